@@ -1,0 +1,39 @@
+/*
+ * Norlak: processing units and DSP clock modes.
+ */
+#ifndef NORLAK_NORLAK__H
+#define NORLAK_NORLAK__H
+
+#include <norlak/norlak.h>
+
+/* Processing units as bit values. An operation mode with the top bit set
+ * carries one of these in its low bits and selects that unit. */
+typedef enum NRK_ENUM_BASE {
+    NORLAK_UNIT_AUTO = 1,
+    NORLAK_UNIT_ARM = 2,
+    NORLAK_UNIT_TAMSA = 4,
+    NORLAK_UNIT_ZDSP = 8,
+    NORLAK_UNIT_FPGA = 16,
+    NORLAK_UNIT_UNSUPPORTED = 17,
+    NORLAK_UNIT_GPU = 32,
+    NORLAK_UNIT_K2B = 64,
+    NORLAK_UNIT_VFP = 128,
+    NORLAK_UNIT_ARMv7 = 256,
+    NORLAK_UNIT_DMA = 512,
+    NORLAK_UNIT_ZDSP_TEST = 1024,
+    NORLAK_UNIT_WEXLO = 2048,
+    NORLAK_UNIT_RANGE_ = 0x7FFFFFFF
+} NORLAK_UNIT;
+
+/* Clock modes of the DSP. This build has no DSP; the selector accepts them
+ * and does nothing. */
+typedef enum NRK_ENUM_BASE {
+    NORLAKHW_Z6_MODE_DEFAULT = 0,
+    NORLAKHW_Z6_MODE_LOW_SVS = 1,
+    NORLAKHW_Z6_MODE_SVS = 2,
+    NORLAKHW_Z6_MODE_NOMINAL = 3,
+    NORLAKHW_Z6_MODE_TURBO = 4,
+    NORLAKHW_Z6_MODE_RANGE_ = 0x7FFFFFFF
+} NORLAKHW_Z6_MODE;
+
+#endif /* NORLAK_NORLAK__H */

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs everything the project needs on Debian 12 (run as root).
+# Idempotent; does nothing (no apt-get at all) when everything is present.
+#
+#   scripts/setup.sh           build + test tools (native and aarch64)
+#   scripts/setup.sh --bench   additionally the benchmark peers (OpenCV, libyuv)
+set -euo pipefail
+
+BENCH=0
+for arg in "$@"; do
+  case "$arg" in
+    --bench) BENCH=1 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+    *) echo "setup.sh: unknown argument: $arg" >&2; exit 2 ;;
+  esac
+done
+
+# Native toolchain and libraries.
+PKGS=(
+  build-essential cmake ninja-build g++ pkg-config
+  libglib2.0-dev libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev
+)
+# Cross toolchain, emulator and the arm64 multiarch libraries used to link
+# and run the aarch64 build (libgtest-dev:arm64 ships arm64 libgtest.a /
+# libgmock.a; libc6/libstdc++6:arm64 are the runtime qemu loads).
+PKGS+=(
+  g++-aarch64-linux-gnu qemu-user
+  libglib2.0-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libc6:arm64 libstdc++6:arm64
+)
+if [ "$BENCH" = 1 ]; then
+  PKGS+=(libopencv-dev libyuv-dev)
+fi
+
+SUDO=()
+if [ "$(id -u)" != 0 ]; then SUDO=(sudo); fi
+
+need_arch=0
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  need_arch=1
+fi
+
+missing=()
+if [ "$need_arch" = 1 ]; then
+  missing=("${PKGS[@]}")
+else
+  for p in "${PKGS[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null || true)
+    case "$status" in
+      ii*) ;;
+      *) missing+=("$p") ;;
+    esac
+  done
+fi
+
+if [ "${#missing[@]}" = 0 ]; then
+  echo "setup: all ${#PKGS[@]} packages present"
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+if [ "$need_arch" = 1 ]; then
+  "${SUDO[@]}" dpkg --add-architecture arm64
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -q
+# One transaction for both architectures: Multi-Arch "same" packages
+# (libc6, libglib2.0-0, libgtest-dev, ...) must have identical versions for
+# amd64 and arm64, so apt may have to upgrade the installed amd64 ones too.
+"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "setup: done"

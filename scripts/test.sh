@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds and tests both builds; exits non-zero on any failure.
+#   1. native x86_64 (build/native): -O1 -g, ASan + UBSan, NEON through SIMDe
+#   2. aarch64 cross (build/aarch64): -O2, tests run under qemu-aarch64
+# This is what .ci/run runs.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+
+JOBS="$(nproc)"
+START=$SECONDS
+
+bash scripts/setup.sh
+
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+
+GEN=()
+if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
+
+declare -A RESULT
+FAILED=0
+
+# run_build NAME DIR CMAKE_ARGS...
+run_build() {
+  local name="$1" dir="$2"; shift 2
+  local t0=$SECONDS
+  echo
+  echo "=== [$name] configure + build ($dir, $JOBS jobs)"
+  # Reuse a build dir only if it was made with the same generator.
+  if [ -f "$dir/CMakeCache.txt" ] && [ "${#GEN[@]}" -gt 0 ] \
+     && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  if ! cmake -S . -B "$dir" "${GEN[@]}" "$@"; then
+    RESULT[$name]="FAILED (configure)"; FAILED=1; return 0
+  fi
+  if ! cmake --build "$dir" -j "$JOBS"; then
+    RESULT[$name]="FAILED (build)"; FAILED=1; return 0
+  fi
+  echo
+  echo "=== [$name] test"
+  if ! (cd "$dir" && ctest --output-on-failure -j "$JOBS"); then
+    RESULT[$name]="FAILED (tests)"; FAILED=1; return 0
+  fi
+  RESULT[$name]="ok ($((SECONDS - t0)) s)"
+}
+
+run_build native build/native \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DNORLAK_SANITIZE=ON
+
+run_build aarch64 build/aarch64 \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O2" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
+  -DCMAKE_ASM_FLAGS_RELEASE="-O2"
+
+echo
+echo "=== summary ($((SECONDS - START)) s total)"
+echo "native  x86_64 (ASan+UBSan, SIMDe): ${RESULT[native]}"
+echo "aarch64 (cross, qemu-aarch64):      ${RESULT[aarch64]}"
+if [ "$FAILED" != 0 ]; then
+  echo "test.sh: FAILED"
+  exit 1
+fi
+echo "test.sh: all builds and tests passed"

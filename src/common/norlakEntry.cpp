@@ -1,0 +1,28 @@
+// Messages of the entry frame.
+#include "common/norlakEntry.h"
+
+namespace {
+constexpr const char* nrkImplChar[NRK_IMPL_MAX] = {"CPU", "TAMSA", "ZDSP", "GPU", "RDSP", "KDSP", "WDSP"};
+
+const char* kindName(uint32_t kind) { return kind < NRK_IMPL_MAX ? nrkImplChar[kind] : "?"; }
+} // namespace
+
+namespace nrk::entry {
+
+void traceLine(const char* entry, uint32_t kind) { logFormat(kLogError, kTagRuntime, "%s_%s", entry, kindName(kind)); }
+
+void checkFailed(const char* entry, const char* text)
+{
+    logFormat(kLogError, kTagLib, "Assertion failed @%s: %s\n", entry, text);
+}
+
+void preCheckFailed(const char* entry) { logFormat(kLogError, kTagLib, "Error at %s\n", entry); }
+
+// The selected kind has no function for this entry (not built in this
+// version of the library): refuse the call instead of jumping to null.
+void emptySlot(const char* entry, uint32_t kind)
+{
+    logFormat(kLogError, kTagLib, "Unsupported @%s: no %s implementation\n", entry, kindName(kind));
+}
+
+} // namespace nrk::entry
