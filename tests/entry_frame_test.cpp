@@ -93,9 +93,10 @@ TEST(EntryFrame, TraceComesBeforeTheCheckAndNamesTheCalledKind)
         {3, "norlak_runtime_log", "nrkUpsampleVerticalu8_WDSP"},
     };
     EXPECT_EQ(log.records(), expected);
-    ASSERT_EQ(recordedCalls().size(), 2u);
-    EXPECT_EQ(recordedCalls()[0].slot, NRK_IMPL_Tamsa);
-    EXPECT_EQ(recordedCalls()[1].slot, NRK_IMPL_Wdsp);
+    ASSERT_EQ(recordedCalls().size(), 3u);
+    EXPECT_EQ(recordedCalls()[0].slot, NRK_IMPL_C);
+    EXPECT_EQ(recordedCalls()[1].slot, NRK_IMPL_Tamsa);
+    EXPECT_EQ(recordedCalls()[2].slot, NRK_IMPL_Wdsp);
 }
 
 TEST(EntryFrame, RetryCallsSlotOneOnceWithTheSameArguments)
