@@ -1,0 +1,339 @@
+// YCbCr layout conversions among 4:4:4, 4:2:2 and 4:2:0, each planar or
+// pseudo-planar (30 drivers), and the portable horizontal chroma
+// resampling kernels behind the downsample_* and upsample_* helper pointers.
+//
+// All 30 drivers are one walk (convertLayout): luma rows are copied, chroma
+// rows go through the row operation that the pair of layouts selects from
+// kRowOps. Horizontally, 4:4:4 to 4:2:x keeps the even columns, 4:2:x to
+// 4:4:4 interpolates 3:1 when the planarity stays and duplicates when it
+// changes; vertically, 4:2:0 outputs take the even source rows and 4:2:0
+// sources serve two output rows (the second a copy of the first).
+#include "common/norlakHelper.h"
+#include "cpu/norlakChromaRows.h"
+
+#include <cstring>
+
+using namespace nrk::chroma;
+
+// ---- Row kernels ----------------------------------------------------------
+// Down-sampling keeps floor(length/2) outputs and so reads nothing of an odd
+// last sample's neighbour; the NEON kernels finish with the same loops.
+
+void downsample_horizontalC(const uint8_t* p_src, uint8_t* p_dst, uint32_t length)
+{
+    keepEvenFrom<1>(p_src, p_dst, 0, length / 2);
+}
+
+void downsample_horizontal_iC(const uint8_t* p_src, uint8_t* p_dst, uint32_t length)
+{
+    keepEvenFrom<2>(p_src, p_dst, 0, length / 2);
+}
+
+void downsample_and_interleave_horizontalC(const uint8_t* p_src1, const uint8_t* p_src2, uint8_t* p_dst,
+                                           uint32_t length)
+{
+    keepEvenInterleaveFrom(p_src1, p_src2, p_dst, 0, length / 2);
+}
+
+void upsample_and_interleave_horizontalC(const uint8_t* p_src1, const uint8_t* p_src2, uint8_t* p_dst,
+                                         uint32_t length)
+{
+    doubleInterleaveFrom(p_src1, p_src2, p_dst, 0, length);
+}
+
+void downsample_and_deinterleave_horizontalC(const uint8_t* p_src, uint8_t* p_dst1, uint8_t* p_dst2,
+                                             uint32_t length)
+{
+    keepEvenDeinterleaveFrom(p_src, p_dst1, p_dst2, 0, length / 2);
+}
+
+void upsample_and_deinterleave_horizontalC(const uint8_t* p_src, uint8_t* p_dst1, uint8_t* p_dst2, uint32_t length)
+{
+    doubleDeinterleaveFrom(p_src, p_dst1, p_dst2, 0, length);
+}
+
+// ---- Layout drivers -------------------------------------------------------
+namespace {
+
+enum Sub : uint8_t { k444, k422, k420 };
+
+struct Format {
+    Sub sub;
+    bool planar;
+};
+
+constexpr Format kFmt444Planar{k444, true};
+constexpr Format kFmt422Planar{k422, true};
+constexpr Format kFmt420Planar{k420, true};
+constexpr Format kFmt444PseudoPlanar{k444, false};
+constexpr Format kFmt422PseudoPlanar{k422, false};
+constexpr Format kFmt420PseudoPlanar{k420, false};
+
+// Bytes of a packed chroma row: what a zero stride stands for and what a
+// copied 4:2:0 row carries into the row below it. A 4:2:x pseudo-planar
+// row is srcWidth bytes even for an odd width (half a pair at its end).
+size_t packedChromaRow(Format f, size_t width)
+{
+    if (f.planar) return f.sub == k444 ? width : width / 2;
+    return f.sub == k444 ? 2 * width : width;
+}
+
+// Planes of one image; c1 is null for a pseudo-planar image, whose c0 is
+// the interleaved chroma plane. Strides are size_t so that row offsets and
+// the doubled strides of even-row reading cannot wrap.
+template <class P>
+struct Image {
+    P* y;
+    P* c0;
+    P* c1;
+    size_t yStride, c0Stride, c1Stride;
+
+    P* lumaRow(size_t r) const { return y + r * yStride; }
+    P* chroma0(size_t r) const { return c0 + r * c0Stride; }
+    P* chroma1(size_t r) const { return c1 ? c1 + r * c1Stride : nullptr; }
+};
+
+size_t orPacked(uint32_t stride, size_t packed) { return stride ? stride : packed; }
+
+template <class P>
+Image<P> planarImage(Format f, uint32_t width, P* y, P* cb, P* cr, uint32_t yStride, uint32_t cbStride,
+                     uint32_t crStride)
+{
+    const size_t c = packedChromaRow(f, width);
+    return {y, cb, cr, orPacked(yStride, width), orPacked(cbStride, c), orPacked(crStride, c)};
+}
+
+template <class P>
+Image<P> pseudoPlanarImage(Format f, uint32_t width, P* y, P* c, uint32_t yStride, uint32_t cStride)
+{
+    return {y, c, nullptr, orPacked(yStride, width), orPacked(cStride, packedChromaRow(f, width)), 0};
+}
+
+// The helper pointers, read once per conversion.
+struct Kernels {
+    pfndownsample_horizontal down = NRK_HELPER_CALL(downsample_horizontal_);
+    pfndownsample_horizontal_i downPairs = NRK_HELPER_CALL(downsample_horizontal_i_);
+    pfndownsample_and_interleave_horizontal downInterleave = NRK_HELPER_CALL(downsample_and_interleave_horizontal_);
+    pfnupsample_and_interleave_horizontal upInterleave = NRK_HELPER_CALL(upsample_and_interleave_horizontal_);
+    pfndownsample_and_deinterleave_horizontal downDeinterleave =
+        NRK_HELPER_CALL(downsample_and_deinterleave_horizontal_);
+    pfnupsample_and_deinterleave_horizontal upDeinterleave = NRK_HELPER_CALL(upsample_and_deinterleave_horizontal_);
+    pfnchroma_up_hori_planar upPlanes = NRK_HELPER_CALL(chroma_up_hori_planar_);
+    pfnchroma_up_hori upPairs = NRK_HELPER_CALL(chroma_up_hori_);
+    pfninrk_yuv_interleave_chroma interleave = NRK_HELPER_CALL(inrk_yuv_interleave_chroma_);
+    pfninrk_yuv_deinterleave_cbcr deinterleave = NRK_HELPER_CALL(inrk_yuv_deinterleave_cbcr_);
+};
+
+// One source chroma row (s1 null when pseudo-planar) and one destination
+// chroma row (d1 likewise).
+struct ChromaRow {
+    const uint8_t* s0;
+    const uint8_t* s1;
+    uint8_t* d0;
+    uint8_t* d1;
+};
+
+struct Widths {
+    uint32_t luma;    // srcWidth: source samples of a 4:4:4 row
+    uint32_t half;    // floor(srcWidth/2): samples or pairs of a 4:2:x row
+    uint32_t same;    // samples or pairs per row when the subsampling stays
+    size_t sameBytes; // bytes of a pseudo-planar row when the subsampling stays
+};
+
+using RowOp = void (*)(const Kernels&, const ChromaRow&, const Widths&);
+
+// Same subsampling: copy or re-arrange.
+void copyPlanes(const Kernels&, const ChromaRow& r, const Widths& w)
+{
+    std::memcpy(r.d0, r.s0, w.same);
+    std::memcpy(r.d1, r.s1, w.same);
+}
+void copyPairs(const Kernels&, const ChromaRow& r, const Widths& w) { std::memcpy(r.d0, r.s0, w.sameBytes); }
+void interleave(const Kernels& k, const ChromaRow& r, const Widths& w) { k.interleave(r.d0, w.same, r.s0, r.s1); }
+void deinterleave(const Kernels& k, const ChromaRow& r, const Widths& w)
+{
+    k.deinterleave(r.s0, w.same, r.d0, r.d1, nullptr);
+}
+
+// 4:4:4 to 4:2:x: even columns.
+void downPlanes(const Kernels& k, const ChromaRow& r, const Widths& w)
+{
+    k.down(r.s0, r.d0, w.luma);
+    k.down(r.s1, r.d1, w.luma);
+}
+void downPairs(const Kernels& k, const ChromaRow& r, const Widths& w) { k.downPairs(r.s0, r.d0, w.luma); }
+void downInterleave(const Kernels& k, const ChromaRow& r, const Widths& w)
+{
+    k.downInterleave(r.s0, r.s1, r.d0, w.luma);
+}
+void downDeinterleave(const Kernels& k, const ChromaRow& r, const Widths& w)
+{
+    k.downDeinterleave(r.s0, r.d0, r.d1, w.luma);
+}
+
+// 4:2:x to 4:4:4: interpolated where the planarity stays, duplicated where
+// it changes.
+void upPlanes(const Kernels& k, const ChromaRow& r, const Widths& w)
+{
+    k.upPlanes(r.s0, r.d0, w.half);
+    k.upPlanes(r.s1, r.d1, w.half);
+}
+void upPairs(const Kernels& k, const ChromaRow& r, const Widths& w) { k.upPairs(r.s0, r.d0, 2 * w.half); }
+void upInterleave(const Kernels& k, const ChromaRow& r, const Widths& w) { k.upInterleave(r.s0, r.s1, r.d0, w.half); }
+void upDeinterleave(const Kernels& k, const ChromaRow& r, const Widths& w)
+{
+    k.upDeinterleave(r.s0, r.d0, r.d1, w.half);
+}
+
+enum Horizontal { kSame, kDown, kUp };
+
+// [horizontal][source planar][destination planar]
+constexpr RowOp kRowOps[3][2][2] = {
+    {{copyPairs, deinterleave}, {interleave, copyPlanes}},
+    {{downPairs, downDeinterleave}, {downInterleave, downPlanes}},
+    {{upPairs, upDeinterleave}, {upInterleave, upPlanes}},
+};
+
+Horizontal horizontal(Format from, Format to)
+{
+    if (from.sub == k444 && to.sub != k444) return kDown;
+    if (from.sub != k444 && to.sub == k444) return kUp;
+    return kSame;
+}
+
+void convertLayout(Format from, const Image<const uint8_t>& src, Format to, const Image<uint8_t>& dst,
+                   uint32_t width, uint32_t height)
+{
+    const Kernels kernels;
+    const RowOp op = kRowOps[horizontal(from, to)][from.planar][to.planar];
+    const uint32_t same = from.sub == k444 ? width : width / 2;
+    const Widths widths{width, width / 2, same, packedChromaRow(from, width)};
+
+    // The same luma plane in and out is converted in place: luma stays. Rows
+    // of distinct planes may still overlap when the caller lays them so;
+    // memmove keeps that defined. Two packed luma planes are one long row.
+    bool copyLuma = src.y != dst.y;
+    if (copyLuma && src.yStride == width && dst.yStride == width) {
+        std::memmove(dst.y, src.y, static_cast<size_t>(width) * height);
+        copyLuma = false;
+    }
+    auto luma = [&](size_t r) {
+        if (copyLuma) std::memmove(dst.lumaRow(r), src.lumaRow(r), width);
+    };
+    auto chroma = [&](size_t srcRow, size_t dstRow) {
+        op(kernels, ChromaRow{src.chroma0(srcRow), src.chroma1(srcRow), dst.chroma0(dstRow), dst.chroma1(dstRow)},
+           widths);
+    };
+
+    if (from.sub != k420 && to.sub != k420) {
+        for (size_t r = 0; r < height; ++r) {
+            luma(r);
+            chroma(r, r);
+        }
+        return;
+    }
+
+    // Two luma rows per step; an odd last step has one luma row and, for
+    // outputs of full chroma height, one chroma row.
+    const size_t copied = packedChromaRow(to, width);
+    for (size_t r = 0; r < height; r += 2) {
+        const bool second = r + 1 < height;
+        luma(r);
+        if (second) luma(r + 1);
+        if (from.sub == k420 && to.sub == k420) {
+            chroma(r / 2, r / 2);
+        } else if (to.sub == k420) {
+            chroma(r, r / 2);
+        } else {
+            chroma(r / 2, r);
+            if (second) {
+                std::memcpy(dst.chroma0(r + 1), dst.chroma0(r), copied);
+                if (dst.c1) std::memcpy(dst.chroma1(r + 1), dst.chroma1(r), copied);
+            }
+        }
+    }
+}
+
+} // namespace
+
+#define NRK_YUV_PLANAR_TO_PLANAR(from, to) \
+    void nrkColorYCbCr##from##ToYCbCr##to##u8C( \
+        const uint8_t* srcY, const uint8_t* srcCb, const uint8_t* srcCr, uint32_t srcWidth, uint32_t srcHeight, \
+        uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* dstCb, \
+        uint8_t* dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride) \
+    { \
+        convertLayout(kFmt##from, \
+                      planarImage(kFmt##from, srcWidth, srcY, srcCb, srcCr, srcYStride, srcCbStride, srcCrStride), \
+                      kFmt##to, \
+                      planarImage(kFmt##to, srcWidth, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride), \
+                      srcWidth, srcHeight); \
+    }
+
+#define NRK_YUV_PLANAR_TO_PSEUDO(from, to) \
+    void nrkColorYCbCr##from##ToYCbCr##to##u8C(const uint8_t* srcY, const uint8_t* srcCb, const uint8_t* srcCr, \
+                                               uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, \
+                                               uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, \
+                                               uint8_t* dstC, uint32_t dstYStride, uint32_t dstCStride) \
+    { \
+        convertLayout(kFmt##from, \
+                      planarImage(kFmt##from, srcWidth, srcY, srcCb, srcCr, srcYStride, srcCbStride, srcCrStride), \
+                      kFmt##to, pseudoPlanarImage(kFmt##to, srcWidth, dstY, dstC, dstYStride, dstCStride), srcWidth, \
+                      srcHeight); \
+    }
+
+#define NRK_YUV_PSEUDO_TO_PSEUDO(from, to) \
+    void nrkColorYCbCr##from##ToYCbCr##to##u8C(const uint8_t* srcY, const uint8_t* srcC, uint32_t srcWidth, \
+                                               uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, \
+                                               uint8_t* dstY, uint8_t* dstC, uint32_t dstYStride, \
+                                               uint32_t dstCStride) \
+    { \
+        convertLayout(kFmt##from, pseudoPlanarImage(kFmt##from, srcWidth, srcY, srcC, srcYStride, srcCStride), \
+                      kFmt##to, pseudoPlanarImage(kFmt##to, srcWidth, dstY, dstC, dstYStride, dstCStride), srcWidth, \
+                      srcHeight); \
+    }
+
+#define NRK_YUV_PSEUDO_TO_PLANAR(from, to) \
+    void nrkColorYCbCr##from##ToYCbCr##to##u8C(const uint8_t* srcY, const uint8_t* srcC, uint32_t srcWidth, \
+                                               uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, \
+                                               uint8_t* dstY, uint8_t* dstCb, uint8_t* dstCr, uint32_t dstYStride, \
+                                               uint32_t dstCbStride, uint32_t dstCrStride) \
+    { \
+        convertLayout(kFmt##from, pseudoPlanarImage(kFmt##from, srcWidth, srcY, srcC, srcYStride, srcCStride), \
+                      kFmt##to, \
+                      planarImage(kFmt##to, srcWidth, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride), \
+                      srcWidth, srcHeight); \
+    }
+
+NRK_YUV_PLANAR_TO_PLANAR(444Planar, 422Planar)
+NRK_YUV_PLANAR_TO_PLANAR(444Planar, 420Planar)
+NRK_YUV_PLANAR_TO_PLANAR(422Planar, 444Planar)
+NRK_YUV_PLANAR_TO_PLANAR(422Planar, 420Planar)
+NRK_YUV_PLANAR_TO_PLANAR(420Planar, 444Planar)
+NRK_YUV_PLANAR_TO_PLANAR(420Planar, 422Planar)
+
+NRK_YUV_PLANAR_TO_PSEUDO(444Planar, 444PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(444Planar, 422PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(444Planar, 420PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(422Planar, 444PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(422Planar, 422PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(422Planar, 420PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(420Planar, 444PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(420Planar, 422PseudoPlanar)
+NRK_YUV_PLANAR_TO_PSEUDO(420Planar, 420PseudoPlanar)
+
+NRK_YUV_PSEUDO_TO_PSEUDO(444PseudoPlanar, 422PseudoPlanar)
+NRK_YUV_PSEUDO_TO_PSEUDO(444PseudoPlanar, 420PseudoPlanar)
+NRK_YUV_PSEUDO_TO_PSEUDO(422PseudoPlanar, 444PseudoPlanar)
+NRK_YUV_PSEUDO_TO_PSEUDO(422PseudoPlanar, 420PseudoPlanar)
+NRK_YUV_PSEUDO_TO_PSEUDO(420PseudoPlanar, 444PseudoPlanar)
+NRK_YUV_PSEUDO_TO_PSEUDO(420PseudoPlanar, 422PseudoPlanar)
+
+NRK_YUV_PSEUDO_TO_PLANAR(444PseudoPlanar, 444Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(444PseudoPlanar, 422Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(444PseudoPlanar, 420Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(422PseudoPlanar, 444Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(422PseudoPlanar, 422Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(422PseudoPlanar, 420Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(420PseudoPlanar, 444Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(420PseudoPlanar, 422Planar)
+NRK_YUV_PSEUDO_TO_PLANAR(420PseudoPlanar, 420Planar)

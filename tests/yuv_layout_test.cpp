@@ -1,0 +1,455 @@
+// YCbCr layout conversions among 4:4:4, 4:2:2 and 4:2:0, planar and
+// pseudo-planar: every conversion against a per-sample model of its
+// definition and C against NEON on awkward geometries, the zero-stride
+// defaults, in-place luma, hand-computed fixtures of each rule, and the
+// resampling row kernels C against NEON.
+#include "common/norlakHelper.h"
+#include "common/norlakRemoteApi.h"
+#include "support/planes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+using namespace nrktest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+enum Sub { k444, k422, k420 };
+
+struct Format {
+    Sub sub;
+    bool planar;
+};
+
+constexpr Format k444Planar{k444, true}, k422Planar{k422, true}, k420Planar{k420, true};
+constexpr Format k444PseudoPlanar{k444, false}, k422PseudoPlanar{k422, false}, k420PseudoPlanar{k420, false};
+
+uint32_t chromaRows(Format f, uint32_t h) { return f.sub == k420 ? (h + 1) / 2 : h; }
+// Samples (or pairs) per chroma row: the odd last luma column of a 4:2:x
+// image has none of its own.
+uint32_t chromaSamples(Format f, uint32_t w) { return f.sub == k444 ? w : w / 2; }
+// Bytes of a chroma row; a 4:2:x pseudo-planar row is srcWidth bytes.
+uint32_t chromaRowBytes(Format f, uint32_t w)
+{
+    if (f.planar) return chromaSamples(f, w);
+    return f.sub == k444 ? 2 * w : w;
+}
+
+// Plane shapes of an image: luma, then one (pseudo-planar) or two chroma
+// planes.
+std::vector<PlaneShape> shapesOf(Format f, uint32_t w, uint32_t h, Layout layout)
+{
+    std::vector<PlaneShape> shapes{{w, h, layout}};
+    for (int i = 0; i < (f.planar ? 2 : 1); ++i) shapes.push_back({chromaRowBytes(f, w), chromaRows(f, h), layout});
+    return shapes;
+}
+
+std::vector<Plane> makeImage(Format f, uint32_t w, uint32_t h, Layout layout, uint32_t seed, Plane::Kind kind)
+{
+    std::vector<Plane> planes;
+    for (const PlaneShape& s : shapesOf(f, w, h, layout))
+        planes.emplace_back(s.rowBytes, s.rows, s.layout, seed++, kind);
+    return planes;
+}
+
+// Pointers and strides as a conversion takes them (c1 null and unused for
+// pseudo-planar). zeroStrides passes 0 for every stride (packed planes).
+template <class P>
+struct Args {
+    P* y;
+    P* c0;
+    P* c1;
+    uint32_t ys, c0s, c1s;
+};
+
+template <class P, class Planes>
+Args<P> argsOf(Planes& planes, bool zeroStrides)
+{
+    auto stride = [&](size_t i) { return i < planes.size() && !zeroStrides ? planes[i].stride() : 0u; };
+    return {planes[0].data(), planes[1].data(), planes.size() > 2 ? planes[2].data() : nullptr,
+            stride(0),        stride(1),        stride(2)};
+}
+
+using Src = Args<const uint8_t>;
+using Dst = Args<uint8_t>;
+
+// The four argument forms, told apart by the member's type.
+using PlanarToPlanar = pfnnrkColorYCbCr444PlanarToYCbCr422Planaru8;
+using PlanarToPseudo = pfnnrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8;
+using PseudoToPseudo = pfnnrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8;
+using PseudoToPlanar = pfnnrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8;
+
+void invoke(PlanarToPlanar f, const Src& s, const Dst& d, uint32_t w, uint32_t h)
+{
+    f(s.y, s.c0, s.c1, w, h, s.ys, s.c0s, s.c1s, d.y, d.c0, d.c1, d.ys, d.c0s, d.c1s);
+}
+void invoke(PlanarToPseudo f, const Src& s, const Dst& d, uint32_t w, uint32_t h)
+{
+    f(s.y, s.c0, s.c1, w, h, s.ys, s.c0s, s.c1s, d.y, d.c0, d.ys, d.c0s);
+}
+void invoke(PseudoToPseudo f, const Src& s, const Dst& d, uint32_t w, uint32_t h)
+{
+    f(s.y, s.c0, w, h, s.ys, s.c0s, d.y, d.c0, d.ys, d.c0s);
+}
+void invoke(PseudoToPlanar f, const Src& s, const Dst& d, uint32_t w, uint32_t h)
+{
+    f(s.y, s.c0, w, h, s.ys, s.c0s, d.y, d.c0, d.c1, d.ys, d.c0s, d.c1s);
+}
+
+struct Conversion {
+    const char* name;
+    Format from, to;
+    void (*call)(const Src&, const Dst&, uint32_t w, uint32_t h);
+};
+
+void PrintTo(const Conversion& cv, std::ostream* os) { *os << cv.name; }
+
+#define NRK_TEST_CONVERSION(from, to) \
+    Conversion \
+    { \
+        #from "To" #to, k##from, k##to, [](const Src& s, const Dst& d, uint32_t w, uint32_t h) { \
+            invoke(nrkFuncTable.nrkColorYCbCr##from##ToYCbCr##to##u8_[NRK_IMPL_C], s, d, w, h); \
+        } \
+    }
+
+const Conversion kConversions[] = {
+    NRK_TEST_CONVERSION(444Planar, 422Planar),
+    NRK_TEST_CONVERSION(444Planar, 420Planar),
+    NRK_TEST_CONVERSION(422Planar, 444Planar),
+    NRK_TEST_CONVERSION(422Planar, 420Planar),
+    NRK_TEST_CONVERSION(420Planar, 444Planar),
+    NRK_TEST_CONVERSION(420Planar, 422Planar),
+    NRK_TEST_CONVERSION(444Planar, 444PseudoPlanar),
+    NRK_TEST_CONVERSION(444Planar, 422PseudoPlanar),
+    NRK_TEST_CONVERSION(444Planar, 420PseudoPlanar),
+    NRK_TEST_CONVERSION(422Planar, 444PseudoPlanar),
+    NRK_TEST_CONVERSION(422Planar, 422PseudoPlanar),
+    NRK_TEST_CONVERSION(422Planar, 420PseudoPlanar),
+    NRK_TEST_CONVERSION(420Planar, 444PseudoPlanar),
+    NRK_TEST_CONVERSION(420Planar, 422PseudoPlanar),
+    NRK_TEST_CONVERSION(420Planar, 420PseudoPlanar),
+    NRK_TEST_CONVERSION(444PseudoPlanar, 422PseudoPlanar),
+    NRK_TEST_CONVERSION(444PseudoPlanar, 420PseudoPlanar),
+    NRK_TEST_CONVERSION(422PseudoPlanar, 444PseudoPlanar),
+    NRK_TEST_CONVERSION(422PseudoPlanar, 420PseudoPlanar),
+    NRK_TEST_CONVERSION(420PseudoPlanar, 444PseudoPlanar),
+    NRK_TEST_CONVERSION(420PseudoPlanar, 422PseudoPlanar),
+    NRK_TEST_CONVERSION(444PseudoPlanar, 444Planar),
+    NRK_TEST_CONVERSION(444PseudoPlanar, 422Planar),
+    NRK_TEST_CONVERSION(444PseudoPlanar, 420Planar),
+    NRK_TEST_CONVERSION(422PseudoPlanar, 444Planar),
+    NRK_TEST_CONVERSION(422PseudoPlanar, 422Planar),
+    NRK_TEST_CONVERSION(422PseudoPlanar, 420Planar),
+    NRK_TEST_CONVERSION(420PseudoPlanar, 444Planar),
+    NRK_TEST_CONVERSION(420PseudoPlanar, 422Planar),
+    NRK_TEST_CONVERSION(420PseudoPlanar, 420Planar),
+};
+
+// ---- Model: what each destination byte must hold -----------------------------
+
+// Chroma sample c (0 Cb, 1 Cr) at chroma column x of row r.
+uint8_t sampleAt(Format f, const std::vector<Plane>& img, int c, uint32_t x, uint32_t r)
+{
+    return f.planar ? img[1 + c].row(r)[x] : img[1].row(r)[2 * x + c];
+}
+uint8_t& sampleAt(Format f, std::vector<Bytes>& planes, const std::vector<Plane>& shape, int c, uint32_t x, uint32_t r)
+{
+    return f.planar ? planes[1 + c][r * shape[1 + c].rowBytes() + x] : planes[1][r * shape[1].rowBytes() + 2 * x + c];
+}
+
+// Expected payloads of the destination planes, given their contents before
+// the call: luma is the source's; a 4:2:0 output takes the even source rows,
+// a 4:2:0 source serves output rows 2k and 2k+1 (a byte copy of the whole
+// row 2k, whatever it held); 4:4:4 to 4:2:x keeps even columns; 4:2:x to
+// 4:4:4 writes 2 * floor(w/2) columns, interpolated 3:1 (the nearer sample
+// weighing 3) when the planarity stays and duplicated when it changes.
+std::vector<Bytes> expectedOf(const Conversion& cv, const std::vector<Plane>& src, const std::vector<Plane>& dstBefore,
+                              uint32_t w, uint32_t h)
+{
+    std::vector<Bytes> out;
+    for (const Plane& p : dstBefore) out.push_back(payloadOf(p));
+    for (uint32_t r = 0; r < h; ++r) std::memcpy(&out[0][r * w], src[0].row(r), w);
+
+    const Format from = cv.from, to = cv.to;
+    const uint32_t n = w / 2;
+    for (uint32_t dr = 0; dr < chromaRows(to, h); ++dr) {
+        if (from.sub == k420 && to.sub != k420 && dr % 2 == 1) {
+            for (size_t i = 1; i < out.size(); ++i) {
+                const size_t bytes = dstBefore[i].rowBytes();
+                if (bytes) std::memcpy(&out[i][dr * bytes], &out[i][(dr - 1) * bytes], bytes);
+            }
+            continue;
+        }
+        const uint32_t sr = from.sub == k420 ? (to.sub == k420 ? dr : dr / 2) : (to.sub == k420 ? 2 * dr : dr);
+        // Pseudo-planar 4:2:x rows to 4:2:x are copied whole: srcWidth
+        // bytes, the half pair of an odd width included.
+        if (!from.planar && !to.planar && from.sub != k444 && to.sub != k444) {
+            std::memcpy(&out[1][dr * w], src[1].row(sr), w);
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            auto s = [&](uint32_t x) { return sampleAt(from, src, c, x, sr); };
+            if (to.sub != k444) {
+                for (uint32_t x = 0; x < n; ++x)
+                    sampleAt(to, out, dstBefore, c, x, dr) = from.sub == k444 ? s(2 * x) : s(x);
+            } else if (from.sub == k444) {
+                for (uint32_t x = 0; x < w; ++x) sampleAt(to, out, dstBefore, c, x, dr) = s(x);
+            } else {
+                for (uint32_t x = 0; x < 2 * n; ++x) {
+                    uint8_t v = s(x / 2);
+                    if (from.planar == to.planar && x > 0 && x + 1 < 2 * n) {
+                        const uint32_t left = (x - 1) / 2;
+                        const unsigned nearer = x % 2 ? s(left) : s(left + 1), farther = x % 2 ? s(left + 1) : s(left);
+                        v = static_cast<uint8_t>((3 * nearer + farther + 2) >> 2);
+                    }
+                    sampleAt(to, out, dstBefore, c, x, dr) = v;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class YuvLayout : public testing::TestWithParam<Conversion> {};
+
+// Every conversion on every awkward geometry: C bytes equal to the model,
+// NEON bytes equal to C, nothing written outside the planes, nothing read
+// past the source rows (sanitized build).
+TEST_P(YuvLayout, MatchesTheModelAndNeonMatchesC)
+{
+    const Conversion& cv = GetParam();
+    for (const Geometry& g : awkwardGeometries()) {
+        const std::vector<Plane> src = makeImage(cv.from, g.width, g.height, g.layout, 21, Plane::kSource);
+        const std::vector<PlaneShape> shapes = shapesOf(cv.to, g.width, g.height, g.layout);
+        const std::string context = std::string(cv.name) + " " + g.name();
+        auto body = [&](std::vector<Plane>& dst) {
+            cv.call(argsOf<const uint8_t>(src, false), argsOf<uint8_t>(dst, false), g.width, g.height);
+        };
+        expectSameUnderBothBindings(context, shapes, body);
+
+        std::vector<Plane> before = makeImage(cv.to, g.width, g.height, g.layout, 0x5EED, Plane::kDestination);
+        std::vector<Plane> dst = makeImage(cv.to, g.width, g.height, g.layout, 0x5EED, Plane::kDestination);
+        body(dst);
+        const std::vector<Bytes> expected = expectedOf(cv, src, before, g.width, g.height);
+        for (size_t i = 0; i < dst.size(); ++i) EXPECT_EQ(payloadOf(dst[i]), expected[i]) << context << ", plane " << i;
+    }
+}
+
+// Zero strides stand for packed rows of each plane.
+TEST_P(YuvLayout, ZeroStridesAreThePackedRows)
+{
+    const Conversion& cv = GetParam();
+    for (uint32_t w : {1u, 7u, 34u}) {
+        const uint32_t h = 5;
+        const std::vector<Plane> src = makeImage(cv.from, w, h, kPacked, 31, Plane::kSource);
+        std::vector<Plane> viaZero = makeImage(cv.to, w, h, kPacked, 32, Plane::kDestination);
+        std::vector<Plane> viaStride = makeImage(cv.to, w, h, kPacked, 32, Plane::kDestination);
+        cv.call(argsOf<const uint8_t>(src, true), argsOf<uint8_t>(viaZero, true), w, h);
+        cv.call(argsOf<const uint8_t>(src, false), argsOf<uint8_t>(viaStride, false), w, h);
+        for (size_t i = 0; i < viaZero.size(); ++i) {
+            EXPECT_EQ(firstDifference(viaZero[i], viaStride[i]), "") << cv.name << " width " << w << ", plane " << i;
+            EXPECT_EQ(viaZero[i].guardReport(), "") << cv.name << " width " << w << ", plane " << i;
+        }
+    }
+}
+
+// The same luma plane in and out stays as it is; chroma converts as usual.
+TEST_P(YuvLayout, SameLumaPlaneIsLeftUntouched)
+{
+    const Conversion& cv = GetParam();
+    const uint32_t w = 37, h = 6;
+    const std::vector<Plane> src = makeImage(cv.from, w, h, kPadded, 41, Plane::kSource);
+    std::vector<Plane> inPlace = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination);
+    std::vector<Plane> apart = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination);
+    const Bytes lumaBefore = payloadOf(inPlace[0]);
+
+    Src s = argsOf<const uint8_t>(src, false);
+    s.y = inPlace[0].data();
+    s.ys = inPlace[0].stride();
+    forEachBinding([&](Binding) { cv.call(s, argsOf<uint8_t>(inPlace, false), w, h); });
+    cv.call(argsOf<const uint8_t>(src, false), argsOf<uint8_t>(apart, false), w, h);
+
+    EXPECT_EQ(payloadOf(inPlace[0]), lumaBefore);
+    for (size_t i = 1; i < inPlace.size(); ++i) EXPECT_EQ(firstDifference(inPlace[i], apart[i]), "") << "plane " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, YuvLayout, testing::ValuesIn(kConversions), CaseName());
+
+// ---- Hand-computed fixtures ---------------------------------------------------
+
+// Planar to planar interpolates (0, 4 -> 0, 1, 3, 4); planar to
+// pseudo-planar duplicates (0, 4 -> 0, 0, 4, 4).
+TEST(YuvLayoutFixture, UpSamplingInterpolatesOnlyWhenThePlanarityStays)
+{
+    forEachBinding([](Binding) {
+        const Plane y = planeOf({{1, 2, 3, 4}}), cb = planeOf({{0, 4}}), cr = planeOf({{8, 0}});
+        Plane oy(4, 1, kPadded, 2), ocb(4, 1, kPadded, 3), ocr(4, 1, kPadded, 4), oc(8, 1, kPadded, 5);
+        nrkFuncTable.nrkColorYCbCr422PlanarToYCbCr444Planaru8_[NRK_IMPL_C](
+            y.data(), cb.data(), cr.data(), 4, 1, 0, 0, 0, oy.data(), ocb.data(), ocr.data(), 0, 0, 0);
+        EXPECT_EQ(rowOf(ocb, 0), (Bytes{0, 1, 3, 4}));
+        EXPECT_EQ(rowOf(ocr, 0), (Bytes{8, 6, 2, 0}));
+        EXPECT_EQ(rowOf(oy, 0), (Bytes{1, 2, 3, 4}));
+
+        nrkFuncTable.nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8_[NRK_IMPL_C](y.data(), cb.data(), cr.data(), 4, 1,
+                                                                                 0, 0, 0, oy.data(), oc.data(), 0, 0);
+        EXPECT_EQ(rowOf(oc, 0), (Bytes{0, 8, 0, 8, 4, 0, 4, 0}));
+    });
+}
+
+// 4:2:0 pseudo-planar to 4:2:2 of height 5: chroma rows 0..4 come from
+// source chroma rows 0, 0, 1, 1, 2 and nothing past row 4 is touched.
+TEST(YuvLayoutFixture, OddHeightServesEachSourceChromaRowTwiceAndStops)
+{
+    forEachBinding([](Binding) {
+        const Plane y = planeOf({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
+        const Plane c = planeOf({{10, 11}, {20, 21}, {30, 31}});
+        Plane oy(2, 5, kPadded, 2), oc(2, 5, kPadded, 3);
+        nrkFuncTable.nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8_[NRK_IMPL_C](
+            y.data(), c.data(), 2, 5, y.stride(), c.stride(), oy.data(), oc.data(), oy.stride(), oc.stride());
+        const std::vector<Bytes> expected{{10, 11}, {10, 11}, {20, 21}, {20, 21}, {30, 31}};
+        for (size_t r = 0; r < 5; ++r) {
+            EXPECT_EQ(rowOf(oc, r), expected[r]) << "row " << r;
+            EXPECT_EQ(rowOf(oy, r), rowOf(y, r)) << "row " << r;
+        }
+        EXPECT_TRUE(oy.guardsIntact() && oc.guardsIntact());
+    });
+}
+
+// Down-sampling an odd width keeps columns 0, 2, .., w-3; 4:2:2 to 4:2:0
+// copies the even chroma rows.
+TEST(YuvLayoutFixture, DownSamplingKeepsEvenColumnsAndEvenRows)
+{
+    forEachBinding([](Binding) {
+        const Plane y = planeOf({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+        const Plane cb = planeOf({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
+        const Plane cr = planeOf({{21, 22, 23, 24, 25}, {26, 27, 28, 29, 30}, {31, 32, 33, 34, 35}});
+        Plane oy(5, 3, kPadded, 2), oc(5, 2, kPadded, 3);
+        const Plane ocBefore(5, 2, kPadded, 3);
+        nrkFuncTable.nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8_[NRK_IMPL_C](
+            y.data(), cb.data(), cr.data(), 5, 3, y.stride(), cb.stride(), cr.stride(), oy.data(), oc.data(),
+            oy.stride(), oc.stride());
+        // Two pairs per row; the fifth byte (half a pair) is left as it was.
+        EXPECT_EQ(rowOf(oc, 0), (Bytes{1, 21, 3, 23, ocBefore.row(0)[4]}));
+        EXPECT_EQ(rowOf(oc, 1), (Bytes{11, 31, 13, 33, ocBefore.row(1)[4]}));
+        EXPECT_TRUE(oc.guardsIntact());
+    });
+}
+
+// Width 1: 4:2:x chroma has no sample; the pseudo-planar 4:2:x to 4:2:x
+// row copy still moves its one byte.
+TEST(YuvLayoutFixture, WidthOneCopiesTheSingleChromaByteOfPseudoPlanarRows)
+{
+    forEachBinding([](Binding) {
+        const Plane y = planeOf({{9}, {8}}), c = planeOf({{77}, {66}});
+        Plane oy(1, 2, kPadded, 2), oc(1, 1, kPadded, 3);
+        nrkFuncTable.nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8_[NRK_IMPL_C](
+            y.data(), c.data(), 1, 2, y.stride(), c.stride(), oy.data(), oc.data(), oy.stride(), oc.stride());
+        EXPECT_EQ(rowOf(oc, 0), Bytes{77});
+        EXPECT_EQ(rowOf(oy, 1), Bytes{8});
+        EXPECT_TRUE(oy.guardsIntact() && oc.guardsIntact());
+    });
+}
+
+// The sample program's conversion on its width: luma rows copied, chroma row
+// k of the output is source chroma row 2k.
+TEST(YuvLayoutFixture, FourTwoTwoToFourTwoZeroPseudoPlanarOnTheSampleWidth)
+{
+    forEachBinding([](Binding) {
+        const uint32_t w = 3840, h = 6;
+        Plane y(w, h, kPacked, 1, Plane::kSource), c(w, h, kPacked, 2, Plane::kSource);
+        for (size_t r = 0; r < h; ++r) std::memset(c.row(r), static_cast<int>(r + 1), w);
+        Plane oy(w, h, kPacked, 3), oc(w, h / 2, kPacked, 4);
+        nrkFuncTable.nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8_[NRK_IMPL_C](
+            y.data(), c.data(), w, h, w, w, oy.data(), oc.data(), w, w);
+        EXPECT_EQ(firstDifference(oy, y), "");
+        for (size_t k = 0; k < h / 2; ++k) EXPECT_EQ(rowOf(oc, k), Bytes(w, static_cast<uint8_t>(2 * k + 1)));
+        EXPECT_TRUE(oy.guardsIntact() && oc.guardsIntact());
+    });
+}
+
+// Even-row reading steps two chroma strides at a time: with a 2 GiB + 16
+// stride, source chroma row 2 is 4 GiB + 32 in, where a 32-bit offset
+// would wrap to 32. The source lives in a sparse mapping.
+TEST(YuvLayoutLargeImage, EvenChromaRowsBeyondFourGiB)
+{
+    const size_t stride = (size_t{2} << 30) + 16;
+    const SparseBlock block(2 * stride + 4096);
+    if (!block.data()) GTEST_SKIP() << "no 4 GiB sparse mapping here";
+    uint8_t* c = block.data();
+    for (size_t r = 0; r < 3; ++r) std::memset(c + r * stride, static_cast<int>(r + 1), 8);
+    const Plane y(8, 4, kPacked, 1, Plane::kSource);
+    forEachBinding([&](Binding) {
+        Plane oy(8, 4, kPacked, 2), oc(8, 2, kPacked, 3);
+        nrkFuncTable.nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8_[NRK_IMPL_C](
+            y.data(), c, 8, 4, 8, static_cast<uint32_t>(stride), oy.data(), oc.data(), 8, 8);
+        EXPECT_EQ(rowOf(oc, 1), Bytes(8, 3));
+    });
+}
+
+// ---- Resampling row kernels, C against NEON --------------------------------
+
+namespace {
+
+size_t same(size_t n) { return n; }
+size_t half(size_t n) { return n / 2; }
+size_t twice(size_t n) { return 2 * n; }
+size_t evenPairBytes(size_t n) { return 2 * (n / 2); }
+size_t fourTimes(size_t n) { return 4 * n; }
+
+const RowKernelCase kResamplers[] = {
+    {"downsample_horizontal", {same}, {half},
+     [](const std::vector<Plane>& s, std::vector<Plane>& o, uint32_t n) {
+         NRK_HELPER_CALL(downsample_horizontal_)(s[0].data(), o[0].data(), n);
+     }},
+    {"downsample_horizontal_i", {twice}, {evenPairBytes},
+     [](const std::vector<Plane>& s, std::vector<Plane>& o, uint32_t n) {
+         NRK_HELPER_CALL(downsample_horizontal_i_)(s[0].data(), o[0].data(), n);
+     }},
+    {"downsample_and_interleave_horizontal", {same, same}, {evenPairBytes},
+     [](const std::vector<Plane>& s, std::vector<Plane>& o, uint32_t n) {
+         NRK_HELPER_CALL(downsample_and_interleave_horizontal_)(s[0].data(), s[1].data(), o[0].data(), n);
+     }},
+    {"upsample_and_interleave_horizontal", {same, same}, {fourTimes},
+     [](const std::vector<Plane>& s, std::vector<Plane>& o, uint32_t n) {
+         NRK_HELPER_CALL(upsample_and_interleave_horizontal_)(s[0].data(), s[1].data(), o[0].data(), n);
+     }},
+    {"downsample_and_deinterleave_horizontal", {twice}, {half, half},
+     [](const std::vector<Plane>& s, std::vector<Plane>& o, uint32_t n) {
+         NRK_HELPER_CALL(downsample_and_deinterleave_horizontal_)(s[0].data(), o[0].data(), o[1].data(), n);
+     }},
+    {"upsample_and_deinterleave_horizontal", {twice}, {twice, twice},
+     [](const std::vector<Plane>& s, std::vector<Plane>& o, uint32_t n) {
+         NRK_HELPER_CALL(upsample_and_deinterleave_horizontal_)(s[0].data(), o[0].data(), o[1].data(), n);
+     }},
+};
+
+} // namespace
+
+TEST(YuvLayoutBinding, ModesSwitchTheResamplersBehindTheHelperPointers)
+{
+    EXPECT_TRUE(bindingsSwitch(downsample_horizontal_));
+    EXPECT_TRUE(bindingsSwitch(downsample_horizontal_i_));
+    EXPECT_TRUE(bindingsSwitch(downsample_and_interleave_horizontal_));
+    EXPECT_TRUE(bindingsSwitch(upsample_and_interleave_horizontal_));
+    EXPECT_TRUE(bindingsSwitch(downsample_and_deinterleave_horizontal_));
+    EXPECT_TRUE(bindingsSwitch(upsample_and_deinterleave_horizontal_));
+}
+
+class YuvResamplingKernels : public testing::TestWithParam<RowKernelCase> {};
+
+TEST_P(YuvResamplingKernels, NeonGivesTheCBytesAndStaysInsideTheRow)
+{
+    std::vector<uint32_t> lengths(70);
+    std::iota(lengths.begin(), lengths.end(), 0u);
+    for (uint32_t n : {95u, 96u, 97u, 255u}) lengths.push_back(n);
+    expectRowKernelSameUnderBothBindings(GetParam(), lengths);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, YuvResamplingKernels, testing::ValuesIn(kResamplers), CaseName());
