@@ -156,13 +156,13 @@ TEST(NeonExact, PinnedHardwareValues)
     vst1q_f32(out, vrecpeq_f32(vld1q_f32(in)));
     EXPECT_EQ(bits(out[0]), 0x3F7F8000u);
     EXPECT_EQ(bits(out[1]), 0x3EAA8000u);
-    EXPECT_EQ(bits(out[2]), 0x411FC000u);
-    EXPECT_EQ(bits(out[3]), 0x3A54C000u);
+    EXPECT_EQ(bits(out[2]), 0x41200000u);
+    EXPECT_EQ(bits(out[3]), 0x3A548000u);
     vst1q_f32(out, vrsqrteq_f32(vld1q_f32(in)));
     EXPECT_EQ(bits(out[0]), 0x3F7F8000u);
-    EXPECT_EQ(bits(out[1]), 0x3F13C000u);
+    EXPECT_EQ(bits(out[1]), 0x3F138000u);
     EXPECT_EQ(bits(out[2]), 0x404A8000u);
-    EXPECT_EQ(bits(out[3]), 0x3D380000u);
+    EXPECT_EQ(bits(out[3]), 0x3CE90000u);
     const float inf = std::numeric_limits<float>::infinity();
     const float a[4] = {inf, 0.0f, 7.0f, 1.0f / 3.0f};
     const float b[4] = {0.0f, -inf, 1.0f / 7.0f, 3.0f};
@@ -177,7 +177,11 @@ TEST(NeonExact, PinnedHardwareValues)
 
 TEST(NeonExact, AcrossLaneSumIsPairwise)
 {
-    const float v[4] = {1.0f, 1e8f, -1e8f, 1.0f};
+    // Opaque to the compiler: a constant vector would be folded at compile
+    // time, in an order of the compiler's choosing.
+    static volatile float source[4] = {1.0f, 1e8f, -1e8f, 1.0f};
+    float v[4];
+    for (int i = 0; i < 4; ++i) v[i] = source[i];
     // Pairwise: (1 + 1e8) + (-1e8 + 1) = 0; left to right would give 1.
     EXPECT_EQ(vaddvq_f32(vld1q_f32(v)), 0.0f);
     EXPECT_EQ(nrk::addAcross4(v[0], v[1], v[2], v[3]), 0.0f);

@@ -180,10 +180,12 @@ inline float rsqrtEstimate(float x)
         }
         fraction = (fraction << 1) & 0x007FFFFFu;
     }
-    uint32_t scaled = (exp & 1) == 0 ? (0x80u | (fraction >> 16)) : (0x40u | (fraction >> 17));
+    // 9-bit scaled input: 0.5 <= x < 1 for an even exponent, 0.25 <= x < 0.5
+    // for an odd one.
+    const uint32_t scaled = (exp & 1) == 0 ? (0x100u | (fraction >> 15)) : (0x80u | (fraction >> 16));
     // 8-bit reciprocal square root estimate.
     uint32_t a = scaled;
-    if (a < 128) {
+    if (a < 256) {
         a = a * 2 + 1;
     } else {
         a = (a >> 1) << 1;
