@@ -19,11 +19,6 @@ uint8_t* const A = g_bufA;
 uint8_t* const B = g_bufB;
 uint8_t* const C = g_bufC;
 
-std::string assertion(const char* entry, const char* text)
-{
-    return std::string("Assertion failed @") + entry + ": " + text + "\n";
-}
-
 } // namespace
 
 TEST(EntryChroma, DeinterleavePassesZeroStridesAndRefusesShortSource)

@@ -29,11 +29,6 @@ std::vector<uint8_t*> planes(size_t n)
     return p;
 }
 
-std::string assertion(const std::string& entry, const char* text)
-{
-    return "Assertion failed @" + entry + ": " + text + "\n";
-}
-
 // One call in the entry's own parameter order: the pointer parameters take
 // `planes` in order, the uint32_t parameters `values` in order (sizes first,
 // then the strides).

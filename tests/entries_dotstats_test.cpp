@@ -45,16 +45,6 @@ const int8_t* const g_bs8[1] = {P<int8_t>(9)};
 const uint8_t* const g_bu8[1] = {P<uint8_t>(9)};
 const float* const g_bf[1] = {P<float>(9)};
 
-std::string assertion(const char* entry, const char* text)
-{
-    return std::string("Assertion failed @") + entry + ": " + text + "\n";
-}
-
-template <class F>
-std::shared_ptr<void> fakeOf(F (&slots)[NRK_IMPL_MAX])
-{
-    return std::make_shared<FakeMember<F>>(slots);
-}
 #define FAKE(member) [] { return fakeOf(nrkFuncTable.nrk##member##_); }
 
 // Sets the hardware-constraint switch while alive.

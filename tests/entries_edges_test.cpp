@@ -57,18 +57,7 @@ uint8_t* sameBuffer(uint8_t* p)
     return p;
 }
 
-std::string assertion(const char* entry, const char* text)
-{
-    return std::string("Assertion failed @") + entry + ": " + text + "\n";
-}
-
 std::string preCheck(const char* entry) { return std::string("Error at ") + entry + "\n"; }
-
-template <class... T>
-std::vector<Arg> argsOf(T... v)
-{
-    return {toArg(v)...};
-}
 
 using FakeFactory = std::function<std::shared_ptr<void>()>;
 
@@ -86,15 +75,6 @@ void expectArgs(const std::vector<Arg>& got, const std::vector<Arg>& want)
         EXPECT_EQ(got[i].real, want[i].real) << "argument " << i;
     }
 }
-
-class HwSwitch {
-  public:
-    explicit HwSwitch(uint32_t on) : saved_(HW_constraint_checks_enable) { HW_constraint_checks_enable = on; }
-    ~HwSwitch() { HW_constraint_checks_enable = saved_; }
-
-  private:
-    uint32_t saved_;
-};
 
 // One void entry: a call its check refuses (logged with the row's text) and a
 // minimal valid call with the arguments the member must receive. The valid

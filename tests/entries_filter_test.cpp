@@ -49,11 +49,6 @@ const uint64_t b = addr(g_bufB);
 const uint64_t c = addr(g_bufC);
 const uint64_t d = addr(g_bufD);
 
-std::string assertion(const std::string& entry, const std::string& text)
-{
-    return "Assertion failed @" + entry + ": " + text + "\n";
-}
-
 // Sets the hardware-constraint switch while alive.
 class HwChecks {
   public:

@@ -56,16 +56,6 @@ const nrkCorrespondences g_noFrom{nullptr, fl(31), 2, 2, 4, u16(32), 4};
 const nrkCorrespondences g_noTo{fl(30), nullptr, 2, 2, 4, u16(32), 4};
 const nrkCorrespondences g_noIndices{fl(30), fl(31), 2, 2, 4, nullptr, 4};
 
-std::string assertion(const char* entry, const char* text)
-{
-    return std::string("Assertion failed @") + entry + ": " + text + "\n";
-}
-
-template <class F>
-std::shared_ptr<void> fakeOf(F (&slots)[NRK_IMPL_MAX])
-{
-    return std::make_shared<FakeMember<F>>(slots);
-}
 #define FAKE(member) [] { return fakeOf(nrkFuncTable.nrk##member##_); }
 
 using Expected = std::vector<std::pair<size_t, uint64_t>>;
@@ -79,15 +69,6 @@ void expectArgs(const Expected& expected)
         EXPECT_EQ(call.args[index].bits, bits) << "argument " << index;
     }
 }
-
-class HwSwitch {
-  public:
-    explicit HwSwitch(uint32_t on) : saved_(HW_constraint_checks_enable) { HW_constraint_checks_enable = on; }
-    ~HwSwitch() { HW_constraint_checks_enable = saved_; }
-
-  private:
-    uint32_t saved_;
-};
 
 // ---- void entries: the check text and the minimal valid call ----------------
 

@@ -48,11 +48,6 @@ nrkPyramidLevel_v2* const V2 = g_lv2;
 constexpr auto NN = NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR;
 constexpr auto BL = NORLAK_INTERPOLATION_TYPE_BILINEAR;
 
-std::string assertion(const char* entry, const char* text)
-{
-    return std::string("Assertion failed @") + entry + ": " + text + "\n";
-}
-
 // What one call did: its result (0 for void entries) and the member calls.
 struct Outcome {
     int64_t result = 0;
@@ -74,15 +69,6 @@ Outcome runOn(Fn (&member)[NRK_IMPL_MAX], Call call)
 
 // A call of an entry with fakes in the member it is expected to reach.
 #define ON(member, ...) [=] { return runOn(nrkFuncTable.nrk##member##_, [=] { return __VA_ARGS__; }); }
-
-class HwSwitch {
-  public:
-    explicit HwSwitch(uint32_t on) : saved_(HW_constraint_checks_enable) { HW_constraint_checks_enable = on; }
-    ~HwSwitch() { HW_constraint_checks_enable = saved_; }
-
-  private:
-    uint32_t saved_;
-};
 
 int slotOf(const Outcome& run) { return run.calls.size() == 1 ? run.calls[0].slot : -1; }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -111,6 +113,37 @@ class SelectKind {
   private:
     NRK_API_INDEX index_;
     NRK_IMPL saved_;
+};
+
+// The record a void entry logs when its check fails.
+inline std::string assertion(const std::string& entry, const std::string& text)
+{
+    return "Assertion failed @" + entry + ": " + text + "\n";
+}
+
+// Arguments as a fake records them, for comparing with a CallRecord.
+template <class... T>
+std::vector<Arg> argsOf(T... v)
+{
+    return {toArg(v)...};
+}
+
+// Puts recording fakes into a member for as long as the returned handle lives
+// (type-erased, for tables of cases).
+template <class F>
+std::shared_ptr<void> fakeOf(F (&slots)[NRK_IMPL_MAX])
+{
+    return std::make_shared<FakeMember<F>>(slots);
+}
+
+// Sets the hardware-constraint switch while alive.
+class HwSwitch {
+  public:
+    explicit HwSwitch(uint32_t on) : saved_(HW_constraint_checks_enable) { HW_constraint_checks_enable = on; }
+    ~HwSwitch() { HW_constraint_checks_enable = saved_; }
+
+  private:
+    uint32_t saved_;
 };
 
 // Expected argument helpers for comparing records.
