@@ -5,6 +5,7 @@ Such an entry refuses every call (NORLAK_EUNSUPPORTED, its failure value, or a
 log line for void entries). Used to keep the README's list current:
     tools/unavailable.py            # one name per line
     tools/unavailable.py --count    # counts only
+    tools/unavailable.py --markdown # the README's list, by family
 """
 import pathlib
 import re
@@ -18,20 +19,31 @@ for line in (root / "inc/norlak/norlakFunctions.def").read_text().splitlines():
         rows[m.group(1)] = (m.group(2), m.group(3))
 
 entry_re = re.compile(r"^(?:[\w\*\s]+?)\b(nrk\w+)\s*\(", re.M)
-call_re = re.compile(r"NRK_CALL(?:_NO_RETRY)?\(\s*(\w+)")
+call_re = re.compile(r"NRK_CALL(?:_NO_RETRY)?\(\s*(\w+)|nrkFuncTable\.nrk(\w+)_")
 entries = {}
+family_of = {}
 for source in sorted((root / "src/common").glob("norlakManager*.cpp")):
     text = source.read_text()
-    starts = [(m.start(), m.group(1)) for m in entry_re.finditer(text) if "{" in text[m.end():text.find(";", m.end()) + 1] or True]
+    starts = [(m.start(), m.group(1)) for m in entry_re.finditer(text)]
     for i, (pos, name) in enumerate(starts):
         end = starts[i + 1][0] if i + 1 < len(starts) else len(text)
         body = text[pos:end]
-        calls = call_re.findall(body)
+        calls = [a or b for a, b in call_re.findall(body)]
         if calls and "{" in body:
             entries[name] = calls
+            family_of[name] = source.stem.replace("norlakManager", "")
 
 missing = sorted(n for n, members in entries.items() if all(not rows.get(m, ("", ""))[0] for m in members))
-if "--count" in sys.argv:
+families = {"Arith": "arithmetic, logic, transposes, flips, rotations", "Chroma": "chroma resampling, interleaving, channels",
+            "Color": "colour conversion", "DotStats": "dot products, distances, clustering, statistics, integral images",
+            "Edges": "edges, gradients, thresholds, features, matching", "Filter": "filtering and frequency transforms",
+            "GeomSeg": "geometry, camera models, linear algebra, segmentation, contours", "Scale": "scaling, pyramids, warping, remapping"}
+if "--markdown" in sys.argv:
+    for fam in sorted(set(family_of.values())):
+        names = [n for n in missing if family_of[n] == fam]
+        if names:
+            print(f"- {families.get(fam, fam)} ({len(names)}): " + ", ".join(f"`{n}`" for n in names))
+elif "--count" in sys.argv:
     print(f"{len(entries)} entry points, {len(entries) - len(missing)} available, {len(missing)} not yet available")
 else:
     print("\n".join(missing))
