@@ -57,12 +57,15 @@ NRK_API float32_t nrkExp(float32_t p);
 NRK_API float32_t nrkPow2(float32_t p);
 }
 
-// Exported with C++ linkage.
-NRK_API uint32_t nrkAvailableProcessors();
+extern "C" {
+NRK_API uint32_t nrkAvailableProcessors(void);
 NRK_API unsigned short nrkAvailableHardware(nrkOperationMode mode);
 NRK_API unsigned short nrkAvailableHWComponent(nrkOperationMode mode);
 NRK_API void nrkSelectZDSP6Mode(NORLAKHW_Z6_MODE mode);
-NRK_API uint64_t nrkZ6GetClk();
+NRK_API uint64_t nrkZ6GetClk(void);
+}
+
+// Exported with C++ linkage: their symbols encode the parameter types.
 NRK_API void nrkReadSocID(nrkOperationMode* mode);
 NRK_API uint32_t get_soc_id();
 NRK_API void populate_target_socs();
