@@ -94,6 +94,8 @@ class Frame {
             if (tracing()) traceLine(name_, kind_);
         }
     }
+    // An entry that never writes a trace line.
+    void untraced() { traced_ = true; }
     // A second trace line with the same kind (entries that trace again).
     void traceAgain()
     {
@@ -247,5 +249,9 @@ inline Frame<void> makeFrame(const char* name, uint32_t kind) { return Frame<voi
 // Calls the selected slot of the member nrk<member>_ (tracing first if no
 // check did).
 #define NRK_CALL(member, ...) return nrk_frame.call(nrkFuncTable.nrk##member##_ __VA_OPT__(, ) __VA_ARGS__)
+// The same for the entry that writes no trace line at all.
+#define NRK_CALL_UNTRACED(member, ...) \
+    nrk_frame.untraced(); \
+    NRK_CALL(member __VA_OPT__(, ) __VA_ARGS__)
 #define NRK_CALL_NO_RETRY(member, ...) \
     return nrk_frame.callNoRetry(nrkFuncTable.nrk##member##_ __VA_OPT__(, ) __VA_ARGS__)

@@ -336,29 +336,13 @@ nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* __restrict src1, uint32_t src
              dstStride);
 }
 
-// This entry writes no trace line, also while tracing is on, and checks
-// nothing (null vectors are the table function's to refuse): it reads its
-// kind, calls the slot and keeps the hand-over to the NEON function on
-// 0x8000. The frame always traces, so its steps are written out here; an
-// unfilled slot is refused as the frame refuses it.
+// The cross product writes no trace line and has no check: it reads its
+// kind, calls the slot and keeps the hand-over to the NEON function on 0x8000.
 nrkStatus nrkCrossProduct3x1f32(const float32_t* __restrict a, const float32_t* __restrict b,
                                 float32_t* __restrict c, uint32_t N)
 {
-    auto& slots = nrkFuncTable.nrkCrossProduct3x1f32_;
-    const uint32_t kind = nrk::selectedKind(NRK_API_CrossProduct3x1f32);
-    const pfnnrkCrossProduct3x1f32 fn = nrk::loadRelaxed(slots[kind]);
-    if (!fn) {
-        nrk::entry::emptySlot(__func__, kind);
-        return NORLAK_EUNSUPPORTED;
-    }
-    const nrkStatus result = fn(a, b, c, N);
-    if (static_cast<int32_t>(result) != nrk::entry::kHandOver) return result;
-    const pfnnrkCrossProduct3x1f32 tamsa = nrk::loadRelaxed(slots[NRK_IMPL_Tamsa]);
-    if (!tamsa) {
-        nrk::entry::emptySlot(__func__, NRK_IMPL_Tamsa);
-        return NORLAK_EUNSUPPORTED;
-    }
-    return tamsa(a, b, c, N);
+    NRK_FRAME(CrossProduct3x1f32, NORLAK_EBADPARAM);
+    NRK_CALL_UNTRACED(CrossProduct3x1f32, a, b, c, N);
 }
 
 // ---- Bit counts ------------------------------------------------------------
