@@ -629,125 +629,40 @@ void nrkFilterCorr3x3s8_v2(const int8_t* __restrict kernel, const uint8_t* __res
     NRK_CALL(FilterCorr3x3s8_v2, kernel, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
-void nrkFilterCorrSep9x9s16(const int16_t* __restrict knl, const int16_t* src, uint32_t w, uint32_t h,
-                            int16_t* __restrict tmp, int16_t* dst)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_FRAME(FilterCorrSep9x9s16_v3);
-    NRK_RULE_DSPX(corrSepDspV1(9, w, h));
-    NRK_RULE_GPU(corrSepGpuV1(w, knl, src, tmp, dst));
-    NRK_CHECK(knl && src && tmp && dst && w && h);
-    NRK_CALL(FilterCorrSep9x9s16_v3, knl, src, w, h, w * 2, tmp, dst, w * 2);
-}
+// The five fixed sizes differ only in the kernel size: one definition each
+// for the first versions (packed strides) and the _v2 forms.
+#define NRK_CORR_SEP_ENTRIES(n) \
+    void nrkFilterCorrSep##n##x##n##s16(const int16_t* __restrict knl, const int16_t* src, uint32_t w, uint32_t h, \
+                                        int16_t* __restrict tmp, int16_t* dst) \
+    { \
+        NRK_PRECHECK_FAILS(w < 8); \
+        NRK_FRAME(FilterCorrSep##n##x##n##s16_v3); \
+        NRK_RULE_DSPX(corrSepDspV1(n, w, h)); \
+        NRK_RULE_GPU(corrSepGpuV1(w, knl, src, tmp, dst)); \
+        NRK_CHECK(knl && src && tmp && dst && w && h); \
+        NRK_CALL(FilterCorrSep##n##x##n##s16_v3, knl, src, w, h, w * 2, tmp, dst, w * 2); \
+    } \
+\
+    void nrkFilterCorrSep##n##x##n##s16_v2(const int16_t* __restrict kernel, const int16_t* srcImg, uint32_t w, \
+                                           uint32_t h, uint32_t srcStride, int16_t* __restrict tmpImg, \
+                                           int16_t* dstImg, uint32_t dstStride) \
+    { \
+        NRK_PRECHECK_FAILS(w < 8); \
+        NRK_STRIDE(srcStride, w * 2); \
+        NRK_STRIDE(dstStride, w * 2); \
+        NRK_FRAME(FilterCorrSep##n##x##n##s16_v3); \
+        NRK_RULE_DSPX(corrSepDspV2(n, w, h, srcStride)); \
+        NRK_RULE_GPU(corrSepGpuV2(srcStride, kernel, srcImg, tmpImg, dstImg)); \
+        NRK_CHECK_WIDE((w), kernel && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t))); \
+        NRK_CALL(FilterCorrSep##n##x##n##s16_v3, kernel, srcImg, w, h, srcStride, tmpImg, dstImg, dstStride); \
+    }
 
-void nrkFilterCorrSep11x11s16(const int16_t* __restrict knl, const int16_t* src, uint32_t w, uint32_t h,
-                              int16_t* __restrict tmp, int16_t* dst)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_FRAME(FilterCorrSep11x11s16_v3);
-    NRK_RULE_DSPX(corrSepDspV1(11, w, h));
-    NRK_RULE_GPU(corrSepGpuV1(w, knl, src, tmp, dst));
-    NRK_CHECK(knl && src && tmp && dst && w && h);
-    NRK_CALL(FilterCorrSep11x11s16_v3, knl, src, w, h, w * 2, tmp, dst, w * 2);
-}
-
-void nrkFilterCorrSep13x13s16(const int16_t* __restrict knl, const int16_t* src, uint32_t w, uint32_t h,
-                              int16_t* __restrict tmp, int16_t* dst)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_FRAME(FilterCorrSep13x13s16_v3);
-    NRK_RULE_DSPX(corrSepDspV1(13, w, h));
-    NRK_RULE_GPU(corrSepGpuV1(w, knl, src, tmp, dst));
-    NRK_CHECK(knl && src && tmp && dst && w && h);
-    NRK_CALL(FilterCorrSep13x13s16_v3, knl, src, w, h, w * 2, tmp, dst, w * 2);
-}
-
-void nrkFilterCorrSep15x15s16(const int16_t* __restrict knl, const int16_t* src, uint32_t w, uint32_t h,
-                              int16_t* __restrict tmp, int16_t* dst)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_FRAME(FilterCorrSep15x15s16_v3);
-    NRK_RULE_DSPX(corrSepDspV1(15, w, h));
-    NRK_RULE_GPU(corrSepGpuV1(w, knl, src, tmp, dst));
-    NRK_CHECK(knl && src && tmp && dst && w && h);
-    NRK_CALL(FilterCorrSep15x15s16_v3, knl, src, w, h, w * 2, tmp, dst, w * 2);
-}
-
-void nrkFilterCorrSep17x17s16(const int16_t* __restrict knl, const int16_t* src, uint32_t w, uint32_t h,
-                              int16_t* __restrict tmp, int16_t* dst)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_FRAME(FilterCorrSep17x17s16_v3);
-    NRK_RULE_DSPX(corrSepDspV1(17, w, h));
-    NRK_RULE_GPU(corrSepGpuV1(w, knl, src, tmp, dst));
-    NRK_CHECK(knl && src && tmp && dst && w && h);
-    NRK_CALL(FilterCorrSep17x17s16_v3, knl, src, w, h, w * 2, tmp, dst, w * 2);
-}
-
-void nrkFilterCorrSep9x9s16_v2(const int16_t* __restrict kernel, const int16_t* srcImg, uint32_t w, uint32_t h,
-                               uint32_t srcStride, int16_t* __restrict tmpImg, int16_t* dstImg, uint32_t dstStride)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_STRIDE(srcStride, w * 2);
-    NRK_STRIDE(dstStride, w * 2);
-    NRK_FRAME(FilterCorrSep9x9s16_v3);
-    NRK_RULE_DSPX(corrSepDspV2(9, w, h, srcStride));
-    NRK_RULE_GPU(corrSepGpuV2(srcStride, kernel, srcImg, tmpImg, dstImg));
-    NRK_CHECK_WIDE((w), kernel && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t)));
-    NRK_CALL(FilterCorrSep9x9s16_v3, kernel, srcImg, w, h, srcStride, tmpImg, dstImg, dstStride);
-}
-
-void nrkFilterCorrSep11x11s16_v2(const int16_t* __restrict kernel, const int16_t* srcImg, uint32_t w, uint32_t h,
-                                 uint32_t srcStride, int16_t* __restrict tmpImg, int16_t* dstImg, uint32_t dstStride)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_STRIDE(srcStride, w * 2);
-    NRK_STRIDE(dstStride, w * 2);
-    NRK_FRAME(FilterCorrSep11x11s16_v3);
-    NRK_RULE_DSPX(corrSepDspV2(11, w, h, srcStride));
-    NRK_RULE_GPU(corrSepGpuV2(srcStride, kernel, srcImg, tmpImg, dstImg));
-    NRK_CHECK_WIDE((w), kernel && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t)));
-    NRK_CALL(FilterCorrSep11x11s16_v3, kernel, srcImg, w, h, srcStride, tmpImg, dstImg, dstStride);
-}
-
-void nrkFilterCorrSep13x13s16_v2(const int16_t* __restrict kernel, const int16_t* srcImg, uint32_t w, uint32_t h,
-                                 uint32_t srcStride, int16_t* __restrict tmpImg, int16_t* dstImg, uint32_t dstStride)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_STRIDE(srcStride, w * 2);
-    NRK_STRIDE(dstStride, w * 2);
-    NRK_FRAME(FilterCorrSep13x13s16_v3);
-    NRK_RULE_DSPX(corrSepDspV2(13, w, h, srcStride));
-    NRK_RULE_GPU(corrSepGpuV2(srcStride, kernel, srcImg, tmpImg, dstImg));
-    NRK_CHECK_WIDE((w), kernel && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t)));
-    NRK_CALL(FilterCorrSep13x13s16_v3, kernel, srcImg, w, h, srcStride, tmpImg, dstImg, dstStride);
-}
-
-void nrkFilterCorrSep15x15s16_v2(const int16_t* __restrict kernel, const int16_t* srcImg, uint32_t w, uint32_t h,
-                                 uint32_t srcStride, int16_t* __restrict tmpImg, int16_t* dstImg, uint32_t dstStride)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_STRIDE(srcStride, w * 2);
-    NRK_STRIDE(dstStride, w * 2);
-    NRK_FRAME(FilterCorrSep15x15s16_v3);
-    NRK_RULE_DSPX(corrSepDspV2(15, w, h, srcStride));
-    NRK_RULE_GPU(corrSepGpuV2(srcStride, kernel, srcImg, tmpImg, dstImg));
-    NRK_CHECK_WIDE((w), kernel && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t)));
-    NRK_CALL(FilterCorrSep15x15s16_v3, kernel, srcImg, w, h, srcStride, tmpImg, dstImg, dstStride);
-}
-
-void nrkFilterCorrSep17x17s16_v2(const int16_t* __restrict kernel, const int16_t* srcImg, uint32_t w, uint32_t h,
-                                 uint32_t srcStride, int16_t* __restrict tmpImg, int16_t* dstImg, uint32_t dstStride)
-{
-    NRK_PRECHECK_FAILS(w < 8);
-    NRK_STRIDE(srcStride, w * 2);
-    NRK_STRIDE(dstStride, w * 2);
-    NRK_FRAME(FilterCorrSep17x17s16_v3);
-    NRK_RULE_DSPX(corrSepDspV2(17, w, h, srcStride));
-    NRK_RULE_GPU(corrSepGpuV2(srcStride, kernel, srcImg, tmpImg, dstImg));
-    NRK_CHECK_WIDE((w), kernel && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t)));
-    NRK_CALL(FilterCorrSep17x17s16_v3, kernel, srcImg, w, h, srcStride, tmpImg, dstImg, dstStride);
-}
+NRK_CORR_SEP_ENTRIES(9)
+NRK_CORR_SEP_ENTRIES(11)
+NRK_CORR_SEP_ENTRIES(13)
+NRK_CORR_SEP_ENTRIES(15)
+NRK_CORR_SEP_ENTRIES(17)
+#undef NRK_CORR_SEP_ENTRIES
 
 void nrkFilterCorrSepNxNs16(const int16_t* __restrict kernel, int32_t knlSize, const int16_t* srcImg, uint32_t w,
                             uint32_t h, uint32_t srcStride, int16_t* __restrict tmpImg, int16_t* dstImg,
