@@ -5,14 +5,7 @@
 // Bytes per second count the source bytes of the split (2 per pixel) and
 // the bytes the conversion writes (1.5 per pixel); every peer of a pair
 // moves the same bytes.
-#include <norlak/norlak.h>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include "benchCommon.h"
 
 #if NORLAK_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -23,33 +16,7 @@
 
 namespace {
 
-struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using Buffer = std::unique_ptr<uint8_t, Free>;
-
-Buffer buffer(size_t bytes, uint8_t fill)
-{
-    void* p = nullptr;
-    if (posix_memalign(&p, 128, bytes) != 0) std::abort();
-    std::memset(p, fill, bytes);
-    return Buffer(static_cast<uint8_t*>(p));
-}
-
-enum Kind { kC, kNeon };
-
-void select(Kind kind)
-{
-    nrkSetOperationMode(kind == kC ? static_cast<nrkOperationMode>(0x80000002) : NORLAK_OP_CPU_PERFORMANCE);
-}
-
-int64_t width(const benchmark::State& s) { return s.range(0); }
-int64_t height(const benchmark::State& s) { return s.range(1); }
-
-void finish(benchmark::State& s, int64_t bytesPerRun)
-{
-    s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * bytesPerRun);
-}
+using namespace nrkbench;
 
 // ---- Split of byte pairs into two planes ------------------------------------
 
@@ -167,29 +134,22 @@ void BM_422To420LibyuvI422ToI420(benchmark::State& s)
 }
 #endif
 
-void sizes(benchmark::internal::Benchmark* b)
-{
-    b->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMicrosecond);
-}
-
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Deinterleave, C, kC)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Deinterleave, NEON, kNeon)->Apply(sizes);
-BENCHMARK(BM_DeinterleaveMemcpy)->Apply(sizes);
+NRK_BENCH_KINDS(BM_Deinterleave);
+BENCHMARK(BM_DeinterleaveMemcpy)->Apply(nrkbench::sizes);
 #if NORLAK_HAVE_OPENCV
-BENCHMARK(BM_DeinterleaveOpenCV)->Apply(sizes);
+BENCHMARK(BM_DeinterleaveOpenCV)->Apply(nrkbench::sizes);
 #endif
 #if NORLAK_HAVE_LIBYUV
-BENCHMARK(BM_DeinterleaveLibyuv)->Apply(sizes);
+BENCHMARK(BM_DeinterleaveLibyuv)->Apply(nrkbench::sizes);
 #endif
 
-BENCHMARK_CAPTURE(BM_422To420, C, kC)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_422To420, NEON, kNeon)->Apply(sizes);
-BENCHMARK(BM_422To420Memcpy)->Apply(sizes);
+NRK_BENCH_KINDS(BM_422To420);
+BENCHMARK(BM_422To420Memcpy)->Apply(nrkbench::sizes);
 #if NORLAK_HAVE_LIBYUV
-BENCHMARK(BM_422To420LibyuvCopyPlanes)->Apply(sizes);
-BENCHMARK(BM_422To420LibyuvI422ToI420)->Apply(sizes);
+BENCHMARK(BM_422To420LibyuvCopyPlanes)->Apply(nrkbench::sizes);
+BENCHMARK(BM_422To420LibyuvI422ToI420)->Apply(nrkbench::sizes);
 #endif
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #
 #   scripts/setup.sh           build + test tools (native and aarch64)
 #   scripts/setup.sh --bench   additionally the benchmark peers (OpenCV, libyuv)
+#                              beyond the OpenCV modules the tests use
 set -euo pipefail
 
 BENCH=0
@@ -20,6 +21,12 @@ PKGS=(
   build-essential cmake ninja-build g++ pkg-config
   libglib2.0-dev libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev
 )
+# OpenCV, the peer the native tests cross-check against (modules only; the
+# umbrella libopencv-dev would pull in every module and GUI toolkit).
+PKGS+=(
+  libopencv-core-dev libopencv-imgproc-dev libopencv-calib3d-dev
+  libopencv-features2d-dev libopencv-video-dev libopencv-flann-dev
+)
 # Cross toolchain, emulator and the arm64 multiarch libraries used to link
 # and run the aarch64 build (libgtest-dev:arm64 ships arm64 libgtest.a /
 # libgmock.a; libc6/libstdc++6:arm64 are the runtime qemu loads).
@@ -29,7 +36,7 @@ PKGS+=(
   libc6:arm64 libstdc++6:arm64
 )
 if [ "$BENCH" = 1 ]; then
-  PKGS+=(libopencv-dev libyuv-dev)
+  PKGS+=(libyuv-dev)
 fi
 
 SUDO=()

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
-    line("\n ---------------- test start--------------------- ");
+    line("\n ---------------- test start--------------------- \n");
     bool failed = false;
     for (int pass = 0; pass < 2; ++pass) {
         const PassResult result = runPass();

@@ -1,6 +1,8 @@
 # Runs a program and checks what it prints and how it ends.
 #   cmake -DPROGRAM=<file> [-DEMULATOR=<cmd|arg|...>] -DEXPECTED_STATUS=<n>
 #         [-DEXPECTED=<file>]                    stdout equal to the file, byte for byte
+#         [-DEXPECTED_SCRIPT=<file.cmake>]       stdout equal to the NORLAK_SAMPLE_EXPECTED
+#                                                that the script sets
 #         [-DMATCH_REGEX=<re> -DMATCH_COUNT=<n>] stdout holds exactly n matches of re
 #         -P compareOutput.cmake
 # EMULATOR is the cross-compiling emulator with '|' between its words (it
@@ -17,8 +19,14 @@ if(NOT "${_status}" STREQUAL "${EXPECTED_STATUS}")
   string(APPEND _failures "exit status ${_status}, expected ${EXPECTED_STATUS}\n")
 endif()
 
-if(DEFINED EXPECTED)
+if(DEFINED EXPECTED_SCRIPT)
+  include("${EXPECTED_SCRIPT}")
+  set(_expected "${NORLAK_SAMPLE_EXPECTED}")
+  set(EXPECTED "${EXPECTED_SCRIPT}")
+elseif(DEFINED EXPECTED)
   file(READ "${EXPECTED}" _expected)
+endif()
+if(DEFINED EXPECTED)
   if(NOT _out STREQUAL _expected)
     get_filename_component(_name "${PROGRAM}" NAME)
     set(_actual "${CMAKE_CURRENT_BINARY_DIR}/${_name}.actual.out")

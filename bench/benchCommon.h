@@ -1,0 +1,103 @@
+// Shared pieces of the benchmark program: aligned buffers, the choice of
+// implementation kind, the two image sizes every pair runs at, and the
+// byte counts. Each family has its own bench/<family>.cpp that pairs its
+// functions (C kind and NEON kind) with memcpy of the same bytes and with
+// the peer a user would pick instead (OpenCV, libyuv; NORLAK_HAVE_OPENCV /
+// NORLAK_HAVE_LIBYUV are always defined, 0 or 1).
+//
+// NORLAK_BENCH_ITERATIONS=n in the environment runs every benchmark for
+// exactly n iterations (instead of Google Benchmark's timed choice): the
+// instruction counter runs a pair with two counts and takes the difference,
+// which is the cost of the iterations alone, set-up excluded.
+#pragma once
+
+#include <norlak/norlak.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace nrkbench {
+
+struct Free {
+    void operator()(void* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<uint8_t, Free>;
+
+// bytes at a 128-byte boundary, every byte set to fill.
+inline Buffer buffer(size_t bytes, uint8_t fill)
+{
+    void* p = nullptr;
+    if (posix_memalign(&p, 128, bytes ? bytes : 1) != 0) std::abort();
+    std::memset(p, fill, bytes);
+    return Buffer(static_cast<uint8_t*>(p));
+}
+
+// bytes at a 128-byte boundary holding a fixed pseudo-random pattern.
+inline Buffer noise(size_t bytes, uint32_t seed = 1)
+{
+    Buffer b = buffer(bytes, 0);
+    uint32_t x = seed * 2654435761u + 1;
+    for (size_t i = 0; i < bytes; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b.get()[i] = static_cast<uint8_t>(x >> 11);
+    }
+    return b;
+}
+
+template <class T>
+T* as(const Buffer& b)
+{
+    return reinterpret_cast<T*>(b.get());
+}
+
+enum Kind { kC, kNeon };
+
+// C: the ARM unit mode (every function and helper on C); NEON: the
+// CPU-performance mode.
+inline void select(Kind kind)
+{
+    nrkSetOperationMode(kind == kC ? static_cast<nrkOperationMode>(0x80000002) : NORLAK_OP_CPU_PERFORMANCE);
+}
+
+inline int64_t width(const benchmark::State& s) { return s.range(0); }
+inline int64_t height(const benchmark::State& s) { return s.range(1); }
+
+inline void finish(benchmark::State& s, int64_t bytesPerRun)
+{
+    s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * bytesPerRun);
+}
+
+// Fixed iteration count from NORLAK_BENCH_ITERATIONS, 0 when unset.
+inline int64_t fixedIterations()
+{
+    const char* v = std::getenv("NORLAK_BENCH_ITERATIONS");
+    return v ? std::strtoll(v, nullptr, 10) : 0;
+}
+
+// 3840x2160 and 640x480 (and 320x240 under the instruction counter, where
+// the counts must be seen to be linear in the pixels).
+inline void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({3840, 2160})->Args({640, 480})->Args({320, 240})->Unit(benchmark::kMicrosecond);
+    if (const int64_t n = fixedIterations()) b->Iterations(n);
+}
+
+// One image size given by the caller, same iteration rule.
+inline void fixedSize(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMicrosecond);
+    if (const int64_t n = fixedIterations()) b->Iterations(n);
+}
+
+} // namespace nrkbench
+
+// A pair's C and NEON members under one name: BM_<name>/C and BM_<name>/NEON.
+#define NRK_BENCH_KINDS(fn) \
+    BENCHMARK_CAPTURE(fn, C, nrkbench::kC)->Apply(nrkbench::sizes); \
+    BENCHMARK_CAPTURE(fn, NEON, nrkbench::kNeon)->Apply(nrkbench::sizes)
