@@ -8,7 +8,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
-JOBS="$(nproc)"
+JOBS="${NORLAK_JOBS:-$(nproc)}"
 START=$SECONDS
 
 bash scripts/setup.sh
