@@ -1,0 +1,179 @@
+// NEON Sobel u8-to-s16 filters and 3x3 gradient operators (central
+// differences, Sobel edge strength and gradients, Scharr), over the walks of
+// cpu/norlakGradientRows.h. A row is done 16 centre columns per iteration
+// (two 8-lane steps of 8-byte loads widened to 16 bits), then one 8-lane
+// step, then the scalar columns of rowFrom; a step at centre x reads
+// columns x-1 .. x+8, so it runs only while x + 8 is inside the row.
+// Every value is an exact small integer in 16-bit lanes; the stores shift,
+// narrow, convert or interleave it as the scalar sinks do.
+#include "tamsa/norlakEdgeV.h"
+
+#include "cpu/norlakConvSep.h"
+#include "cpu/norlakGradientRows.h"
+#include "tamsa/norlakV.h"
+
+namespace {
+
+using namespace nrk::gradient;
+
+// ---- Operators over 8 centre columns ----------------------------------------
+
+inline int16x8_t diff(uint8x8_t a, uint8x8_t b) { return vreinterpretq_s16_u16(vsubl_u8(a, b)); }
+
+template <class Op>
+struct Lanes;
+
+template <>
+struct Lanes<Central> {
+    static void at(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, int16x8_t* gx, int16x8_t* gy)
+    {
+        *gx = diff(vld1_u8(b + x + 1), vld1_u8(b + x - 1));
+        *gy = diff(vld1_u8(d + x), vld1_u8(a + x));
+    }
+};
+
+// Column sums a + 2b + d give Gx as their right-minus-left difference;
+// column differences d - a give Gy as their 1, 2, 1 sum.
+template <>
+struct Lanes<Sobel> {
+    static void at(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, int16x8_t* gx, int16x8_t* gy)
+    {
+        const uint8x8_t a0 = vld1_u8(a + x - 1), a1 = vld1_u8(a + x), a2 = vld1_u8(a + x + 1);
+        const uint8x8_t d0 = vld1_u8(d + x - 1), d1 = vld1_u8(d + x), d2 = vld1_u8(d + x + 1);
+        const uint16x8_t left = vaddq_u16(vaddl_u8(a0, d0), vshll_n_u8(vld1_u8(b + x - 1), 1));
+        const uint16x8_t right = vaddq_u16(vaddl_u8(a2, d2), vshll_n_u8(vld1_u8(b + x + 1), 1));
+        *gx = vreinterpretq_s16_u16(vsubq_u16(right, left));
+        const int16x8_t e1 = diff(d1, a1);
+        *gy = vaddq_s16(vaddq_s16(diff(d0, a0), diff(d2, a2)), vaddq_s16(e1, e1));
+    }
+};
+
+template <>
+struct Lanes<Scharr> {
+    static void at(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, int16x8_t* gx, int16x8_t* gy)
+    {
+        const uint8x8_t a0 = vld1_u8(a + x - 1), a1 = vld1_u8(a + x), a2 = vld1_u8(a + x + 1);
+        const uint8x8_t d0 = vld1_u8(d + x - 1), d1 = vld1_u8(d + x), d2 = vld1_u8(d + x + 1);
+        const int16x8_t outer = vaddq_s16(diff(a2, a0), diff(d2, d0));
+        *gx = vmlaq_n_s16(vmulq_n_s16(outer, 3), diff(vld1_u8(b + x + 1), vld1_u8(b + x - 1)), 10);
+        const int16x8_t sides = vaddq_s16(diff(d0, a0), diff(d2, a2));
+        *gy = vmlaq_n_s16(vmulq_n_s16(sides, 3), diff(d1, a1), 10);
+    }
+};
+
+// ---- Stores of 8 results at centre column x ----------------------------------
+
+template <int Shift>
+inline int16x8_t shifted(int16x8_t v)
+{
+    if constexpr (Shift == 0)
+        return v;
+    else
+        return vshrq_n_s16(v, Shift);
+}
+
+template <int Shift>
+inline void put8(Planar<int16_t, Shift>& s, size_t x, int16x8_t gx, int16x8_t gy)
+{
+    if (s.dx) vst1q_s16(s.dx + x, shifted<Shift>(gx));
+    if (s.dy) vst1q_s16(s.dy + x, shifted<Shift>(gy));
+}
+
+// Gx >> 3 lies in [-128, 127]: the narrowing keeps it.
+inline void put8(Planar<int8_t, 3>& s, size_t x, int16x8_t gx, int16x8_t gy)
+{
+    vst1_s8(s.dx + x, vmovn_s16(vshrq_n_s16(gx, 3)));
+    vst1_s8(s.dy + x, vmovn_s16(vshrq_n_s16(gy, 3)));
+}
+
+inline float32x4_t lowF32(int16x8_t v) { return vcvtq_f32_s32(vmovl_s16(vget_low_s16(v))); }
+inline float32x4_t highF32(int16x8_t v) { return vcvtq_f32_s32(vmovl_s16(vget_high_s16(v))); }
+
+inline void put8(PlanarF32& s, size_t x, int16x8_t gx, int16x8_t gy)
+{
+    const float32x4_t k = vdupq_n_f32(s.scale);
+    vst1q_f32(s.dx + x, vmulq_f32(lowF32(gx), k));
+    vst1q_f32(s.dx + x + 4, vmulq_f32(highF32(gx), k));
+    vst1q_f32(s.dy + x, vmulq_f32(lowF32(gy), k));
+    vst1q_f32(s.dy + x + 4, vmulq_f32(highF32(gy), k));
+}
+
+template <int Shift>
+inline void put8(Interleaved<int16_t, Shift>& s, size_t x, int16x8_t gx, int16x8_t gy)
+{
+    const int16x8x2_t pairs = {{shifted<Shift>(gx), shifted<Shift>(gy)}};
+    vst2q_s16(s.g + 2 * (x - 1), pairs);
+}
+
+inline void put8(InterleavedF32& s, size_t x, int16x8_t gx, int16x8_t gy)
+{
+    const float32x4_t k = vdupq_n_f32(s.scale);
+    const float32x4x2_t lo = {{vmulq_f32(lowF32(gx), k), vmulq_f32(lowF32(gy), k)}};
+    const float32x4x2_t hi = {{vmulq_f32(highF32(gx), k), vmulq_f32(highF32(gy), k)}};
+    vst2q_f32(s.g + 2 * (x - 1), lo);
+    vst2q_f32(s.g + 2 * (x - 1) + 8, hi);
+}
+
+// |Gx| + |Gy| <= 2040 fits 16 bits; the saturating narrowing is the min.
+inline void put8(Strength& s, size_t x, int16x8_t gx, int16x8_t gy)
+{
+    const uint16x8_t sum = vaddq_u16(vreinterpretq_u16_s16(vabsq_s16(gx)), vreinterpretq_u16_s16(vabsq_s16(gy)));
+    vst1_u8(s.d + x, vqmovn_u16(sum));
+}
+
+struct NeonRows {
+    static constexpr nrk::convsep::EngineFn engine = nrkFilterConvSepMxNs16V;
+
+    template <class Op, class Sink>
+    static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Sink& sink)
+    {
+        size_t x = 1;
+        int16x8_t gx, gy;
+        for (; x + 16 + 1 <= width; x += 16) {
+            Lanes<Op>::at(a, b, d, x, &gx, &gy);
+            put8(sink, x, gx, gy);
+            Lanes<Op>::at(a, b, d, x + 8, &gx, &gy);
+            put8(sink, x + 8, gx, gy);
+        }
+        if (x + 8 + 1 <= width) {
+            Lanes<Op>::at(a, b, d, x, &gx, &gy);
+            put8(sink, x, gx, gy);
+            x += 8;
+        }
+        rowFrom<Op>(a, b, d, sink, x, width - 1);
+    }
+
+    // Groups of four columns in the group order, lane for lane the scalar
+    // one; the columns after the last group in the tail order.
+    static void sobelF32Row(const float* t, const float* m, const float* b, size_t width, float* dx, float* dy)
+    {
+        const float32x4_t two = vdupq_n_f32(2.0f), eighth = vdupq_n_f32(0.125f);
+        const size_t end = sobelF32TailStart(width);
+        for (size_t x = 1; x < end; x += 4) {
+            const float32x4_t tl = vld1q_f32(t + x - 1), tc = vld1q_f32(t + x), tr = vld1q_f32(t + x + 1);
+            const float32x4_t ml = vld1q_f32(m + x - 1), mr = vld1q_f32(m + x + 1);
+            const float32x4_t bl = vld1q_f32(b + x - 1), bc = vld1q_f32(b + x), br = vld1q_f32(b + x + 1);
+            const float32x4_t sl = vaddq_f32(vaddq_f32(bl, tl), vmulq_f32(ml, two));
+            const float32x4_t sr = vaddq_f32(vaddq_f32(br, tr), vmulq_f32(mr, two));
+            vst1q_f32(dx + x, vmulq_f32(vsubq_f32(sr, sl), eighth));
+            const float32x4_t dl = vsubq_f32(bl, tl), dc = vsubq_f32(bc, tc), dr = vsubq_f32(br, tr);
+            vst1q_f32(dy + x, vmulq_f32(vaddq_f32(vaddq_f32(dl, dr), vmulq_f32(dc, two)), eighth));
+        }
+        sobelF32TailFrom(t, m, b, dx, dy, width);
+    }
+};
+
+} // namespace
+
+using Neon = Members<NeonRows>;
+
+#define NRK_EDGE(c, v, result, params, ...) \
+    result v params { return Neon::__VA_ARGS__; }
+#include "cpu/norlakEdgeMembers.def"
+#undef NRK_EDGE
+
+void nrkImageGradientScharrInterleaveds16V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight,
+                                           uint32_t srcStride, int16_t* gradients, uint32_t gradStride)
+{
+    scharrGradientInterleaveds16V(src, srcWidth, srcHeight, srcStride, gradients, gradStride);
+}
