@@ -912,3 +912,41 @@ TEST(SobelF32Source, TheTwoOrdersDifferWhereStated)
         }
     }
 }
+
+// Source rows 3 GiB apart: row 2 lies 6 GiB in, where a 32-bit product of
+// row and stride would point 2 GiB in.
+TEST(SobelGradientLargeImage, RowsBeyondFourGiB)
+{
+    const size_t stride = size_t{3} << 30;
+    const uint32_t w = 24, h = 3;
+    const SparseBlock block(2 * stride + 4096);
+    if (!block.data()) GTEST_SKIP() << "no 6 GiB sparse mapping here";
+    std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(w));
+    for (size_t r = 0; r < h; ++r)
+        for (size_t i = 0; i < w; ++i) block.data()[r * stride + i] = rows[r][i] = static_cast<uint8_t>(37 * r + i * i);
+    const Plane compact = planeOf(rows);
+    const SobelSize& five = sobelSizes()[1];
+    forEachBinding([&](Binding b) {
+        std::vector<int16_t> dx(w * h), dy(w * h);
+        ASSERT_EQ(five.entry(block.data(), w, h, static_cast<uint32_t>(stride), dx.data(), dy.data(), 0,
+                             NORLAK_BORDER_REPLICATE, 0),
+                  NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                EXPECT_EQ(dx[y * w + x], separable(compact, w, h, five.derivative, five.smoothing, x, y,
+                                                   NORLAK_BORDER_REPLICATE, 0))
+                    << nameOf(b) << " (" << x << ", " << y << ")";
+                EXPECT_EQ(dy[y * w + x], separable(compact, w, h, five.smoothing, five.derivative, x, y,
+                                                   NORLAK_BORDER_REPLICATE, 0))
+                    << nameOf(b) << " (" << x << ", " << y << ")";
+            }
+        std::vector<int16_t> gx(w * h), gy(w * h);
+        nrkImageGradientSobelPlanars16_v3(block.data(), w, h, static_cast<uint32_t>(stride), gx.data(), gy.data(), 0);
+        for (uint32_t x = 1; x + 1 < w; ++x) {
+            int32_t ex, ey;
+            gradientAt(compact, Op::kSobel, x, 1, &ex, &ey);
+            EXPECT_EQ(gx[w + x], ex) << nameOf(b) << " column " << x;
+            EXPECT_EQ(gy[w + x], ey) << nameOf(b) << " column " << x;
+        }
+    });
+}

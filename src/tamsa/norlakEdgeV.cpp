@@ -1,9 +1,10 @@
 // NEON Sobel u8-to-s16 filters and 3x3 gradient operators (central
 // differences, Sobel edge strength and gradients, Scharr), over the walks of
 // cpu/norlakGradientRows.h. A row is done 16 centre columns per iteration
-// (two 8-lane steps of 8-byte loads widened to 16 bits), then one 8-lane
-// step, then the scalar columns of rowFrom; a step at centre x reads
-// columns x-1 .. x+8, so it runs only while x + 8 is inside the row.
+// (16-byte loads, each half widened to 16-bit lanes), then one 8-column
+// step of 8-byte loads, then the scalar columns of rowFrom; a step of n
+// columns from centre x reads columns x-1 .. x+n, so it runs only while
+// x + n is inside the row.
 // Every value is an exact small integer in 16-bit lanes; the stores shift,
 // narrow, convert or interleave it as the scalar sinks do.
 #include "tamsa/norlakEdgeV.h"
@@ -17,6 +18,10 @@ namespace {
 using namespace nrk::gradient;
 
 // ---- Operators over 8 centre columns ----------------------------------------
+// The three rows at columns x-1, x, x+1 of 8 centre columns.
+struct Window {
+    uint8x8_t a[3], b[3], d[3];
+};
 
 inline int16x8_t diff(uint8x8_t a, uint8x8_t b) { return vreinterpretq_s16_u16(vsubl_u8(a, b)); }
 
@@ -25,10 +30,10 @@ struct Lanes;
 
 template <>
 struct Lanes<Central> {
-    static void at(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, int16x8_t* gx, int16x8_t* gy)
+    static void at(const Window& w, int16x8_t* gx, int16x8_t* gy)
     {
-        *gx = diff(vld1_u8(b + x + 1), vld1_u8(b + x - 1));
-        *gy = diff(vld1_u8(d + x), vld1_u8(a + x));
+        *gx = diff(w.b[2], w.b[0]);
+        *gy = diff(w.d[1], w.a[1]);
     }
 };
 
@@ -36,28 +41,24 @@ struct Lanes<Central> {
 // column differences d - a give Gy as their 1, 2, 1 sum.
 template <>
 struct Lanes<Sobel> {
-    static void at(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, int16x8_t* gx, int16x8_t* gy)
+    static void at(const Window& w, int16x8_t* gx, int16x8_t* gy)
     {
-        const uint8x8_t a0 = vld1_u8(a + x - 1), a1 = vld1_u8(a + x), a2 = vld1_u8(a + x + 1);
-        const uint8x8_t d0 = vld1_u8(d + x - 1), d1 = vld1_u8(d + x), d2 = vld1_u8(d + x + 1);
-        const uint16x8_t left = vaddq_u16(vaddl_u8(a0, d0), vshll_n_u8(vld1_u8(b + x - 1), 1));
-        const uint16x8_t right = vaddq_u16(vaddl_u8(a2, d2), vshll_n_u8(vld1_u8(b + x + 1), 1));
+        const uint16x8_t left = vaddq_u16(vaddl_u8(w.a[0], w.d[0]), vaddl_u8(w.b[0], w.b[0]));
+        const uint16x8_t right = vaddq_u16(vaddl_u8(w.a[2], w.d[2]), vaddl_u8(w.b[2], w.b[2]));
         *gx = vreinterpretq_s16_u16(vsubq_u16(right, left));
-        const int16x8_t e1 = diff(d1, a1);
-        *gy = vaddq_s16(vaddq_s16(diff(d0, a0), diff(d2, a2)), vaddq_s16(e1, e1));
+        const int16x8_t e1 = diff(w.d[1], w.a[1]);
+        *gy = vaddq_s16(vaddq_s16(diff(w.d[0], w.a[0]), diff(w.d[2], w.a[2])), vaddq_s16(e1, e1));
     }
 };
 
 template <>
 struct Lanes<Scharr> {
-    static void at(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, int16x8_t* gx, int16x8_t* gy)
+    static void at(const Window& w, int16x8_t* gx, int16x8_t* gy)
     {
-        const uint8x8_t a0 = vld1_u8(a + x - 1), a1 = vld1_u8(a + x), a2 = vld1_u8(a + x + 1);
-        const uint8x8_t d0 = vld1_u8(d + x - 1), d1 = vld1_u8(d + x), d2 = vld1_u8(d + x + 1);
-        const int16x8_t outer = vaddq_s16(diff(a2, a0), diff(d2, d0));
-        *gx = vmlaq_n_s16(vmulq_n_s16(outer, 3), diff(vld1_u8(b + x + 1), vld1_u8(b + x - 1)), 10);
-        const int16x8_t sides = vaddq_s16(diff(d0, a0), diff(d2, a2));
-        *gy = vmlaq_n_s16(vmulq_n_s16(sides, 3), diff(d1, a1), 10);
+        const int16x8_t outer = vaddq_s16(diff(w.a[2], w.a[0]), diff(w.d[2], w.d[0]));
+        *gx = vmlaq_n_s16(vmulq_n_s16(outer, 3), diff(w.b[2], w.b[0]), 10);
+        const int16x8_t sides = vaddq_s16(diff(w.d[0], w.a[0]), diff(w.d[2], w.a[2]));
+        *gy = vmlaq_n_s16(vmulq_n_s16(sides, 3), diff(w.d[1], w.a[1]), 10);
     }
 };
 
@@ -124,19 +125,44 @@ inline void put8(Strength& s, size_t x, int16x8_t gx, int16x8_t gy)
 struct NeonRows {
     static constexpr nrk::convsep::EngineFn engine = nrkFilterConvSepMxNs16V;
 
+    // 16 centre columns from x: one 16-byte load per row and offset, the
+    // halves as two 8-column windows.
+    template <class Op, class Sink>
+    static void sixteen(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, Sink& sink)
+    {
+        uint8x16_t ra[3], rb[3], rd[3];
+        for (int k = 0; k < 3; ++k) {
+            ra[k] = vld1q_u8(a + x - 1 + k);
+            rb[k] = vld1q_u8(b + x - 1 + k);
+            rd[k] = vld1q_u8(d + x - 1 + k);
+        }
+        Window lo, hi;
+        for (int k = 0; k < 3; ++k) {
+            lo.a[k] = vget_low_u8(ra[k]), hi.a[k] = vget_high_u8(ra[k]);
+            lo.b[k] = vget_low_u8(rb[k]), hi.b[k] = vget_high_u8(rb[k]);
+            lo.d[k] = vget_low_u8(rd[k]), hi.d[k] = vget_high_u8(rd[k]);
+        }
+        int16x8_t gx, gy;
+        Lanes<Op>::at(lo, &gx, &gy);
+        put8(sink, x, gx, gy);
+        Lanes<Op>::at(hi, &gx, &gy);
+        put8(sink, x + 8, gx, gy);
+    }
+
     template <class Op, class Sink>
     static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Sink& sink)
     {
         size_t x = 1;
-        int16x8_t gx, gy;
-        for (; x + 16 + 1 <= width; x += 16) {
-            Lanes<Op>::at(a, b, d, x, &gx, &gy);
-            put8(sink, x, gx, gy);
-            Lanes<Op>::at(a, b, d, x + 8, &gx, &gy);
-            put8(sink, x + 8, gx, gy);
-        }
+        for (; x + 16 + 1 <= width; x += 16) sixteen<Op>(a, b, d, x, sink);
         if (x + 8 + 1 <= width) {
-            Lanes<Op>::at(a, b, d, x, &gx, &gy);
+            Window w;
+            for (int k = 0; k < 3; ++k) {
+                w.a[k] = vld1_u8(a + x - 1 + k);
+                w.b[k] = vld1_u8(b + x - 1 + k);
+                w.d[k] = vld1_u8(d + x - 1 + k);
+            }
+            int16x8_t gx, gy;
+            Lanes<Op>::at(w, &gx, &gy);
             put8(sink, x, gx, gy);
             x += 8;
         }
