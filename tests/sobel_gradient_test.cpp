@@ -125,7 +125,7 @@ struct KernelPair {
 };
 
 // One pair per arithmetic path, both symmetric forms on each axis, and
-// general kernels of odd and even size.
+// general kernels of odd and even size (short and long term lists).
 const std::vector<KernelPair>& kernelPairs()
 {
     static const std::vector<KernelPair> pairs = {
@@ -137,6 +137,7 @@ const std::vector<KernelPair>& kernelPairs()
          NORLAK_KERNEL_Y_ANTISYMM},
         {"large taps, 32-bit", {-3, 1, 4, 1, -3}, NORLAK_KERNEL_X_SYMM, {-900, 2000, -900}, NORLAK_KERNEL_Y_SYMM},
         {"general 4x3", {7, -2, 1, 3}, NORLAK_KERNEL_GENERAL, {5, -1, 2}, NORLAK_KERNEL_GENERAL},
+        {"general 5x5", {1, -2, 3, 0, 2}, NORLAK_KERNEL_GENERAL, {2, 0, -1, 1, 1}, NORLAK_KERNEL_GENERAL},
     };
     return pairs;
 }
