@@ -376,6 +376,32 @@ TEST(IntegralBindings, ChromaIntegralsFollowTheDefinition)
     });
 }
 
+// Rows 1.5 GiB apart: row 4 starts 6 GiB in. Row r holds r + 1, so
+// I[y][x] = x * y (y + 1) / 2.
+TEST(IntegralLargeImage, RowsBeyondFourGiB)
+{
+    const size_t stride = size_t{3} << 29;
+    const SparseBlock block(4 * stride + 4096);
+    if (!block.data()) GTEST_SKIP() << "no 6 GiB sparse mapping here";
+    for (size_t r = 0; r < 5; ++r) std::memset(block.data() + r * stride, static_cast<int>(r + 1), 16);
+    forEachBinding([&](Binding b) {
+        SCOPED_TRACE(nameOf(b));
+        Plane dst(4 * 17, 6, kU32Layouts[1], 1);
+        nrkIntegrateImageu8_v2(block.data(), 16, 5, static_cast<uint32_t>(stride), u32(dst), dst.stride());
+        for (uint32_t y = 0; y <= 5; ++y)
+            for (uint32_t x = 0; x <= 16; ++x) ASSERT_EQ(u32Row(dst, y)[x], x * y * (y + 1) / 2) << x << "," << y;
+
+        // The patch of rows 3 and 4 (values 4 and 5), columns 4..11, starts
+        // 4.5 GiB in.
+        U32 s(9 * 3, 0), q(9 * 3, 0);
+        EXPECT_EQ(nrkIntegratePatchu8_v3(block.data(), 16, 5, static_cast<uint32_t>(stride), 4, 3, 8, 2, s.data(), 0,
+                                         q.data(), 0),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(s.back(), 8u * (4 + 5));
+        EXPECT_EQ(q.back(), 8u * (16 + 25));
+    });
+}
+
 // ---- Refusals: patches outside the image, refused scratch memory -------------------
 
 namespace {
@@ -647,6 +673,16 @@ TEST(IntegralForeground, GridsSmallerOrLargerThanTheMask)
         EXPECT_EQ(payloadOf(foreground(bg, fg, c.outW, c.outH, 1.0f)), c.expected)
             << c.w << "x" << c.h << " over " << c.outW << "x" << c.outH;
     }
+
+    // A mask larger than the frame (which the entry refuses) would make
+    // cells of size 0: the member itself writes nothing.
+    const Frame f = Frame(16, 16, 0, 128).integrate();
+    Plane mask(17, 4, kPadded, 3);
+    const std::vector<uint8_t> before = payloadOf(mask);
+    nrkFuncTable.nrkFindForegroundIntegrateImageYCbCr420u32_[NRK_IMPL_C](
+        f.iy.data(), f.icb.data(), f.icr.data(), f.iy.data(), f.icb.data(), f.icr.data(), 16, 16, 68, 36, 36,
+        mask.data(), 17, 4, mask.stride(), 1.0f);
+    EXPECT_EQ(payloadOf(mask), before);
 }
 
 // ---- OpenCV's integral as a peer ---------------------------------------------------------
