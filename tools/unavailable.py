@@ -6,6 +6,7 @@ log line for void entries). Used to keep the README's list current:
     tools/unavailable.py            # one name per line
     tools/unavailable.py --count    # counts only
     tools/unavailable.py --markdown # the README's list, by family
+    tools/unavailable.py --readme   # rewrites that list and its count in README.md
 """
 import pathlib
 import re
@@ -38,12 +39,29 @@ families = {"Arith": "arithmetic, logic, transposes, flips, rotations", "Chroma"
             "Color": "colour conversion", "DotStats": "dot products, distances, clustering, statistics, integral images",
             "Edges": "edges, gradients, thresholds, features, matching", "Filter": "filtering and frequency transforms",
             "GeomSeg": "geometry, camera models, linear algebra, segmentation, contours", "Scale": "scaling, pyramids, warping, remapping"}
-if "--markdown" in sys.argv:
+def markdown():
+    lines = []
     for fam in sorted(set(family_of.values())):
         names = [n for n in missing if family_of[n] == fam]
         if names:
-            print(f"- {families.get(fam, fam)} ({len(names)}): " + ", ".join(f"`{n}`" for n in names))
+            lines.append(f"- {families.get(fam, fam)} ({len(names)}): " + ", ".join(f"`{n}`" for n in names))
+    return "\n".join(lines)
+
+
+def count():
+    return (f"{len(entries)} entry points call a table function: {len(entries) - len(missing)} available, "
+            f"{len(missing)} not yet available")
+
+
+if "--readme" in sys.argv:
+    readme = root / "README.md"
+    text = readme.read_text()
+    start, end = "<!-- unavailable:start -->", "<!-- unavailable:end -->"
+    i, j = text.index(start) + len(start), text.index(end)
+    readme.write_text(text[:i] + "\n" + count() + ".\n\n" + markdown() + "\n" + text[j:])
+elif "--markdown" in sys.argv:
+    print(markdown())
 elif "--count" in sys.argv:
-    print(f"{len(entries)} entry points, {len(entries) - len(missing)} available, {len(missing)} not yet available")
+    print(count())
 else:
     print("\n".join(missing))
