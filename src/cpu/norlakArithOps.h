@@ -22,7 +22,7 @@ struct Add {
         if constexpr (std::is_floating_point_v<D>)
             return a + b;
         else
-            return fit<D, Sat>(int64_t{a} + int64_t{b});
+            return fit<D, Sat>(int32_t{a} + int32_t{b});
     }
 };
 
@@ -33,7 +33,7 @@ struct Sub {
         if constexpr (std::is_floating_point_v<D>)
             return a - b;
         else
-            return fit<D, Sat>(int64_t{a} - int64_t{b});
+            return fit<D, Sat>(int32_t{a} - int32_t{b});
     }
 };
 
@@ -133,7 +133,9 @@ struct WeightedEven {
     {
         const uint32_t t = static_cast<uint32_t>(alpha * a) + static_cast<uint32_t>(beta * b) +
                            static_cast<uint32_t>(gamma);
-        const int64_t r = ((int64_t{static_cast<int32_t>(t)} + 128) >> 8) - ((t & 0x1FFu) == 0x080u ? 1 : 0);
+        // (t + 128) >> 8 without the sum, which can leave int32.
+        const int32_t ts = static_cast<int32_t>(t);
+        const int32_t r = (ts >> 8) + ((ts >> 7) & 1) - ((t & 0x1FFu) == 0x080u ? 1 : 0);
         return fit<uint8_t, true>(r);
     }
 };

@@ -98,14 +98,16 @@ inline nrkStatus withPolicy(nrkConvertPolicy policy, F run)
 }
 
 // An exact integer result stored in D: clamped to D's range (saturate) or
-// reduced modulo 2^bits (wrap, two's complement for signed D).
-template <class D, bool Sat>
-inline D fit(int64_t v)
+// reduced modulo 2^bits (wrap, two's complement for signed D). V is the
+// narrowest type that holds the exact value, which keeps the loops of the
+// C members vectorisable.
+template <class D, bool Sat, class V>
+inline D fit(V v)
 {
     if constexpr (Sat)
-        return static_cast<D>(std::clamp<int64_t>(v, std::numeric_limits<D>::min(), std::numeric_limits<D>::max()));
+        return static_cast<D>(std::clamp<V>(v, std::numeric_limits<D>::min(), std::numeric_limits<D>::max()));
     else
-        return static_cast<D>(static_cast<std::make_unsigned_t<D>>(static_cast<uint64_t>(v)));
+        return static_cast<D>(static_cast<std::make_unsigned_t<D>>(static_cast<std::make_unsigned_t<V>>(v)));
 }
 
 // Scale factors act on products of at most 31 bits. Beyond a shift of 32 in

@@ -212,26 +212,21 @@ struct Lanes<AddSquared> {
 
 namespace {
 
-// A x a + B x b of four pixels in 32-bit lanes (exact: at most 2^24).
-inline int32x4_t weigh(int16x4_t a, int16x4_t b, int16_t alpha, int16_t beta)
-{
-    return vmlal_n_s16(vmull_n_s16(a, alpha), b, beta);
-}
-
-inline int16x8_t widen(uint8x8_t v) { return vreinterpretq_s16_u16(vmovl_u8(v)); }
-
-// 16 weighted sums, each made a byte by narrow(int32x4_t) -> uint16x4_t.
+// A x a + B x b of 16 pixels in 32-bit lanes (exact: at most 2^24), each
+// quarter made a u16 by narrow(int32x4_t), the whole a byte each with
+// unsigned saturation.
 template <class Narrow>
-inline uint8x16_t weighted16(const uint8_t* a, const uint8_t* b, int16_t alpha, int16_t beta, Narrow narrow)
+inline uint8x16_t weighted16(const uint8_t* a, const uint8_t* b, int16x8_t alpha, int16x8_t beta, Narrow narrow)
 {
     const uint8x16_t x = vld1q_u8(a), y = vld1q_u8(b);
-    const int16x8_t x0 = widen(vget_low_u8(x)), x1 = widen(vget_high_u8(x));
-    const int16x8_t y0 = widen(vget_low_u8(y)), y1 = widen(vget_high_u8(y));
-    const uint16x8_t lo = vcombine_u16(narrow(weigh(vget_low_s16(x0), vget_low_s16(y0), alpha, beta)),
-                                       narrow(weigh(vget_high_s16(x0), vget_high_s16(y0), alpha, beta)));
-    const uint16x8_t hi = vcombine_u16(narrow(weigh(vget_low_s16(x1), vget_low_s16(y1), alpha, beta)),
-                                       narrow(weigh(vget_high_s16(x1), vget_high_s16(y1), alpha, beta)));
-    return vcombine_u8(vqmovn_u16(lo), vqmovn_u16(hi));
+    auto half = [&](uint8x8_t xs, uint8x8_t ys) {
+        const int16x8_t x16 = vreinterpretq_s16_u16(vmovl_u8(xs)), y16 = vreinterpretq_s16_u16(vmovl_u8(ys));
+        const int32x4_t lo = vmlal_s16(vmull_s16(vget_low_s16(x16), vget_low_s16(alpha)), vget_low_s16(y16),
+                                       vget_low_s16(beta));
+        const int32x4_t hi = vmlal_high_s16(vmull_high_s16(x16, alpha), y16, beta);
+        return vqmovn_u16(vcombine_u16(narrow(lo), narrow(hi)));
+    };
+    return vcombine_u8(half(vget_low_u8(x), vget_low_u8(y)), half(vget_high_u8(x), vget_high_u8(y)));
 }
 
 } // namespace
@@ -241,11 +236,11 @@ inline uint8x16_t weighted16(const uint8_t* a, const uint8_t* b, int16_t alpha, 
 template <>
 struct Lanes<Weighted> {
     static constexpr size_t L = 16;
-    Weighted w;
-    explicit Lanes(const Weighted& op) : w(op) {}
+    int16x8_t alpha, beta;
+    explicit Lanes(const Weighted& op) : alpha(vdupq_n_s16(op.alpha)), beta(vdupq_n_s16(op.beta)) {}
     void operator()(uint8_t* d, const uint8_t* a, const uint8_t* b) const
     {
-        vst1q_u8(d, weighted16(a, b, w.alpha, w.beta, [](int32x4_t t) { return vqrshrun_n_s32(t, 8); }));
+        vst1q_u8(d, weighted16(a, b, alpha, beta, [](int32x4_t t) { return vqrshrun_n_s32(t, 8); }));
     }
 };
 
@@ -254,12 +249,15 @@ struct Lanes<Weighted> {
 template <>
 struct Lanes<WeightedEven> {
     static constexpr size_t L = 16;
-    WeightedEven w;
+    int16x8_t alpha, beta;
     uint32x4_t gamma;
-    explicit Lanes(const WeightedEven& op) : w(op), gamma(vdupq_n_u32(static_cast<uint32_t>(op.gamma))) {}
+    explicit Lanes(const WeightedEven& op)
+        : alpha(vdupq_n_s16(op.alpha)), beta(vdupq_n_s16(op.beta)), gamma(vdupq_n_u32(static_cast<uint32_t>(op.gamma)))
+    {
+    }
     void operator()(uint8_t* d, const uint8_t* a, const uint8_t* b) const
     {
-        vst1q_u8(d, weighted16(a, b, w.alpha, w.beta, [this](int32x4_t ab) {
+        vst1q_u8(d, weighted16(a, b, alpha, beta, [this](int32x4_t ab) {
                      const uint32x4_t t = vaddq_u32(vreinterpretq_u32_s32(ab), gamma);
                      const uint32x4_t tie = vceqq_u32(vandq_u32(t, vdupq_n_u32(0x1FF)), vdupq_n_u32(0x080));
                      const int32x4_t r = vaddq_s32(vrshrq_n_s32(vreinterpretq_s32_u32(t), 8), vreinterpretq_s32_u32(tie));
