@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -121,7 +122,8 @@ struct MemberCase {
 inline void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name; }
 
 // The member under both bindings on each geometry: same destination bytes,
-// intact guards (and padding between rows), sources untouched by reading.
+// intact guards and padding between rows. Source rows end where their heap
+// blocks end, so a read past the last one is a sanitizer report.
 inline void expectSameCAndNeon(const MemberCase& c, const std::vector<Geometry>& geometries)
 {
     for (const Geometry& g : geometries) {
