@@ -6,6 +6,10 @@
 
 #include "common/norlakArith.h"
 
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
 #if defined(__aarch64__)
 #include <arm_neon.h>
 #else
@@ -47,7 +51,60 @@ inline V lanewise2(V a, V b, F f)
         return simde_vld1_f32(out);
 }
 
+// SRSHL / URSHL / SQRSHL / UQRSHL on one lane: the count is the signed low
+// byte of the shift lane; a negative count shifts right rounding half up;
+// the intermediate is unbounded; the result keeps the low bits or saturates.
+template <class T>
+inline T shiftLane(T a, int64_t count, bool saturate)
+{
+    constexpr int bits = sizeof(T) * 8;
+    const int shift = static_cast<int8_t>(static_cast<uint8_t>(count));
+    const int64_t v = a;
+    int64_t r;
+    if (shift < 0) {
+        const int n = -shift;
+        r = n > 40 ? 0 : (v + (int64_t{1} << (n - 1))) >> n;
+    } else if (v == 0 || shift == 0) {
+        r = v;
+    } else if (shift >= bits) {
+        if (!saturate) return 0;
+        r = v < 0 ? INT64_MIN : INT64_MAX;
+    } else {
+        r = v * (int64_t{1} << shift);
+    }
+    if (saturate) {
+        constexpr int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+        return static_cast<T>(r < lo ? lo : (r > hi ? hi : r));
+    }
+    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<uint64_t>(r)));
+}
+
 } // namespace nrk::neon_exact
+
+// Rounding shifts by register: the emulation rounds with a sum that
+// overflows, and gets a right shift by the full lane width wrong; the
+// saturating forms it does not provide.
+#undef vrshlq_s32
+#undef vrshlq_u16
+#define NRK_EXACT_SHIFT(name, V, T, C, CT, N, saturate, load, store, storeCount) \
+    inline V name(V a, C b) \
+    { \
+        T x[N]; \
+        CT c[N]; \
+        store(x, a); \
+        storeCount(c, b); \
+        for (int i = 0; i < N; ++i) x[i] = nrk::neon_exact::shiftLane<T>(x[i], c[i], saturate); \
+        return load(x); \
+    }
+NRK_EXACT_SHIFT(vrshlq_s32, int32x4_t, int32_t, int32x4_t, int32_t, 4, false, simde_vld1q_s32, simde_vst1q_s32,
+                simde_vst1q_s32)
+NRK_EXACT_SHIFT(vqrshlq_s32, int32x4_t, int32_t, int32x4_t, int32_t, 4, true, simde_vld1q_s32, simde_vst1q_s32,
+                simde_vst1q_s32)
+NRK_EXACT_SHIFT(vrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, false, simde_vld1q_u16, simde_vst1q_u16,
+                simde_vst1q_s16)
+NRK_EXACT_SHIFT(vqrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, true, simde_vld1q_u16, simde_vst1q_u16,
+                simde_vst1q_s16)
+#undef NRK_EXACT_SHIFT
 
 // The hardware estimate is an 8-bit table; x86's is not.
 #undef vrecpeq_f32

@@ -1,0 +1,307 @@
+// Element operations of the arithmetic family (sums, differences, products,
+// scalar, squared and weighted forms, magnitude and phase) and the shapes of
+// its members. Each operation computes one output element exactly as the
+// C members compute every element and the NEON members their last columns;
+// the vector forms are in tamsa/norlakArithmV.cpp.
+#pragma once
+
+#include "common/norlakArith.h"
+#include "common/norlakRuntime.h"
+#include "cpu/norlakElementwise.h"
+
+#include <cmath>
+
+namespace nrk::ew {
+
+// a + b and a - b, exact, then stored as D by the policy; float is plain
+// single precision.
+template <class D, class A, class B, bool Sat>
+struct Add {
+    D operator()(A a, B b) const
+    {
+        if constexpr (std::is_floating_point_v<D>)
+            return a + b;
+        else
+            return fit<D, Sat>(int32_t{a} + int32_t{b});
+    }
+};
+
+template <class D, class A, class B, bool Sat>
+struct Sub {
+    D operator()(A a, B b) const
+    {
+        if constexpr (std::is_floating_point_v<D>)
+            return a - b;
+        else
+            return fit<D, Sat>(int32_t{a} - int32_t{b});
+    }
+};
+
+// a x b: exact for the widening u8 product, single precision for float.
+template <class D, class A, class B>
+struct Mul {
+    D operator()(A a, B b) const
+    {
+        if constexpr (std::is_floating_point_v<D>)
+            return a * b;
+        else
+            return static_cast<D>(uint32_t{a} * uint32_t{b});
+    }
+};
+
+// a x b scaled by the scale factor, then stored by the policy. Under
+// saturation the exact scaled value is clamped, also for left shifts that
+// leave 32 bits (-32768 x -32768 shifted left by 2 saturates to 32767; it
+// does not wrap to 0 first).
+template <class D, class A, bool Sat>
+struct MulScaled {
+    int8_t scaleFactor;
+    D operator()(A a, A b) const { return fit<D, Sat>(scaleProduct(int32_t{a} * int32_t{b}, scaleFactor)); }
+};
+
+// s + scalar (int16: saturated) and s x scalar.
+template <class T>
+struct AddScalar {
+    T scalar;
+    T operator()(T s) const
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            return s + scalar;
+        else
+            return fit<T, true>(int32_t{s} + scalar);
+    }
+};
+
+template <class T>
+struct MulScalar {
+    T scalar;
+    T operator()(T s) const { return s * scalar; }
+};
+
+// s x scalar scaled by shift, the exact value clamped to int16.
+struct MulScalarShifted {
+    int8_t scalar;
+    int8_t shift;
+    int16_t operator()(int16_t s) const { return fit<int16_t, true>(scaleProduct(int32_t{s} * scalar, shift)); }
+};
+
+// b + (a x a scaled), the exact sum clamped to 65535.
+struct AddSquared {
+    int8_t scaleFactor;
+    uint16_t operator()(uint8_t a, uint16_t b) const
+    {
+        return fit<uint16_t, true>(int64_t{b} + scaleProduct(int32_t{a} * a, scaleFactor));
+    }
+};
+
+// A weight in Q8: w x 256 in single precision, then rounded half away from
+// zero in double precision and truncated, converted as the hardware converts
+// double to int32 (saturating, NaN to 0), so that |w| >= 2^23 is defined.
+inline int32_t q8(float w)
+{
+    const float r = w * 256.0f;
+    const double x = r >= 0.0f ? static_cast<double>(r) + 0.5 : static_cast<double>(r) - 0.5;
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483648.0) return INT32_MAX;
+    if (x <= -2147483649.0) return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
+// The two image weights keep the low 16 bits of their Q8 value (a weight of
+// 128 or more wraps).
+inline int16_t q8Weight(float w) { return static_cast<int16_t>(static_cast<uint16_t>(q8(w))); }
+
+// A x a + B x b (at most 2^24 in magnitude), divided by 256 rounding halves
+// up, clamped to 0..255.
+struct Weighted {
+    int16_t alpha, beta;
+    uint8_t operator()(uint8_t a, uint8_t b) const
+    {
+        const int32_t t = alpha * a + beta * b;
+        return fit<uint8_t, true>((t + 128) >> 8);
+    }
+};
+
+// A x a + B x b + G, wrapping in 32 bits as the vector lanes do (a gamma
+// that leaves the range has no meaningful result, but a defined one), then
+// divided by 256 rounding halves to even: half up, less one when the low 9
+// bits are 0x080 (an exact half whose lower neighbour is even).
+struct WeightedEven {
+    int16_t alpha, beta;
+    int32_t gamma;
+    uint8_t operator()(uint8_t a, uint8_t b) const
+    {
+        const uint32_t t = static_cast<uint32_t>(alpha * a) + static_cast<uint32_t>(beta * b) +
+                           static_cast<uint32_t>(gamma);
+        // (t + 128) >> 8 without the sum, which can leave int32.
+        const int32_t ts = static_cast<int32_t>(t);
+        const int32_t r = (ts >> 8) + ((ts >> 7) & 1) - ((t & 0x1FFu) == 0x080u ? 1 : 0);
+        return fit<uint8_t, true>(r);
+    }
+};
+
+// ---- Magnitude and phase --------------------------------------------------
+// Both are fast approximations whose results the arithmetic defines,
+// truncation included. Columns 0 to 8 x floor(width / 8) - 1 of a row are
+// the vector columns; the others use nrkIsqrt and nrkAtan2, whose different
+// order of operations can change a result by 1 ((0, 29) has magnitude 29 in
+// a vector column, 28 in a last column). The C members mirror the split so
+// that C and NEON agree element for element.
+
+// a^2 + b^2 as a 32-bit sum read as unsigned (2^31 for -32768, -32768),
+// converted to float rounding to nearest.
+inline float sumOfSquares(int16_t a, int16_t b)
+{
+    return static_cast<float>(static_cast<uint32_t>(a * a) + static_cast<uint32_t>(b * b));
+}
+
+inline constexpr int32_t kIsqrtSeed = 0x5F3759DF;
+
+struct Magnitude {
+    static constexpr size_t kVectorBlock = 8;
+
+    // Seed and two Newton steps on f, the square taken first: m = f / sqrt(f)
+    // slightly low, truncated; f = 0 overflows the steps into NaN, stored
+    // as 0.
+    int16_t vectorColumn(int16_t a, int16_t b) const
+    {
+        const float f = sumOfSquares(a, b);
+        const float h = f * 0.5f;
+        float y = floatOf(kIsqrtSeed - (bitsOf(f) >> 1));
+        y = (1.5f - (y * y) * h) * y;
+        y = (1.5f - (y * y) * h) * y;
+        return static_cast<int16_t>(std::clamp(cvtF32ToS32(y * f), -32768, 32767));
+    }
+
+    int16_t operator()(int16_t a, int16_t b) const
+    {
+        const float f = sumOfSquares(a, b);
+        return static_cast<int16_t>(std::min(cvtF32ToU32(f * nrkIsqrt(f)), 32767u));
+    }
+};
+
+// The angle of (a, b), counter-clockwise from the positive a axis, in 256
+// steps per turn: the quadrant's quarter turns q plus the octant ratio
+// t = (b^2 + c) / (a^2 + b^2 + 2c), c = 0.596227 |ab|, signed by a x b.
+struct Phase {
+    static constexpr size_t kVectorBlock = 8;
+    static float k() { return floatOf(0x3F18A255); } // 0.596227
+
+    static float quadrant(int16_t a, int16_t b) { return a < 0 ? 2.0f : (b < 0 ? 4.0f : 0.0f); }
+
+    // The division is the reciprocal estimate refined by two reciprocal steps
+    // (exactly the hardware's FRECPE and fused FRECPS), times N. For (0, 0)
+    // it gives NaN, stored as 0.
+    uint8_t vectorColumn(int16_t a, int16_t b) const
+    {
+        const float x = a, y = b;
+        const float p = y * x;
+        const float pk = p * k();
+        const float c = p > 0.0f ? pk : -pk;
+        const float n = y * y + c;
+        const float d = n + (x * x + c);
+        float r = recipEstimate(d);
+        r = r * recipStep(d, r);
+        r = r * recipStep(d, r);
+        float t = r * n;
+        if ((a < 0) != (b < 0)) t = floatOf(bitsOf(t) | INT32_MIN);
+        const float angle = quadrant(a, b) + t;
+        return static_cast<uint8_t>(cvtF32ToU32((angle * 0.25f) * 256.0f + 0.5f));
+    }
+
+    // nrkAtan2 divides exactly; the last rounding step is in double.
+    uint8_t operator()(int16_t a, int16_t b) const
+    {
+        const float angle = nrkAtan2(static_cast<float>(b), static_cast<float>(a));
+        const double v = static_cast<double>((angle * 0.25f) * 256.0f) + 0.5;
+        return static_cast<uint8_t>(v >= 0.0 && v < 4294967296.0 ? static_cast<uint32_t>(v) : 0u);
+    }
+};
+
+} // namespace nrk::ew
+
+// ---- Member shapes ----------------------------------------------------------
+// A module defines NRK_EW_PICK(c, v) (its column of a row) and EwRows (its
+// row kernels), then includes cpu/norlakArithForms.def.
+
+#define NRK_EW_IMAGE(OP, width, height, dst, dstStride, ...) \
+    ::nrk::ew::image<EwRows>(OP, width, height, ::nrk::ew::plane(dst, dstStride), __VA_ARGS__)
+#define NRK_EW_IN(p, stride) ::nrk::ew::plane(p, stride)
+
+// Two images in: (src1, width, height, src1Stride, src2, src2Stride, dst,
+// dstStride); R is void or nrkStatus.
+#define NRK_EW_TWO(c, v, R, A, B, D, OP) \
+    R NRK_EW_PICK(c, v)(const A* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const B* src2, \
+                        uint32_t src2Stride, D* dst, uint32_t dstStride) \
+    { \
+        return static_cast<R>(NRK_EW_IMAGE(OP, width, height, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                           NRK_EW_IN(src2, src2Stride))); \
+    }
+
+// Two images and a conversion policy; OP is a template <D, A, B, Sat>.
+#define NRK_EW_POLICY(c, v, A, B, D, OP) \
+    nrkStatus NRK_EW_PICK(c, v)(const A* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const B* src2, \
+                                uint32_t src2Stride, nrkConvertPolicy policy, D* dst, uint32_t dstStride) \
+    { \
+        return ::nrk::ew::withPolicy(policy, [&](auto sat) -> nrkStatus { \
+            return NRK_EW_IMAGE((::nrk::ew::OP<D, A, B, decltype(sat)::value>{}), width, height, dst, dstStride, \
+                                NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+        }); \
+    }
+
+// Scaled products: two images, a scale factor and a policy.
+#define NRK_EW_SCALED(c, v, A, D) \
+    nrkStatus NRK_EW_PICK(c, v)(const A* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const A* src2, \
+                                uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, D* dst, \
+                                uint32_t dstStride) \
+    { \
+        return ::nrk::ew::withPolicy(policy, [&](auto sat) -> nrkStatus { \
+            return NRK_EW_IMAGE((::nrk::ew::MulScaled<D, A, decltype(sat)::value>{scaleFactor}), width, height, dst, \
+                                dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+        }); \
+    }
+
+// One image and a scalar of its type.
+#define NRK_EW_SCALAR(c, v, T, OP) \
+    nrkStatus NRK_EW_PICK(c, v)(const T* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, T scalar, \
+                                T* dst, uint32_t dstStride) \
+    { \
+        return NRK_EW_IMAGE((::nrk::ew::OP<T>{scalar}), srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src, srcStride)); \
+    }
+
+#define NRK_EW_SCALAR_SHIFTED(c, v) \
+    nrkStatus NRK_EW_PICK(c, v)(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                                int8_t scalar, int8_t shift, int16_t* dst, uint32_t dstStride) \
+    { \
+        return NRK_EW_IMAGE((::nrk::ew::MulScalarShifted{scalar, shift}), srcWidth, srcHeight, dst, dstStride, \
+                            NRK_EW_IN(src, srcStride)); \
+    }
+
+#define NRK_EW_SQUARED(c, v) \
+    nrkStatus NRK_EW_PICK(c, v)(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, \
+                                const uint16_t* src2, uint32_t src2Stride, int8_t scaleFactor, uint16_t* dst, \
+                                uint32_t dstStride) \
+    { \
+        return NRK_EW_IMAGE((::nrk::ew::AddSquared{scaleFactor}), width, height, dst, dstStride, \
+                            NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+    }
+
+#define NRK_EW_WEIGHTED(c, v) \
+    nrkStatus NRK_EW_PICK(c, v)(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, \
+                                const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
+                                uint8_t* dst, uint32_t dstStride) \
+    { \
+        return NRK_EW_IMAGE((::nrk::ew::Weighted{::nrk::ew::q8Weight(alpha), ::nrk::ew::q8Weight(beta)}), srcWidth, \
+                            srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+    }
+
+#define NRK_EW_WEIGHTED_GAMMA(c, v) \
+    nrkStatus NRK_EW_PICK(c, v)(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, \
+                                const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
+                                float32_t gamma, uint8_t* dst, uint32_t dstStride) \
+    { \
+        return NRK_EW_IMAGE((::nrk::ew::WeightedEven{::nrk::ew::q8Weight(alpha), ::nrk::ew::q8Weight(beta), \
+                                                     ::nrk::ew::q8(gamma)}), \
+                            srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                            NRK_EW_IN(src2, src2Stride)); \
+    }
