@@ -26,6 +26,7 @@
 #include "tamsa/norlakV.h"
 
 #include <algorithm>
+#include <type_traits>
 
 using namespace nrk::minmax;
 
@@ -72,12 +73,19 @@ struct LaneSet {
     typename W::Pos pmx, pmn;
 
     // Equal values never replace: each lane keeps its first occurrence.
+    // Integer extremes are the lane maximum and minimum themselves; float
+    // ones are selected, so that a -0 never replaces a +0 (or back).
     void step(typename W::Vec v, typename W::Pos counter)
     {
         const typename W::Pos g = W::gt(v, mx), l = W::lt(v, mn);
-        mx = W::sel(g, v, mx);
+        if constexpr (std::is_integral_v<T>) {
+            mx = W::max(v, mx);
+            mn = W::min(v, mn);
+        } else {
+            mx = W::sel(g, v, mx);
+            mn = W::sel(l, v, mn);
+        }
         pmx = W::selPos(g, counter, pmx);
-        mn = W::sel(l, v, mn);
         pmn = W::selPos(l, counter, pmn);
     }
 };
