@@ -121,6 +121,10 @@ NRK_EXACT_SHIFT(vqrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, true, 
 // The hardware saturates float to unsigned conversions at 2^32 - 1.
 #undef vcvtq_u32_f32
 #undef vcvt_u32_f32
+// The emulation multiplies 32-bit lanes as signed int, whose overflow is
+// undefined; the hardware product wraps modulo 2^32.
+#undef vmulq_u32
+#undef vmlaq_u32
 
 inline float32x4_t vrecpeq_f32(float32x4_t a) { return nrk::neon_exact::lanewise<float32x4_t, 4>(a, nrk::recipEstimate); }
 inline float32x2_t vrecpe_f32(float32x2_t a) { return nrk::neon_exact::lanewise<float32x2_t, 2>(a, nrk::recipEstimate); }
@@ -158,6 +162,15 @@ inline uint32x2_t vcvt_u32_f32(float32x2_t a)
     for (int i = 0; i < 2; ++i) r[i] = nrk::cvtF32ToU32(v[i]);
     return simde_vld1_u32(r);
 }
+inline uint32x4_t vmulq_u32(uint32x4_t a, uint32x4_t b)
+{
+    uint32_t x[4], y[4];
+    simde_vst1q_u32(x, a);
+    simde_vst1q_u32(y, b);
+    for (int i = 0; i < 4; ++i) x[i] *= y[i];
+    return simde_vld1q_u32(x);
+}
+inline uint32x4_t vmlaq_u32(uint32x4_t a, uint32x4_t b, uint32x4_t c) { return simde_vaddq_u32(a, vmulq_u32(b, c)); }
 inline float vaddvq_f32(float32x4_t a)
 {
     float v[4];

@@ -1,0 +1,230 @@
+// One step of k-means clustering with the Euclidean distance: the
+// assignment pass and the finishing steps shared by the portable and NEON
+// members, which differ only in their policy (distance, accumulation and
+// scaling kernels).
+//
+// Summation order, the same in both: four lane sums over whole blocks
+// (4 floats, or 8 bytes of an 8-bit point as two 4-float halves added one
+// after the other), joined as (l0 + l1) + (l2 + l3), then the remaining
+// elements one by one. The portable pass compares distances, the NEON pass
+// squared distances (taking the square root of the winner's); both keep the
+// lowest cluster number on a tie, and they can differ only where two
+// different squared distances have the same square root in float.
+//
+// Points and centre rows lie at byte strides that need not be multiples of
+// 4, so their floats are read and written by copy.
+#pragma once
+
+#include <norlak/norlak.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// Assignment pass of the two general float forms; -1 when an index is not
+// below numPoints (nothing written), else 0.
+int32_t inrkClusterEuclideanf32HelperC(const float32_t* points, int32_t numPoints, int32_t dim, int32_t pointStride,
+                                       const size_t* indices, int32_t numIndices, int32_t numClusters,
+                                       const float32_t* clusterCenters, int32_t clusterCenterStride,
+                                       float32_t* newClusterCenters, size_t* clusterMemberCounts,
+                                       size_t* clusterBindings, float32_t* sumOfClusterDistances, bool normalized);
+int32_t inrkClusterEuclideanf32HelperV(const float32_t* points, int32_t numPoints, int32_t dim, int32_t pointStride,
+                                       const size_t* indices, int32_t numIndices, int32_t numClusters,
+                                       const float32_t* clusterCenters, int32_t clusterCenterStride,
+                                       float32_t* newClusterCenters, size_t* clusterMemberCounts,
+                                       size_t* clusterBindings, float32_t* sumOfClusterDistances, bool normalized);
+
+// Distance between two float vectors: Euclidean, or with normalized the
+// chord sqrt(max(0, 2 - 2 a.b)) of unit vectors.
+float32_t nrkEuclideanDistancef32C(const float32_t* a, const float32_t* b, int32_t dim, bool normalized);
+// The same squared (the chord squared with normalized), NEON.
+float32_t nrkEuclideanDistancef32SquareV(const float32_t* a, const float32_t* b, int32_t dim, bool normalized);
+// Euclidean distance of an 8-bit point (bytes as floats) to a float centre.
+float32_t nrkEuclideanDistanceu8f32C(const uint8_t* p, const float32_t* c, int32_t dim);
+float32_t nrkEuclideanDistanceu8f32V(const uint8_t* p, const float32_t* c, int32_t dim);
+
+// Parameter list of the two general float members and the arguments that
+// pass it on.
+#define NRK_CLUSTER_F32_PARAMS \
+    const float32_t *points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t *indices, \
+        int32_t numIndices, int32_t numClusters, float32_t *clusterCenters, int32_t clusterCenterStride, \
+        float32_t *newClusterCenters, size_t *clusterMemberCounts, size_t *clusterBindings, \
+        float32_t *sumOfClusterDistances
+#define NRK_CLUSTER_F32_ARGS \
+    points, numPoints, dim, pointStride, indices, numIndices, numClusters, clusterCenters, clusterCenterStride, \
+        newClusterCenters, clusterMemberCounts, clusterBindings, sumOfClusterDistances
+#define NRK_CLUSTER_U8_PARAMS \
+    const uint8_t *points, int32_t numPoints, int32_t dim, int32_t pointStride, int32_t numPixels, \
+        int32_t numClusters, float32_t *clusterCenters, int32_t clusterCenterStride, float32_t *newClusterCenters, \
+        uint32_t *clusterMemberCounts, uint32_t *clusterBindings, float32_t *sumOfClusterDistances
+
+namespace nrk::cluster {
+
+inline float ldf(const float* p, ptrdiff_t j)
+{
+    float v;
+    std::memcpy(&v, p + j, sizeof v);
+    return v;
+}
+inline void stf(float* p, ptrdiff_t j, float v) { std::memcpy(p + j, &v, sizeof v); }
+
+template <class T>
+inline T* atBytes(T* base, ptrdiff_t index, int32_t stride)
+{
+    using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
+    return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + index * stride);
+}
+
+// Terms of the sums.
+struct SquaredDifference {
+    const float* a;
+    const float* b;
+    float operator()(int32_t j) const
+    {
+        const float d = ldf(a, j) - ldf(b, j);
+        return d * d;
+    }
+};
+struct Product {
+    const float* a;
+    const float* b;
+    float operator()(int32_t j) const { return ldf(a, j) * ldf(b, j); }
+};
+struct SquaredDifferenceU8 {
+    const uint8_t* p;
+    const float* c;
+    float operator()(int32_t j) const
+    {
+        const float d = static_cast<float>(p[j]) - ldf(c, j);
+        return d * d;
+    }
+};
+
+inline float joinLanes(const float* l) { return (l[0] + l[1]) + (l[2] + l[3]); }
+
+// s plus the terms from..dim-1, one by one.
+template <class Term>
+inline float addTail(float s, int32_t from, int32_t dim, Term term)
+{
+    for (int32_t j = from; j < dim; ++j) s += term(j);
+    return s;
+}
+
+// The shared summation order, written out for the portable members.
+template <int32_t Block, class Term>
+inline float laneSum(int32_t dim, Term term)
+{
+    float lane[4] = {0, 0, 0, 0};
+    int32_t j = 0;
+    for (; dim - j >= Block; j += Block)
+        for (int32_t k = 0; k < Block; ++k) lane[k % 4] += term(j + k);
+    return addTail(joinLanes(lane), j, dim, term);
+}
+
+inline float chordSquared(float dot) { return std::max(0.0f, 2.0f - 2.0f * dot); }
+
+inline bool indicesBelow(const size_t* indices, int32_t numIndices, int32_t numPoints)
+{
+    for (int32_t i = 0; i < numIndices; ++i)
+        if (numPoints <= 0 || indices[i] >= static_cast<size_t>(numPoints)) return false;
+    return true;
+}
+
+// The pass over n points, point i at pointAt(i). Policy supplies key(p, c,
+// dim, normalized) (the compared value), distance(key), accumulate(row, p,
+// dim).
+template <class Policy, class Count, class PointAt>
+void assignmentPass(int32_t n, PointAt pointAt, int32_t dim, int32_t numClusters, const float* centres,
+                    int32_t centreStride, float* newCentres, Count* counts, Count* bindings, float* sums,
+                    bool normalized)
+{
+    for (int32_t c = 0; c < numClusters; ++c) {
+        counts[c] = 0;
+        sums[c] = 0;
+        float* row = atBytes(newCentres, c, centreStride);
+        for (int32_t j = 0; j < dim; ++j) stf(row, j, 0.0f);
+    }
+    for (int32_t i = 0; i < n; ++i) bindings[i] = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const auto* p = pointAt(i);
+        int32_t best = 0;
+        float bestKey = Policy::key(p, centres, dim, normalized);
+        for (int32_t c = 1; c < numClusters; ++c) {
+            const float k = Policy::key(p, atBytes(centres, c, centreStride), dim, normalized);
+            if (k < bestKey) {
+                best = c;
+                bestKey = k;
+            }
+        }
+        bindings[i] = static_cast<Count>(best);
+        counts[best] += 1;
+        Policy::accumulate(atBytes(newCentres, best, centreStride), p, dim);
+        sums[best] += Policy::distance(bestKey);
+    }
+}
+
+template <class Policy>
+int32_t indexedPass(const float* points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t* indices,
+                    int32_t numIndices, int32_t numClusters, const float* centres, int32_t centreStride,
+                    float* newCentres, size_t* counts, size_t* bindings, float* sums, bool normalized)
+{
+    if (!indicesBelow(indices, numIndices, numPoints)) return -1;
+    assignmentPass<Policy>(
+        numIndices, [&](int32_t i) { return atBytes(points, static_cast<ptrdiff_t>(indices[i]), pointStride); }, dim,
+        numClusters, centres, centreStride, newCentres, counts, bindings, sums, normalized);
+    return 0;
+}
+
+// Mean of the members: every element times the float 1/n.
+template <class Policy, class Count>
+void finishMeans(float* newCentres, int32_t centreStride, int32_t numClusters, int32_t dim, const Count* counts)
+{
+    for (int32_t c = 0; c < numClusters; ++c)
+        if (counts[c] != 0)
+            Policy::scale(atBytes(newCentres, c, centreStride), dim, 1.0f / static_cast<float>(counts[c]));
+}
+
+// Unit length: scaled by 1/s when the norm s is above 1e-6 and 1/s is
+// positive; a sum that is (nearly) the zero vector stays as it is.
+template <class Policy, class Count>
+void finishUnit(float* newCentres, int32_t centreStride, int32_t numClusters, int32_t dim, const Count* counts)
+{
+    for (int32_t c = 0; c < numClusters; ++c) {
+        if (counts[c] == 0) continue;
+        float* row = atBytes(newCentres, c, centreStride);
+        const float s = std::sqrt(Policy::sumSquares(row, dim)), inv = 1.0f / s;
+        if (s > 1e-6f && inv > 0.0f) Policy::scale(row, dim, inv);
+    }
+}
+
+// The float table functions around their assignment pass: means, or unit
+// length with normalized.
+template <class Policy, class Pass>
+int32_t clusterFloat(Pass pass, bool normalized, NRK_CLUSTER_F32_PARAMS)
+{
+    if (pass(NRK_CLUSTER_F32_ARGS, normalized) != 0) return -1;
+    if (normalized)
+        finishUnit<Policy>(newClusterCenters, clusterCenterStride, numClusters, dim, clusterMemberCounts);
+    else
+        finishMeans<Policy>(newClusterCenters, clusterCenterStride, numClusters, dim, clusterMemberCounts);
+    return 0;
+}
+
+// The 8-bit table function: points 0 .. numPixels-1 in order (numPoints is
+// not read), then means.
+template <class Policy>
+int32_t clusterBytes(NRK_CLUSTER_U8_PARAMS)
+{
+    (void)numPoints;
+    assignmentPass<Policy>(
+        numPixels, [&](int32_t k) { return atBytes(points, k, pointStride); }, dim, numClusters, clusterCenters,
+        clusterCenterStride, newClusterCenters, clusterMemberCounts, clusterBindings, sumOfClusterDistances, false);
+    finishMeans<Policy>(newClusterCenters, clusterCenterStride, numClusters, dim, clusterMemberCounts);
+    return 0;
+}
+
+} // namespace nrk::cluster
+

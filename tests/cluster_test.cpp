@@ -1,0 +1,389 @@
+// Euclidean clustering step: hand-computed fixtures of the three forms, the
+// tie rule and the one stated C/NEON difference, exactly dim elements read
+// and written, index lists checked against numPoints, the 36-element form's
+// nested call, C against NEON away from ties, and a double-precision
+// reference step.
+#include "common/norlakRemoteApi.h"
+#include "support/entryFakes.h"
+#include "support/planes.h"
+#include "support/typedImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace nrktest;
+
+namespace {
+
+constexpr float kGuard = -777.0f;
+
+using FloatForm = int32_t (*)(const float32_t*, int32_t, int32_t, int32_t, const size_t*, int32_t, int32_t,
+                              float32_t*, int32_t, float32_t*, size_t*, size_t*, float32_t*);
+
+// Outputs of one call, each in a buffer with guard elements after it (and
+// in the padding of the new-centre rows).
+template <class Count>
+struct Outputs {
+    int32_t result = 0;
+    std::vector<float> centres; // numClusters rows of strideFloats, then 4 guards
+    std::vector<Count> counts, bindings;
+    std::vector<float> sums;
+    int32_t dim, strideFloats, numClusters, n;
+
+    Outputs(int32_t dim_, int32_t strideFloats_, int32_t numClusters_, int32_t n_)
+        : centres(size_t(numClusters_) * strideFloats_ + 4, kGuard), counts(numClusters_ + 1, Count(999)),
+          bindings(n_ + 1, Count(999)), sums(numClusters_ + 1, kGuard), dim(dim_), strideFloats(strideFloats_),
+          numClusters(numClusters_), n(n_)
+    {
+    }
+    float centre(int32_t c, int32_t j) const { return centres[size_t(c) * strideFloats + j]; }
+
+    // Guards intact: nothing beyond dim floats of a row, beyond the last
+    // count, binding or sum.
+    ::testing::AssertionResult guardsIntact() const
+    {
+        for (size_t i = 0; i < centres.size(); ++i)
+            if (int32_t(i % strideFloats) >= dim || i >= size_t(numClusters) * strideFloats)
+                if (!sameBits(centres[i], kGuard)) return ::testing::AssertionFailure() << "centre float " << i;
+        if (counts.back() != Count(999) || bindings.back() != Count(999) || !sameBits(sums.back(), kGuard))
+            return ::testing::AssertionFailure() << "count, binding or sum";
+        return ::testing::AssertionSuccess();
+    }
+    bool untouched() const
+    {
+        for (float v : centres)
+            if (!sameBits(v, kGuard)) return false;
+        for (Count v : counts)
+            if (v != Count(999)) return false;
+        for (Count v : bindings)
+            if (v != Count(999)) return false;
+        return true;
+    }
+    bool sameAs(const Outputs& o) const
+    {
+        return result == o.result && counts == o.counts && bindings == o.bindings &&
+               std::memcmp(centres.data(), o.centres.data(), centres.size() * 4) == 0 &&
+               std::memcmp(sums.data(), o.sums.data(), sums.size() * 4) == 0;
+    }
+};
+
+// Points (or centres) as rows of floats at a float stride.
+struct Rows {
+    std::vector<float> data;
+    int32_t strideFloats;
+    Rows(const std::vector<std::vector<float>>& rows, int32_t stride) : data(rows.size() * stride, 0.5f), strideFloats(stride)
+    {
+        for (size_t r = 0; r < rows.size(); ++r) std::copy(rows[r].begin(), rows[r].end(), data.begin() + r * stride);
+    }
+    int32_t bytes() const { return strideFloats * 4; }
+    int32_t count() const { return int32_t(data.size() / strideFloats); }
+};
+
+Outputs<size_t> runFloat(FloatForm form, const Rows& points, int32_t numPoints, int32_t dim,
+                         const std::vector<size_t>& indices, Rows& centres, int32_t numClusters)
+{
+    Outputs<size_t> o(dim, centres.strideFloats, numClusters, int32_t(indices.size()));
+    o.result = form(points.data.data(), numPoints, dim, points.bytes(), indices.data(), int32_t(indices.size()),
+                    numClusters, centres.data.data(), centres.bytes(), o.centres.data(), o.counts.data(),
+                    o.bindings.data(), o.sums.data());
+    return o;
+}
+
+std::vector<size_t> allIndices(int32_t n)
+{
+    std::vector<size_t> v(n);
+    for (int32_t i = 0; i < n; ++i) v[i] = size_t(i);
+    return v;
+}
+
+} // namespace
+
+// Points (0,0) (1,0) (10,10) (11,10) (0,1) taken in the order 4 0 3 2 1;
+// centres (0,0), (10,10) and an empty (100,100).
+TEST(ClusterEuclidean, MeansFixture)
+{
+    const Rows points({{0, 0}, {1, 0}, {10, 10}, {11, 10}, {0, 1}}, 3);
+    Rows centres({{0, 0}, {10, 10}, {100, 100}}, 2);
+    forEachBinding([&](Binding) {
+        const Outputs<size_t> o = runFloat(nrkClusterEuclideanf32, points, 5, 2, {4, 0, 3, 2, 1}, centres, 3);
+        EXPECT_EQ(o.result, 0);
+        EXPECT_EQ(std::vector<size_t>(o.bindings.begin(), o.bindings.end() - 1), (std::vector<size_t>{0, 0, 1, 1, 0}));
+        EXPECT_EQ(std::vector<size_t>(o.counts.begin(), o.counts.end() - 1), (std::vector<size_t>{3, 2, 0}));
+        EXPECT_EQ(o.centre(0, 0), 1.0f * (1.0f / 3.0f));
+        EXPECT_EQ(o.centre(0, 1), 1.0f * (1.0f / 3.0f));
+        EXPECT_EQ(o.centre(1, 0), 10.5f);
+        EXPECT_EQ(o.centre(1, 1), 10.0f);
+        EXPECT_EQ(o.centre(2, 0), 0.0f);
+        EXPECT_EQ(o.centre(2, 1), 0.0f);
+        EXPECT_EQ(o.sums[0], 2.0f);
+        EXPECT_EQ(o.sums[1], 1.0f);
+        EXPECT_EQ(o.sums[2], 0.0f);
+        EXPECT_TRUE(o.guardsIntact());
+
+        // An index list {3, 0}: points 3 and 0, two size_t bindings.
+        const Outputs<size_t> two = runFloat(nrkClusterEuclideanf32, points, 5, 2, {3, 0}, centres, 2);
+        EXPECT_EQ(two.bindings[0], 1u);
+        EXPECT_EQ(two.bindings[1], 0u);
+        EXPECT_EQ(two.bindings[2], 999u);
+        EXPECT_EQ(two.centre(1, 0), 11.0f);
+        EXPECT_TRUE(two.guardsIntact());
+    });
+}
+
+// A point equidistant from centres 0 and 2 joins 0, under both bindings.
+TEST(ClusterEuclidean, TiesKeepTheLowestCluster)
+{
+    const Rows points({{0, 0}}, 2);
+    Rows centres({{1, 0}, {5, 5}, {0, 1}}, 2);
+    forEachBinding([&](Binding) {
+        EXPECT_EQ(runFloat(nrkClusterEuclideanf32, points, 1, 2, {0}, centres, 3).bindings[0], 0u);
+    });
+    // Unit vectors: (1,0) and (-1,0) are both sqrt(2) from (0,1) and (0,-1):
+    // both join 0, whose summed centre is the zero vector and stays so.
+    const Rows units({{1, 0}, {-1, 0}}, 2);
+    Rows axes({{0, 1}, {0, -1}}, 2);
+    forEachBinding([&](Binding) {
+        const Outputs<size_t> o = runFloat(nrkClusterEuclideanNormedf32, units, 2, 2, {0, 1}, axes, 2);
+        EXPECT_EQ(o.counts[0], 2u);
+        EXPECT_EQ(o.centre(0, 0), 0.0f);
+        EXPECT_EQ(o.centre(0, 1), 0.0f);
+        EXPECT_EQ(o.sums[0], std::sqrt(2.0f) + std::sqrt(2.0f));
+    });
+}
+
+// The stated difference: (0,0) against (2, 0.0007) and (2, 0). The squared
+// distances are 4 + 2^-21 (0.0007^2 = 4.9e-7 rounds to one unit of 4) and
+// 4; both square roots round to 2 (sqrt(1 + 2^-23) is just below
+// 1 + 2^-24). The portable member compares the equal distances and keeps
+// cluster 0; NEON compares the squares and takes cluster 1.
+TEST(ClusterEuclidean, SquareRootCollisionIsTheOnlyDifference)
+{
+    const Rows points({{0, 0}}, 2);
+    Rows centres({{2, 0.0007f}, {2, 0}}, 2);
+    ASSERT_EQ((2.0f * 2.0f) + (0.0007f * 0.0007f), 4.0f + std::ldexp(1.0f, -21));
+    ASSERT_EQ(std::sqrt(4.0f + std::ldexp(1.0f, -21)), 2.0f);
+    bind(Binding::C);
+    const Outputs<size_t> c = runFloat(nrkClusterEuclideanf32, points, 1, 2, {0}, centres, 2);
+    bind(Binding::Neon);
+    const Outputs<size_t> v = runFloat(nrkClusterEuclideanf32, points, 1, 2, {0}, centres, 2);
+    bind(Binding::C);
+    EXPECT_EQ(c.bindings[0], 0u);
+    EXPECT_EQ(v.bindings[0], 1u);
+    EXPECT_EQ(c.sums[0], 2.0f);
+    EXPECT_EQ(v.sums[1], 2.0f);
+}
+
+// Index lists are checked against numPoints: an index at or beyond it (or
+// numPoints 0) is refused with -1 and nothing is written.
+TEST(ClusterEuclidean, IndicesBeyondThePointsAreRefused)
+{
+    const Rows points({{0, 0}, {1, 1}, {2, 2}}, 2);
+    Rows centres({{0, 0}, {2, 2}}, 2);
+    forEachBinding([&](Binding) {
+        for (FloatForm form : {FloatForm(nrkClusterEuclideanf32), FloatForm(nrkClusterEuclideanNormedf32)}) {
+            const Outputs<size_t> beyond = runFloat(form, points, 3, 2, {0, 3, 1}, centres, 2);
+            EXPECT_EQ(beyond.result, -1);
+            EXPECT_TRUE(beyond.untouched());
+            const Outputs<size_t> none = runFloat(form, points, 0, 2, {0}, centres, 2);
+            EXPECT_EQ(none.result, -1);
+            EXPECT_TRUE(none.untouched());
+            EXPECT_EQ(runFloat(form, points, 3, 2, {2, 1}, centres, 2).result, 0);
+        }
+    });
+}
+
+// dim 5, 6 and 7 with rows exactly dim floats apart and padded: only dim
+// elements of every point and centre are used, only dim floats of a row
+// written; C and NEON give the same bits.
+TEST(ClusterEuclidean, ExactlyDimElementsUnderBothBindings)
+{
+    for (int32_t dim : {5, 6, 7}) {
+        for (int32_t pad : {0, 3}) {
+            const int32_t stride = dim + pad;
+            Lcg rng(uint32_t(dim * 10 + pad));
+            std::vector<std::vector<float>> pts, ctr;
+            for (int i = 0; i < 9; ++i) {
+                pts.emplace_back();
+                for (int j = 0; j < dim; ++j) pts.back().push_back(float(rng.below(64)) / 4.0f);
+            }
+            for (int c = 0; c < 3; ++c) ctr.push_back(pts[c * 3]);
+            const Rows points(pts, stride);
+            Rows centres(ctr, stride);
+            for (FloatForm form : {FloatForm(nrkClusterEuclideanf32), FloatForm(nrkClusterEuclideanNormedf32)}) {
+                bind(Binding::C);
+                const Outputs<size_t> c = runFloat(form, points, 9, dim, allIndices(9), centres, 3);
+                bind(Binding::Neon);
+                const Outputs<size_t> v = runFloat(form, points, 9, dim, allIndices(9), centres, 3);
+                bind(Binding::C);
+                EXPECT_TRUE(c.guardsIntact()) << dim << "+" << pad;
+                EXPECT_TRUE(v.guardsIntact()) << dim << "+" << pad;
+                EXPECT_TRUE(c.sameAs(v)) << dim << "+" << pad;
+            }
+        }
+    }
+}
+
+// The 36-element form calls the public normed entry with dim 36 and its own
+// arguments, numPoints included, and returns what that entry returns.
+TEST(ClusterEuclidean, ThirtySixElementFormGoesThroughTheNormedEntry)
+{
+    Lcg rng(36);
+    std::vector<std::vector<float>> pts;
+    for (int i = 0; i < 12; ++i) {
+        std::vector<float> v(36);
+        float norm = 0;
+        for (float& x : v) x = float(int32_t(rng.below(200)) - 100), norm += x * x;
+        for (float& x : v) x /= std::sqrt(norm);
+        pts.push_back(v);
+    }
+    const Rows points(pts, 37);
+    Rows centres({pts[0], pts[5], pts[9]}, 37);
+    const std::vector<size_t> indices = allIndices(12);
+    forEachBinding([&](Binding) {
+        const Outputs<size_t> direct = runFloat(nrkClusterEuclideanNormedf32, points, 12, 36, indices, centres, 3);
+        Outputs<size_t> nested(36, 37, 3, 12);
+        nested.result = nrkClusterEuclideanNormed36f32(points.data.data(), 12, points.bytes(), indices.data(), 12, 3,
+                                                       centres.data.data(), centres.bytes(), nested.centres.data(),
+                                                       nested.counts.data(), nested.bindings.data(),
+                                                       nested.sums.data());
+        EXPECT_TRUE(nested.sameAs(direct));
+
+        Outputs<size_t> refused(36, 37, 3, 2);
+        const size_t bad[2] = {0, 12};
+        EXPECT_EQ(nrkClusterEuclideanNormed36f32(points.data.data(), 12, points.bytes(), bad, 2, 3,
+                                                 centres.data.data(), centres.bytes(), refused.centres.data(),
+                                                 refused.counts.data(), refused.bindings.data(), refused.sums.data()),
+                  -1);
+        EXPECT_TRUE(refused.untouched());
+    });
+
+    FakeMember fake(nrkFuncTable.nrkClusterEuclideanNormedf32_);
+    fakeResult() = 7;
+    Outputs<size_t> o(36, 37, 3, 12);
+    EXPECT_EQ(nrkClusterEuclideanNormed36f32(points.data.data(), 12, points.bytes(), indices.data(), 12, 3,
+                                             centres.data.data(), centres.bytes(), o.centres.data(), o.counts.data(),
+                                             o.bindings.data(), o.sums.data()),
+              7);
+    ASSERT_EQ(recordedCalls().size(), 1u);
+    const std::vector<Arg>& args = recordedCalls()[0].args;
+    EXPECT_EQ(args[0].bits, addr(points.data.data()));
+    EXPECT_EQ(args[1].bits, 12u);
+    EXPECT_EQ(args[2].bits, 36u);
+    EXPECT_EQ(args[3].bits, uint64_t(points.bytes()));
+}
+
+// 8-bit points: hand fixture, then dims 1 to 17 packed (8-byte steps and
+// tails, the last point ending where its block ends), C against NEON.
+TEST(ClusterEuclidean, EightBitPoints)
+{
+    // Points (0,0,0) (2,0,0) (9,9,9) against centres (1,0,0) and (9,9,8.5).
+    const std::vector<uint8_t> bytes{0, 0, 0, 2, 0, 0, 9, 9, 9};
+    Rows centres({{1, 0, 0}, {9, 9, 8.5f}}, 4);
+    forEachBinding([&](Binding) {
+        Outputs<uint32_t> o(3, 4, 2, 3);
+        EXPECT_EQ(nrkClusterEuclideanu8(bytes.data(), 0, 3, 3, 3, 2, centres.data.data(), 16, o.centres.data(),
+                                        o.counts.data(), o.bindings.data(), o.sums.data()),
+                  0);
+        EXPECT_EQ(std::vector<uint32_t>(o.bindings.begin(), o.bindings.end() - 1), (std::vector<uint32_t>{0, 0, 1}));
+        EXPECT_EQ(o.centre(0, 0), 1.0f);
+        EXPECT_EQ(o.centre(1, 2), 9.0f);
+        EXPECT_EQ(o.sums[0], 2.0f);
+        EXPECT_EQ(o.sums[1], 0.5f);
+        EXPECT_TRUE(o.guardsIntact());
+    });
+
+    for (int32_t dim = 1; dim <= 17; ++dim) {
+        const int32_t n = 23;
+        Lcg rng{uint32_t(dim)};
+        std::vector<uint8_t> pts(size_t(n) * dim);
+        for (auto& b : pts) b = uint8_t(rng.next());
+        std::vector<std::vector<float>> ctr(4, std::vector<float>(dim));
+        for (auto& c : ctr)
+            for (float& x : c) x = float(rng.below(256)) + 0.25f;
+        Rows centres2(ctr, dim);
+        Outputs<uint32_t> out[2] = {{dim, dim, 4, n}, {dim, dim, 4, n}};
+        for (int b = 0; b < 2; ++b) {
+            bind(b == 0 ? Binding::C : Binding::Neon);
+            out[b].result = nrkClusterEuclideanu8(pts.data(), n, dim, dim, n, 4, centres2.data.data(), dim * 4,
+                                                  out[b].centres.data(), out[b].counts.data(),
+                                                  out[b].bindings.data(), out[b].sums.data());
+            EXPECT_TRUE(out[b].guardsIntact()) << dim;
+        }
+        bind(Binding::C);
+        EXPECT_TRUE(out[0].sameAs(out[1])) << dim;
+    }
+}
+
+// One step against the same step in double precision on well separated
+// clusters (no near ties), for dims around the vector widths.
+TEST(ClusterEuclidean, DoublePrecisionReferenceStep)
+{
+    for (int32_t dim : {1, 3, 4, 9, 36}) {
+        for (bool normed : {false, true}) {
+            if (normed && dim < 3) continue;
+            // Centres along distinct axes (and apart along the diagonal for
+            // the Euclidean form); members within 0.5 of them per element.
+            Lcg rng(uint32_t(dim * 2 + normed));
+            const int32_t k = 4, n = 40;
+            std::vector<std::vector<float>> ctr(k, std::vector<float>(dim)), pts;
+            for (int32_t c = 0; c < k; ++c)
+                for (int32_t j = 0; j < dim; ++j) ctr[c][j] = (j == c ? 10.0f : 0.0f) + (normed ? 1.0f : 20.0f * c);
+            for (int32_t i = 0; i < n; ++i) {
+                std::vector<float> p = ctr[i % k];
+                for (float& x : p) x += float(int32_t(rng.below(101)) - 50) / 100.0f;
+                pts.push_back(p);
+            }
+            if (normed)
+                for (auto* set : {&ctr, &pts})
+                    for (auto& v : *set) {
+                        double s = 0;
+                        for (float x : v) s += double(x) * x;
+                        for (float& x : v) x = float(x / std::sqrt(s));
+                    }
+            const Rows points(pts, dim);
+            Rows centres(ctr, dim + 1);
+
+            // The reference, in double.
+            std::vector<int32_t> bind(n);
+            std::vector<std::vector<double>> sum(k, std::vector<double>(dim, 0.0));
+            std::vector<double> dist(k, 0.0);
+            std::vector<size_t> count(k, 0);
+            for (int32_t i = 0; i < n; ++i) {
+                double best = 0;
+                for (int32_t c = 0; c < k; ++c) {
+                    double d = 0;
+                    for (int32_t j = 0; j < dim; ++j)
+                        d += normed ? double(pts[i][j]) * ctr[c][j]
+                                    : (double(pts[i][j]) - ctr[c][j]) * (double(pts[i][j]) - ctr[c][j]);
+                    d = normed ? std::sqrt(std::max(0.0, 2 - 2 * d)) : std::sqrt(d);
+                    if (c == 0 || d < best) best = d, bind[i] = c;
+                }
+                ++count[bind[i]];
+                dist[bind[i]] += best;
+                for (int32_t j = 0; j < dim; ++j) sum[bind[i]][j] += pts[i][j];
+            }
+            for (int32_t c = 0; c < k; ++c) {
+                double s = 0;
+                for (double x : sum[c]) s += x * x;
+                for (double& x : sum[c]) x = normed ? x / std::sqrt(s) : x / double(count[c]);
+            }
+
+            forEachBinding([&](Binding) {
+                const Outputs<size_t> o = runFloat(normed ? nrkClusterEuclideanNormedf32 : nrkClusterEuclideanf32,
+                                                   points, n, dim, allIndices(n), centres, k);
+                ASSERT_EQ(o.result, 0);
+                for (int32_t i = 0; i < n; ++i) EXPECT_EQ(o.bindings[i], size_t(bind[i])) << dim << " point " << i;
+                for (int32_t c = 0; c < k; ++c) {
+                    EXPECT_EQ(o.counts[c], count[c]);
+                    EXPECT_NEAR(o.sums[c], dist[c], 1e-5 * (dist[c] + 1)) << dim << " cluster " << c;
+                    for (int32_t j = 0; j < dim; ++j)
+                        EXPECT_NEAR(o.centre(c, j), sum[c][j], 1e-5 * (std::abs(sum[c][j]) + 1)) << dim;
+                }
+            });
+        }
+    }
+}
