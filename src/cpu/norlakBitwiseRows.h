@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace nrk::bitwise {
 
@@ -20,6 +21,8 @@ struct And {
 struct Xor {
     static uint8_t apply(uint8_t a, uint8_t b) { return a ^ b; }
 };
+// NOT takes one source.
+struct Not {};
 
 // Bytes i0 .. n-1.
 template <class Op>
@@ -79,12 +82,25 @@ inline void orImage(const void* src1, const void* src2, uint32_t w, uint32_t h, 
     }
 }
 
-// A two-source (b non-null) or one-source (NOT) operation on byte images.
-template <class Row>
-inline void eachRow(const uint8_t* a, uint32_t sa, const uint8_t* b, uint32_t sb, uint8_t* d, uint32_t sd,
-                    uint32_t h, Row row)
+// AND or exclusive OR of two byte images, or NOT of one (b unused), row by
+// row; packed images are one long row (longer vector runs, fewer calls).
+template <class Op, class K>
+inline nrkStatus binaryImage(const uint8_t* a, uint32_t w, uint32_t h, uint32_t sa, const uint8_t* b, uint32_t sb,
+                             uint8_t* d, uint32_t sd)
 {
-    for (uint32_t y = 0; y < h; ++y) row(a + size_t{y} * sa, b ? b + size_t{y} * sb : nullptr, d + size_t{y} * sd);
+    size_t n = w, rows = h;
+    constexpr bool unary = std::is_same_v<Op, Not>;
+    if (sa == w && sd == w && (unary || sb == w)) {
+        n *= h;
+        rows = 1;
+    }
+    for (size_t y = 0; y < rows; ++y) {
+        if constexpr (unary)
+            K::invert(a + y * sa, d + y * sd, n);
+        else
+            K::template binary<Op>(a + y * sa, b + y * sb, d + y * sd, n);
+    }
+    return NORLAK_SUCCESS;
 }
 
 } // namespace nrk::bitwise
@@ -104,22 +120,14 @@ inline void eachRow(const uint8_t* a, uint32_t sa, const uint8_t* b, uint32_t sb
     nrkStatus nrkBitwiseAndu8##S(const uint8_t* src1, uint32_t w, uint32_t h, uint32_t s1, const uint8_t* src2, \
                                  uint32_t s2, uint8_t* dst, uint32_t ds) \
     { \
-        nrk::bitwise::eachRow(src1, s1, src2, s2, dst, ds, h, [w](const uint8_t* a, const uint8_t* b, uint8_t* d) { \
-            K::binary<nrk::bitwise::And>(a, b, d, w); \
-        }); \
-        return NORLAK_SUCCESS; \
+        return nrk::bitwise::binaryImage<nrk::bitwise::And, K>(src1, w, h, s1, src2, s2, dst, ds); \
     } \
     nrkStatus nrkBitwiseXoru8##S(const uint8_t* src1, uint32_t w, uint32_t h, uint32_t s1, const uint8_t* src2, \
                                  uint32_t s2, uint8_t* dst, uint32_t ds) \
     { \
-        nrk::bitwise::eachRow(src1, s1, src2, s2, dst, ds, h, [w](const uint8_t* a, const uint8_t* b, uint8_t* d) { \
-            K::binary<nrk::bitwise::Xor>(a, b, d, w); \
-        }); \
-        return NORLAK_SUCCESS; \
+        return nrk::bitwise::binaryImage<nrk::bitwise::Xor, K>(src1, w, h, s1, src2, s2, dst, ds); \
     } \
     nrkStatus nrkBitwiseNotu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t ss, uint8_t* dst, uint32_t ds) \
     { \
-        nrk::bitwise::eachRow(src, ss, nullptr, 0, dst, ds, h, \
-                              [w](const uint8_t* a, const uint8_t*, uint8_t* d) { K::invert(a, d, w); }); \
-        return NORLAK_SUCCESS; \
+        return nrk::bitwise::binaryImage<nrk::bitwise::Not, K>(src, w, h, ss, nullptr, 0, dst, ds); \
     }
