@@ -337,6 +337,25 @@ TEST(LayoutRotation, HalfTurnCallsThePublicFlip)
     });
 }
 
+// Row r of a source lies at r * stride however large: with a 3 GiB stride,
+// row 2 is 6 GiB in, where a 32-bit offset would wrap to 2 GiB.
+TEST(LayoutLargeImage, RowsBeyondFourGiBAreAddressed)
+{
+    const size_t stride = size_t{3} << 30;
+    const SparseBlock block(2 * stride + 4096);
+    if (!block.data()) GTEST_SKIP() << "no 6 GiB sparse mapping here";
+    uint8_t* base = block.data();
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t i = 0; i < 16; ++i) base[r * stride + i] = static_cast<uint8_t>(16 * r + i);
+    forEachBinding([&](Binding) {
+        Plane flipped(16, 3, kPacked, 1), turned(3, 16, kPacked, 2);
+        nrkFlipu8(base, 16, 3, static_cast<uint32_t>(stride), flipped.data(), 16, NORLAK_FLIP_VERT);
+        EXPECT_EQ(rowOf(flipped, 0), Bytes(base + 2 * stride, base + 2 * stride + 16));
+        nrkTransposeu8(base, 16, 3, static_cast<uint32_t>(stride), turned.data(), 3);
+        EXPECT_EQ(rowOf(turned, 15), (Bytes{15, 31, 47}));
+    });
+}
+
 // ---- OpenCV as a peer --------------------------------------------------------
 
 #if NORLAK_HAVE_OPENCV

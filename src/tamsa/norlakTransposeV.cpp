@@ -10,7 +10,13 @@
 #include "cpu/norlakTransposeRows.h"
 #include "tamsa/norlakV.h"
 
+#include <cstddef>
 #include <type_traits>
+#include <utility>
+
+// The tile helpers must melt into one function for the tile to live in
+// registers; -O2 alone leaves some of them out of line.
+#define NRK_TILE_INLINE inline __attribute__((always_inline))
 
 namespace {
 
@@ -22,39 +28,35 @@ struct Q {
     using T = uint8x16_t;
     using T3 = uint8x16x3_t;
     static constexpr uint32_t kBytes = 16;
-    static T load(const uint8_t* p) { return vld1q_u8(p); }
-    static void store(uint8_t* p, T v) { vst1q_u8(p, v); }
-    static T3 load3(const uint8_t* p) { return vld3q_u8(p); }
-    static void store3(uint8_t* p, T3 v) { vst3q_u8(p, v); }
+    NRK_TILE_INLINE static T load(const uint8_t* p) { return vld1q_u8(p); }
+    NRK_TILE_INLINE static void store(uint8_t* p, T v) { vst1q_u8(p, v); }
+    NRK_TILE_INLINE static T3 load3(const uint8_t* p) { return vld3q_u8(p); }
+    NRK_TILE_INLINE static void store3(uint8_t* p, T3 v) { vst3q_u8(p, v); }
     template <size_t E>
-    static T reverse(T v)
+    NRK_TILE_INLINE static T reverse(T v)
     {
         if constexpr (E == 1) v = vrev64q_u8(v);
         if constexpr (E == 2) v = vreinterpretq_u8_u16(vrev64q_u16(vreinterpretq_u16_u8(v)));
         if constexpr (E == 4) v = vreinterpretq_u8_u32(vrev64q_u32(vreinterpretq_u32_u8(v)));
         return vextq_u8(v, v, 8);
     }
-    // a, b = trn1(a, b), trn2(a, b) on lanes of laneBytes bytes.
-    static void trn(T& a, T& b, uint32_t laneBytes)
+    // a, b = trn1(a, b), trn2(a, b) on lanes of L bytes.
+    template <size_t L>
+    NRK_TILE_INLINE static void trn(T& a, T& b)
     {
         T x, y;
-        switch (laneBytes) {
-        case 1:
+        if constexpr (L == 1) {
             x = vtrn1q_u8(a, b);
             y = vtrn2q_u8(a, b);
-            break;
-        case 2:
+        } else if constexpr (L == 2) {
             x = vreinterpretq_u8_u16(vtrn1q_u16(vreinterpretq_u16_u8(a), vreinterpretq_u16_u8(b)));
             y = vreinterpretq_u8_u16(vtrn2q_u16(vreinterpretq_u16_u8(a), vreinterpretq_u16_u8(b)));
-            break;
-        case 4:
+        } else if constexpr (L == 4) {
             x = vreinterpretq_u8_u32(vtrn1q_u32(vreinterpretq_u32_u8(a), vreinterpretq_u32_u8(b)));
             y = vreinterpretq_u8_u32(vtrn2q_u32(vreinterpretq_u32_u8(a), vreinterpretq_u32_u8(b)));
-            break;
-        default:
+        } else {
             x = vreinterpretq_u8_u64(vtrn1q_u64(vreinterpretq_u64_u8(a), vreinterpretq_u64_u8(b)));
             y = vreinterpretq_u8_u64(vtrn2q_u64(vreinterpretq_u64_u8(a), vreinterpretq_u64_u8(b)));
-            break;
         }
         a = x;
         b = y;
@@ -66,33 +68,30 @@ struct D {
     using T = uint8x8_t;
     using T3 = uint8x8x3_t;
     static constexpr uint32_t kBytes = 8;
-    static T load(const uint8_t* p) { return vld1_u8(p); }
-    static void store(uint8_t* p, T v) { vst1_u8(p, v); }
-    static T3 load3(const uint8_t* p) { return vld3_u8(p); }
-    static void store3(uint8_t* p, T3 v) { vst3_u8(p, v); }
+    NRK_TILE_INLINE static T load(const uint8_t* p) { return vld1_u8(p); }
+    NRK_TILE_INLINE static void store(uint8_t* p, T v) { vst1_u8(p, v); }
+    NRK_TILE_INLINE static T3 load3(const uint8_t* p) { return vld3_u8(p); }
+    NRK_TILE_INLINE static void store3(uint8_t* p, T3 v) { vst3_u8(p, v); }
     template <size_t E>
-    static T reverse(T v)
+    NRK_TILE_INLINE static T reverse(T v)
     {
         if constexpr (E == 1) return vrev64_u8(v);
         if constexpr (E == 2) return vreinterpret_u8_u16(vrev64_u16(vreinterpret_u16_u8(v)));
         if constexpr (E == 4) return vreinterpret_u8_u32(vrev64_u32(vreinterpret_u32_u8(v)));
     }
-    static void trn(T& a, T& b, uint32_t laneBytes)
+    template <size_t L>
+    NRK_TILE_INLINE static void trn(T& a, T& b)
     {
         T x, y;
-        switch (laneBytes) {
-        case 1:
+        if constexpr (L == 1) {
             x = vtrn1_u8(a, b);
             y = vtrn2_u8(a, b);
-            break;
-        case 2:
+        } else if constexpr (L == 2) {
             x = vreinterpret_u8_u16(vtrn1_u16(vreinterpret_u16_u8(a), vreinterpret_u16_u8(b)));
             y = vreinterpret_u8_u16(vtrn2_u16(vreinterpret_u16_u8(a), vreinterpret_u16_u8(b)));
-            break;
-        default:
+        } else {
             x = vreinterpret_u8_u32(vtrn1_u32(vreinterpret_u32_u8(a), vreinterpret_u32_u8(b)));
             y = vreinterpret_u8_u32(vtrn2_u32(vreinterpret_u32_u8(a), vreinterpret_u32_u8(b)));
-            break;
         }
         a = x;
         b = y;
@@ -106,21 +105,21 @@ struct Pixels {
     static constexpr uint32_t N = E == 3 ? V::kBytes : V::kBytes / static_cast<uint32_t>(E);
     using T = std::conditional_t<E == 3, typename V::T3, typename V::T>;
 
-    static T load(const uint8_t* p)
+    NRK_TILE_INLINE static T load(const uint8_t* p)
     {
         if constexpr (E == 3)
             return V::load3(p);
         else
             return V::load(p);
     }
-    static void store(uint8_t* p, T v)
+    NRK_TILE_INLINE static void store(uint8_t* p, T v)
     {
         if constexpr (E == 3)
             V::store3(p, v);
         else
             V::store(p, v);
     }
-    static T reverse(T v)
+    NRK_TILE_INLINE static T reverse(T v)
     {
         if constexpr (E == 3) {
             for (auto& plane : v.val) plane = V::template reverse<1>(plane);
@@ -130,26 +129,16 @@ struct Pixels {
         }
     }
 
-    // N x N lanes of L bytes: after log2(N) rounds of trn1/trn2 on pairs
-    // (i, i + s) with lanes of s * L bytes, register i holds column i.
-    template <size_t L>
-    static void transposeLanes(typename V::T (&r)[N])
+    // N x N lanes of L bytes: after log2(N) rounds of trn1/trn2 on the
+    // pairs (i, i + S) with lanes of S * L bytes, register i holds column i.
+    // Straight-line code (every index a constant, everything inlined) so
+    // that the tile stays in registers.
+    template <size_t L, uint32_t S = 1>
+    NRK_TILE_INLINE static void transposeLanes(typename V::T (&r)[N])
     {
-        for (uint32_t s = 1; s < N; s *= 2)
-            for (uint32_t i = 0; i < N; ++i)
-                if ((i & s) == 0) V::trn(r[i], r[i + s], static_cast<uint32_t>(L) * s);
-    }
-    static void transpose(T (&r)[N])
-    {
-        if constexpr (E == 3) {
-            for (int c = 0; c < 3; ++c) {
-                typename V::T plane[N];
-                for (uint32_t i = 0; i < N; ++i) plane[i] = r[i].val[c];
-                transposeLanes<1>(plane);
-                for (uint32_t i = 0; i < N; ++i) r[i].val[c] = plane[i];
-            }
-        } else {
-            transposeLanes<E>(r);
+        if constexpr (S < N) {
+            trnRound<L * S, S>(r, std::make_index_sequence<N / 2>{});
+            transposeLanes<L, 2 * S>(r);
         }
     }
 
@@ -159,13 +148,43 @@ struct Pixels {
     template <Turn TURN>
     static void turnTile(const Image& im, uint32_t y0, uint32_t x0)
     {
-        T r[N];
-        for (uint32_t i = 0; i < N; ++i) r[i] = load(im.src + (y0 + i) * im.srcPitch + size_t{x0} * E);
-        transpose(r);
-        const uint32_t firstRow = TURN == Turn::kRotate90 ? y0 + N - 1 : y0;
-        for (uint32_t i = 0; i < N; ++i)
-            store(nrk::layout::destinationOf<E, TURN>(im, firstRow, x0 + i),
-                  TURN == Turn::kRotate90 ? reverse(r[i]) : r[i]);
+        turnTileOf<TURN>(im, y0, x0, std::make_index_sequence<N>{});
+    }
+
+  private:
+    template <size_t LS, uint32_t S, size_t... P>
+    NRK_TILE_INLINE static void trnRound(typename V::T (&r)[N], std::index_sequence<P...>)
+    {
+        (V::template trn<LS>(r[P / S * 2 * S + P % S], r[P / S * 2 * S + P % S + S]), ...);
+    }
+
+    template <size_t... I>
+    NRK_TILE_INLINE static void transpose(T (&r)[N], std::index_sequence<I...> all)
+    {
+        if constexpr (E == 3) {
+            for (int c = 0; c < 3; ++c) {
+                typename V::T plane[N] = {r[I].val[c]...};
+                transposeLanes<1>(plane);
+                ((r[I].val[c] = plane[I]), ...);
+            }
+        } else {
+            (void)all;
+            transposeLanes<E>(r);
+        }
+    }
+
+    template <Turn TURN, size_t... I>
+    NRK_TILE_INLINE static void turnTileOf(const Image& image, uint32_t y0, uint32_t x0, std::index_sequence<I...> all)
+    {
+        const Image im = image; // a local copy: the stores cannot change it
+        const uint8_t* s = im.src + y0 * im.srcPitch + size_t{x0} * E;
+        T r[N] = {load(s + I * im.srcPitch)...};
+        transpose(r, all);
+        // Columns x0 + i go to consecutive destination rows, upwards for 270.
+        uint8_t* d = nrk::layout::destinationOf<E, TURN>(im, TURN == Turn::kRotate90 ? y0 + N - 1 : y0, x0);
+        const ptrdiff_t step = TURN == Turn::kRotate270 ? -static_cast<ptrdiff_t>(im.dstPitch)
+                                                        : static_cast<ptrdiff_t>(im.dstPitch);
+        (store(d + static_cast<ptrdiff_t>(I) * step, TURN == Turn::kRotate90 ? reverse(r[I]) : r[I]), ...);
     }
 };
 
