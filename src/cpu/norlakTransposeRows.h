@@ -63,13 +63,17 @@ inline uint8_t* destinationOf(const Image& im, uint32_t y, uint32_t x)
     return im.dst + row * im.dstPitch + col * E;
 }
 
-// Pixel by pixel over source rows [y0, y1) and columns [x0, x1).
+// Pixel by pixel over source rows [y0, y1) and columns [x0, x1). Along a
+// source row the destination moves one row down (up for the 270 turn).
 template <size_t E, Turn T>
 inline void turnPixels(const Image& im, uint32_t y0, uint32_t y1, uint32_t x0, uint32_t x1)
 {
-    for (uint32_t y = y0; y < y1; ++y) {
-        const uint8_t* s = im.src + y * im.srcPitch;
-        for (uint32_t x = x0; x < x1; ++x) movePixel<E>(destinationOf<E, T>(im, y, x), s + size_t{x} * E);
+    const ptrdiff_t step = T == Turn::kRotate270 ? -static_cast<ptrdiff_t>(im.dstPitch)
+                                                 : static_cast<ptrdiff_t>(im.dstPitch);
+    for (uint32_t y = y0; y < y1 && x0 < x1; ++y) {
+        const uint8_t* s = im.src + y * im.srcPitch + size_t{x0} * E;
+        uint8_t* d = destinationOf<E, T>(im, y, x0);
+        for (uint32_t i = 0; i < x1 - x0; ++i) movePixel<E>(d + static_cast<ptrdiff_t>(i) * step, s + size_t{i} * E);
     }
 }
 
