@@ -192,6 +192,19 @@ TEST(MatrixFixture, Int8ProductOfTwoByThreeAndThreeByTwo)
     });
 }
 
+// Float strides count whole elements: 11, 9 and 10 bytes are rows of two
+// floats, so these 2x2 matrices are packed.
+TEST(MatrixFixture, FloatStridesStepRowsByWholeElements)
+{
+    const float a[4] = {1, 2, 3, 4}, b[4] = {5, 6, 7, 8};
+    forEachBinding([&](Binding) {
+        float d[4] = {};
+        nrkMatrixMultiplyf32(a, 2, 2, 11, b, 2, 9, d, 10);
+        EXPECT_EQ(std::vector<float>(d, d + 4), (std::vector<float>{19, 22, 43, 50}));
+        EXPECT_EQ(nrkBlockDotProductf32(a, 2, 2, 11, b, 9), 70.0f);
+    });
+}
+
 // 131072 products of 16384 sum to 2^31, which wraps to -2^31.
 TEST(MatrixFixture, Int8SumWrapsModuloTwoToThe32)
 {
