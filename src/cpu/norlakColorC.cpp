@@ -6,9 +6,10 @@
 //
 // Every 4:2:x row converts all its pixels, width 1 included: pixels 2i and
 // 2i+1 take chroma sample i. A row of chroma pairs is read only inside its
-// stride: where the last pair would reach past it (an odd width whose
-// pseudo-planar chroma row is srcWidth bytes), the odd last pixel takes the
-// row's last whole pair.
+// stride: where the pair of an odd last pixel would reach past it (a 4:2:x
+// row of srcWidth bytes, which the entries refuse but the single-buffer
+// conversions and direct callers may pass), that pixel takes the row's last
+// whole pair; at width 1 it takes the row's one byte and a neutral 128.
 #include "common/norlakHelper.h"
 #include "cpu/norlakColorRows.h"
 
@@ -20,8 +21,8 @@ using namespace nrk::color;
 
 void nrk::color::yuvToRgb(const YuvSource& s, const RgbTarget& d, uint32_t w, uint32_t h, YuvRowKernel kernel)
 {
-    // Pixels whose chroma lies inside the row. The rest (at most the odd
-    // last pixel when the entry's checks hold) get a stand-in pair.
+    // Pixels whose pair lies inside the chroma stride; the rest (the odd
+    // last pixel of a 4:2:x row of srcWidth bytes) get a stand-in pair.
     size_t covered = w;
     if (!s.c1) {
         const size_t needed = (size_t{w} + s.hSub - 1) / s.hSub;
@@ -71,42 +72,17 @@ void nrk::color::rgb888ToRgb565RotatedImage(const uint8_t* src, uint32_t w, uint
 
 // ---- Row kernels ------------------------------------------------------------
 
-#define NRK_YCBCR_ROWS(out, Out) \
-    void yuvp2##out(const uint8_t* p_y, const uint8_t* p_u, const uint8_t* p_v, uint8_t* p_out, uint32_t length) \
-    { \
-        toRgbFrom<Jfif, Out, 1, PlanesIn>(p_y, p_u, p_v, p_out, 0, length); \
-    } \
-    void yyuvp2##out(const uint8_t* p_y, const uint8_t* p_u, const uint8_t* p_v, uint8_t* p_out, uint32_t length) \
-    { \
-        toRgbFrom<Jfif, Out, 2, PlanesIn>(p_y, p_u, p_v, p_out, 0, length); \
-    } \
-    void yuv2##out(const uint8_t* p_luma, const uint8_t* p_chroma, uint8_t* p_out, uint32_t length) \
-    { \
-        toRgbFrom<Jfif, Out, 1, CbCrIn>(p_luma, p_chroma, nullptr, p_out, 0, length); \
-    } \
-    void yyuv2##out(const uint8_t* p_luma, const uint8_t* p_chroma, uint8_t* p_out, uint32_t length) \
-    { \
-        toRgbFrom<Jfif, Out, 2, CbCrIn>(p_luma, p_chroma, nullptr, p_out, 0, length); \
-    }
+namespace {
 
-NRK_YCBCR_ROWS(bgr565, Rgb565)
-NRK_YCBCR_ROWS(bgr888, Rgb888)
-NRK_YCBCR_ROWS(bgra, Rgba8888)
-
-void ycrcb420ToRgbaRowC(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, uint32_t n)
+template <class M, class Out, unsigned Sub, class In, bool Mirror>
+void toRgbRowC(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, uint32_t length)
 {
-    toRgbFrom<Bt601Q10, Rgba8888, 2, CrCbIn>(y, c0, c1, out, 0, n);
+    toRgbFrom<M, Out, Sub, In, Mirror>(y, c0, c1, out, 0, length);
 }
 
-void yuv420ToRgb565RowC(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, uint32_t n)
-{
-    toRgbFrom<Bt601Q8, Rgb565, 2, CbCrIn>(y, c0, c1, out, 0, n);
-}
+} // namespace
 
-void yuv420ToRgb565MirroredRowC(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, uint32_t n)
-{
-    toRgbFrom<Bt601Q8, Rgb565, 2, CbCrIn, true>(y, c0, c1, out, 0, n);
-}
+NRK_TO_RGB_ROW_KERNELS(, C, toRgbRowC, Jfif, Bt601Q10, Bt601Q8)
 
 void rgb888ToGrayRowC(const uint8_t* src, uint8_t* dst, uint32_t length) { grayFrom(src, dst, 0, length); }
 
@@ -118,52 +94,4 @@ void rgb888ToYcrcbRowC(const uint8_t* src, uint8_t* dst, uint32_t length) { ycrc
     NRK_YCBCR_TO_RGB_DRIVER_##form(nrkColor##name##u8C, kernel, hSub, vSub, bytes)
 NRK_YCBCR_TO_RGB_CONVERSIONS(NRK_C_DRIVER)
 
-void nrkColorYCrCb420PseudoPlanarToRGB8888u8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight,
-                                              uint32_t srcYStride, uint32_t srcCStride, uint32_t* dst,
-                                              uint32_t dstStride)
-{
-    ycrcb420ToRgbaImage(src, srcWidth, srcHeight, srcYStride, srcCStride, dst, dstStride, ycrcb420ToRgbaRowC);
-}
-
-void nrkColorYUV420toRGB565u8C(const uint8_t* src, uint32_t width, uint32_t height, uint32_t* dst)
-{
-    yuv420ToRgb565Image(src, width, height, dst, false, yuv420ToRgb565RowC);
-}
-
-void nrkColorYUV420toRGB565u8Rotate180C(const uint8_t* src, uint32_t width, uint32_t height, uint32_t* dst)
-{
-    yuv420ToRgb565Image(src, width, height, dst, true, yuv420ToRgb565MirroredRowC);
-}
-
-void nrkColorRGB888ToRGB565Rotate180u8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
-                                        uint8_t* dst, uint32_t dstStride)
-{
-    rgb888ToRgb565RotatedImage(src, srcWidth, srcHeight, srcStride, dst, dstStride,
-                               rgb888_to_rgb565_srcFromRight_dstFromLeft);
-}
-
-void nrkColorRGB888toYCrCbu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
-                              uint8_t* dst, uint32_t dstStride)
-{
-    walkRows(rgb888ToYcrcbRowC, src, srcStride, 3, dst, dstStride, 3, srcWidth, srcHeight);
-}
-
-nrkStatus nrkColorRGB888toYCrCbu8_v3C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
-                                      uint8_t* dst, uint32_t dstStride)
-{
-    nrkColorRGB888toYCrCbu8C(src, srcWidth, srcHeight, srcStride, dst, dstStride);
-    return NORLAK_SUCCESS;
-}
-
-void nrkColorRGB888ToGrayu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
-                             uint8_t* dst, uint32_t dstStride)
-{
-    walkRows(rgb888ToGrayRowC, src, srcStride, 3, dst, dstStride, 1, srcWidth, srcHeight);
-}
-
-nrkStatus nrkColorRGB888ToGrayu8_v2C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
-                                     uint8_t* dst, uint32_t dstStride)
-{
-    nrkColorRGB888ToGrayu8C(src, srcWidth, srcHeight, srcStride, dst, dstStride);
-    return NORLAK_SUCCESS;
-}
+NRK_SINGLE_IMAGE_MEMBERS(C, rgb888_to_rgb565_srcFromRight_dstFromLeft, nrkColorRGB888toYCrCbu8C)

@@ -287,11 +287,10 @@ struct RgbTarget {
     bool rotated; // row r lands at row h-1-r; the kernel mirrors each row
 };
 
-// Converts the image row by row with the kernel. A row of pairs holds only
-// the whole pairs inside its stride: a pixel whose pair would reach past it
-// (the odd last pixel of a 4:2:x row of srcWidth bytes) takes the last whole
-// pair of the row, or the row's single byte with a neutral second byte when
-// there is none.
+// Converts the image row by row with the kernel. A row of pairs is read only
+// inside its stride: a pixel whose pair would reach past it (the odd last
+// pixel of a 4:2:x row of srcWidth bytes) takes the row's last whole pair,
+// or the row's single byte and a neutral 128 when there is none.
 void yuvToRgb(const YuvSource& src, const RgbTarget& dst, uint32_t w, uint32_t h, YuvRowKernel kernel);
 
 inline size_t orPacked(uint32_t stride, size_t packed) { return stride ? stride : packed; }
@@ -373,6 +372,155 @@ void rgb888ToRgb565RotatedImage(const uint8_t* src, uint32_t w, uint32_t h, uint
         nrk::color::yuvToRgb(nrk::color::pairSource(srcY, srcC, srcWidth, srcYStride, srcCStride, hSub, vSub), \
                              nrk::color::rgbTarget(dst, dstStride, bytes, srcWidth), srcWidth, srcHeight, \
                              nrk::color::pairRow<kernel>); \
+    }
+
+// ---- Definitions of the row kernels, one list for C and NEON ----------------------
+// Each C module and NEON module expands the list once with its own row
+// template (same shape, the C one a plain call of the scalar body above), so
+// that the two sets of kernels cannot drift apart. Names: the helper kernels
+// and the rows below carry the suffix C or V; the twelve YCbCr-to-RGB kernels
+// have no suffix in C.
+
+// Row<From, To>(src, dst, length) behind the 15 packing helper pointers.
+#define NRK_REPACK_ROW_KERNEL(from, to, From, To, suffix, Row) \
+    void from##_to_##to##suffix(const uint8_t* p_src, uint8_t* p_dst, uint32_t length) \
+    { \
+        Row<nrk::color::From, nrk::color::To>(p_src, p_dst, length); \
+    }
+#define NRK_REPACK_ROW_KERNELS(suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb565, rgb888, Rgb565, Rgb888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb565, rgba8888, Rgb565, Rgba8888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb565, bgr565, Rgb565, Bgr565, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb565, bgr888, Rgb565, Bgr888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb565, bgra8888, Rgb565, Bgra8888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb888, rgb565, Rgb888, Rgb565, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb888, rgba8888, Rgb888, Rgba8888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb888, bgr565, Rgb888, Bgr565, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb888, bgr888, Rgb888, Bgr888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgb888, bgra8888, Rgb888, Bgra8888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgba8888, rgb565, Rgba8888, Rgb565, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgba8888, rgb888, Rgba8888, Rgb888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgba8888, bgr565, Rgba8888, Bgr565, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgba8888, bgr888, Rgba8888, Bgr888, suffix, Row) \
+    NRK_REPACK_ROW_KERNEL(rgba8888, bgra8888, Rgba8888, Bgra8888, suffix, Row)
+
+// Row<From, Step, Out>(src, y, c0, c1, length) behind the 15 RGB-to-YCbCr
+// helper pointers: planar (source, Y, Cb, Cr), pairs (source, Y, pairs) and
+// luma only (source, Y).
+#define NRK_TO_YCBCR_ROW_KERNEL_SET(src, Src, suffix, Row) \
+    void src##2yuvp##suffix(const uint8_t* p_src, uint8_t* p_y, uint8_t* p_u, uint8_t* p_v, uint32_t length) \
+    { \
+        Row<nrk::color::Src, 1, nrk::color::PlanesOut>(p_src, p_y, p_u, p_v, length); \
+    } \
+    void src##2yyuvp##suffix(const uint8_t* p_src, uint8_t* p_y, uint8_t* p_u, uint8_t* p_v, uint32_t length) \
+    { \
+        Row<nrk::color::Src, 2, nrk::color::PlanesOut>(p_src, p_y, p_u, p_v, length); \
+    } \
+    void src##2yuv##suffix(const uint8_t* p_src, uint8_t* p_y, uint8_t* p_uv, uint32_t length) \
+    { \
+        Row<nrk::color::Src, 1, nrk::color::PairsOut>(p_src, p_y, p_uv, nullptr, length); \
+    } \
+    void src##2yyuv##suffix(const uint8_t* p_src, uint8_t* p_y, uint8_t* p_uv, uint32_t length) \
+    { \
+        Row<nrk::color::Src, 2, nrk::color::PairsOut>(p_src, p_y, p_uv, nullptr, length); \
+    } \
+    void src##2y##suffix(const uint8_t* p_src, uint8_t* p_y, uint32_t length) \
+    { \
+        Row<nrk::color::Src, 0, nrk::color::PairsOut>(p_src, p_y, nullptr, nullptr, length); \
+    }
+#define NRK_TO_YCBCR_ROW_KERNELS(suffix, Row) \
+    NRK_TO_YCBCR_ROW_KERNEL_SET(rgb565, Rgb565, suffix, Row) \
+    NRK_TO_YCBCR_ROW_KERNEL_SET(rgb888, Rgb888, suffix, Row) \
+    NRK_TO_YCBCR_ROW_KERNEL_SET(rgba8888, Rgba8888, suffix, Row)
+
+// Row<Matrix, Out, Sub, In, Mirror>(y, c0, c1, out, length) behind the
+// YCbCr-to-RGB kernels of each output, and the three limited-range 4:2:0
+// rows. Jfif, Q10, Q8: the matrices as the Row template takes them.
+#define NRK_TO_RGB_ROW_KERNEL_SET(out, Out, suffix, Row, Jfif) \
+    void yuvp2##out##suffix(const uint8_t* p_y, const uint8_t* p_u, const uint8_t* p_v, uint8_t* p_out, \
+                            uint32_t length) \
+    { \
+        Row<Jfif, nrk::color::Out, 1, nrk::color::PlanesIn, false>(p_y, p_u, p_v, p_out, length); \
+    } \
+    void yyuvp2##out##suffix(const uint8_t* p_y, const uint8_t* p_u, const uint8_t* p_v, uint8_t* p_out, \
+                             uint32_t length) \
+    { \
+        Row<Jfif, nrk::color::Out, 2, nrk::color::PlanesIn, false>(p_y, p_u, p_v, p_out, length); \
+    } \
+    void yuv2##out##suffix(const uint8_t* p_luma, const uint8_t* p_chroma, uint8_t* p_out, uint32_t length) \
+    { \
+        Row<Jfif, nrk::color::Out, 1, nrk::color::CbCrIn, false>(p_luma, p_chroma, nullptr, p_out, length); \
+    } \
+    void yyuv2##out##suffix(const uint8_t* p_luma, const uint8_t* p_chroma, uint8_t* p_out, uint32_t length) \
+    { \
+        Row<Jfif, nrk::color::Out, 2, nrk::color::CbCrIn, false>(p_luma, p_chroma, nullptr, p_out, length); \
+    }
+#define NRK_TO_RGB_ROW_KERNELS(suffix, rowSuffix, Row, Jfif, Q10, Q8) \
+    NRK_TO_RGB_ROW_KERNEL_SET(bgr565, Rgb565, suffix, Row, Jfif) \
+    NRK_TO_RGB_ROW_KERNEL_SET(bgr888, Rgb888, suffix, Row, Jfif) \
+    NRK_TO_RGB_ROW_KERNEL_SET(bgra, Rgba8888, suffix, Row, Jfif) \
+    void ycrcb420ToRgbaRow##rowSuffix(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, \
+                                      uint32_t n) \
+    { \
+        Row<Q10, nrk::color::Rgba8888, 2, nrk::color::CrCbIn, false>(y, c0, c1, out, n); \
+    } \
+    void yuv420ToRgb565Row##rowSuffix(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, \
+                                      uint32_t n) \
+    { \
+        Row<Q8, nrk::color::Rgb565, 2, nrk::color::CbCrIn, false>(y, c0, c1, out, n); \
+    } \
+    void yuv420ToRgb565MirroredRow##rowSuffix(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, \
+                                              uint32_t n) \
+    { \
+        Row<Q8, nrk::color::Rgb565, 2, nrk::color::CbCrIn, true>(y, c0, c1, out, n); \
+    }
+
+// The members of the single-buffer 4:2:0, rotated, YCrCb and gray
+// conversions, in C (S = C) and NEON (S = V), each the shared walk over its
+// row kernel. mirroredRow is the rotated RGB565 packing row; ycrcb the
+// member of the YCrCb function (the C one serves the first version's name).
+#define NRK_SINGLE_IMAGE_MEMBERS(S, mirroredRow, ycrcb) \
+    void nrkColorYCrCb420PseudoPlanarToRGB8888u8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                                    uint32_t srcYStride, uint32_t srcCStride, uint32_t* dst, \
+                                                    uint32_t dstStride) \
+    { \
+        nrk::color::ycrcb420ToRgbaImage(src, srcWidth, srcHeight, srcYStride, srcCStride, dst, dstStride, \
+                                        ycrcb420ToRgbaRow##S); \
+    } \
+    void nrkColorYUV420toRGB565u8##S(const uint8_t* src, uint32_t width, uint32_t height, uint32_t* dst) \
+    { \
+        nrk::color::yuv420ToRgb565Image(src, width, height, dst, false, yuv420ToRgb565Row##S); \
+    } \
+    void nrkColorYUV420toRGB565u8Rotate180##S(const uint8_t* src, uint32_t width, uint32_t height, uint32_t* dst) \
+    { \
+        nrk::color::yuv420ToRgb565Image(src, width, height, dst, true, yuv420ToRgb565MirroredRow##S); \
+    } \
+    void nrkColorRGB888ToRGB565Rotate180u8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                              uint32_t srcStride, uint8_t* dst, uint32_t dstStride) \
+    { \
+        nrk::color::rgb888ToRgb565RotatedImage(src, srcWidth, srcHeight, srcStride, dst, dstStride, mirroredRow); \
+    } \
+    void ycrcb(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, \
+               uint32_t dstStride) \
+    { \
+        nrk::color::walkRows(rgb888ToYcrcbRow##S, src, srcStride, 3, dst, dstStride, 3, srcWidth, srcHeight); \
+    } \
+    nrkStatus nrkColorRGB888toYCrCbu8_v3##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                            uint32_t srcStride, uint8_t* dst, uint32_t dstStride) \
+    { \
+        ycrcb(src, srcWidth, srcHeight, srcStride, dst, dstStride); \
+        return NORLAK_SUCCESS; \
+    } \
+    void nrkColorRGB888ToGrayu8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                                   uint8_t* dst, uint32_t dstStride) \
+    { \
+        nrk::color::walkRows(rgb888ToGrayRow##S, src, srcStride, 3, dst, dstStride, 1, srcWidth, srcHeight); \
+    } \
+    nrkStatus nrkColorRGB888ToGrayu8_v2##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                           uint32_t srcStride, uint8_t* dst, uint32_t dstStride) \
+    { \
+        nrkColorRGB888ToGrayu8##S(src, srcWidth, srcHeight, srcStride, dst, dstStride); \
+        return NORLAK_SUCCESS; \
     }
 
 // ---- Row kernels named by the conversions (C in norlakColorC, NEON in

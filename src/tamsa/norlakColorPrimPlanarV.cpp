@@ -1,0 +1,188 @@
+// NEON row kernels from YCbCr to RGB: the planar and pseudo-planar 4:4:4 and
+// 4:2:x kernels of the full-range conversions (RGB565, RGB888, RGBA8888),
+// and the limited-range 4:2:0 rows of the YCrCb-to-RGBA and YUV-to-RGB565
+// conversions (the latter also mirrored). One template: 16 pixels a step,
+// chroma terms once per chroma sample (duplicated to both pixels of a pair
+// for 4:2:x), then the scalar body of the C kernels for the rest.
+//
+// All three matrices run in 16-bit lanes, split so that no lane overflows and
+// the result equals the 32-bit definition exactly (checked over every Y, Cb,
+// Cr): channel = sat(base + outer + ((luma part + inner) >> 8)).
+//   JFIF Q8:   R = Y + Cr' + ((103 Cr' + 128) >> 8)
+//              G = Y - Cr' + ((73 Cr' - 88 Cb' + 128) >> 8)
+//              B = Y + 2 Cb' + ((-58 Cb' + 128) >> 8)
+//   Q10 (Y'' = max(Y - 16, 0), c the chroma sum): floor((1192 Y'' + c) /
+//              1024) = Y'' + outer + ((42 Y'' + inner) >> 8) where
+//              floor(c / 4) = 256 * outer + inner:
+//              R: outer 2 Cr',  inner -104 Cr' + (Cr' >> 1)
+//              G: outer -Cr',   inner -100 Cb' + 48 Cr' + ((-Cr') >> 2)
+//              B: outer 2 Cb',  inner 4 Cb' + (Cb' >> 1)
+//   Q8 (298 Y - 4768): Y + outer + ((42 Y - 4768 + inner) >> 8):
+//              R: Cr', 153 Cr';  G: -Cr', -100 Cb' + 48 Cr';  B: 2 Cb', 5 Cb'.
+// The saturating narrow to 0 .. 255 is the clamp of each definition (for
+// Q10 the limit 0x3FFFF before the shift by 10 is the same bound).
+#include "common/norlakHelper.h"
+#include "cpu/norlakColorRows.h"
+#include "tamsa/norlakColorLanesV.h"
+
+#include <iterator>
+
+using namespace nrk::color;
+using namespace nrk::color::lanes;
+
+namespace {
+
+// Chroma terms of 8 samples: N per matrix (3 outer, and 3 inner where the
+// luma enters the rounded part).
+template <int N>
+struct TermsV {
+    int16x8_t v[N];
+};
+
+int16x8_t s16(uint8x8_t v) { return vreinterpretq_s16_u16(vmovl_u8(v)); }
+int16x8_t centred(uint8x8_t v) { return vreinterpretq_s16_u16(vsubl_u8(v, vdup_n_u8(128))); }
+
+struct JfifV {
+    using Scalar = Jfif;
+    using T = TermsV<3>;
+    static T terms(int16x8_t cb, int16x8_t cr)
+    {
+        const int16x8_t round = vdupq_n_s16(128);
+        const int16x8_t r = vaddq_s16(cr, vshrq_n_s16(vmlaq_n_s16(round, cr, 103), 8));
+        const int16x8_t g =
+            vsubq_s16(vshrq_n_s16(vmlaq_n_s16(vmlaq_n_s16(round, cr, 73), cb, -88), 8), cr);
+        const int16x8_t b = vaddq_s16(vaddq_s16(cb, cb), vshrq_n_s16(vmlaq_n_s16(round, cb, -58), 8));
+        return {{r, g, b}};
+    }
+    static void pixels(uint8x8_t y, const T& t, uint8x8_t out[3])
+    {
+        const int16x8_t l = s16(y);
+        for (int c = 0; c < 3; ++c) out[c] = vqmovun_s16(vaddq_s16(l, t.v[c]));
+    }
+};
+
+// Luma base and inner luma part of the two limited-range matrices.
+template <class S, class Derived>
+struct LimitedV {
+    using Scalar = S;
+    using T = TermsV<6>;
+    static void pixels(uint8x8_t y, const T& t, uint8x8_t out[3])
+    {
+        int16x8_t base, inner;
+        Derived::luma(y, base, inner);
+        for (int c = 0; c < 3; ++c)
+            out[c] = vqmovun_s16(vaddq_s16(vaddq_s16(base, t.v[c]), vshrq_n_s16(vaddq_s16(inner, t.v[3 + c]), 8)));
+    }
+};
+
+struct Bt601Q10V : LimitedV<Bt601Q10, Bt601Q10V> {
+    static T terms(int16x8_t cb, int16x8_t cr)
+    {
+        const int16x8_t r = vaddq_s16(vmulq_n_s16(cr, -104), vshrq_n_s16(cr, 1));
+        const int16x8_t g = vaddq_s16(vmlaq_n_s16(vmulq_n_s16(cb, -100), cr, 48), vshrq_n_s16(vnegq_s16(cr), 2));
+        const int16x8_t b = vaddq_s16(vmulq_n_s16(cb, 4), vshrq_n_s16(cb, 1));
+        return {{vaddq_s16(cr, cr), vnegq_s16(cr), vaddq_s16(cb, cb), r, g, b}};
+    }
+    static void luma(uint8x8_t y, int16x8_t& base, int16x8_t& inner)
+    {
+        base = s16(vqsub_u8(y, vdup_n_u8(16)));
+        inner = vmulq_n_s16(base, 42);
+    }
+};
+
+struct Bt601Q8V : LimitedV<Bt601Q8, Bt601Q8V> {
+    static T terms(int16x8_t cb, int16x8_t cr)
+    {
+        return {{cr, vnegq_s16(cr), vaddq_s16(cb, cb), vmulq_n_s16(cr, 153),
+                 vmlaq_n_s16(vmulq_n_s16(cb, -100), cr, 48), vmulq_n_s16(cb, 5)}};
+    }
+    static void luma(uint8x8_t y, int16x8_t& base, int16x8_t& inner)
+    {
+        base = s16(y);
+        inner = vmlaq_n_s16(vdupq_n_s16(-4768), base, 42);
+    }
+};
+
+// Centred Cb and Cr of 8 samples from i, and of 16 (two halves) from i.
+template <class In>
+struct ChromaLoad;
+
+template <>
+struct ChromaLoad<PlanesIn> {
+    static void get8(const uint8_t* c0, const uint8_t* c1, size_t i, int16x8_t& cb, int16x8_t& cr)
+    {
+        cb = centred(vld1_u8(c0 + i));
+        cr = centred(vld1_u8(c1 + i));
+    }
+    static void get16(const uint8_t* c0, const uint8_t* c1, size_t i, int16x8_t cb[2], int16x8_t cr[2])
+    {
+        const uint8x16_t u = vld1q_u8(c0 + i), v = vld1q_u8(c1 + i);
+        cb[0] = centred(vget_low_u8(u));
+        cb[1] = centred(vget_high_u8(u));
+        cr[0] = centred(vget_low_u8(v));
+        cr[1] = centred(vget_high_u8(v));
+    }
+};
+
+template <bool CbFirst>
+struct PairLoad {
+    static void get8(const uint8_t* c0, const uint8_t*, size_t i, int16x8_t& cb, int16x8_t& cr)
+    {
+        const uint8x8x2_t p = vld2_u8(c0 + 2 * i);
+        cb = centred(p.val[CbFirst ? 0 : 1]);
+        cr = centred(p.val[CbFirst ? 1 : 0]);
+    }
+    static void get16(const uint8_t* c0, const uint8_t*, size_t i, int16x8_t cb[2], int16x8_t cr[2])
+    {
+        const uint8x16x2_t p = vld2q_u8(c0 + 2 * i);
+        const uint8x16_t u = p.val[CbFirst ? 0 : 1], v = p.val[CbFirst ? 1 : 0];
+        cb[0] = centred(vget_low_u8(u));
+        cb[1] = centred(vget_high_u8(u));
+        cr[0] = centred(vget_low_u8(v));
+        cr[1] = centred(vget_high_u8(v));
+    }
+};
+
+template <>
+struct ChromaLoad<CbCrIn> : PairLoad<true> {};
+template <>
+struct ChromaLoad<CrCbIn> : PairLoad<false> {};
+
+// Sub 2: a step at k reads chroma samples k/2 .. k/2+7, all below
+// ceil(n/2). Mirror stores the reversed step at columns n-16-k .. n-1-k.
+template <class M, class Out, unsigned Sub, class In, bool Mirror>
+void toRgbRowV(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, uint32_t length)
+{
+    const size_t n = length;
+    const size_t k = whole16(n, [&](size_t i) {
+        typename M::T lo, hi;
+        if constexpr (Sub == 2) {
+            int16x8_t cb, cr;
+            ChromaLoad<In>::get8(c0, c1, i / 2, cb, cr);
+            const typename M::T t = M::terms(cb, cr);
+            for (size_t j = 0; j < std::size(t.v); ++j) {
+                lo.v[j] = vzip1q_s16(t.v[j], t.v[j]);
+                hi.v[j] = vzip2q_s16(t.v[j], t.v[j]);
+            }
+        } else {
+            int16x8_t cb[2], cr[2];
+            ChromaLoad<In>::get16(c0, c1, i, cb, cr);
+            lo = M::terms(cb[0], cr[0]);
+            hi = M::terms(cb[1], cr[1]);
+        }
+        const uint8x16_t l = vld1q_u8(y + i);
+        uint8x8_t a[3], b[3];
+        M::pixels(vget_low_u8(l), lo, a);
+        M::pixels(vget_high_u8(l), hi, b);
+        const Px16 px{vcombine_u8(a[0], b[0]), vcombine_u8(a[1], b[1]), vcombine_u8(a[2], b[2]), vdupq_n_u8(255)};
+        if constexpr (Mirror)
+            Lanes<Out>::store(out + Out::kBytes * (n - kStep - i), reversed(px));
+        else
+            Lanes<Out>::store(out + Out::kBytes * i, px);
+    });
+    toRgbFrom<typename M::Scalar, Out, Sub, In, Mirror>(y, c0, c1, out, k, n);
+}
+
+} // namespace
+
+NRK_TO_RGB_ROW_KERNELS(V, V, toRgbRowV, JfifV, Bt601Q10V, Bt601Q8V)
