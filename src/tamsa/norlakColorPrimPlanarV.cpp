@@ -1,9 +1,9 @@
 // NEON row kernels from YCbCr to RGB: the planar and pseudo-planar 4:4:4 and
 // 4:2:x kernels of the full-range conversions (RGB565, RGB888, RGBA8888),
 // and the limited-range 4:2:0 rows of the YCrCb-to-RGBA and YUV-to-RGB565
-// conversions (the latter also mirrored). One template: 16 pixels a step,
-// chroma terms once per chroma sample (duplicated to both pixels of a pair
-// for 4:2:x), then the scalar body of the C kernels for the rest.
+// conversions (the latter also mirrored). One template: chroma terms once
+// per chroma sample, 16 pixels a step (4:2:x: 32, see toRgbRowV), then the
+// scalar body of the C kernels for the rest.
 //
 // All three matrices run in 16-bit lanes, split so that no lane overflows and
 // the result equals the 32-bit definition exactly (checked over every Y, Cb,
@@ -26,6 +26,7 @@
 #include "tamsa/norlakColorLanesV.h"
 
 #include <iterator>
+#include <utility>
 
 using namespace nrk::color;
 using namespace nrk::color::lanes;
@@ -38,6 +39,14 @@ template <int N>
 struct TermsV {
     int16x8_t v[N];
 };
+
+// Each term twice, for both pixels of a pair: samples 0-3 to lanes of lo,
+// 4-7 to hi (written out so that the terms stay in registers).
+template <int N, size_t... I>
+void duplicate(const TermsV<N>& t, TermsV<N>& lo, TermsV<N>& hi, std::index_sequence<I...>)
+{
+    ((lo.v[I] = vzip1q_s16(t.v[I], t.v[I]), hi.v[I] = vzip2q_s16(t.v[I], t.v[I])), ...);
+}
 
 int16x8_t s16(uint8x8_t v) { return vreinterpretq_s16_u16(vmovl_u8(v)); }
 int16x8_t centred(uint8x8_t v) { return vreinterpretq_s16_u16(vsubl_u8(v, vdup_n_u8(128))); }
@@ -57,7 +66,9 @@ struct JfifV {
     static void pixels(uint8x8_t y, const T& t, uint8x8_t out[3])
     {
         const int16x8_t l = s16(y);
-        for (int c = 0; c < 3; ++c) out[c] = vqmovun_s16(vaddq_s16(l, t.v[c]));
+        out[0] = vqmovun_s16(vaddq_s16(l, t.v[0]));
+        out[1] = vqmovun_s16(vaddq_s16(l, t.v[1]));
+        out[2] = vqmovun_s16(vaddq_s16(l, t.v[2]));
     }
 };
 
@@ -66,12 +77,17 @@ template <class S, class Derived>
 struct LimitedV {
     using Scalar = S;
     using T = TermsV<6>;
+    static uint8x8_t channel(int16x8_t base, int16x8_t inner, int16x8_t outerTerm, int16x8_t innerTerm)
+    {
+        return vqmovun_s16(vsraq_n_s16(vaddq_s16(base, outerTerm), vaddq_s16(inner, innerTerm), 8));
+    }
     static void pixels(uint8x8_t y, const T& t, uint8x8_t out[3])
     {
         int16x8_t base, inner;
         Derived::luma(y, base, inner);
-        for (int c = 0; c < 3; ++c)
-            out[c] = vqmovun_s16(vaddq_s16(vaddq_s16(base, t.v[c]), vshrq_n_s16(vaddq_s16(inner, t.v[3 + c]), 8)));
+        out[0] = channel(base, inner, t.v[0], t.v[3]);
+        out[1] = channel(base, inner, t.v[1], t.v[4]);
+        out[2] = channel(base, inner, t.v[2], t.v[5]);
     }
 };
 
@@ -148,38 +164,59 @@ struct ChromaLoad<CbCrIn> : PairLoad<true> {};
 template <>
 struct ChromaLoad<CrCbIn> : PairLoad<false> {};
 
-// Sub 2: a step at k reads chroma samples k/2 .. k/2+7, all below
-// ceil(n/2). Mirror stores the reversed step at columns n-16-k .. n-1-k.
+// 16 pixels converted from their luma and the chroma terms of their lanes.
+template <class M>
+Px16 convert16(uint8x16_t l, const typename M::T& lo, const typename M::T& hi)
+{
+    uint8x8_t a[3], b[3];
+    M::pixels(vget_low_u8(l), lo, a);
+    M::pixels(vget_high_u8(l), hi, b);
+    return {vcombine_u8(a[0], b[0]), vcombine_u8(a[1], b[1]), vcombine_u8(a[2], b[2]), vdupq_n_u8(255)};
+}
+
+// 4:2:x rows go 32 pixels a step: the luma split into even and odd pixels
+// meets the terms of 16 chroma samples without duplicating them, and the
+// results are zipped back into pixel order. One 16-pixel step with
+// duplicated terms may follow. A step at k reads chroma samples k/2 onwards,
+// all below ceil(n/2). Mirror stores each reversed group at columns n-16-k ..
+// n-1-k.
 template <class M, class Out, unsigned Sub, class In, bool Mirror>
 void toRgbRowV(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, uint8_t* out, uint32_t length)
 {
     const size_t n = length;
-    const size_t k = whole16(n, [&](size_t i) {
-        typename M::T lo, hi;
-        if constexpr (Sub == 2) {
-            int16x8_t cb, cr;
-            ChromaLoad<In>::get8(c0, c1, i / 2, cb, cr);
-            const typename M::T t = M::terms(cb, cr);
-            for (size_t j = 0; j < std::size(t.v); ++j) {
-                lo.v[j] = vzip1q_s16(t.v[j], t.v[j]);
-                hi.v[j] = vzip2q_s16(t.v[j], t.v[j]);
-            }
-        } else {
-            int16x8_t cb[2], cr[2];
-            ChromaLoad<In>::get16(c0, c1, i, cb, cr);
-            lo = M::terms(cb[0], cr[0]);
-            hi = M::terms(cb[1], cr[1]);
-        }
-        const uint8x16_t l = vld1q_u8(y + i);
-        uint8x8_t a[3], b[3];
-        M::pixels(vget_low_u8(l), lo, a);
-        M::pixels(vget_high_u8(l), hi, b);
-        const Px16 px{vcombine_u8(a[0], b[0]), vcombine_u8(a[1], b[1]), vcombine_u8(a[2], b[2]), vdupq_n_u8(255)};
+    auto put = [&](size_t i, const Px16& px) {
         if constexpr (Mirror)
             Lanes<Out>::store(out + Out::kBytes * (n - kStep - i), reversed(px));
         else
             Lanes<Out>::store(out + Out::kBytes * i, px);
-    });
+    };
+    size_t k = 0;
+    if constexpr (Sub == 2) {
+        for (; k + 2 * kStep <= n; k += 2 * kStep) {
+            int16x8_t cb[2], cr[2];
+            ChromaLoad<In>::get16(c0, c1, k / 2, cb, cr);
+            const typename M::T lo = M::terms(cb[0], cr[0]), hi = M::terms(cb[1], cr[1]);
+            const uint8x16x2_t l = vld2q_u8(y + k);
+            const Px16 even = convert16<M>(l.val[0], lo, hi), odd = convert16<M>(l.val[1], lo, hi);
+            const uint8x16_t opaque = vdupq_n_u8(255);
+            put(k, {vzip1q_u8(even.r, odd.r), vzip1q_u8(even.g, odd.g), vzip1q_u8(even.b, odd.b), opaque});
+            put(k + kStep, {vzip2q_u8(even.r, odd.r), vzip2q_u8(even.g, odd.g), vzip2q_u8(even.b, odd.b), opaque});
+        }
+    }
+    for (; k + kStep <= n; k += kStep) {
+        typename M::T lo, hi;
+        if constexpr (Sub == 2) {
+            int16x8_t cb, cr;
+            ChromaLoad<In>::get8(c0, c1, k / 2, cb, cr);
+            duplicate(M::terms(cb, cr), lo, hi, std::make_index_sequence<std::size(decltype(lo.v){})>{});
+        } else {
+            int16x8_t cb[2], cr[2];
+            ChromaLoad<In>::get16(c0, c1, k, cb, cr);
+            lo = M::terms(cb[0], cr[0]);
+            hi = M::terms(cb[1], cr[1]);
+        }
+        put(k, convert16<M>(vld1q_u8(y + k), lo, hi));
+    }
     toRgbFrom<typename M::Scalar, Out, Sub, In, Mirror>(y, c0, c1, out, k, n);
 }
 

@@ -30,36 +30,45 @@ uint8x8_t grayOf(uint8x8_t r, uint8x8_t g, uint8x8_t b)
     return vrshrn_n_u16(vsraq_n_u16(high, low, 8), 8);
 }
 
-// (9798 R + 19235 G + 3736 B + 0x4000) >> 15 of 8 pixels.
-uint8x8_t q15Luma(uint16x8_t r, uint16x8_t g, uint16x8_t b)
+// (9798 R + 19235 G + 3736 B + 0x4000) >> 15 of 4 pixels.
+uint16x4_t q15Luma(uint16x4_t r, uint16x4_t g, uint16x4_t b)
 {
-    auto half = [](uint16x4_t r4, uint16x4_t g4, uint16x4_t b4) {
-        return vrshrn_n_u32(vmlal_n_u16(vmlal_n_u16(vmull_n_u16(r4, 9798), g4, 19235), b4, 3736), 15);
-    };
-    return vmovn_u16(vcombine_u16(half(vget_low_u16(r), vget_low_u16(g), vget_low_u16(b)),
-                                  half(vget_high_u16(r), vget_high_u16(g), vget_high_u16(b))));
+    return vrshrn_n_u32(vmlal_n_u16(vmlal_n_u16(vmull_n_u16(r, 9798), g, 19235), b, 3736), 15);
 }
 
 // ((16384 own - Ka a - Kb b + 0x4000) >> 15) + 128 of 8 pixels, limited to
-// 255.
+// 255 (the shifted sum lies in -128 .. 128).
 template <int16_t Ka, int16_t Kb>
 uint8x8_t q15Chroma(int16x8_t own, int16x8_t a, int16x8_t b)
 {
     auto half = [](int16x4_t o4, int16x4_t a4, int16x4_t b4) {
         return vrshrn_n_s32(vmlsl_n_s16(vmlsl_n_s16(vmull_n_s16(o4, 16384), a4, Ka), b4, Kb), 15);
     };
-    const int16x8_t c = vcombine_s16(half(vget_low_s16(own), vget_low_s16(a), vget_low_s16(b)),
-                                     half(vget_high_s16(own), vget_high_s16(a), vget_high_s16(b)));
-    return vqmovun_s16(vaddq_s16(c, vdupq_n_s16(128)));
+    const int16x4_t lo = half(vget_low_s16(own), vget_low_s16(a), vget_low_s16(b));
+    const int16x4_t hi = half(vget_high_s16(own), vget_high_s16(a), vget_high_s16(b));
+    return vqmovun_s16(vaddq_s16(vcombine_s16(lo, hi), vdupq_n_s16(128)));
 }
 
-void ycrcbOf(uint8x8_t r8, uint8x8_t g8, uint8x8_t b8, uint8x8_t out[3])
+// Y, Cr, Cb of 8 pixels.
+[[gnu::always_inline]] inline void ycrcbOf(uint8x8_t r8, uint8x8_t g8, uint8x8_t b8, uint8x8_t& y, uint8x8_t& cr,
+                                           uint8x8_t& cb)
 {
     const uint16x8_t r = vmovl_u8(r8), g = vmovl_u8(g8), b = vmovl_u8(b8);
     const int16x8_t rs = vreinterpretq_s16_u16(r), gs = vreinterpretq_s16_u16(g), bs = vreinterpretq_s16_u16(b);
-    out[0] = q15Luma(r, g, b);
-    out[1] = q15Chroma<13720, 2664>(rs, gs, bs);
-    out[2] = q15Chroma<10855, 5529>(bs, gs, rs);
+    const uint16x4_t lo = q15Luma(vget_low_u16(r), vget_low_u16(g), vget_low_u16(b));
+    const uint16x4_t hi = q15Luma(vget_high_u16(r), vget_high_u16(g), vget_high_u16(b));
+    y = vmovn_u16(vcombine_u16(lo, hi));
+    cr = q15Chroma<13720, 2664>(rs, gs, bs);
+    cb = q15Chroma<10855, 5529>(bs, gs, rs);
+}
+
+// Y, Cr, Cb of 16 pixels.
+[[gnu::always_inline]] inline uint8x16x3_t ycrcbOf(const uint8x16x3_t& p)
+{
+    uint8x8_t yl, crl, cbl, yh, crh, cbh;
+    ycrcbOf(vget_low_u8(p.val[0]), vget_low_u8(p.val[1]), vget_low_u8(p.val[2]), yl, crl, cbl);
+    ycrcbOf(vget_high_u8(p.val[0]), vget_high_u8(p.val[1]), vget_high_u8(p.val[2]), yh, crh, cbh);
+    return {{vcombine_u8(yl, yh), vcombine_u8(crl, crh), vcombine_u8(cbl, cbh)}};
 }
 
 } // namespace
@@ -76,14 +85,8 @@ void rgb888ToGrayRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
 
 void rgb888ToYcrcbRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
 {
-    const size_t k = whole16(length, [&](size_t i) {
-        const uint8x16x3_t p = vld3q_u8(src + 3 * i);
-        uint8x8_t lo[3], hi[3];
-        ycrcbOf(vget_low_u8(p.val[0]), vget_low_u8(p.val[1]), vget_low_u8(p.val[2]), lo);
-        ycrcbOf(vget_high_u8(p.val[0]), vget_high_u8(p.val[1]), vget_high_u8(p.val[2]), hi);
-        const uint8x16x3_t out = {{vcombine_u8(lo[0], hi[0]), vcombine_u8(lo[1], hi[1]), vcombine_u8(lo[2], hi[2])}};
-        vst3q_u8(dst + 3 * i, out);
-    });
+    const size_t k =
+        whole16(length, [&](size_t i) { vst3q_u8(dst + 3 * i, ycrcbOf(vld3q_u8(src + 3 * i))); });
     ycrcbFrom(src, dst, k, length);
 }
 
