@@ -42,6 +42,21 @@ void memcpyOf(benchmark::State& s, size_t bytesPerPixel)
 
 size_t pixels(const benchmark::State& s) { return static_cast<size_t>(width(s) * height(s)); }
 
+#if NORLAK_HAVE_OPENCV
+// cv::cvtColor on one thread, from a noise image of h * inHalves / 2 rows of
+// w inType elements to one of h * outHalves / 2 rows of outType.
+void cvtColorOf(benchmark::State& s, int inHalves, int inType, int outHalves, int outType, int code,
+                int64_t bytesOut)
+{
+    cv::setNumThreads(1);
+    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
+    const Buffer src = noise(size_t(h) * inHalves / 2 * w * CV_ELEM_SIZE(inType), 9);
+    const cv::Mat in(h * inHalves / 2, w, inType, src.get());
+    cv::Mat out(h * outHalves / 2, w, outType);
+    timed(s, bytesOut, [&](int, int) { cv::cvtColor(in, out, code); });
+}
+#endif
+
 // ---- NV12 to RGB888 --------------------------------------------------------------
 
 void BM_Nv12ToRgb888(benchmark::State& s, Kind kind)
@@ -66,15 +81,7 @@ void BM_Nv12ToRgb888Libyuv(benchmark::State& s)
 }
 #endif
 #if NORLAK_HAVE_OPENCV
-void BM_Nv12ToRgb888OpenCV(benchmark::State& s)
-{
-    cv::setNumThreads(1);
-    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
-    const Buffer src = noise(pixels(s) * 3 / 2, 3);
-    const cv::Mat in(h * 3 / 2, w, CV_8UC1, src.get());
-    cv::Mat out(h, w, CV_8UC3);
-    timed(s, 3 * static_cast<int64_t>(pixels(s)), [&](int, int) { cv::cvtColor(in, out, cv::COLOR_YUV2RGB_NV12); });
-}
+void BM_Nv12ToRgb888OpenCV(benchmark::State& s) { cvtColorOf(s, 3, CV_8UC1, 2, CV_8UC3, cv::COLOR_YUV2RGB_NV12, 3 * int64_t(pixels(s))); }
 #endif
 
 // ---- NV21 to RGBA (limited range) --------------------------------------------------
@@ -100,15 +107,7 @@ void BM_Nv21ToRgbaLibyuv(benchmark::State& s)
 }
 #endif
 #if NORLAK_HAVE_OPENCV
-void BM_Nv21ToRgbaOpenCV(benchmark::State& s)
-{
-    cv::setNumThreads(1);
-    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
-    const Buffer src = noise(pixels(s) * 3 / 2, 4);
-    const cv::Mat in(h * 3 / 2, w, CV_8UC1, src.get());
-    cv::Mat out(h, w, CV_8UC4);
-    timed(s, 4 * static_cast<int64_t>(pixels(s)), [&](int, int) { cv::cvtColor(in, out, cv::COLOR_YUV2RGBA_NV21); });
-}
+void BM_Nv21ToRgbaOpenCV(benchmark::State& s) { cvtColorOf(s, 3, CV_8UC1, 2, CV_8UC4, cv::COLOR_YUV2RGBA_NV21, 4 * int64_t(pixels(s))); }
 #endif
 
 // ---- RGB888 to YCbCr 4:2:0 planar ----------------------------------------------------
@@ -140,15 +139,7 @@ void BM_Rgb888ToI420Libyuv(benchmark::State& s)
 }
 #endif
 #if NORLAK_HAVE_OPENCV
-void BM_Rgb888ToI420OpenCV(benchmark::State& s)
-{
-    cv::setNumThreads(1);
-    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
-    const Buffer src = noise(3 * pixels(s), 5);
-    const cv::Mat in(h, w, CV_8UC3, src.get());
-    cv::Mat out(h * 3 / 2, w, CV_8UC1);
-    timed(s, static_cast<int64_t>(pixels(s) * 3 / 2), [&](int, int) { cv::cvtColor(in, out, cv::COLOR_RGB2YUV_I420); });
-}
+void BM_Rgb888ToI420OpenCV(benchmark::State& s) { cvtColorOf(s, 2, CV_8UC3, 3, CV_8UC1, cv::COLOR_RGB2YUV_I420, int64_t(pixels(s) * 3 / 2)); }
 #endif
 
 // ---- RGB565 to RGB888 and to RGBA8888 --------------------------------------------------
@@ -164,15 +155,7 @@ void BM_Rgb565ToRgb888(benchmark::State& s, Kind kind)
 }
 void BM_Rgb565ToRgb888Memcpy(benchmark::State& s) { memcpyOf(s, 3); }
 #if NORLAK_HAVE_OPENCV
-void BM_Rgb565ToRgb888OpenCV(benchmark::State& s)
-{
-    cv::setNumThreads(1);
-    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
-    const Buffer src = noise(2 * pixels(s), 6);
-    const cv::Mat in(h, w, CV_8UC2, src.get());
-    cv::Mat out(h, w, CV_8UC3);
-    timed(s, 3 * static_cast<int64_t>(pixels(s)), [&](int, int) { cv::cvtColor(in, out, cv::COLOR_BGR5652BGR); });
-}
+void BM_Rgb565ToRgb888OpenCV(benchmark::State& s) { cvtColorOf(s, 2, CV_8UC2, 2, CV_8UC3, cv::COLOR_BGR5652BGR, 3 * int64_t(pixels(s))); }
 #endif
 
 void BM_Rgb565ToRgba(benchmark::State& s, Kind kind)
@@ -216,15 +199,7 @@ void BM_Rgb888ToGrayLibyuv(benchmark::State& s)
 }
 #endif
 #if NORLAK_HAVE_OPENCV
-void BM_Rgb888ToGrayOpenCV(benchmark::State& s)
-{
-    cv::setNumThreads(1);
-    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
-    const Buffer src = noise(3 * pixels(s), 8);
-    const cv::Mat in(h, w, CV_8UC3, src.get());
-    cv::Mat out(h, w, CV_8UC1);
-    timed(s, static_cast<int64_t>(pixels(s)), [&](int, int) { cv::cvtColor(in, out, cv::COLOR_RGB2GRAY); });
-}
+void BM_Rgb888ToGrayOpenCV(benchmark::State& s) { cvtColorOf(s, 2, CV_8UC3, 2, CV_8UC1, cv::COLOR_RGB2GRAY, int64_t(pixels(s))); }
 #endif
 
 } // namespace
