@@ -566,7 +566,8 @@ TEST_P(YuvToRgbConversion, PairRowsOfAnOddWidthAreReadOnlyInsideTheStride)
 INSTANTIATE_TEST_SUITE_P(All, YuvToRgbConversion, testing::ValuesIn(kYuvToRgb), CaseName());
 
 // Stated values: Y 0, 255, 128 with neutral chroma; Y 255, Cr 255 gives R
-// 255, G 164; Y 0, Cb 0 gives B 0; (255, 128, 0) as RGB565 is 0x041F.
+// 255, G 164; Y 0, Cb 0 gives B 0; RGB565 words packed R low, truncated. Rows
+// of 17 pixels: vector lanes and the scalar tail both carry them.
 TEST(YuvToRgbFixture, StatedValues)
 {
     forEachBinding([](Binding) {

@@ -477,8 +477,8 @@ void rgb888ToRgb565RotatedImage(const uint8_t* src, uint32_t w, uint32_t h, uint
 
 // The members of the single-buffer 4:2:0, rotated, YCrCb and gray
 // conversions, in C (S = C) and NEON (S = V), each the shared walk over its
-// row kernel. mirroredRow is the rotated RGB565 packing row; ycrcb the
-// member of the YCrCb function (the C one serves the first version's name).
+// row kernel. mirroredRow is the rotated RGB565 packing row; ycrcb the name
+// of the YCrCb member (nrkColorRGB888toYCrCbu8C, nrkColorRGB888toYCrCbu8_v2V).
 #define NRK_SINGLE_IMAGE_MEMBERS(S, mirroredRow, ycrcb) \
     void nrkColorYCrCb420PseudoPlanarToRGB8888u8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
                                                     uint32_t srcYStride, uint32_t srcCStride, uint32_t* dst, \
