@@ -66,6 +66,7 @@ void nrk::color::yuv420ToRgb565Image(const uint8_t* src, uint32_t w, uint32_t h,
 void nrk::color::rgb888ToRgb565RotatedImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride,
                                             uint8_t* dst, uint32_t dstStride, RowKernel mirroredRow)
 {
+    if (w == 0) return; // no last byte to point at
     const size_t ss = orPacked(srcStride, 3 * size_t{w}), ds = orPacked(dstStride, 2 * size_t{w});
     for (size_t r = 0; r < h; ++r) mirroredRow(src + (h - 1 - r) * ss + 3 * size_t{w} - 1, dst + r * ds, w);
 }
