@@ -1,6 +1,9 @@
 // YCbCr layout conversions among 4:4:4, 4:2:2 and 4:2:0, each planar or
 // pseudo-planar (30 drivers), and the portable horizontal chroma
 // resampling kernels behind the downsample_* and upsample_* helper pointers.
+// Also the drivers of the RGB packings (15, with 8 status forms), of the
+// conversions from RGB to YCbCr (18) and of the Cb/Cr swap: row walks over
+// the kernels behind their helper pointers (norlakColorRgbConversionC).
 //
 // All 30 drivers are one walk (convertLayout): luma rows are copied, chroma
 // rows go through the row operation that the pair of layouts selects from
@@ -10,6 +13,7 @@
 // sources serve two output rows (the second a copy of the first).
 #include "common/norlakHelper.h"
 #include "cpu/norlakChromaRows.h"
+#include "cpu/norlakColorRows.h"
 
 #include <cstring>
 
@@ -337,3 +341,148 @@ NRK_YUV_PSEUDO_TO_PLANAR(422PseudoPlanar, 420Planar)
 NRK_YUV_PSEUDO_TO_PLANAR(420PseudoPlanar, 444Planar)
 NRK_YUV_PSEUDO_TO_PLANAR(420PseudoPlanar, 422Planar)
 NRK_YUV_PSEUDO_TO_PLANAR(420PseudoPlanar, 420Planar)
+
+// ---- RGB packings -----------------------------------------------------------
+// A zero stride is the packed row of its format; packed images convert as
+// one long row.
+
+#define NRK_REPACK_DRIVER(F, T, kernel, fromBytes, toBytes) \
+    void nrkColor##F##To##T##u8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                                     uint8_t* dst, uint32_t dstStride) \
+    { \
+        nrk::color::walkRows(NRK_HELPER_CALL(kernel##_), src, srcStride, fromBytes, dst, dstStride, toBytes, srcWidth, \
+                             srcHeight); \
+    }
+
+NRK_REPACK_DRIVER(RGB565, RGB888, rgb565_to_rgb888, 2, 3)
+NRK_REPACK_DRIVER(RGB565, RGBA8888, rgb565_to_rgba8888, 2, 4)
+NRK_REPACK_DRIVER(RGB565, BGR565, rgb565_to_bgr565, 2, 2)
+NRK_REPACK_DRIVER(RGB565, BGR888, rgb565_to_bgr888, 2, 3)
+NRK_REPACK_DRIVER(RGB565, BGRA8888, rgb565_to_bgra8888, 2, 4)
+NRK_REPACK_DRIVER(RGB888, RGB565, rgb888_to_rgb565, 3, 2)
+NRK_REPACK_DRIVER(RGB888, RGBA8888, rgb888_to_rgba8888, 3, 4)
+NRK_REPACK_DRIVER(RGB888, BGR565, rgb888_to_bgr565, 3, 2)
+NRK_REPACK_DRIVER(RGB888, BGR888, rgb888_to_bgr888, 3, 3)
+NRK_REPACK_DRIVER(RGB888, BGRA8888, rgb888_to_bgra8888, 3, 4)
+NRK_REPACK_DRIVER(RGBA8888, RGB565, rgba8888_to_rgb565, 4, 2)
+NRK_REPACK_DRIVER(RGBA8888, RGB888, rgba8888_to_rgb888, 4, 3)
+NRK_REPACK_DRIVER(RGBA8888, BGR565, rgba8888_to_bgr565, 4, 2)
+NRK_REPACK_DRIVER(RGBA8888, BGR888, rgba8888_to_bgr888, 4, 3)
+NRK_REPACK_DRIVER(RGBA8888, BGRA8888, rgba8888_to_bgra8888, 4, 4)
+
+#define NRK_REPACK_STATUS(F, T) \
+    nrkStatus nrkColor##F##To##T##u8_v2C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                             uint32_t srcStride, uint8_t* dst, uint32_t dstStride) \
+    { \
+        nrkColor##F##To##T##u8C(src, srcWidth, srcHeight, srcStride, dst, dstStride); \
+        return NORLAK_SUCCESS; \
+    }
+
+NRK_REPACK_STATUS(RGB888, RGB565)
+NRK_REPACK_STATUS(RGB888, BGR565)
+NRK_REPACK_STATUS(RGBA8888, RGB565)
+NRK_REPACK_STATUS(RGBA8888, BGR565)
+NRK_REPACK_STATUS(RGB565, RGB888)
+NRK_REPACK_STATUS(RGB565, BGR888)
+NRK_REPACK_STATUS(RGB565, RGBA8888)
+NRK_REPACK_STATUS(RGB565, BGRA8888)
+
+// ---- RGB to YCbCr -----------------------------------------------------------------
+// Each row goes to the chroma kernel of the layout (the even rows only for
+// 4:2:0, whose odd rows give luma alone). Zero strides: the packed source
+// row, srcWidth for luma, srcWidth or floor(srcWidth/2) for planar chroma,
+// 2*srcWidth or srcWidth for pairs.
+namespace {
+
+struct YcbcrTarget {
+    uint8_t* y;
+    uint8_t* c0; // Cb plane, or the plane of pairs
+    uint8_t* c1; // Cr plane; null for pairs
+    size_t yStride, c0Stride, c1Stride;
+};
+
+// The row kernels of one conversion, read from their helper pointers once
+// per call. Exactly one of planar and pairs is set.
+struct ToYcbcrKernels {
+    pfnrgb8882yuvp planar;
+    pfnrgb8882yuv pairs;
+    pfnrgb8882y luma;
+};
+
+void rgbToYcbcr(const uint8_t* src, uint32_t srcStride, size_t pixelBytes, const YcbcrTarget& d, uint32_t w,
+                uint32_t h, bool halfHeight, const ToYcbcrKernels& k)
+{
+    const size_t ss = nrk::color::orPacked(srcStride, pixelBytes * w);
+    for (size_t r = 0; r < h; ++r) {
+        const uint8_t* s = src + r * ss;
+        uint8_t* y = d.y + r * d.yStride;
+        if (halfHeight && r % 2 == 1) {
+            k.luma(s, y, w);
+            continue;
+        }
+        const size_t cr = halfHeight ? r / 2 : r;
+        if (k.planar)
+            k.planar(s, y, d.c0 + cr * d.c0Stride, d.c1 + cr * d.c1Stride, w);
+        else
+            k.pairs(s, y, d.c0 + cr * d.c0Stride, w);
+    }
+}
+
+YcbcrTarget planarTarget(uint8_t* y, uint8_t* cb, uint8_t* cr, uint32_t w, uint32_t yStride, uint32_t cbStride,
+                         uint32_t crStride, bool full)
+{
+    using nrk::color::orPacked;
+    const size_t chroma = full ? w : w / 2;
+    return {y, cb, cr, orPacked(yStride, w), orPacked(cbStride, chroma), orPacked(crStride, chroma)};
+}
+
+YcbcrTarget pairTarget(uint8_t* y, uint8_t* c, uint32_t w, uint32_t yStride, uint32_t cStride, bool full)
+{
+    using nrk::color::orPacked;
+    return {y, c, nullptr, orPacked(yStride, w), orPacked(cStride, full ? 2 * size_t{w} : w), 0};
+}
+
+} // namespace
+
+#define NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, sub, full, halfHeight, planarKernel, lumaKernel) \
+    void nrkColor##Src##ToYCbCr##sub##Planaru8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                                uint32_t srcStride, uint8_t* dstY, uint8_t* dstCb, uint8_t* dstCr, \
+                                                uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride) \
+    { \
+        rgbToYcbcr(src, srcStride, bytes, \
+                   planarTarget(dstY, dstCb, dstCr, srcWidth, dstYStride, dstCbStride, dstCrStride, full), srcWidth, \
+                   srcHeight, halfHeight, \
+                   {NRK_HELPER_CALL(planarKernel##_), nullptr, NRK_HELPER_CALL(lumaKernel##_)}); \
+    }
+
+#define NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, sub, full, halfHeight, pairKernel, lumaKernel) \
+    void nrkColor##Src##ToYCbCr##sub##PseudoPlanaru8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                                      uint32_t srcStride, uint8_t* dstY, uint8_t* dstC, \
+                                                      uint32_t dstYStride, uint32_t dstCStride) \
+    { \
+        rgbToYcbcr(src, srcStride, bytes, pairTarget(dstY, dstC, srcWidth, dstYStride, dstCStride, full), srcWidth, \
+                   srcHeight, halfHeight, {nullptr, NRK_HELPER_CALL(pairKernel##_), NRK_HELPER_CALL(lumaKernel##_)}); \
+    }
+
+#define NRK_RGB_TO_YCBCR_DRIVERS(Src, src, bytes) \
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 444, true, false, src##2yuvp, src##2y) \
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 422, false, false, src##2yyuvp, src##2y) \
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 420, false, true, src##2yyuvp, src##2y) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 444, true, false, src##2yuv, src##2y) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 422, false, false, src##2yyuv, src##2y) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 420, false, true, src##2yyuv, src##2y)
+
+NRK_RGB_TO_YCBCR_DRIVERS(RGB565, rgb565, 2)
+NRK_RGB_TO_YCBCR_DRIVERS(RGB888, rgb888, 3)
+NRK_RGB_TO_YCBCR_DRIVERS(RGBA8888, rgba8888, 4)
+
+// ---- Cb/Cr swap -------------------------------------------------------------------
+
+void cbcrSwapRowC(const uint8_t* src, uint8_t* dst, uint32_t length) { nrk::color::swapPairsFrom(src, dst, 0, length); }
+
+// srcWidth counts pairs; the entry has replaced zero strides.
+void nrkColorCbCrSwapu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                         uint32_t dstStride)
+{
+    nrk::color::walkRows(cbcrSwapRowC, src, srcStride, 2, dst, dstStride, 2, srcWidth, srcHeight);
+}

@@ -1,0 +1,117 @@
+// NEON members of the YCbCr-to-RGB conversions and of the single-buffer YUV
+// and YCrCb 4:2:0, gray, interleaved YCrCb and chroma-swap conversions. Each
+// walks the image exactly as its C member does (the walks of norlakColorC)
+// with the NEON row kernel, so both give the same bytes; the RGB565 outputs
+// honour the destination stride as given, odd strides included.
+//
+// Gray keeps 16-bit lanes by splitting each Q16 coefficient into its high
+// and low bytes: 65536 Y = 256 H + L with H = 76 R + 150 G + 29 B and L = 139
+// R + 69 G + 47 B, so Y = (H + (L >> 8) + 128) >> 8 (at most 65407). YCrCb
+// needs the Q15 sums in 32-bit lanes.
+#include "common/norlakHelper.h"
+#include "cpu/norlakColorRows.h"
+#include "tamsa/norlakColorLanesV.h"
+
+using namespace nrk::color;
+using namespace nrk::color::lanes;
+
+// ---- Rows -------------------------------------------------------------------
+
+namespace {
+
+uint8x8_t grayOf(uint8x8_t r, uint8x8_t g, uint8x8_t b)
+{
+    uint16x8_t high = vmull_u8(r, vdup_n_u8(76));
+    high = vmlal_u8(high, g, vdup_n_u8(150));
+    high = vmlal_u8(high, b, vdup_n_u8(29));
+    uint16x8_t low = vmull_u8(r, vdup_n_u8(139));
+    low = vmlal_u8(low, g, vdup_n_u8(69));
+    low = vmlal_u8(low, b, vdup_n_u8(47));
+    return vrshrn_n_u16(vsraq_n_u16(high, low, 8), 8);
+}
+
+// (9798 R + 19235 G + 3736 B + 0x4000) >> 15 of 4 pixels.
+uint16x4_t q15Luma(uint16x4_t r, uint16x4_t g, uint16x4_t b)
+{
+    return vrshrn_n_u32(vmlal_n_u16(vmlal_n_u16(vmull_n_u16(r, 9798), g, 19235), b, 3736), 15);
+}
+
+// ((16384 own - Ka a - Kb b + 0x4000) >> 15) + 128 of 8 pixels, limited to
+// 255 (the shifted sum lies in -128 .. 128).
+template <int16_t Ka, int16_t Kb>
+uint8x8_t q15Chroma(int16x8_t own, int16x8_t a, int16x8_t b)
+{
+    auto half = [](int16x4_t o4, int16x4_t a4, int16x4_t b4) {
+        return vrshrn_n_s32(vmlsl_n_s16(vmlsl_n_s16(vmull_n_s16(o4, 16384), a4, Ka), b4, Kb), 15);
+    };
+    const int16x4_t lo = half(vget_low_s16(own), vget_low_s16(a), vget_low_s16(b));
+    const int16x4_t hi = half(vget_high_s16(own), vget_high_s16(a), vget_high_s16(b));
+    return vqmovun_s16(vaddq_s16(vcombine_s16(lo, hi), vdupq_n_s16(128)));
+}
+
+// Y, Cr, Cb of 8 pixels.
+[[gnu::always_inline]] inline void ycrcbOf(uint8x8_t r8, uint8x8_t g8, uint8x8_t b8, uint8x8_t& y, uint8x8_t& cr,
+                                           uint8x8_t& cb)
+{
+    const uint16x8_t r = vmovl_u8(r8), g = vmovl_u8(g8), b = vmovl_u8(b8);
+    const int16x8_t rs = vreinterpretq_s16_u16(r), gs = vreinterpretq_s16_u16(g), bs = vreinterpretq_s16_u16(b);
+    const uint16x4_t lo = q15Luma(vget_low_u16(r), vget_low_u16(g), vget_low_u16(b));
+    const uint16x4_t hi = q15Luma(vget_high_u16(r), vget_high_u16(g), vget_high_u16(b));
+    y = vmovn_u16(vcombine_u16(lo, hi));
+    cr = q15Chroma<13720, 2664>(rs, gs, bs);
+    cb = q15Chroma<10855, 5529>(bs, gs, rs);
+}
+
+// Y, Cr, Cb of 16 pixels.
+[[gnu::always_inline]] inline uint8x16x3_t ycrcbOf(const uint8x16x3_t& p)
+{
+    uint8x8_t yl, crl, cbl, yh, crh, cbh;
+    ycrcbOf(vget_low_u8(p.val[0]), vget_low_u8(p.val[1]), vget_low_u8(p.val[2]), yl, crl, cbl);
+    ycrcbOf(vget_high_u8(p.val[0]), vget_high_u8(p.val[1]), vget_high_u8(p.val[2]), yh, crh, cbh);
+    return {{vcombine_u8(yl, yh), vcombine_u8(crl, crh), vcombine_u8(cbl, cbh)}};
+}
+
+} // namespace
+
+void rgb888ToGrayRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
+{
+    const size_t k = whole16(length, [&](size_t i) {
+        const uint8x16x3_t p = vld3q_u8(src + 3 * i);
+        vst1q_u8(dst + i, vcombine_u8(grayOf(vget_low_u8(p.val[0]), vget_low_u8(p.val[1]), vget_low_u8(p.val[2])),
+                                      grayOf(vget_high_u8(p.val[0]), vget_high_u8(p.val[1]), vget_high_u8(p.val[2]))));
+    });
+    grayFrom(src, dst, k, length);
+}
+
+void rgb888ToYcrcbRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
+{
+    const size_t k =
+        whole16(length, [&](size_t i) { vst3q_u8(dst + 3 * i, ycrcbOf(vld3q_u8(src + 3 * i))); });
+    ycrcbFrom(src, dst, k, length);
+}
+
+// 8 pairs a vector, two vectors a step.
+void cbcrSwapRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
+{
+    size_t k = 0;
+    for (; k + 16 <= length; k += 16) {
+        const uint8x16_t a = vld1q_u8(src + 2 * k), b = vld1q_u8(src + 2 * k + 16);
+        vst1q_u8(dst + 2 * k, vrev16q_u8(a));
+        vst1q_u8(dst + 2 * k + 16, vrev16q_u8(b));
+    }
+    swapPairsFrom(src, dst, k, length);
+}
+
+// ---- Members ----------------------------------------------------------------
+
+#define NRK_V_DRIVER(name, form, hSub, vSub, bytes, kernel) \
+    NRK_YCBCR_TO_RGB_DRIVER_##form(nrkColor##name##u8V, kernel##V, hSub, vSub, bytes)
+NRK_YCBCR_TO_RGB_CONVERSIONS(NRK_V_DRIVER)
+
+NRK_SINGLE_IMAGE_MEMBERS(V, rgb888_to_rgb565_srcFromRight_dstFromLeftV, nrkColorRGB888toYCrCbu8_v2V)
+
+void nrkColorCbCrSwapu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                         uint32_t dstStride)
+{
+    walkRows(cbcrSwapRowV, src, srcStride, 2, dst, dstStride, 2, srcWidth, srcHeight);
+}
