@@ -28,9 +28,10 @@ The peers' counts do not depend on our code: they are kept in
 bench/peers-aarch64.tsv (instructions per iteration, with the versions they
 were measured with), measured when missing and re-measured with --peers.
 
-Output: one line per pair and size, instructions per pixel of the C kind, the
-NEON kind and every peer, then NEON / best peer (memcpy is shown but is not a
-peer) and NEON / C.
+Output: one line per pair and size, instructions per pixel (of the
+benchmark's width x height) of the C kind, the NEON kind, memcpy of the same
+bytes and every peer, then NEON / best peer (memcpy is not a peer), NEON / C
+and NEON / memcpy. The guest must stay on one thread (refused otherwise).
 """
 import argparse
 import concurrent.futures
@@ -78,6 +79,8 @@ def count_trace(lines):
                     raise RuntimeError("block at %#x executed before being listed" % pc)
                 sizes[code] = n
                 first_pc = None
+            if code not in sizes:
+                raise RuntimeError("block at host address %s executed but never listed" % code.decode())
             total += sizes[code]
         elif line.startswith(b"IN:"):
             listing, first_pc, n = True, None, 0
@@ -209,6 +212,16 @@ def write_peers(table, versions):
 
 # ---- Report ------------------------------------------------------------------
 
+def build_flags(build):
+    """The optimisation flags the build compiled the library with."""
+    cache = pathlib.Path(build) / "CMakeCache.txt"
+    entries = dict(re.findall(r"^(CMAKE_[A-Z_]+):\w+=(.*)$", cache.read_text(), re.M)) if cache.exists() else {}
+    kind = entries.get("CMAKE_BUILD_TYPE", "")
+    flags = " ".join(f for f in (entries.get("CMAKE_CXX_FLAGS", ""),
+                                 entries.get("CMAKE_CXX_FLAGS_" + kind.upper(), "")) if f)
+    return "%s build, %s" % (kind or "unknown", flags or "no flags")
+
+
 def fmt(x, digits=3):
     return "-" if x is None else "%.*f" % (digits, x)
 
@@ -299,7 +312,7 @@ def main():
     wp = max(len("pair"), *(len(r["pair"]) for r in rows))
     wq = max(len("peers"), *(len(r["peer_text"]) for r in rows))
     wr = max(len("NEON/peer"), *(len(r["ratio_text"]) for r in rows))
-    print("aarch64 instructions per pixel (qemu-aarch64 counts; library and peers' glue at -O3)")
+    print("aarch64 instructions per pixel, counted under qemu-aarch64 (%s)" % build_flags(a.build))
     print("%-*s  %-9s  %6s  %6s  %6s  %-*s  %-*s  %6s  %6s" % (
         wp, "pair", "size", "C", "NEON", "memcpy", wq, "peers", wr, "NEON/peer", "NEON/C", "/memcpy"))
     for r in rows:
