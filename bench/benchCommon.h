@@ -9,8 +9,8 @@
 // exactly n iterations (instead of Google Benchmark's timed choice) and
 // prints nothing: the instruction counter (tools/insncount.py) runs a
 // benchmark with two counts and takes the difference, which is the cost of
-// the iterations alone, set-up excluded. The program's main is
-// NRK_BENCH_MAIN().
+// the iterations alone, set-up excluded; it counts from the call of
+// nrkbenchCountFromHere() on. The program's main is NRK_BENCH_MAIN().
 #pragma once
 
 #include <norlak/norlak.h>
@@ -115,12 +115,26 @@ private:
     bool failed_ = false;
 };
 
+} // namespace nrkbench
+
+// Where the instruction counter starts counting: a function of the program
+// itself, so that the emulator's log names it.
+extern "C" __attribute__((noinline)) inline void nrkbenchCountFromHere() { asm volatile("" ::: "memory"); }
+
+namespace nrkbench {
+
 inline int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     int status = 0;
     if (fixedIterations() != 0) {
+        // The machine's description (load average, processor frequency) is
+        // read once, before the counted part: its figures, and so the
+        // instructions that parse them, differ from run to run.
+        benchmark::CPUInfo::Get();
+        benchmark::SystemInfo::Get();
+        nrkbenchCountFromHere();
         SilentReporter silent;
         const size_t ran = benchmark::RunSpecifiedBenchmarks(&silent);
         status = (ran == 0 || silent.failed()) ? 1 : 0;

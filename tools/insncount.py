@@ -16,10 +16,13 @@ nothing printed) under `qemu-aarch64 -d in_asm,exec,nochain`: "in_asm" lists
 the instructions of every translated block once, "exec" with "nochain" logs
 every execution of a block, so the executed instructions are the sum of the
 sizes of the executed blocks. Two runs (n = 1 and 3 by default) differ by the
-iterations alone: start-up, set-up, the first call's one-time work (lazy
-binding, CPU detection) and the exit cancel, and the difference divided by the
-extra iterations is the instructions of one operation, loop included (a few
-instructions). The guest runs with an empty environment; repeated runs give
+iterations alone: set-up, the first call's one-time work (lazy binding, CPU
+detection) and the exit cancel, and the difference divided by the extra
+iterations is the instructions of one operation, loop included (a few
+instructions). Counting starts when the program calls nrkbenchCountFromHere(),
+after its start-up and after Google Benchmark has read the machine's load and
+frequency (figures that change between runs, and the instructions parsing them
+with them). The guest runs with an empty environment; repeated runs give
 identical counts. --singlestep counts one instruction per block instead (the
 slow, obvious method) to cross-check; --check adds a run at n + 1 to confirm
 that every iteration costs the same.
@@ -46,6 +49,8 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PEERS_TSV = ROOT / "bench" / "peers-aarch64.tsv"
 PEER_PREFIXES = ("Memcpy", "OpenCV", "Libyuv")
+# Called by the benchmark program once its start-up is over (bench/benchCommon.h).
+MARKER = b"nrkbenchCountFromHere"
 # Packages whose builds the peers' counts depend on (with the emulator,
 # which picks glibc's memcpy variant through the CPU model it presents).
 VERSIONED_PACKAGES = ("qemu-user", "libc6:arm64", "libopencv-core406:arm64",
@@ -55,14 +60,15 @@ VERSIONED_PACKAGES = ("qemu-user", "libc6:arm64", "libopencv-core406:arm64",
 # ---- Counting one run --------------------------------------------------------
 
 def count_trace(lines):
-    """Instructions executed according to an in_asm,exec,nochain log.
+    """Instructions executed from the marker on, according to an
+    in_asm,exec,nochain log.
 
     Every "IN:" block lists a block's instructions when it is translated;
     its first execution follows at once and gives the host address of its
     code, under which later "Trace" lines find its size (an address reused
     after a flush of the code buffer is translated, and listed, anew)."""
     sizes = {}
-    total = 0
+    total = None
     listing = False
     first_pc = None
     n = 0
@@ -81,13 +87,18 @@ def count_trace(lines):
                 first_pc = None
             if code not in sizes:
                 raise RuntimeError("block at host address %s executed but never listed" % code.decode())
-            total += sizes[code]
+            if fields[-1] == MARKER:
+                total = 0
+            if total is not None:
+                total += sizes[code]
         elif line.startswith(b"IN:"):
             listing, first_pc, n = True, None, 0
         elif listing and line.startswith(b"0x"):
             if first_pc is None:
                 first_pc = int(line.split(b":", 1)[0], 16)
             n += 1
+    if total is None:
+        raise RuntimeError("the program never called %s" % MARKER.decode())
     return total
 
 

@@ -16,12 +16,15 @@ def listing(pc, n, symbol=""):
     return lines + [""]
 
 
-def trace(code, pc, cpu=0):
-    return "Trace %d: 0x%x [0000000001009331/%016x/00000001/00000200] " % (cpu, code, pc)
+def trace(code, pc, cpu=0, symbol=""):
+    return "Trace %d: 0x%x [0000000001009331/%016x/00000001/00000200] %s" % (cpu, code, pc, symbol)
+
+
+START = listing(0x5500000100, 2, "nrkbenchCountFromHere") + [trace(0x7e00, 0x5500000100, symbol="nrkbenchCountFromHere")]
 
 
 def count(lines):
-    return insncount.count_trace(l.encode() + b"\n" for l in lines)
+    return insncount.count_trace(l.encode() + b"\n" for l in START + lines) - 2
 
 
 class CountTrace(unittest.TestCase):
@@ -39,6 +42,14 @@ class CountTrace(unittest.TestCase):
     def test_a_retranslated_listing_replaces_the_abandoned_one(self):
         log = listing(0x5500001000, 9) + listing(0x5500001000, 4) + [trace(0x7f00, 0x5500001000)]
         self.assertEqual(count(log), 4)
+
+    def test_counts_from_the_marker_on(self):
+        before = listing(0x5500001000, 3) + [trace(0x7f00, 0x5500001000)]
+        after = [trace(0x7f00, 0x5500001000), trace(0x7f00, 0x5500001000)]
+        lines = before + START + after
+        self.assertEqual(insncount.count_trace(l.encode() + b"\n" for l in lines), 2 + 3 + 3)
+        with self.assertRaises(RuntimeError):
+            insncount.count_trace(l.encode() + b"\n" for l in before + after)
 
     def test_refuses_what_it_cannot_count_exactly(self):
         for log in (listing(0x5500001000, 2) + [trace(0x7f00, 0x5500001000), trace(0x7f00, 0x5500001000, cpu=1)],
