@@ -6,9 +6,11 @@
 // NORLAK_HAVE_LIBYUV are always defined, 0 or 1).
 //
 // NORLAK_BENCH_ITERATIONS=n in the environment runs every benchmark for
-// exactly n iterations (instead of Google Benchmark's timed choice): the
-// instruction counter runs a pair with two counts and takes the difference,
-// which is the cost of the iterations alone, set-up excluded.
+// exactly n iterations (instead of Google Benchmark's timed choice) and
+// prints nothing: the instruction counter (tools/insncount.py) runs a
+// benchmark with two counts and takes the difference, which is the cost of
+// the iterations alone, set-up excluded; it counts from the call of
+// nrkbenchCountFromHere() on. The program's main is NRK_BENCH_MAIN().
 #pragma once
 
 #include <norlak/norlak.h>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace nrkbench {
 
@@ -95,7 +98,59 @@ inline void fixedSize(benchmark::internal::Benchmark* b)
     if (const int64_t n = fixedIterations()) b->Iterations(n);
 }
 
+// Under a fixed iteration count the console's report (times, date, load
+// average, all different from run to run) would leave a few hundred
+// instructions of formatting in the difference of two counted runs, so
+// nothing is printed; a benchmark that failed makes the exit status 1.
+class SilentReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) failed_ = failed_ || r.error_occurred;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    bool failed_ = false;
+};
+
 } // namespace nrkbench
+
+// Where the instruction counter starts counting: a function of the program
+// itself, so that the emulator's log names it.
+extern "C" __attribute__((noinline)) inline void nrkbenchCountFromHere() { asm volatile("" ::: "memory"); }
+
+namespace nrkbench {
+
+inline int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    int status = 0;
+    if (fixedIterations() != 0) {
+        // The machine's description (load average, processor frequency) is
+        // read once, before the counted part: its figures, and so the
+        // instructions that parse them, differ from run to run.
+        benchmark::CPUInfo::Get();
+        benchmark::SystemInfo::Get();
+        nrkbenchCountFromHere();
+        SilentReporter silent;
+        const size_t ran = benchmark::RunSpecifiedBenchmarks(&silent);
+        status = (ran == 0 || silent.failed()) ? 1 : 0;
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    return status;
+}
+
+} // namespace nrkbench
+
+// The benchmark program's main (once, in bench/main.cpp).
+#define NRK_BENCH_MAIN() \
+    int main(int argc, char** argv) { return nrkbench::main(argc, argv); } \
+    static_assert(true)
 
 // A pair's C and NEON members under one name: BM_<name>/C and BM_<name>/NEON.
 #define NRK_BENCH_KINDS(fn) \

@@ -152,4 +152,4 @@ BENCHMARK(BM_422To420LibyuvCopyPlanes)->Apply(nrkbench::sizes);
 BENCHMARK(BM_422To420LibyuvI422ToI420)->Apply(nrkbench::sizes);
 #endif
 
-BENCHMARK_MAIN();
+NRK_BENCH_MAIN();

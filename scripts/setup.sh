@@ -4,14 +4,16 @@
 #
 #   scripts/setup.sh           build + test tools (native and aarch64)
 #   scripts/setup.sh --bench   additionally the benchmark peers (OpenCV, libyuv)
-#                              beyond the OpenCV modules the tests use
+#                              beyond the OpenCV modules the tests use, and the
+#                              arm64 runtimes the aarch64 benchmark program
+#                              links (scripts/bench.sh --aarch64)
 set -euo pipefail
 
 BENCH=0
 for arg in "$@"; do
   case "$arg" in
     --bench) BENCH=1 ;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
     *) echo "setup.sh: unknown argument: $arg" >&2; exit 2 ;;
   esac
 done
@@ -37,6 +39,17 @@ PKGS+=(
 )
 if [ "$BENCH" = 1 ]; then
   PKGS+=(libyuv-dev)
+  # The aarch64 benchmark program: arm64 Google Benchmark (Multi-Arch "same",
+  # co-installs with the amd64 one) and the peers' arm64 runtime libraries,
+  # the same OpenCV modules as the native build links. Their headers are the
+  # native -dev packages' (same versions, architecture-independent); the
+  # libraries are linked by path, so no arm64 -dev package is needed.
+  PKGS+=(
+    libbenchmark-dev:arm64 libyuv0:arm64
+    libopencv-core406:arm64 libopencv-imgproc406:arm64
+    libopencv-calib3d406:arm64 libopencv-features2d406:arm64
+    libopencv-video406:arm64 libopencv-flann406:arm64
+  )
 fi
 
 SUDO=()
