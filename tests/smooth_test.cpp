@@ -913,7 +913,7 @@ TEST(SmoothMedian, EveryPixelIsTheMedianOfItsWindow)
 {
     forEachBinding([](Binding) {
         for (auto [w, h] : {std::pair{17u, 6u}, {18u, 5u}, {19u, 4u}, {25u, 3u}, {34u, 5u}, {40u, 4u}, {1u, 1u},
-                            {7u, 1u}, {1u, 6u}, {2u, 9u}}) {
+                            {7u, 1u}, {1u, 6u}, {2u, 9u}, {1100u, 4u}}) {
             const Image img = randomImage(w, h, w * h, 4);
             for (auto [t, value] : {std::pair{kReplicate, uint8_t{0}}, {kConstant, uint8_t{128}}}) {
                 const Image out = run(median3(t, value), img);

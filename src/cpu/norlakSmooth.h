@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 // Border weights of the 5x5 and 11x11 Gaussians, row-major: the binomial
 // products k(a) * k(b), summing to 256 and 2^20. The walk forms every
@@ -170,14 +171,64 @@ struct Members {
     }
 
     // ---- 3x3 median ----
+    // Interior rows through the row kernel; with a border rule (Replicate or
+    // Constant; any other leaves the border) rows 0 and h-1 too, their
+    // outside row being the edge row or a row of the value, and the
+    // remaining border pixels (columns 0 and w-1, every pixel of images
+    // under 3 wide or high) one by one.
     static void median3x3(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
                           uint32_t dstStride, Outside rule, uint8_t value)
     {
-        if (w >= 3 && h >= 3)
-            for (size_t y = 1; y + 1 < h; ++y)
-                Lanes::medianRow(src + (y - 1) * srcStride, src + y * srcStride, src + (y + 1) * srcStride, 1,
-                                 w - 1, dst + y * dstStride);
-        medianBorder(src, w, h, srcStride, dst, dstStride, rule, value);
+        const bool border = rule == Outside::Replicate || rule == Outside::Constant;
+        auto line = [&](size_t y) { return src + y * srcStride; };
+        auto pixel = [&](size_t x, size_t y) {
+            dst[y * dstStride + x] = medianWithOutside(src, w, h, srcStride, x, y, rule, value);
+        };
+        if (w < 3 || h < 3) {
+            if (border)
+                for (size_t y = 0; y < h; ++y)
+                    for (size_t x = 0; x < w; ++x) pixel(x, y);
+            return;
+        }
+        // Columns 0 and w-1 of a row between the first and the last: two
+        // in-image columns and the outside one (the edge column again, or
+        // the value); done with the row, while its source rows are cached.
+        auto edges = [&](size_t y) {
+            for (auto [x, inner] : {std::pair<size_t, size_t>{0, 1}, {size_t{w} - 1, size_t{w} - 2}}) {
+                Window3 p;
+                for (int r = 0; r < 3; ++r) {
+                    const uint8_t* l = line(y + r - 1);
+                    p[r][0] = l[x];
+                    p[r][1] = l[inner];
+                    p[r][2] = rule == Outside::Replicate ? l[x] : value;
+                }
+                for (int c = 0; c < 3; ++c) sortColumn(p, c);
+                dst[y * dstStride + x] = medianOfSorted(p);
+            }
+        };
+        for (size_t y = 1; y + 1 < h; ++y) {
+            Lanes::medianRow(line(y - 1), line(y), line(y + 1), 1, w - 1, dst + y * dstStride);
+            if (border) edges(y);
+        }
+        if (!border) return;
+        // Rows 0 and h-1 between their corners, in spans beside a span of
+        // the value when the outside row is constant.
+        constexpr size_t kSpan = 512;
+        uint8_t fill[kSpan + 2];
+        std::fill(std::begin(fill), std::end(fill), value);
+        for (size_t y : {size_t{0}, size_t{h} - 1}) {
+            const size_t inner = y == 0 ? 1 : h - 2;
+            for (size_t x0 = 1, x1; x0 < w - 1; x0 = x1) {
+                x1 = std::min<size_t>(w - 1, x0 + kSpan);
+                const size_t o = x0 - 1;
+                const uint8_t* outside = rule == Outside::Replicate ? line(y) + o : fill;
+                const uint8_t* near = y == 0 ? outside : line(inner) + o;
+                const uint8_t* far = y == 0 ? line(inner) + o : outside;
+                Lanes::medianRow(near, line(y) + o, far, 1, x1 - x0 + 1, dst + y * dstStride + o);
+            }
+            pixel(0, y);
+            pixel(w - 1, y);
+        }
     }
     static nrkStatus median3x3v3(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
                                  uint32_t dstStride, nrkBorderType type, uint8_t value)

@@ -262,8 +262,9 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
     using K = typename F::T;
     using P = typename F::P;
     using A = typename F::A;
-    constexpr size_t R = K::R;
+    constexpr size_t R = K::R, N = K::N;
     const bool ring = border.outside != Outside::Skip;
+    const bool drop = border.outside == Outside::Drop;
     if (w == 0 || h == 0) return;
     if (!ring && (w <= 2 * R || h <= 2 * R)) return;
 
@@ -275,73 +276,105 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
               border.outside == Outside::Constant ? static_cast<P>(border.value) : P{0});
     const uint32_t constantColumn =
         border.outside == Outside::Constant ? asSum<F>(static_cast<P>(border.value)) * K::sum : 0;
-    A cs[kChunk + 2 * R];
 
-    for (size_t cx0 = xBegin; cx0 < xEnd;) {
-        const size_t cx1 = std::min(xEnd, cx0 + kChunk);
-        const size_t u0 = cx0 > R ? cx0 - R : 0;
-        const size_t span = std::min<size_t>(w, cx1 + R) - u0;
-
-        // Source row of window row j of output row y, at column u0.
-        auto rowOf = [&](size_t y, size_t j) -> const P* {
-            const int64_t v = mapTap(static_cast<int64_t>(y) + static_cast<int64_t>(j) - static_cast<int64_t>(R),
-                                     h, border.outside);
-            return v < 0 ? fill : src + static_cast<size_t>(v) * srcStride + u0;
-        };
-
-        for (size_t y = yBegin; y < yEnd; ++y) {
-            const P* rows[K::N];
-            for (size_t j = 0; j < K::N; ++j) rows[j] = rowOf(y, j);
-            bool slid = false;
-            if constexpr (K::box) {
-                if (y != yBegin) {
-                    const int64_t leave =
-                        mapTap(static_cast<int64_t>(y) - static_cast<int64_t>(R) - 1, h, border.outside);
-                    Lanes::template slide<F>(rows[K::N - 1],
-                                             leave < 0 ? fill : src + static_cast<size_t>(leave) * srcStride + u0,
-                                             span, cs);
-                    slid = true;
-                }
-            }
-            if (!slid) Lanes::template vertical<F>(rows, span, cs);
-
-            P* out = dst + y * dstStride;
-            const bool borderRow = y < R || y + R >= h;
-            // Weight of the rows that lie inside (renormalising rule).
-            uint32_t rowsInside = K::sum;
-            if (borderRow && border.outside == Outside::Drop) {
-                rowsInside = 0;
-                for (size_t j = 0; j < K::N; ++j)
-                    if (y + j >= R && y + j - R < h) rowsInside += static_cast<uint32_t>(K::k[j]);
-            }
-            auto borderPixel = [&](size_t x) {
-                uint32_t s = 0, inside = 0;
-                for (size_t t = 0; t < K::N; ++t) {
-                    const uint32_t k = static_cast<uint32_t>(K::k[t]);
-                    const int64_t u =
-                        mapTap(static_cast<int64_t>(x + t) - static_cast<int64_t>(R), w, border.outside);
-                    if (u >= 0) {
-                        s += k * static_cast<uint32_t>(cs[static_cast<size_t>(u) - u0]);
-                        inside += k;
-                    } else {
-                        s += k * constantColumn;
-                    }
-                }
-                out[x] = border.outside == Outside::Drop ? renormalised<P>(s, rowsInside * inside, border.ratio, borderRow)
-                                                          : Fin::apply(s);
-            };
-
-            if (borderRow) {
-                for (size_t x = cx0; x < cx1; ++x) borderPixel(x);
-                continue;
-            }
-            const size_t left = std::min(cx1, std::max(cx0, R));
-            const size_t right = std::max(left, std::min(cx1, w > R ? w - R : 0));
-            for (size_t x = cx0; x < left; ++x) borderPixel(x);
-            if (left < right) Lanes::template horizontal<F, Fin>(cs + (left - R - u0), right - left, out + left);
-            for (size_t x = right; x < cx1; ++x) borderPixel(x);
+    // The taps of the border columns (the R first and R last, fewer when
+    // the image is narrower) resolved once: mapped column or -1, and the
+    // weight that stays inside.
+    const size_t rightStart = std::max<size_t>(R, w > R ? w - R : 0);
+    int64_t columnTap[2 * R][N];
+    uint32_t columnInside[2 * R];
+    auto borderColumn = [&](size_t x) { return x < R ? x : R + (x - rightStart); };
+    for (size_t x = 0; x < w; x = x + 1 == R && rightStart > R ? rightStart : x + 1) {
+        const size_t c = borderColumn(x);
+        columnInside[c] = 0;
+        for (size_t t = 0; t < N; ++t) {
+            columnTap[c][t] = mapTap(static_cast<int64_t>(x + t) - static_cast<int64_t>(R), w, border.outside);
+            if (columnTap[c][t] >= 0) columnInside[c] += static_cast<uint32_t>(K::k[t]);
         }
-        cx0 = cx1;
+    }
+
+    auto sourceRow = [&](int64_t v, size_t u0) -> const P* {
+        v = mapTap(v, h, border.outside);
+        return v < 0 ? fill : src + static_cast<size_t>(v) * srcStride + u0;
+    };
+
+    // Output row y, columns [cx0, cx1), from its column sums cs (columns
+    // from u0 on), which the caller has formed.
+    auto outputs = [&](size_t y, size_t cx0, size_t cx1, size_t u0, const A* cs) {
+        P* out = dst + y * dstStride;
+        const bool borderRow = y < R || y + R >= h;
+        // Weight of the rows that lie inside (renormalising rule).
+        uint32_t rowsInside = K::sum;
+        if (borderRow && drop) {
+            rowsInside = 0;
+            for (size_t j = 0; j < N; ++j)
+                if (y + j >= R && y + j - R < h) rowsInside += static_cast<uint32_t>(K::k[j]);
+        }
+        auto finish = [&](uint32_t s, uint32_t inside) {
+            return drop ? renormalised<P>(s, rowsInside * inside, border.ratio, borderRow) : Fin::apply(s);
+        };
+        auto borderPixel = [&](size_t x) {
+            const size_t c = borderColumn(x);
+            uint32_t s = 0;
+            for (size_t t = 0; t < N; ++t) {
+                const int64_t u = columnTap[c][t];
+                s += static_cast<uint32_t>(K::k[t]) *
+                     (u >= 0 ? static_cast<uint32_t>(cs[static_cast<size_t>(u) - u0]) : constantColumn);
+            }
+            out[x] = finish(s, columnInside[c]);
+        };
+        const size_t left = std::min(cx1, std::max(cx0, R));
+        const size_t right = std::max(left, std::min(cx1, rightStart));
+        for (size_t x = cx0; x < left; ++x) borderPixel(x);
+        if (left < right) {
+            // The renormalised border rows divide by their own weight; every
+            // other row finishes like the interior.
+            if (borderRow && drop) {
+                for (size_t x = left; x < right; ++x) {
+                    uint32_t s = 0;
+                    for (size_t t = 0; t < N; ++t) s += static_cast<uint32_t>(K::k[t]) * cs[x - R + t - u0];
+                    out[x] = finish(s, K::sum);
+                }
+            } else {
+                Lanes::template horizontal<F, Fin>(cs + (left - R - u0), right - left, out + left);
+            }
+        }
+        for (size_t x = right; x < cx1; ++x) borderPixel(x);
+    };
+
+    A cs[kChunk + 2 * R];
+    auto chunkOf = [&](size_t cx0, size_t& cx1, size_t& u0, size_t& span) {
+        cx1 = std::min(xEnd, cx0 + kChunk);
+        u0 = cx0 > R ? cx0 - R : 0;
+        span = std::min<size_t>(w, cx1 + R) - u0;
+    };
+    auto columnSums = [&](size_t y, size_t u0, size_t span) {
+        const P* rows[N];
+        for (size_t j = 0; j < N; ++j) rows[j] = sourceRow(static_cast<int64_t>(y + j) - static_cast<int64_t>(R), u0);
+        Lanes::template vertical<F>(rows, span, cs);
+    };
+
+    if constexpr (K::box) {
+        // Down each chunk, sliding its column sums from row to row.
+        for (size_t cx0 = xBegin, cx1, u0, span; cx0 < xEnd; cx0 = cx1) {
+            chunkOf(cx0, cx1, u0, span);
+            columnSums(yBegin, u0, span);
+            for (size_t y = yBegin; y < yEnd; ++y) {
+                if (y != yBegin) {
+                    const int64_t enter = static_cast<int64_t>(y + R), leave = static_cast<int64_t>(y) - R - 1;
+                    Lanes::template slide<F>(sourceRow(enter, u0), sourceRow(leave, u0), span, cs);
+                }
+                outputs(y, cx0, cx1, u0, cs);
+            }
+        }
+    } else {
+        // Row by row: the rows of one window stay in cache for the next.
+        for (size_t y = yBegin; y < yEnd; ++y)
+            for (size_t cx0 = xBegin, cx1, u0, span; cx0 < xEnd; cx0 = cx1) {
+                chunkOf(cx0, cx1, u0, span);
+                columnSums(y, u0, span);
+                outputs(y, cx0, cx1, u0, cs);
+            }
     }
 }
 
@@ -400,32 +433,25 @@ inline void medianRowFrom(const uint8_t* above, const uint8_t* row, const uint8_
     }
 }
 
-// Border pixels of the 3x3 median (row 0, row h-1, columns 0 and w-1):
-// outside positions take the clamped pixel (Replicate) or the value
-// (Constant). Any other rule leaves the border unwritten.
-inline void medianBorder(const uint8_t* src, uint32_t w, uint32_t h, size_t srcStride, uint8_t* dst,
-                         size_t dstStride, Outside rule, uint8_t value)
+// The median of the 3x3 window of (x, y) with outside positions taking the
+// clamped pixel (Replicate) or the value (Constant).
+inline uint8_t medianWithOutside(const uint8_t* src, uint32_t w, uint32_t h, size_t srcStride, size_t x, size_t y,
+                                 Outside rule, uint8_t value)
 {
-    if (rule != Outside::Replicate && rule != Outside::Constant) return;
-    auto pixel = [&](size_t x, size_t y) {
-        Window3 p;
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
-                const int64_t v = mapTap(static_cast<int64_t>(y) + r - 1, h, rule);
-                const int64_t u = mapTap(static_cast<int64_t>(x) + c - 1, w, rule);
-                p[r][c] = (v < 0 || u < 0) ? value : src[static_cast<size_t>(v) * srcStride + static_cast<size_t>(u)];
-            }
-        for (int c = 0; c < 3; ++c) sortColumn(p, c);
-        dst[y * dstStride + x] = medianOfSorted(p);
-    };
-    for (size_t y = 0; y < h; ++y) {
-        if (y == 0 || y + 1 == h) {
-            for (size_t x = 0; x < w; ++x) pixel(x, y);
-        } else {
-            pixel(0, y);
-            if (w > 1) pixel(w - 1, y);
+    Window3 p;
+    for (int r = 0; r < 3; ++r) {
+        const int64_t v = static_cast<int64_t>(y) + r - 1;
+        const bool rowInside = v >= 0 && v < h;
+        const uint8_t* line = src + static_cast<size_t>(std::clamp<int64_t>(v, 0, h - 1)) * srcStride;
+        for (int c = 0; c < 3; ++c) {
+            const int64_t u = static_cast<int64_t>(x) + c - 1;
+            const bool inside = rowInside && u >= 0 && u < w;
+            p[r][c] = (!inside && rule == Outside::Constant) ? value
+                                                              : line[static_cast<size_t>(std::clamp<int64_t>(u, 0, w - 1))];
         }
     }
+    for (int c = 0; c < 3; ++c) sortColumn(p, c);
+    return medianOfSorted(p);
 }
 
 // ---- Float box sums --------------------------------------------------------------

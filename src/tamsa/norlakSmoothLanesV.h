@@ -48,6 +48,11 @@ inline void overlapped(size_t n, Step1 step1, Step2 step2, Tail tail)
     }
 }
 
+// Bytes 0-7 and 8-15 widened to 16 bits, by interleaving with zero bytes
+// (one instruction per half on both NEON and the emulation's targets).
+inline uint16x8_t widenLow(uint8x16_t a) { return vreinterpretq_u16_u8(vzip1q_u8(a, vdupq_n_u8(0))); }
+inline uint16x8_t widenHigh(uint8x16_t a) { return vreinterpretq_u16_u8(vzip2q_u8(a, vdupq_n_u8(0))); }
+
 // Four signed pixels as 32-bit patterns.
 inline uint32x4_t lanes32(const int16_t* p) { return vreinterpretq_u32_s32(vmovl_s16(vld1_s16(p))); }
 inline uint32x4_t lanes32(const int32_t* p) { return vreinterpretq_u32_s32(vld1q_s32(p)); }
@@ -246,23 +251,24 @@ inline V middle(V a, V b, V c)
     return upper(lower(a, b), lower(upper(a, b), c));
 }
 
-// Median of the 3x3 windows of W outputs from the nine neighbour vectors
-// at(r, c) (row r, column offset c - 1): each column sorted by three
-// compare-exchanges, then the middle of the smallest maximum, the middle
-// median and the largest minimum.
-template <class At>
-inline auto median9(At at)
+// A column of three values sorted by three compare-exchanges: maximum,
+// middle, minimum.
+template <class V>
+struct Sorted3 {
+    V hi, mid, lo;
+};
+template <class V>
+inline Sorted3<V> sort3(V p, V q, V s)
 {
-    using V = decltype(at(0, 0));
-    V hi[3], mid[3], lo[3];
-    for (int c = 0; c < 3; ++c) {
-        const V p = at(0, c), q = at(1, c), s = at(2, c);
-        const V top = upper(p, q), bottom = lower(p, q);
-        hi[c] = upper(top, s);
-        const V m = lower(top, s);
-        mid[c] = upper(bottom, m);
-        lo[c] = lower(bottom, m);
-    }
+    const V top = upper(p, q), bottom = lower(p, q), m = lower(top, s);
+    return {upper(top, s), upper(bottom, m), lower(bottom, m)};
+}
+
+// The median of three column-sorted neighbour columns: the middle of the
+// smallest maximum, the middle median and the largest minimum.
+template <class V>
+inline V medianOfColumns(const V (&hi)[3], const V (&mid)[3], const V (&lo)[3])
+{
     return middle(lower(lower(hi[0], hi[1]), hi[2]), middle(mid[0], mid[1], mid[2]),
                   upper(upper(lo[0], lo[1]), lo[2]));
 }
@@ -354,18 +360,30 @@ struct NeonLanes {
         using P = typename F::P;
         using A = typename F::A;
         if constexpr (std::is_same_v<P, uint8_t> && std::is_same_v<A, uint16_t>) {
-            // The two rows of a weight add widening into 16 bits.
-            byEights(
-                n,
-                [&](size_t i) {
-                    uint16x8_t s = times<K, K::R>(vmovl_u8(vld1_u8(rows[K::R] + i)));
-                    unroll<K::R>([&](auto t) {
-                        constexpr int T = decltype(t)::value;
-                        s = timesAdd<K, T>(s, vaddl_u8(vld1_u8(rows[T] + i), vld1_u8(rows[K::N - 1 - T] + i)));
-                    });
-                    vst1q_u16(cs + i, s);
-                },
-                [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
+            // The two rows of a weight add widening into 16 bits; 16
+            // columns per step from whole 16-byte rows.
+            auto sixteen = [&](size_t i) {
+                const uint8x16_t c = vld1q_u8(rows[K::R] + i);
+                uint16x8_t lo = times<K, K::R>(widenLow(c));
+                uint16x8_t hi = times<K, K::R>(widenHigh(c));
+                unroll<K::R>([&](auto t) {
+                    constexpr int T = decltype(t)::value;
+                    const uint8x16_t a = vld1q_u8(rows[T] + i), b = vld1q_u8(rows[K::N - 1 - T] + i);
+                    lo = timesAdd<K, T>(lo, vaddq_u16(widenLow(a), widenLow(b)));
+                    hi = timesAdd<K, T>(hi, vaddq_u16(widenHigh(a), widenHigh(b)));
+                });
+                vst1q_u16(cs + i, lo);
+                vst1q_u16(cs + i + 8, hi);
+            };
+            auto eight = [&](size_t i) {
+                uint16x8_t s = times<K, K::R>(vmovl_u8(vld1_u8(rows[K::R] + i)));
+                unroll<K::R>([&](auto t) {
+                    constexpr int T = decltype(t)::value;
+                    s = timesAdd<K, T>(s, vaddl_u8(vld1_u8(rows[T] + i), vld1_u8(rows[K::N - 1 - T] + i)));
+                });
+                vst1q_u16(cs + i, s);
+            };
+            overlapped<16, 8>(n, sixteen, eight, [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
         } else if constexpr (std::is_same_v<P, uint8_t>) {
             // 32-bit column sums of 8-bit rows: the two rows of a weight add
             // in 16 bits (at most 510), then multiply-accumulate widening.
@@ -408,8 +426,8 @@ struct NeonLanes {
         size_t i = 0;
         for (; i + 16 <= n; i += 16) {
             const uint8x16_t in = vld1q_u8(enter + i), out = vld1q_u8(leave + i);
-            vst1q_u16(cs + i, vsubw_u8(vaddw_u8(vld1q_u16(cs + i), vget_low_u8(in)), vget_low_u8(out)));
-            vst1q_u16(cs + i + 8, vsubw_u8(vaddw_u8(vld1q_u16(cs + i + 8), vget_high_u8(in)), vget_high_u8(out)));
+            vst1q_u16(cs + i, vsubq_u16(vaddq_u16(vld1q_u16(cs + i), widenLow(in)), widenLow(out)));
+            vst1q_u16(cs + i + 8, vsubq_u16(vaddq_u16(vld1q_u16(cs + i + 8), widenHigh(in)), widenHigh(out)));
         }
         slideFrom<F>(enter, leave, i, n, cs);
     }
@@ -461,20 +479,47 @@ struct NeonLanes {
         }
     }
 
-    // Interior medians of one row, outputs x0 .. x1-1.
+    // Interior medians of one row, outputs x0 .. x1-1, in spans: first
+    // every column of the span (and one on each side) is sorted once into
+    // three rows of maxima, middles and minima, then each output merges
+    // three neighbouring sorted columns.
     static void medianRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, size_t x0, size_t x1,
                           uint8_t* out)
     {
-        const uint8_t* rows[3] = {above, row, below};
-        overlapped<16, 8>(
-            x1 - x0,
-            [&](size_t i) {
-                vst1q_u8(out + x0 + i, median9([&](int r, int c) { return vld1q_u8(rows[r] + x0 + i + c - 1); }));
-            },
-            [&](size_t i) {
-                vst1_u8(out + x0 + i, median9([&](int r, int c) { return vld1_u8(rows[r] + x0 + i + c - 1); }));
-            },
-            [&](size_t) { medianRowFrom(above, row, below, x0, x1, out); });
+        constexpr size_t kSpan = 512;
+        uint8_t hi[kSpan + 2], mid[kSpan + 2], lo[kSpan + 2];
+        for (size_t c0 = x0, c1; c0 < x1; c0 = c1) {
+            c1 = std::min(x1, c0 + kSpan);
+            const size_t u = c0 - 1, columns = c1 - c0 + 2;
+            auto sortAt = [&](auto load, auto store, size_t i) {
+                const auto col = sort3(load(above + u + i), load(row + u + i), load(below + u + i));
+                store(hi + i, col.hi);
+                store(mid + i, col.mid);
+                store(lo + i, col.lo);
+            };
+            overlapped<16, 8>(
+                columns, [&](size_t i) { sortAt([](const uint8_t* p) { return vld1q_u8(p); }, [](uint8_t* p, uint8x16_t v) { vst1q_u8(p, v); }, i); },
+                [&](size_t i) { sortAt([](const uint8_t* p) { return vld1_u8(p); }, [](uint8_t* p, uint8x8_t v) { vst1_u8(p, v); }, i); },
+                [&](size_t i0) {
+                    for (size_t i = i0; i < columns; ++i) {
+                        uint8_t v[3] = {above[u + i], row[u + i], below[u + i]};
+                        std::sort(v, v + 3);
+                        hi[i] = v[2], mid[i] = v[1], lo[i] = v[0];
+                    }
+                });
+            auto mergeAt = [&](auto load, size_t i) {
+                using V = decltype(load(hi));
+                const V h[3] = {load(hi + i), load(hi + i + 1), load(hi + i + 2)};
+                const V m[3] = {load(mid + i), load(mid + i + 1), load(mid + i + 2)};
+                const V l[3] = {load(lo + i), load(lo + i + 1), load(lo + i + 2)};
+                return medianOfColumns(h, m, l);
+            };
+            overlapped<16, 8>(
+                c1 - c0,
+                [&](size_t i) { vst1q_u8(out + c0 + i, mergeAt([](const uint8_t* p) { return vld1q_u8(p); }, i)); },
+                [&](size_t i) { vst1_u8(out + c0 + i, mergeAt([](const uint8_t* p) { return vld1_u8(p); }, i)); },
+                [&](size_t) { medianRowFrom(above, row, below, c0, c1, out); });
+        }
     }
 
     static void boxFloatRow(const float* src, size_t w, size_t a, size_t b, float* tmp)
