@@ -207,7 +207,7 @@ struct Members {
             }
         };
         for (size_t y = 1; y + 1 < h; ++y) {
-            Lanes::medianRow(line(y - 1), line(y), line(y + 1), 1, w - 1, dst + y * dstStride);
+            medianRow<Lanes>(line(y - 1), line(y), line(y + 1), 1, w - 1, dst + y * dstStride);
             if (border) edges(y);
         }
         if (!border) return;
@@ -224,7 +224,7 @@ struct Members {
                 const uint8_t* outside = rule == Outside::Replicate ? line(y) + o : fill;
                 const uint8_t* near = y == 0 ? outside : line(inner) + o;
                 const uint8_t* far = y == 0 ? line(inner) + o : outside;
-                Lanes::medianRow(near, line(y) + o, far, 1, x1 - x0 + 1, dst + y * dstStride + o);
+                medianRow<Lanes>(near, line(y) + o, far, 1, x1 - x0 + 1, dst + y * dstStride + o);
             }
             pixel(0, y);
             pixel(w - 1, y);

@@ -386,7 +386,9 @@ using Window3 = uint8_t[3][3];
 inline void sortColumn(Window3 p, int n)
 {
     auto exchange = [&](int a, int b) {
-        if (p[a][n] < p[b][n]) std::swap(p[a][n], p[b][n]);
+        const uint8_t x = p[a][n], y = p[b][n];
+        p[a][n] = std::max(x, y);
+        p[b][n] = std::min(x, y);
     };
     exchange(0, 1);
     exchange(0, 2);
@@ -408,28 +410,44 @@ inline uint8_t medianOfSorted(const Window3 p)
     return middleOf(a, b, c);
 }
 
-// Interior medians of one row, outputs x0 .. x1-1 (1 <= x0 <= x1 <= w-1): a
-// column-sorted window slides along, one new column sorted per pixel.
-inline void medianRowFrom(const uint8_t* above, const uint8_t* row, const uint8_t* below, size_t x0, size_t x1,
-                          uint8_t* out)
+// Interior medians of a row in two passes: every column of three rows
+// sorted once into maxima, middles and minima, then each output merges
+// three neighbouring sorted columns.
+inline void sortColumnsFrom(const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t i0, size_t n,
+                            uint8_t* __restrict hi, uint8_t* __restrict mid, uint8_t* __restrict lo)
 {
-    if (x0 >= x1) return;
-    Window3 p;
-    auto load = [&](int n, size_t x) {
-        p[0][n] = above[x];
-        p[1][n] = row[x];
-        p[2][n] = below[x];
-        sortColumn(p, n);
-    };
-    load(1, x0 - 1);
-    load(2, x0);
-    for (size_t x = x0; x < x1; ++x) {
-        for (int r = 0; r < 3; ++r) {
-            p[r][0] = p[r][1];
-            p[r][1] = p[r][2];
-        }
-        load(2, x + 1);
-        out[x] = medianOfSorted(p);
+    for (size_t i = i0; i < n; ++i) {
+        const uint8_t x = a[i], y = b[i], z = c[i];
+        const uint8_t top = std::max(x, y), bottom = std::min(x, y), m = std::min(top, z);
+        hi[i] = std::max(top, z);
+        mid[i] = std::max(bottom, m);
+        lo[i] = std::min(bottom, m);
+    }
+}
+
+// out[i] from the sorted columns i, i+1, i+2.
+inline void mergeColumnsFrom(const uint8_t* hi, const uint8_t* mid, const uint8_t* lo, size_t i0, size_t n,
+                             uint8_t* __restrict out)
+{
+    for (size_t i = i0; i < n; ++i)
+        out[i] = middleOf(std::min(std::min(hi[i], hi[i + 1]), hi[i + 2]), middleOf(mid[i], mid[i + 1], mid[i + 2]),
+                          std::max(std::max(lo[i], lo[i + 1]), lo[i + 2]));
+}
+
+// Medians of outputs x0 .. x1-1 of one row (1 <= x0, x1 + 1 <= row length)
+// from the rows above and below, in spans whose sorted columns live on the
+// stack.
+template <class Lanes>
+inline void medianRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, size_t x0, size_t x1,
+                      uint8_t* out)
+{
+    constexpr size_t kSpan = 512;
+    uint8_t hi[kSpan + 2], mid[kSpan + 2], lo[kSpan + 2];
+    for (size_t c0 = x0, c1; c0 < x1; c0 = c1) {
+        c1 = std::min(x1, c0 + kSpan);
+        const size_t u = c0 - 1;
+        Lanes::sortColumns(above + u, row + u, below + u, c1 - c0 + 2, hi, mid, lo);
+        Lanes::mergeColumns(hi, mid, lo, c1 - c0, out + c0);
     }
 }
 
@@ -564,10 +582,14 @@ struct ScalarLanes {
     {
         horizontalFrom<F, Fin>(cs, 0, n, out);
     }
-    static void medianRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, size_t x0, size_t x1,
-                          uint8_t* out)
+    static void sortColumns(const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t n, uint8_t* hi, uint8_t* mid,
+                            uint8_t* lo)
     {
-        medianRowFrom(above, row, below, x0, x1, out);
+        sortColumnsFrom(a, b, c, 0, n, hi, mid, lo);
+    }
+    static void mergeColumns(const uint8_t* hi, const uint8_t* mid, const uint8_t* lo, size_t n, uint8_t* out)
+    {
+        mergeColumnsFrom(hi, mid, lo, 0, n, out);
     }
     static void boxFloatRow(const float* src, size_t w, size_t a, size_t b, float* tmp)
     {

@@ -440,7 +440,32 @@ struct NeonLanes {
         using P = typename F::P;
         using A = typename F::A;
         auto tail = [&](size_t i) { horizontalFrom<F, Fin>(cs, i, n, out); };
-        if constexpr (std::is_same_v<A, uint16_t>) {
+        if constexpr (std::is_same_v<A, uint16_t> && K::box && K::N >= 5) {
+            // Wide boxes: running sums of the column sums along the row, so
+            // that a window is the difference of two; modulo 2^16, which is
+            // exact because every window sum fits 16 bits.
+            uint16_t running[kChunk + 2 * K::R + 1];
+            const size_t m = n + K::N - 1;
+            const uint16x8_t zero = vdupq_n_u16(0);
+            uint16x8_t carry = zero;
+            running[0] = 0;
+            size_t k = 0;
+            for (; k + 8 <= m; k += 8) {
+                uint16x8_t x = vld1q_u16(cs + k);
+                x = vaddq_u16(x, vextq_u16(zero, x, 7));
+                x = vaddq_u16(x, vextq_u16(zero, x, 6));
+                x = vaddq_u16(vaddq_u16(x, vextq_u16(zero, x, 4)), carry);
+                vst1q_u16(running + k + 1, x);
+                carry = vdupq_laneq_u16(x, 7);
+            }
+            for (; k < m; ++k) running[k + 1] = static_cast<uint16_t>(running[k] + cs[k]);
+            auto sum8 = [&](size_t i) {
+                return Finish16<Fin>::apply(vsubq_u16(vld1q_u16(running + i + K::N), vld1q_u16(running + i)));
+            };
+            overlapped<16, 8>(
+                n, [&](size_t i) { vst1q_u8(out + i, vcombine_u8(sum8(i), sum8(i + 8))); },
+                [&](size_t i) { vst1_u8(out + i, sum8(i)); }, tail);
+        } else if constexpr (std::is_same_v<A, uint16_t>) {
             auto sum8 = [&](size_t i) {
                 return Finish16<Fin>::apply(weighted<K>([&](auto t) { return vld1q_u16(cs + i + decltype(t)::value); }));
             };
@@ -479,47 +504,39 @@ struct NeonLanes {
         }
     }
 
-    // Interior medians of one row, outputs x0 .. x1-1, in spans: first
-    // every column of the span (and one on each side) is sorted once into
-    // three rows of maxima, middles and minima, then each output merges
-    // three neighbouring sorted columns.
-    static void medianRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, size_t x0, size_t x1,
-                          uint8_t* out)
+    // The two passes of the 3x3 median (cpu/norlakSmoothRows.h).
+    static void sortColumns(const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t n, uint8_t* hi, uint8_t* mid,
+                            uint8_t* lo)
     {
-        constexpr size_t kSpan = 512;
-        uint8_t hi[kSpan + 2], mid[kSpan + 2], lo[kSpan + 2];
-        for (size_t c0 = x0, c1; c0 < x1; c0 = c1) {
-            c1 = std::min(x1, c0 + kSpan);
-            const size_t u = c0 - 1, columns = c1 - c0 + 2;
-            auto sortAt = [&](auto load, auto store, size_t i) {
-                const auto col = sort3(load(above + u + i), load(row + u + i), load(below + u + i));
-                store(hi + i, col.hi);
-                store(mid + i, col.mid);
-                store(lo + i, col.lo);
-            };
-            overlapped<16, 8>(
-                columns, [&](size_t i) { sortAt([](const uint8_t* p) { return vld1q_u8(p); }, [](uint8_t* p, uint8x16_t v) { vst1q_u8(p, v); }, i); },
-                [&](size_t i) { sortAt([](const uint8_t* p) { return vld1_u8(p); }, [](uint8_t* p, uint8x8_t v) { vst1_u8(p, v); }, i); },
-                [&](size_t i0) {
-                    for (size_t i = i0; i < columns; ++i) {
-                        uint8_t v[3] = {above[u + i], row[u + i], below[u + i]};
-                        std::sort(v, v + 3);
-                        hi[i] = v[2], mid[i] = v[1], lo[i] = v[0];
-                    }
-                });
-            auto mergeAt = [&](auto load, size_t i) {
-                using V = decltype(load(hi));
-                const V h[3] = {load(hi + i), load(hi + i + 1), load(hi + i + 2)};
-                const V m[3] = {load(mid + i), load(mid + i + 1), load(mid + i + 2)};
-                const V l[3] = {load(lo + i), load(lo + i + 1), load(lo + i + 2)};
-                return medianOfColumns(h, m, l);
-            };
-            overlapped<16, 8>(
-                c1 - c0,
-                [&](size_t i) { vst1q_u8(out + c0 + i, mergeAt([](const uint8_t* p) { return vld1q_u8(p); }, i)); },
-                [&](size_t i) { vst1_u8(out + c0 + i, mergeAt([](const uint8_t* p) { return vld1_u8(p); }, i)); },
-                [&](size_t) { medianRowFrom(above, row, below, c0, c1, out); });
-        }
+        auto sortAt = [&](auto load, auto store, size_t i) {
+            const auto col = sort3(load(a + i), load(b + i), load(c + i));
+            store(hi + i, col.hi);
+            store(mid + i, col.mid);
+            store(lo + i, col.lo);
+        };
+        overlapped<16, 8>(
+            n,
+            [&](size_t i) {
+                sortAt([](const uint8_t* p) { return vld1q_u8(p); }, [](uint8_t* p, uint8x16_t v) { vst1q_u8(p, v); }, i);
+            },
+            [&](size_t i) {
+                sortAt([](const uint8_t* p) { return vld1_u8(p); }, [](uint8_t* p, uint8x8_t v) { vst1_u8(p, v); }, i);
+            },
+            [&](size_t i) { sortColumnsFrom(a, b, c, i, n, hi, mid, lo); });
+    }
+    static void mergeColumns(const uint8_t* hi, const uint8_t* mid, const uint8_t* lo, size_t n, uint8_t* out)
+    {
+        auto mergeAt = [&](auto load, size_t i) {
+            using V = decltype(load(hi));
+            const V h[3] = {load(hi + i), load(hi + i + 1), load(hi + i + 2)};
+            const V m[3] = {load(mid + i), load(mid + i + 1), load(mid + i + 2)};
+            const V l[3] = {load(lo + i), load(lo + i + 1), load(lo + i + 2)};
+            return medianOfColumns(h, m, l);
+        };
+        overlapped<16, 8>(
+            n, [&](size_t i) { vst1q_u8(out + i, mergeAt([](const uint8_t* p) { return vld1q_u8(p); }, i)); },
+            [&](size_t i) { vst1_u8(out + i, mergeAt([](const uint8_t* p) { return vld1_u8(p); }, i)); },
+            [&](size_t i) { mergeColumnsFrom(hi, mid, lo, i, n, out); });
     }
 
     static void boxFloatRow(const float* src, size_t w, size_t a, size_t b, float* tmp)
