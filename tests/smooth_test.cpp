@@ -1,9 +1,9 @@
 // Gaussian, box and median filters: C against NEON on awkward geometries
 // for every member and border rule, the NEON finishers against the scalar
 // ones over every reachable sum, hand-computed fixtures of each rounding and
-// border rule with the stated values, invariants on constant images, the
+// border rule with known values, invariants on constant images, the
 // pixels each rule leaves alone, the float box's ordering and scratch
-// failure, the unspecified filters (M x N median, local normalisation), and
+// failure, the M x N median and the local normalisation, and
 // OpenCV as a peer where it computes the same thing.
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
@@ -316,8 +316,8 @@ TEST(SmoothFinish, VectorFinishersEqualTheScalarFormulasForEverySum)
 }
 
 // The box means against exact division: 7282, 58254 and 41943 are the
-// nearest integer for every sum; 2621 and 542 miss in places (stated).
-TEST(SmoothFinish, BoxMultipliersRoundExactlyWhereStated)
+// nearest integer for every sum; 2621 and 542 miss in places, as documented.
+TEST(SmoothFinish, BoxMultipliersRoundToNearestExceptTheTwoCoarseOnes)
 {
     using namespace nrk::smooth;
     auto nearest = [](uint32_t s, uint32_t d) { return (2 * s + d) / (2 * d); };
@@ -331,9 +331,9 @@ TEST(SmoothFinish, BoxMultipliersRoundExactlyWhereStated)
     EXPECT_EQ((MulShift<542, 16>::apply(786)), 7);     // 786 / 121 = 6.496
 }
 
-// ---- Box filters: stated values and rules ---------------------------------------
+// ---- Box filters: known values and rules -- ---------------------------------------
 
-TEST(SmoothBox, ConstantImageOf255GivesTheStatedBorderMeans)
+TEST(SmoothBox, ConstantImageOf255GivesDarkerBorderMeans)
 {
     forEachBinding([](Binding) {
         const Image white = filled(16, 13, 255);
@@ -509,7 +509,7 @@ TEST(SmoothBoxFloat, EvenWindowsReachFurtherLeftAndUpAndDropOutsideTaps)
 // where the C form keeps its running sum. With 2^24 ahead of ones, the
 // running sum loses the ones (2^24 + 1 rounds to 2^24) and the difference
 // form brings back only one; the plain sums keep them all.
-TEST(SmoothBoxFloat, WindowsOfThreeDifferBetweenTheFormsAsStated)
+TEST(SmoothBoxFloat, WindowsOfThreeDifferBetweenTheFormsInTheLastBits)
 {
     const uint32_t w = 16, h = 5;
     std::vector<float> src(w * h, 1.0f);
@@ -626,7 +626,7 @@ TEST(SmoothGaussian, TiesRoundHalfUpOrToEvenAsTheVersionSays)
     });
 }
 
-TEST(SmoothGaussian, ThreeByThreeBorderRulesGiveTheStatedCorners)
+TEST(SmoothGaussian, ThreeByThreeBorderRulesGiveTheirCornerFormulas)
 {
     forEachBinding([](Binding) {
         // Constant 255 around zeros: 7 * 255 >> 4 at corners, 4 * 255 >> 4 on edges.
@@ -683,7 +683,7 @@ TEST(SmoothGaussian, ZeroPaddingRoundsBorderRowsAndColumnsDifferently)
 
 // The mirror rules on all four sides: each border output equals the
 // interior formula over an image extended by hand.
-TEST(SmoothGaussian, FiveByFiveMirrorRulesMapRowsAndColumnsAsStated)
+TEST(SmoothGaussian, FiveByFiveMirrorRulesMapRowsAndColumnsOnAllSides)
 {
     const Image img = randomImage(9, 7, 21);
     auto extended = [&](int u, int v, bool includeEdge) {
@@ -885,7 +885,7 @@ uint8_t medianAt(const Image& img, uint32_t x, uint32_t y, nrkBorderType t, uint
 
 } // namespace
 
-TEST(SmoothMedian, StatedTablesAndTheWindowHelpers)
+TEST(SmoothMedian, SmallImagesAndTheWindowHelpers)
 {
     forEachBinding([](Binding) {
         const Image img{3, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90}};
@@ -1086,7 +1086,7 @@ TEST(SmoothOpenCV, OtherRoundingsMatchExactSums)
     });
 }
 
-TEST(SmoothOpenCV, BoxFiltersMatchBlurExactlyOrWithinOneWhereStated)
+TEST(SmoothOpenCV, BoxFiltersMatchBlurExactlyOrWithinOneForCoarseMultipliers)
 {
     const Image img = randomImage(43, 31, 12);
     auto blur = [&](int k, int border) {
