@@ -710,6 +710,33 @@ TEST(SmoothGaussian, FiveByFiveMirrorRulesMapRowsAndColumnsOnAllSides)
     });
 }
 
+// The renormalised border of the first versions: in-image taps of the
+// binomial products over their weight, truncating; interior S >> 8 / >> 20.
+TEST(SmoothGaussian, RenormalisedBordersDivideByTheWeightInside)
+{
+    const Image img = randomImage(14, 13, 33);
+    const int k5[5] = {1, 4, 6, 4, 1}, k11[11] = {1, 10, 45, 120, 210, 252, 210, 120, 45, 10, 1};
+    auto expected = [&](const int* k, int r, uint32_t x, uint32_t y) {
+        uint64_t s = 0, t = 0;
+        for (int j = -r; j <= r; ++j)
+            for (int i = -r; i <= r; ++i) {
+                const int u = int(x) + i, v = int(y) + j;
+                if (u < 0 || v < 0 || u >= int(img.w) || v >= int(img.h)) continue;
+                s += uint64_t(k[i + r]) * k[j + r] * img.at(u, v);
+                t += uint64_t(k[i + r]) * k[j + r];
+            }
+        return s / t;
+    };
+    forEachBinding([&](Binding) {
+        const Image g5 = run(g5v2(1), img), g11 = run(g11v2(1), img);
+        for (uint32_t y = 0; y < img.h; ++y)
+            for (uint32_t x = 0; x < img.w; ++x) {
+                ASSERT_EQ(g5.at(x, y), expected(k5, 2, x, y)) << x << "," << y;
+                ASSERT_EQ(g11.at(x, y), expected(k11, 5, x, y)) << x << "," << y;
+            }
+    });
+}
+
 // A constant image stays constant under every rule that keeps the scale.
 TEST(SmoothGaussian, ConstantImagesStayConstantUnderEveryScaleKeepingRule)
 {
