@@ -36,4 +36,15 @@ typedef enum NRK_ENUM_BASE {
     NORLAKHW_Z6_MODE_RANGE_ = 0x7FFFFFFF
 } NORLAKHW_Z6_MODE;
 
+NRK_EXTERN_C_BEGIN
+
+/* Half-to-even twins of nrkFilterGaussian3x3u8_v4 and nrkFilterGaussian5x5u8_v3,
+ * run through the internal table: same arguments, stride defaults and checks
+ * (NORLAK_EBADPARAM), the sum divided by 16 or 256 rounded half to even.
+ * NORLAK_BORDER_ZERO_PADDING takes the rule of the twin. */
+NRK_API nrkStatus nrkFilterGaussian3x3u8_v4_eh(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+NRK_API nrkStatus nrkFilterGaussian5x5u8_v3_eh(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+
+NRK_EXTERN_C_END
+
 #endif /* NORLAK_NORLAK__H */

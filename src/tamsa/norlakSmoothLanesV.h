@@ -1,0 +1,573 @@
+// NEON row kernels of the smoothing walk (cpu/norlakSmoothRows.h): the
+// vertical pass (column sums of 2R+1 rows), the box slide and the
+// horizontal pass with its finishers, for every filter form the family
+// uses. Symmetric kernels add the two taps of a weight first and multiply
+// once. Lengths of at least one vector end with a last vector that ends
+// exactly at the row end (it recomputes a few outputs with the same values);
+// shorter rows and the box slide, which updates in place, finish with the
+// scalar kernels.
+#pragma once
+
+#include "cpu/norlakSmoothRows.h"
+#include "tamsa/norlakV.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace nrk::smooth::neon {
+
+// f(integral_constant<int, 0>) .. f(integral_constant<int, N-1>), unrolled.
+template <int N, class Fn>
+inline void unroll(Fn f)
+{
+    [&]<int... I>(std::integer_sequence<int, I...>) { (f(std::integral_constant<int, I>{}), ...); }(
+        std::make_integer_sequence<int, N>{});
+}
+
+constexpr bool isPowerOfTwo(int32_t k) { return k > 0 && (k & (k - 1)) == 0; }
+constexpr int log2Of(int32_t k) { return k <= 1 ? 0 : 1 + log2Of(k / 2); }
+
+// Whole steps of W from 0 while they fit, then one last step ending at n;
+// with fewer than W elements, the same with a half step, else the scalar
+// tail from 0. W1 is twice W2.
+template <size_t W1, size_t W2, class Step1, class Step2, class Tail>
+inline void overlapped(size_t n, Step1 step1, Step2 step2, Tail tail)
+{
+    static_assert(W1 == 2 * W2);
+    if (n >= W1) {
+        size_t i = 0;
+        for (; i + W1 <= n; i += W1) step1(i);
+        if (i < n) step1(n - W1);
+    } else if (n >= W2) {
+        step2(0);
+        if (n > W2) step2(n - W2);
+    } else {
+        tail(0);
+    }
+}
+
+// Bytes 0-7 and 8-15 widened to 16 bits, by interleaving with zero bytes
+// (one instruction per half on both NEON and the emulation's targets).
+inline uint16x8_t widenLow(uint8x16_t a) { return vreinterpretq_u16_u8(vzip1q_u8(a, vdupq_n_u8(0))); }
+inline uint16x8_t widenHigh(uint8x16_t a) { return vreinterpretq_u16_u8(vzip2q_u8(a, vdupq_n_u8(0))); }
+
+// Four signed pixels as 32-bit patterns.
+inline uint32x4_t lanes32(const int16_t* p) { return vreinterpretq_u32_s32(vmovl_s16(vld1_s16(p))); }
+inline uint32x4_t lanes32(const int32_t* p) { return vreinterpretq_u32_s32(vld1q_s32(p)); }
+
+// Steps of 8 (two per 16) over n elements, as overlapped.
+template <class Eight, class Tail>
+inline void byEights(size_t n, Eight eight, Tail tail)
+{
+    overlapped<16, 8>(
+        n,
+        [&](size_t i) {
+            eight(i);
+            eight(i + 8);
+        },
+        eight, tail);
+}
+
+// ---- Weighted sums of 2R+1 vectors ------------------------------------------------
+
+// k * x and acc + k * x for the constant weight k of tap T of kernel K, on
+// 16- or 32-bit lanes. Powers of two and weights of two set bits become
+// shifts and adds: 32-bit products then wrap without a multiply (the 32-bit
+// filters' sums wrap by design).
+constexpr int lowBit(int32_t k) { return log2Of(k & -k); }
+constexpr bool twoBits(int32_t k) { return isPowerOfTwo(k - (k & -k)); }
+
+inline uint16x8_t add(uint16x8_t a, uint16x8_t b) { return vaddq_u16(a, b); }
+inline uint32x4_t add(uint32x4_t a, uint32x4_t b) { return vaddq_u32(a, b); }
+template <int S>
+inline uint16x8_t shl(uint16x8_t x) { return vshlq_n_u16(x, S); }
+template <int S>
+inline uint32x4_t shl(uint32x4_t x) { return vshlq_n_u32(x, S); }
+inline uint16x8_t mul(uint16x8_t x, int32_t k) { return vmulq_n_u16(x, static_cast<uint16_t>(k)); }
+inline uint32x4_t mul(uint32x4_t x, int32_t k) { return vmulq_n_u32(x, static_cast<uint32_t>(k)); }
+inline uint16x8_t mla(uint16x8_t acc, uint16x8_t x, int32_t k) { return vmlaq_n_u16(acc, x, static_cast<uint16_t>(k)); }
+inline uint32x4_t mla(uint32x4_t acc, uint32x4_t x, int32_t k) { return vmlaq_n_u32(acc, x, static_cast<uint32_t>(k)); }
+
+template <class K, int T, class V>
+inline V times(V x)
+{
+    constexpr int32_t k = K::k[T];
+    if constexpr (k == 1)
+        return x;
+    else if constexpr (isPowerOfTwo(k))
+        return shl<log2Of(k)>(x);
+    else if constexpr (twoBits(k))
+        return add(shl<lowBit(k)>(x), shl<log2Of(k)>(x));
+    else
+        return mul(x, k);
+}
+
+template <class K, int T, class V>
+inline V timesAdd(V acc, V x)
+{
+    constexpr int32_t k = K::k[T];
+    if constexpr (k == 1 || isPowerOfTwo(k) || twoBits(k))
+        return add(acc, times<K, T>(x));
+    else
+        return mla(acc, x, k);
+}
+
+// Sum over t of k[t] * at(t), pairing the taps of equal weight.
+template <class K, class At>
+inline auto weighted(At at)
+{
+    auto s = times<K, K::R>(at(std::integral_constant<int, K::R>{}));
+    unroll<K::R>([&](auto t) {
+        constexpr int T = decltype(t)::value;
+        s = timesAdd<K, T>(s, add(at(t), at(std::integral_constant<int, K::N - 1 - T>{})));
+    });
+    return s;
+}
+
+// ---- Finishers on vectors of sums ----------------------------------------------
+// Each equals the scalar finisher of the same name for every reachable sum.
+
+template <class Fin>
+struct Finish16; // uint16x8_t sums -> uint8x8_t
+
+template <int K>
+struct Finish16<Shr<K>> {
+    static uint8x8_t apply(uint16x8_t s) { return vshrn_n_u16(s, K); }
+};
+template <int K>
+struct Finish16<HalfUp<K>> {
+    static uint8x8_t apply(uint16x8_t s) { return vrshrn_n_u16(s, K); }
+};
+template <int K>
+struct Finish16<HalfEven<K>> {
+    // Half up, then -1 (an all-ones lane) where the low K+1 bits are a tie.
+    static uint8x8_t apply(uint16x8_t s)
+    {
+        const uint16x8_t tie =
+            vceqq_u16(vandq_u16(s, vdupq_n_u16((2u << K) - 1)), vdupq_n_u16(static_cast<uint16_t>(1u << (K - 1))));
+        return vmovn_u16(vaddq_u16(vrshrq_n_u16(s, K), tie));
+    }
+};
+// (S * 2m + 2^15) >> 16 is the doubling rounding high half of S * m; the
+// sums of the 3x3 and 11x11 means stay below 2^15.
+template <uint32_t M>
+inline uint8x8_t doublingRoundingHigh(uint16x8_t s)
+{
+    static_assert(M % 2 == 0);
+    return vmovn_u16(vreinterpretq_u16_s16(
+        vqrdmulhq_s16(vreinterpretq_s16_u16(s), vdupq_n_s16(static_cast<int16_t>(M / 2)))));
+}
+template <>
+struct Finish16<MulShift<7282, 16>> {
+    static uint8x8_t apply(uint16x8_t s) { return doublingRoundingHigh<7282>(s); }
+};
+template <>
+struct Finish16<MulShift<542, 16>> {
+    static uint8x8_t apply(uint16x8_t s) { return doublingRoundingHigh<542>(s); }
+};
+template <>
+struct Finish16<MulShift<2621, 16>> {
+    static uint8x8_t apply(uint16x8_t s)
+    {
+        const uint16x4_t lo = vrshrn_n_u32(vmull_n_u16(vget_low_u16(s), 2621), 16);
+        const uint16x4_t hi = vrshrn_n_u32(vmull_n_u16(vget_high_u16(s), 2621), 16);
+        return vmovn_u16(vcombine_u16(lo, hi));
+    }
+};
+// The high half of S * M, then a rounding shift by the rest: equal to the
+// single rounding shift because floor((floor(x) + c) / d) = floor((x + c) / d).
+template <uint32_t M, int K>
+inline uint8x8_t highThenRound(uint16x8_t s)
+{
+    const uint16x4_t lo = vshrn_n_u32(vmull_n_u16(vget_low_u16(s), static_cast<uint16_t>(M)), 16);
+    const uint16x4_t hi = vshrn_n_u32(vmull_n_u16(vget_high_u16(s), static_cast<uint16_t>(M)), 16);
+    return vrshrn_n_u16(vcombine_u16(lo, hi), K - 16);
+}
+template <>
+struct Finish16<MulShift<58254, 19>> {
+    static uint8x8_t apply(uint16x8_t s) { return highThenRound<58254, 19>(s); }
+};
+template <>
+struct Finish16<MulShift<41943, 20>> {
+    static uint8x8_t apply(uint16x8_t s) { return highThenRound<41943, 20>(s); }
+};
+template <>
+struct Finish16<Saturate> {
+    static uint8x8_t apply(uint16x8_t s) { return vqmovn_u16(s); }
+};
+// (S + 60) / 121 as ((S + 60) * 34664) >> 22, exact for every sum up to
+// 121 * 255 (the product's error stays below 1/121 of a step).
+template <>
+struct Finish16<Nearest121> {
+    static uint8x8_t apply(uint16x8_t s)
+    {
+        const uint16x8_t x = vaddq_u16(s, vdupq_n_u16(60));
+        const uint16x4_t lo = vshrn_n_u32(vmull_n_u16(vget_low_u16(x), 34664), 16);
+        const uint16x4_t hi = vshrn_n_u32(vmull_n_u16(vget_high_u16(x), 34664), 16);
+        return vshrn_n_u16(vcombine_u16(lo, hi), 6);
+    }
+};
+
+// uint32x4_t sums (32-bit patterns) -> four pixels.
+template <class Fin>
+struct Finish32;
+
+template <>
+struct Finish32<FloorShr8<int16_t>> {
+    static int16x4_t apply(uint32x4_t s) { return vmovn_s32(vshrq_n_s32(vreinterpretq_s32_u32(s), 8)); }
+};
+template <>
+struct Finish32<FloorShr8<int32_t>> {
+    static int32x4_t apply(uint32x4_t s) { return vshrq_n_s32(vreinterpretq_s32_u32(s), 8); }
+};
+// The rounding shift is exact (no wrap near 2^31); -1 where the low nine
+// bits are an even tie.
+inline int32x4_t halfEvenShr8(uint32x4_t s)
+{
+    const uint32x4_t tie = vceqq_u32(vandq_u32(s, vdupq_n_u32(0x1FF)), vdupq_n_u32(0x80));
+    return vaddq_s32(vrshrq_n_s32(vreinterpretq_s32_u32(s), 8), vreinterpretq_s32_u32(tie));
+}
+template <>
+struct Finish32<HalfEvenShr8<int16_t>> {
+    static int16x4_t apply(uint32x4_t s) { return vmovn_s32(halfEvenShr8(s)); }
+};
+template <>
+struct Finish32<HalfEvenShr8<int32_t>> {
+    static int32x4_t apply(uint32x4_t s) { return halfEvenShr8(s); }
+};
+
+// ---- 3x3 median on byte lanes ------------------------------------------------------
+
+inline uint8x16_t lower(uint8x16_t a, uint8x16_t b) { return vminq_u8(a, b); }
+inline uint8x8_t lower(uint8x8_t a, uint8x8_t b) { return vmin_u8(a, b); }
+inline uint8x16_t upper(uint8x16_t a, uint8x16_t b) { return vmaxq_u8(a, b); }
+inline uint8x8_t upper(uint8x8_t a, uint8x8_t b) { return vmax_u8(a, b); }
+
+template <class V>
+inline V middle(V a, V b, V c)
+{
+    return upper(lower(a, b), lower(upper(a, b), c));
+}
+
+// A column of three values sorted by three compare-exchanges: maximum,
+// middle, minimum.
+template <class V>
+struct Sorted3 {
+    V hi, mid, lo;
+};
+template <class V>
+inline Sorted3<V> sort3(V p, V q, V s)
+{
+    const V top = upper(p, q), bottom = lower(p, q), m = lower(top, s);
+    return {upper(top, s), upper(bottom, m), lower(bottom, m)};
+}
+
+// The median of three column-sorted neighbour columns: the middle of the
+// smallest maximum, the middle median and the largest minimum.
+template <class V>
+inline V medianOfColumns(const V (&hi)[3], const V (&mid)[3], const V (&lo)[3])
+{
+    return middle(lower(lower(hi[0], hi[1]), hi[2]), middle(mid[0], mid[1], mid[2]),
+                  upper(upper(lo[0], lo[1]), lo[2]));
+}
+
+// ---- Float box passes ------------------------------------------------------------------
+
+// Q float vectors taking the same running-sum steps (4Q columns).
+template <int Q>
+struct FloatQuads {
+    struct V {
+        float32x4_t q[Q];
+    };
+    static V zero()
+    {
+        V x;
+        for (int i = 0; i < Q; ++i) x.q[i] = vdupq_n_f32(0.0f);
+        return x;
+    }
+    static V add(V x, const V& y)
+    {
+        for (int i = 0; i < Q; ++i) x.q[i] = vaddq_f32(x.q[i], y.q[i]);
+        return x;
+    }
+    static V sub(V x, const V& y)
+    {
+        for (int i = 0; i < Q; ++i) x.q[i] = vsubq_f32(x.q[i], y.q[i]);
+        return x;
+    }
+    static V load(const float* p)
+    {
+        V x;
+        for (int i = 0; i < Q; ++i) x.q[i] = vld1q_f32(p + 4 * i);
+        return x;
+    }
+    static void storeScaled(float* p, float factor, const V& x)
+    {
+        for (int i = 0; i < Q; ++i) vst1q_f32(p + 4 * i, vmulq_n_f32(x.q[i], factor));
+    }
+};
+
+template <int Q>
+inline void boxFloatColumnsQ(const float* tmp, size_t w, size_t h, size_t x, size_t a, size_t b, float factor,
+                             float* dst, size_t dstStride)
+{
+    using L = FloatQuads<Q>;
+    runningSum<L>(h, a, b, [&](size_t y) { return L::load(tmp + y * w + x); },
+                  [&](size_t y, const typename L::V& s) { L::storeScaled(dst + y * dstStride + x, factor, s); });
+}
+
+// Horizontal pass of windows of 2 or 3: positions 0 and 1 run, then blocks
+// of 8 and one of 4 sum their windows plainly, left to right from 0, for as
+// long as a block's last window ends inside the row, and the running sum
+// resumes from the last block value. The float sums can therefore differ
+// from the running sums of the C form in their last bits.
+inline void boxFloatRowShort(const float* src, size_t w, size_t a, size_t b, float* tmp)
+{
+    auto in = [&](size_t i) { return src[i]; };
+    auto put = [&](size_t i, float s) { tmp[i] = s; };
+    float s = firstWindow<FloatLane>(w, b, in);
+    put(0, s);
+    s = runningSumSpan<FloatLane>(1, std::min<size_t>(2, w), s, w, a, b, in, put);
+    auto block = [&](size_t x) {
+        float32x4_t v = vdupq_n_f32(0.0f);
+        for (size_t t = x - a; t <= x + b; ++t) v = vaddq_f32(v, vld1q_f32(src + t));
+        vst1q_f32(tmp + x, v);
+    };
+    size_t x = a + 1;
+    for (; x + 7 + b <= w - 1; x += 8) {
+        block(x);
+        block(x + 4);
+        s = tmp[x + 7];
+    }
+    if (x + 3 + b <= w - 1) {
+        block(x);
+        s = tmp[x + 3];
+        x += 4;
+    }
+    if (x < w) runningSumSpan<FloatLane>(x, w, s, w, a, b, in, put);
+}
+
+// ---- The lane set of the walk ---------------------------------------------------
+
+struct NeonLanes {
+    // cs[i] = sum over j of k[j] * rows[j][i].
+    template <class F>
+    static void vertical(const typename F::P* const* rows, size_t n, typename F::A* cs)
+    {
+        using K = typename F::T;
+        using P = typename F::P;
+        using A = typename F::A;
+        if constexpr (std::is_same_v<P, uint8_t> && std::is_same_v<A, uint16_t>) {
+            // The two rows of a weight add widening into 16 bits; 16
+            // columns per step from whole 16-byte rows.
+            auto sixteen = [&](size_t i) {
+                const uint8x16_t c = vld1q_u8(rows[K::R] + i);
+                uint16x8_t lo = times<K, K::R>(widenLow(c));
+                uint16x8_t hi = times<K, K::R>(widenHigh(c));
+                unroll<K::R>([&](auto t) {
+                    constexpr int T = decltype(t)::value;
+                    const uint8x16_t a = vld1q_u8(rows[T] + i), b = vld1q_u8(rows[K::N - 1 - T] + i);
+                    lo = timesAdd<K, T>(lo, vaddq_u16(widenLow(a), widenLow(b)));
+                    hi = timesAdd<K, T>(hi, vaddq_u16(widenHigh(a), widenHigh(b)));
+                });
+                vst1q_u16(cs + i, lo);
+                vst1q_u16(cs + i + 8, hi);
+            };
+            auto eight = [&](size_t i) {
+                uint16x8_t s = times<K, K::R>(vmovl_u8(vld1_u8(rows[K::R] + i)));
+                unroll<K::R>([&](auto t) {
+                    constexpr int T = decltype(t)::value;
+                    s = timesAdd<K, T>(s, vaddl_u8(vld1_u8(rows[T] + i), vld1_u8(rows[K::N - 1 - T] + i)));
+                });
+                vst1q_u16(cs + i, s);
+            };
+            overlapped<16, 8>(n, sixteen, eight, [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
+        } else if constexpr (std::is_same_v<P, uint8_t>) {
+            // 32-bit column sums of 8-bit rows: the two rows of a weight add
+            // in 16 bits (at most 510), then multiply-accumulate widening.
+            byEights(
+                n,
+                [&](size_t i) {
+                    const uint16x8_t c = vmovl_u8(vld1_u8(rows[K::R] + i));
+                    uint32x4_t lo = vmull_n_u16(vget_low_u16(c), static_cast<uint16_t>(K::k[K::R]));
+                    uint32x4_t hi = vmull_n_u16(vget_high_u16(c), static_cast<uint16_t>(K::k[K::R]));
+                    unroll<K::R>([&](auto t) {
+                        constexpr int T = decltype(t)::value;
+                        const uint16x8_t pair = vaddl_u8(vld1_u8(rows[T] + i), vld1_u8(rows[K::N - 1 - T] + i));
+                        lo = vmlal_n_u16(lo, vget_low_u16(pair), static_cast<uint16_t>(K::k[T]));
+                        hi = vmlal_n_u16(hi, vget_high_u16(pair), static_cast<uint16_t>(K::k[T]));
+                    });
+                    vst1q_u32(cs + i, lo);
+                    vst1q_u32(cs + i + 4, hi);
+                },
+                [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
+        } else {
+            // 16- and 32-bit rows: 32-bit lanes, four columns per vector.
+            auto four = [&](size_t i) {
+                vst1q_u32(cs + i, weighted<K>([&](auto j) { return lanes32(rows[decltype(j)::value] + i); }));
+            };
+            overlapped<8, 4>(
+                n,
+                [&](size_t i) {
+                    four(i);
+                    four(i + 4);
+                },
+                four, [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
+        }
+    }
+
+    // Box column sums one row down (8-bit rows, 16-bit sums).
+    template <class F>
+    static void slide(const typename F::P* enter, const typename F::P* leave, size_t n, typename F::A* cs)
+    {
+        static_assert(std::is_same_v<typename F::P, uint8_t> && std::is_same_v<typename F::A, uint16_t>);
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            const uint8x16_t in = vld1q_u8(enter + i), out = vld1q_u8(leave + i);
+            vst1q_u16(cs + i, vsubq_u16(vaddq_u16(vld1q_u16(cs + i), widenLow(in)), widenLow(out)));
+            vst1q_u16(cs + i + 8, vsubq_u16(vaddq_u16(vld1q_u16(cs + i + 8), widenHigh(in)), widenHigh(out)));
+        }
+        slideFrom<F>(enter, leave, i, n, cs);
+    }
+
+    // out[i] = Fin(sum over t of k[t] * cs[i + t]).
+    template <class F, class Fin>
+    static void horizontal(const typename F::A* cs, size_t n, typename F::P* out)
+    {
+        using K = typename F::T;
+        using P = typename F::P;
+        using A = typename F::A;
+        auto tail = [&](size_t i) { horizontalFrom<F, Fin>(cs, i, n, out); };
+        if constexpr (std::is_same_v<A, uint16_t> && K::box && K::N >= 5) {
+            // Wide boxes: running sums of the column sums along the row, so
+            // that a window is the difference of two; modulo 2^16, which is
+            // exact because every window sum fits 16 bits.
+            uint16_t running[kChunk + 2 * K::R + 1];
+            const size_t m = n + K::N - 1;
+            const uint16x8_t zero = vdupq_n_u16(0);
+            uint16x8_t carry = zero;
+            running[0] = 0;
+            size_t k = 0;
+            for (; k + 8 <= m; k += 8) {
+                uint16x8_t x = vld1q_u16(cs + k);
+                x = vaddq_u16(x, vextq_u16(zero, x, 7));
+                x = vaddq_u16(x, vextq_u16(zero, x, 6));
+                x = vaddq_u16(vaddq_u16(x, vextq_u16(zero, x, 4)), carry);
+                vst1q_u16(running + k + 1, x);
+                carry = vdupq_laneq_u16(x, 7);
+            }
+            for (; k < m; ++k) running[k + 1] = static_cast<uint16_t>(running[k] + cs[k]);
+            auto sum8 = [&](size_t i) {
+                return Finish16<Fin>::apply(vsubq_u16(vld1q_u16(running + i + K::N), vld1q_u16(running + i)));
+            };
+            overlapped<16, 8>(
+                n, [&](size_t i) { vst1q_u8(out + i, vcombine_u8(sum8(i), sum8(i + 8))); },
+                [&](size_t i) { vst1_u8(out + i, sum8(i)); }, tail);
+        } else if constexpr (std::is_same_v<A, uint16_t>) {
+            auto sum8 = [&](size_t i) {
+                return Finish16<Fin>::apply(weighted<K>([&](auto t) { return vld1q_u16(cs + i + decltype(t)::value); }));
+            };
+            overlapped<16, 8>(
+                n, [&](size_t i) { vst1q_u8(out + i, vcombine_u8(sum8(i), sum8(i + 8))); },
+                [&](size_t i) { vst1_u8(out + i, sum8(i)); }, tail);
+        } else {
+            auto sum4 = [&](size_t i) {
+                return weighted<K>([&](auto t) { return vld1q_u32(cs + i + decltype(t)::value); });
+            };
+            if constexpr (std::is_same_v<P, uint8_t>) {
+                static_assert(std::is_same_v<Fin, Shr<20>>);
+                // >> 12 into 16 bits, then >> 8 into 8 bits: S >> 20.
+                auto eight = [&](size_t i) {
+                    return vshrn_n_u16(vcombine_u16(vshrn_n_u32(sum4(i), 12), vshrn_n_u32(sum4(i + 4), 12)), 8);
+                };
+                overlapped<16, 8>(
+                    n, [&](size_t i) { vst1q_u8(out + i, vcombine_u8(eight(i), eight(i + 8))); },
+                    [&](size_t i) { vst1_u8(out + i, eight(i)); }, tail);
+            } else if constexpr (std::is_same_v<P, int16_t>) {
+                overlapped<8, 4>(
+                    n,
+                    [&](size_t i) {
+                        vst1q_s16(out + i, vcombine_s16(Finish32<Fin>::apply(sum4(i)), Finish32<Fin>::apply(sum4(i + 4))));
+                    },
+                    [&](size_t i) { vst1_s16(out + i, Finish32<Fin>::apply(sum4(i))); }, tail);
+            } else {
+                overlapped<8, 4>(
+                    n,
+                    [&](size_t i) {
+                        vst1q_s32(out + i, Finish32<Fin>::apply(sum4(i)));
+                        vst1q_s32(out + i + 4, Finish32<Fin>::apply(sum4(i + 4)));
+                    },
+                    [&](size_t i) { vst1q_s32(out + i, Finish32<Fin>::apply(sum4(i))); }, tail);
+            }
+        }
+    }
+
+    // The two passes of the 3x3 median (cpu/norlakSmoothRows.h).
+    static void sortColumns(const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t n, uint8_t* hi, uint8_t* mid,
+                            uint8_t* lo)
+    {
+        auto sortAt = [&](auto load, auto store, size_t i) {
+            const auto col = sort3(load(a + i), load(b + i), load(c + i));
+            store(hi + i, col.hi);
+            store(mid + i, col.mid);
+            store(lo + i, col.lo);
+        };
+        overlapped<16, 8>(
+            n,
+            [&](size_t i) {
+                sortAt([](const uint8_t* p) { return vld1q_u8(p); }, [](uint8_t* p, uint8x16_t v) { vst1q_u8(p, v); }, i);
+            },
+            [&](size_t i) {
+                sortAt([](const uint8_t* p) { return vld1_u8(p); }, [](uint8_t* p, uint8x8_t v) { vst1_u8(p, v); }, i);
+            },
+            [&](size_t i) { sortColumnsFrom(a, b, c, i, n, hi, mid, lo); });
+    }
+    static void mergeColumns(const uint8_t* hi, const uint8_t* mid, const uint8_t* lo, size_t n, uint8_t* out)
+    {
+        auto mergeAt = [&](auto load, size_t i) {
+            using V = decltype(load(hi));
+            const V h[3] = {load(hi + i), load(hi + i + 1), load(hi + i + 2)};
+            const V m[3] = {load(mid + i), load(mid + i + 1), load(mid + i + 2)};
+            const V l[3] = {load(lo + i), load(lo + i + 1), load(lo + i + 2)};
+            return medianOfColumns(h, m, l);
+        };
+        overlapped<16, 8>(
+            n, [&](size_t i) { vst1q_u8(out + i, mergeAt([](const uint8_t* p) { return vld1q_u8(p); }, i)); },
+            [&](size_t i) { vst1_u8(out + i, mergeAt([](const uint8_t* p) { return vld1_u8(p); }, i)); },
+            [&](size_t i) { mergeColumnsFrom(hi, mid, lo, i, n, out); });
+    }
+
+    static void boxFloatRow(const float* src, size_t w, size_t a, size_t b, float* tmp)
+    {
+        if (a + b + 1 <= 3)
+            boxFloatRowShort(src, w, a, b, tmp);
+        else
+            boxFloatRowFrom(src, w, a, b, tmp);
+    }
+
+    // Columns 16, 8 and 4 at a time, the rest one by one, each with the
+    // steps of the scalar column.
+    static void boxFloatColumns(const float* tmp, size_t w, size_t h, size_t a, size_t b, float factor, float* dst,
+                                size_t dstStride)
+    {
+        size_t x = 0;
+        for (; x + 16 <= w; x += 16) boxFloatColumnsQ<4>(tmp, w, h, x, a, b, factor, dst, dstStride);
+        if (x + 8 <= w) boxFloatColumnsQ<2>(tmp, w, h, x, a, b, factor, dst, dstStride), x += 8;
+        if (x + 4 <= w) boxFloatColumnsQ<1>(tmp, w, h, x, a, b, factor, dst, dstStride), x += 4;
+        for (; x < w; ++x) boxFloatColumn(tmp, w, h, x, a, b, factor, dst, dstStride);
+    }
+};
+
+} // namespace nrk::smooth::neon
+
+// The rows of one NEON module in cpu/norlakSmoothMembers.def as NEON
+// members: #define NRK_SMOOTH_MEMBER(...) NRK_SMOOTH_NEON_ROW(Blur, __VA_ARGS__)
+// (or Box) before including the list, with M = Members<neon::NeonLanes>.
+#define NRK_SMOOTH_NEON_ROW(want, module, result, c, v, params, body) \
+    NRK_SMOOTH_NEON_IF_##want##_##module(result v params { return body; })
+#define NRK_SMOOTH_NEON_IF_Blur_Blur(...) __VA_ARGS__
+#define NRK_SMOOTH_NEON_IF_Box_Box(...) __VA_ARGS__
+#define NRK_SMOOTH_NEON_IF_Blur_Box(...)
+#define NRK_SMOOTH_NEON_IF_Box_Blur(...)

@@ -1,0 +1,1174 @@
+// Gaussian, box and median filters: C against NEON on awkward geometries
+// for every member and border rule, the NEON finishers against the scalar
+// ones over every reachable sum, hand-computed fixtures of each rounding and
+// border rule with known values, invariants on constant images, the
+// pixels each rule leaves alone, the float box's ordering and scratch
+// failure, the M x N median and the local normalisation, and
+// OpenCV as a peer where it computes the same thing.
+#include "common/norlakLog.h"
+#include "common/norlakMem.h"
+#include "common/norlakRemoteApi.h"
+#include "cpu/norlakSmooth.h"
+#include "support/logCapture.h"
+#include "support/planes.h"
+#include "tamsa/norlakSmoothLanesV.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace nrktest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The member the current binding selects (slot 0 under C, 1 under NEON).
+template <class M>
+M selected(M (&slots)[NRK_IMPL_MAX], uint32_t index)
+{
+    return slots[nrkImplTable[index]];
+}
+#define MEMBER(name) selected(nrkFuncTable.nrk##name##_, NRK_API_##name)
+#define INTERNAL(name) nrkInternalFuncTable.nrk##name##_[nrkInternalImplTable[NRK_INTERNAL_API_##name]]
+
+constexpr nrkBorderType kUndefined = NORLAK_BORDER_UNDEFINED, kConstant = NORLAK_BORDER_CONSTANT,
+                        kReplicate = NORLAK_BORDER_REPLICATE, kReflect = NORLAK_BORDER_REFLECT,
+                        kReflect101 = NORLAK_BORDER_REFLECT_V2, kZeroPadding = NORLAK_BORDER_ZERO_PADDING;
+
+// An 8-bit image as rows of values, and the filter output beside it.
+struct Image {
+    uint32_t w, h;
+    Bytes px;
+    uint8_t& at(uint32_t x, uint32_t y) { return px[size_t{y} * w + x]; }
+    uint8_t at(uint32_t x, uint32_t y) const { return px[size_t{y} * w + x]; }
+};
+
+Image filled(uint32_t w, uint32_t h, uint8_t v) { return {w, h, Bytes(size_t{w} * h, v)}; }
+
+Image randomImage(uint32_t w, uint32_t h, uint32_t seed, int levels = 256)
+{
+    Image img = filled(w, h, 0);
+    std::mt19937 random(seed);
+    for (uint8_t& p : img.px) p = static_cast<uint8_t>(random() % levels * (256 / levels));
+    return img;
+}
+
+using U8Filter = std::function<void(const uint8_t*, uint32_t, uint32_t, uint32_t, uint8_t*, uint32_t)>;
+
+// Runs a filter on img (padded source rows) into a destination that starts
+// as `before` everywhere; checks the guards and returns the w x h result.
+Image run(const U8Filter& f, const Image& img, uint8_t before = 0xEE)
+{
+    std::vector<Bytes> rows;
+    for (uint32_t y = 0; y < img.h; ++y) rows.emplace_back(img.px.begin() + size_t{y} * img.w, img.px.begin() + size_t{y + 1} * img.w);
+    const Plane src = planeOf(rows, kPadded);
+    Plane dst(img.w, img.h, kMisaligned, 3);
+    for (uint32_t y = 0; y < img.h; ++y) std::memset(dst.row(y), before, img.w);
+    f(src.data(), img.w, img.h, src.stride(), dst.data(), dst.stride());
+    EXPECT_EQ(dst.guardReport(), "");
+    Image out = filled(img.w, img.h, 0);
+    for (uint32_t y = 0; y < img.h; ++y) std::memcpy(&out.px[size_t{y} * img.w], dst.row(y), img.w);
+    return out;
+}
+
+// ---- The u8 members as one table ------------------------------------------------
+
+struct U8Case {
+    std::string name;
+    U8Filter f;
+};
+
+// A case calling fn(src, w, h, srcStride, dst, dstStride, extra...).
+#define U8_CASE(label, fn, ...) \
+    add(label, [=](auto s, auto w, auto h, auto ss, auto d, auto ds) { fn(s, w, h, ss, d, ds __VA_OPT__(, ) __VA_ARGS__); })
+
+std::vector<U8Case> u8Members()
+{
+    std::vector<U8Case> cases;
+    auto add = [&](std::string name, U8Filter f) { cases.push_back({std::move(name), std::move(f)}); };
+    for (int flag : {0, 1}) {
+        const std::string b = " blurBorder " + std::to_string(flag);
+        U8_CASE("Gaussian3x3 v2" + b, MEMBER(FilterGaussian3x3u8_v2), flag);
+        U8_CASE("Gaussian5x5 v2" + b, MEMBER(FilterGaussian5x5u8_v2), flag);
+        U8_CASE("Gaussian11x11 v2" + b, MEMBER(FilterGaussian11x11u8_v2), flag);
+    }
+    for (int t = 0; t <= 5; ++t) {
+        const auto type = static_cast<nrkBorderType>(t);
+        const std::string b = " border " + std::to_string(t);
+        if (t <= 2) {
+            U8_CASE("Gaussian3x3 v3" + b, MEMBER(FilterGaussian3x3u8_v3), type, 77);
+            U8_CASE("Box3x3 v2" + b, MEMBER(BoxFilter3x3u8_v2), type, 77);
+            U8_CASE("Median3x3 v3" + b, MEMBER(FilterMedian3x3u8_v3), type, 77);
+        }
+        U8_CASE("Gaussian3x3 v4" + b, MEMBER(FilterGaussian3x3u8_v4), type, 201);
+        U8_CASE("Gaussian3x3 v4 eh" + b, INTERNAL(FilterGaussian3x3u8_v4_eh), type, 201);
+        U8_CASE("Gaussian5x5 v3" + b, MEMBER(FilterGaussian5x5u8_v3), type, 201);
+        U8_CASE("Gaussian5x5 v3 eh" + b, INTERNAL(FilterGaussian5x5u8_v3_eh), type, 201);
+        if (t <= 4)
+            for (bool normalize : {false, true}) {
+                const std::string n = normalize ? " normalized" : " sum";
+                U8_CASE("Box3x3 v3" + n + b, MEMBER(BoxFilter3x3u8_v3), normalize, type, 9);
+                U8_CASE("Box5x5 v2" + n + b, MEMBER(BoxFilter5x5u8_v2), normalize, type, 9);
+            }
+    }
+    U8_CASE("Box3x3", MEMBER(BoxFilter3x3u8));
+    U8_CASE("Box5x5", MEMBER(BoxFilter5x5u8));
+    U8_CASE("Box11x11", MEMBER(BoxFilter11x11u8));
+    U8_CASE("Median3x3 v2", MEMBER(FilterMedian3x3u8_v2));
+    return cases;
+}
+
+// Geometries of the comparisons: the awkward set, and rows wider than one
+// column chunk of the walk (1024 outputs) so that chunk edges are crossed.
+std::vector<Geometry> smoothGeometries()
+{
+    std::vector<Geometry> list = awkwardGeometries();
+    list.push_back({1041, 12, kPadded});
+    list.push_back({2070, 6, kMisaligned});
+    return list;
+}
+
+} // namespace
+
+// ---- C against NEON ------------------------------------------------------------
+
+// The comparisons mean something only if NEON members are installed.
+TEST(SmoothBinding, NeonModeSelectsTheNeonMembers)
+{
+    bind(Binding::Neon);
+    EXPECT_EQ(nrkImplTable[NRK_API_FilterGaussian5x5u8_v2], NRK_IMPL_Tamsa);
+    EXPECT_EQ(nrkImplTable[NRK_API_BoxFilterNxNf32], NRK_IMPL_Tamsa);
+    EXPECT_EQ(nrkInternalImplTable[NRK_INTERNAL_API_FilterGaussian5x5u8_v3_eh], NRK_IMPL_Tamsa);
+    EXPECT_NE(nrkFuncTable.nrkFilterMedian3x3u8_v3_[NRK_IMPL_Tamsa], nrkFuncTable.nrkFilterMedian3x3u8_v3_[NRK_IMPL_C]);
+    bind(Binding::C);
+}
+
+TEST(SmoothCompare, EightBitMembersGiveTheSameBytesUnderBothBindings)
+{
+    const std::vector<U8Case> cases = u8Members();
+    for (const Geometry& g : smoothGeometries()) {
+        const Plane src(g.width, g.height, g.layout, g.width * 131 + g.height, Plane::kSource);
+        for (const U8Case& c : cases)
+            expectSameUnderBothBindings(c.name + " " + g.name(), {{g.width, g.height, g.layout}},
+                                        [&](std::vector<Plane>& out) {
+                                            c.f(src.data(), g.width, g.height, src.stride(), out[0].data(),
+                                                out[0].stride());
+                                        });
+    }
+}
+
+namespace {
+
+// Layouts of 16- and 32-bit planes: whole elements of padding, rows at
+// element boundaries (the filters take a stride as whole elements).
+Layout elementLayout(const Layout& bytes, uint32_t size)
+{
+    if (bytes.pad == 0) return bytes;
+    return {size * (bytes.pad / size + 1), bytes.misalign ? size : 0, bytes.misalign ? "element-misaligned" : "padded"};
+}
+
+} // namespace
+
+// Random 16- and 32-bit pixels; the 32-bit sums wrap, identically.
+TEST(SmoothCompare, SignedGaussiansGiveTheSameBytesUnderBothBindings)
+{
+    for (const Geometry& g : smoothGeometries()) {
+        const Layout l16 = elementLayout(g.layout, 2), l32 = elementLayout(g.layout, 4);
+        const Plane s16(2 * g.width, g.height, l16, g.width + 7 * g.height, Plane::kSource);
+        const Plane s32(4 * g.width, g.height, l32, g.width + 9 * g.height, Plane::kSource);
+        auto i16 = [](const Plane& p) { return reinterpret_cast<const int16_t*>(p.data()); };
+        auto i32 = [](const Plane& p) { return reinterpret_cast<const int32_t*>(p.data()); };
+        const PlaneShape o16{2 * g.width, g.height, l16}, o32{4 * g.width, g.height, l32};
+        for (int flag : {0, 1}) {
+            expectSameUnderBothBindings("Gaussian5x5s16 v2 " + g.name(), {o16}, [&](std::vector<Plane>& out) {
+                MEMBER(FilterGaussian5x5s16_v2)(i16(s16), g.width, g.height, s16.stride(),
+                                                reinterpret_cast<int16_t*>(out[0].data()), out[0].stride(), flag);
+            });
+            expectSameUnderBothBindings("Gaussian5x5s32 v2 " + g.name(), {o32}, [&](std::vector<Plane>& out) {
+                MEMBER(FilterGaussian5x5s32_v2)(i32(s32), g.width, g.height, s32.stride(),
+                                                reinterpret_cast<int32_t*>(out[0].data()), out[0].stride(), flag);
+            });
+        }
+        for (int t = 0; t <= 5; ++t) {
+            const auto type = static_cast<nrkBorderType>(t);
+            const std::string name = " border " + std::to_string(t) + " " + g.name();
+            const int w = static_cast<int>(g.width), h = static_cast<int>(g.height);
+            expectSameUnderBothBindings("Gaussian5x5s16 v3" + name, {o16}, [&](std::vector<Plane>& out) {
+                MEMBER(FilterGaussian5x5s16_v3)(i16(s16), w, h, static_cast<int>(s16.stride()),
+                                                reinterpret_cast<int16_t*>(out[0].data()),
+                                                static_cast<int>(out[0].stride()), type, 200);
+            });
+            expectSameUnderBothBindings("Gaussian5x5s32 v3" + name, {o32}, [&](std::vector<Plane>& out) {
+                MEMBER(FilterGaussian5x5s32_v3)(i32(s32), w, h, static_cast<int>(s32.stride()),
+                                                reinterpret_cast<int32_t*>(out[0].data()),
+                                                static_cast<int>(out[0].stride()), type, 200);
+            });
+        }
+    }
+}
+
+namespace {
+
+// A float plane of w x h values in [-100, 100) on a guarded plane.
+Plane floatPlane(uint32_t w, uint32_t h, Layout layout, uint32_t seed, Plane::Kind kind)
+{
+    Plane p(4 * size_t{w}, h, layout, seed, kind);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float v = value(random);
+            std::memcpy(p.row(y) + 4 * size_t{x}, &v, 4);
+        }
+    return p;
+}
+
+} // namespace
+
+// Windows of 4 and more run the same float steps in both forms; larger than
+// the image they take the taps inside.
+TEST(SmoothCompare, FloatBoxGivesTheSameBitsUnderBothBindingsFromWindowsOfFour)
+{
+    for (const Geometry& g : smoothGeometries()) {
+        const Layout l32 = elementLayout(g.layout, 4);
+        const Plane src = floatPlane(g.width, g.height, l32, g.width * 3 + g.height, Plane::kSource);
+        for (uint32_t n : {4u, 5u, 8u, 21u})
+            expectSameUnderBothBindings(
+                "BoxNxNf32 N " + std::to_string(n) + " " + g.name(), {{4 * g.width, g.height, l32}},
+                [&](std::vector<Plane>& out) {
+                    MEMBER(BoxFilterNxNf32)(reinterpret_cast<const float*>(src.data()), g.width, g.height,
+                                            src.stride(), n, reinterpret_cast<float*>(out[0].data()), out[0].stride());
+                });
+    }
+}
+
+// ---- NEON finishers against the scalar ones, every reachable sum --------------
+
+namespace {
+
+template <class Fin>
+void expectFinish16Exact(uint32_t maxSum)
+{
+    for (uint32_t s0 = 0; s0 <= maxSum; s0 += 8) {
+        uint16_t sums[8];
+        for (uint32_t i = 0; i < 8; ++i) sums[i] = static_cast<uint16_t>(std::min(s0 + i, maxSum));
+        uint8_t lanes[8];
+        vst1_u8(lanes, nrk::smooth::neon::Finish16<Fin>::apply(vld1q_u16(sums)));
+        for (uint32_t i = 0; i < 8; ++i) ASSERT_EQ(lanes[i], Fin::apply(sums[i])) << "sum " << sums[i];
+    }
+}
+
+template <class Fin, class P>
+void expectFinish32Exact(const std::vector<int64_t>& sums)
+{
+    for (int64_t s : sums) {
+        const uint32_t bits = static_cast<uint32_t>(s);
+        const uint32_t four[4] = {bits, bits, bits, bits};
+        P lanes[4];
+        const auto v = nrk::smooth::neon::Finish32<Fin>::apply(vld1q_u32(four));
+        if constexpr (sizeof(P) == 2)
+            vst1_s16(lanes, v);
+        else
+            vst1q_s32(lanes, v);
+        ASSERT_EQ(lanes[0], Fin::apply(bits)) << "sum " << s;
+    }
+}
+
+} // namespace
+
+TEST(SmoothFinish, VectorFinishersEqualTheScalarFormulasForEverySum)
+{
+    using namespace nrk::smooth;
+    expectFinish16Exact<Shr<4>>(4080);
+    expectFinish16Exact<HalfUp<4>>(4080);
+    expectFinish16Exact<HalfEven<4>>(4080);
+    expectFinish16Exact<Shr<8>>(65280);
+    expectFinish16Exact<HalfUp<8>>(65280);
+    expectFinish16Exact<HalfEven<8>>(65280);
+    expectFinish16Exact<MulShift<7282, 16>>(9 * 255);
+    expectFinish16Exact<MulShift<58254, 19>>(9 * 255);
+    expectFinish16Exact<Saturate>(25 * 255);
+    expectFinish16Exact<MulShift<2621, 16>>(25 * 255);
+    expectFinish16Exact<MulShift<41943, 20>>(25 * 255);
+    expectFinish16Exact<MulShift<542, 16>>(121 * 255);
+    expectFinish16Exact<Nearest121>(121 * 255);
+
+    // Signed sums near zero, at ties, and near the ends of the 32-bit range
+    // (where the rounding shift must not wrap).
+    std::vector<int64_t> sums{INT32_MIN, INT32_MIN + 128, INT32_MAX, INT32_MAX - 127, INT32_MAX - 128};
+    for (int64_t s = -1200; s <= 1200; ++s) sums.push_back(s);
+    expectFinish32Exact<FloorShr8<int16_t>, int16_t>({-1, -255, -256, -257, 255 * 256, -32768 * 256});
+    expectFinish32Exact<HalfEvenShr8<int16_t>, int16_t>(sums);
+    expectFinish32Exact<FloorShr8<int32_t>, int32_t>(sums);
+    expectFinish32Exact<HalfEvenShr8<int32_t>, int32_t>(sums);
+}
+
+// The box means against exact division: 7282, 58254 and 41943 are the
+// nearest integer for every sum; 2621 and 542 miss in places, as documented.
+TEST(SmoothFinish, BoxMultipliersRoundToNearestExceptTheTwoCoarseOnes)
+{
+    using namespace nrk::smooth;
+    auto nearest = [](uint32_t s, uint32_t d) { return (2 * s + d) / (2 * d); };
+    for (uint32_t s = 0; s <= 9 * 255; ++s) {
+        ASSERT_EQ((MulShift<7282, 16>::apply(s)), nearest(s, 9)) << s;
+        ASSERT_EQ((MulShift<58254, 19>::apply(s)), nearest(s, 9)) << s;
+    }
+    for (uint32_t s = 0; s <= 25 * 255; ++s) ASSERT_EQ((MulShift<41943, 20>::apply(s)), nearest(s, 25)) << s;
+    for (uint32_t s = 0; s <= 121 * 255; ++s) ASSERT_EQ(Nearest121::apply(s), nearest(s, 121)) << s;
+    EXPECT_EQ((MulShift<2621, 16>::apply(2988)), 119); // 2988 / 25 = 119.52
+    EXPECT_EQ((MulShift<542, 16>::apply(786)), 7);     // 786 / 121 = 6.496
+}
+
+// ---- Box filters: known values and rules -- ---------------------------------------
+
+TEST(SmoothBox, ConstantImageOf255GivesDarkerBorderMeans)
+{
+    forEachBinding([](Binding) {
+        const Image white = filled(16, 13, 255);
+        const Image b3 = run([](auto... a) { nrkBoxFilter3x3u8(a...); }, white);
+        EXPECT_EQ(b3.at(0, 0), 113);   // 1020 / 9
+        EXPECT_EQ(b3.at(15, 12), 113);
+        EXPECT_EQ(b3.at(7, 0), 170);   // 1530 / 9
+        EXPECT_EQ(b3.at(0, 6), 170);
+        EXPECT_EQ(b3.at(7, 6), 255);
+        EXPECT_EQ(run([](auto... a) { nrkBoxFilter5x5u8(a...); }, white).at(0, 0), 92);   // 2295 / 25
+        EXPECT_EQ(run([](auto... a) { nrkBoxFilter11x11u8(a...); }, white).at(15, 0), 76); // 9180 / 121
+
+        // Constant 255 outside an image of zeros; replicate keeps a constant.
+        auto v2 = [](nrkBorderType t, uint8_t v) {
+            return [t, v](auto s, auto w, auto h, auto ss, auto d, auto ds) {
+                EXPECT_EQ(nrkBoxFilter3x3u8_v2(s, w, h, ss, d, ds, t, v), NORLAK_SUCCESS);
+            };
+        };
+        const Image framed = run(v2(kConstant, 255), filled(9, 7, 0));
+        EXPECT_EQ(framed.at(0, 0), 142); // 1275 / 9
+        EXPECT_EQ(framed.at(4, 6), 85);  // 765 / 9
+        EXPECT_EQ(framed.at(4, 3), 0);
+        EXPECT_EQ(run(v2(kReplicate, 0), filled(9, 7, 37)).px, filled(9, 7, 37).px);
+    });
+}
+
+TEST(SmoothBox, UnnormalisedSumsSaturateAndBorderRulesWeighTheCorner)
+{
+    forEachBinding([](Binding) {
+        auto v3 = [](bool normalize, nrkBorderType t) {
+            return [=](auto s, auto w, auto h, auto ss, auto d, auto ds) {
+                EXPECT_EQ(nrkBoxFilter3x3u8_v3(s, w, h, ss, d, ds, normalize, t, 0), NORLAK_SUCCESS);
+            };
+        };
+        EXPECT_EQ(run(v3(false, kReplicate), filled(6, 5, 30)).px, filled(6, 5, 255).px); // 270 saturates
+        EXPECT_EQ(run(v3(true, kReplicate), filled(6, 5, 30)).px, filled(6, 5, 30).px);
+
+        // One non-zero pixel p(0,0) = 90 in the corner.
+        Image corner = filled(6, 5, 0);
+        corner.at(0, 0) = 90;
+        EXPECT_EQ(run(v3(true, kReplicate), corner).at(0, 0), 40);   // 4 * 90 = 360
+        EXPECT_EQ(run(v3(false, kReplicate), corner).at(0, 0), 255);
+        EXPECT_EQ(run(v3(true, kReflect), corner).at(0, 0), 40);
+        EXPECT_EQ(run(v3(true, kReflect101), corner).at(0, 0), 10);  // 90
+        EXPECT_EQ(run(v3(false, kReflect101), corner).at(0, 0), 90);
+
+        // The 5x5 mean of a window summing to 2988: 119, not the nearest 120.
+        Image window = filled(9, 9, 0);
+        for (uint32_t y = 2; y <= 6; ++y)
+            for (uint32_t x = 2; x <= 6; ++x) window.at(x, y) = 120;
+        window.at(4, 4) = 108; // 24 * 120 + 108 = 2988
+        EXPECT_EQ(run([](auto... a) { nrkBoxFilter5x5u8(a...); }, window).at(4, 4), 119);
+    });
+}
+
+TEST(SmoothBox, ElevenByElevenMeanMissesTheNearestWhereTheOrphanDoesNot)
+{
+    // A window summing to 786 around (7, 7): 786 / 121 = 6.496.
+    Image img = filled(15, 15, 0);
+    for (uint32_t y = 2; y <= 12; ++y)
+        for (uint32_t x = 2; x <= 12; ++x) img.at(x, y) = 6;
+    img.at(7, 7) = 66; // 120 * 6 + 66
+    forEachBinding([&](Binding) {
+        EXPECT_EQ(run([](auto... a) { nrkBoxFilter11x11u8(a...); }, img).at(7, 7), 7);
+    });
+    EXPECT_EQ(run(nrkBoxFilter11x11u8V2, img).at(7, 7), 6);
+    // The orphan writes nothing at all for 5 rows or columns.
+    const Image untouched = run(nrkBoxFilter11x11u8V2, filled(5, 12, 9), 0xEE);
+    EXPECT_EQ(untouched.px, filled(5, 12, 0xEE).px);
+}
+
+// Near the left and right edges of rows 11 to 15 wide, every output follows
+// the window rule whatever the bytes after each source row hold.
+TEST(SmoothBox, ElevenByElevenNarrowRowsFollowTheWindowRule)
+{
+    forEachBinding([](Binding) {
+        for (uint32_t w = 11; w <= 15; ++w) {
+            const Image img = randomImage(w, 13, w);
+            const Image out = run([](auto... a) { nrkBoxFilter11x11u8(a...); }, img);
+            for (uint32_t y = 0; y < img.h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    uint32_t s = 0;
+                    for (int j = -5; j <= 5; ++j)
+                        for (int i = -5; i <= 5; ++i) {
+                            const int u = static_cast<int>(x) + i, v = static_cast<int>(y) + j;
+                            if (u >= 0 && u < static_cast<int>(w) && v >= 0 && v < static_cast<int>(img.h))
+                                s += img.at(u, v);
+                        }
+                    ASSERT_EQ(out.at(x, y), (s * 542 + 32768) >> 16) << "w " << w << " at " << x << "," << y;
+                }
+        }
+    });
+}
+
+// UNDEFINED of the later versions computes the interior only.
+TEST(SmoothBox, UndefinedBorderLeavesTheFrameAsItWas)
+{
+    forEachBinding([](Binding) {
+        for (uint32_t w : {5u, 8u, 9u, 17u}) {
+            const Image img = randomImage(w, 7, w);
+            const Image b3 = run([](auto s, auto w_, auto h, auto ss, auto d, auto ds) {
+                nrkBoxFilter3x3u8_v3(s, w_, h, ss, d, ds, true, kUndefined, 0);
+            }, img);
+            const Image b5 = run([](auto s, auto w_, auto h, auto ss, auto d, auto ds) {
+                nrkBoxFilter5x5u8_v2(s, w_, h, ss, d, ds, true, kUndefined, 0);
+            }, img);
+            for (uint32_t y = 0; y < img.h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    const bool frame3 = x < 1 || y < 1 || x + 1 >= w || y + 1 >= img.h;
+                    const bool frame5 = x < 2 || y < 2 || x + 2 >= w || y + 2 >= img.h;
+                    EXPECT_EQ(b3.at(x, y) == 0xEE, frame3) << w << ": " << x << "," << y;
+                    EXPECT_EQ(b5.at(x, y) == 0xEE, frame5) << w << ": " << x << "," << y;
+                }
+        }
+    });
+}
+
+// Images one pixel wide or high (the version-2 entry lets them through):
+// the window is clamped into the image, every pixel is written.
+TEST(SmoothBox, SingleRowsAndColumnsClampTheWindow)
+{
+    forEachBinding([](Binding) {
+        const Image row{5, 1, {9, 0, 90, 0, 255}};
+        auto v2 = [](nrkBorderType t) {
+            return [t](auto s, auto w, auto h, auto ss, auto d, auto ds) {
+                EXPECT_EQ(nrkBoxFilter3x3u8_v2(s, w, h, ss, d, ds, t, 3), NORLAK_SUCCESS);
+            };
+        };
+        // Replicate: three equal rows, so a 3-tap mean; the ends repeat.
+        EXPECT_EQ(run(v2(kReplicate), row).px, (Bytes{6, 33, 30, 115, 170}));
+        // Zero outside: the one row of three, over 9.
+        EXPECT_EQ(run(v2(kUndefined), row).px, (Bytes{1, 11, 10, 38, 28}));
+        // Constant 3: six outside taps of 3 (seven at the ends).
+        EXPECT_EQ(run(v2(kConstant), row).px, (Bytes{3, 13, 12, 40, 31}));
+        const Image column{1, 3, {10, 20, 30}};
+        EXPECT_EQ(run(v2(kReplicate), column).px, (Bytes{13, 20, 27}));
+    });
+}
+
+// ---- Float box ------------------------------------------------------------------
+
+namespace {
+
+std::vector<float> boxFloat(uint32_t w, uint32_t h, uint32_t n, const std::vector<float>& src, bool inPlace = false)
+{
+    std::vector<float> out = inPlace ? src : std::vector<float>(size_t{w} * h, -7.0f);
+    nrkBoxFilterNxNf32(inPlace ? out.data() : src.data(), w, h, 0, n, out.data(), 0);
+    return out;
+}
+
+} // namespace
+
+TEST(SmoothBoxFloat, EvenWindowsReachFurtherLeftAndUpAndDropOutsideTaps)
+{
+    forEachBinding([](Binding) {
+        const uint32_t w = 7, h = 6;
+        const std::vector<float> ones(w * h, 1.0f);
+        const std::vector<float> out = boxFloat(w, h, 4, ones);
+        EXPECT_EQ(out[0], 0.25f);                 // 2 x 2 taps inside, / 16
+        EXPECT_EQ(out[w * h - 1], 0.5625f);       // 3 x 3 taps inside
+        EXPECT_EQ(out[3 * w + 3], 1.0f);
+        // A window larger than the image: every tap inside counts.
+        const std::vector<float> wide = boxFloat(5, 5, 9, std::vector<float>(25, 1.0f));
+        EXPECT_EQ(wide[0], 25.0f * (1.0f / 81.0f));
+        // In place (src == dst, equal strides) equals out of place.
+        std::vector<float> ramp(w * h);
+        for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i % 11) - 3.5f;
+        EXPECT_EQ(boxFloat(w, h, 5, ramp, true), boxFloat(w, h, 5, ramp));
+    });
+}
+
+// Windows of 2 and 3: the NEON form sums blocks of 8 and 4 windows plainly
+// where the C form keeps its running sum. With 2^24 ahead of ones, the
+// running sum loses the ones (2^24 + 1 rounds to 2^24) and the difference
+// form brings back only one; the plain sums keep them all.
+TEST(SmoothBoxFloat, WindowsOfThreeDifferBetweenTheFormsInTheLastBits)
+{
+    const uint32_t w = 16, h = 5;
+    std::vector<float> src(w * h, 1.0f);
+    for (uint32_t y = 0; y < h; ++y) src[y * w] = 16777216.0f;
+    bind(Binding::C);
+    const float c = boxFloat(w, h, 3, src)[2 * w + 2];
+    bind(Binding::Neon);
+    const float neon = boxFloat(w, h, 3, src)[2 * w + 2];
+    bind(Binding::C);
+    // Column 2 holds 1 (running) or 3 (plain) in every row; three rows.
+    EXPECT_EQ(c, 3.0f * (1.0f / 9.0f));
+    EXPECT_EQ(neon, 9.0f * (1.0f / 9.0f));
+    // Beyond the first blocks both forms agree within float rounding.
+    const std::vector<float> ramp = [&] {
+        std::vector<float> r(w * h);
+        for (size_t i = 0; i < r.size(); ++i) r[i] = 0.1f * static_cast<float>(i % 13);
+        return r;
+    }();
+    const std::vector<float> rc = boxFloat(w, h, 2, ramp);
+    bind(Binding::Neon);
+    const std::vector<float> rn = boxFloat(w, h, 2, ramp);
+    bind(Binding::C);
+    for (size_t i = 0; i < rc.size(); ++i) EXPECT_NEAR(rc[i], rn[i], 1e-5f) << i;
+}
+
+namespace {
+
+void* noScratch(uint32_t, uint32_t) { return nullptr; }
+
+// Scratch requests fail while alive.
+class ScratchRefused {
+  public:
+    ScratchRefused() : saved_(nrkGetScratchBufferAligned_) { nrkGetScratchBufferAligned_ = noScratch; }
+    ~ScratchRefused() { nrkGetScratchBufferAligned_ = saved_; }
+
+  private:
+    pfnnrkGetScratchBufferAligned saved_;
+};
+
+} // namespace
+
+TEST(SmoothBoxFloat, FailedScratchIsLoggedAndWritesNothing)
+{
+    forEachBinding([](Binding binding) {
+        ScratchRefused refused;
+        LogCapture log;
+        const std::vector<float> out = boxFloat(8, 8, 3, std::vector<float>(64, 1.0f));
+        EXPECT_EQ(out, std::vector<float>(64, -7.0f));
+        const std::vector<std::string> messages = log.messages(nrk::kTagLib);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], std::string(binding == Binding::C ? "nrkBoxFilterNxNf32C" : "nrkBoxFilterNxNf32V") +
+                                   ": no scratch memory for 256 bytes, nothing written\n");
+    });
+}
+
+// ---- Gaussian filters: roundings and border rules ----------------------------------
+
+namespace {
+
+// An image of zeros with the given pixels set.
+Image sparse(uint32_t w, uint32_t h, std::initializer_list<std::tuple<uint32_t, uint32_t, uint8_t>> pixels)
+{
+    Image img = filled(w, h, 0);
+    for (auto [x, y, v] : pixels) img.at(x, y) = v;
+    return img;
+}
+
+// Entries with a border type as filters of an image (success expected).
+template <class Entry>
+U8Filter bordered(Entry entry, nrkBorderType t, uint8_t value)
+{
+    return [=](auto s, auto w, auto h, auto ss, auto d, auto ds) {
+        EXPECT_EQ(entry(s, w, h, ss, d, ds, t, value), NORLAK_SUCCESS);
+    };
+}
+U8Filter v4(nrkBorderType t, uint8_t value = 0) { return bordered(nrkFilterGaussian3x3u8_v4, t, value); }
+U8Filter v4eh(nrkBorderType t, uint8_t value = 0) { return bordered(nrkFilterGaussian3x3u8_v4_eh, t, value); }
+U8Filter g5v3(nrkBorderType t, uint8_t value = 0) { return bordered(nrkFilterGaussian5x5u8_v3, t, value); }
+U8Filter g5v3eh(nrkBorderType t, uint8_t value = 0) { return bordered(nrkFilterGaussian5x5u8_v3_eh, t, value); }
+U8Filter g3v3(nrkBorderType t, uint8_t value = 0) { return bordered(nrkFilterGaussian3x3u8_v3, t, value); }
+
+// First versions with a blurBorder flag.
+template <class Entry>
+U8Filter flagged(Entry entry, int flag)
+{
+    return [=](auto s, auto w, auto h, auto ss, auto d, auto ds) { entry(s, w, h, ss, d, ds, flag); };
+}
+U8Filter g3v2(int flag) { return flagged(nrkFilterGaussian3x3u8_v2, flag); }
+U8Filter g5v2(int flag) { return flagged(nrkFilterGaussian5x5u8_v2, flag); }
+U8Filter g11v2(int flag) { return flagged(nrkFilterGaussian11x11u8_v2, flag); }
+
+} // namespace
+
+// A single pixel v at a tap of weight k makes S = k * v at the centre.
+TEST(SmoothGaussian, TiesRoundHalfUpOrToEvenAsTheVersionSays)
+{
+    forEachBinding([](Binding) {
+        // 5x5 at (4, 4): corner tap weight 1, edge-adjacent weight 4.
+        const Image s128 = sparse(9, 9, {{2, 2, 128}}), s384 = sparse(9, 9, {{3, 2, 96}});
+        EXPECT_EQ(run(g5v3(kReplicate), s128).at(4, 4), 1);
+        EXPECT_EQ(run(g5v3eh(kReplicate), s128).at(4, 4), 0);
+        EXPECT_EQ(run(g5v3(kReplicate), s384).at(4, 4), 2);
+        EXPECT_EQ(run(g5v3eh(kReplicate), s384).at(4, 4), 2);
+        EXPECT_EQ(run(g5v2(0), sparse(9, 9, {{2, 2, 255}})).at(4, 4), 0);
+        EXPECT_EQ(run(g5v2(0), sparse(9, 9, {{3, 2, 64}})).at(4, 4), 1);
+        // 3x3 at (3, 3): centre weight 4.
+        const Image s8 = sparse(7, 7, {{3, 3, 2}}), s24 = sparse(7, 7, {{3, 3, 6}});
+        EXPECT_EQ(run(v4(kReplicate), s8).at(3, 3), 1);
+        EXPECT_EQ(run(v4eh(kReplicate), s8).at(3, 3), 0);
+        EXPECT_EQ(run(v4(kReplicate), s24).at(3, 3), 2);
+        EXPECT_EQ(run(v4eh(kReplicate), s24).at(3, 3), 2);
+        // Truncating versions: 15 / 16 is 0.
+        EXPECT_EQ(run(g3v2(0), sparse(7, 7, {{2, 2, 15}})).at(3, 3), 0);
+    });
+}
+
+TEST(SmoothGaussian, ThreeByThreeBorderRulesGiveTheirCornerFormulas)
+{
+    forEachBinding([](Binding) {
+        // Constant 255 around zeros: 7 * 255 >> 4 at corners, 4 * 255 >> 4 on edges.
+        const Image c = run(g3v3(kConstant, 255), filled(8, 6, 0));
+        EXPECT_EQ(c.at(0, 0), 111);
+        EXPECT_EQ(c.at(7, 5), 111);
+        EXPECT_EQ(c.at(3, 0), 63);
+        EXPECT_EQ(c.at(0, 3), 63);
+        EXPECT_EQ(c.at(3, 3), 0);
+
+        const Image img = randomImage(11, 9, 5);
+        // Replicate and reflect are one rule for a 3x3 window.
+        EXPECT_EQ(run(v4(kReplicate), img).px, run(v4(kReflect), img).px);
+        // Renormalised corner / 9 and edge / 12, truncating (v2, v3 UNDEFINED,
+        // v4 ZERO_PADDING); reflect-101 corner averages the 2 x 2 block.
+        const uint32_t p00 = img.at(0, 0), p10 = img.at(1, 0), p01 = img.at(0, 1), p11 = img.at(1, 1);
+        const uint32_t corner9 = (4 * p00 + 2 * p10 + 2 * p01 + p11) / 9;
+        const uint32_t edge12 = (2 * img.at(4, 0) + 4 * img.at(5, 0) + 2 * img.at(6, 0) + img.at(4, 1) +
+                                 2 * img.at(5, 1) + img.at(6, 1)) / 12;
+        for (const U8Filter& f : {g3v2(1), g3v3(kUndefined), v4(kZeroPadding)}) {
+            const Image out = run(f, img);
+            EXPECT_EQ(out.at(0, 0), corner9);
+            EXPECT_EQ(out.at(5, 0), edge12);
+        }
+        EXPECT_EQ(run(v4(kReflect101), img).at(0, 0), (p00 + p10 + p01 + p11 + 2) >> 2);
+        EXPECT_EQ(run(g3v3(kReplicate), img).at(0, 0), (9 * p00 + 3 * p10 + 3 * p01 + p11) >> 4);
+    });
+}
+
+// One row (the first-version entry lets it through): the renormalised rule
+// keeps the in-image taps of that row.
+TEST(SmoothGaussian, ThreeByThreeOnOneRowRenormalisesWithinTheRow)
+{
+    forEachBinding([](Binding) {
+        const Image row{7, 1, {12, 0, 30, 90, 255, 6, 7}};
+        const Image out = run([](auto s, auto w, auto h, auto, auto d, auto) { nrkFilterGaussian3x3u8(s, w, h, d, 1); },
+                              {7, 1, row.px});
+        // Ends (2 p0 + p1) / 3, inside (p(x-1) + 2 p(x) + p(x+1)) / 4.
+        EXPECT_EQ(out.px, (Bytes{8, 10, 37, 116, 151, 68, 6}));
+    });
+}
+
+TEST(SmoothGaussian, ZeroPaddingRoundsBorderRowsAndColumnsDifferently)
+{
+    // T = 11 * 16 = 176 at (5, 0) and, transposed, at (0, 5); S = 36 * 46 + 4 * 7.
+    const Image rowCase = sparse(11, 11, {{5, 0, 46}, {7, 1, 7}});
+    const Image colCase = sparse(11, 11, {{0, 5, 46}, {1, 7, 7}});
+    forEachBinding([&](Binding) {
+        EXPECT_EQ(run(g5v3(kZeroPadding), rowCase).at(5, 0), 10); // (1684 + 88) / 176
+        EXPECT_EQ(run(g5v3(kZeroPadding), colCase).at(0, 5), 9);  // 1684 / 176
+        EXPECT_EQ(run(g5v3eh(kZeroPadding), rowCase).at(5, 0), 10);
+    });
+}
+
+// The mirror rules on all four sides: each border output equals the
+// interior formula over an image extended by hand.
+TEST(SmoothGaussian, FiveByFiveMirrorRulesMapRowsAndColumnsOnAllSides)
+{
+    const Image img = randomImage(9, 7, 21);
+    auto extended = [&](int u, int v, bool includeEdge) {
+        auto mirror = [&](int i, int n) {
+            if (i < 0) return includeEdge ? -i - 1 : -i;
+            if (i >= n) return includeEdge ? 2 * n - 1 - i : 2 * n - 2 - i;
+            return i;
+        };
+        return img.at(mirror(u, img.w), mirror(v, img.h));
+    };
+    const int k[5] = {1, 4, 6, 4, 1};
+    forEachBinding([&](Binding) {
+        for (bool includeEdge : {true, false}) {
+            const Image out = run(g5v3(includeEdge ? kReflect : kReflect101), img);
+            for (uint32_t y = 0; y < img.h; ++y)
+                for (uint32_t x = 0; x < img.w; ++x) {
+                    uint32_t s = 0;
+                    for (int j = 0; j < 5; ++j)
+                        for (int i = 0; i < 5; ++i)
+                            s += k[j] * k[i] * extended(int(x) + i - 2, int(y) + j - 2, includeEdge);
+                    ASSERT_EQ(out.at(x, y), (s + 128) >> 8) << includeEdge << " at " << x << "," << y;
+                }
+        }
+    });
+}
+
+// The renormalised border of the first versions: in-image taps of the
+// binomial products over their weight, truncating; interior S >> 8 / >> 20.
+TEST(SmoothGaussian, RenormalisedBordersDivideByTheWeightInside)
+{
+    const Image img = randomImage(14, 13, 33);
+    const int k5[5] = {1, 4, 6, 4, 1}, k11[11] = {1, 10, 45, 120, 210, 252, 210, 120, 45, 10, 1};
+    auto expected = [&](const int* k, int r, uint32_t x, uint32_t y) {
+        uint64_t s = 0, t = 0;
+        for (int j = -r; j <= r; ++j)
+            for (int i = -r; i <= r; ++i) {
+                const int u = int(x) + i, v = int(y) + j;
+                if (u < 0 || v < 0 || u >= int(img.w) || v >= int(img.h)) continue;
+                s += uint64_t(k[i + r]) * k[j + r] * img.at(u, v);
+                t += uint64_t(k[i + r]) * k[j + r];
+            }
+        return s / t;
+    };
+    forEachBinding([&](Binding) {
+        const Image g5 = run(g5v2(1), img), g11 = run(g11v2(1), img);
+        for (uint32_t y = 0; y < img.h; ++y)
+            for (uint32_t x = 0; x < img.w; ++x) {
+                ASSERT_EQ(g5.at(x, y), expected(k5, 2, x, y)) << x << "," << y;
+                ASSERT_EQ(g11.at(x, y), expected(k11, 5, x, y)) << x << "," << y;
+            }
+    });
+}
+
+// A constant image stays constant under every rule that keeps the scale.
+TEST(SmoothGaussian, ConstantImagesStayConstantUnderEveryScaleKeepingRule)
+{
+    forEachBinding([](Binding) {
+        for (uint8_t c : {0, 1, 128, 254, 255}) {
+            const Image img = filled(13, 12, c);
+            for (const U8Filter& f :
+                 {g3v2(1), g3v3(kUndefined), g3v3(kReplicate), g3v3(kConstant, c), v4(kConstant, c), v4(kReplicate),
+                  v4(kReflect101), v4(kZeroPadding), v4eh(kReflect), g5v2(1), g5v3(kConstant, c), g5v3(kReplicate),
+                  g5v3(kReflect), g5v3(kReflect101), g5v3(kZeroPadding), g5v3eh(kReflect101), g11v2(1)})
+                ASSERT_EQ(run(f, img).px, img.px) << int(c);
+        }
+    });
+}
+
+// Border pixels not written: columns 0 and w-1, rows 0 and h-1 (2 for 5x5)
+// keep what they held.
+TEST(SmoothGaussian, InteriorOnlyCallsWriteExactlyTheInterior)
+{
+    forEachBinding([](Binding) {
+        auto check = [](const U8Filter& f, uint32_t w, uint32_t r) {
+            const Image out = run(f, randomImage(w, 2 * r + 3, w));
+            for (uint32_t y = 0; y < out.h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    const bool border = x < r || y < r || x + r >= w || y + r >= out.h;
+                    if (border) {
+                    ASSERT_EQ(out.at(x, y), 0xEE) << w << ": " << x << "," << y;
+                }
+                }
+        };
+        for (uint32_t w : {8u, 9u, 14u, 20u}) check(g3v2(0), w, 1);
+        for (uint32_t w : {8u, 9u, 10u, 11u, 25u, 26u, 27u, 28u}) {
+            check(g5v2(0), w, 2);
+            check(g5v3(kUndefined), w, 2);
+        }
+        check(g11v2(0), 23, 5);
+    });
+}
+
+namespace {
+
+// The signed filters on a w x h image given as values.
+template <class P, class Call>
+std::vector<P> signedRun(uint32_t w, uint32_t h, const std::vector<P>& src, Call call)
+{
+    std::vector<P> dst(size_t{w} * h, P{77});
+    call(src.data(), dst.data());
+    return dst;
+}
+
+} // namespace
+
+TEST(SmoothGaussian, SignedSumsRoundHalfToEvenOrFloorAndBordersDivideTowardZero)
+{
+    forEachBinding([](Binding) {
+        const uint32_t w = 9, h = 9;
+        // One pixel v, the rest zero: at (2, 2) it is a weight-1 tap of the
+        // interior (4, 4) and of the border (0, 0); at (3, 2) a weight-4 tap of
+        // (4, 4) and of the border (2, 0). S = -128, -384 (4 * -96), -640.
+        for (auto [v, tapWeight4, expected] : {std::tuple{-128, false, 0}, {-96, true, -2}, {-640, false, -2}}) {
+            std::vector<int16_t> s16(w * h, 0);
+            std::vector<int32_t> s32(w * h, 0);
+            const size_t pixel = tapWeight4 ? 2 * w + 3 : 2 * w + 2, border = tapWeight4 ? 2 : 0;
+            s16[pixel] = static_cast<int16_t>(v);
+            s32[pixel] = v;
+            const auto o16 = signedRun<int16_t>(w, h, s16, [&](auto s, auto d) {
+                EXPECT_EQ(nrkFilterGaussian5x5s16_v3(s, w, h, 0, d, 0, kConstant, 0), NORLAK_SUCCESS);
+            });
+            const auto o32 = signedRun<int32_t>(w, h, s32, [&](auto s, auto d) {
+                EXPECT_EQ(nrkFilterGaussian5x5s32_v3(s, w, h, 0, d, 0, kConstant, 0), NORLAK_SUCCESS);
+            });
+            EXPECT_EQ(o16[4 * w + 4], expected) << v;
+            EXPECT_EQ(o32[4 * w + 4], expected) << v;
+            // The same pixel is tap (2, 2) or (3, 2) of the border pixel (0, 0)
+            // under the constant-zero rule.
+            EXPECT_EQ(o16[border], expected) << v;
+            EXPECT_EQ(o32[border], expected) << v;
+        }
+        // ZERO_PADDING: S / T rounded half to even, T = 11 * 16 at (4, 0):
+        // -264 / 176 = -1.5 -> -2 (weight 24 at (4, 1)), -88 / 176 -> 0
+        // (weight 4 at (6, 1)), -100 / 176 -> -1.
+        for (auto [x, v, expected] : {std::tuple{4u, -11, -2}, {6u, -22, 0}, {6u, -25, -1}}) {
+            std::vector<int16_t> z16(w * h, 0);
+            z16[w + x] = static_cast<int16_t>(v);
+            std::vector<int32_t> z32(z16.begin(), z16.end());
+            EXPECT_EQ(signedRun<int16_t>(w, h, z16, [&](auto s, auto d) {
+                          nrkFilterGaussian5x5s16_v3(s, w, h, 0, d, 0, kZeroPadding, 0);
+                      })[4], expected) << v;
+            EXPECT_EQ(signedRun<int32_t>(w, h, z32, [&](auto s, auto d) {
+                          nrkFilterGaussian5x5s32_v3(s, w, h, 0, d, 0, kZeroPadding, 0);
+                      })[4], expected) << v;
+        }
+        // First versions: interior S = -1 floors to -1; a renormalised corner
+        // with S = -1000 and T = 11 * 11 gives -8, not -9.
+        std::vector<int16_t> s16(w * h, 0);
+        s16[2 * w + 2] = -1000;
+        s16[2 * w + 8] = -1; // corner tap of (6, 4)
+        const auto o = signedRun<int16_t>(w, h, s16, [&](auto s, auto d) { nrkFilterGaussian5x5s16_v2(s, w, h, 0, d, 0, 1); });
+        EXPECT_EQ(o[0], -8);
+        EXPECT_EQ(o[4 * w + 6], -1);
+        std::vector<int32_t> s32(s16.begin(), s16.end());
+        const auto o32 = signedRun<int32_t>(w, h, s32, [&](auto s, auto d) { nrkFilterGaussian5x5s32_v2(s, w, h, 0, d, 0, 1); });
+        EXPECT_EQ(o32[0], -8);
+        EXPECT_EQ(o32[4 * w + 6], -1);
+    });
+}
+
+// The version-2 16-bit entry admits images without an interior: every
+// pixel is renormalised, nothing beyond the row is written.
+TEST(SmoothGaussian, SixteenBitImagesWithoutInteriorAreRenormalisedEverywhere)
+{
+    forEachBinding([](Binding) {
+        for (auto [w, h] : {std::pair{5u, 2u}, {5u, 3u}, {2u, 5u}, {3u, 5u}, {1u, 5u}}) {
+            const Layout padded{14, 0, "padded+14"};
+            Plane src(2 * w, h, padded, 1, Plane::kSource), dst(2 * w, h, padded, 2);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) reinterpret_cast<int16_t*>(src.row(y))[x] = -1234;
+            nrkFilterGaussian5x5s16_v2(reinterpret_cast<const int16_t*>(src.data()), w, h, src.stride(),
+                                       reinterpret_cast<int16_t*>(dst.data()), dst.stride(), 1);
+            EXPECT_EQ(dst.guardReport(), "");
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    EXPECT_EQ(reinterpret_cast<const int16_t*>(dst.row(y))[x], -1234) << w << "x" << h;
+        }
+    });
+}
+
+// ---- Half-to-even dispatchers ------------------------------------------------------
+
+TEST(SmoothDispatch, HalfToEvenDispatchersCheckAndRunTheSelectedKind)
+{
+    uint8_t src[64] = {}, dst[64] = {};
+    EXPECT_EQ(nrkFilterGaussian3x3u8_v4_eh(src, 2, 8, 0, dst, 0, kReplicate, 0), NORLAK_EBADPARAM);
+    EXPECT_EQ(nrkFilterGaussian3x3u8_v4_eh(src, 8, 8, 0, nullptr, 0, kReplicate, 0), NORLAK_EBADPARAM);
+    EXPECT_EQ(nrkFilterGaussian3x3u8_v4_eh(src, 8, 8, 7, dst, 0, kReplicate, 0), NORLAK_EBADPARAM);
+    EXPECT_EQ(nrkFilterGaussian5x5u8_v3_eh(src, 8, 4, 0, dst, 0, kReplicate, 0), NORLAK_EBADPARAM);
+    EXPECT_EQ(nrkFilterGaussian5x5u8_v3_eh(src, 8, 8, 0, dst, 0, NORLAK_BORDER_MAX, 0), NORLAK_EBADPARAM);
+    EXPECT_EQ(std::count(dst, dst + 64, 0), 64);
+    EXPECT_EQ(nrkFilterGaussian5x5u8_v3_eh(src, 8, 8, 0, dst, 0, kReplicate, 0), NORLAK_SUCCESS);
+}
+
+// ---- 3x3 median ------------------------------------------------------------------
+
+namespace {
+
+U8Filter median3(nrkBorderType t, uint8_t value)
+{
+    return [=](auto s, auto w, auto h, auto ss, auto d, auto ds) {
+        EXPECT_EQ(nrkFilterMedian3x3u8_v3(s, w, h, ss, d, ds, t, value), NORLAK_SUCCESS);
+    };
+}
+
+// Median of the nine window values, outside positions per rule.
+uint8_t medianAt(const Image& img, uint32_t x, uint32_t y, nrkBorderType t, uint8_t value)
+{
+    uint8_t v[9];
+    int k = 0;
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            int u = int(x) + i, r = int(y) + j;
+            const bool outside = u < 0 || r < 0 || u >= int(img.w) || r >= int(img.h);
+            if (outside && t == kConstant) {
+                v[k++] = value;
+                continue;
+            }
+            u = std::clamp(u, 0, int(img.w) - 1);
+            r = std::clamp(r, 0, int(img.h) - 1);
+            v[k++] = img.at(u, r);
+        }
+    std::nth_element(v, v + 4, v + 9);
+    return v[4];
+}
+
+} // namespace
+
+TEST(SmoothMedian, SmallImagesAndTheWindowHelpers)
+{
+    forEachBinding([](Binding) {
+        const Image img{3, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90}};
+        EXPECT_EQ(run(median3(kConstant, 0), img).px, (Bytes{0, 20, 0, 20, 50, 30, 0, 50, 0}));
+        EXPECT_EQ(run(median3(kReplicate, 0), img).px, (Bytes{20, 30, 30, 40, 50, 60, 70, 70, 80}));
+        const Image centre = run([](auto... a) { nrkFilterMedian3x3u8_v2(a...); }, img);
+        EXPECT_EQ(centre.px, (Bytes{0xEE, 0xEE, 0xEE, 0xEE, 50, 0xEE, 0xEE, 0xEE, 0xEE}));
+
+        const Image two{2, 2, {1, 2, 3, 4}};
+        EXPECT_EQ(run(median3(kReplicate, 0), two).px, (Bytes{2, 2, 3, 3}));
+        EXPECT_EQ(run(median3(kConstant, 99), two).px, (Bytes{99, 99, 99, 99}));
+        EXPECT_EQ(run([](auto... a) { nrkFilterMedian3x3u8_v2(a...); }, two).px, (Bytes{0xEE, 0xEE, 0xEE, 0xEE}));
+    });
+    uint8_t p[3][3] = {{5, 1, 9}, {7, 3, 2}, {8, 6, 4}};
+    sortColumeWiseInWindow3x3V(p, 0, 2);
+    const uint8_t sorted[3][3] = {{8, 6, 9}, {7, 3, 4}, {5, 1, 2}};
+    EXPECT_EQ(std::memcmp(p, sorted, 9), 0);
+    EXPECT_EQ(findMedianInSortedWindow3x3V(p), 5);
+}
+
+// Four distinct values make many ties; the widths cover the 16-pixel
+// blocks, the 8-pixel block and the pixel-by-pixel rest; heights 1 and 2
+// are all border.
+TEST(SmoothMedian, EveryPixelIsTheMedianOfItsWindow)
+{
+    forEachBinding([](Binding) {
+        for (auto [w, h] : {std::pair{17u, 6u}, {18u, 5u}, {19u, 4u}, {25u, 3u}, {34u, 5u}, {40u, 4u}, {1u, 1u},
+                            {7u, 1u}, {1u, 6u}, {2u, 9u}, {1100u, 4u}}) {
+            const Image img = randomImage(w, h, w * h, 4);
+            for (auto [t, value] : {std::pair{kReplicate, uint8_t{0}}, {kConstant, uint8_t{128}}}) {
+                const Image out = run(median3(t, value), img);
+                for (uint32_t y = 0; y < h; ++y)
+                    for (uint32_t x = 0; x < w; ++x)
+                        ASSERT_EQ(out.at(x, y), medianAt(img, x, y, t, value)) << w << "x" << h << " " << x << "," << y;
+            }
+        }
+    });
+}
+
+// ---- M x N median of 16-bit images ---------------------------------------------------
+
+TEST(SmoothMedianMxN, WindowsAreMColumnsByNRowsWithTheEdgeRepeated)
+{
+    const uint32_t w = 6, h = 5;
+    std::vector<int16_t> src(w * h);
+    for (uint32_t i = 0; i < w * h; ++i) src[i] = static_cast<int16_t>((i * 7919) % 61 - 30);
+    std::vector<int16_t> dst(w * h, 0);
+    ASSERT_EQ(nrkFilterMedianMxNs16(src.data(), w, h, 2 * w, 5, 3, dst.data(), 2 * w), NORLAK_SUCCESS);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            std::vector<int16_t> v;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -2; i <= 2; ++i)
+                    v.push_back(src[std::clamp<int>(int(y) + j, 0, h - 1) * w + std::clamp<int>(int(x) + i, 0, w - 1)]);
+            std::nth_element(v.begin(), v.begin() + 7, v.end());
+            ASSERT_EQ(dst[y * w + x], v[7]) << x << "," << y;
+        }
+    // A window far larger than the image: the median of the edge-weighted
+    // image; for a 1 x 1 image the pixel itself.
+    const int16_t one = -5;
+    int16_t out = 0;
+    ASSERT_EQ(nrkFilterMedianMxNs16(&one, 1, 1, 2, 101, 7, &out, 2), NORLAK_SUCCESS);
+    EXPECT_EQ(out, -5);
+    ScratchRefused refused;
+    EXPECT_EQ(nrkFilterMedianMxNs16(src.data(), w, h, 2 * w, 3, 3, dst.data(), 2 * w), NORLAK_ENORES);
+}
+
+// ---- Local box normalisation -----------------------------------------------------------
+
+TEST(SmoothNormalizeLocalBox, CentresOnTheBoxMeanAndScalesByItsDeviation)
+{
+    // 3 x 1 image 0 30 90, patch 3 x 1: boxes {0,30}, {0,30,90}, {30,90}.
+    const uint8_t u8[3] = {0, 30, 90};
+    int8_t s8[3] = {};
+    ASSERT_EQ(nrkNormalizeLocalBoxu8(u8, 3, 1, 0, 3, 1, 0, s8, 0), NORLAK_SUCCESS);
+    EXPECT_EQ(std::vector<int8_t>(s8, s8 + 3), (std::vector<int8_t>{-15, -10, 30}));
+    // Deviation of {0, 30}: 15, so 32 * -15 / 15 = -32; of {0,30,90}: 37.4166,
+    // 32 * -10 / 37.4166 = -8.55 -> -9; of {30, 90}: 30, 32 * 30 / 30 = 32.
+    ASSERT_EQ(nrkNormalizeLocalBoxu8(u8, 3, 1, 0, 3, 1, 1, s8, 0), NORLAK_SUCCESS);
+    EXPECT_EQ(std::vector<int8_t>(s8, s8 + 3), (std::vector<int8_t>{-32, -9, 32}));
+    // Large differences saturate.
+    const uint8_t step[2] = {0, 255};
+    ASSERT_EQ(nrkNormalizeLocalBoxu8(step, 2, 1, 0, 3, 3, 0, s8, 0), NORLAK_SUCCESS);
+    EXPECT_EQ(s8[0], -128);
+    EXPECT_EQ(s8[1], 127);
+
+    // 2 x 2, patch 3 x 3: every box holds the whole image, mean 2, deviation 1.
+    const float f32[4] = {1.0f, 3.0f, 3.0f, 1.0f};
+    float out[4] = {};
+    ASSERT_EQ(nrkNormalizeLocalBoxf32(f32, 2, 2, 0, 3, 3, 0, out, 0), NORLAK_SUCCESS);
+    EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{-1.0f, 1.0f, 1.0f, -1.0f}));
+    ASSERT_EQ(nrkNormalizeLocalBoxf32(f32, 2, 2, 0, 3, 3, 1, out, 0), NORLAK_SUCCESS);
+    EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{-1.0f, 1.0f, 1.0f, -1.0f}));
+    // An even patch reaches one further back: at (0, 0) a 2 x 2 patch holds
+    // the pixel alone.
+    ASSERT_EQ(nrkNormalizeLocalBoxf32(f32, 2, 2, 0, 2, 2, 0, out, 0), NORLAK_SUCCESS);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[3], -1.0f);
+    const float flat[4] = {2.0f, 2.0f, 2.0f, 2.0f};
+    ASSERT_EQ(nrkNormalizeLocalBoxf32(flat, 2, 2, 0, 3, 3, 1, out, 0), NORLAK_SUCCESS);
+    EXPECT_EQ(std::vector<float>(out, out + 4), std::vector<float>(4, 0.0f));
+    ScratchRefused refused;
+    EXPECT_EQ(nrkNormalizeLocalBoxf32(f32, 2, 2, 0, 3, 3, 1, out, 0), NORLAK_ENORES);
+}
+
+// ---- OpenCV as a peer --------------------------------------------------------------------
+
+#if NORLAK_HAVE_OPENCV
+namespace {
+
+cv::Mat matOf(const Image& img) { return cv::Mat(int(img.h), int(img.w), CV_8UC1, const_cast<uint8_t*>(img.px.data())).clone(); }
+
+Image imageOf(const cv::Mat& m)
+{
+    Image img = filled(m.cols, m.rows, 0);
+    for (int y = 0; y < m.rows; ++y) std::memcpy(&img.px[size_t(y) * m.cols], m.ptr(y), m.cols);
+    return img;
+}
+
+struct BorderPair {
+    nrkBorderType ours;
+    int theirs;
+};
+const BorderPair kBorders[] = {{kReplicate, cv::BORDER_REPLICATE},
+                               {kReflect, cv::BORDER_REFLECT},
+                               {kReflect101, cv::BORDER_REFLECT_101},
+                               {kConstant, cv::BORDER_CONSTANT}};
+
+// The exact weighted sums of an image, in double (exact for these sizes).
+cv::Mat exactSums(const Image& img, const std::vector<double>& k, int border)
+{
+    cv::Mat src, sums;
+    matOf(img).convertTo(src, CV_64F);
+    cv::sepFilter2D(src, sums, CV_64F, k, k, cv::Point(-1, -1), 0, border);
+    return sums;
+}
+
+} // namespace
+
+TEST(SmoothOpenCV, GaussianBlurEqualsTheRoundingHalfUpVersions)
+{
+    const Image img = randomImage(37, 23, 4);
+    forEachBinding([&](Binding) {
+        for (const BorderPair& b : kBorders) {
+            cv::Mat g3, g5;
+            cv::GaussianBlur(matOf(img), g3, cv::Size(3, 3), 0, 0, b.theirs);
+            cv::GaussianBlur(matOf(img), g5, cv::Size(5, 5), 0, 0, b.theirs);
+            EXPECT_EQ(run(v4(b.ours), img).px, imageOf(g3).px) << b.theirs;
+            EXPECT_EQ(run(g5v3(b.ours), img).px, imageOf(g5).px) << b.theirs;
+        }
+    });
+}
+
+// The other roundings against exact sums from the peer's separable filter.
+TEST(SmoothOpenCV, OtherRoundingsMatchExactSums)
+{
+    const Image img = randomImage(41, 29, 8);
+    const cv::Mat s3 = exactSums(img, {1, 2, 1}, cv::BORDER_REFLECT_101);
+    const cv::Mat s5 = exactSums(img, {1, 4, 6, 4, 1}, cv::BORDER_REFLECT_101);
+    const cv::Mat s11 = exactSums(img, {1, 10, 45, 120, 210, 252, 210, 120, 45, 10, 1}, cv::BORDER_REFLECT_101);
+    auto halfEven = [](double s, double d) { return std::nearbyint(s / d); };
+    forEachBinding([&](Binding) {
+        const Image a = run(g3v2(0), img), b = run(v4eh(kReflect101), img), c = run(g5v2(0), img),
+                    d = run(g5v3eh(kReflect101), img), e = run(g11v2(0), img);
+        for (uint32_t y = 0; y < img.h; ++y)
+            for (uint32_t x = 0; x < img.w; ++x) {
+                const bool in3 = x >= 1 && y >= 1 && x + 1 < img.w && y + 1 < img.h;
+                const bool in5 = x >= 2 && y >= 2 && x + 2 < img.w && y + 2 < img.h;
+                const bool in11 = x >= 5 && y >= 5 && x + 5 < img.w && y + 5 < img.h;
+                if (in3) {
+                    ASSERT_EQ(a.at(x, y), std::floor(s3.at<double>(y, x) / 16));
+                }
+                ASSERT_EQ(b.at(x, y), halfEven(s3.at<double>(y, x), 16));
+                if (in5) {
+                    ASSERT_EQ(c.at(x, y), std::floor(s5.at<double>(y, x) / 256));
+                }
+                ASSERT_EQ(d.at(x, y), halfEven(s5.at<double>(y, x), 256));
+                if (in11) {
+                    ASSERT_EQ(e.at(x, y), std::floor(s11.at<double>(y, x) / 1048576));
+                }
+            }
+        // 16- and 32-bit half to even with reflect-101, all pixels.
+        std::vector<int16_t> s16(img.px.begin(), img.px.end());
+        for (int16_t& v : s16) v = static_cast<int16_t>(v * 97 - 12000);
+        cv::Mat m16(int(img.h), int(img.w), CV_16SC1, s16.data()), m64, sums;
+        m16.convertTo(m64, CV_64F);
+        const std::vector<double> k5{1, 4, 6, 4, 1};
+        cv::sepFilter2D(m64, sums, CV_64F, k5, k5, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
+        std::vector<int16_t> o16(s16.size());
+        std::vector<int32_t> s32(s16.begin(), s16.end()), o32(s16.size());
+        nrkFilterGaussian5x5s16_v3(s16.data(), img.w, img.h, 0, o16.data(), 0, kReflect101, 0);
+        nrkFilterGaussian5x5s32_v3(s32.data(), img.w, img.h, 0, o32.data(), 0, kReflect101, 0);
+        for (uint32_t y = 0; y < img.h; ++y)
+            for (uint32_t x = 0; x < img.w; ++x) {
+                ASSERT_EQ(o16[y * img.w + x], halfEven(sums.at<double>(y, x), 256)) << x << "," << y;
+                ASSERT_EQ(o32[y * img.w + x], halfEven(sums.at<double>(y, x), 256)) << x << "," << y;
+            }
+    });
+}
+
+TEST(SmoothOpenCV, BoxFiltersMatchBlurExactlyOrWithinOneForCoarseMultipliers)
+{
+    const Image img = randomImage(43, 31, 12);
+    auto blur = [&](int k, int border) {
+        cv::Mat out;
+        cv::blur(matOf(img), out, cv::Size(k, k), cv::Point(-1, -1), border);
+        return imageOf(out);
+    };
+    forEachBinding([&](Binding) {
+        EXPECT_EQ(run([](auto... a) { nrkBoxFilter3x3u8(a...); }, img).px, blur(3, cv::BORDER_CONSTANT).px);
+        for (const BorderPair& b : kBorders) {
+            if (b.ours == kConstant) continue; // the peer's constant is 0 only
+            EXPECT_EQ(run([&](auto s, auto w, auto h, auto ss, auto d, auto ds) {
+                          nrkBoxFilter3x3u8_v3(s, w, h, ss, d, ds, true, b.ours, 0);
+                      }, img).px, blur(3, b.theirs).px);
+            EXPECT_EQ(run([&](auto s, auto w, auto h, auto ss, auto d, auto ds) {
+                          nrkBoxFilter5x5u8_v2(s, w, h, ss, d, ds, true, b.ours, 0);
+                      }, img).px, blur(5, b.theirs).px);
+        }
+        const Image b5 = run([](auto... a) { nrkBoxFilter5x5u8(a...); }, img), p5 = blur(5, cv::BORDER_CONSTANT);
+        const Image b11 = run([](auto... a) { nrkBoxFilter11x11u8(a...); }, img), p11 = blur(11, cv::BORDER_CONSTANT);
+        for (size_t i = 0; i < img.px.size(); ++i) {
+            ASSERT_LE(std::abs(b5.px[i] - p5.px[i]), 1) << i;
+            ASSERT_LE(std::abs(b11.px[i] - p11.px[i]), 1) << i;
+        }
+        // Floats, even and odd windows, one larger than the image.
+        std::vector<float> f(img.px.begin(), img.px.end());
+        for (int n : {2, 3, 4, 7, 45}) {
+            cv::Mat expected;
+            cv::boxFilter(cv::Mat(int(img.h), int(img.w), CV_32F, f.data()), expected, CV_32F, cv::Size(n, n),
+                          cv::Point(-1, -1), true, cv::BORDER_CONSTANT);
+            const std::vector<float> out = boxFloat(img.w, img.h, n, f);
+            for (uint32_t y = 0; y < img.h; ++y)
+                for (uint32_t x = 0; x < img.w; ++x)
+                    ASSERT_NEAR(out[y * img.w + x], expected.at<float>(y, x), 1e-5f * 255) << n << " " << x << "," << y;
+        }
+    });
+}
+
+TEST(SmoothOpenCV, MedianBlurEqualsTheReplicatingMedians)
+{
+    const Image img = randomImage(39, 21, 16);
+    cv::Mat m3;
+    cv::medianBlur(matOf(img), m3, 3);
+    std::vector<int16_t> s16(img.px.size());
+    for (size_t i = 0; i < s16.size(); ++i) s16[i] = static_cast<int16_t>(img.px[i] * 131 - 16000);
+    forEachBinding([&](Binding) {
+        EXPECT_EQ(run(median3(kReplicate, 0), img).px, imageOf(m3).px);
+        for (int k : {3, 5}) {
+            cv::Mat expected;
+            cv::medianBlur(cv::Mat(int(img.h), int(img.w), CV_16SC1, s16.data()), expected, k);
+            std::vector<int16_t> out(s16.size());
+            ASSERT_EQ(nrkFilterMedianMxNs16(s16.data(), img.w, img.h, 2 * img.w, k, k, out.data(), 2 * img.w),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(std::memcmp(out.data(), expected.ptr(), 2 * out.size()), 0) << k;
+        }
+    });
+}
+#endif
