@@ -21,8 +21,10 @@
 // - N > 8: running extrema over blocks of B = 2k + 1 (prefix and suffix
 //   extrema; a window covers the suffix of one block and the prefix of the
 //   next): three comparisons per pixel and direction whatever k is. The
-//   horizontal pass goes from the source into the destination row by row,
-//   the vertical pass runs in place on the destination in column stripes.
+//   horizontal pass goes from the source into the destination, bands of 16
+//   rows at a time turned into columns by the family's transposes (so that
+//   one lane holds one row), the vertical pass runs in place on the
+//   destination in column stripes.
 #pragma once
 
 #include <norlak/norlak.h>
@@ -53,6 +55,7 @@ struct Block16Lanes {
         uint8_t b[16];
     };
     static constexpr size_t lanes = 16;
+    static constexpr auto transpose = nrkTransposeu8C;
     static V load(const uint8_t* p)
     {
         V v;
@@ -207,14 +210,20 @@ inline void blockLine(size_t n, size_t k, uint8_t* prefix, uint8_t* suffix, At a
     const size_t B = 2 * k + 1, len = n + 2 * B, step = L::lanes;
     const typename L::V neutral = L::dup(Op::neutral);
     auto ext = [&](size_t i) { return i >= B && i < B + n ? at(i - B) : neutral; };
-    typename L::V run = neutral;
-    for (size_t i = 0; i < len; ++i) {
-        run = i % B == 0 ? ext(i) : Op::template apply<L>(run, ext(i));
-        L::store(prefix + i * step, run);
-    }
-    for (size_t i = len; i-- > 0;) {
-        run = i + 1 == len || (i + 1) % B == 0 ? ext(i) : Op::template apply<L>(run, ext(i));
-        L::store(suffix + i * step, run);
+    for (size_t start = 0; start < len; start += B) {
+        const size_t end = std::min(start + B, len);
+        typename L::V run = ext(start);
+        L::store(prefix + start * step, run);
+        for (size_t i = start + 1; i < end; ++i) {
+            run = Op::template apply<L>(run, ext(i));
+            L::store(prefix + i * step, run);
+        }
+        run = ext(end - 1);
+        L::store(suffix + (end - 1) * step, run);
+        for (size_t i = end - 1; i-- > start;) {
+            run = Op::template apply<L>(run, ext(i));
+            L::store(suffix + i * step, run);
+        }
     }
     for (size_t l = 0; l < n; ++l)
         put(l, Op::template apply<L>(L::load(suffix + (l + B - k) * step), L::load(prefix + (l + B + k) * step)));
@@ -250,16 +259,31 @@ inline nrkStatus filterNxN(const uint8_t* src, uint32_t width, uint32_t height, 
         release(buf);
         return NORLAK_SUCCESS;
     }
-    // Prefix and suffix lines of a row (scalar) and of a column stripe of 16.
-    const uint64_t B = 2 * k + 1, rowLen = w + 2 * B, colLen = h + 2 * B;
-    const uint64_t rowBytes = (rowLen + 15) / 16 * 16;
-    uint8_t* buf = scratch(2 * rowBytes + 2 * 16 * colLen);
+    // Prefix and suffix lines of a row (scalar) and of 16 lanes (a column
+    // stripe, or a band of rows turned into columns), and the turned band.
+    const uint64_t B = 2 * k + 1, rowLen = w + 2 * B, laneLen = std::max(w, h) + 2 * B;
+    const uint64_t rowBytes = (rowLen + 15) / 16 * 16, bandBytes = (16 * uint64_t{w} + 15) / 16 * 16;
+    uint8_t* buf = scratch(2 * rowBytes + 2 * 16 * laneLen + bandBytes);
     if (!buf) return NORLAK_ENORES;
     uint8_t* rowPrefix = buf;
     uint8_t* rowSuffix = buf + rowBytes;
-    uint8_t* colPrefix = buf + 2 * rowBytes;
-    uint8_t* colSuffix = colPrefix + 16 * colLen;
-    for (size_t y = 0; y < h; ++y) {
+    uint8_t* lanePrefix = buf + 2 * rowBytes;
+    uint8_t* laneSuffix = lanePrefix + 16 * laneLen;
+    uint8_t* band = laneSuffix + 16 * laneLen;
+    // Horizontal pass: a band of Wide::lanes rows is turned into a line of
+    // w columns (one lane per row), filtered as a column stripe and turned
+    // back; the rows after the last band go one at a time.
+    using W = Wide;
+    size_t y = 0;
+    for (; y + W::lanes <= h; y += W::lanes) {
+        const uint32_t n = static_cast<uint32_t>(W::lanes);
+        W::transpose(src + y * ss, width, n, srcStride, band, n);
+        blockLine<W, Op>(
+            w, k, lanePrefix, laneSuffix, [&](size_t x) { return W::load(band + x * W::lanes); },
+            [&](size_t x, const typename W::V& v) { W::store(band + x * W::lanes, v); });
+        W::transpose(band, n, width, n, dst + y * ds, dstStride);
+    }
+    for (; y < h; ++y) {
         const uint8_t* s = src + y * ss;
         uint8_t* d = dst + y * ds;
         blockLine<ScalarLanes, Op>(
@@ -271,8 +295,8 @@ inline nrkStatus filterNxN(const uint8_t* src, uint32_t width, uint32_t height, 
         for (; x + L::lanes <= x1; x += L::lanes) {
             uint8_t* col = dst + x;
             blockLine<L, Op>(
-                h, k, colPrefix, colSuffix, [&](size_t y) { return L::load(col + y * ds); },
-                [&](size_t y, const typename L::V& v) { L::store(col + y * ds, v); });
+                h, k, lanePrefix, laneSuffix, [&](size_t r) { return L::load(col + r * ds); },
+                [&](size_t r, const typename L::V& v) { L::store(col + r * ds, v); });
         }
         return x;
     });

@@ -10,6 +10,7 @@ namespace {
 struct NeonLanes {
     using V = uint8x16_t;
     static constexpr size_t lanes = 16;
+    static constexpr auto transpose = nrkTransposeu8V;
     static V load(const uint8_t* p) { return vld1q_u8(p); }
     static void store(uint8_t* p, V v) { vst1q_u8(p, v); }
     static V dup(uint8_t v) { return vdupq_n_u8(v); }
