@@ -14,9 +14,6 @@ namespace {
 
 using namespace nrkbench;
 
-uint32_t w32(const benchmark::State& s) { return static_cast<uint32_t>(width(s)); }
-uint32_t h32(const benchmark::State& s) { return static_cast<uint32_t>(height(s)); }
-
 // Runs call() under the kind with set-up done; outBytes per call.
 template <class F>
 void run(benchmark::State& s, Kind kind, int64_t outBytes, F call)
@@ -34,7 +31,7 @@ const int8_t kCorr3x3[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
 
 void BM_Corr3x3s8(benchmark::State& s, Kind k)
 {
-    const uint32_t w = w32(s), h = h32(s);
+    const auto w = static_cast<uint32_t>(width(s)), h = static_cast<uint32_t>(height(s));
     const Buffer src = noise(size_t{w} * h), dst = buffer(size_t{w} * h, 0);
     run(s, k, int64_t{w} * h, [&] { nrkFilterCorr3x3s8_v2(kCorr3x3, src.get(), w, h, w, dst.get(), w); });
 }
@@ -43,7 +40,7 @@ float kCorr5x5f32[25];
 
 void BM_CorrNxNf32N5(benchmark::State& s, Kind k)
 {
-    const uint32_t w = w32(s), h = h32(s);
+    const auto w = static_cast<uint32_t>(width(s)), h = static_cast<uint32_t>(height(s));
     for (int i = 0; i < 25; ++i) kCorr5x5f32[i] = 0.01f * static_cast<float>(i + 1);
     const Buffer src = noise(size_t{w} * h), dst = buffer(4 * size_t{w} * h, 0);
     run(s, k, 4 * int64_t{w} * h,
@@ -54,7 +51,7 @@ const int16_t kSep9[9] = {1000, 2000, 3500, 5000, 9768, 5000, 3500, 2000, 1000};
 
 void BM_CorrSep9x9s16(benchmark::State& s, Kind k)
 {
-    const uint32_t w = w32(s), h = h32(s);
+    const auto w = static_cast<uint32_t>(width(s)), h = static_cast<uint32_t>(height(s));
     const Buffer src = noise(2 * size_t{w} * h), tmp = buffer(2 * size_t{w} * h, 0), dst = buffer(2 * size_t{w} * h, 0);
     run(s, k, 2 * int64_t{w} * h, [&] {
         nrkFilterCorrSep9x9s16_v2(kSep9, as<int16_t>(src), w, h, 2 * w, as<int16_t>(tmp), as<int16_t>(dst), 2 * w);
@@ -63,7 +60,7 @@ void BM_CorrSep9x9s16(benchmark::State& s, Kind k)
 
 void morph(benchmark::State& s, Kind k, bool dilate, uint32_t N)
 {
-    const uint32_t w = w32(s), h = h32(s);
+    const auto w = static_cast<uint32_t>(width(s)), h = static_cast<uint32_t>(height(s));
     const Buffer src = noise(size_t{w} * h), dst = buffer(size_t{w} * h, 0);
     run(s, k, int64_t{w} * h, [&] {
         if (N == 3)
