@@ -382,6 +382,14 @@ TEST(ConvolveMxN, ShiftedImageShowsEachBorderAndRefusalsWriteNothing)
                       NORLAK_EBADPARAM);
             EXPECT_EQ(payloadOf(out), before);
         }
+        // A padded copy past 32-bit sizes cannot be asked for.
+        Plane wideOut(3, 3, kPadded, 1);
+        const std::vector<uint8_t> wideBefore = payloadOf(wideOut);
+        EXPECT_EQ(nrkFuncTable.nrkFilterConvolveMxNu8_[slot](last, 0xFFFFFFFFu, 3, 0, src.data(), 3, 3, src.stride(),
+                                                            wideOut.data(), wideOut.stride(), NORLAK_BORDER_CONSTANT,
+                                                            0),
+                  NORLAK_ENORES);
+        EXPECT_EQ(payloadOf(wideOut), wideBefore);
         NoScratch refuse;
         Plane out(6, 3, kPadded16, 1);
         const std::vector<uint8_t> before = payloadOf(out);
