@@ -7,6 +7,7 @@
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 #include "support/planes.h"
+#include "support/slotPlanes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,39 +27,6 @@
 using namespace nrktest;
 
 namespace {
-
-// Planes of 16-bit and float elements keep their rows on element
-// boundaries (the members step rows by stride / element size).
-constexpr Layout kPadded16{14, 2, "padded+14"};
-constexpr Layout kMisaligned16{6, 6, "misaligned+6"};
-constexpr Layout kPaddedF32{12, 4, "padded+12"};
-
-// The C and NEON slots of a member; the NEON slot is filled by the first
-// mode selection, which this makes sure has happened.
-const std::vector<int>& slots()
-{
-    static const std::vector<int> both = [] {
-        bind(Binding::Neon);
-        bind(Binding::C);
-        return std::vector<int>{NRK_IMPL_C, NRK_IMPL_Tamsa};
-    }();
-    return both;
-}
-const char* slotName(int slot) { return slot == NRK_IMPL_C ? "C" : "NEON"; }
-
-template <class T>
-T at(const Plane& p, size_t x, size_t y)
-{
-    T v;
-    std::memcpy(&v, p.row(y) + x * sizeof(T), sizeof v);
-    return v;
-}
-
-template <class T>
-void put(Plane& p, size_t x, size_t y, T v)
-{
-    std::memcpy(p.row(y) + x * sizeof(T), &v, sizeof v);
-}
 
 int16_t saturate16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
 
