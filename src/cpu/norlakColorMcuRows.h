@@ -55,20 +55,23 @@ struct Shape {
     static size_t lumaAt(size_t k) { return (k / 8) * 64 + k % 8; }
 };
 
-// Pixels k0 .. cols-1 of MCU row r, written from out on (3 bytes a pixel).
+// Pixels 0 .. cols-1 of MCU row r into out (3 bytes a pixel), the chroma
+// terms once per sample.
 template <unsigned H, unsigned V>
-inline void rowFrom(const uint8_t* mcu, size_t r, uint8_t* out, size_t k0, size_t cols)
+inline void mcuRow(const uint8_t* mcu, size_t r, uint8_t* out, size_t cols)
 {
     using S = Shape<H, V>;
     const uint8_t* y = mcu + S::lumaRow(r);
     const uint8_t* cb = mcu + S::kCb + S::chromaRow(r);
     const uint8_t* cr = mcu + S::kCr + S::chromaRow(r);
-    for (size_t k = k0; k < cols; ++k) {
-        const Terms t = terms(cb[k / H], cr[k / H]);
-        const int32_t l = y[S::lumaAt(k)];
-        out[3 * k] = clamp255(l + t.r);
-        out[3 * k + 1] = clamp255(l + t.g);
-        out[3 * k + 2] = clamp255(l + t.b);
+    for (size_t i = 0; i * H < cols; ++i) {
+        const Terms t = terms(cb[i], cr[i]);
+        for (size_t k = i * H; k < std::min(cols, (i + 1) * H); ++k) {
+            const int32_t l = y[S::lumaAt(k)];
+            out[3 * k] = clamp255(l + t.r);
+            out[3 * k + 1] = clamp255(l + t.g);
+            out[3 * k + 2] = clamp255(l + t.b);
+        }
     }
 }
 
@@ -77,7 +80,7 @@ inline void rowFrom(const uint8_t* mcu, size_t r, uint8_t* out, size_t k0, size_
 template <unsigned H, unsigned V>
 inline void mcuFrom(const uint8_t* mcu, uint8_t* out, size_t stride, size_t rows, size_t cols)
 {
-    for (size_t r = 0; r < rows; ++r) rowFrom<H, V>(mcu, r, out + r * stride, 0, cols);
+    for (size_t r = 0; r < rows; ++r) mcuRow<H, V>(mcu, r, out + r * stride, cols);
 }
 
 // The image of width x height pixels (rows 3 * width bytes apart, no

@@ -8,8 +8,7 @@
 // correctly rounded float quotient of those two exact integers never
 // crosses an integer: a quotient that is not whole lies at least 1 / (2 i)
 // from the next integer, while half an ulp of it is below 2^-7 / i. So the
-// truncated float quotient is the table's value for every i in 1 .. 255
-// (i = 0 gives 0). The H rule ((t 85 >> 1) + 0x8000) >> 16 is the rounding
+// truncated float quotient is the table's value for every i in 1 .. 255. The H rule ((t 85 >> 1) + 0x8000) >> 16 is the rounding
 // shift (85 t + 2^16) >> 17: floor((floor(x / 2) + k) / m) = floor((x / 2
 // + k) / m) for integers k, m.
 //
@@ -28,21 +27,24 @@ namespace {
 
 // ---- HSV ---------------------------------------------------------------------
 
+// OneByxLUT[i] of 4 lanes. Lane i = 0 gives 131072 instead of 0 (no
+// division by zero); every use multiplies it by 0 (a zero maximum has a
+// zero difference, a zero difference zero sector differences).
 uint32x4_t reciprocal4(uint16x4_t i16)
 {
-    const uint32x4_t i = vmovl_u16(i16);
-    const float32x4_t num = vcvtq_f32_u32(vaddq_u32(i, vdupq_n_u32(131072)));
-    const float32x4_t den = vcvtq_f32_u32(vmaxq_u32(vshlq_n_u32(i, 1), vdupq_n_u32(1)));
-    return vandq_u32(vcvtq_u32_f32(vdivq_f32(num, den)), vtstq_u32(i, i));
+    const float32x4_t i = vcvtq_f32_u32(vmovl_u16(i16));
+    const float32x4_t num = vaddq_f32(i, vdupq_n_f32(131072.0f));
+    const float32x4_t den = vmaxq_f32(vaddq_f32(i, i), vdupq_n_f32(1.0f));
+    return vcvtq_u32_f32(vdivq_f32(num, den));
 }
 
 uint16x8_t mask16(uint8x8_t m) { return vreinterpretq_u16_s16(vmovl_s8(vreinterpret_s8_u8(m))); }
 int16x8_t signedDiff(uint8x8_t a, uint8x8_t b) { return vreinterpretq_s16_u16(vsubl_u8(a, b)); }
 
 // (recip(max) delta 255 + 0x8000) >> 16 of 4 pixels.
-uint16x4_t saturation4(uint32x4_t recipMax, uint16x4_t delta255)
+uint16x4_t saturation4(uint32x4_t recipMax, uint16x4_t delta)
 {
-    return vrshrn_n_u32(vmulq_u32(recipMax, vmovl_u16(delta255)), 16);
+    return vrshrn_n_u32(vmulq_u32(recipMax, vmull_n_u16(delta, 255)), 16);
 }
 
 // (85 t + 2^16) >> 17 with t = diff recip(delta) + (sector << 16), 4 pixels.
@@ -65,8 +67,7 @@ Hsv8 hsv8(uint8x8_t r, uint8x8_t g, uint8x8_t b)
     const uint32x4_t rmLo = reciprocal4(vget_low_u16(max16)), rmHi = reciprocal4(vget_high_u16(max16));
     const uint32x4_t rdLo = reciprocal4(vget_low_u16(delta16)), rdHi = reciprocal4(vget_high_u16(delta16));
 
-    const uint16x8_t delta255 = vmulq_n_u16(delta16, 255);
-    const uint16x8_t s = vcombine_u16(saturation4(rmLo, vget_low_u16(delta255)), saturation4(rmHi, vget_high_u16(delta255)));
+    const uint16x8_t s = vcombine_u16(saturation4(rmLo, vget_low_u16(delta16)), saturation4(rmHi, vget_high_u16(delta16)));
 
     // Sector tests in the scalar order: R first, then G.
     const uint8x8_t isR = vceq_u8(r, max);
