@@ -559,6 +559,8 @@ void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* __restrict src, uint32_t srcWid
     NRK_CALL(ColorRGBA8888ToBGRA8888u8, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
+// Output: OpenCV's 8-bit CIE L*a*b* of the sRGB colour (D65): bytes
+// L* x 255/100, a* + 128, b* + 128, then the source alpha.
 void nrkColorRGBA8888ToLABu8(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                              uint8_t* __restrict dst, uint32_t dstStride)
 {
