@@ -106,24 +106,24 @@ uint8x8x3_t mcuPixels(uint8x8_t y, int16x8_t r, int16x8_t g, int16x8_t b)
 }
 
 template <unsigned H, unsigned V>
-void mcuV(const uint8_t* mcu, uint8_t* out, size_t stride, size_t rows, size_t cols)
+void mcuV(const uint8_t* unit, uint8_t* out, size_t stride, size_t rows, size_t cols)
 {
     using S = mcu::Shape<H, V>;
     if (cols < S::kWidth) {
-        mcu::mcuFrom<H, V>(mcu, out, stride, rows, cols);
+        mcu::mcuFrom<H, V>(unit, out, stride, rows, cols);
         return;
     }
     for (size_t j = 0; j * V < rows; ++j) {
-        const McuTermsV t = mcuTerms(vld1_u8(mcu + S::kCb + 8 * j), vld1_u8(mcu + S::kCr + 8 * j));
+        const McuTermsV t = mcuTerms(vld1_u8(unit + S::kCb + 8 * j), vld1_u8(unit + S::kCr + 8 * j));
         const size_t last = std::min(rows, (j + 1) * V);
         if constexpr (H == 1) {
             for (size_t r = j * V; r < last; ++r)
-                vst3_u8(out + r * stride, mcuPixels(vld1_u8(mcu + S::lumaRow(r)), t.r, t.g, t.b));
+                vst3_u8(out + r * stride, mcuPixels(vld1_u8(unit + S::lumaRow(r)), t.r, t.g, t.b));
         } else {
             const McuTermsV left{vzip1q_s16(t.r, t.r), vzip1q_s16(t.g, t.g), vzip1q_s16(t.b, t.b)};
             const McuTermsV right{vzip2q_s16(t.r, t.r), vzip2q_s16(t.g, t.g), vzip2q_s16(t.b, t.b)};
             for (size_t r = j * V; r < last; ++r) {
-                const uint8_t* y = mcu + S::lumaRow(r);
+                const uint8_t* y = unit + S::lumaRow(r);
                 vst3_u8(out + r * stride, mcuPixels(vld1_u8(y), left.r, left.g, left.b));
                 vst3_u8(out + r * stride + 24, mcuPixels(vld1_u8(y + 64), right.r, right.g, right.b));
             }
