@@ -813,6 +813,9 @@ const char* const kYuv565Text = "src && dst && width && height && width % 2 == 0
 const char* const kYCrCbV1Text = "src && dst && width && height && width * 3 <= UINT32_MAX";
 const char* const kYCrCbV2Text =
     "src && dst && srcWidth && srcHeight && (srcStride >= srcWidth * 3) && (dstStride >= srcWidth * 3)";
+const char* const kMcuText = "src && dst && width && height && width <= INT32_MAX && height <= INT32_MAX";
+const char* const kMcuYsrcText = "ysrc && dst && width && height && width <= INT32_MAX && height <= INT32_MAX";
+const char* const kMcuYSrcText = "y_src && dst && width && height && width <= INT32_MAX && height <= INT32_MAX";
 const char* const kGrayText = "src && srcWidth && srcHeight && (srcStride ==0 || srcStride >= srcWidth*3) && dst && "
                               "(dstStride ==0 || dstStride >= srcWidth)";
 
@@ -867,15 +870,21 @@ TEST(EntryColorOwnRules, ChecksAndArgumentsHandedOn)
         passes(yuv565, {{A, B}, {16, 2}}, bits({a, 16, 2, b})),
         refuses(yuv565, {{A, nullptr}, {16, 2}}, kYuv565Text),
         refuses(yuv565, {{A, B}, {17, 2}}, kYuv565Text),
-        // JPEG MCUs: any width.
+        // JPEG MCUs: any width up to 2^31 - 1 (no stride; larger sizes
+        // are refused rather than converted to nothing).
         passes(h1v1, {{A, B}, {17, 3}}, bits({a, 17, 3, b})),
-        refuses(h1v1, {{A, B}, {0, 3}}, "src && dst && width && height"),
+        passes(h1v1, {{A, B}, {0x7FFFFFFF, 1}}, bits({a, 0x7FFFFFFF, 1, b})),
+        refuses(h1v1, {{A, B}, {0, 3}}, kMcuText),
+        refuses(h1v1, {{A, B}, {0x80000000, 1}}, kMcuText),
         passes(h2v1, {{A, B}, {17, 3}}, bits({a, 17, 3, b})),
-        refuses(h2v1, {{nullptr, B}, {16, 16}}, "src && dst && width && height"),
+        refuses(h2v1, {{nullptr, B}, {16, 16}}, kMcuText),
+        refuses(h2v1, {{A, B}, {16, 0x80000000}}, kMcuText),
         passes(h1v2, {{A, B}, {17, 3}}, bits({a, 17, 3, b})),
-        refuses(h1v2, {{A, nullptr}, {16, 16}}, "ysrc && dst && width && height"),
+        refuses(h1v2, {{A, nullptr}, {16, 16}}, kMcuYsrcText),
+        refuses(h1v2, {{A, B}, {0xFFFFFFFF, 16}}, kMcuYsrcText),
         passes(h2v2, {{A, B}, {17, 3}}, bits({a, 17, 3, b})),
-        refuses(h2v2, {{A, B}, {16, 0}}, "y_src && dst && width && height"),
+        refuses(h2v2, {{A, B}, {16, 0}}, kMcuYSrcText),
+        refuses(h2v2, {{A, B}, {16, 0x80000000}}, kMcuYSrcText),
         // RGB888 to interleaved YCrCb.
         passes(ycc1, {{A, B}, {16, 2}}, bits({a, 16, 2, 48, b, 48})),
         refuses(ycc1, {{nullptr, B}, {16, 2}}, kYCrCbV1Text),

@@ -167,6 +167,11 @@ nrkStatus nrkChannelCombine4Planesu8(const uint8_t* __restrict src1, uint32_t wi
              src4Stride, dst, dstStride);
 }
 
+// Every nrkImageFormat is served (planar IYUV and YUV4 read the plane of
+// the channel: src1, src2 or src3); zero strides are packed rows, the
+// destination's included. A call the format cannot serve (a missing plane,
+// a short stride, odd sizes of a 4:2:x format, a channel it lacks) returns
+// NORLAK_EBADPARAM from the member with nothing written.
 nrkStatus nrkChannelExtractu8(const uint8_t* __restrict src1, uint32_t srcWidth, uint32_t srcHeight,
                               uint32_t src1Stride, const uint8_t* __restrict src2, uint32_t src2Stride,
                               const uint8_t* __restrict src3, uint32_t src3Stride, nrkChannelType srcChannel,

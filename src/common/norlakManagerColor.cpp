@@ -66,13 +66,16 @@ void nrkColorYUV420toRGB565u8(const uint8_t* __restrict src, uint32_t width, uin
     NRK_CALL(ColorYUV420toRGB565u8, src, width, height, dst);
 }
 
+// The MCU conversions have no stride: the caller sizes dst as 3 * width *
+// height, and sizes beyond 2^31 - 1 are refused rather than converted to
+// nothing.
 void nrkColorYCrCbH1V1toRGB888u8(const uint8_t* __restrict src, uint32_t width, uint32_t height,
                                  uint8_t* __restrict dst)
 {
     NRK_FRAME(ColorYCrCbH1V1toRGB888u8);
     NRK_RULE_DSPX(width * height <= 25344 || notMultiple(8, src, dst) || height < 8 || notMultiple(4, width));
     NRK_RULE_GPU(notMultiple(16, src, dst) || notMultiple(8, width));
-    NRK_CHECK(src && dst && width && height);
+    NRK_CHECK(src && dst && width && height && width <= INT32_MAX && height <= INT32_MAX);
     NRK_CALL(ColorYCrCbH1V1toRGB888u8, src, width, height, dst);
 }
 
@@ -82,7 +85,7 @@ void nrkColorYCrCbH2V1toRGB888u8(const uint8_t* __restrict src, uint32_t width, 
     NRK_FRAME(ColorYCrCbH2V1toRGB888u8);
     NRK_RULE_DSPX(width * height <= 25344 || notMultiple(4, src, dst, width));
     NRK_RULE_GPU(notMultiple(16, src, dst) || notMultiple(8, width));
-    NRK_CHECK(src && dst && width && height);
+    NRK_CHECK(src && dst && width && height && width <= INT32_MAX && height <= INT32_MAX);
     NRK_CALL(ColorYCrCbH2V1toRGB888u8, src, width, height, dst);
 }
 
@@ -92,7 +95,7 @@ void nrkColorYCrCbH1V2toRGB888u8(const uint8_t* __restrict ysrc, uint32_t width,
     NRK_FRAME(ColorYCrCbH1V2toRGB888u8);
     NRK_RULE_DSPX(width * height <= 25344 || notMultiple(4, ysrc, dst, width));
     NRK_RULE_GPU(notMultiple(16, ysrc, dst) || notMultiple(8, width));
-    NRK_CHECK(ysrc && dst && width && height);
+    NRK_CHECK(ysrc && dst && width && height && width <= INT32_MAX && height <= INT32_MAX);
     NRK_CALL(ColorYCrCbH1V2toRGB888u8, ysrc, width, height, dst);
 }
 
@@ -102,7 +105,7 @@ void nrkColorYCrCbH2V2toRGB888u8(const uint8_t* __restrict y_src, uint32_t width
     NRK_FRAME(ColorYCrCbH2V2toRGB888u8);
     NRK_RULE_DSPX(width * height <= 25344 || notMultiple(4, y_src, dst, width));
     NRK_RULE_GPU(notMultiple(16, y_src, dst) || notMultiple(8, width));
-    NRK_CHECK(y_src && dst && width && height);
+    NRK_CHECK(y_src && dst && width && height && width <= INT32_MAX && height <= INT32_MAX);
     NRK_CALL(ColorYCrCbH2V2toRGB888u8, y_src, width, height, dst);
 }
 
@@ -556,6 +559,8 @@ void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* __restrict src, uint32_t srcWid
     NRK_CALL(ColorRGBA8888ToBGRA8888u8, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
+// Output: OpenCV's 8-bit CIE L*a*b* of the sRGB colour (D65): bytes
+// L* x 255/100, a* + 128, b* + 128, then the source alpha.
 void nrkColorRGBA8888ToLABu8(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                              uint8_t* __restrict dst, uint32_t dstStride)
 {

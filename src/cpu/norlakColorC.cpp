@@ -10,7 +10,10 @@
 // row of srcWidth bytes, which the entries refuse but the single-buffer
 // conversions and direct callers may pass), that pixel takes the row's last
 // whole pair; at width 1 it takes the row's one byte and a neutral 128.
+//
+// Also the C members of the JPEG MCU conversions (norlakColorMcuRows.h).
 #include "common/norlakHelper.h"
+#include "cpu/norlakColorMcuRows.h"
 #include "cpu/norlakColorRows.h"
 
 #include <algorithm>
@@ -96,3 +99,10 @@ void rgb888ToYcrcbRowC(const uint8_t* src, uint8_t* dst, uint32_t length) { ycrc
 NRK_YCBCR_TO_RGB_CONVERSIONS(NRK_C_DRIVER)
 
 NRK_SINGLE_IMAGE_MEMBERS(C, rgb888_to_rgb565_srcFromRight_dstFromLeft, nrkColorRGB888toYCrCbu8C)
+
+#define NRK_MCU_C_MEMBER(name, H, V) \
+    void nrkColor##name##toRGB888u8C(const uint8_t* src, uint32_t width, uint32_t height, uint8_t* dst) \
+    { \
+        nrk::color::mcu::mcuImage<H, V>(src, width, height, dst, nrk::color::mcu::mcuFrom<H, V>); \
+    }
+NRK_MCU_CONVERSIONS(NRK_MCU_C_MEMBER)

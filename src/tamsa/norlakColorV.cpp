@@ -8,9 +8,21 @@
 // and low bytes: 65536 Y = 256 H + L with H = 76 R + 150 G + 29 B and L = 139
 // R + 69 G + 47 B, so Y = (H + (L >> 8) + 128) >> 8 (at most 65407). YCrCb
 // needs the Q15 sums in 32-bit lanes.
+//
+// JPEG MCUs: 8 pixels a vector step. The chroma terms of a chroma block row
+// come from 16-bit doubled differences (2 c - 255 = c - ~c) through widening
+// multiplies (the two G products accumulated) and one rounding narrowing
+// shift by 15, exactly the scalar rule; each pixel is then a widening add of
+// its luma and a saturating narrow. Terms are computed once per chroma row
+// and serve its V luma rows; with H = 2 each term is duplicated for its two
+// pixels. A partial MCU (the last one of a band, narrower than the MCU) goes
+// to the scalar body.
 #include "common/norlakHelper.h"
+#include "cpu/norlakColorMcuRows.h"
 #include "cpu/norlakColorRows.h"
 #include "tamsa/norlakColorLanesV.h"
+
+#include <algorithm>
 
 using namespace nrk::color;
 using namespace nrk::color::lanes;
@@ -71,6 +83,54 @@ uint8x8_t q15Chroma(int16x8_t own, int16x8_t a, int16x8_t b)
     return {{vcombine_u8(yl, yh), vcombine_u8(crl, crh), vcombine_u8(cbl, cbh)}};
 }
 
+struct McuTermsV {
+    int16x8_t r, g, b;
+};
+
+int16x8_t q15(int32x4_t lo, int32x4_t hi) { return vcombine_s16(vrshrn_n_s32(lo, 15), vrshrn_n_s32(hi, 15)); }
+
+McuTermsV mcuTerms(uint8x8_t cb, uint8x8_t cr)
+{
+    const int16x8_t dr = vreinterpretq_s16_u16(vsubl_u8(cr, vmvn_u8(cr)));
+    const int16x8_t db = vreinterpretq_s16_u16(vsubl_u8(cb, vmvn_u8(cb)));
+    const int16x4_t drl = vget_low_s16(dr), drh = vget_high_s16(dr), dbl = vget_low_s16(db), dbh = vget_high_s16(db);
+    return {q15(vmull_n_s16(drl, 22970), vmull_n_s16(drh, 22970)),
+            q15(vmlal_n_s16(vmull_n_s16(drl, -11700), dbl, -5638), vmlal_n_s16(vmull_n_s16(drh, -11700), dbh, -5638)),
+            q15(vmull_n_s16(dbl, 29032), vmull_n_s16(dbh, 29032))};
+}
+
+uint8x8x3_t mcuPixels(uint8x8_t y, int16x8_t r, int16x8_t g, int16x8_t b)
+{
+    const int16x8_t l = vreinterpretq_s16_u16(vmovl_u8(y));
+    return {{vqmovun_s16(vaddq_s16(l, r)), vqmovun_s16(vaddq_s16(l, g)), vqmovun_s16(vaddq_s16(l, b))}};
+}
+
+template <unsigned H, unsigned V>
+void mcuV(const uint8_t* unit, uint8_t* out, size_t stride, size_t rows, size_t cols)
+{
+    using S = mcu::Shape<H, V>;
+    if (cols < S::kWidth) {
+        mcu::mcuFrom<H, V>(unit, out, stride, rows, cols);
+        return;
+    }
+    for (size_t j = 0; j * V < rows; ++j) {
+        const McuTermsV t = mcuTerms(vld1_u8(unit + S::kCb + 8 * j), vld1_u8(unit + S::kCr + 8 * j));
+        const size_t last = std::min(rows, (j + 1) * V);
+        if constexpr (H == 1) {
+            for (size_t r = j * V; r < last; ++r)
+                vst3_u8(out + r * stride, mcuPixels(vld1_u8(unit + S::lumaRow(r)), t.r, t.g, t.b));
+        } else {
+            const McuTermsV left{vzip1q_s16(t.r, t.r), vzip1q_s16(t.g, t.g), vzip1q_s16(t.b, t.b)};
+            const McuTermsV right{vzip2q_s16(t.r, t.r), vzip2q_s16(t.g, t.g), vzip2q_s16(t.b, t.b)};
+            for (size_t r = j * V; r < last; ++r) {
+                const uint8_t* y = unit + S::lumaRow(r);
+                vst3_u8(out + r * stride, mcuPixels(vld1_u8(y), left.r, left.g, left.b));
+                vst3_u8(out + r * stride + 24, mcuPixels(vld1_u8(y + 64), right.r, right.g, right.b));
+            }
+        }
+    }
+}
+
 } // namespace
 
 void rgb888ToGrayRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
@@ -115,3 +175,10 @@ void nrkColorCbCrSwapu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeig
 {
     walkRows(cbcrSwapRowV, src, srcStride, 2, dst, dstStride, 2, srcWidth, srcHeight);
 }
+
+#define NRK_MCU_V_MEMBER(name, H, V) \
+    void nrkColor##name##toRGB888u8V(const uint8_t* src, uint32_t width, uint32_t height, uint8_t* dst) \
+    { \
+        mcu::mcuImage<H, V>(src, width, height, dst, mcuV<H, V>); \
+    }
+NRK_MCU_CONVERSIONS(NRK_MCU_V_MEMBER)

@@ -171,6 +171,12 @@ inline uint32x4_t vmulq_u32(uint32x4_t a, uint32x4_t b)
     return simde_vld1q_u32(x);
 }
 inline uint32x4_t vmlaq_u32(uint32x4_t a, uint32x4_t b, uint32x4_t c) { return simde_vaddq_u32(a, vmulq_u32(b, c)); }
+// A64 division, which the emulation does not provide: one correctly
+// rounded IEEE quotient a lane.
+inline float32x4_t vdivq_f32(float32x4_t a, float32x4_t b)
+{
+    return nrk::neon_exact::lanewise2<float32x4_t, 4>(a, b, [](float x, float y) { return x / y; });
+}
 inline float vaddvq_f32(float32x4_t a)
 {
     float v[4];
