@@ -106,6 +106,11 @@ TEST(ScaleGeneral, StatedValuesUnderBothBindings)
          UNDEF,
          0,
          {{10, 16, 21}, {20, 26, 31}, {30, 36, 41}}},
+        // Integer ratios, one way reduced, the other repeated: column means
+        // trunc(41/2 + 0.5), trunc(60/2 + 0.5); row means trunc(31/2 + 0.5),
+        // trunc(70/2 + 0.5).
+        {"area 2x2 to 4x1", {{10, 20}, {31, 40}}, 4, 1, AREA, UNDEF, 0, {{21, 21, 30, 30}}},
+        {"area 4x1 to 2x2", {{10, 21, 30, 40}}, 2, 2, AREA, UNDEF, 0, {{16, 35}, {16, 35}}},
     };
     for (const Fixture& f : fixtures) {
         forEachBinding([&](Binding) {
@@ -204,6 +209,27 @@ TEST(ScaleGeneral, SameBytesUnderBothBindings)
                     });
             }
         }
+    }
+}
+
+// The integer-ratio area path on the block shapes the NEON member treats
+// apart: 2x2 in registers, column sums with 1, 2, 3, 4 and wider blocks,
+// means repeated 2, 3, 4 and 5 times, rows repeated.
+TEST(ScaleGeneral, AreaIntegerRatiosSameBytesUnderBothBindings)
+{
+    const uint32_t cases[][4] = {{34, 6, 17, 3},  {33, 21, 11, 7}, {64, 10, 16, 5}, {50, 3, 10, 3},  {17, 9, 17, 3},
+                                 {64, 16, 8, 2},  {7, 6, 21, 2},   {5, 4, 25, 2},   {20, 3, 40, 1},  {7, 2, 28, 6},
+                                 {17, 1, 34, 3},  {3, 2, 15, 4},   {21, 2, 7, 6},   {40, 1, 10, 3},  {100, 17, 300, 17}};
+    for (const auto& c : cases) {
+        const Plane src(c[0], c[1], kMisaligned, c[0] + c[1], Plane::kSource);
+        expectSameUnderBothBindings(
+            "area " + std::to_string(c[0]) + "x" + std::to_string(c[1]) + " to " + std::to_string(c[2]) + "x" +
+                std::to_string(c[3]),
+            {{c[2], c[3], kPadded}}, [&](std::vector<Plane>& out) {
+                EXPECT_EQ(nrkScaleu8_v2(src.data(), c[0], c[1], src.stride(), out[0].data(), c[2], c[3],
+                                        out[0].stride(), AREA, UNDEF, 0),
+                          NORLAK_SUCCESS);
+            });
     }
 }
 
@@ -744,6 +770,8 @@ TEST(ScalePeer, GeneralResizeAgainstOpenCV)
     expectWithin(cvResize(src, 32, 24, cv::INTER_AREA), resize(src, 32, 24, AREA).rows, 0, 0, "area 2x2");
     const Rows odd = randomRows(63, 45, 12);
     expectWithin(cvResize(odd, 21, 15, cv::INTER_AREA), resize(odd, 21, 15, AREA).rows, 0, 0, "area 3x3");
+    expectWithin(cvResize(odd, 63, 9, cv::INTER_AREA), resize(odd, 63, 9, AREA).rows, 0, 0, "area 1x5");
+    expectWithin(cvResize(odd, 9, 45, cv::INTER_AREA), resize(odd, 9, 45, AREA).rows, 0, 0, "area 7x1");
     expectWithin(cvResize(src, 16, 12, cv::INTER_AREA), resize(src, 16, 12, AREA).rows, -1, 0, "area 4x4",
                  [&](size_t x, size_t y) {
                      uint32_t s = 0;

@@ -5,9 +5,10 @@
 // bytes. The box mean hands areas above 255 and widths other than 1, 2, 3,
 // 4 and 8 to the portable member.
 #include "cpu/norlakPrimScale.h"
-#include "tamsa/norlakV.h"
+#include "tamsa/norlakScaleLanesV.h"
 
 using namespace nrk::primscale;
+using nrk::scale::load64;
 
 namespace {
 
@@ -60,7 +61,7 @@ struct RowsV {
         for (; x + 16 <= n; x += 16) {
             uint16x8_t p[4] = {vdupq_n_u16(0), vdupq_n_u16(0), vdupq_n_u16(0), vdupq_n_u16(0)};
             for (int r = 0; r < 4; ++r) {
-                const uint8x16x4_t b = vld1q_u8_x4(rows[r] + 4 * x);
+                const uint8x16x4_t b = load64(rows[r] + 4 * x);
                 for (int k = 0; k < 4; ++k) p[k] = vaddq_u16(p[k], vpaddlq_u8(b.val[k]));
             }
             vst1q_u8(out + x, vcombine_u8(vshrn_n_u16(vpaddq_u16(p[0], p[1]), 4), vshrn_n_u16(vpaddq_u16(p[2], p[3]), 4)));
@@ -92,7 +93,7 @@ inline uint16x8_t blockRowSums(const uint8_t* p, uint32_t fx)
         return vaddq_u16(vaddl_u8(v.val[0], v.val[1]), vaddl_u8(v.val[2], v.val[3]));
     }
     default: {
-        const uint8x16x4_t v = vld1q_u8_x4(p);
+        const uint8x16x4_t v = load64(p);
         const uint16x8_t q0 = vpaddq_u16(vpaddlq_u8(v.val[0]), vpaddlq_u8(v.val[1]));
         const uint16x8_t q1 = vpaddq_u16(vpaddlq_u8(v.val[2]), vpaddlq_u8(v.val[3]));
         return vpaddq_u16(q0, q1);

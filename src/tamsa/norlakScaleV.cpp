@@ -16,7 +16,7 @@
 // sums blocks through a row of 32-bit column sums from the scratch service;
 // when that row is refused it computes the pixels by the coverage method.
 #include "cpu/norlakScale.h"
-#include "tamsa/norlakV.h"
+#include "tamsa/norlakScaleLanesV.h"
 
 using namespace nrk;
 using namespace nrk::scale;
@@ -66,7 +66,7 @@ inline Window windowOver(const uint8_t* row, int64_t lo, int64_t hi, Reach reach
     if (start < reach.lo) return w;
     w.ok = true;
     w.start = static_cast<int32_t>(start);
-    w.bytes = vld1q_u8_x4(row + start);
+    w.bytes = load64(row + start);
     return w;
 }
 
@@ -108,11 +108,16 @@ inline Lanes16 widen(uint8x16_t v)
     return {{vmovl_u16(vget_low_u16(lo)), vmovl_high_u16(lo), vmovl_u16(vget_low_u16(hi)), vmovl_high_u16(hi)}};
 }
 
-// Truncated and saturated to bytes, as byteOf.
+// Truncated and saturated to bytes, as byteOf: the signed conversion
+// saturates at 2^31 - 1 and the unsigned narrowing takes negatives to 0, so
+// every float (NaN included) gives the byte of the unsigned conversion.
 inline uint8x8_t bytesOf(float32x4_t a, float32x4_t b)
 {
-    return vqmovn_u16(vcombine_u16(vqmovn_u32(vcvtq_u32_f32(a)), vqmovn_u32(vcvtq_u32_f32(b))));
+    return vqmovn_u16(vcombine_u16(vqmovun_s32(vcvtq_s32_f32(a)), vqmovun_s32(vcvtq_s32_f32(b))));
 }
+
+// Lanes below 2^31 (pixels, block sums) to float.
+inline float32x4_t floatOf(uint32x4_t v) { return vcvtq_f32_s32(vreinterpretq_s32_u32(v)); }
 inline uint8x16_t bytesOf(float32x4_t a, float32x4_t b, float32x4_t c, float32x4_t d)
 {
     return vcombine_u8(bytesOf(a, b), bytesOf(c, d));
@@ -135,8 +140,8 @@ struct LaneOps {
 
 // ---- Column sums and block means -----------------------------------------------------
 
-// Block sums of 255 * area up to this fit the 32-bit lanes.
-constexpr uint64_t kLaneSumRows = UINT32_MAX / 255;
+// Block sums of 255 * area up to this stay below 2^31 in the 32-bit lanes.
+constexpr uint64_t kLaneSumRows = INT32_MAX / 255;
 
 // sums[c] = sum of `count` rows from row `first`, columns below width.
 void columnSums(const uint8_t* src, uint32_t stride, size_t first, size_t count, uint32_t* sums, uint32_t width)
@@ -188,7 +193,7 @@ inline uint32_t runSum(const uint32_t* p, size_t n)
 void blockMeans(const uint32_t* sums, uint32_t step, float recip, uint8_t* out, uint32_t n)
 {
     const float32x4_t r = vdupq_n_f32(recip), h = vdupq_n_f32(0.5f);
-    const auto mean = [&](uint32x4_t s) { return vaddq_f32(vmulq_f32(vcvtq_f32_u32(s), r), h); };
+    const auto mean = [&](uint32x4_t s) { return vaddq_f32(vmulq_f32(floatOf(s), r), h); };
     // Sums of four destination pixels from q*4 on, for the structure loads.
     const auto four = [&](size_t j) -> uint32x4_t {
         switch (step) {
@@ -221,17 +226,15 @@ void blockMeans(const uint32_t* sums, uint32_t step, float recip, uint8_t* out, 
     for (; j < n; ++j) out[j] = meanOf(runSum(sums + j * step, step), recip);
 }
 
-// 2x2 block means of two source rows, in registers.
+// 2x2 block means of two source rows, in registers. s * 0.25 + 0.5 is exact
+// for sums up to 1020, so the mean is the rounding shift (s + 2) >> 2.
 void halveRows(const uint8_t* r0, const uint8_t* r1, uint8_t* out, uint32_t n)
 {
-    const float32x4_t quarter = vdupq_n_f32(0.25f), h = vdupq_n_f32(0.5f);
-    const auto mean = [&](uint32x4_t s) { return vaddq_f32(vmulq_f32(vcvtq_f32_u32(s), quarter), h); };
     size_t j = 0;
     for (; j + 16 <= n; j += 16) {
         const uint16x8_t s0 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j)), vpaddlq_u8(vld1q_u8(r1 + 2 * j)));
         const uint16x8_t s1 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j + 16)), vpaddlq_u8(vld1q_u8(r1 + 2 * j + 16)));
-        vst1q_u8(out + j, bytesOf(mean(vmovl_u16(vget_low_u16(s0))), mean(vmovl_high_u16(s0)),
-                                  mean(vmovl_u16(vget_low_u16(s1))), mean(vmovl_high_u16(s1))));
+        vst1q_u8(out + j, vcombine_u8(vrshrn_n_u16(s0, 2), vrshrn_n_u16(s1, 2)));
     }
     for (; j < n; ++j) out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 0.25f);
 }
@@ -300,8 +303,8 @@ struct ResizeV {
             const Lanes16 pl = widen(pick(w, row, l)), pr = widen(pick(w, row, r));
             for (int q = 0; q < 4; ++q) {
                 const float32x4x2_t wt = vld2q_f32(wx + 2 * j + 8 * q);
-                vst1q_f32(out + j + 4 * q, vaddq_f32(vmulq_f32(vcvtq_f32_u32(pl.q[q]), wt.val[0]),
-                                                     vmulq_f32(vcvtq_f32_u32(pr.q[q]), wt.val[1])));
+                vst1q_f32(out + j + 4 * q, vaddq_f32(vmulq_f32(floatOf(pl.q[q]), wt.val[0]),
+                                                     vmulq_f32(floatOf(pr.q[q]), wt.val[1])));
             }
         }
         horizontalFrom(row, xRange, wx, out, j, n);
