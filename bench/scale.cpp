@@ -1,8 +1,9 @@
 // Resizing of 8-bit images, C and NEON, from W x H sources: the general
 // resize (bilinear to 2/3, area to 1/2), halving, and the fixed-point
 // bilinear and nearest-neighbour down-scalers to 2/3; against memcpy of the
-// source bytes, OpenCV (cv::resize, single-threaded) and libyuv
-// (ScalePlane). Bytes per second count the source once.
+// source bytes (BM_PlaneMemcpy, bench/transpose.cpp), OpenCV (cv::resize,
+// single-threaded) and libyuv (ScalePlane). Bytes per second count the
+// source once.
 #include "benchCommon.h"
 
 #if NORLAK_HAVE_OPENCV
@@ -68,17 +69,6 @@ void BM_ScaleDownNNTwoThirds(benchmark::State& s, Kind kind)
     });
 }
 
-void BM_ScaleMemcpy(benchmark::State& s)
-{
-    const size_t bytes = static_cast<size_t>(width(s) * height(s));
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
-}
-
 #if NORLAK_HAVE_OPENCV
 void runOpenCV(benchmark::State& s, int num, int den, int interpolation)
 {
@@ -119,7 +109,6 @@ NRK_BENCH_KINDS(BM_ScaleAreaHalf);
 NRK_BENCH_KINDS(BM_ScaleDownBy2);
 NRK_BENCH_KINDS(BM_ScaleDownBLTwoThirds);
 NRK_BENCH_KINDS(BM_ScaleDownNNTwoThirds);
-BENCHMARK(BM_ScaleMemcpy)->Apply(nrkbench::sizes);
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_ScaleTwoThirdsOpenCVLinear)->Apply(nrkbench::sizes);
 BENCHMARK(BM_ScaleTwoThirdsOpenCVNearest)->Apply(nrkbench::sizes);

@@ -56,9 +56,9 @@ Resized resize(const Rows& src, uint32_t dw, uint32_t dh, nrkInterpolationType i
 {
     const Plane s = planeOf(src);
     Plane d(dw, dh, kPadded, 99);
-    const nrkStatus status = nrkScaleu8_v2(s.data(), static_cast<uint32_t>(src[0].size()),
-                                           static_cast<uint32_t>(src.size()), s.stride(), d.data(), dw, dh, d.stride(),
-                                           ip, border, value);
+    const nrkStatus status =
+        nrkScaleu8_v2(s.data(), static_cast<uint32_t>(src[0].size()), static_cast<uint32_t>(src.size()), s.stride(),
+                      d.data(), dw, dh, d.stride(), ip, border, value);
     EXPECT_TRUE(d.guardsIntact()) << d.guardReport();
     return {status, payload(d)};
 }
@@ -98,14 +98,7 @@ TEST(ScaleGeneral, StatedValuesUnderBothBindings)
         {"bilinear replicated border", {{100}}, 2, 2, BL, REPL, 200, {{100, 100}, {100, 100}}},
         // Enlarging both ways: coverage tables (0,0), (0,1), (1,1) with
         // weights 0.5, then trunc(value + 0.5).
-        {"area 2x2 to 3x3",
-         {{10, 21}, {30, 41}},
-         3,
-         3,
-         AREA,
-         UNDEF,
-         0,
-         {{10, 16, 21}, {20, 26, 31}, {30, 36, 41}}},
+        {"area 2x2 to 3x3", {{10, 21}, {30, 41}}, 3, 3, AREA, UNDEF, 0, {{10, 16, 21}, {20, 26, 31}, {30, 36, 41}}},
         // Integer ratios, one way reduced, the other repeated: column means
         // trunc(41/2 + 0.5), trunc(60/2 + 0.5); row means trunc(31/2 + 0.5),
         // trunc(70/2 + 0.5).
@@ -163,7 +156,8 @@ struct SizeMap {
 const std::vector<SizeMap>& sizeMaps()
 {
     static const std::vector<SizeMap> maps = {
-        {"2/3", [](uint32_t w, uint32_t h) { return std::make_pair(std::max(1u, 2 * w / 3), std::max(1u, 2 * h / 3)); }},
+        {"2/3",
+         [](uint32_t w, uint32_t h) { return std::make_pair(std::max(1u, 2 * w / 3), std::max(1u, 2 * h / 3)); }},
         {"3/2", [](uint32_t w, uint32_t h) { return std::make_pair(3 * w / 2 + 1, 3 * h / 2 + 1); }},
         {"1/2", [](uint32_t w, uint32_t h) { return std::make_pair(std::max(1u, w / 2), std::max(1u, h / 2)); }},
         {"x2", [](uint32_t w, uint32_t h) { return std::make_pair(2 * w, 2 * h); }},
@@ -200,13 +194,13 @@ TEST(ScaleGeneral, SameBytesUnderBothBindings)
             const auto [dw, dh] = m.to(g.width, g.height);
             for (const Mode& mode : kModes) {
                 if (mode.ip == AREA && mixedCoverage(g.width, g.height, dw, dh)) continue;
-                expectSameUnderBothBindings(
-                    std::string(mode.name) + " " + m.name + " " + g.name(), {{dw, dh, g.layout}},
-                    [&](std::vector<Plane>& out) {
-                        EXPECT_EQ(nrkScaleu8_v2(src.data(), g.width, g.height, src.stride(), out[0].data(), dw, dh,
-                                                out[0].stride(), mode.ip, mode.border, 77),
-                                  NORLAK_SUCCESS);
-                    });
+                expectSameUnderBothBindings(std::string(mode.name) + " " + m.name + " " + g.name(),
+                                            {{dw, dh, g.layout}}, [&](std::vector<Plane>& out) {
+                                                EXPECT_EQ(nrkScaleu8_v2(src.data(), g.width, g.height, src.stride(),
+                                                                        out[0].data(), dw, dh, out[0].stride(), mode.ip,
+                                                                        mode.border, 77),
+                                                          NORLAK_SUCCESS);
+                                            });
             }
         }
     }
@@ -217,19 +211,18 @@ TEST(ScaleGeneral, SameBytesUnderBothBindings)
 // means repeated 2, 3, 4 and 5 times, rows repeated.
 TEST(ScaleGeneral, AreaIntegerRatiosSameBytesUnderBothBindings)
 {
-    const uint32_t cases[][4] = {{34, 6, 17, 3},  {33, 21, 11, 7}, {64, 10, 16, 5}, {50, 3, 10, 3},  {17, 9, 17, 3},
-                                 {64, 16, 8, 2},  {7, 6, 21, 2},   {5, 4, 25, 2},   {20, 3, 40, 1},  {7, 2, 28, 6},
-                                 {17, 1, 34, 3},  {3, 2, 15, 4},   {21, 2, 7, 6},   {40, 1, 10, 3},  {100, 17, 300, 17}};
+    const uint32_t cases[][4] = {{34, 6, 17, 3}, {33, 21, 11, 7}, {64, 10, 16, 5}, {50, 3, 10, 3}, {17, 9, 17, 3},
+                                 {64, 16, 8, 2}, {7, 6, 21, 2},   {5, 4, 25, 2},   {20, 3, 40, 1}, {7, 2, 28, 6},
+                                 {17, 1, 34, 3}, {3, 2, 15, 4},   {21, 2, 7, 6},   {40, 1, 10, 3}, {100, 17, 300, 17}};
     for (const auto& c : cases) {
         const Plane src(c[0], c[1], kMisaligned, c[0] + c[1], Plane::kSource);
-        expectSameUnderBothBindings(
-            "area " + std::to_string(c[0]) + "x" + std::to_string(c[1]) + " to " + std::to_string(c[2]) + "x" +
-                std::to_string(c[3]),
-            {{c[2], c[3], kPadded}}, [&](std::vector<Plane>& out) {
-                EXPECT_EQ(nrkScaleu8_v2(src.data(), c[0], c[1], src.stride(), out[0].data(), c[2], c[3],
-                                        out[0].stride(), AREA, UNDEF, 0),
-                          NORLAK_SUCCESS);
-            });
+        expectSameUnderBothBindings("area " + std::to_string(c[0]) + "x" + std::to_string(c[1]) + " to " +
+                                        std::to_string(c[2]) + "x" + std::to_string(c[3]),
+                                    {{c[2], c[3], kPadded}}, [&](std::vector<Plane>& out) {
+                                        EXPECT_EQ(nrkScaleu8_v2(src.data(), c[0], c[1], src.stride(), out[0].data(),
+                                                                c[2], c[3], out[0].stride(), AREA, UNDEF, 0),
+                                                  NORLAK_SUCCESS);
+                                    });
     }
 }
 
@@ -298,9 +291,9 @@ TEST(ScaleGeneral, RowsBeyondFourGiB)
     for (const auto& c : cases) {
         forEachBinding([&](Binding) {
             uint8_t dst[12] = {};
-            ASSERT_EQ(nrkScaleu8_v2(block.data(), 4, 3, static_cast<uint32_t>(stride), dst, c.dw, 3, c.dw, c.ip,
-                                    REPL, 0),
-                      NORLAK_SUCCESS);
+            ASSERT_EQ(
+                nrkScaleu8_v2(block.data(), 4, 3, static_cast<uint32_t>(stride), dst, c.dw, 3, c.dw, c.ip, REPL, 0),
+                NORLAK_SUCCESS);
             Rows got(3);
             for (size_t y = 0; y < 3; ++y) got[y].assign(dst + y * c.dw, dst + (y + 1) * c.dw);
             EXPECT_EQ(got, c.expected);
@@ -309,9 +302,9 @@ TEST(ScaleGeneral, RowsBeyondFourGiB)
     // And a destination whose rows lie as far apart.
     forEachBinding([&](Binding) {
         const Plane s = planeOf(src);
-        ASSERT_EQ(nrkScaleu8_v2(s.data(), 4, 3, s.stride(), block.data(), 4, 3, static_cast<uint32_t>(stride), NN,
-                                UNDEF, 0),
-                  NORLAK_SUCCESS);
+        ASSERT_EQ(
+            nrkScaleu8_v2(s.data(), 4, 3, s.stride(), block.data(), 4, 3, static_cast<uint32_t>(stride), NN, UNDEF, 0),
+            NORLAK_SUCCESS);
         for (size_t y = 0; y < 3; ++y)
             EXPECT_EQ(std::vector<uint8_t>(block.data() + y * stride, block.data() + y * stride + 4), src[y]);
     });
@@ -375,9 +368,8 @@ TEST(ScaleGeneral, ScratchBeyondThirtyTwoBitsIsRefused)
     const SparseBlock dst(dw);
     if (!dst.data()) GTEST_SKIP() << "no sparse mapping";
     const uint8_t src[2] = {1, 2};
-    forEachBinding([&](Binding) {
-        EXPECT_EQ(nrkScaleu8_v2(src, 2, 1, 2, dst.data(), dw, 1, dw, BL, UNDEF, 0), NORLAK_ENORES);
-    });
+    forEachBinding(
+        [&](Binding) { EXPECT_EQ(nrkScaleu8_v2(src, 2, 1, 2, dst.data(), dw, 1, dw, BL, UNDEF, 0), NORLAK_ENORES); });
 }
 
 // ---- Fixed-ratio down-scalers -----------------------------------------------------------
@@ -471,12 +463,10 @@ TEST(ScaleFixedRatio, SameBytesUnderBothBindings)
         });
         const uint32_t w3 = w + 2, h3 = h + 2;
         const Plane s3(w3, h3, g.layout, 3, Plane::kSource);
-        expectSameUnderBothBindings("3 to 2 " + g.name(), {{w3 / 3 * 2, h3 / 3 * 2, g.layout}},
-                                    [&](std::vector<Plane>& out) {
-                                        EXPECT_EQ(nrkScaleDown3To2u8(s3.data(), w3, h3, s3.stride(), out[0].data(),
-                                                                     out[0].stride()),
-                                                  0);
-                                    });
+        expectSameUnderBothBindings(
+            "3 to 2 " + g.name(), {{w3 / 3 * 2, h3 / 3 * 2, g.layout}}, [&](std::vector<Plane>& out) {
+                EXPECT_EQ(nrkScaleDown3To2u8(s3.data(), w3, h3, s3.stride(), out[0].data(), out[0].stride()), 0);
+            });
     }
 }
 
@@ -485,20 +475,19 @@ TEST(ScaleFixedRatio, SameBytesUnderBothBindings)
 // around its 8-pixel step.
 TEST(ScaleFixedRatio, BoxSameBytesUnderBothBindings)
 {
-    const std::pair<uint32_t, uint32_t> factors[] = {{1, 1}, {2, 2}, {3, 5}, {4, 4}, {8, 3},
+    const std::pair<uint32_t, uint32_t> factors[] = {{1, 1}, {2, 2}, {3, 5},   {4, 4},  {8, 3},
                                                      {1, 7}, {5, 1}, {16, 16}, {8, 32}, {2, 127}};
     for (const auto& [fx, fy] : factors)
         for (uint32_t dw : {1u, 7u, 8u, 9u, 17u, 33u})
             for (uint32_t dh : {1u, 3u}) {
                 const Layout layout = dw % 2 ? kPadded : kMisaligned;
                 const Plane s(dw * fx, dh * fy, layout, dw + fx, Plane::kSource);
-                expectSameUnderBothBindings(
-                    "box " + std::to_string(fx) + "x" + std::to_string(fy) + " to " + std::to_string(dw) + "x" +
-                        std::to_string(dh),
-                    {{dw, dh, layout}}, [&](std::vector<Plane>& out) {
-                        nrkScaleDownu8_v2(s.data(), dw * fx, dh * fy, s.stride(), out[0].data(), dw, dh,
-                                          out[0].stride());
-                    });
+                expectSameUnderBothBindings("box " + std::to_string(fx) + "x" + std::to_string(fy) + " to " +
+                                                std::to_string(dw) + "x" + std::to_string(dh),
+                                            {{dw, dh, layout}}, [&](std::vector<Plane>& out) {
+                                                nrkScaleDownu8_v2(s.data(), dw * fx, dh * fy, s.stride(), out[0].data(),
+                                                                  dw, dh, out[0].stride());
+                                            });
             }
 }
 
@@ -652,20 +641,19 @@ TEST(ScaleDownFixedPoint, SameBytesUnderBothBindings)
                                         });
             expectSameUnderBothBindings("bilinear " + std::string(m.name) + " " + g.name(), {{dw, dh, g.layout}},
                                         [&](std::vector<Plane>& out) {
-                                            nrkScaleDownBLu8(src.data(), g.width, g.height, src.stride(),
-                                                             out[0].data(), dw, dh, out[0].stride());
+                                            nrkScaleDownBLu8(src.data(), g.width, g.height, src.stride(), out[0].data(),
+                                                             dw, dh, out[0].stride());
                                         });
         }
     }
     // Index tables of 161 columns and more come from the scratch service.
     const Plane wide(700, 3, kPadded, 9, Plane::kSource);
     for (uint32_t dw : {161u, 463u, 699u})
-        expectSameUnderBothBindings("nearest 700 to " + std::to_string(dw), {{dw, 2, kPadded}},
-                                    [&](std::vector<Plane>& out) {
-                                        EXPECT_EQ(nrkScaleDownNNu8(wide.data(), 700, 3, wide.stride(), out[0].data(),
-                                                                   dw, 2, out[0].stride()),
-                                                  0);
-                                    });
+        expectSameUnderBothBindings(
+            "nearest 700 to " + std::to_string(dw), {{dw, 2, kPadded}}, [&](std::vector<Plane>& out) {
+                EXPECT_EQ(nrkScaleDownNNu8(wide.data(), 700, 3, wide.stride(), out[0].data(), dw, 2, out[0].stride()),
+                          0);
+            });
 }
 
 // A refused scratch block: the bilinear scaler logs its module, line and
@@ -683,7 +671,8 @@ TEST(ScaleDownFixedPoint, RefusedScratchWritesNothing)
             LogCapture log;
             RefuseScratch scratch(1);
             nrkScaleDownBLu8(src.data(), 400, 6, src.stride(), d.data(), 200, 3, d.stride());
-            EXPECT_EQ(log.records(), (std::vector<LogRecord>{{3, "norlak_lib_log", module + ": buffer Assertion failed\n"}}));
+            EXPECT_EQ(log.records(),
+                      (std::vector<LogRecord>{{3, "norlak_lib_log", module + ": buffer Assertion failed\n"}}));
             EXPECT_EQ(scratch.outstanding(), 0);
         }
         {

@@ -12,7 +12,10 @@
 
 namespace nrk::primscale {
 
-inline const uint8_t* rowOf(const uint8_t* base, size_t index, uint32_t stride) { return base + index * size_t{stride}; }
+inline const uint8_t* rowOf(const uint8_t* base, size_t index, uint32_t stride)
+{
+    return base + index * size_t{stride};
+}
 inline uint8_t* rowOf(uint8_t* base, size_t index, uint32_t stride) { return base + index * size_t{stride}; }
 
 // ---- Scalar row bodies, from destination pixel `from` to n ----------------------

@@ -44,10 +44,10 @@ nrkStatus nrkScaleu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight,
 // xRangeTable[2j], xRangeTable[2j+1] relative to src (negative indices reach
 // the border of a padded copy).
 #define NRK_SCALE_WORKERS(K) \
-    NRK_INTERNAL_API nrkStatus scaleBy4ptWeighted##K(const uint8_t* src, uint32_t srcStride, const int32_t* xRangeTable, \
-                                    const int32_t* yRangeTable, const float* wxTable, const float* wyTable, \
-                                    uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, \
-                                    float roundDelta); \
+    NRK_INTERNAL_API nrkStatus scaleBy4ptWeighted##K( \
+        const uint8_t* src, uint32_t srcStride, const int32_t* xRangeTable, const int32_t* yRangeTable, \
+        const float* wxTable, const float* wyTable, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, \
+        uint32_t dstStride, float roundDelta); \
     nrkStatus scaleu8Area##K(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
                              uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 NRK_SCALE_WORKERS(C)
@@ -328,8 +328,8 @@ inline void fillPadded(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     }
 }
 
-using WeightedFn = nrkStatus (*)(const uint8_t*, uint32_t, const int32_t*, const int32_t*, const float*,
-                                 const float*, uint8_t*, uint32_t, uint32_t, uint32_t, float);
+using WeightedFn = nrkStatus (*)(const uint8_t*, uint32_t, const int32_t*, const int32_t*, const float*, const float*,
+                                 uint8_t*, uint32_t, uint32_t, uint32_t, float);
 // A path over the whole image: src, srcWidth, srcHeight, srcStride, dst,
 // dstWidth, dstHeight, dstStride.
 using PathFn = nrkStatus (*)(const uint8_t*, uint32_t, uint32_t, uint32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
@@ -349,8 +349,8 @@ inline nrkStatus bilinear(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
     const Scratch pad(padStride * (uint64_t{srcHeight} + 2), 16);
     if (!pad || padStride > UINT32_MAX) return NORLAK_ENORES;
     fillPadded(src, srcWidth, srcHeight, srcStride, pad.as<uint8_t>(), borderType, borderValue);
-    return weighted(pad.as<uint8_t>() + padStride + 1, static_cast<uint32_t>(padStride), t.xRange, t.yRange, t.wx,
-                    t.wy, dst, dstWidth, dstHeight, dstStride, 0.0f);
+    return weighted(pad.as<uint8_t>() + padStride + 1, static_cast<uint32_t>(padStride), t.xRange, t.yRange, t.wx, t.wy,
+                    dst, dstWidth, dstHeight, dstStride, 0.0f);
 }
 
 // ---- Area path ----------------------------------------------------------------
@@ -457,8 +457,8 @@ nrkStatus coverage(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, ui
         return K::weighted(src, srcStride, t.xRange, t.yRange, t.wx, t.wy, dst, dstWidth, dstHeight, dstStride, 0.5f);
     const float e = std::min(static_cast<float>(dstWidth) / static_cast<float>(srcWidth), 1.0f);
     const float f = std::min(static_cast<float>(dstHeight) / static_cast<float>(srcHeight), 1.0f);
-    const CoverageJob job{src,  srcWidth,  srcStride, &t,          dst,         dstWidth, dstHeight,
-                          dstStride, stepX > 1.0f, stepY > 1.0f, e, f, e * f};
+    const CoverageJob job{src,       srcWidth,     srcStride,    &t, dst, dstWidth, dstHeight,
+                          dstStride, stepX > 1.0f, stepY > 1.0f, e,  f,   e * f};
     return K::coverageRows(job);
 }
 
@@ -475,10 +475,17 @@ inline CoveragePixel<float> coverageInputs(const CoverageJob& j, const uint8_t* 
                                            const CoverageSums& s, size_t ix)
 {
     const int32_t left = j.t->xRange[2 * ix], right = j.t->xRange[2 * ix + 1];
-    return {static_cast<float>(rowT[left]), static_cast<float>(rowT[right]), static_cast<float>(rowB[left]),
-            static_cast<float>(rowB[right]),  static_cast<float>(s.midT),     static_cast<float>(s.midB),
-            static_cast<float>(s.colL),       static_cast<float>(s.colR),     static_cast<float>(s.inner),
-            j.t->wx[2 * ix],                  j.t->wx[2 * ix + 1]};
+    return {static_cast<float>(rowT[left]),
+            static_cast<float>(rowT[right]),
+            static_cast<float>(rowB[left]),
+            static_cast<float>(rowB[right]),
+            static_cast<float>(s.midT),
+            static_cast<float>(s.midB),
+            static_cast<float>(s.colL),
+            static_cast<float>(s.colR),
+            static_cast<float>(s.inner),
+            j.t->wx[2 * ix],
+            j.t->wx[2 * ix + 1]};
 }
 
 // The rows of the coverage method: row(iy, out, top, bottom, rowT, rowB)
@@ -501,8 +508,7 @@ nrkStatus coverageWalk(const CoverageJob& j, Row&& row)
 template <class O, class V = typename O::V>
 inline CoverageRow<V> coverageRowOf(const CoverageJob& j, size_t iy)
 {
-    return {O::dup(j.t->wy[2 * iy]), O::dup(j.t->wy[2 * iy + 1]), O::dup(j.e), O::dup(j.f), O::dup(j.g),
-            O::dup(0.5f)};
+    return {O::dup(j.t->wy[2 * iy]), O::dup(j.t->wy[2 * iy + 1]), O::dup(j.e), O::dup(j.f), O::dup(j.g), O::dup(0.5f)};
 }
 
 // Area: the integer method where every size divides the other (the member
@@ -536,8 +542,7 @@ nrkStatus resize(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
                         borderValue, K::weighted);
     case NORLAK_INTERPOLATION_TYPE_AREA:
         return area<K>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride);
-    default:
-        return NORLAK_EBADPARAM;
+    default: return NORLAK_EBADPARAM;
     }
 }
 
@@ -572,7 +577,8 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
     if (dstStride == 0) dstStride = dstWidth;
     if (srcWidth > 0xFFFF || srcHeight > 0xFFFF || dstWidth > 0xFFFF || dstHeight > 0xFFFF) return 1;
     if (srcWidth == dstWidth && srcHeight == dstHeight) {
-        for (size_t y = 0; y < dstHeight; ++y) std::memcpy(rowAt(dst, y, dstStride), rowAt(src, y, srcStride), dstWidth);
+        for (size_t y = 0; y < dstHeight; ++y)
+            std::memcpy(rowAt(dst, y, dstStride), rowAt(src, y, srcStride), dstWidth);
         return 0;
     }
     FixedAxis ax, ay;
@@ -605,8 +611,7 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
 // buffers of dstWidth rounded up to 16 int32.
 struct BilinearTables {
     BilinearTables(uint32_t dstWidth, uint32_t dstHeight)
-        : block(((2 * uint64_t{dstWidth} + 30) >> 5) * 128 + (3 * uint64_t{dstWidth} + 3 * uint64_t{dstHeight}) * 4,
-                16)
+        : block(((2 * uint64_t{dstWidth} + 30) >> 5) * 128 + (3 * uint64_t{dstWidth} + 3 * uint64_t{dstHeight}) * 4, 16)
     {
         if (!block) return;
         xDim = block.as<int32_t>();
@@ -654,7 +659,8 @@ inline void bilinearRows(uint32_t srcHeight, uint32_t dstHeight, int32_t* yDim, 
     const double scale = 1.0f / (static_cast<float>(dstHeight) / static_cast<float>(srcHeight));
     const float last = static_cast<float>(srcHeight - 1);
     for (size_t i = 0; i < dstHeight; ++i) {
-        const float fy = std::min(std::max(static_cast<float>((static_cast<double>(i) + 0.5) * scale - 0.5), 0.0f), last);
+        const float fy =
+            std::min(std::max(static_cast<float>((static_cast<double>(i) + 0.5) * scale - 0.5), 0.0f), last);
         const float fl = std::floor(fy);
         yDim[i] = cvtF32ToS32(fl);
         bufY[2 * i] = weight11((fl - fy) + 1.0f);

@@ -78,8 +78,7 @@ struct ResizeC {
     {
         horizontalFrom(row, xRange, wx, out, 0, n);
     }
-    static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst,
-                         uint32_t n)
+    static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
     {
         verticalFrom(top, bottom, wT, wB, rd, dst, 0, n);
     }
@@ -90,18 +89,18 @@ struct ResizeC {
     static nrkStatus coverageRows(const CoverageJob& j)
     {
         const Tables& t = *j.t;
-        return coverageWalk(j, [&](size_t iy, uint8_t* out, int32_t top, int32_t bottom, const uint8_t* rowT,
-                                   const uint8_t* rowB) {
-            const CoverageRow<float> r = coverageRowOf<ScalarOps>(j, iy);
-            for (size_t ix = 0; ix < j.dstWidth; ++ix) {
-                const int32_t left = t.xRange[2 * ix], right = t.xRange[2 * ix + 1];
-                const CoverageSums s = directSums(rowT, rowB, j.src, j.srcStride, top, bottom, left, right);
-                const CoveragePixel<float> p = coverageInputs(j, rowT, rowB, s, ix);
-                out[ix] = byteOf(j.reduceX && j.reduceY ? coverageBoth<ScalarOps>(r, p)
-                                 : j.reduceY            ? coverageColumnsC(r, p)
-                                                        : coverageRowsC(r, p));
-            }
-        });
+        return coverageWalk(
+            j, [&](size_t iy, uint8_t* out, int32_t top, int32_t bottom, const uint8_t* rowT, const uint8_t* rowB) {
+                const CoverageRow<float> r = coverageRowOf<ScalarOps>(j, iy);
+                for (size_t ix = 0; ix < j.dstWidth; ++ix) {
+                    const int32_t left = t.xRange[2 * ix], right = t.xRange[2 * ix + 1];
+                    const CoverageSums s = directSums(rowT, rowB, j.src, j.srcStride, top, bottom, left, right);
+                    const CoveragePixel<float> p = coverageInputs(j, rowT, rowB, s, ix);
+                    out[ix] = byteOf(j.reduceX && j.reduceY ? coverageBoth<ScalarOps>(r, p)
+                                     : j.reduceY            ? coverageColumnsC(r, p)
+                                                            : coverageRowsC(r, p));
+                }
+            });
     }
 
     static bool packed(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
@@ -130,8 +129,7 @@ struct DownC {
     {
         bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, 0);
     }
-    static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
-                       uint32_t)
+    static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n, uint32_t)
     {
         hScaleFrom(row, xDim, bufX, out, 0, n);
     }
@@ -164,7 +162,8 @@ void scaleu8AreaPackedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeigh
                         uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const Packed& p)
 {
     if (srcWidth == dstWidth && srcHeight == dstHeight) {
-        for (size_t y = 0; y < dstHeight; ++y) std::memcpy(rowAt(dst, y, dstStride), rowAt(src, y, srcStride), dstWidth);
+        for (size_t y = 0; y < dstHeight; ++y)
+            std::memcpy(rowAt(dst, y, dstStride), rowAt(src, y, srcStride), dstWidth);
         return;
     }
     if (srcHeight >= dstHeight) {

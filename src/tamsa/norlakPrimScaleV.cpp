@@ -21,8 +21,8 @@ inline uint16x8_t pairs(const uint8_t* r0, const uint8_t* r1)
 // Three source rows, 24 pixels (8 blocks) an iteration, to 16 pixels of
 // two destination rows: 3-way loads split the blocks' columns, 2-way stores
 // interleave the two destination columns of each block.
-void scaleDown3To2Rowsu8V(const uint8_t* in0, const uint8_t* in1, const uint8_t* in2, uint8_t* out0,
-                          uint8_t* out1, uint32_t neonIteration)
+void scaleDown3To2Rowsu8V(const uint8_t* in0, const uint8_t* in1, const uint8_t* in2, uint8_t* out0, uint8_t* out1,
+                          uint32_t neonIteration)
 {
     const uint8x8_t nine = vdup_n_u8(9);
     const uint16x8_t three = vdupq_n_u16(3);
@@ -64,13 +64,14 @@ struct RowsV {
                 const uint8x16x4_t b = load64(rows[r] + 4 * x);
                 for (int k = 0; k < 4; ++k) p[k] = vaddq_u16(p[k], vpaddlq_u8(b.val[k]));
             }
-            vst1q_u8(out + x, vcombine_u8(vshrn_n_u16(vpaddq_u16(p[0], p[1]), 4), vshrn_n_u16(vpaddq_u16(p[2], p[3]), 4)));
+            vst1q_u8(out + x,
+                     vcombine_u8(vshrn_n_u16(vpaddq_u16(p[0], p[1]), 4), vshrn_n_u16(vpaddq_u16(p[2], p[3]), 4)));
         }
         quarterFrom(rows, out, x, n);
     }
 
-    static void threeToTwoRows(const uint8_t* in0, const uint8_t* in1, const uint8_t* in2, uint8_t* out0,
-                               uint8_t* out1, size_t blocks)
+    static void threeToTwoRows(const uint8_t* in0, const uint8_t* in1, const uint8_t* in2, uint8_t* out0, uint8_t* out1,
+                               size_t blocks)
     {
         const size_t iterations = blocks / 8;
         scaleDown3To2Rowsu8V(in0, in1, in2, out0, out1, static_cast<uint32_t>(iterations));
@@ -150,7 +151,8 @@ void nrkScaleDownu8_v2V(const uint8_t* srcImg, uint32_t srcWidth, uint32_t srcHe
         size_t x = 0;
         for (; x + 8 <= dstWidth; x += 8) {
             uint16x8_t s = vdupq_n_u16(0);
-            for (size_t r = 0; r < fy; ++r) s = vaddq_u16(s, blockRowSums(rowOf(srcImg, y * fy + r, srcStride) + x * fx, fx));
+            for (size_t r = 0; r < fy; ++r)
+                s = vaddq_u16(s, blockRowSums(rowOf(srcImg, y * fy + r, srcStride) + x * fx, fx));
             vst1_u8(out + x, divide(s));
         }
         boxFrom(srcImg, srcStride, y * fy, fx, fy, out, x, dstWidth);

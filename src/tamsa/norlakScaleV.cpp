@@ -298,20 +298,18 @@ struct ResizeV {
                 l.q[q] = lr.val[0];
                 r.q[q] = lr.val[1];
             }
-            const Window w =
-                windowOver(row, std::min(minOf(l), minOf(r)), std::max(maxOf(l), maxOf(r)), reach);
+            const Window w = windowOver(row, std::min(minOf(l), minOf(r)), std::max(maxOf(l), maxOf(r)), reach);
             const Lanes16 pl = widen(pick(w, row, l)), pr = widen(pick(w, row, r));
             for (int q = 0; q < 4; ++q) {
                 const float32x4x2_t wt = vld2q_f32(wx + 2 * j + 8 * q);
-                vst1q_f32(out + j + 4 * q, vaddq_f32(vmulq_f32(floatOf(pl.q[q]), wt.val[0]),
-                                                     vmulq_f32(floatOf(pr.q[q]), wt.val[1])));
+                vst1q_f32(out + j + 4 * q,
+                          vaddq_f32(vmulq_f32(floatOf(pl.q[q]), wt.val[0]), vmulq_f32(floatOf(pr.q[q]), wt.val[1])));
             }
         }
         horizontalFrom(row, xRange, wx, out, j, n);
     }
 
-    static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst,
-                         uint32_t n)
+    static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
     {
         const float32x4_t vT = vdupq_n_f32(wT), vB = vdupq_n_f32(wB), vR = vdupq_n_f32(rd);
         const auto pixel = [&](size_t i) {
@@ -374,9 +372,9 @@ struct ResizeV {
                     const float v[4] = {px[0].*f, px[1].*f, px[2].*f, px[3].*f};
                     return vld1q_f32(v);
                 };
-                const CoveragePixel<float32x4_t> p{lanes(&P::tl),   lanes(&P::tr),   lanes(&P::bl),   lanes(&P::br),
-                                                   lanes(&P::midT), lanes(&P::midB), lanes(&P::colL), lanes(&P::colR),
-                                                   lanes(&P::inner), lanes(&P::wL),  lanes(&P::wR)};
+                const CoveragePixel<float32x4_t> p{lanes(&P::tl),    lanes(&P::tr),   lanes(&P::bl),   lanes(&P::br),
+                                                   lanes(&P::midT),  lanes(&P::midB), lanes(&P::colL), lanes(&P::colR),
+                                                   lanes(&P::inner), lanes(&P::wL),   lanes(&P::wR)};
                 storeBytes(out + ix,
                            j.reduceX && j.reduceY ? coverageBoth<LaneOps>(r, p)
                            : j.reduceY            ? coverageColumnsV(r, p)
@@ -496,8 +494,8 @@ struct DownV {
         uint32x4_t jj = vld1q_u32(iota);
         const size_t vec = dstWidth & ~3u;
         for (size_t j = 0; j < vec; j += 4) {
-            const float32x4_t fx = vminq_f32(
-                vmaxq_f32(vsubq_f32(vmulq_f32(vaddq_f32(vcvtq_f32_u32(jj), half), vs), half), zero), last);
+            const float32x4_t fx =
+                vminq_f32(vmaxq_f32(vsubq_f32(vmulq_f32(vaddq_f32(vcvtq_f32_u32(jj), half), vs), half), zero), last);
             const float32x4_t fl = vrndmq_f32(fx);
             vst1q_s32(xDim + j, vcvtq_s32_f32(fl));
             int32x4x2_t wts;
