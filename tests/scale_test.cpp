@@ -272,6 +272,21 @@ TEST(ScaleGeneral, DriftingPositionsStayOnTheRow)
     }
 }
 
+// Coverage blocks of more than 2^31 / 255 rows: their sums leave the NEON
+// member's 32-bit column sums for 64-bit ones. A uniform image stays
+// uniform.
+TEST(ScaleGeneral, TallCoverageBlocksSumInSixtyFourBits)
+{
+    const uint32_t h = 16843013; // rows 1 .. 8421505 lie inside the first block
+    const std::vector<uint8_t> src(h, 255);
+    forEachBinding([&](Binding) {
+        uint8_t dst[2] = {};
+        ASSERT_EQ(nrkScaleu8_v2(src.data(), 1, h, 1, dst, 1, 2, 1, AREA, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(dst[0], 255);
+        EXPECT_EQ(dst[1], 255);
+    });
+}
+
 // Rows 4 GiB and more past the first: offsets are 64-bit products.
 TEST(ScaleGeneral, RowsBeyondFourGiB)
 {
