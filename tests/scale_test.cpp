@@ -115,6 +115,17 @@ TEST(ScaleGeneral, StatedValuesUnderBothBindings)
     }
 }
 
+// The first version resizes with an undefined border: 0 around the image.
+TEST(ScaleGeneral, FirstVersionBlendsTowardZero)
+{
+    const uint8_t src = 100;
+    forEachBinding([&](Binding) {
+        uint8_t dst[4] = {};
+        EXPECT_EQ(nrkScaleu8(&src, 1, 1, 1, dst, 2, 2, 2, BL), NORLAK_SUCCESS);
+        EXPECT_EQ(std::vector<uint8_t>(dst, dst + 4), std::vector<uint8_t>(4, 56));
+    });
+}
+
 TEST(ScaleGeneral, UnknownInterpolationWritesNothing)
 {
     const Rows src = randomRows(6, 4, 1);
