@@ -236,10 +236,22 @@ inline Reach reachOf(const I* table, size_t n)
     return r;
 }
 
+// What portable kernels precompute for their gathers: nothing.
+struct NoPlan {
+    template <class... A>
+    explicit NoPlan(A&&...)
+    {
+    }
+    static constexpr uint64_t planBytes(uint64_t) { return 0; }
+};
+
 // ---- Two-by-two weighted interpolation ---------------------------------------
 
 // Row kernels K:
-//   horizontal(row, xRange, wx, out, n, reach): out[j] = row[L]*wL + row[R]*wR
+//   horizontal(row, xRange, wx, out, n, plan): out[j] = row[L]*wL + row[R]*wR,
+//     plan a K::Plan built once from the column table in K::planBytes(n)
+//     bytes after the row buffer (what the vector kernel precomputes for
+//     its gathers)
 //   vertical(top, bottom, wT, wB, roundDelta, dst, n): byteOf((wT*t + wB*b) + rd)
 //   single(h, roundDelta, dst, n): byteOf(h + rd)
 // The row cache computes each source row's horizontal values once for the
@@ -249,11 +261,11 @@ nrkStatus weighted(const uint8_t* src, uint32_t srcStride, const int32_t* xRange
                    const float* wx, const float* wy, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight,
                    uint32_t dstStride, float roundDelta)
 {
-    Scratch rowBuffer(uint64_t{dstWidth} * 8, 16);
+    Scratch rowBuffer(uint64_t{dstWidth} * 8 + K::planBytes(dstWidth), 16);
     if (!rowBuffer) return NORLAK_ENORES;
     float* top = rowBuffer.as<float>();
     float* bottom = top + dstWidth;
-    const Reach reach = reachOf(xRange, 2 * size_t{dstWidth});
+    const typename K::Plan plan(bottom + dstWidth, xRange, dstWidth, reachOf(xRange, 2 * size_t{dstWidth}));
     int32_t prevT = 0, prevB = 0;
     for (size_t iy = 0; iy < dstHeight; ++iy) {
         const int32_t t = yRange[2 * iy], b = yRange[2 * iy + 1];
@@ -267,14 +279,14 @@ nrkStatus weighted(const uint8_t* src, uint32_t srcStride, const int32_t* xRange
                 K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
         } else if (iy > 0 && t == prevB) {
             std::swap(top, bottom);
-            K::horizontal(rowB, xRange, wx, bottom, dstWidth, reach);
+            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
             K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
         } else if (t == b) {
-            K::horizontal(rowB, xRange, wx, bottom, dstWidth, reach);
+            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
             K::single(bottom, roundDelta, out, dstWidth);
         } else {
-            K::horizontal(rowAt(src, t, srcStride), xRange, wx, top, dstWidth, reach);
-            K::horizontal(rowB, xRange, wx, bottom, dstWidth, reach);
+            K::horizontal(rowAt(src, t, srcStride), xRange, wx, top, dstWidth, plan);
+            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
             K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
         }
         prevT = t;
@@ -566,9 +578,10 @@ struct FixedAxis {
 bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* axis);
 
 // Row kernels K: indices(axis, cols, n) fills the column table;
-// gather(row, cols, dst, n, srcWidth). Zero strides mean packed rows. The
-// column table of a destination of 161 or more columns comes from the
-// scratch service; without it the scaler prints its line and returns 1.
+// gather(row, cols, dst, n, plan), plan a K::Plan of the table (in
+// K::planBytes(n) bytes after it). Zero strides mean packed rows. The column
+// table of a destination of 161 or more columns comes from the scratch
+// service; without it the scaler prints its line and returns 1.
 template <class K>
 int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                     uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
@@ -584,14 +597,16 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
     FixedAxis ax, ay;
     if (!fixedAxis(srcWidth, dstWidth, &ax) || !fixedAxis(srcHeight, dstHeight, &ay)) return 1;
     constexpr uint32_t kOnStack = 160;
-    uint16_t onStack[kOnStack];
-    const Scratch table = dstWidth > kOnStack ? Scratch(2 * uint64_t{dstWidth}) : Scratch();
-    uint16_t* cols = dstWidth > kOnStack ? table.as<uint16_t>() : onStack;
-    if (!cols) {
+    alignas(16) uint8_t onStack[2 * kOnStack + K::planBytes(kOnStack)];
+    const Scratch table = dstWidth > kOnStack ? Scratch(2 * uint64_t{dstWidth} + K::planBytes(dstWidth)) : Scratch();
+    uint8_t* memory = dstWidth > kOnStack ? table.as<uint8_t>() : onStack;
+    if (!memory) {
         std::puts("Error - no enough memory");
         return 1;
     }
+    uint16_t* cols = reinterpret_cast<uint16_t*>(memory);
     K::indices(ax, cols, dstWidth);
+    const typename K::Plan plan(memory + 2 * size_t{dstWidth}, cols, dstWidth, srcWidth);
     uint32_t prev = 0;
     for (uint32_t i = 0; i < dstHeight; ++i) {
         const uint32_t y = ay(i);
@@ -599,7 +614,7 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
         if (i > 0 && y == prev)
             std::memcpy(out, out - dstStride, dstWidth);
         else
-            K::gather(rowAt(src, y, srcStride), cols, out, dstWidth, srcWidth);
+            K::gather(rowAt(src, y, srcStride), cols, out, dstWidth, plan);
         prev = y;
     }
     return 0;
@@ -608,10 +623,13 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
 // ---- Fixed-point bilinear (down-scaler) ----------------------------------------
 
 // The scratch block: xDim, yDim, bufX (pairs), bufY (pairs), then two row
-// buffers of dstWidth rounded up to 16 int32.
+// buffers of dstWidth rounded up to 16 int32, then what the member's kernels
+// precompute (K::planBytes).
 struct BilinearTables {
-    BilinearTables(uint32_t dstWidth, uint32_t dstHeight)
-        : block(((2 * uint64_t{dstWidth} + 30) >> 5) * 128 + (3 * uint64_t{dstWidth} + 3 * uint64_t{dstHeight}) * 4, 16)
+    BilinearTables(uint32_t dstWidth, uint32_t dstHeight, uint64_t extra)
+        : block(((2 * uint64_t{dstWidth} + 30) >> 5) * 128 + (3 * uint64_t{dstWidth} + 3 * uint64_t{dstHeight}) * 4 +
+                    extra,
+                16)
     {
         if (!block) return;
         xDim = block.as<int32_t>();
@@ -620,9 +638,11 @@ struct BilinearTables {
         bufY = bufX + 2 * size_t{dstWidth};
         row0 = bufY + 2 * size_t{dstHeight};
         row1 = row0 + ((size_t{dstWidth} + 15) & ~size_t{15});
+        more = row1 + ((size_t{dstWidth} + 15) & ~size_t{15});
     }
     Scratch block;
     int32_t *xDim = nullptr, *yDim = nullptr, *bufX = nullptr, *bufY = nullptr, *row0 = nullptr, *row1 = nullptr;
+    int32_t* more = nullptr;
 };
 
 // 11-bit weights trunc(x*2048 + 0.5): the product in single precision, the
@@ -690,17 +710,18 @@ inline void vScaleFrom(const int32_t* r0, const int32_t* r1, int32_t upper, int3
 }
 
 // Row kernels K: columns(srcWidth, dstWidth, xDim, bufX) fills the column
-// table; hScale(row, xDim, bufX, out, n, srcWidth); vScale(r0, r1, upper,
-// lower, dst, n). The two row buffers keep the last two interpolated source
+// table; hScale(row, xDim, bufX, out, n, plan), plan a K::Plan of the
+// table; vScale(r0, r1, upper, lower, dst, n). The two row buffers keep the last two interpolated source
 // rows: each source row is interpolated once per run of destination rows
 // that use it. Returns false when the scratch block is refused.
 template <class K>
 bool bilinearDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                   uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
-    BilinearTables t(dstWidth, dstHeight);
+    BilinearTables t(dstWidth, dstHeight, K::planBytes(dstWidth));
     if (!t.block) return false;
     K::columns(srcWidth, dstWidth, t.xDim, t.bufX);
+    const typename K::Plan plan(t.more, t.xDim, dstWidth, srcWidth);
     bilinearRows(srcHeight, dstHeight, t.yDim, t.bufY);
     int32_t* r0 = t.row0;
     int32_t* r1 = t.row1;
@@ -714,13 +735,13 @@ bool bilinearDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uin
             held1 = -1;
         }
         if (held0 != y0) {
-            K::hScale(rowAt(src, y0, srcStride), t.xDim, t.bufX, r0, dstWidth, srcWidth);
+            K::hScale(rowAt(src, y0, srcStride), t.xDim, t.bufX, r0, dstWidth, plan);
             held0 = y0;
         }
         const int32_t* lowerRow = r0;
         if (y1 != y0) {
             if (held1 != y1) {
-                K::hScale(rowAt(src, y1, srcStride), t.xDim, t.bufX, r1, dstWidth, srcWidth);
+                K::hScale(rowAt(src, y1, srcStride), t.xDim, t.bufX, r1, dstWidth, plan);
                 held1 = y1;
             }
             lowerRow = r1;

@@ -74,7 +74,11 @@ float coverageRowsC(const CoverageRow<float>& r, const CoveragePixel<float>& p)
 }
 
 struct ResizeC {
-    static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n, Reach)
+    using Plan = NoPlan;
+    static constexpr auto planBytes = NoPlan::planBytes;
+
+    static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n,
+                           const Plan&)
     {
         horizontalFrom(row, xRange, wx, out, 0, n);
     }
@@ -116,11 +120,14 @@ struct ResizeC {
 // ---- Fixed-point down-scalers ----------------------------------------------------
 
 struct DownC {
+    using Plan = NoPlan;
+    static constexpr auto planBytes = NoPlan::planBytes;
+
     static void indices(const FixedAxis& axis, uint16_t* cols, uint32_t n)
     {
         for (uint32_t j = 0; j < n; ++j) cols[j] = static_cast<uint16_t>(axis(j));
     }
-    static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, uint32_t)
+    static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, const Plan&)
     {
         for (uint32_t j = 0; j < n; ++j) dst[j] = row[cols[j]];
     }
@@ -129,7 +136,8 @@ struct DownC {
     {
         bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, 0);
     }
-    static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n, uint32_t)
+    static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
+                       const Plan&)
     {
         hScaleFrom(row, xDim, bufX, out, 0, n);
     }

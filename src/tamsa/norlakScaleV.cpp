@@ -7,7 +7,10 @@
 // 64-byte window and a four-register table look-up when the indices span
 // fewer than 64 bytes (every enlargement and reductions up to about 4:1);
 // the window is moved back from the row end so that it never leaves the
-// columns the table reaches. Wider spans load byte by byte.
+// columns the table reaches. Wider spans load byte by byte. Every row
+// shares the column table, so the window starts and byte offsets are
+// worked out once per call (the gather plan), in the same scratch block as
+// the table or row buffer that the portable member requests, made larger.
 //
 // The area path differs from the portable member where one direction is
 // enlarged and the other reduced: the sums are grouped by source column
@@ -25,75 +28,90 @@ namespace {
 
 // ---- Byte gathers ----------------------------------------------------------------
 
-// Sixteen indices in int32 lanes.
-struct Index16 {
-    int32x4_t q[4];
-};
+// Window starts and byte offsets of the 16-column groups of an index table
+// (one or two index sets, e.g. left and right columns), computed once per
+// call: every row gathers through the same table. A group whose indices
+// span 64 bytes or more has no window and is gathered byte by byte.
+class GatherPlan {
+  public:
+    static constexpr int32_t kNoWindow = INT32_MIN;
+    static constexpr uint64_t bytes(uint64_t n, int sets) { return n / 16 * (4 + 16 * uint64_t(sets)); }
 
-inline Index16 indexOf(const int32_t* p)
-{
-    return {{vld1q_s32(p), vld1q_s32(p + 4), vld1q_s32(p + 8), vld1q_s32(p + 12)}};
-}
-
-inline Index16 indexOf(const uint16_t* p)
-{
-    const uint16x8_t a = vld1q_u16(p), b = vld1q_u16(p + 8);
-    return {{vreinterpretq_s32_u32(vmovl_u16(vget_low_u16(a))), vreinterpretq_s32_u32(vmovl_high_u16(a)),
-             vreinterpretq_s32_u32(vmovl_u16(vget_low_u16(b))), vreinterpretq_s32_u32(vmovl_high_u16(b))}};
-}
-
-inline int32_t minOf(const Index16& i)
-{
-    return vminvq_s32(vminq_s32(vminq_s32(i.q[0], i.q[1]), vminq_s32(i.q[2], i.q[3])));
-}
-inline int32_t maxOf(const Index16& i)
-{
-    return vmaxvq_s32(vmaxq_s32(vmaxq_s32(i.q[0], i.q[1]), vmaxq_s32(i.q[2], i.q[3])));
-}
-
-// 64 bytes of a row from start, start + 63 inside the reach.
-struct Window {
-    bool ok;
-    int32_t start;
-    uint8x16x4_t bytes;
-};
-
-inline Window windowOver(const uint8_t* row, int64_t lo, int64_t hi, Reach reach)
-{
-    Window w{};
-    if (hi - lo >= 64) return w;
-    const int64_t start = std::min(lo, reach.hi - 63);
-    if (start < reach.lo) return w;
-    w.ok = true;
-    w.start = static_cast<int32_t>(start);
-    w.bytes = load64(row + start);
-    return w;
-}
-
-inline uint8x16_t pick(const Window& w, const uint8_t* row, const Index16& i)
-{
-    if (w.ok) {
-        const int32x4_t s = vdupq_n_s32(w.start);
-        const int16x8_t lo = vcombine_s16(vmovn_s32(vsubq_s32(i.q[0], s)), vmovn_s32(vsubq_s32(i.q[1], s)));
-        const int16x8_t hi = vcombine_s16(vmovn_s32(vsubq_s32(i.q[2], s)), vmovn_s32(vsubq_s32(i.q[3], s)));
-        return vqtbl4q_u8(w.bytes, vreinterpretq_u8_s8(vcombine_s8(vmovn_s16(lo), vmovn_s16(hi))));
+    // index(s, j): index of column j in set s; every index lies in reach.
+    template <class Index>
+    GatherPlan(void* memory, size_t n, int sets, Reach reach, Index index)
+        : groups_(n / 16), sets_(static_cast<size_t>(sets)), bytes_(static_cast<uint8_t*>(memory))
+    {
+        for (size_t g = 0; g < groups_; ++g) {
+            int64_t lo = INT64_MAX, hi = INT64_MIN;
+            for (int set = 0; set < sets; ++set)
+                for (size_t k = 0; k < 16; ++k) {
+                    lo = std::min<int64_t>(lo, index(set, 16 * g + k));
+                    hi = std::max<int64_t>(hi, index(set, 16 * g + k));
+                }
+            // The window ends inside the reach: moved back from its end.
+            const int64_t start = std::min(lo, reach.hi - 63);
+            const int32_t s = hi - lo < 64 && start >= reach.lo ? static_cast<int32_t>(start) : kNoWindow;
+            std::memcpy(bytes_ + 4 * g, &s, 4);
+            if (s == kNoWindow) continue;
+            for (int set = 0; set < sets; ++set)
+                for (size_t k = 0; k < 16; ++k) offsetsOf(g, set)[k] = static_cast<uint8_t>(index(set, 16 * g + k) - s);
+        }
     }
-    int32_t idx[16];
-    for (int q = 0; q < 4; ++q) vst1q_s32(idx + 4 * q, i.q[q]);
-    uint8_t b[16];
-    for (int k = 0; k < 16; ++k) b[k] = row[idx[k]];
-    return vld1q_u8(b);
-}
 
+    size_t groups() const { return groups_; }
+    int32_t start(size_t g) const
+    {
+        int32_t s;
+        std::memcpy(&s, bytes_ + 4 * g, 4);
+        return s;
+    }
+    // The 16 bytes of set `set` of group g from its window.
+    uint8x16_t pick(const uint8x16x4_t& window, size_t g, int set) const
+    {
+        return lookup64(window, vld1q_u8(offsetsOf(g, set)));
+    }
+
+  private:
+    uint8_t* offsetsOf(size_t g, int set) const { return bytes_ + 4 * groups_ + (g * sets_ + set) * 16; }
+
+    size_t groups_, sets_;
+    uint8_t* bytes_;
+};
+
+// row[cols[j]] for the row, 16 columns a step through the plan.
 template <class I>
-void gatherRow(const uint8_t* row, const I* cols, uint8_t* dst, uint32_t n, Reach reach)
+void gatherRow(const uint8_t* row, const I* cols, const GatherPlan& plan, uint8_t* dst, uint32_t n)
 {
-    size_t j = 0;
-    for (; j + 16 <= n; j += 16) {
-        const Index16 i = indexOf(cols + j);
-        vst1q_u8(dst + j, pick(windowOver(row, minOf(i), maxOf(i), reach), row, i));
+    for (size_t g = 0; g < plan.groups(); ++g) {
+        const int32_t s = plan.start(g);
+        if (s != GatherPlan::kNoWindow)
+            vst1q_u8(dst + 16 * g, plan.pick(load64(row + s), g, 0));
+        else
+            for (size_t j = 16 * g; j < 16 * g + 16; ++j) dst[j] = row[cols[j]];
     }
-    for (; j < n; ++j) dst[j] = row[cols[j]];
+    for (size_t j = 16 * plan.groups(); j < n; ++j) dst[j] = row[cols[j]];
+}
+
+// The two sets (left, right) of group g: from the window, or byte by byte.
+template <class Left, class Right>
+inline void pickPair(const uint8_t* row, const GatherPlan& plan, size_t g, Left left, Right right, uint8x16_t* l,
+                     uint8x16_t* r)
+{
+    const int32_t s = plan.start(g);
+    if (s != GatherPlan::kNoWindow) {
+        const uint8x16x4_t window = load64(row + s);
+        *l = plan.pick(window, g, 0);
+        *r = plan.pick(window, g, 1);
+        return;
+    }
+    uint8_t a[16], b[16];
+    for (size_t k = 0; k < 16; ++k) {
+        a[k] = row[left(16 * g + k)];
+        b[k] = row[right(16 * g + k)];
+    }
+    *l = vld1q_u8(a);
+    *r = vld1q_u8(b);
 }
 
 // ---- Lane conversions --------------------------------------------------------------
@@ -287,26 +305,30 @@ float32x4_t coverageRowsV(const CoverageRow<float32x4_t>& r, const CoveragePixel
 // ---- General resize kernels --------------------------------------------------------
 
 struct ResizeV {
+    struct Plan : GatherPlan {
+        Plan(void* memory, const int32_t* xRange, uint32_t n, Reach reach)
+            : GatherPlan(memory, n, 2, reach, [xRange](int set, size_t j) { return xRange[2 * j + set]; })
+        {
+        }
+    };
+    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+
     static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n,
-                           Reach reach)
+                           const Plan& plan)
     {
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) {
-            Index16 l, r;
+        for (size_t g = 0; g < plan.groups(); ++g) {
+            uint8x16_t l, r;
+            pickPair(
+                row, plan, g, [xRange](size_t j) { return xRange[2 * j]; },
+                [xRange](size_t j) { return xRange[2 * j + 1]; }, &l, &r);
+            const Lanes16 pl = widen(l), pr = widen(r);
             for (int q = 0; q < 4; ++q) {
-                const int32x4x2_t lr = vld2q_s32(xRange + 2 * j + 8 * q);
-                l.q[q] = lr.val[0];
-                r.q[q] = lr.val[1];
-            }
-            const Window w = windowOver(row, std::min(minOf(l), minOf(r)), std::max(maxOf(l), maxOf(r)), reach);
-            const Lanes16 pl = widen(pick(w, row, l)), pr = widen(pick(w, row, r));
-            for (int q = 0; q < 4; ++q) {
-                const float32x4x2_t wt = vld2q_f32(wx + 2 * j + 8 * q);
-                vst1q_f32(out + j + 4 * q,
+                const float32x4x2_t wt = vld2q_f32(wx + 32 * g + 8 * q);
+                vst1q_f32(out + 16 * g + 4 * q,
                           vaddq_f32(vmulq_f32(floatOf(pl.q[q]), wt.val[0]), vmulq_f32(floatOf(pr.q[q]), wt.val[1])));
             }
         }
-        horizontalFrom(row, xRange, wx, out, j, n);
+        horizontalFrom(row, xRange, wx, out, 16 * plan.groups(), n);
     }
 
     static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
@@ -476,9 +498,26 @@ struct DownV {
         for (; j < n; ++j) cols[j] = static_cast<uint16_t>(axis(static_cast<uint32_t>(j)));
     }
 
-    static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, uint32_t srcWidth)
+    // The nearest-neighbour scaler's columns (one set), or the bilinear
+    // scaler's left columns and their right neighbours, clamped to the row
+    // (where that clamps, the right weight is 0).
+    struct Plan : GatherPlan {
+        Plan(void* memory, const uint16_t* cols, uint32_t n, uint32_t srcWidth)
+            : GatherPlan(memory, n, 1, Reach{0, int64_t{srcWidth} - 1}, [cols](int, size_t j) { return cols[j]; })
+        {
+        }
+        Plan(void* memory, const int32_t* xDim, uint32_t n, uint32_t srcWidth)
+            : GatherPlan(memory, n, 2, Reach{0, int64_t{srcWidth} - 1},
+                         [xDim, srcWidth](int set, size_t j) { return rightOf(xDim[j] + set, srcWidth); })
+        {
+        }
+    };
+    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+    static int64_t rightOf(int64_t x, uint32_t srcWidth) { return std::min<int64_t>(x, int64_t{srcWidth} - 1); }
+
+    static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, const Plan& plan)
     {
-        gatherRow(row, cols, dst, n, Reach{0, int64_t{srcWidth} - 1});
+        gatherRow(row, cols, plan, dst, n);
     }
 
     // Four columns a step while whole vectors of four remain; these add the
@@ -507,27 +546,24 @@ struct DownV {
         bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, vec);
     }
 
-    // The right pixel is gathered at min(x + 1, srcWidth - 1): where that
-    // clamps, the right weight is 0.
     static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
-                       uint32_t srcWidth)
+                       const Plan& plan)
     {
-        const Reach reach{0, int64_t{srcWidth} - 1};
-        const int32x4_t one = vdupq_n_s32(1), lastCol = vdupq_n_s32(clampIndex(int64_t{srcWidth} - 1, 0, INT32_MAX));
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) {
-            const Index16 l = indexOf(xDim + j);
-            Index16 r;
-            for (int q = 0; q < 4; ++q) r.q[q] = vminq_s32(vaddq_s32(l.q[q], one), lastCol);
-            const Window w = windowOver(row, minOf(l), maxOf(r), reach);
-            const Lanes16 pl = widen(pick(w, row, l)), pr = widen(pick(w, row, r));
+        // The right neighbour of the last column is never read: its weight is
+        // 0 and the byte-by-byte gather reads row[x] for it.
+        for (size_t g = 0; g < plan.groups(); ++g) {
+            uint8x16_t l, r;
+            pickPair(
+                row, plan, g, [xDim](size_t j) { return xDim[j]; },
+                [xDim, bufX](size_t j) { return bufX[2 * j + 1] ? xDim[j] + 1 : xDim[j]; }, &l, &r);
+            const Lanes16 pl = widen(l), pr = widen(r);
             for (int q = 0; q < 4; ++q) {
-                const int32x4x2_t wt = vld2q_s32(bufX + 2 * j + 8 * q);
-                vst1q_s32(out + j + 4 * q, vaddq_s32(vmulq_s32(wt.val[0], vreinterpretq_s32_u32(pl.q[q])),
-                                                     vmulq_s32(wt.val[1], vreinterpretq_s32_u32(pr.q[q]))));
+                const int32x4x2_t wt = vld2q_s32(bufX + 32 * g + 8 * q);
+                vst1q_s32(out + 16 * g + 4 * q, vaddq_s32(vmulq_s32(wt.val[0], vreinterpretq_s32_u32(pl.q[q])),
+                                                          vmulq_s32(wt.val[1], vreinterpretq_s32_u32(pr.q[q]))));
             }
         }
-        hScaleFrom(row, xDim, bufX, out, j, n);
+        hScaleFrom(row, xDim, bufX, out, 16 * plan.groups(), n);
     }
 
     static void vScale(const int32_t* r0, const int32_t* r1, int32_t upper, int32_t lower, uint8_t* dst, uint32_t n)
@@ -557,12 +593,14 @@ struct DownV {
 nrkStatus scaleu8NearestNeighborV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                   uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
-    const Scratch table(uint64_t{dstWidth} * 4, 16);
+    const Scratch table(uint64_t{dstWidth} * 4 + GatherPlan::bytes(dstWidth, 1), 16);
     if (!table) return NORLAK_ENORES;
     int32_t* srcColTbl = table.as<int32_t>();
     NearestAxis cols(srcWidth, dstWidth);
     for (size_t ix = 0; ix < dstWidth; ++ix) srcColTbl[ix] = static_cast<int32_t>(cols.next());
-    const Reach reach{0, std::min<int64_t>(int64_t{srcWidth} - 1, INT32_MAX)};
+    const GatherPlan plan(srcColTbl + dstWidth, dstWidth, 1,
+                          Reach{0, std::min<int64_t>(int64_t{srcWidth} - 1, INT32_MAX)},
+                          [srcColTbl](int, size_t j) { return srcColTbl[j]; });
     NearestAxis rows(srcHeight, dstHeight);
     uint32_t prev = 0;
     for (size_t iy = 0; iy < dstHeight; ++iy) {
@@ -571,7 +609,7 @@ nrkStatus scaleu8NearestNeighborV(const uint8_t* src, uint32_t srcWidth, uint32_
         if (iy > 0 && y == prev)
             std::memcpy(out, out - dstStride, dstWidth);
         else
-            gatherRow(rowAt(src, y, srcStride), srcColTbl, out, dstWidth, reach);
+            gatherRow(rowAt(src, y, srcStride), srcColTbl, plan, out, dstWidth);
         prev = y;
     }
     return NORLAK_SUCCESS;
