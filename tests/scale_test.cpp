@@ -174,6 +174,8 @@ const std::vector<SizeMap>& sizeMaps()
         {"x2", [](uint32_t w, uint32_t h) { return std::make_pair(2 * w, 2 * h); }},
         {"same", [](uint32_t w, uint32_t h) { return std::make_pair(w, h); }},
         {"to 37x5", [](uint32_t, uint32_t) { return std::make_pair(37u, 5u); }},
+        // From 100 columns the 16 picked columns span more than 64 bytes.
+        {"to 16x2", [](uint32_t, uint32_t) { return std::make_pair(16u, 2u); }},
     };
     return maps;
 }
