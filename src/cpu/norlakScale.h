@@ -103,7 +103,7 @@ inline const uint8_t* rowAt(const uint8_t* base, ptrdiff_t index, uint32_t strid
 inline uint8_t* rowAt(uint8_t* base, size_t index, uint32_t stride) { return base + index * size_t{stride}; }
 
 // Float to byte: truncation toward zero, negatives and NaN to 0, 256 and
-// more to 255 (FCVTZU, then two saturating narrowings).
+// more to 255, as the NEON conversion and saturating narrowings give.
 inline uint8_t byteOf(float v)
 {
     const uint32_t u = cvtF32ToU32(v);
