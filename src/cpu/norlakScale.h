@@ -1,0 +1,814 @@
+// General resize (nearest neighbour, bilinear, area) and the fixed-point
+// nearest-neighbour and bilinear down-scalers: what the portable and NEON
+// members share. The tables, the padded copy and the walks over destination
+// rows live here once; the members differ only in the row kernels they pass
+// (cpu/norlakScaleC.cpp plain loops, tamsa/norlakScaleV.cpp vector loops).
+//
+// Exactness. Positions are accumulated in single precision exactly as the
+// members' definition states (ratio*0.5, then += ratio), and every float
+// expression keeps its stated grouping; the kernels of both members use the
+// same groupings, so their bytes agree (the area path's mixed directions
+// excepted, see scaleu8AreaV). Float results are stored through byteOf, which
+// saturates like the NEON narrowing chain (a plain float-to-byte conversion
+// of 256 or more is undefined).
+//
+// Memory safety. Accumulated positions drift for very large destinations;
+// every table index is clamped to the rows and columns that exist (the
+// padded copy's one-pixel border included), which changes nothing where
+// there is no drift. Row offsets are 64-bit products, and a scratch size
+// that does not fit the scratch service's 32-bit count is a refused request.
+#pragma once
+
+#include "common/norlakArith.h"
+#include "common/norlakLog.h"
+#include "common/norlakMem.h"
+#include "common/norlakRemoteApi.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+// The pyramid builders call the general resize directly (nearest neighbour,
+// one call per level); both members are also declared by the table rows.
+nrkStatus nrkScaleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                      uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation);
+nrkStatus nrkScaleu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                      uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation);
+
+// Inner workers of the general resize (the weighted interpolator is
+// exported for tests of its byte conversion). The weighted interpolator reads
+// source rows yRangeTable[2i], yRangeTable[2i+1] and columns
+// xRangeTable[2j], xRangeTable[2j+1] relative to src (negative indices reach
+// the border of a padded copy).
+#define NRK_SCALE_WORKERS(K) \
+    NRK_INTERNAL_API nrkStatus scaleBy4ptWeighted##K( \
+        const uint8_t* src, uint32_t srcStride, const int32_t* xRangeTable, const int32_t* yRangeTable, \
+        const float* wxTable, const float* wyTable, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, \
+        uint32_t dstStride, float roundDelta); \
+    nrkStatus scaleu8Area##K(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                             uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+NRK_SCALE_WORKERS(C)
+NRK_SCALE_WORKERS(V)
+#undef NRK_SCALE_WORKERS
+
+// Bit length of w (0 for 0) and the number of trailing zero bits of w below
+// 16 (15 for 0): the sizes of the fixed-point nearest-neighbour ratio.
+NRK_INTERNAL_API uint8_t nrkGetNumBits(uint16_t in_word);
+NRK_INTERNAL_API uint8_t nrkGetMaxNumTrail0s(uint16_t in_word);
+
+namespace nrk::scale {
+
+// ---- Scratch ---------------------------------------------------------------
+
+// A scratch block released on every path. Sizes are counted in 64 bits; one
+// that does not fit the service's 32-bit count is refused like a missing
+// block.
+class Scratch {
+  public:
+    Scratch() : p_(nullptr) {}
+    Scratch(uint64_t bytes, uint32_t alignment)
+        : p_(bytes > UINT32_MAX ? nullptr
+                                : loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment))
+    {
+    }
+    explicit Scratch(uint64_t bytes)
+        : p_(bytes > UINT32_MAX ? nullptr : loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)))
+    {
+    }
+    ~Scratch()
+    {
+        if (p_) loadRelaxed(nrkReleaseScratchBuffer_)(p_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    explicit operator bool() const { return p_ != nullptr; }
+    template <class T>
+    T* as() const
+    {
+        return static_cast<T*>(p_);
+    }
+
+  private:
+    void* p_;
+};
+
+inline const uint8_t* rowAt(const uint8_t* base, ptrdiff_t index, uint32_t stride)
+{
+    return base + index * static_cast<ptrdiff_t>(stride);
+}
+inline uint8_t* rowAt(uint8_t* base, size_t index, uint32_t stride) { return base + index * size_t{stride}; }
+
+// Float to byte: truncation toward zero, negatives and NaN to 0, 256 and
+// more to 255, as the NEON conversion and saturating narrowings give.
+inline uint8_t byteOf(float v)
+{
+    const uint32_t u = cvtF32ToU32(v);
+    return static_cast<uint8_t>(u > 255 ? 255 : u);
+}
+
+inline int32_t clampIndex(int64_t v, int64_t lo, int64_t hi)
+{
+    const int64_t top = std::min<int64_t>(hi, INT32_MAX);
+    return static_cast<int32_t>(v < lo ? lo : (v > top ? top : v));
+}
+
+// ---- Nearest neighbour (general resize) -------------------------------------
+
+// Source index sequence: position ratio*0.5, growing by ratio per step,
+// truncated; clamped to size-1 where the accumulation drifts past the end
+// (and to the int32 column table's range).
+class NearestAxis {
+  public:
+    NearestAxis(uint32_t srcSize, uint32_t dstSize)
+        : ratio_(static_cast<float>(srcSize) / static_cast<float>(dstSize)), pos_(ratio_ * 0.5f),
+          last_(std::min<uint32_t>(srcSize - 1, INT32_MAX))
+    {
+    }
+    uint32_t next()
+    {
+        const uint32_t i = std::min(cvtF32ToU32(pos_), last_);
+        pos_ = pos_ + ratio_;
+        return i;
+    }
+
+  private:
+    float ratio_, pos_;
+    uint32_t last_;
+};
+
+// ---- Interpolation tables ----------------------------------------------------
+
+// One scratch block of (dstWidth + dstHeight) * 16 bytes: wx, wy (float
+// pairs), then xRange, yRange (int32 pairs).
+struct Tables {
+    explicit Tables(uint32_t dstWidth, uint32_t dstHeight) : block((uint64_t{dstWidth} + dstHeight) * 16, 16)
+    {
+        if (!block) return;
+        wx = block.as<float>();
+        wy = wx + 2 * size_t{dstWidth};
+        xRange = reinterpret_cast<int32_t*>(wy + 2 * size_t{dstHeight});
+        yRange = xRange + 2 * size_t{dstWidth};
+    }
+    Scratch block;
+    float* wx = nullptr;
+    float* wy = nullptr;
+    int32_t* xRange = nullptr;
+    int32_t* yRange = nullptr;
+};
+
+// Bilinear axis: p = f - 0.5, i0 = floor(p), weights ((0.5 - f) + i0) + 1
+// and p - i0. Indices stay in [-1, srcSize], the padded copy's extent.
+inline void bilinearAxis(uint32_t srcSize, uint32_t dstSize, int32_t* range, float* w)
+{
+    const float ratio = static_cast<float>(srcSize) / static_cast<float>(dstSize);
+    float f = ratio * 0.5f;
+    for (size_t i = 0; i < dstSize; ++i) {
+        const float p = f - 0.5f;
+        const int32_t t = cvtF32ToS32(p);
+        const int32_t i0 = p < static_cast<float>(t) ? t - 1 : t;
+        range[2 * i] = clampIndex(i0, -1, srcSize);
+        range[2 * i + 1] = clampIndex(int64_t{i0} + 1, -1, srcSize);
+        const float fi0 = static_cast<float>(i0);
+        w[2 * i] = ((0.5f - f) + fi0) + 1.0f;
+        w[2 * i + 1] = p - fi0;
+        f = f + ratio;
+    }
+}
+
+// Area coverage axis: the first and last source index a destination pixel
+// covers, with the covered fractions scaled by dst/src. Rows (bottomRule)
+// move a bottom row of weight exactly 0 up by one. Indices stay in
+// [0, srcSize-1].
+inline void coverageAxis(uint32_t srcSize, uint32_t dstSize, bool bottomRule, int32_t* range, float* w)
+{
+    const float scale = static_cast<float>(dstSize) / static_cast<float>(srcSize);
+    const float step = static_cast<float>(srcSize) / static_cast<float>(dstSize);
+    const float enclosed = std::min(scale, 1.0f);
+    const int64_t last = int64_t{srcSize} - 1;
+    float pos = 0.0f;
+    int32_t left = 0;
+    for (size_t i = 0; i < dstSize; ++i) {
+        range[2 * i] = left;
+        w[2 * i] = ((static_cast<float>(left) - pos) + 1.0f) * scale;
+        pos = pos + step;
+        const int64_t right = cvtF32ToU32(pos);
+        // The last pixel's right edge lands on srcSize; earlier ones only
+        // by drift.
+        range[2 * i + 1] = clampIndex(right, 0, i + 1 == dstSize ? int64_t{srcSize} : last);
+        if (left == right) {
+            w[2 * i] = w[2 * i + 1] = 0.5f;
+        } else {
+            w[2 * i + 1] = (pos - static_cast<float>(right)) * scale;
+            if (bottomRule && w[2 * i + 1] == 0.0f) {
+                range[2 * i + 1] = clampIndex(right - 1, 0, last);
+                w[2 * i + 1] = scale;
+                if (range[2 * i + 1] == left) w[2 * i] = w[2 * i + 1] = 0.5f;
+            }
+        }
+        left = clampIndex(right, 0, last);
+    }
+    const size_t e = 2 * (size_t{dstSize} - 1);
+    if (range[e + 1] > last) {
+        range[e + 1] = static_cast<int32_t>(last);
+        w[e + 1] = enclosed;
+    }
+    if (range[e] == range[e + 1]) w[e] = w[e + 1] = 0.5f;
+}
+
+// Smallest and largest entry of an index table: the reach of the row
+// kernels, who know no image size (vector kernels read whole windows and
+// keep them inside this reach).
+struct Reach {
+    int64_t lo, hi;
+};
+template <class I>
+inline Reach reachOf(const I* table, size_t n)
+{
+    Reach r{INT64_MAX, INT64_MIN};
+    for (size_t i = 0; i < n; ++i) {
+        r.lo = std::min<int64_t>(r.lo, table[i]);
+        r.hi = std::max<int64_t>(r.hi, table[i]);
+    }
+    return r;
+}
+
+// What portable kernels precompute for their gathers: nothing.
+struct NoPlan {
+    template <class... A>
+    explicit NoPlan(A&&...)
+    {
+    }
+    static constexpr uint64_t planBytes(uint64_t) { return 0; }
+};
+
+// ---- Two-by-two weighted interpolation ---------------------------------------
+
+// Row kernels K:
+//   horizontal(row, xRange, wx, out, n, plan): out[j] = row[L]*wL + row[R]*wR,
+//     plan a K::Plan built once from the column table in K::planBytes(n)
+//     bytes after the row buffer (what the vector kernel precomputes for
+//     its gathers)
+//   vertical(top, bottom, wT, wB, roundDelta, dst, n): byteOf((wT*t + wB*b) + rd)
+//   single(h, roundDelta, dst, n): byteOf(h + rd)
+// The row cache computes each source row's horizontal values once for the
+// destination rows that use it.
+template <class K>
+nrkStatus weighted(const uint8_t* src, uint32_t srcStride, const int32_t* xRange, const int32_t* yRange,
+                   const float* wx, const float* wy, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight,
+                   uint32_t dstStride, float roundDelta)
+{
+    Scratch rowBuffer(uint64_t{dstWidth} * 8 + K::planBytes(dstWidth), 16);
+    if (!rowBuffer) return NORLAK_ENORES;
+    float* top = rowBuffer.as<float>();
+    float* bottom = top + dstWidth;
+    const typename K::Plan plan(bottom + dstWidth, xRange, dstWidth, reachOf(xRange, 2 * size_t{dstWidth}));
+    int32_t prevT = 0, prevB = 0;
+    for (size_t iy = 0; iy < dstHeight; ++iy) {
+        const int32_t t = yRange[2 * iy], b = yRange[2 * iy + 1];
+        const float wT = wy[2 * iy], wB = wy[2 * iy + 1];
+        uint8_t* out = rowAt(dst, iy, dstStride);
+        const uint8_t* rowB = rowAt(src, b, srcStride);
+        if (iy > 0 && t == prevT && b == prevB) {
+            if (t == b)
+                std::memcpy(out, out - dstStride, dstWidth);
+            else
+                K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
+        } else if (iy > 0 && t == prevB) {
+            std::swap(top, bottom);
+            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
+        } else if (t == b) {
+            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            K::single(bottom, roundDelta, out, dstWidth);
+        } else {
+            K::horizontal(rowAt(src, t, srcStride), xRange, wx, top, dstWidth, plan);
+            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
+        }
+        prevT = t;
+        prevB = b;
+    }
+    return NORLAK_SUCCESS;
+}
+
+// Scalar kernel bodies from element `from` on: the portable kernels and the
+// NEON kernels' tails.
+inline void horizontalFrom(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, size_t from,
+                           size_t n)
+{
+    for (size_t j = from; j < n; ++j)
+        out[j] = static_cast<float>(row[xRange[2 * j]]) * wx[2 * j] +
+                 static_cast<float>(row[xRange[2 * j + 1]]) * wx[2 * j + 1];
+}
+inline void verticalFrom(const float* top, const float* bottom, float wT, float wB, float roundDelta, uint8_t* dst,
+                         size_t from, size_t n)
+{
+    for (size_t j = from; j < n; ++j) dst[j] = byteOf((wT * top[j] + wB * bottom[j]) + roundDelta);
+}
+inline void singleFrom(const float* h, float roundDelta, uint8_t* dst, size_t from, size_t n)
+{
+    for (size_t j = from; j < n; ++j) dst[j] = byteOf(h[j] + roundDelta);
+}
+
+// ---- Bilinear path ------------------------------------------------------------
+
+// The padded copy: one border pixel on each side, replicated or filled with
+// the border value (0 for an undefined border).
+inline void fillPadded(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* pad,
+                       nrkBorderType borderType, uint8_t borderValue)
+{
+    const size_t ps = size_t{srcWidth} + 2;
+    const bool replicate = borderType == NORLAK_BORDER_REPLICATE;
+    const uint8_t fill = borderType == NORLAK_BORDER_CONSTANT ? borderValue : 0;
+    for (size_t y = 0; y < srcHeight; ++y) {
+        const uint8_t* s = rowAt(src, y, srcStride);
+        uint8_t* p = pad + (y + 1) * ps;
+        std::memcpy(p + 1, s, srcWidth);
+        p[0] = replicate ? s[0] : fill;
+        p[srcWidth + 1] = replicate ? s[srcWidth - 1] : fill;
+    }
+    if (replicate) {
+        std::memcpy(pad, pad + ps, ps);
+        std::memcpy(pad + (size_t{srcHeight} + 1) * ps, pad + size_t{srcHeight} * ps, ps);
+    } else {
+        std::memset(pad, fill, ps);
+        std::memset(pad + (size_t{srcHeight} + 1) * ps, fill, ps);
+    }
+}
+
+using WeightedFn = nrkStatus (*)(const uint8_t*, uint32_t, const int32_t*, const int32_t*, const float*, const float*,
+                                 uint8_t*, uint32_t, uint32_t, uint32_t, float);
+// A path over the whole image: src, srcWidth, srcHeight, srcStride, dst,
+// dstWidth, dstHeight, dstStride.
+using PathFn = nrkStatus (*)(const uint8_t*, uint32_t, uint32_t, uint32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
+
+inline nrkStatus bilinear(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                          uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkBorderType borderType,
+                          uint8_t borderValue, WeightedFn weighted)
+{
+    const Tables t(dstWidth, dstHeight);
+    if (!t.block) return NORLAK_ENORES;
+    bilinearAxis(srcHeight, dstHeight, t.yRange, t.wy);
+    bilinearAxis(srcWidth, dstWidth, t.xRange, t.wx);
+    if (t.xRange[0] >= 0 && t.xRange[2 * size_t{dstWidth} - 1] < int64_t{srcWidth} && t.yRange[0] >= 0 &&
+        t.yRange[2 * size_t{dstHeight} - 1] < int64_t{srcHeight})
+        return weighted(src, srcStride, t.xRange, t.yRange, t.wx, t.wy, dst, dstWidth, dstHeight, dstStride, 0.0f);
+    const uint64_t padStride = uint64_t{srcWidth} + 2;
+    const Scratch pad(padStride * (uint64_t{srcHeight} + 2), 16);
+    if (!pad || padStride > UINT32_MAX) return NORLAK_ENORES;
+    fillPadded(src, srcWidth, srcHeight, srcStride, pad.as<uint8_t>(), borderType, borderValue);
+    return weighted(pad.as<uint8_t>() + padStride + 1, static_cast<uint32_t>(padStride), t.xRange, t.yRange, t.wx, t.wy,
+                    dst, dstWidth, dstHeight, dstStride, 0.0f);
+}
+
+// ---- Area path ----------------------------------------------------------------
+
+// Integer ratios: every size divides the other in both directions.
+struct Packed {
+    uint32_t srcRowStep, srcColStep, dstRowStep, dstColStep;
+};
+inline bool packedRatios(uint32_t srcWidth, uint32_t srcHeight, uint32_t dstWidth, uint32_t dstHeight, Packed* p)
+{
+    if (!((srcHeight % dstHeight == 0 || dstHeight % srcHeight == 0) &&
+          (srcWidth % dstWidth == 0 || dstWidth % srcWidth == 0)))
+        return false;
+    *p = {srcHeight / dstHeight, srcWidth / dstWidth, dstHeight / srcHeight, dstWidth / srcWidth};
+    return true;
+}
+
+// 1/n in single precision, n counted in 64 bits.
+inline float reciprocal(uint64_t n) { return 1.0f / static_cast<float>(n); }
+
+inline uint8_t meanOf(uint64_t sum, float recip) { return byteOf(static_cast<float>(sum) * recip + 0.5f); }
+
+// Integer sums of one destination pixel of the coverage method: the pixels
+// strictly between columns L and R in rows T and B, columns L and R over the
+// rows strictly between T and B, and the pixels strictly inside both ranges.
+struct CoverageSums {
+    uint64_t midT, midB, colL, colR, inner;
+};
+inline CoverageSums directSums(const uint8_t* rowT, const uint8_t* rowB, const uint8_t* src, uint32_t srcStride,
+                               int32_t t, int32_t b, int32_t l, int32_t r)
+{
+    CoverageSums s{0, 0, 0, 0, 0};
+    for (int64_t c = int64_t{l} + 1; c < r; ++c) {
+        s.midT += rowT[c];
+        s.midB += rowB[c];
+    }
+    for (int64_t y = int64_t{t} + 1; y < b; ++y) {
+        const uint8_t* row = rowAt(src, y, srcStride);
+        s.colL += row[l];
+        s.colR += row[r];
+        for (int64_t c = int64_t{l} + 1; c < r; ++c) s.inner += row[c];
+    }
+    return s;
+}
+
+// Coverage weights of one destination row, and the sums and corner pixels of
+// one destination pixel, converted to float, in scalars or in lanes.
+template <class V>
+struct CoverageRow {
+    V wT, wB, e, f, g, half;
+};
+template <class V>
+struct CoveragePixel {
+    V tl, tr, bl, br, midT, midB, colL, colR, inner, wL, wR;
+};
+
+// The operations a formula needs, so that it is written once for scalars
+// (ScalarOps) and for NEON lanes (the NEON member's LaneOps).
+struct ScalarOps {
+    using V = float;
+    static float add(float a, float b) { return a + b; }
+    static float mul(float a, float b) { return a * b; }
+    static float dup(float v) { return v; }
+};
+
+// Both directions reduced: the one grouping of both members.
+template <class O, class V = typename O::V>
+inline V coverageBoth(const CoverageRow<V>& r, const CoveragePixel<V>& p)
+{
+    const auto add = O::add;
+    const auto mul = O::mul;
+    const V top = add(mul(p.tr, mul(r.wT, p.wR)), add(mul(mul(r.wT, p.midT), r.e), mul(p.tl, mul(r.wT, p.wL))));
+    const V mid = add(add(mul(add(mul(p.wL, p.colL), mul(p.wR, p.colR)), r.f), mul(r.g, p.inner)), top);
+    const V acc = add(mul(p.bl, mul(r.wB, p.wL)), mid);
+    return add(add(mul(p.br, mul(r.wB, p.wR)), add(mul(mul(r.wB, p.midB), r.e), acc)), r.half);
+}
+
+// What a coverage row needs: the tables, the direction and the weights.
+struct CoverageJob {
+    const uint8_t* src;
+    uint32_t srcWidth, srcStride;
+    const Tables* t;
+    uint8_t* dst;
+    uint32_t dstWidth, dstHeight, dstStride;
+    bool reduceX, reduceY;
+    float e, f, g;
+};
+
+// The coverage method: the tables, then either the weighted interpolator
+// (enlarging both ways) or the member's coverage rows. A row of the
+// horizontally reduced, vertically enlarged case whose source rows repeat
+// is a copy of the row before.
+template <class K>
+nrkStatus coverage(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                   uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
+{
+    const Tables t(dstWidth, dstHeight);
+    if (!t.block) return NORLAK_ENORES;
+    coverageAxis(srcWidth, dstWidth, false, t.xRange, t.wx);
+    coverageAxis(srcHeight, dstHeight, true, t.yRange, t.wy);
+    const float stepX = static_cast<float>(srcWidth) / static_cast<float>(dstWidth);
+    const float stepY = static_cast<float>(srcHeight) / static_cast<float>(dstHeight);
+    if (stepX <= 1.0f && stepY <= 1.0f)
+        return K::weighted(src, srcStride, t.xRange, t.yRange, t.wx, t.wy, dst, dstWidth, dstHeight, dstStride, 0.5f);
+    const float e = std::min(static_cast<float>(dstWidth) / static_cast<float>(srcWidth), 1.0f);
+    const float f = std::min(static_cast<float>(dstHeight) / static_cast<float>(srcHeight), 1.0f);
+    const CoverageJob job{src,       srcWidth,     srcStride,    &t, dst, dstWidth, dstHeight,
+                          dstStride, stepX > 1.0f, stepY > 1.0f, e,  f,   e * f};
+    return K::coverageRows(job);
+}
+
+// Whether destination row iy repeats the source rows of the row before and
+// may be copied (horizontally reduced, vertically enlarged only).
+inline bool repeatsRowBefore(const CoverageJob& j, size_t iy)
+{
+    return j.reduceX && !j.reduceY && iy > 0 && j.t->yRange[2 * iy] == j.t->yRange[2 * iy - 2] &&
+           j.t->yRange[2 * iy + 1] == j.t->yRange[2 * iy - 1];
+}
+
+// The inputs of destination pixel ix, converted to float.
+inline CoveragePixel<float> coverageInputs(const CoverageJob& j, const uint8_t* rowT, const uint8_t* rowB,
+                                           const CoverageSums& s, size_t ix)
+{
+    const int32_t left = j.t->xRange[2 * ix], right = j.t->xRange[2 * ix + 1];
+    return {static_cast<float>(rowT[left]),
+            static_cast<float>(rowT[right]),
+            static_cast<float>(rowB[left]),
+            static_cast<float>(rowB[right]),
+            static_cast<float>(s.midT),
+            static_cast<float>(s.midB),
+            static_cast<float>(s.colL),
+            static_cast<float>(s.colR),
+            static_cast<float>(s.inner),
+            j.t->wx[2 * ix],
+            j.t->wx[2 * ix + 1]};
+}
+
+// The rows of the coverage method: row(iy, out, top, bottom, rowT, rowB)
+// computes one destination row, unless it repeats the row before.
+template <class Row>
+nrkStatus coverageWalk(const CoverageJob& j, Row&& row)
+{
+    for (size_t iy = 0; iy < j.dstHeight; ++iy) {
+        uint8_t* out = rowAt(j.dst, iy, j.dstStride);
+        if (repeatsRowBefore(j, iy)) {
+            std::memcpy(out, out - j.dstStride, j.dstWidth);
+            continue;
+        }
+        const int32_t top = j.t->yRange[2 * iy], bottom = j.t->yRange[2 * iy + 1];
+        row(iy, out, top, bottom, rowAt(j.src, top, j.srcStride), rowAt(j.src, bottom, j.srcStride));
+    }
+    return NORLAK_SUCCESS;
+}
+
+template <class O, class V = typename O::V>
+inline CoverageRow<V> coverageRowOf(const CoverageJob& j, size_t iy)
+{
+    return {O::dup(j.t->wy[2 * iy]), O::dup(j.t->wy[2 * iy + 1]), O::dup(j.e), O::dup(j.f), O::dup(j.g), O::dup(0.5f)};
+}
+
+// Area: the integer method where every size divides the other (the member
+// may decline it, K::packed false, and take the coverage method instead),
+// the coverage method otherwise.
+template <class K>
+nrkStatus area(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+               uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
+{
+    Packed p;
+    if (packedRatios(srcWidth, srcHeight, dstWidth, dstHeight, &p) &&
+        K::packed(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride, p))
+        return NORLAK_SUCCESS;
+    return coverage<K>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride);
+}
+
+// The general resize: the interpolation chooses the path; exact halving in
+// both directions takes the area path, whose 2x2 means round.
+template <class K>
+nrkStatus resize(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                 uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation,
+                 nrkBorderType borderType, uint8_t borderValue)
+{
+    switch (interpolation) {
+    case NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR:
+        return K::nearest(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride);
+    case NORLAK_INTERPOLATION_TYPE_BILINEAR:
+        if (uint64_t{srcWidth} == 2 * uint64_t{dstWidth} && uint64_t{srcHeight} == 2 * uint64_t{dstHeight})
+            return area<K>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride);
+        return bilinear(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride, borderType,
+                        borderValue, K::weighted);
+    case NORLAK_INTERPOLATION_TYPE_AREA:
+        return area<K>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride);
+    default: return NORLAK_EBADPARAM;
+    }
+}
+
+// ---- Fixed-point nearest neighbour (down-scaler) -------------------------------
+
+// Source index of destination index j: ((((j mod 2^m)*W) >> m) + (j >> m)*W)
+// >> A in 32-bit unsigned arithmetic, cut to 16 bits, at most size-1.
+struct FixedAxis {
+    uint32_t w, a, m, last;
+    uint32_t operator()(uint32_t j) const
+    {
+        const uint32_t x = ((((j & ((1u << m) - 1)) * w) >> m) + (j >> m) * w) >> a;
+        return std::min<uint32_t>(x & 0xFFFF, last);
+    }
+};
+
+// The ratio srcSize/dstSize as W / 2^(A+m) with P bits of precision, P
+// chosen from the bit lengths so that the products stay in 32 bits (split
+// into two products of m bits when one would not); false when the sizes
+// leave fewer than 12 bits.
+bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* axis);
+
+// Row kernels K: indices(axis, cols, n) fills the column table;
+// gather(row, cols, dst, n, plan), plan a K::Plan of the table (in
+// K::planBytes(n) bytes after it). Zero strides mean packed rows. The column
+// table of a destination of 161 or more columns comes from the scratch
+// service; without it the scaler prints its line and returns 1.
+template <class K>
+int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                    uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
+{
+    if (srcStride == 0) srcStride = srcWidth;
+    if (dstStride == 0) dstStride = dstWidth;
+    if (srcWidth > 0xFFFF || srcHeight > 0xFFFF || dstWidth > 0xFFFF || dstHeight > 0xFFFF) return 1;
+    if (srcWidth == dstWidth && srcHeight == dstHeight) {
+        for (size_t y = 0; y < dstHeight; ++y)
+            std::memcpy(rowAt(dst, y, dstStride), rowAt(src, y, srcStride), dstWidth);
+        return 0;
+    }
+    FixedAxis ax, ay;
+    if (!fixedAxis(srcWidth, dstWidth, &ax) || !fixedAxis(srcHeight, dstHeight, &ay)) return 1;
+    constexpr uint32_t kOnStack = 160;
+    alignas(16) uint8_t onStack[2 * kOnStack + K::planBytes(kOnStack)];
+    const Scratch table = dstWidth > kOnStack ? Scratch(2 * uint64_t{dstWidth} + K::planBytes(dstWidth)) : Scratch();
+    uint8_t* memory = dstWidth > kOnStack ? table.as<uint8_t>() : onStack;
+    if (!memory) {
+        std::puts("Error - no enough memory");
+        return 1;
+    }
+    uint16_t* cols = reinterpret_cast<uint16_t*>(memory);
+    K::indices(ax, cols, dstWidth);
+    const typename K::Plan plan(memory + 2 * size_t{dstWidth}, cols, dstWidth, srcWidth);
+    uint32_t prev = 0;
+    for (uint32_t i = 0; i < dstHeight; ++i) {
+        const uint32_t y = ay(i);
+        uint8_t* out = rowAt(dst, i, dstStride);
+        if (i > 0 && y == prev)
+            std::memcpy(out, out - dstStride, dstWidth);
+        else
+            K::gather(rowAt(src, y, srcStride), cols, out, dstWidth, plan);
+        prev = y;
+    }
+    return 0;
+}
+
+// ---- Fixed-point bilinear (down-scaler) ----------------------------------------
+
+// The scratch block: xDim, yDim, bufX (pairs), bufY (pairs), then two row
+// buffers of dstWidth rounded up to 16 int32, then what the member's kernels
+// precompute (K::planBytes).
+struct BilinearTables {
+    BilinearTables(uint32_t dstWidth, uint32_t dstHeight, uint64_t extra)
+        : block(((2 * uint64_t{dstWidth} + 30) >> 5) * 128 + (3 * uint64_t{dstWidth} + 3 * uint64_t{dstHeight}) * 4 +
+                    extra,
+                16)
+    {
+        if (!block) return;
+        xDim = block.as<int32_t>();
+        yDim = xDim + dstWidth;
+        bufX = yDim + dstHeight;
+        bufY = bufX + 2 * size_t{dstWidth};
+        row0 = bufY + 2 * size_t{dstHeight};
+        row1 = row0 + ((size_t{dstWidth} + 15) & ~size_t{15});
+        more = row1 + ((size_t{dstWidth} + 15) & ~size_t{15});
+    }
+    Scratch block;
+    int32_t *xDim = nullptr, *yDim = nullptr, *bufX = nullptr, *bufY = nullptr, *row0 = nullptr, *row1 = nullptr;
+    int32_t* more = nullptr;
+};
+
+// 11-bit weights trunc(x*2048 + 0.5): the product in single precision, the
+// 0.5 added in double (the NEON member's vector columns add it in single).
+// x lies in [0, 1], so the truncated value fits.
+inline int32_t weight11(float x) { return static_cast<int32_t>(static_cast<double>(x * 2048.0f) + 0.5); }
+inline int32_t weight11Single(float x) { return cvtF32ToS32(x * 2048.0f + 0.5f); }
+
+// Clamped source position of a destination column: (j + 0.5)*scale - 0.5
+// in single precision.
+inline float columnPosition(uint32_t j, float scale, float last)
+{
+    const float fx = (static_cast<float>(j) + 0.5f) * scale - 0.5f;
+    return std::min(std::max(fx, 0.0f), last);
+}
+
+inline void bilinearColumnsFrom(uint32_t srcWidth, uint32_t dstWidth, int32_t* xDim, int32_t* bufX, size_t from)
+{
+    const float scale = 1.0f / (static_cast<float>(dstWidth) / static_cast<float>(srcWidth));
+    const float last = static_cast<float>(srcWidth - 1);
+    for (size_t j = from; j < dstWidth; ++j) {
+        const float fx = columnPosition(static_cast<uint32_t>(j), scale, last);
+        const float fl = std::floor(fx);
+        xDim[j] = cvtF32ToS32(fl);
+        bufX[2 * j] = weight11((fl - fx) + 1.0f);
+        bufX[2 * j + 1] = weight11(fx - fl);
+    }
+}
+
+// Rows: the position in double precision from the single-precision scale,
+// then rounded to single.
+inline void bilinearRows(uint32_t srcHeight, uint32_t dstHeight, int32_t* yDim, int32_t* bufY)
+{
+    const double scale = 1.0f / (static_cast<float>(dstHeight) / static_cast<float>(srcHeight));
+    const float last = static_cast<float>(srcHeight - 1);
+    for (size_t i = 0; i < dstHeight; ++i) {
+        const float fy =
+            std::min(std::max(static_cast<float>((static_cast<double>(i) + 0.5) * scale - 0.5), 0.0f), last);
+        const float fl = std::floor(fy);
+        yDim[i] = cvtF32ToS32(fl);
+        bufY[2 * i] = weight11((fl - fy) + 1.0f);
+        bufY[2 * i + 1] = weight11(fy - fl);
+    }
+}
+
+// r(j) = left*src(x) + right*src(x+1); the right pixel of a column whose
+// right weight is 0 is not read (it lies past the row at fx = srcWidth-1).
+inline void hScaleFrom(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, size_t from,
+                       size_t n)
+{
+    for (size_t j = from; j < n; ++j) {
+        const int32_t right = bufX[2 * j + 1];
+        out[j] = bufX[2 * j] * row[xDim[j]] + (right ? right * row[xDim[j] + 1] : 0);
+    }
+}
+
+// (upper*r0 + lower*r1 + 2^21) >> 22; weights of at most 2049 keep it in 0..255.
+inline void vScaleFrom(const int32_t* r0, const int32_t* r1, int32_t upper, int32_t lower, uint8_t* dst, size_t from,
+                       size_t n)
+{
+    for (size_t j = from; j < n; ++j) {
+        const int32_t v = sar32(upper * r0[j] + lower * r1[j] + (1 << 21), 22);
+        dst[j] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+}
+
+// Row kernels K: columns(srcWidth, dstWidth, xDim, bufX) fills the column
+// table; hScale(row, xDim, bufX, out, n, plan), plan a K::Plan of the
+// table; vScale(r0, r1, upper, lower, dst, n). The two row buffers keep the last two interpolated source
+// rows: each source row is interpolated once per run of destination rows
+// that use it. Returns false when the scratch block is refused.
+template <class K>
+bool bilinearDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                  uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
+{
+    BilinearTables t(dstWidth, dstHeight, K::planBytes(dstWidth));
+    if (!t.block) return false;
+    K::columns(srcWidth, dstWidth, t.xDim, t.bufX);
+    const typename K::Plan plan(t.more, t.xDim, dstWidth, srcWidth);
+    bilinearRows(srcHeight, dstHeight, t.yDim, t.bufY);
+    int32_t* r0 = t.row0;
+    int32_t* r1 = t.row1;
+    int64_t held0 = -1, held1 = -1;
+    for (size_t i = 0; i < dstHeight; ++i) {
+        const int64_t y0 = t.yDim[i];
+        const int64_t y1 = std::min<int64_t>(y0 + 1, int64_t{srcHeight} - 1);
+        if (y0 == held1 && y0 != held0) {
+            std::swap(r0, r1);
+            held0 = held1;
+            held1 = -1;
+        }
+        if (held0 != y0) {
+            K::hScale(rowAt(src, y0, srcStride), t.xDim, t.bufX, r0, dstWidth, plan);
+            held0 = y0;
+        }
+        const int32_t* lowerRow = r0;
+        if (y1 != y0) {
+            if (held1 != y1) {
+                K::hScale(rowAt(src, y1, srcStride), t.xDim, t.bufX, r1, dstWidth, plan);
+                held1 = y1;
+            }
+            lowerRow = r1;
+        }
+        K::vScale(r0, lowerRow, t.bufY[2 * i], t.bufY[2 * i + 1], rowAt(dst, i, dstStride), dstWidth);
+    }
+    return true;
+}
+
+// The bilinear down-scaler's report of a refused scratch block, whatever
+// the logging switch: the module's path and line and "buffer".
+inline void bilinearBufferRefused(const char* module, int line)
+{
+    logFormat(kLogError, kTagLib, "%s@%d: %s Assertion failed\n", module, line, "buffer");
+}
+
+} // namespace nrk::scale
+
+// Paths of the general resize.
+nrkStatus scaleu8NearestNeighborC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                                  uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+nrkStatus scaleu8NearestNeighborV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                                  uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+// The portable integer-ratio area method; the NEON member's as well where
+// its 32-bit block sums could overflow.
+void scaleu8AreaPackedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                        uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const nrk::scale::Packed& p);
+
+// The members of one kind S (C or V) over its resize kernels R and
+// down-scaler kernels D; the bilinear down-scaler reports a refused block
+// with its module's path and line.
+#define NRK_SCALE_MEMBERS(S, R, D, module, line) \
+    nrkStatus scaleBy4ptWeighted##S(const uint8_t* src, uint32_t srcStride, const int32_t* xRangeTable, \
+                                    const int32_t* yRangeTable, const float* wxTable, const float* wyTable, \
+                                    uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, \
+                                    float roundDelta) \
+    { \
+        return nrk::scale::weighted<R>(src, srcStride, xRangeTable, yRangeTable, wxTable, wyTable, dst, dstWidth, \
+                                       dstHeight, dstStride, roundDelta); \
+    } \
+    nrkStatus scaleu8Area##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                             uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride) \
+    { \
+        return nrk::scale::area<R>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride); \
+    } \
+    nrkStatus nrkScaleu8_v2##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                               uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, \
+                               nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue) \
+    { \
+        return nrk::scale::resize<R>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride, \
+                                     interpolation, borderType, borderValue); \
+    } \
+    nrkStatus nrkScaleu8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                            uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, \
+                            nrkInterpolationType interpolation) \
+    { \
+        return nrkScaleu8_v2##S(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride, \
+                                interpolation, NORLAK_BORDER_UNDEFINED, 0); \
+    } \
+    int32_t nrkScaleDownNNu8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                                uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride) \
+    { \
+        return nrk::scale::nearestDown<D>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride); \
+    } \
+    void nrkScaleDownBLu8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+                             uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride) \
+    { \
+        if (!nrk::scale::bilinearDown<D>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride)) \
+            nrk::scale::bilinearBufferRefused(module, line); \
+    }

@@ -1,0 +1,618 @@
+// NEON general resize (nearest neighbour, bilinear, area) and fixed-point
+// nearest-neighbour and bilinear down-scalers: the walks and tables of
+// cpu/norlakScale.h with vector row kernels, 16 destination pixels a step,
+// the portable kernels' scalar loops finishing each row.
+//
+// Gathers. Sixteen source bytes picked by an index table are read as one
+// 64-byte window and a four-register table look-up when the indices span
+// fewer than 64 bytes (every enlargement and reductions up to about 4:1);
+// the window is moved back from the row end so that it never leaves the
+// columns the table reaches. Wider spans load byte by byte. Every row
+// shares the column table, so the window starts and byte offsets are
+// worked out once per call (the gather plan), in the same scratch block as
+// the table or row buffer that the portable member requests, made larger.
+//
+// The area path differs from the portable member where one direction is
+// enlarged and the other reduced: the sums are grouped by source column
+// (vertical first) or by source row (horizontal first), which can move a
+// result lying within rounding of a half by one. Its integer-ratio path
+// sums blocks through a row of 32-bit column sums from the scratch service;
+// when that row is refused it computes the pixels by the coverage method.
+#include "cpu/norlakScale.h"
+#include "tamsa/norlakScaleLanesV.h"
+
+using namespace nrk;
+using namespace nrk::scale;
+
+namespace {
+
+// ---- Byte gathers ----------------------------------------------------------------
+
+// Window starts and byte offsets of the 16-column groups of an index table
+// (one or two index sets, e.g. left and right columns), computed once per
+// call: every row gathers through the same table. A group whose indices
+// span 64 bytes or more has no window and is gathered byte by byte.
+class GatherPlan {
+  public:
+    static constexpr int32_t kNoWindow = INT32_MIN;
+    static constexpr uint64_t bytes(uint64_t n, int sets) { return n / 16 * (4 + 16 * uint64_t(sets)); }
+
+    // index(s, j): index of column j in set s; every index lies in reach.
+    template <class Index>
+    GatherPlan(void* memory, size_t n, int sets, Reach reach, Index index)
+        : groups_(n / 16), sets_(static_cast<size_t>(sets)), bytes_(static_cast<uint8_t*>(memory))
+    {
+        for (size_t g = 0; g < groups_; ++g) {
+            int64_t lo = INT64_MAX, hi = INT64_MIN;
+            for (int set = 0; set < sets; ++set)
+                for (size_t k = 0; k < 16; ++k) {
+                    lo = std::min<int64_t>(lo, index(set, 16 * g + k));
+                    hi = std::max<int64_t>(hi, index(set, 16 * g + k));
+                }
+            // The window ends inside the reach: moved back from its end.
+            const int64_t start = std::min(lo, reach.hi - 63);
+            const int32_t s = hi - lo < 64 && start >= reach.lo ? static_cast<int32_t>(start) : kNoWindow;
+            std::memcpy(bytes_ + 4 * g, &s, 4);
+            if (s == kNoWindow) continue;
+            for (int set = 0; set < sets; ++set)
+                for (size_t k = 0; k < 16; ++k) offsetsOf(g, set)[k] = static_cast<uint8_t>(index(set, 16 * g + k) - s);
+        }
+    }
+
+    size_t groups() const { return groups_; }
+    int32_t start(size_t g) const
+    {
+        int32_t s;
+        std::memcpy(&s, bytes_ + 4 * g, 4);
+        return s;
+    }
+    // The 16 bytes of set `set` of group g from its window.
+    uint8x16_t pick(const uint8x16x4_t& window, size_t g, int set) const
+    {
+        return lookup64(window, vld1q_u8(offsetsOf(g, set)));
+    }
+
+  private:
+    uint8_t* offsetsOf(size_t g, int set) const { return bytes_ + 4 * groups_ + (g * sets_ + set) * 16; }
+
+    size_t groups_, sets_;
+    uint8_t* bytes_;
+};
+
+// row[cols[j]] for the row, 16 columns a step through the plan.
+template <class I>
+void gatherRow(const uint8_t* row, const I* cols, const GatherPlan& plan, uint8_t* dst, uint32_t n)
+{
+    for (size_t g = 0; g < plan.groups(); ++g) {
+        const int32_t s = plan.start(g);
+        if (s != GatherPlan::kNoWindow)
+            vst1q_u8(dst + 16 * g, plan.pick(load64(row + s), g, 0));
+        else
+            for (size_t j = 16 * g; j < 16 * g + 16; ++j) dst[j] = row[cols[j]];
+    }
+    for (size_t j = 16 * plan.groups(); j < n; ++j) dst[j] = row[cols[j]];
+}
+
+// The two sets (left, right) of group g: from the window, or byte by byte.
+template <class Left, class Right>
+inline void pickPair(const uint8_t* row, const GatherPlan& plan, size_t g, Left left, Right right, uint8x16_t* l,
+                     uint8x16_t* r)
+{
+    const int32_t s = plan.start(g);
+    if (s != GatherPlan::kNoWindow) {
+        const uint8x16x4_t window = load64(row + s);
+        *l = plan.pick(window, g, 0);
+        *r = plan.pick(window, g, 1);
+        return;
+    }
+    uint8_t a[16], b[16];
+    for (size_t k = 0; k < 16; ++k) {
+        a[k] = row[left(16 * g + k)];
+        b[k] = row[right(16 * g + k)];
+    }
+    *l = vld1q_u8(a);
+    *r = vld1q_u8(b);
+}
+
+// ---- Lane conversions --------------------------------------------------------------
+
+struct Lanes16 {
+    uint32x4_t q[4];
+};
+
+inline Lanes16 widen(uint8x16_t v)
+{
+    const uint16x8_t lo = vmovl_u8(vget_low_u8(v)), hi = vmovl_high_u8(v);
+    return {{vmovl_u16(vget_low_u16(lo)), vmovl_high_u16(lo), vmovl_u16(vget_low_u16(hi)), vmovl_high_u16(hi)}};
+}
+
+// Truncated and saturated to bytes, as byteOf: the signed conversion
+// saturates at 2^31 - 1 and the unsigned narrowing takes negatives to 0, so
+// every float (NaN included) gives the byte of the unsigned conversion.
+inline uint8x8_t bytesOf(float32x4_t a, float32x4_t b)
+{
+    return vqmovn_u16(vcombine_u16(vqmovun_s32(vcvtq_s32_f32(a)), vqmovun_s32(vcvtq_s32_f32(b))));
+}
+
+// Lanes below 2^31 (pixels, block sums) to float.
+inline float32x4_t floatOf(uint32x4_t v) { return vcvtq_f32_s32(vreinterpretq_s32_u32(v)); }
+inline uint8x16_t bytesOf(float32x4_t a, float32x4_t b, float32x4_t c, float32x4_t d)
+{
+    return vcombine_u8(bytesOf(a, b), bytesOf(c, d));
+}
+
+// n (at most 4) bytes of one float vector.
+inline void storeBytes(uint8_t* dst, float32x4_t v, size_t n)
+{
+    uint8_t b[8];
+    vst1_u8(b, bytesOf(v, v));
+    std::memcpy(dst, b, n);
+}
+
+struct LaneOps {
+    using V = float32x4_t;
+    static float32x4_t add(float32x4_t a, float32x4_t b) { return vaddq_f32(a, b); }
+    static float32x4_t mul(float32x4_t a, float32x4_t b) { return vmulq_f32(a, b); }
+    static float32x4_t dup(float v) { return vdupq_n_f32(v); }
+};
+
+// ---- Column sums and block means -----------------------------------------------------
+
+// Block sums of 255 * area up to this stay below 2^31 in the 32-bit lanes.
+constexpr uint64_t kLaneSumRows = INT32_MAX / 255;
+
+// sums[c] = sum of `count` rows from row `first`, columns below width.
+void columnSums(const uint8_t* src, uint32_t stride, size_t first, size_t count, uint32_t* sums, uint32_t width)
+{
+    size_t c = 0;
+    for (; c + 16 <= width; c += 16) {
+        uint32x4_t a0 = vdupq_n_u32(0), a1 = a0, a2 = a0, a3 = a0;
+        size_t r = 0;
+        for (; r + 2 <= count; r += 2) {
+            const uint8x16_t x = vld1q_u8(rowAt(src, first + r, stride) + c);
+            const uint8x16_t y = vld1q_u8(rowAt(src, first + r + 1, stride) + c);
+            const uint16x8_t lo = vaddl_u8(vget_low_u8(x), vget_low_u8(y)), hi = vaddl_high_u8(x, y);
+            a0 = vaddw_u16(a0, vget_low_u16(lo));
+            a1 = vaddw_high_u16(a1, lo);
+            a2 = vaddw_u16(a2, vget_low_u16(hi));
+            a3 = vaddw_high_u16(a3, hi);
+        }
+        if (r < count) {
+            const Lanes16 x = widen(vld1q_u8(rowAt(src, first + r, stride) + c));
+            a0 = vaddq_u32(a0, x.q[0]);
+            a1 = vaddq_u32(a1, x.q[1]);
+            a2 = vaddq_u32(a2, x.q[2]);
+            a3 = vaddq_u32(a3, x.q[3]);
+        }
+        vst1q_u32(sums + c, a0);
+        vst1q_u32(sums + c + 4, a1);
+        vst1q_u32(sums + c + 8, a2);
+        vst1q_u32(sums + c + 12, a3);
+    }
+    for (; c < width; ++c) {
+        uint32_t s = 0;
+        for (size_t r = 0; r < count; ++r) s += rowAt(src, first + r, stride)[c];
+        sums[c] = s;
+    }
+}
+
+inline uint32_t runSum(const uint32_t* p, size_t n)
+{
+    uint32x4_t acc = vdupq_n_u32(0);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) acc = vaddq_u32(acc, vld1q_u32(p + i));
+    uint32_t s = vaddvq_u32(acc);
+    for (; i < n; ++i) s += p[i];
+    return s;
+}
+
+// out[j] = trunc(s_j * recip + 0.5), s_j the sum of `step` consecutive column
+// sums.
+void blockMeans(const uint32_t* sums, uint32_t step, float recip, uint8_t* out, uint32_t n)
+{
+    const float32x4_t r = vdupq_n_f32(recip), h = vdupq_n_f32(0.5f);
+    const auto mean = [&](uint32x4_t s) { return vaddq_f32(vmulq_f32(floatOf(s), r), h); };
+    // Sums of four destination pixels from q*4 on, for the structure loads.
+    const auto four = [&](size_t j) -> uint32x4_t {
+        switch (step) {
+        case 1: return vld1q_u32(sums + j);
+        case 2: {
+            const uint32x4x2_t v = vld2q_u32(sums + 2 * j);
+            return vaddq_u32(v.val[0], v.val[1]);
+        }
+        case 3: {
+            const uint32x4x3_t v = vld3q_u32(sums + 3 * j);
+            return vaddq_u32(vaddq_u32(v.val[0], v.val[1]), v.val[2]);
+        }
+        default: {
+            const uint32x4x4_t v = vld4q_u32(sums + 4 * j);
+            return vaddq_u32(vaddq_u32(v.val[0], v.val[1]), vaddq_u32(v.val[2], v.val[3]));
+        }
+        }
+    };
+    size_t j = 0;
+    if (step <= 4) {
+        for (; j + 16 <= n; j += 16)
+            vst1q_u8(out + j, bytesOf(mean(four(j)), mean(four(j + 4)), mean(four(j + 8)), mean(four(j + 12))));
+    } else {
+        for (; j + 4 <= n; j += 4) {
+            uint32_t s[4];
+            for (size_t k = 0; k < 4; ++k) s[k] = runSum(sums + (j + k) * step, step);
+            storeBytes(out + j, mean(vld1q_u32(s)), 4);
+        }
+    }
+    for (; j < n; ++j) out[j] = meanOf(runSum(sums + j * step, step), recip);
+}
+
+// 2x2 block means of two source rows, in registers. s * 0.25 + 0.5 is exact
+// for sums up to 1020, so the mean is the rounding shift (s + 2) >> 2.
+void halveRows(const uint8_t* r0, const uint8_t* r1, uint8_t* out, uint32_t n)
+{
+    size_t j = 0;
+    for (; j + 16 <= n; j += 16) {
+        const uint16x8_t s0 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j)), vpaddlq_u8(vld1q_u8(r1 + 2 * j)));
+        const uint16x8_t s1 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j + 16)), vpaddlq_u8(vld1q_u8(r1 + 2 * j + 16)));
+        vst1q_u8(out + j, vcombine_u8(vrshrn_n_u16(s0, 2), vrshrn_n_u16(s1, 2)));
+    }
+    for (; j < n; ++j) out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 0.25f);
+}
+
+// Each of n bytes written k times.
+void repeatBytes(const uint8_t* v, uint32_t n, uint32_t k, uint8_t* out)
+{
+    size_t x = 0;
+    if (k == 2) {
+        for (; x + 16 <= n; x += 16) {
+            uint8x16x2_t p;
+            p.val[0] = p.val[1] = vld1q_u8(v + x);
+            vst2q_u8(out + 2 * x, p);
+        }
+    } else if (k == 3) {
+        for (; x + 16 <= n; x += 16) {
+            uint8x16x3_t p;
+            p.val[0] = p.val[1] = p.val[2] = vld1q_u8(v + x);
+            vst3q_u8(out + 3 * x, p);
+        }
+    } else if (k == 4) {
+        for (; x + 16 <= n; x += 16) {
+            uint8x16x4_t p;
+            p.val[0] = p.val[1] = p.val[2] = p.val[3] = vld1q_u8(v + x);
+            vst4q_u8(out + 4 * x, p);
+        }
+    }
+    for (; x < n; ++x) std::memset(out + x * k, v[x], k);
+}
+
+// ---- Coverage with one direction enlarged: the NEON groupings ------------------------
+
+// Vertical first, per source column: vL = B[L]wB + (f colL + T[L]wT).
+float32x4_t coverageColumnsV(const CoverageRow<float32x4_t>& r, const CoveragePixel<float32x4_t>& p)
+{
+    const float32x4_t vL = vaddq_f32(vmulq_f32(p.bl, r.wB), vaddq_f32(vmulq_f32(r.f, p.colL), vmulq_f32(p.tl, r.wT)));
+    const float32x4_t vR = vaddq_f32(vmulq_f32(p.br, r.wB), vaddq_f32(vmulq_f32(r.f, p.colR), vmulq_f32(p.tr, r.wT)));
+    return vaddq_f32(vaddq_f32(vmulq_f32(vL, p.wL), vmulq_f32(vR, p.wR)), r.half);
+}
+
+// Horizontal first, per source row: hT = T[R]wR + (midT e + T[L]wL).
+float32x4_t coverageRowsV(const CoverageRow<float32x4_t>& r, const CoveragePixel<float32x4_t>& p, bool oneRow)
+{
+    const float32x4_t hT = vaddq_f32(vmulq_f32(p.tr, p.wR), vaddq_f32(vmulq_f32(p.midT, r.e), vmulq_f32(p.tl, p.wL)));
+    if (oneRow) return vaddq_f32(hT, r.half);
+    const float32x4_t hB = vaddq_f32(vmulq_f32(p.br, p.wR), vaddq_f32(vmulq_f32(p.bl, p.wL), vmulq_f32(p.midB, r.e)));
+    return vaddq_f32(vaddq_f32(vmulq_f32(hB, r.wB), vmulq_f32(hT, r.wT)), r.half);
+}
+
+// ---- General resize kernels --------------------------------------------------------
+
+struct ResizeV {
+    struct Plan : GatherPlan {
+        Plan(void* memory, const int32_t* xRange, uint32_t n, Reach reach)
+            : GatherPlan(memory, n, 2, reach, [xRange](int set, size_t j) { return xRange[2 * j + set]; })
+        {
+        }
+    };
+    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+
+    static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n,
+                           const Plan& plan)
+    {
+        for (size_t g = 0; g < plan.groups(); ++g) {
+            uint8x16_t l, r;
+            pickPair(
+                row, plan, g, [xRange](size_t j) { return xRange[2 * j]; },
+                [xRange](size_t j) { return xRange[2 * j + 1]; }, &l, &r);
+            const Lanes16 pl = widen(l), pr = widen(r);
+            for (int q = 0; q < 4; ++q) {
+                const float32x4x2_t wt = vld2q_f32(wx + 32 * g + 8 * q);
+                vst1q_f32(out + 16 * g + 4 * q,
+                          vaddq_f32(vmulq_f32(floatOf(pl.q[q]), wt.val[0]), vmulq_f32(floatOf(pr.q[q]), wt.val[1])));
+            }
+        }
+        horizontalFrom(row, xRange, wx, out, 16 * plan.groups(), n);
+    }
+
+    static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
+    {
+        const float32x4_t vT = vdupq_n_f32(wT), vB = vdupq_n_f32(wB), vR = vdupq_n_f32(rd);
+        const auto pixel = [&](size_t i) {
+            return vaddq_f32(vaddq_f32(vmulq_f32(vT, vld1q_f32(top + i)), vmulq_f32(vB, vld1q_f32(bottom + i))), vR);
+        };
+        size_t j = 0;
+        for (; j + 16 <= n; j += 16) vst1q_u8(dst + j, bytesOf(pixel(j), pixel(j + 4), pixel(j + 8), pixel(j + 12)));
+        verticalFrom(top, bottom, wT, wB, rd, dst, j, n);
+    }
+
+    static void single(const float* h, float rd, uint8_t* dst, uint32_t n)
+    {
+        const float32x4_t vR = vdupq_n_f32(rd);
+        const auto pixel = [&](size_t i) { return vaddq_f32(vld1q_f32(h + i), vR); };
+        size_t j = 0;
+        for (; j + 16 <= n; j += 16) vst1q_u8(dst + j, bytesOf(pixel(j), pixel(j + 4), pixel(j + 8), pixel(j + 12)));
+        singleFrom(h, rd, dst, j, n);
+    }
+
+    static constexpr WeightedFn weighted = scaleBy4ptWeightedV;
+
+    // Four destination pixels a step: their sums gathered from the column
+    // sums of the rows between top and bottom (or, past 2^24 such rows,
+    // summed directly in 64 bits), then the formula in lanes.
+    static nrkStatus coverageRows(const CoverageJob& j)
+    {
+        const Scratch sumsBlock(uint64_t{j.srcWidth} * 4, 16);
+        if (!sumsBlock) return NORLAK_ENORES;
+        uint32_t* sums = sumsBlock.as<uint32_t>();
+        const Tables& t = *j.t;
+        return coverageWalk(j, [&](size_t iy, uint8_t* out, int32_t top, int32_t bottom, const uint8_t* rowT,
+                                   const uint8_t* rowB) {
+            const int64_t middle = int64_t{bottom} - top - 1;
+            const bool fromSums = middle > 0 && uint64_t(middle) <= kLaneSumRows;
+            if (fromSums) columnSums(j.src, j.srcStride, size_t(top) + 1, size_t(middle), sums, j.srcWidth);
+            const CoverageRow<float32x4_t> r = coverageRowOf<LaneOps>(j, iy);
+            for (size_t ix = 0; ix < j.dstWidth; ix += 4) {
+                const size_t n = std::min<size_t>(4, j.dstWidth - ix);
+                CoveragePixel<float> px[4] = {};
+                for (size_t k = 0; k < n; ++k) {
+                    const int32_t left = t.xRange[2 * (ix + k)], right = t.xRange[2 * (ix + k) + 1];
+                    CoverageSums s{0, 0, 0, 0, 0};
+                    if (fromSums || middle <= 0) {
+                        for (int64_t c = int64_t{left} + 1; c < right; ++c) {
+                            s.midT += rowT[c];
+                            s.midB += rowB[c];
+                        }
+                        if (fromSums) {
+                            s.colL = sums[left];
+                            s.colR = sums[right];
+                            if (right > left + 1) s.inner = runSum(sums + left + 1, size_t(right - left - 1));
+                        }
+                    } else {
+                        s = directSums(rowT, rowB, j.src, j.srcStride, top, bottom, left, right);
+                    }
+                    px[k] = coverageInputs(j, rowT, rowB, s, ix + k);
+                }
+                using P = CoveragePixel<float>;
+                const auto lanes = [&](float P::*f) {
+                    const float v[4] = {px[0].*f, px[1].*f, px[2].*f, px[3].*f};
+                    return vld1q_f32(v);
+                };
+                const CoveragePixel<float32x4_t> p{lanes(&P::tl),    lanes(&P::tr),   lanes(&P::bl),   lanes(&P::br),
+                                                   lanes(&P::midT),  lanes(&P::midB), lanes(&P::colL), lanes(&P::colR),
+                                                   lanes(&P::inner), lanes(&P::wL),   lanes(&P::wR)};
+                storeBytes(out + ix,
+                           j.reduceX && j.reduceY ? coverageBoth<LaneOps>(r, p)
+                           : j.reduceY            ? coverageColumnsV(r, p)
+                                                  : coverageRowsV(r, p, top == bottom),
+                           n);
+            }
+        });
+    }
+
+    // Integer ratios. Reductions sum blocks through a row of column sums
+    // (2x2 blocks in registers); without that row a reduction in both
+    // directions declines (coverage method), the others take the portable
+    // loops, which give the same bytes.
+    static bool packed(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                       uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const Packed& p)
+    {
+        const uint32_t rows = std::max(p.srcRowStep, 1u), cols = std::max(p.srcColStep, 1u);
+        if (uint64_t{rows} * cols > kLaneSumRows) {
+            scaleu8AreaPackedC(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride, p);
+            return true;
+        }
+        const bool reduceX = srcWidth >= dstWidth, reduceY = srcHeight >= dstHeight;
+        if (srcWidth == dstWidth && srcHeight == dstHeight) {
+            for (size_t y = 0; y < dstHeight; ++y)
+                std::memcpy(rowAt(dst, y, dstStride), rowAt(src, y, srcStride), dstWidth);
+            return true;
+        }
+        if (!reduceX && !reduceY) {
+            for (size_t y = 0; y < srcHeight; ++y) {
+                uint8_t* out = rowAt(dst, y * p.dstRowStep, dstStride);
+                repeatBytes(rowAt(src, y, srcStride), srcWidth, p.dstColStep, out);
+                for (size_t k = 1; k < p.dstRowStep; ++k) std::memcpy(out + k * size_t{dstStride}, out, dstWidth);
+            }
+            return true;
+        }
+        if (reduceX && reduceY && rows == 2 && cols == 2) {
+            for (size_t iy = 0; iy < dstHeight; ++iy)
+                halveRows(rowAt(src, 2 * iy, srcStride), rowAt(src, 2 * iy + 1, srcStride), rowAt(dst, iy, dstStride),
+                          dstWidth);
+            return true;
+        }
+        const Scratch block(uint64_t{srcWidth} * 5, 16);
+        if (!block) {
+            if (reduceX && reduceY) return false;
+            scaleu8AreaPackedC(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride, p);
+            return true;
+        }
+        uint32_t* sums = block.as<uint32_t>();
+        uint8_t* means = reinterpret_cast<uint8_t*>(sums + srcWidth);
+        const float recip = reciprocal(uint64_t{rows} * cols);
+        if (reduceY) {
+            for (size_t iy = 0; iy < dstHeight; ++iy) {
+                uint8_t* out = rowAt(dst, iy, dstStride);
+                columnSums(src, srcStride, iy * rows, rows, sums, srcWidth);
+                if (reduceX) {
+                    blockMeans(sums, cols, recip, out, dstWidth);
+                } else {
+                    blockMeans(sums, 1, recip, means, srcWidth);
+                    repeatBytes(means, srcWidth, p.dstColStep, out);
+                }
+            }
+            return true;
+        }
+        for (size_t y = 0; y < srcHeight; ++y) {
+            uint8_t* out = rowAt(dst, y * p.dstRowStep, dstStride);
+            columnSums(src, srcStride, y, 1, sums, srcWidth);
+            blockMeans(sums, cols, recip, out, dstWidth);
+            for (size_t k = 1; k < p.dstRowStep; ++k) std::memcpy(out + k * size_t{dstStride}, out, dstWidth);
+        }
+        return true;
+    }
+
+    static constexpr PathFn nearest = scaleu8NearestNeighborV;
+};
+
+// ---- Fixed-point down-scaler kernels -------------------------------------------------
+
+struct DownV {
+    // X(j) for eight destination columns a step.
+    static void indices(const FixedAxis& axis, uint16_t* cols, uint32_t n)
+    {
+        const uint32x4_t mask = vdupq_n_u32((1u << axis.m) - 1), w = vdupq_n_u32(axis.w);
+        const uint32x4_t last = vdupq_n_u32(axis.last), low16 = vdupq_n_u32(0xFFFF), four = vdupq_n_u32(4);
+        const int32x4_t byM = vdupq_n_s32(-static_cast<int32_t>(axis.m));
+        const int32x4_t byA = vdupq_n_s32(-static_cast<int32_t>(axis.a));
+        const auto x = [&](uint32x4_t j) {
+            const uint32x4_t lo = vshlq_u32(vmulq_u32(vandq_u32(j, mask), w), byM);
+            const uint32x4_t hi = vmulq_u32(vshlq_u32(j, byM), w);
+            return vminq_u32(vandq_u32(vshlq_u32(vaddq_u32(lo, hi), byA), low16), last);
+        };
+        static const uint32_t iota[4] = {0, 1, 2, 3};
+        uint32x4_t j0 = vld1q_u32(iota);
+        size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            const uint32x4_t j1 = vaddq_u32(j0, four);
+            vst1q_u16(cols + j, vcombine_u16(vmovn_u32(x(j0)), vmovn_u32(x(j1))));
+            j0 = vaddq_u32(j1, four);
+        }
+        for (; j < n; ++j) cols[j] = static_cast<uint16_t>(axis(static_cast<uint32_t>(j)));
+    }
+
+    // The nearest-neighbour scaler's columns (one set), or the bilinear
+    // scaler's left columns and their right neighbours, clamped to the row
+    // (where that clamps, the right weight is 0).
+    struct Plan : GatherPlan {
+        Plan(void* memory, const uint16_t* cols, uint32_t n, uint32_t srcWidth)
+            : GatherPlan(memory, n, 1, Reach{0, int64_t{srcWidth} - 1}, [cols](int, size_t j) { return cols[j]; })
+        {
+        }
+        Plan(void* memory, const int32_t* xDim, uint32_t n, uint32_t srcWidth)
+            : GatherPlan(memory, n, 2, Reach{0, int64_t{srcWidth} - 1},
+                         [xDim, srcWidth](int set, size_t j) { return rightOf(xDim[j] + set, srcWidth); })
+        {
+        }
+    };
+    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+    static int64_t rightOf(int64_t x, uint32_t srcWidth) { return std::min<int64_t>(x, int64_t{srcWidth} - 1); }
+
+    static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, const Plan& plan)
+    {
+        gatherRow(row, cols, plan, dst, n);
+    }
+
+    // Four columns a step while whole vectors of four remain; these add the
+    // 0.5 of the weights in single precision.
+    static void columns(uint32_t srcWidth, uint32_t dstWidth, int32_t* xDim, int32_t* bufX)
+    {
+        const float scale = 1.0f / (static_cast<float>(dstWidth) / static_cast<float>(srcWidth));
+        const float32x4_t vs = vdupq_n_f32(scale), half = vdupq_n_f32(0.5f), zero = vdupq_n_f32(0.0f);
+        const float32x4_t last = vdupq_n_f32(static_cast<float>(srcWidth - 1)), one = vdupq_n_f32(1.0f);
+        const float32x4_t unit = vdupq_n_f32(2048.0f);
+        const uint32x4_t four = vdupq_n_u32(4);
+        static const uint32_t iota[4] = {0, 1, 2, 3};
+        uint32x4_t jj = vld1q_u32(iota);
+        const size_t vec = dstWidth & ~3u;
+        for (size_t j = 0; j < vec; j += 4) {
+            const float32x4_t fx =
+                vminq_f32(vmaxq_f32(vsubq_f32(vmulq_f32(vaddq_f32(vcvtq_f32_u32(jj), half), vs), half), zero), last);
+            const float32x4_t fl = vrndmq_f32(fx);
+            vst1q_s32(xDim + j, vcvtq_s32_f32(fl));
+            int32x4x2_t wts;
+            wts.val[0] = vcvtq_s32_f32(vaddq_f32(vmulq_f32(vaddq_f32(vsubq_f32(fl, fx), one), unit), half));
+            wts.val[1] = vcvtq_s32_f32(vaddq_f32(vmulq_f32(vsubq_f32(fx, fl), unit), half));
+            vst2q_s32(bufX + 2 * j, wts);
+            jj = vaddq_u32(jj, four);
+        }
+        bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, vec);
+    }
+
+    static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
+                       const Plan& plan)
+    {
+        // The right neighbour of the last column is never read: its weight is
+        // 0 and the byte-by-byte gather reads row[x] for it.
+        for (size_t g = 0; g < plan.groups(); ++g) {
+            uint8x16_t l, r;
+            pickPair(
+                row, plan, g, [xDim](size_t j) { return xDim[j]; },
+                [xDim, bufX](size_t j) { return bufX[2 * j + 1] ? xDim[j] + 1 : xDim[j]; }, &l, &r);
+            const Lanes16 pl = widen(l), pr = widen(r);
+            for (int q = 0; q < 4; ++q) {
+                const int32x4x2_t wt = vld2q_s32(bufX + 32 * g + 8 * q);
+                vst1q_s32(out + 16 * g + 4 * q, vaddq_s32(vmulq_s32(wt.val[0], vreinterpretq_s32_u32(pl.q[q])),
+                                                          vmulq_s32(wt.val[1], vreinterpretq_s32_u32(pr.q[q]))));
+            }
+        }
+        hScaleFrom(row, xDim, bufX, out, 16 * plan.groups(), n);
+    }
+
+    static void vScale(const int32_t* r0, const int32_t* r1, int32_t upper, int32_t lower, uint8_t* dst, uint32_t n)
+    {
+        const int32x4_t u = vdupq_n_s32(upper), l = vdupq_n_s32(lower), round = vdupq_n_s32(1 << 21);
+        const auto pixel = [&](size_t i) {
+            return vqmovun_s32(vshrq_n_s32(
+                vaddq_s32(vaddq_s32(vmulq_s32(u, vld1q_s32(r0 + i)), vmulq_s32(l, vld1q_s32(r1 + i))), round), 22));
+        };
+        size_t j = 0;
+        for (; j + 16 <= n; j += 16) {
+            const uint8x8_t lo = vqmovn_u16(vcombine_u16(pixel(j), pixel(j + 4)));
+            const uint8x8_t hi = vqmovn_u16(vcombine_u16(pixel(j + 8), pixel(j + 12)));
+            vst1q_u8(dst + j, vcombine_u8(lo, hi));
+        }
+        vScaleFrom(r0, r1, upper, lower, dst, j, n);
+    }
+};
+
+} // namespace
+
+// ---- General resize ------------------------------------------------------------
+
+// The column table once (the positions accumulate as in the portable
+// member's per-row walk), then one gather per row; a row that repeats the
+// source row of the row before is copied.
+nrkStatus scaleu8NearestNeighborV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                                  uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
+{
+    const Scratch table(uint64_t{dstWidth} * 4 + GatherPlan::bytes(dstWidth, 1), 16);
+    if (!table) return NORLAK_ENORES;
+    int32_t* srcColTbl = table.as<int32_t>();
+    NearestAxis cols(srcWidth, dstWidth);
+    for (size_t ix = 0; ix < dstWidth; ++ix) srcColTbl[ix] = static_cast<int32_t>(cols.next());
+    const GatherPlan plan(srcColTbl + dstWidth, dstWidth, 1,
+                          Reach{0, std::min<int64_t>(int64_t{srcWidth} - 1, INT32_MAX)},
+                          [srcColTbl](int, size_t j) { return srcColTbl[j]; });
+    NearestAxis rows(srcHeight, dstHeight);
+    uint32_t prev = 0;
+    for (size_t iy = 0; iy < dstHeight; ++iy) {
+        const uint32_t y = rows.next();
+        uint8_t* out = rowAt(dst, iy, dstStride);
+        if (iy > 0 && y == prev)
+            std::memcpy(out, out - dstStride, dstWidth);
+        else
+            gatherRow(rowAt(src, y, srcStride), srcColTbl, plan, out, dstWidth);
+        prev = y;
+    }
+    return NORLAK_SUCCESS;
+}
+
+NRK_SCALE_MEMBERS(V, ResizeV, DownV, "src/tamsa/norlakScaleV", 3618)

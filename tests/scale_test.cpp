@@ -1,0 +1,858 @@
+// Resizing: the general resize (nearest neighbour, bilinear with its three
+// borders, area), the fixed-ratio down-scalers (halve, quarter, 3 to 2,
+// integer box) and the fixed-point nearest-neighbour and bilinear
+// down-scalers. Hand-computed fixtures for every formula, C against NEON on
+// awkward sizes and strides with guard bytes, the members' own refusals,
+// every scratch request refused in turn, rows beyond 4 GiB, positions that
+// drift past the last column, and OpenCV as a peer.
+#include "common/norlakRemoteApi.h"
+#include "cpu/norlakScale.h"
+#include "support/logCapture.h"
+#include "support/planes.h"
+#include "support/scratchRefusal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace nrktest;
+
+namespace {
+
+using Rows = std::vector<std::vector<uint8_t>>;
+
+constexpr auto NN = NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR;
+constexpr auto BL = NORLAK_INTERPOLATION_TYPE_BILINEAR;
+constexpr auto AREA = NORLAK_INTERPOLATION_TYPE_AREA;
+constexpr auto UNDEF = NORLAK_BORDER_UNDEFINED;
+constexpr auto CONST = NORLAK_BORDER_CONSTANT;
+constexpr auto REPL = NORLAK_BORDER_REPLICATE;
+
+Rows payload(const Plane& p)
+{
+    Rows r;
+    for (size_t y = 0; y < p.rows(); ++y) r.push_back(rowOf(p, y));
+    return r;
+}
+
+Rows randomRows(uint32_t w, uint32_t h, uint32_t seed) { return payload(Plane(w, h, kPacked, seed)); }
+
+// One general resize through the public entry, destination guarded.
+struct Resized {
+    nrkStatus status;
+    Rows rows;
+};
+Resized resize(const Rows& src, uint32_t dw, uint32_t dh, nrkInterpolationType ip, nrkBorderType border = UNDEF,
+               uint8_t value = 0)
+{
+    const Plane s = planeOf(src);
+    Plane d(dw, dh, kPadded, 99);
+    const nrkStatus status =
+        nrkScaleu8_v2(s.data(), static_cast<uint32_t>(src[0].size()), static_cast<uint32_t>(src.size()), s.stride(),
+                      d.data(), dw, dh, d.stride(), ip, border, value);
+    EXPECT_TRUE(d.guardsIntact()) << d.guardReport();
+    return {status, payload(d)};
+}
+
+// ---- General resize: the stated values -------------------------------------------
+
+struct Fixture {
+    const char* name;
+    Rows src;
+    uint32_t dw, dh;
+    nrkInterpolationType ip;
+    nrkBorderType border;
+    uint8_t value;
+    Rows expected;
+};
+
+TEST(ScaleGeneral, StatedValuesUnderBothBindings)
+{
+    const Rows noise = randomRows(5, 3, 4);
+    const Fixture fixtures[] = {
+        // Positions (x + 0.5) * 2 - 0.5 rounded down: columns 1 and 3.
+        {"nearest 4 to 2", {{10, 20, 30, 40}}, 2, 1, NN, UNDEF, 0, {{20, 40}}},
+        // Weights 2/3, 1/3 then 1/3, 2/3; both rows 0.5.
+        {"area 3 to 2", {{30, 60, 90}}, 2, 1, AREA, UNDEF, 0, {{40, 80}}},
+        // trunc(50 * (1/9) + 0.5) = trunc(6.06).
+        {"area 3x3 to 1x1", {{10, 0, 0}, {0, 0, 0}, {0, 0, 40}}, 1, 1, AREA, UNDEF, 0, {{6}}},
+        // Exact halving takes the area path: trunc(10/4 + 0.5) = 3, trunc(2/4 + 0.5) = 1.
+        {"bilinear halving", {{1, 2, 0, 0}, {3, 4, 0, 2}}, 2, 1, BL, UNDEF, 0, {{3, 1}}},
+        {"bilinear same size", noise, 5, 3, BL, UNDEF, 0, noise},
+        // Equal weights on 10 and 11 (the lower row has weight 0): 10.5 truncated.
+        {"bilinear truncates", {{10, 11}}, 1, 1, BL, UNDEF, 0, {{10}}},
+        // 1x1 to 2x2: weights 0.25 toward the border, 0.75 toward the pixel.
+        // 0.25*200 + 0.75*(0.25*200 + 0.75*100) = 143.75.
+        {"bilinear constant border", {{100}}, 2, 2, BL, CONST, 200, {{143, 143}, {143, 143}}},
+        // 0.75 * 0.75 * 100 = 56.25.
+        {"bilinear undefined border", {{100}}, 2, 2, BL, UNDEF, 200, {{56, 56}, {56, 56}}},
+        {"bilinear replicated border", {{100}}, 2, 2, BL, REPL, 200, {{100, 100}, {100, 100}}},
+        // Enlarging both ways: coverage tables (0,0), (0,1), (1,1) with
+        // weights 0.5, then trunc(value + 0.5).
+        {"area 2x2 to 3x3", {{10, 21}, {30, 41}}, 3, 3, AREA, UNDEF, 0, {{10, 16, 21}, {20, 26, 31}, {30, 36, 41}}},
+        // Integer ratios, one way reduced, the other repeated: column means
+        // trunc(41/2 + 0.5), trunc(60/2 + 0.5); row means trunc(31/2 + 0.5),
+        // trunc(70/2 + 0.5).
+        {"area 2x2 to 4x1", {{10, 20}, {31, 40}}, 4, 1, AREA, UNDEF, 0, {{21, 21, 30, 30}}},
+        {"area 4x1 to 2x2", {{10, 21, 30, 40}}, 2, 2, AREA, UNDEF, 0, {{16, 35}, {16, 35}}},
+    };
+    for (const Fixture& f : fixtures) {
+        forEachBinding([&](Binding) {
+            SCOPED_TRACE(f.name);
+            const Resized r = resize(f.src, f.dw, f.dh, f.ip, f.border, f.value);
+            EXPECT_EQ(r.status, NORLAK_SUCCESS);
+            EXPECT_EQ(r.rows, f.expected);
+        });
+    }
+}
+
+// The first version resizes with an undefined border: 0 around the image.
+TEST(ScaleGeneral, FirstVersionBlendsTowardZero)
+{
+    const uint8_t src = 100;
+    forEachBinding([&](Binding) {
+        uint8_t dst[4] = {};
+        EXPECT_EQ(nrkScaleu8(&src, 1, 1, 1, dst, 2, 2, 2, BL), NORLAK_SUCCESS);
+        EXPECT_EQ(std::vector<uint8_t>(dst, dst + 4), std::vector<uint8_t>(4, 56));
+    });
+}
+
+TEST(ScaleGeneral, UnknownInterpolationWritesNothing)
+{
+    const Rows src = randomRows(6, 4, 1);
+    forEachBinding([&](Binding) {
+        const Plane before(3, 2, kPadded, 99);
+        const Resized r = resize(src, 3, 2, static_cast<nrkInterpolationType>(3));
+        EXPECT_EQ(r.status, NORLAK_EBADPARAM);
+        EXPECT_EQ(r.rows, payload(before));
+    });
+}
+
+// A float above 255 or below 0 is stored saturated in both members
+// (weights summing to 3, then to -1).
+TEST(ScaleGeneral, WeightedValuesSaturateToBytes)
+{
+    const uint8_t src[20] = {200, 200, 200, 200, 200, 200, 200, 200, 200, 200,
+                             200, 200, 200, 200, 200, 200, 200, 200, 200, 200};
+    std::vector<int32_t> xr(40);
+    for (size_t j = 0; j < 20; ++j) xr[2 * j] = xr[2 * j + 1] = static_cast<int32_t>(j);
+    const int32_t yr[2] = {0, 0};
+    const float wy[2] = {0.5f, 0.5f};
+    for (const float w : {1.5f, -0.5f}) {
+        const std::vector<float> wx(40, w);
+        for (auto worker : {scaleBy4ptWeightedC, scaleBy4ptWeightedV}) {
+            uint8_t dst[20];
+            ASSERT_EQ(worker(src, 20, xr.data(), yr, wx.data(), wy, dst, 20, 1, 20, 0.5f), NORLAK_SUCCESS);
+            EXPECT_EQ(std::vector<uint8_t>(dst, dst + 20), std::vector<uint8_t>(20, w > 0 ? 255 : 0));
+        }
+    }
+}
+
+// ---- General resize: C against NEON --------------------------------------------------
+
+struct SizeMap {
+    const char* name;
+    std::function<std::pair<uint32_t, uint32_t>(uint32_t, uint32_t)> to;
+};
+
+const std::vector<SizeMap>& sizeMaps()
+{
+    static const std::vector<SizeMap> maps = {
+        {"2/3",
+         [](uint32_t w, uint32_t h) { return std::make_pair(std::max(1u, 2 * w / 3), std::max(1u, 2 * h / 3)); }},
+        {"3/2", [](uint32_t w, uint32_t h) { return std::make_pair(3 * w / 2 + 1, 3 * h / 2 + 1); }},
+        {"1/2", [](uint32_t w, uint32_t h) { return std::make_pair(std::max(1u, w / 2), std::max(1u, h / 2)); }},
+        {"x2", [](uint32_t w, uint32_t h) { return std::make_pair(2 * w, 2 * h); }},
+        {"same", [](uint32_t w, uint32_t h) { return std::make_pair(w, h); }},
+        {"to 37x5", [](uint32_t, uint32_t) { return std::make_pair(37u, 5u); }},
+        // From 100 columns the 16 picked columns span more than 64 bytes.
+        {"to 16x2", [](uint32_t, uint32_t) { return std::make_pair(16u, 2u); }},
+    };
+    return maps;
+}
+
+struct Mode {
+    const char* name;
+    nrkInterpolationType ip;
+    nrkBorderType border;
+};
+const Mode kModes[] = {{"nearest", NN, UNDEF},
+                       {"bilinear undefined", BL, UNDEF},
+                       {"bilinear constant", BL, CONST},
+                       {"bilinear replicate", BL, REPL},
+                       {"area", AREA, UNDEF}};
+
+// The area path's mixed directions (one enlarged, one reduced, not integer
+// ratios) are grouped differently by the NEON member; see the next test.
+bool mixedCoverage(uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh)
+{
+    nrk::scale::Packed p;
+    return !nrk::scale::packedRatios(sw, sh, dw, dh, &p) && ((sw > dw) != (sh > dh));
+}
+
+TEST(ScaleGeneral, SameBytesUnderBothBindings)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const Plane src(g.width, g.height, g.layout, 5, Plane::kSource);
+        for (const SizeMap& m : sizeMaps()) {
+            const auto [dw, dh] = m.to(g.width, g.height);
+            for (const Mode& mode : kModes) {
+                if (mode.ip == AREA && mixedCoverage(g.width, g.height, dw, dh)) continue;
+                expectSameUnderBothBindings(std::string(mode.name) + " " + m.name + " " + g.name(),
+                                            {{dw, dh, g.layout}}, [&](std::vector<Plane>& out) {
+                                                EXPECT_EQ(nrkScaleu8_v2(src.data(), g.width, g.height, src.stride(),
+                                                                        out[0].data(), dw, dh, out[0].stride(), mode.ip,
+                                                                        mode.border, 77),
+                                                          NORLAK_SUCCESS);
+                                            });
+            }
+        }
+    }
+}
+
+// The integer-ratio area path on the block shapes the NEON member treats
+// apart: 2x2 in registers, column sums with 1, 2, 3, 4 and wider blocks,
+// means repeated 2, 3, 4 and 5 times, rows repeated.
+TEST(ScaleGeneral, AreaIntegerRatiosSameBytesUnderBothBindings)
+{
+    const uint32_t cases[][4] = {{34, 6, 17, 3}, {33, 21, 11, 7}, {64, 10, 16, 5}, {50, 3, 10, 3}, {17, 9, 17, 3},
+                                 {64, 16, 8, 2}, {7, 6, 21, 2},   {5, 4, 25, 2},   {20, 3, 40, 1}, {7, 2, 28, 6},
+                                 {17, 1, 34, 3}, {3, 2, 15, 4},   {21, 2, 7, 6},   {40, 1, 10, 3}, {100, 17, 300, 17}};
+    for (const auto& c : cases) {
+        const Plane src(c[0], c[1], kMisaligned, c[0] + c[1], Plane::kSource);
+        expectSameUnderBothBindings("area " + std::to_string(c[0]) + "x" + std::to_string(c[1]) + " to " +
+                                        std::to_string(c[2]) + "x" + std::to_string(c[3]),
+                                    {{c[2], c[3], kPadded}}, [&](std::vector<Plane>& out) {
+                                        EXPECT_EQ(nrkScaleu8_v2(src.data(), c[0], c[1], src.stride(), out[0].data(),
+                                                                c[2], c[3], out[0].stride(), AREA, UNDEF, 0),
+                                                  NORLAK_SUCCESS);
+                                    });
+    }
+}
+
+// One direction enlarged and the other reduced: the NEON member sums by
+// source column or by source row, which may move a value lying within
+// rounding of a half by one; never more.
+TEST(ScaleGeneral, AreaWithMixedDirectionsDiffersByAtMostOne)
+{
+    const std::pair<uint32_t, uint32_t> cases[][2] = {
+        {{7, 5}, {3, 8}}, {{100, 17}, {33, 40}}, {{17, 64}, {40, 21}}, {{33, 3}, {13, 7}}, {{64, 100}, {150, 41}}};
+    for (const auto& c : cases) {
+        const auto [sw, sh] = c[0];
+        const auto [dw, dh] = c[1];
+        const Rows src = randomRows(sw, sh, sw * 131 + sh);
+        bind(Binding::C);
+        const Resized a = resize(src, dw, dh, AREA);
+        bind(Binding::Neon);
+        const Resized b = resize(src, dw, dh, AREA);
+        bind(Binding::C);
+        ASSERT_EQ(a.status, NORLAK_SUCCESS);
+        ASSERT_EQ(b.status, NORLAK_SUCCESS);
+        for (size_t y = 0; y < dh; ++y)
+            for (size_t x = 0; x < dw; ++x)
+                EXPECT_LE(std::abs(a.rows[y][x] - b.rows[y][x]), 1) << sw << "x" << sh << " at " << x << "," << y;
+    }
+}
+
+// ---- General resize: memory safety ----------------------------------------------------
+
+// Accumulated single-precision positions overshoot the last column for these
+// destinations (nearest: 2 -> 5921 ends at column 2; area coverage: 2 -> 8194
+// reaches column 2 one pixel before the end). Indices stay on the row,
+// whose end is the end of its heap block.
+TEST(ScaleGeneral, DriftingPositionsStayOnTheRow)
+{
+    const struct {
+        nrkInterpolationType ip;
+        uint32_t dw;
+    } cases[] = {{NN, 5921}, {AREA, 8194}};
+    for (const auto& c : cases) {
+        forEachBinding([&](Binding) {
+            const Resized r = resize({{10, 200}}, c.dw, 1, c.ip);
+            ASSERT_EQ(r.status, NORLAK_SUCCESS);
+            EXPECT_EQ(r.rows[0].front(), 10);
+            EXPECT_EQ(r.rows[0].back(), 200);
+        });
+    }
+}
+
+// Coverage blocks of more than 2^31 / 255 rows: their sums leave the NEON
+// member's 32-bit column sums for 64-bit ones. A uniform image stays
+// uniform.
+TEST(ScaleGeneral, TallCoverageBlocksSumInSixtyFourBits)
+{
+    const uint32_t h = 16843013; // rows 1 .. 8421505 lie inside the first block
+    const std::vector<uint8_t> src(h, 255);
+    forEachBinding([&](Binding) {
+        uint8_t dst[2] = {};
+        ASSERT_EQ(nrkScaleu8_v2(src.data(), 1, h, 1, dst, 1, 2, 1, AREA, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(dst[0], 255);
+        EXPECT_EQ(dst[1], 255);
+    });
+}
+
+// Rows 4 GiB and more past the first: offsets are 64-bit products.
+TEST(ScaleGeneral, RowsBeyondFourGiB)
+{
+    const size_t stride = (size_t{1} << 31) + 64;
+    const SparseBlock block(2 * stride + 64);
+    if (!block.data()) GTEST_SKIP() << "no sparse mapping";
+    const Rows src = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 13}};
+    for (size_t y = 0; y < 3; ++y) std::memcpy(block.data() + y * stride, src[y].data(), 4);
+    const struct {
+        nrkInterpolationType ip;
+        uint32_t dw;
+        Rows expected;
+    } cases[] = {{NN, 2, {{2, 4}, {6, 8}, {10, 13}}},
+                 {BL, 4, src},
+                 // Pair means rounded: trunc(s/2 + 0.5).
+                 {AREA, 2, {{2, 4}, {6, 8}, {10, 12}}}};
+    for (const auto& c : cases) {
+        forEachBinding([&](Binding) {
+            uint8_t dst[12] = {};
+            ASSERT_EQ(
+                nrkScaleu8_v2(block.data(), 4, 3, static_cast<uint32_t>(stride), dst, c.dw, 3, c.dw, c.ip, REPL, 0),
+                NORLAK_SUCCESS);
+            Rows got(3);
+            for (size_t y = 0; y < 3; ++y) got[y].assign(dst + y * c.dw, dst + (y + 1) * c.dw);
+            EXPECT_EQ(got, c.expected);
+        });
+    }
+    // And a destination whose rows lie as far apart.
+    forEachBinding([&](Binding) {
+        const Plane s = planeOf(src);
+        ASSERT_EQ(
+            nrkScaleu8_v2(s.data(), 4, 3, s.stride(), block.data(), 4, 3, static_cast<uint32_t>(stride), NN, UNDEF, 0),
+            NORLAK_SUCCESS);
+        for (size_t y = 0; y < 3; ++y)
+            EXPECT_EQ(std::vector<uint8_t>(block.data() + y * stride, block.data() + y * stride + 4), src[y]);
+    });
+}
+
+// Every scratch request of a path refused in turn: NORLAK_ENORES, nothing
+// written, everything obtained released. The NEON integer area path is the
+// exception: without its column-sum row it takes the coverage method (two
+// more requests) and succeeds.
+TEST(ScaleGeneral, RefusedScratchEndsInOrder)
+{
+    const struct {
+        const char* name;
+        uint32_t sw, sh, dw, dh;
+        nrkInterpolationType ip;
+        int requestsC, requestsNeon;
+    } cases[] = {
+        {"bilinear, padded copy", 6, 5, 9, 7, BL, 3, 3},
+        {"bilinear, no padding", 9, 7, 6, 5, BL, 2, 2},
+        {"area coverage", 9, 7, 4, 3, AREA, 1, 2},
+        {"area enlarging", 4, 3, 9, 7, AREA, 2, 2},
+        {"nearest", 9, 7, 4, 3, NN, 0, 1},
+        {"area integer", 9, 9, 3, 3, AREA, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rows src = randomRows(c.sw, c.sh, 3);
+        bind(Binding::C);
+        const Resized reference = resize(src, c.dw, c.dh, c.ip);
+        forEachBinding([&](Binding b) {
+            const int count = b == Binding::C ? c.requestsC : c.requestsNeon;
+            {
+                RefuseScratch scratch(0);
+                EXPECT_EQ(resize(src, c.dw, c.dh, c.ip).status, NORLAK_SUCCESS);
+                EXPECT_EQ(scratch.requests(), count);
+                EXPECT_EQ(scratch.outstanding(), 0);
+            }
+            for (int n = 1; n <= count; ++n) {
+                SCOPED_TRACE("refusing request " + std::to_string(n));
+                RefuseScratch scratch(n);
+                const Resized r = resize(src, c.dw, c.dh, c.ip);
+                EXPECT_EQ(scratch.outstanding(), 0);
+                if (c.ip == AREA && c.requestsC == 0) {
+                    EXPECT_EQ(r.status, NORLAK_SUCCESS);
+                    EXPECT_EQ(scratch.requests(), 3);
+                    EXPECT_EQ(r.rows, reference.rows);
+                } else {
+                    EXPECT_EQ(r.status, NORLAK_ENORES);
+                    EXPECT_EQ(r.rows, payload(Plane(c.dw, c.dh, kPadded, 99)));
+                }
+            }
+        });
+    }
+}
+
+// Tables of (dstWidth + dstHeight) * 16 bytes beyond the scratch service's
+// 32-bit count are refused, not cut short.
+TEST(ScaleGeneral, ScratchBeyondThirtyTwoBitsIsRefused)
+{
+    const uint32_t dw = 1u << 28;
+    const SparseBlock dst(dw);
+    if (!dst.data()) GTEST_SKIP() << "no sparse mapping";
+    const uint8_t src[2] = {1, 2};
+    forEachBinding(
+        [&](Binding) { EXPECT_EQ(nrkScaleu8_v2(src, 2, 1, 2, dst.data(), dw, 1, dw, BL, UNDEF, 0), NORLAK_ENORES); });
+}
+
+// ---- Fixed-ratio down-scalers -----------------------------------------------------------
+
+TEST(ScaleFixedRatio, StatedValues)
+{
+    forEachBinding([&](Binding) {
+        // Halving truncates: 10 >> 2.
+        const Plane two = planeOf({{1, 2}, {3, 4}});
+        uint8_t half = 0;
+        EXPECT_EQ(nrkScaleDownBy2u8_v2(two.data(), 2, 2, two.stride(), &half, 1), 0);
+        EXPECT_EQ(half, 2);
+
+        // Quartering sums 16 pixels: 0..15 give 120 >> 4, 100..115 give 1720 >> 4.
+        Rows q(4, std::vector<uint8_t>(8));
+        for (size_t y = 0; y < 4; ++y)
+            for (size_t x = 0; x < 4; ++x) {
+                q[y][x] = static_cast<uint8_t>(4 * y + x);
+                q[y][x + 4] = static_cast<uint8_t>(100 + 4 * y + x);
+            }
+        const Plane qs = planeOf(q);
+        uint8_t quarter[2] = {};
+        EXPECT_EQ(nrkScaleDownBy4u8_v2(qs.data(), 8, 4, qs.stride(), quarter, 2), 0);
+        EXPECT_EQ(std::vector<uint8_t>(quarter, quarter + 2), (std::vector<uint8_t>{7, 107}));
+
+        // Box means round down: 3x5 with one 0 among 255s: 3570 / 15 = 238;
+        // 16x16 with one 0 among 200s: 51000 / 256 = 199.2; 5x1: 15/5, 36/5.
+        Rows box(5, std::vector<uint8_t>(6, 255));
+        box[2][1] = 0;
+        const Plane bs = planeOf(box);
+        uint8_t b[2] = {};
+        nrkScaleDownu8_v2(bs.data(), 6, 5, bs.stride(), b, 2, 1, 2);
+        EXPECT_EQ(std::vector<uint8_t>(b, b + 2), (std::vector<uint8_t>{238, 255}));
+        Rows big(16, std::vector<uint8_t>(16, 200));
+        big[7][9] = 0;
+        const Plane gs = planeOf(big);
+        uint8_t g = 0;
+        nrkScaleDownu8_v2(gs.data(), 16, 16, gs.stride(), &g, 1, 1, 1);
+        EXPECT_EQ(g, 199);
+        const Plane five = planeOf({{1, 2, 3, 4, 5, 9, 9, 9, 9, 0}});
+        uint8_t f[2] = {};
+        nrkScaleDownu8_v2(five.data(), 10, 1, five.stride(), f, 2, 1, 2);
+        EXPECT_EQ(std::vector<uint8_t>(f, f + 2), (std::vector<uint8_t>{3, 7}));
+    });
+}
+
+// 3 to 2: weights 9, 3, 3, 1 toward each corner of a 3x3 block, truncated;
+// columns 3 and 4 and row 3 of a 5x4 image are not read.
+TEST(ScaleFixedRatio, ThreeToTwoBlocks)
+{
+    const Rows blocks[] = {{{255, 0, 0, 1, 2}, {0, 0, 0, 3, 4}, {0, 0, 0, 5, 6}, {7, 8, 9, 10, 11}},
+                           {{10, 20, 30, 99, 98}, {40, 50, 60, 97, 96}, {70, 80, 90, 95, 94}, {1, 1, 1, 1, 1}}};
+    const Rows expected[] = {{{143, 0}, {0, 0}}, {{20, 35}, {65, 80}}};
+    forEachBinding([&](Binding) {
+        for (size_t i = 0; i < 2; ++i) {
+            const Plane s = planeOf(blocks[i], kPacked);
+            Plane d(2, 2, kPacked, 9);
+            EXPECT_EQ(nrkScaleDown3To2u8(s.data(), 5, 4, 0, d.data(), 0), 0);
+            EXPECT_EQ(payload(d), expected[i]);
+            EXPECT_TRUE(d.guardsIntact()) << d.guardReport();
+        }
+    });
+}
+
+// Sizes the members cannot take: result 1, nothing written.
+TEST(ScaleFixedRatio, MembersRefuseSizesTheyCannotTake)
+{
+    const Plane src(8, 8, kPacked, 2, Plane::kSource);
+    for (int slot : {NRK_IMPL_C, NRK_IMPL_Tamsa}) {
+        SCOPED_TRACE(slot);
+        Plane d(8, 8, kPacked, 3);
+        const Rows before = payload(d);
+        EXPECT_EQ(nrkFuncTable.nrkScaleDownBy4u8_v2_[slot](src.data(), 6, 8, 8, d.data(), 8), 1);
+        EXPECT_EQ(nrkFuncTable.nrkScaleDown3To2u8_[slot](src.data(), 2, 8, 8, d.data(), 8), 1);
+        EXPECT_EQ(nrkFuncTable.nrkScaleDown3To2u8_[slot](src.data(), 8, 2, 8, d.data(), 8), 1);
+        EXPECT_EQ(payload(d), before);
+    }
+}
+
+TEST(ScaleFixedRatio, SameBytesUnderBothBindings)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const uint32_t w = g.width, h = g.height;
+        const Plane s2(2 * w, 2 * h, g.layout, 1, Plane::kSource);
+        expectSameUnderBothBindings("halve " + g.name(), {{w, h, g.layout}}, [&](std::vector<Plane>& out) {
+            EXPECT_EQ(nrkScaleDownBy2u8_v2(s2.data(), 2 * w, 2 * h, s2.stride(), out[0].data(), out[0].stride()), 0);
+        });
+        const Plane s4(4 * w, 4 * h, g.layout, 2, Plane::kSource);
+        expectSameUnderBothBindings("quarter " + g.name(), {{w, h, g.layout}}, [&](std::vector<Plane>& out) {
+            EXPECT_EQ(nrkScaleDownBy4u8_v2(s4.data(), 4 * w, 4 * h, s4.stride(), out[0].data(), out[0].stride()), 0);
+        });
+        const uint32_t w3 = w + 2, h3 = h + 2;
+        const Plane s3(w3, h3, g.layout, 3, Plane::kSource);
+        expectSameUnderBothBindings(
+            "3 to 2 " + g.name(), {{w3 / 3 * 2, h3 / 3 * 2, g.layout}}, [&](std::vector<Plane>& out) {
+                EXPECT_EQ(nrkScaleDown3To2u8(s3.data(), w3, h3, s3.stride(), out[0].data(), out[0].stride()), 0);
+            });
+    }
+}
+
+// Every block width of the NEON member (1, 2, 3, 4, 8), areas up to 255 and
+// the ones it hands to the portable member (5, 16x16), on destination rows
+// around its 8-pixel step.
+TEST(ScaleFixedRatio, BoxSameBytesUnderBothBindings)
+{
+    const std::pair<uint32_t, uint32_t> factors[] = {{1, 1}, {2, 2}, {3, 5},   {4, 4},  {8, 3},
+                                                     {1, 7}, {5, 1}, {16, 16}, {8, 32}, {2, 127}};
+    for (const auto& [fx, fy] : factors)
+        for (uint32_t dw : {1u, 7u, 8u, 9u, 17u, 33u})
+            for (uint32_t dh : {1u, 3u}) {
+                const Layout layout = dw % 2 ? kPadded : kMisaligned;
+                const Plane s(dw * fx, dh * fy, layout, dw + fx, Plane::kSource);
+                expectSameUnderBothBindings("box " + std::to_string(fx) + "x" + std::to_string(fy) + " to " +
+                                                std::to_string(dw) + "x" + std::to_string(dh),
+                                            {{dw, dh, layout}}, [&](std::vector<Plane>& out) {
+                                                nrkScaleDownu8_v2(s.data(), dw * fx, dh * fy, s.stride(), out[0].data(),
+                                                                  dw, dh, out[0].stride());
+                                            });
+            }
+}
+
+TEST(ScaleFixedRatio, RowsBeyondFourGiB)
+{
+    const size_t stride = (size_t{1} << 32) / 3 + 64;
+    const SparseBlock block(3 * stride + 64);
+    if (!block.data()) GTEST_SKIP() << "no sparse mapping";
+    const Rows src = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+    for (size_t y = 0; y < 4; ++y) std::memcpy(block.data() + y * stride, src[y].data(), 4);
+    const uint32_t s = static_cast<uint32_t>(stride);
+    forEachBinding([&](Binding) {
+        uint8_t half[4] = {}, quarter = 0, box[2] = {};
+        EXPECT_EQ(nrkScaleDownBy2u8_v2(block.data(), 4, 4, s, half, 2), 0);
+        EXPECT_EQ(std::vector<uint8_t>(half, half + 4), (std::vector<uint8_t>{3, 5, 11, 13}));
+        EXPECT_EQ(nrkScaleDownBy4u8_v2(block.data(), 4, 4, s, &quarter, 1), 0);
+        EXPECT_EQ(quarter, 8);
+        nrkScaleDownu8_v2(block.data(), 4, 4, s, box, 2, 1, 2);
+        EXPECT_EQ(std::vector<uint8_t>(box, box + 2), (std::vector<uint8_t>{7, 9}));
+    });
+}
+
+// ---- Fixed-point nearest-neighbour and bilinear down-scalers ----------------------------
+
+TEST(ScaleDownFixedPoint, BitLengthAndTrailingZeros)
+{
+    const std::pair<uint16_t, int> bits[] = {{0, 0}, {1, 1}, {255, 8}, {256, 9}, {32768, 16}, {65535, 16}};
+    for (const auto& [w, n] : bits) EXPECT_EQ(nrkGetNumBits(w), n) << w;
+    const std::pair<uint16_t, int> zeros[] = {{0, 15}, {1, 0}, {12, 2}, {32768, 15}, {640, 7}};
+    for (const auto& [w, n] : zeros) EXPECT_EQ(nrkGetMaxNumTrail0s(w), n) << w;
+}
+
+// Source index of each destination column and row, read back from a
+// random image through nrkScaleDownNNu8.
+struct Picked {
+    int32_t result;
+    std::vector<uint32_t> cols, rows;
+};
+Picked pickedIndices(uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh)
+{
+    // Column x of row y holds x + sw * y modulo 2^16 in two planes.
+    Plane lo(sw, sh, kPadded, 1, Plane::kSource), hi(sw, sh, kPadded, 1, Plane::kSource);
+    for (uint32_t y = 0; y < sh; ++y)
+        for (uint32_t x = 0; x < sw; ++x) {
+            lo.row(y)[x] = static_cast<uint8_t>(x);
+            hi.row(y)[x] = static_cast<uint8_t>(x >> 8);
+        }
+    Plane dlo(dw, dh, kPadded, 2), dhi(dw, dh, kPadded, 2);
+    Picked p;
+    p.result = nrkScaleDownNNu8(lo.data(), sw, sh, lo.stride(), dlo.data(), dw, dh, dlo.stride());
+    nrkScaleDownNNu8(hi.data(), sw, sh, hi.stride(), dhi.data(), dw, dh, dhi.stride());
+    for (uint32_t x = 0; x < dw; ++x) p.cols.push_back(dlo.row(0)[x] | (dhi.row(0)[x] << 8));
+    // Rows: a transposed pass over a one-column image would change the
+    // sizes; instead a second image whose rows hold their index.
+    for (uint32_t y = 0; y < sh; ++y) {
+        std::memset(lo.row(y), static_cast<uint8_t>(y), sw);
+        std::memset(hi.row(y), static_cast<uint8_t>(y >> 8), sw);
+    }
+    nrkScaleDownNNu8(lo.data(), sw, sh, lo.stride(), dlo.data(), dw, dh, dlo.stride());
+    nrkScaleDownNNu8(hi.data(), sw, sh, hi.stride(), dhi.data(), dw, dh, dhi.stride());
+    for (uint32_t y = 0; y < dh; ++y) p.rows.push_back(dlo.row(y)[0] | (dhi.row(y)[0] << 8));
+    EXPECT_TRUE(dlo.guardsIntact() && dhi.guardsIntact());
+    return p;
+}
+
+TEST(ScaleDownFixedPoint, NearestNeighbourStatedIndices)
+{
+    forEachBinding([&](Binding) {
+        // 640 -> 320: ratio 1048575 / 2^19, just under 2: 0, 1, 3, 5, ...
+        const Picked a = pickedIndices(640, 480, 320, 240);
+        ASSERT_EQ(a.result, 0);
+        for (uint32_t j = 0; j < 320; ++j) EXPECT_EQ(a.cols[j], j ? 2 * j - 1 : 0) << j;
+        for (uint32_t i = 0; i < 240; ++i) EXPECT_EQ(a.rows[i], i ? 2 * i - 1 : 0) << i;
+        // 100 -> 33: 0, 3, ..., 96.
+        const Picked b = pickedIndices(100, 100, 33, 33);
+        for (uint32_t j = 0; j < 33; ++j) EXPECT_EQ(b.cols[j], 3 * j) << j;
+        // 4000 -> 3999 and 3000 -> 2999 split their products: columns 0 and 1
+        // both take column 0, the last rows the clamped row 2999.
+        const Picked c = pickedIndices(4000, 2, 3999, 1);
+        EXPECT_EQ(c.cols[0], 0u);
+        EXPECT_EQ(c.cols[1], 0u);
+        const Picked d = pickedIndices(2, 3000, 1, 2999);
+        EXPECT_EQ(d.rows[2997], 2999u);
+        EXPECT_EQ(d.rows[2998], 2999u);
+    });
+}
+
+TEST(ScaleDownFixedPoint, NearestNeighbourCopiesEqualSizesAndRefusesTheRest)
+{
+    const Plane src(9, 4, kPadded, 1, Plane::kSource);
+    forEachBinding([&](Binding) {
+        Plane d(9, 4, kMisaligned, 2);
+        EXPECT_EQ(nrkScaleDownNNu8(src.data(), 9, 4, src.stride(), d.data(), 9, 4, d.stride()), 0);
+        EXPECT_EQ(payload(d), payload(src));
+        // Precision out of reach (65533 -> 65535 leaves 24 bits), and sizes
+        // of 65536 and more, which the 16-bit arithmetic would cut: 1,
+        // nothing written.
+        const struct {
+            uint32_t sw, dw, dh;
+        } refused[] = {{65533, 65535, 1}, {65536, 4, 1}, {4, 65536, 1}, {4, 2, 65536}};
+        for (const auto& r : refused) {
+            const Plane s(r.sw, 2, kPacked, 3, Plane::kSource);
+            std::vector<uint8_t> out(size_t{r.dw} * r.dh, 0x5A);
+            EXPECT_EQ(nrkScaleDownNNu8(s.data(), r.sw, 2, 0, out.data(), r.dw, r.dh, 0), 1) << r.sw << "->" << r.dw;
+            EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t v) { return v == 0x5A; }));
+        }
+    });
+}
+
+TEST(ScaleDownFixedPoint, BilinearStatedValues)
+{
+    // 4x4 -> 2x2: weights 1024 and 1024 both ways, floor((sum + 2) / 4).
+    const Rows four = {{1, 2, 0, 0}, {3, 4, 0, 9}, {0, 0, 255, 255}, {0, 11, 255, 255}};
+    // Same width: only the rows blend, floor((a + b + 1) / 2).
+    const Rows tall = {{10, 0, 255}, {11, 1, 255}, {0, 7, 100}, {1, 8, 101}};
+    forEachBinding([&](Binding) {
+        const Plane s = planeOf(four), t = planeOf(tall);
+        Plane d(2, 2, kPadded, 1), e(3, 2, kPadded, 1);
+        nrkScaleDownBLu8(s.data(), 4, 4, s.stride(), d.data(), 2, 2, d.stride());
+        EXPECT_EQ(payload(d), (Rows{{3, 2}, {3, 255}}));
+        nrkScaleDownBLu8(t.data(), 3, 4, t.stride(), e.data(), 3, 2, e.stride());
+        EXPECT_EQ(payload(e), (Rows{{11, 1, 255}, {1, 8, 101}}));
+        EXPECT_TRUE(d.guardsIntact() && e.guardsIntact());
+    });
+}
+
+// The NEON member adds the 0.5 of its vector columns' weights in single
+// precision: on x*2048 = 0.5 - 2^-25 single rounds up to 1 where double
+// does not. The column positions never carry bits that fine ((j + 0.5) *
+// scale - 0.5 is a multiple of 2^-24 once it is not negative), so both
+// members compute the same tables, which the next tests rely on.
+TEST(ScaleDownFixedPoint, BilinearWeightRoundingOfTheVectorColumns)
+{
+    const float x = std::ldexp(1.0f, -12) - std::ldexp(1.0f, -36);
+    EXPECT_EQ(nrk::scale::weight11(x), 0);
+    EXPECT_EQ(nrk::scale::weight11Single(x), 1);
+    EXPECT_EQ(nrk::scale::weight11(0.25f), nrk::scale::weight11Single(0.25f));
+}
+
+TEST(ScaleDownFixedPoint, SameBytesUnderBothBindings)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const Plane src(g.width, g.height, g.layout, 8, Plane::kSource);
+        for (const SizeMap& m : sizeMaps()) {
+            const auto [dw, dh] = m.to(g.width, g.height);
+            expectSameUnderBothBindings("nearest " + std::string(m.name) + " " + g.name(), {{dw, dh, g.layout}},
+                                        [&](std::vector<Plane>& out) {
+                                            EXPECT_EQ(nrkScaleDownNNu8(src.data(), g.width, g.height, src.stride(),
+                                                                       out[0].data(), dw, dh, out[0].stride()),
+                                                      0);
+                                        });
+            expectSameUnderBothBindings("bilinear " + std::string(m.name) + " " + g.name(), {{dw, dh, g.layout}},
+                                        [&](std::vector<Plane>& out) {
+                                            nrkScaleDownBLu8(src.data(), g.width, g.height, src.stride(), out[0].data(),
+                                                             dw, dh, out[0].stride());
+                                        });
+        }
+    }
+    // Index tables of 161 columns and more come from the scratch service.
+    const Plane wide(700, 3, kPadded, 9, Plane::kSource);
+    for (uint32_t dw : {161u, 463u, 699u})
+        expectSameUnderBothBindings(
+            "nearest 700 to " + std::to_string(dw), {{dw, 2, kPadded}}, [&](std::vector<Plane>& out) {
+                EXPECT_EQ(nrkScaleDownNNu8(wide.data(), 700, 3, wide.stride(), out[0].data(), dw, 2, out[0].stride()),
+                          0);
+            });
+}
+
+// A refused scratch block: the bilinear scaler logs its module, line and
+// "buffer" whatever the logging switch, the nearest-neighbour scaler (161
+// columns and more) prints its line and returns 1; nothing is written. A
+// bilinear block beyond 32 bits counts as refused.
+TEST(ScaleDownFixedPoint, RefusedScratchWritesNothing)
+{
+    const Plane src(400, 6, kPadded, 4, Plane::kSource);
+    forEachBinding([&](Binding b) {
+        const std::string module = b == Binding::C ? "src/cpu/norlakScaleC@1562" : "src/tamsa/norlakScaleV@3618";
+        Plane d(200, 3, kPadded, 5);
+        const Rows before = payload(d);
+        {
+            LogCapture log;
+            RefuseScratch scratch(1);
+            nrkScaleDownBLu8(src.data(), 400, 6, src.stride(), d.data(), 200, 3, d.stride());
+            EXPECT_EQ(log.records(),
+                      (std::vector<LogRecord>{{3, "norlak_lib_log", module + ": buffer Assertion failed\n"}}));
+            EXPECT_EQ(scratch.outstanding(), 0);
+        }
+        {
+            RefuseScratch scratch(1);
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(nrkScaleDownNNu8(src.data(), 400, 6, src.stride(), d.data(), 200, 3, d.stride()), 1);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error - no enough memory\n");
+        }
+        EXPECT_EQ(payload(d), before);
+        const uint32_t dw = 220000000;
+        const SparseBlock huge(dw);
+        if (huge.data()) {
+            LogCapture log;
+            nrkScaleDownBLu8(src.data(), 400, 6, src.stride(), huge.data(), dw, 1, dw);
+            EXPECT_EQ(log.messages("norlak_lib_log"), std::vector<std::string>{module + ": buffer Assertion failed\n"});
+        }
+    });
+}
+
+TEST(ScaleDownFixedPoint, RowsBeyondFourGiB)
+{
+    const size_t stride = (size_t{1} << 31) + 64;
+    const SparseBlock block(2 * stride + 64);
+    if (!block.data()) GTEST_SKIP() << "no sparse mapping";
+    const Rows src = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+    for (size_t y = 0; y < 3; ++y) std::memcpy(block.data() + y * stride, src[y].data(), 4);
+    const uint32_t s = static_cast<uint32_t>(stride);
+    forEachBinding([&](Binding) {
+        uint8_t nn[4] = {}, bl[3] = {};
+        // 4x3 -> 2x2: columns 0, 2 (ratio 2), rows 0, 1 (ratio 3/2 from below).
+        EXPECT_EQ(nrkScaleDownNNu8(block.data(), 4, 3, s, nn, 2, 2, 2), 0);
+        EXPECT_EQ(std::vector<uint8_t>(nn, nn + 4), (std::vector<uint8_t>{1, 3, 5, 7}));
+        // 4x3 -> 3x1: row position 1 (weight 2048); column 0 at 1/6: weights
+        // 1707 and 341 on 5 and 6, (2048 * 10581 + 2^21) >> 22.
+        nrkScaleDownBLu8(block.data(), 4, 3, s, bl, 3, 1, 3);
+        EXPECT_EQ(bl[0], 5);
+    });
+}
+
+// ---- Peers ----------------------------------------------------------------------------
+
+#if NORLAK_HAVE_OPENCV
+
+cv::Mat matOf(const Rows& r)
+{
+    cv::Mat m(static_cast<int>(r.size()), static_cast<int>(r[0].size()), CV_8UC1);
+    for (size_t y = 0; y < r.size(); ++y) std::memcpy(m.ptr(static_cast<int>(y)), r[y].data(), r[y].size());
+    return m;
+}
+
+Rows rowsOf(const cv::Mat& m)
+{
+    Rows r(m.rows);
+    for (int y = 0; y < m.rows; ++y) r[y].assign(m.ptr(y), m.ptr(y) + m.cols);
+    return r;
+}
+
+Rows cvResize(const Rows& src, uint32_t dw, uint32_t dh, int interpolation)
+{
+    cv::Mat out;
+    cv::resize(matOf(src), out, cv::Size(static_cast<int>(dw), static_cast<int>(dh)), 0, 0, interpolation);
+    return rowsOf(out);
+}
+
+// Peer minus ours must lie in [lo, hi] everywhere; where `allowed` is given
+// a non-zero difference must also satisfy it.
+void expectWithin(const Rows& peer, const Rows& ours, int lo, int hi, const std::string& what,
+                  const std::function<bool(size_t, size_t)>& allowed = nullptr)
+{
+    ASSERT_EQ(peer.size(), ours.size()) << what;
+    for (size_t y = 0; y < ours.size(); ++y)
+        for (size_t x = 0; x < ours[y].size(); ++x) {
+            const int d = peer[y][x] - ours[y][x];
+            EXPECT_TRUE(d >= lo && d <= hi && (d == 0 || !allowed || allowed(x, y)))
+                << what << " at " << x << "," << y << ": peer " << int(peer[y][x]) << " ours " << int(ours[y][x]);
+        }
+}
+
+TEST(ScalePeer, GeneralResizeAgainstOpenCV)
+{
+    const Rows src = randomRows(64, 48, 11);
+    // Integer area: exact for 2x2 and odd blocks; 4x4 blocks only at exact
+    // halves, which OpenCV rounds to even.
+    expectWithin(cvResize(src, 32, 24, cv::INTER_AREA), resize(src, 32, 24, AREA).rows, 0, 0, "area 2x2");
+    const Rows odd = randomRows(63, 45, 12);
+    expectWithin(cvResize(odd, 21, 15, cv::INTER_AREA), resize(odd, 21, 15, AREA).rows, 0, 0, "area 3x3");
+    expectWithin(cvResize(odd, 63, 9, cv::INTER_AREA), resize(odd, 63, 9, AREA).rows, 0, 0, "area 1x5");
+    expectWithin(cvResize(odd, 9, 45, cv::INTER_AREA), resize(odd, 9, 45, AREA).rows, 0, 0, "area 7x1");
+    expectWithin(cvResize(src, 16, 12, cv::INTER_AREA), resize(src, 16, 12, AREA).rows, -1, 0, "area 4x4",
+                 [&](size_t x, size_t y) {
+                     uint32_t s = 0;
+                     for (size_t r = 0; r < 4; ++r)
+                         for (size_t c = 0; c < 4; ++c) s += src[4 * y + r][4 * x + c];
+                     return s % 16 == 8;
+                 });
+    // Bilinear: exact halving equals OpenCV; otherwise ours truncates.
+    expectWithin(cvResize(src, 32, 24, cv::INTER_LINEAR), resize(src, 32, 24, BL).rows, 0, 0, "bilinear halving");
+    expectWithin(cvResize(src, 43, 31, cv::INTER_LINEAR), resize(src, 43, 31, BL, REPL).rows, -1, 2, "bilinear 2/3");
+    expectWithin(cvResize(src, 97, 71, cv::INTER_LINEAR), resize(src, 97, 71, BL, REPL).rows, -1, 2, "bilinear 3/2");
+}
+
+// Nearest neighbour is not INTER_NEAREST: against INTER_NEAREST_EXACT the
+// picked columns differ by at most one (where (x + 0.5) * ratio is an
+// integer, or where single precision drifts).
+TEST(ScalePeer, NearestColumnsWithinOneOfOpenCV)
+{
+    const std::pair<uint32_t, uint32_t> widths[] = {{4, 2}, {100, 33}, {1280, 1920}, {640, 427}};
+    for (const auto& [sw, dw] : widths) {
+        Rows lo(1, std::vector<uint8_t>(sw)), hi = lo;
+        for (uint32_t x = 0; x < sw; ++x) {
+            lo[0][x] = static_cast<uint8_t>(x);
+            hi[0][x] = static_cast<uint8_t>(x >> 8);
+        }
+        const Rows ol = resize(lo, dw, 1, NN).rows, oh = resize(hi, dw, 1, NN).rows;
+        const Rows pl = cvResize(lo, dw, 1, cv::INTER_NEAREST_EXACT), ph = cvResize(hi, dw, 1, cv::INTER_NEAREST_EXACT);
+        for (uint32_t j = 0; j < dw; ++j) {
+            const int ours = ol[0][j] | (oh[0][j] << 8), peer = pl[0][j] | (ph[0][j] << 8);
+            EXPECT_LE(std::abs(ours - peer), 1) << sw << "->" << dw << " column " << j;
+        }
+    }
+}
+
+TEST(ScalePeer, FixedRatioAgainstOpenCV)
+{
+    const Rows src = randomRows(96, 48, 13);
+    const Plane s = planeOf(src);
+    Plane d(48, 24, kPacked, 1);
+    nrkScaleDownBy2u8_v2(s.data(), 96, 48, s.stride(), d.data(), 48);
+    expectWithin(cvResize(src, 48, 24, cv::INTER_AREA), payload(d), 0, 1, "halve");
+    Plane q(24, 12, kPacked, 1);
+    nrkScaleDownBy4u8_v2(s.data(), 96, 48, s.stride(), q.data(), 24);
+    expectWithin(cvResize(src, 24, 12, cv::INTER_AREA), payload(q), 0, 1, "quarter");
+    Plane b(32, 16, kPacked, 1);
+    nrkScaleDownu8_v2(s.data(), 96, 48, s.stride(), b.data(), 32, 16, 32);
+    expectWithin(cvResize(src, 32, 16, cv::INTER_AREA), payload(b), 0, 1, "box 3x3");
+    // 3 to 2 on whole blocks: OpenCV's bilinear weights there are 9, 3, 3, 1.
+    Plane t(64, 32, kPacked, 1);
+    nrkScaleDown3To2u8(s.data(), 96, 48, s.stride(), t.data(), 64);
+    expectWithin(cvResize(src, 64, 32, cv::INTER_LINEAR), payload(t), 0, 1, "3 to 2");
+}
+
+TEST(ScalePeer, FixedPointBilinearAgainstOpenCV)
+{
+    const Rows src = randomRows(100, 76, 14);
+    const Plane s = planeOf(src);
+    Plane half(50, 38, kPacked, 1), other(67, 50, kPacked, 1);
+    nrkScaleDownBLu8(s.data(), 100, 76, s.stride(), half.data(), 50, 38, 50);
+    expectWithin(cvResize(src, 50, 38, cv::INTER_LINEAR), payload(half), 0, 0, "halving");
+    nrkScaleDownBLu8(s.data(), 100, 76, s.stride(), other.data(), 67, 50, 67);
+    expectWithin(cvResize(src, 67, 50, cv::INTER_LINEAR), payload(other), -1, 1, "2/3");
+}
+
+#endif
+
+} // namespace
