@@ -5,6 +5,7 @@
 // independent mirror, C against NEON on awkward lengths, positions and
 // strides with every vector ending at its heap block, and OpenCV as a peer.
 #include "common/norlakRemoteApi.h"
+#include "support/bothBindings.h"
 #include "support/planes.h"
 #include "support/typedImage.h"
 
@@ -25,18 +26,6 @@
 using namespace nrktest;
 
 namespace {
-
-// The body under the C binding and under the NEON binding.
-template <class F>
-auto underBoth(F f)
-{
-    bind(Binding::C);
-    auto c = f();
-    bind(Binding::Neon);
-    auto v = f();
-    bind(Binding::C);
-    return std::make_pair(c, v);
-}
 
 // n elements ending at the heap block (one for n = 0, so that the entries
 // see a pointer).
@@ -63,12 +52,6 @@ uint32_t dotReference(const T* a, const T* b, uint32_t n)
     return static_cast<uint32_t>(static_cast<uint64_t>(s));
 }
 
-uint32_t bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
 
 const std::vector<uint32_t> kLengths = {0, 1, 3, 7, 8, 15, 16, 17, 31, 32, 33, 36, 47, 64, 100, 128, 129, 1000};
 
