@@ -283,25 +283,57 @@ TEST(SpatialHistogram, GridsWithoutCellsAndBinsBeyondTheLevels)
     });
 }
 
-TEST(SpatialHistogram, SameBitsUnderBothBindings)
+// Cell boundaries on awkward geometries: every bin against the cell's
+// counts taken pixel by pixel (remainder rows and columns not counted).
+TEST(SpatialHistogram, CountsOfEveryCellOnAwkwardGeometries)
 {
     for (const Geometry& g : awkwardGeometries()) {
         const Plane src = source(g, g.width + 5 * g.height);
         for (auto [patterns, gx, gy] : {std::tuple{256u, 1u, 1u}, {59u, 3u, 2u}, {300u, 2u, 5u}}) {
             const size_t n = size_t{gx} * gy * patterns;
-            const auto r = underBoth([&] {
-                std::vector<float> h(n + 1, -2.0f);
-                EXPECT_EQ(nrkImageSpatialHistogramu8_v2(src.data(), g.width, g.height, src.stride(), patterns, gx,
-                                                        gy, h.data(), 0.37f),
-                          NORLAK_SUCCESS);
-                return h;
-            });
-            ASSERT_EQ(r.first.size(), r.second.size());
-            for (size_t i = 0; i < n; ++i) ASSERT_EQ(bits(r.first[i]), bits(r.second[i])) << g.name() << " " << i;
-            EXPECT_EQ(r.first[n], -2.0f);
+            std::vector<float> h(n + 1, -2.0f);
+            ASSERT_EQ(nrkImageSpatialHistogramu8_v2(src.data(), g.width, g.height, src.stride(), patterns, gx, gy,
+                                                    h.data(), 0.37f),
+                      NORLAK_SUCCESS);
+            const uint32_t cw = g.width / gx, ch = g.height / gy;
+            const float scale = cw * ch ? float(double(0.37f) / double(cw * ch)) : 0.0f;
+            for (uint32_t cell = 0; cell < gx * gy; ++cell) {
+                std::vector<uint32_t> count(patterns, 0);
+                for (uint32_t y = (cell / gx) * ch; y < (cell / gx + 1) * ch; ++y)
+                    for (uint32_t x = (cell % gx) * cw; x < (cell % gx + 1) * cw; ++x)
+                        if (src.row(y)[x] < patterns) ++count[src.row(y)[x]];
+                for (uint32_t b = 0; b < patterns; ++b)
+                    ASSERT_EQ(h[cell * patterns + b], float(count[b]) * scale) << g.name() << " " << cell << " " << b;
+            }
+            EXPECT_EQ(h[n], -2.0f);
         }
     }
 }
+
+#if NORLAK_HAVE_OPENCV
+// The cell histograms of OpenCV's LBPH features: calcHist over [0,
+// numPatterns) of each cell, divided by the cell's pixel count.
+TEST(SpatialHistogram, AgreesWithOpenCvCellHistograms)
+{
+    const uint32_t w = 61, h = 45, patterns = 59, gx = 4, gy = 3;
+    const Plane src(w, h, kPadded, 17, Plane::kSource);
+    std::vector<float> hist(gx * gy * patterns);
+    nrkImageSpatialHistogramu8(src.data(), w, h, src.stride(), patterns, gx, gy, hist.data());
+    const cv::Mat img(int(h), int(w), CV_8U, const_cast<uint8_t*>(src.data()), src.stride());
+    const int cw = int(w / gx), ch = int(h / gy), size = int(patterns), channels = 0;
+    const float range[] = {0.0f, float(patterns)};
+    const float* ranges = range;
+    for (int i = 0; i < int(gy); ++i)
+        for (int j = 0; j < int(gx); ++j) {
+            const cv::Mat cell = img(cv::Rect(j * cw, i * ch, cw, ch));
+            cv::Mat want;
+            cv::calcHist(&cell, 1, &channels, cv::Mat(), want, 1, &size, &ranges);
+            want /= double(cw * ch);
+            for (int b = 0; b < size; ++b)
+                EXPECT_NEAR(hist[(i * gx + j) * patterns + b], want.at<float>(b), 1e-7) << i << "," << j << " " << b;
+        }
+}
+#endif
 
 // ---- Image moments ---------------------------------------------------------------------------
 

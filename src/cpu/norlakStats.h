@@ -31,9 +31,12 @@
 // float(normalize_factor / cellPixels) (1 for the first form); an empty
 // cell's bins are 0. A grid without cells is refused.
 //
-// Counting has no vector form that beats scalar increments; the kernels
-// spread consecutive pixels over four tables, so that repeated values do
-// not wait on one another, and add the tables at the end.
+// Counting has no vector form that beats scalar increments, so both kinds
+// count with the scalar kernel, which spreads consecutive pixels over four
+// tables (repeated values then do not wait on one another) and adds the
+// tables at the end. The NEON members vectorise the sums and the level map
+// of the equalisation; the spatial histograms, which are all counting,
+// have no NEON member (their Tamsa slots keep the C member).
 #pragma once
 
 #include "common/norlakLog.h"
@@ -97,10 +100,6 @@ struct ScalarKernels {
     static void lookUp(const uint8_t* src, uint8_t* dst, uint32_t n, const uint8_t lut[256])
     {
         for (uint32_t k = 0; k < n; ++k) dst[k] = lut[src[k]];
-    }
-    static void scaleCounts(const uint64_t* counts, uint32_t n, float s, float* out)
-    {
-        for (uint32_t k = 0; k < n; ++k) out[k] = static_cast<float>(counts[k]) * s;
     }
 };
 
@@ -175,7 +174,7 @@ inline void equalize(const uint8_t* src, uint32_t width, uint32_t height, uint32
                      uint32_t dstStride)
 {
     Counts counts;
-    for (uint32_t y = 0; y < height; ++y) K::count(src + size_t{y} * srcStride, width, counts);
+    for (uint32_t y = 0; y < height; ++y) ScalarKernels::count(src + size_t{y} * srcStride, width, counts);
     uint64_t hist[256];
     counts.merged(hist);
     uint8_t lut[256];
@@ -183,7 +182,6 @@ inline void equalize(const uint8_t* src, uint32_t width, uint32_t height, uint32
     for (uint32_t y = 0; y < height; ++y) K::lookUp(src + size_t{y} * srcStride, dst + size_t{y} * dstStride, width, lut);
 }
 
-template <class K>
 inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint32_t width, uint32_t height,
                                   uint32_t stride, uint32_t numPatterns, uint32_t gridX, uint32_t gridY, float* out,
                                   float factor)
@@ -200,11 +198,11 @@ inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint
         for (uint32_t j = 0; j < gridX; ++j) {
             Counts counts;
             for (uint32_t r = 0; r < ch; ++r)
-                K::count(src + (size_t{i} * ch + r) * stride + size_t{j} * cw, cw, counts);
+                ScalarKernels::count(src + (size_t{i} * ch + r) * stride + size_t{j} * cw, cw, counts);
             uint64_t hist[256];
             counts.merged(hist);
             float* cell = out + (size_t{i} * gridX + j) * numPatterns;
-            K::scaleCounts(hist, counted, scale, cell);
+            for (uint32_t k = 0; k < counted; ++k) cell[k] = static_cast<float>(hist[k]) * scale;
             std::fill(cell + counted, cell + numPatterns, 0.0f);
         }
     return NORLAK_SUCCESS;
@@ -238,16 +236,4 @@ inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint
                                         uint32_t d) \
     { \
         nrk::stats::equalize<K>(src, w, h, s, dst, d); \
-    } \
-    void nrkImageSpatialHistogramu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns, \
-                                       uint32_t gx, uint32_t gy, float32_t* hist) \
-    { \
-        nrk::stats::spatialHistogram<K>("nrkImageSpatialHistogramu8", src, w, h, s, numPatterns, gx, gy, hist, 1.0f); \
-    } \
-    nrkStatus nrkImageSpatialHistogramu8_v2##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, \
-                                               uint32_t numPatterns, uint32_t gx, uint32_t gy, float32_t* hist, \
-                                               float32_t factor) \
-    { \
-        return nrk::stats::spatialHistogram<K>(nullptr, src, w, h, s, numPatterns, gx, gy, \
-                                               hist, factor); \
     }

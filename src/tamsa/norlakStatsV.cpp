@@ -1,28 +1,20 @@
-// NEON averages, intensity statistics, histogram equalisation and spatial
-// histograms (cpu/norlakStats.h).
+// NEON averages, intensity statistics and histogram equalisation
+// (cpu/norlakStats.h).
 //
 // Sums: bytes are added pairwise into 16-bit lanes for blocks of at most
 // 128 vectors (at most 65280 a lane), their squares into 32-bit lanes, and
 // each block is widened into 64-bit totals; 32-bit elements go straight
 // into 64-bit lanes. The level map of the equalisation is applied by table
-// look-ups over its four 64-byte quarters. Counting reads sixteen pixels a
-// load and spreads them over the four tables.
+// look-ups over its four 64-byte quarters; its counting pass is the scalar
+// kernel's.
 #include "cpu/norlakStats.h"
 #include "tamsa/norlakV.h"
-
-#include <utility>
 
 namespace {
 
 using namespace nrk::stats;
 
 constexpr uint32_t kBlock = 128 * 16;
-
-template <int... L>
-inline void spread(uint8x16_t v, Counts& c, std::integer_sequence<int, L...>)
-{
-    ((++c.t[L % 4][vgetq_lane_u8(v, L)]), ...);
-}
 
 struct NeonKernels {
     static uint64_t sum(const uint8_t* p, uint32_t n)
@@ -74,13 +66,6 @@ struct NeonKernels {
         ScalarKernels::sumAndSquares(p + k, n - k, s, s2);
     }
 
-    static void count(const uint8_t* p, uint32_t n, Counts& c)
-    {
-        uint32_t k = 0;
-        for (; k + 16 <= n; k += 16) spread(vld1q_u8(p + k), c, std::make_integer_sequence<int, 16>{});
-        ScalarKernels::count(p + k, n - k, c);
-    }
-
     // Indices of 64 and more fall outside the first quarter's table; the
     // extending look-ups fill them from the others and keep what is found.
     static void lookUp(const uint8_t* src, uint8_t* dst, uint32_t n, const uint8_t lut[256])
@@ -100,19 +85,6 @@ struct NeonKernels {
             vst1q_u8(dst + k, vqtbx4q_u8(r, q3, i));
         }
         ScalarKernels::lookUp(src + k, dst + k, n - k, lut);
-    }
-
-    // Counts below 2^53 convert exactly to double, so the one rounding to
-    // float is the scalar conversion's.
-    static void scaleCounts(const uint64_t* counts, uint32_t n, float s, float* out)
-    {
-        uint32_t k = 0;
-        for (; k + 4 <= n; k += 4) {
-            const float32x2_t lo = vcvt_f32_f64(vcvtq_f64_u64(vld1q_u64(counts + k)));
-            const float32x2_t hi = vcvt_f32_f64(vcvtq_f64_u64(vld1q_u64(counts + k + 2)));
-            vst1q_f32(out + k, vmulq_n_f32(vcombine_f32(lo, hi), s));
-        }
-        ScalarKernels::scaleCounts(counts + k, n - k, s, out + k);
     }
 };
 
