@@ -103,19 +103,10 @@ void BM_HistogramEqualize(benchmark::State& s, Kind kind)
     finish(s, int64_t(n));
 }
 
-void memcpyPeer(benchmark::State& s, size_t bytes)
-{
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, int64_t(bytes));
-}
-void BM_DotProduct128U8Memcpy(benchmark::State& s) { memcpyPeer(s, 2 * vectorBytes128(s)); }
-void BM_DotProduct128F32Memcpy(benchmark::State& s) { memcpyPeer(s, 8 * vectorBytes128(s)); }
-void BM_SumOfSquaredDiffs36xNMemcpy(benchmark::State& s) { memcpyPeer(s, vectors36(s) * 36); }
-void BM_HistogramEqualizeMemcpy(benchmark::State& s) { memcpyPeer(s, imageBytes(s)); }
+void BM_DotProduct128U8Memcpy(benchmark::State& s) { copyPeer(s, 2 * vectorBytes128(s)); }
+void BM_DotProduct128F32Memcpy(benchmark::State& s) { copyPeer(s, 8 * vectorBytes128(s)); }
+void BM_SumOfSquaredDiffs36xNMemcpy(benchmark::State& s) { copyPeer(s, vectors36(s) * 36); }
+void BM_HistogramEqualizeMemcpy(benchmark::State& s) { copyPeer(s, imageBytes(s)); }
 
 #if NORLAK_HAVE_OPENCV
 // One Mat::dot per pair, as a caller without a batch form would.
