@@ -35,6 +35,22 @@
 // (... c b | a b c d | c b ...), as OpenCV's default border; a single row
 // or column mirrors onto itself. Every position therefore has a value,
 // however far outside the image it lies.
+//
+// What each member computes where its entry leaves it open:
+//   8x8 products: nNum positions (nX + k, nY) of rows imgW bytes apart, the
+//     patch packed (8 rows of 8 bytes); an image without rows gives 0s.
+//   11x12 product: one position (iX, iY), the patch packed as 11 rows of 12
+//     bytes (each row four-byte aligned when the patch is), written to
+//     dotProducts[0].
+//   Sums of absolute differences: one uint16 per pixel of the image (at
+//     most 64 x 255, or 256 x 255 for 16x16); output rows advance by whole
+//     elements. The internal block forms compare two N x N blocks.
+//   Distances: a null vector in a list gets NaN (there is no distance).
+//   Normalisation: 36 floats per vector, packed; stopBuild (optional) is a
+//     cancellation flag read before each vector; result 0 all written, 1
+//     stopped.
+//   Cross product: N triples a[3i..3i+2] x b[3i..3i+2]; a null a, b or c is
+//     refused with NORLAK_EBADPARAM and nothing written.
 #pragma once
 
 #include "common/norlakRemoteApi.h"
