@@ -86,20 +86,39 @@ struct ScalarKernels {
             s2 += uint32_t{p[k]} * p[k];
         }
     }
+    // Eight pixels a word load, taken apart by shifts.
     static void count(const uint8_t* p, uint32_t n, Counts& c)
     {
+        uint32_t* t0 = c.t[0];
+        uint32_t* t1 = c.t[1];
+        uint32_t* t2 = c.t[2];
+        uint32_t* t3 = c.t[3];
         uint32_t k = 0;
-        for (; k + 4 <= n; k += 4) {
-            ++c.t[0][p[k]];
-            ++c.t[1][p[k + 1]];
-            ++c.t[2][p[k + 2]];
-            ++c.t[3][p[k + 3]];
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + k, 8);
+            ++t0[w & 0xFF];
+            ++t1[(w >> 8) & 0xFF];
+            ++t2[(w >> 16) & 0xFF];
+            ++t3[(w >> 24) & 0xFF];
+            ++t0[(w >> 32) & 0xFF];
+            ++t1[(w >> 40) & 0xFF];
+            ++t2[(w >> 48) & 0xFF];
+            ++t3[w >> 56];
         }
-        for (; k < n; ++k) ++c.t[0][p[k]];
+        for (; k < n; ++k) ++t0[p[k]];
     }
+    // Eight pixels a word load and a word store.
     static void lookUp(const uint8_t* src, uint8_t* dst, uint32_t n, const uint8_t lut[256])
     {
-        for (uint32_t k = 0; k < n; ++k) dst[k] = lut[src[k]];
+        uint32_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w, r = 0;
+            std::memcpy(&w, src + k, 8);
+            for (int b = 0; b < 64; b += 8) r |= uint64_t{lut[(w >> b) & 0xFF]} << b;
+            std::memcpy(dst + k, &r, 8);
+        }
+        for (; k < n; ++k) dst[k] = lut[src[k]];
     }
 };
 
