@@ -28,8 +28,10 @@
 // srcHeight / grid_y pixels (the remainder columns and rows are not
 // counted), cells in row-major order, numPatterns bins each, a value v
 // counted in bin v when v < numPatterns. Bin = float(count) x
-// float(normalize_factor / cellPixels) (1 for the first form); an empty
-// cell's bins are 0. A grid without cells is refused.
+// float(normalize_factor / cellPixels), the quotient in double (factor 1
+// for the first form); an empty cell's bins are 0. A grid without cells is
+// refused. The intensity histogram of a rectangle replaces the caller's 256
+// int32 counts.
 //
 // Counting has no vector form that beats scalar increments, so both kinds
 // count with the scalar kernel, which spreads consecutive pixels over four
