@@ -83,6 +83,18 @@ inline int64_t fixedIterations()
     return v ? std::strtoll(v, nullptr, 10) : 0;
 }
 
+// The memcpy peer of a pair: bytes copied between two buffers per
+// iteration, counted as bytes processed.
+inline void copyPeer(benchmark::State& s, size_t bytes)
+{
+    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
+    for (auto _ : s) {
+        std::memcpy(dst.get(), src.get(), bytes);
+        benchmark::ClobberMemory();
+    }
+    finish(s, static_cast<int64_t>(bytes));
+}
+
 // 3840x2160 and 640x480 (and 320x240 under the instruction counter, where
 // the counts must be seen to be linear in the pixels).
 inline void sizes(benchmark::internal::Benchmark* b)

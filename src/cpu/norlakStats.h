@@ -1,0 +1,260 @@
+// Averages, intensity statistics, histograms, histogram equalisation and
+// spatial histograms: the scalar kernels and the member frames shared by
+// the C members (norlakStatsC.cpp) and the NEON members (norlakStatsV.cpp).
+//
+// Sums are exact integers (uint64 for 8-bit pixels and their squares,
+// int64 for 32-bit ones); every float result is formed from them by the
+// same few operations in both kinds, so C and NEON give the same bits:
+//   average:  float(sum / count) in double; an empty image gives 0;
+//   mean:     float(sum / n) in double;
+//   variance: float((n sumSq - sum^2) / (n n)) (biased, as OpenCV's
+//             meanStdDev) or / (n (n - 1)) (unbiased), the numerator exact
+//             in 128 bits and the quotient in double. The first form of the
+//             statistics is the biased estimator.
+// A rectangle (xBegin, yBegin, recWidth, recHeight) lies in an image whose
+// rows are srcWidth bytes apart; the members refuse one that starts left
+// of or above the image or reaches past its right edge (the image height
+// is not known here): the status forms return NORLAK_EBADPARAM, the others
+// log and return; nothing is written either way. Spatial histograms refuse
+// a grid without cells the same way.
+//
+// Equalisation is OpenCV's equalizeHist: the first occupied level i maps to
+// 0 and every later level j to round-half-even(float(c(j)) x (255 /
+// float(total - h(i)))), c(j) the count of levels i+1 .. j, saturated to
+// 255; an image of one level keeps that level.
+//
+// Spatial histograms are the cell histograms of local-binary-pattern face
+// features (OpenCV's LBPH): grid_x by grid_y cells of srcWidth / grid_x by
+// srcHeight / grid_y pixels (the remainder columns and rows are not
+// counted), cells in row-major order, numPatterns bins each, a value v
+// counted in bin v when v < numPatterns. Bin = float(count) x
+// float(normalize_factor / cellPixels), the quotient in double (factor 1
+// for the first form); an empty cell's bins are 0. A grid without cells is
+// refused. The intensity histogram of a rectangle replaces the caller's 256
+// int32 counts.
+//
+// Counting has no vector form that beats scalar increments, so both kinds
+// count with the scalar kernel, which spreads consecutive pixels over four
+// tables (repeated values then do not wait on one another) and adds the
+// tables at the end. The NEON members vectorise the sums and the level map
+// of the equalisation; the spatial histograms, which are all counting,
+// have no NEON member (their Tamsa slots keep the C member).
+#pragma once
+
+#include "common/norlakLog.h"
+#include "common/norlakRemoteApi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace nrk::stats {
+
+// Four tables of 256 counters; each kernel adds a row to them.
+struct Counts {
+    uint32_t t[4][256];
+    Counts() { std::memset(t, 0, sizeof t); }
+    void merged(uint64_t out[256]) const
+    {
+        for (int v = 0; v < 256; ++v) out[v] = uint64_t{t[0][v]} + t[1][v] + t[2][v] + t[3][v];
+    }
+};
+
+inline float averageOf(double sum, uint64_t count)
+{
+    return count ? static_cast<float>(sum / static_cast<double>(count)) : 0.0f;
+}
+
+struct ScalarKernels {
+    static uint64_t sum(const uint8_t* p, uint32_t n)
+    {
+        uint64_t s = 0;
+        for (uint32_t k = 0; k < n; ++k) s += p[k];
+        return s;
+    }
+    static int64_t sum(const int32_t* p, uint32_t n)
+    {
+        int64_t s = 0;
+        for (uint32_t k = 0; k < n; ++k) s += p[k];
+        return s;
+    }
+    static void sumAndSquares(const uint8_t* p, uint32_t n, uint64_t& s, uint64_t& s2)
+    {
+        for (uint32_t k = 0; k < n; ++k) {
+            s += p[k];
+            s2 += uint32_t{p[k]} * p[k];
+        }
+    }
+    // Eight pixels a word load, taken apart by shifts.
+    static void count(const uint8_t* p, uint32_t n, Counts& c)
+    {
+        uint32_t* t0 = c.t[0];
+        uint32_t* t1 = c.t[1];
+        uint32_t* t2 = c.t[2];
+        uint32_t* t3 = c.t[3];
+        uint32_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + k, 8);
+            ++t0[w & 0xFF];
+            ++t1[(w >> 8) & 0xFF];
+            ++t2[(w >> 16) & 0xFF];
+            ++t3[(w >> 24) & 0xFF];
+            ++t0[(w >> 32) & 0xFF];
+            ++t1[(w >> 40) & 0xFF];
+            ++t2[(w >> 48) & 0xFF];
+            ++t3[w >> 56];
+        }
+        for (; k < n; ++k) ++t0[p[k]];
+    }
+    // Eight pixels a word load and a word store.
+    static void lookUp(const uint8_t* src, uint8_t* dst, uint32_t n, const uint8_t lut[256])
+    {
+        uint32_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w, r = 0;
+            std::memcpy(&w, src + k, 8);
+            for (int b = 0; b < 64; b += 8) r |= uint64_t{lut[(w >> b) & 0xFF]} << b;
+            std::memcpy(dst + k, &r, 8);
+        }
+        for (; k < n; ++k) dst[k] = lut[src[k]];
+    }
+};
+
+// ---- Frames -------------------------------------------------------------------------
+
+template <class K, class T>
+inline void average(const T* src, uint32_t width, uint32_t height, uint32_t strideBytes, float* avg)
+{
+    std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t> s = 0;
+    for (uint32_t y = 0; y < height; ++y) s += K::sum(src + size_t{y} * (strideBytes / sizeof(T)), width);
+    *avg = averageOf(static_cast<double>(s), uint64_t{width} * height);
+}
+
+inline bool rectInside(uint32_t srcWidth, int64_t x, int64_t y, uint32_t w)
+{
+    return x >= 0 && y >= 0 && uint64_t(x) + w <= srcWidth;
+}
+
+// Status forms pass no name: they report by their result alone.
+inline void rectRefused(const char* function, int64_t x, int64_t y, uint32_t w, uint32_t h, uint32_t srcWidth)
+{
+    if (function)
+        logFormat(kLogError, kTagLib, "%s: the %ux%u rectangle at (%lld, %lld) does not lie inside rows of %u pixels\n",
+              function, w, h, static_cast<long long>(x), static_cast<long long>(y), srcWidth);
+}
+
+// The rectangle's first pixel and its row step.
+inline const uint8_t* rectRow(const uint8_t* src, uint32_t srcWidth, int64_t x, int64_t y, uint32_t r)
+{
+    return src + (static_cast<size_t>(y) + r) * srcWidth + static_cast<size_t>(x);
+}
+
+template <class K>
+inline nrkStatus intensityStats(const char* function, const uint8_t* src, uint32_t srcWidth, int64_t x, int64_t y,
+                                uint32_t w, uint32_t h, float* mean, float* variance, bool unbiased)
+{
+    const uint64_t n = uint64_t{w} * h;
+    if (!rectInside(srcWidth, x, y, w) || n < 2) {
+        rectRefused(function, x, y, w, h, srcWidth);
+        return NORLAK_EBADPARAM;
+    }
+    uint64_t s = 0, s2 = 0;
+    for (uint32_t r = 0; r < h; ++r) K::sumAndSquares(rectRow(src, srcWidth, x, y, r), w, s, s2);
+    const unsigned __int128 num = static_cast<unsigned __int128>(n) * s2 - static_cast<unsigned __int128>(s) * s;
+    const double dn = static_cast<double>(n);
+    *mean = static_cast<float>(static_cast<double>(s) / dn);
+    *variance = static_cast<float>(static_cast<double>(num) / (dn * (unbiased ? dn - 1.0 : dn)));
+    return NORLAK_SUCCESS;
+}
+
+// Level map of OpenCV's equalizeHist from the level counts.
+inline void equalizationMap(const uint64_t hist[256], uint64_t total, uint8_t lut[256])
+{
+    int i = 0;
+    while (hist[i] == 0) ++i;
+    if (hist[i] == total) {
+        std::memset(lut, i, 256);
+        return;
+    }
+    std::memset(lut, 0, 256);
+    const float scale = 255.0f / static_cast<float>(total - hist[i]);
+    uint64_t sum = 0;
+    for (++i; i < 256; ++i) {
+        sum += hist[i];
+        const float v = std::nearbyint(static_cast<float>(sum) * scale);
+        lut[i] = static_cast<uint8_t>(std::min(v, 255.0f));
+    }
+}
+
+template <class K>
+inline void equalize(const uint8_t* src, uint32_t width, uint32_t height, uint32_t srcStride, uint8_t* dst,
+                     uint32_t dstStride)
+{
+    Counts counts;
+    for (uint32_t y = 0; y < height; ++y) ScalarKernels::count(src + size_t{y} * srcStride, width, counts);
+    uint64_t hist[256];
+    counts.merged(hist);
+    uint8_t lut[256];
+    equalizationMap(hist, uint64_t{width} * height, lut);
+    for (uint32_t y = 0; y < height; ++y) K::lookUp(src + size_t{y} * srcStride, dst + size_t{y} * dstStride, width, lut);
+}
+
+inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint32_t width, uint32_t height,
+                                  uint32_t stride, uint32_t numPatterns, uint32_t gridX, uint32_t gridY, float* out,
+                                  float factor)
+{
+    if (gridX == 0 || gridY == 0) {
+        if (function) logFormat(kLogError, kTagLib, "%s: a grid of %ux%u cells has no cell\n", function, gridX, gridY);
+        return NORLAK_EBADPARAM;
+    }
+    const uint32_t cw = width / gridX, ch = height / gridY;
+    const uint64_t cellPixels = uint64_t{cw} * ch;
+    const float scale = cellPixels ? static_cast<float>(double{factor} / static_cast<double>(cellPixels)) : 0.0f;
+    const uint32_t counted = std::min(numPatterns, 256u);
+    for (uint32_t i = 0; i < gridY; ++i)
+        for (uint32_t j = 0; j < gridX; ++j) {
+            Counts counts;
+            for (uint32_t r = 0; r < ch; ++r)
+                ScalarKernels::count(src + (size_t{i} * ch + r) * stride + size_t{j} * cw, cw, counts);
+            uint64_t hist[256];
+            counts.merged(hist);
+            float* cell = out + (size_t{i} * gridX + j) * numPatterns;
+            for (uint32_t k = 0; k < counted; ++k) cell[k] = static_cast<float>(hist[k]) * scale;
+            std::fill(cell + counted, cell + numPatterns, 0.0f);
+        }
+    return NORLAK_SUCCESS;
+}
+
+} // namespace nrk::stats
+
+// Defines the members of suffix S over the kernels K.
+#define NRK_STATS_MEMBERS(S, K) \
+    void nrkAverageu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, float32_t* avg) \
+    { \
+        nrk::stats::average<K>(src, w, h, s, avg); \
+    } \
+    void nrkAverages32##S(const int32_t* src, uint32_t w, uint32_t h, uint32_t s, float32_t* avg) \
+    { \
+        nrk::stats::average<K>(src, w, h, s, avg); \
+    } \
+    void nrkImageIntensityStats##S(const uint8_t* src, uint32_t srcWidth, int32_t x, int32_t y, uint32_t w, \
+                                   uint32_t h, float32_t* mean, float32_t* variance) \
+    { \
+        nrk::stats::intensityStats<K>("nrkImageIntensityStats", src, srcWidth, x, y, w, h, mean, variance, false); \
+    } \
+    nrkStatus nrkImageIntensityStats_v2##S(const uint8_t* src, unsigned int srcWidth, int x, int y, uint32_t w, \
+                                           uint32_t h, float32_t* mean, float32_t* variance, \
+                                           nrkVarianceEstimator estimator) \
+    { \
+        return nrk::stats::intensityStats<K>(nullptr, src, srcWidth, x, y, w, h, mean, \
+                                             variance, estimator == NORLAK_UNBIASED_VARIANCE_ESTIMATOR); \
+    } \
+    void nrkImageHistogramEqualizeu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint8_t* dst, \
+                                        uint32_t d) \
+    { \
+        nrk::stats::equalize<K>(src, w, h, s, dst, d); \
+    }

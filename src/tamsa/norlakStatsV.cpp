@@ -1,0 +1,93 @@
+// NEON averages, intensity statistics and histogram equalisation
+// (cpu/norlakStats.h).
+//
+// Sums: bytes are added pairwise into 16-bit lanes for blocks of at most
+// 128 vectors (at most 65280 a lane), their squares into 32-bit lanes, and
+// each block is widened into 64-bit totals; 32-bit elements go straight
+// into 64-bit lanes. The level map of the equalisation is applied by table
+// look-ups over its four 64-byte quarters; its counting pass is the scalar
+// kernel's.
+#include "cpu/norlakStats.h"
+#include "tamsa/norlakV.h"
+
+namespace {
+
+using namespace nrk::stats;
+
+constexpr uint32_t kBlock = 128 * 16;
+
+struct NeonKernels {
+    static uint64_t sum(const uint8_t* p, uint32_t n)
+    {
+        uint64x2_t total = vdupq_n_u64(0);
+        const uint32_t whole = n / 16 * 16;
+        uint32_t k = 0;
+        while (k < whole) {
+            const uint32_t end = std::min(whole, k + kBlock);
+            uint16x8_t acc = vdupq_n_u16(0);
+            for (; k < end; k += 16) acc = vpadalq_u8(acc, vld1q_u8(p + k));
+            total = vpadalq_u32(total, vpaddlq_u16(acc));
+        }
+        return vaddvq_u64(total) + ScalarKernels::sum(p + k, n - k);
+    }
+
+    static int64_t sum(const int32_t* p, uint32_t n)
+    {
+        int64x2_t acc0 = vdupq_n_s64(0), acc1 = vdupq_n_s64(0);
+        uint32_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            acc0 = vpadalq_s32(acc0, vld1q_s32(p + k));
+            acc1 = vpadalq_s32(acc1, vld1q_s32(p + k + 4));
+        }
+        for (; k + 4 <= n; k += 4) acc0 = vpadalq_s32(acc0, vld1q_s32(p + k));
+        return vaddvq_s64(vaddq_s64(acc0, acc1)) + ScalarKernels::sum(p + k, n - k);
+    }
+
+    static void sumAndSquares(const uint8_t* p, uint32_t n, uint64_t& s, uint64_t& s2)
+    {
+        uint64x2_t ts = vdupq_n_u64(0), ts2 = vdupq_n_u64(0);
+        const uint32_t whole = n / 16 * 16;
+        uint32_t k = 0;
+        while (k < whole) {
+            const uint32_t end = std::min(whole, k + kBlock);
+            uint16x8_t acc = vdupq_n_u16(0);
+            uint32x4_t sq = vdupq_n_u32(0);
+            for (; k < end; k += 16) {
+                const uint8x16_t v = vld1q_u8(p + k);
+                acc = vpadalq_u8(acc, v);
+                sq = vpadalq_u16(sq, vmull_u8(vget_low_u8(v), vget_low_u8(v)));
+                sq = vpadalq_u16(sq, vmull_high_u8(v, v));
+            }
+            ts = vpadalq_u32(ts, vpaddlq_u16(acc));
+            ts2 = vpadalq_u32(ts2, sq);
+        }
+        s += vaddvq_u64(ts);
+        s2 += vaddvq_u64(ts2);
+        ScalarKernels::sumAndSquares(p + k, n - k, s, s2);
+    }
+
+    // Indices of 64 and more fall outside the first quarter's table; the
+    // extending look-ups fill them from the others and keep what is found.
+    static void lookUp(const uint8_t* src, uint8_t* dst, uint32_t n, const uint8_t lut[256])
+    {
+        const uint8x16x4_t q0 = vld1q_u8_x4(lut), q1 = vld1q_u8_x4(lut + 64), q2 = vld1q_u8_x4(lut + 128),
+                           q3 = vld1q_u8_x4(lut + 192);
+        const uint8x16_t quarter = vdupq_n_u8(64);
+        uint32_t k = 0;
+        for (; k + 16 <= n; k += 16) {
+            uint8x16_t i = vld1q_u8(src + k);
+            uint8x16_t r = vqtbl4q_u8(q0, i);
+            i = vsubq_u8(i, quarter);
+            r = vqtbx4q_u8(r, q1, i);
+            i = vsubq_u8(i, quarter);
+            r = vqtbx4q_u8(r, q2, i);
+            i = vsubq_u8(i, quarter);
+            vst1q_u8(dst + k, vqtbx4q_u8(r, q3, i));
+        }
+        ScalarKernels::lookUp(src + k, dst + k, n - k, lut);
+    }
+};
+
+} // namespace
+
+NRK_STATS_MEMBERS(V, NeonKernels)

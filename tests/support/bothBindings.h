@@ -1,0 +1,35 @@
+// Results of one body under the C binding and under the NEON binding, for
+// members whose results are compared value by value (the planes harness
+// compares output bytes).
+#pragma once
+
+#include "support/planes.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace nrktest {
+
+// Runs f under the C binding, then under the NEON binding, and leaves the
+// C binding in place: {C result, NEON result}.
+template <class F>
+auto underBoth(F f)
+{
+    bind(Binding::C);
+    auto c = f();
+    bind(Binding::Neon);
+    auto v = f();
+    bind(Binding::C);
+    return std::make_pair(c, v);
+}
+
+// The bit pattern of a float, for exact comparisons that print well.
+inline uint32_t bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+} // namespace nrktest
