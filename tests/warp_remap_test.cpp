@@ -57,7 +57,7 @@ Plane image(uint32_t rowBytes, uint32_t rows, const std::function<uint8_t(uint32
 
 // Smooth content (neighbours differ by at most a few levels) for the
 // comparisons with OpenCV, which quantises positions to 1/32 pixel.
-uint8_t smooth(uint32_t x, uint32_t y)
+[[maybe_unused]] uint8_t smooth(uint32_t x, uint32_t y)
 {
     return static_cast<uint8_t>(128.0 + 40.0 * std::sin(x / 7.0 + 0.3) * std::cos(y / 9.0 - 0.2));
 }
@@ -827,7 +827,7 @@ TEST(JacobianFixture, FourByFourVisitsTheInnerTwoByTwo)
     });
 }
 
-TEST(JacobianFixture, OddSizesWriteNothingAndNoInteriorGivesZeros)
+TEST(JacobianFixture, OddSizesAndShortStridesWriteNothingAndNoInteriorGivesZeros)
 {
     const std::vector<uint8_t> img(64, 5);
     const std::vector<int16_t> zero(64, 0);
@@ -846,6 +846,8 @@ TEST(JacobianFixture, OddSizesWriteNothingAndNoInteriorGivesZeros)
             EXPECT_EQ(j.error, 0.0f);
             for (float v : j.jtj) EXPECT_EQ(v, 0.0f);
         }
+        // Rows closer than the width are refused by the entry.
+        EXPECT_EQ(jacobian(img, border, img, zero, zero, 4, 4, 3).count, 12345u);
         // Borders wider than the image keep the columns inside it.
         const std::vector<uint16_t> wide = {0, 900, 0, 900, 0, 900, 0, 900};
         const Jacobian j = jacobian(img, wide, img, zero, zero, 4, 4, 8);

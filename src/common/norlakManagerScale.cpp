@@ -776,7 +776,9 @@ void nrkJacobianSE2f32(const uint8_t* __restrict warpedImage, const uint16_t* __
                   notMultiple(8, targetDX, targetDY));
     NRK_RULE_GPU(notMultiple(16, warpedImage, warpedBorder, targetImage, targetDX, targetDY, sumJTJ) ||
                  notMultiple(8, stride) || stride < width);
-    NRK_CHECK(warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && numPixels);
+    // Rows are stride elements apart: a stride below the width would read
+    // the next row's pixels as this row's.
+    NRK_CHECK(warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && numPixels && stride >= width);
     NRK_CALL(JacobianSE2f32, warpedImage, warpedBorder, targetImage, targetDX, targetDY, width, height, stride, sumJTJ,
              sumJTE, sumError, numPixels);
 }
