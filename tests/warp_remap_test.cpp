@@ -999,10 +999,14 @@ TEST(RemapFixture, ZeroSizes)
                       NORLAK_SUCCESS);
             EXPECT_EQ(payloadOf(none), before);
         }
-        Plane rgba(12, 1, kPadded, 1);
-        nrkRemapRGBA8888BLu8(src.data(), 0, 0, 16, rgba.data(), 3, 1, rgba.stride(), maps.x.data(), maps.y.data(),
-                             maps.stride);
-        EXPECT_EQ(rowOf(rgba, 0), Bytes(12, 0));
+        for (auto rgbaRemap : {nrkRemapRGBA8888NNu8, nrkRemapRGBA8888BLu8}) {
+            Plane rgba(12, 1, kPadded, 1);
+            rgbaRemap(src.data(), 0, 0, 16, rgba.data(), 3, 1, rgba.stride(), maps.x.data(), maps.y.data(), maps.stride);
+            EXPECT_EQ(rowOf(rgba, 0), Bytes(12, 0));
+            const Bytes before = payloadOf(rgba);
+            rgbaRemap(src.data(), 1, 4, 16, rgba.data(), 0, 1, rgba.stride(), maps.x.data(), maps.y.data(), maps.stride);
+            EXPECT_EQ(payloadOf(rgba), before);
+        }
     });
 }
 

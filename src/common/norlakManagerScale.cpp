@@ -556,6 +556,8 @@ nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* __restrict src, uint32_t
              dstStride, dstBorder, interpolation, borderType, borderValue);
 }
 
+// Bicubic (a = -0.75, positions at 1/32 pixel, edge taps replicated) on the
+// rows' spans of the clipped bilinear warp, 0 elsewhere; the pairs as there.
 // Under the GPU kind packed rows stay and padded rows fall back.
 void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight,
                                            uint32_t srcStride, const float32_t* __restrict affineMatrix,

@@ -1,4 +1,4 @@
-// Remapping, table look-up and depth conversion: the pieces shared by the C
+// Remapping, table look-up and depth conversion: the code shared by the C
 // and NEON members.
 //
 // The two kinds of a remap round in different precisions, as their

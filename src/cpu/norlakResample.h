@@ -1,4 +1,4 @@
-// Pieces shared by the resamplers (perspective and affine warps, remaps):
+// Code shared by the resamplers (perspective and affine warps, remaps):
 // scratch blocks that are released on every path, and the padded copies of
 // a source image that let the samplers accept points up to one pixel
 // outside it.

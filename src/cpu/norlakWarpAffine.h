@@ -1,4 +1,4 @@
-// Affine warps, patch extraction and the SE2 Jacobian: the pieces shared by
+// Affine warps, patch extraction and the SE2 Jacobian: the code shared by
 // the C and NEON members.
 //
 // Clipped affine warps carry positions in Q16 (1.0 = 0x10000): each matrix
@@ -161,10 +161,12 @@ inline uint8_t laterOfSpan(const Taps& t, bool horizontal)
 }
 
 // Nearest neighbour of a span position (rounded half up, clamped).
+inline int32_t lastIndex(uint32_t size) { return static_cast<int32_t>(std::min<uint32_t>(size - 1, INT32_MAX)); }
+
 inline uint8_t nearestAt(const uint8_t* src, size_t stride, const ClipFrame& f, int32_t px, int32_t py)
 {
-    const int32_t ix = std::clamp<int32_t>(sar32(wrapAdd(px, 0x8000), 16), 0, static_cast<int32_t>(f.srcWidth) - 1);
-    const int32_t iy = std::clamp<int32_t>(sar32(wrapAdd(py, 0x8000), 16), 0, static_cast<int32_t>(f.srcHeight) - 1);
+    const int32_t ix = std::clamp(sar32(wrapAdd(px, 0x8000), 16), 0, lastIndex(f.srcWidth));
+    const int32_t iy = std::clamp(sar32(wrapAdd(py, 0x8000), 16), 0, lastIndex(f.srcHeight));
     return src[static_cast<size_t>(iy) * stride + static_cast<size_t>(ix)];
 }
 

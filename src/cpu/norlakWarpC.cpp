@@ -215,8 +215,8 @@ int32_t nrkTransformAffineu8_v2C(const uint8_t* nImage, uint32_t srcWidth, uint3
 {
     float start[2];
     if (!patchCorners(srcWidth, srcHeight, nPos, nAffine, patchWidth, patchHeight, start)) return 1;
-    const int32_t lastX = static_cast<int32_t>(std::min<uint32_t>(srcWidth - 1, INT32_MAX));
-    const int32_t lastY = static_cast<int32_t>(std::min<uint32_t>(srcHeight - 1, INT32_MAX));
+    const int32_t lastX = lastIndex(srcWidth);
+    const int32_t lastY = lastIndex(srcHeight);
     const float a0 = nAffine[0], a1 = nAffine[1], a2 = nAffine[2], a3 = nAffine[3];
     const float stepX = a0 * 4.0f, stepY = a2 * 4.0f;
     const float tailAt = static_cast<float>(patchWidth & ~7u);

@@ -1,4 +1,4 @@
-// Perspective warps: the pieces shared by the C and NEON members.
+// Perspective warps: the code shared by the C and NEON members.
 //
 // Sample points. Destination pixel (x, y) samples the source at (r·X, r·Y)
 // with X = m0·x + m1·y + m2, Y = m3·x + m4·y + m5, W = m6·x + m7·y + m8 and
@@ -87,7 +87,7 @@ inline Sampler nearest(const uint8_t* src, size_t stride, uint32_t w, uint32_t h
             outside, border};
 }
 
-// ---- Scalar pieces: the C members and the NEON tails ---------------------
+// ---- Scalar forms: the C members and the NEON tails ----------------------
 
 // v + 0.5 (v - 0.5 below 0) in single precision, truncated.
 inline int32_t roundHalfAway(float v) { return cvtF32ToS32(v >= 0.0f ? v + 0.5f : v - 0.5f); }

@@ -4,7 +4,7 @@
 // paths); the source taps are gathered lane by lane through the addresses
 // the vectors computed, an outside lane having no address and taking its
 // border rule. The pixels after the last whole vector go to the scalar
-// pieces the C members use, so both kinds give the same bits.
+// forms the C members use, so both kinds give the same bits.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakResample.h"
 #include "cpu/norlakWarpAffine.h"
@@ -196,8 +196,8 @@ nrkStatus clippedNearestV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
         rowX = wrapAdd(rowX, f.a[1]);
         rowY = wrapAdd(rowY, f.a[4]);
     }
-    const int32x4_t lastX = vdupq_n_s32(static_cast<int32_t>(std::min<uint32_t>(srcWidth - 1, INT32_MAX)));
-    const int32x4_t lastY = vdupq_n_s32(static_cast<int32_t>(std::min<uint32_t>(srcHeight - 1, INT32_MAX)));
+    const int32x4_t lastX = vdupq_n_s32(lastIndex(srcWidth));
+    const int32x4_t lastY = vdupq_n_s32(lastIndex(srcHeight));
     const uint32x4_t half = vdupq_n_u32(0x8000), stepX = vdupq_n_u32(static_cast<uint32_t>(wrapMul(f.a[0], 4))),
                      stepY = vdupq_n_u32(static_cast<uint32_t>(wrapMul(f.a[3], 4)));
     const int32x4_t zero = vdupq_n_s32(0);
@@ -512,8 +512,8 @@ int32_t nrkTransformAffineu8_v2V(const uint8_t* nImage, uint32_t srcWidth, uint3
 {
     float start[2];
     if (!patchCorners(srcWidth, srcHeight, nPos, nAffine, patchWidth, patchHeight, start)) return 1;
-    const int32_t lastX = static_cast<int32_t>(std::min<uint32_t>(srcWidth - 1, INT32_MAX));
-    const int32_t lastY = static_cast<int32_t>(std::min<uint32_t>(srcHeight - 1, INT32_MAX));
+    const int32_t lastX = lastIndex(srcWidth);
+    const int32_t lastY = lastIndex(srcHeight);
     const float a0 = nAffine[0], a1 = nAffine[1], a2 = nAffine[2], a3 = nAffine[3];
     const float32x4_t lanes = vld1q_f32(kLanes);
     const float32x4_t stepX = vdupq_n_f32(a0 * 4.0f), stepY = vdupq_n_f32(a2 * 4.0f);
