@@ -149,7 +149,8 @@ inline void widenRowFrom(const uint8_t* src, uint8_t* dst, uint32_t shift, uint3
     }
 }
 
-inline void narrowRowFrom(const uint8_t* src, uint8_t* dst, uint32_t shift, bool saturate, uint32_t from, uint32_t width)
+inline void narrowRowFrom(const uint8_t* src, uint8_t* dst, uint32_t shift, bool saturate, uint32_t from,
+                          uint32_t width)
 {
     for (uint32_t x = from; x < width; ++x) {
         int16_t v;

@@ -11,8 +11,14 @@ namespace {
 
 using namespace nrk::remap;
 
-void lookupRowC(const uint8_t* src, const uint8_t* lut, uint8_t* dst, uint32_t width) { lookupRowFrom(src, lut, dst, 0, width); }
-void widenRowC(const uint8_t* src, uint8_t* dst, uint32_t shift, uint32_t width) { widenRowFrom(src, dst, shift, 0, width); }
+void lookupRowC(const uint8_t* src, const uint8_t* lut, uint8_t* dst, uint32_t width)
+{
+    lookupRowFrom(src, lut, dst, 0, width);
+}
+void widenRowC(const uint8_t* src, uint8_t* dst, uint32_t shift, uint32_t width)
+{
+    widenRowFrom(src, dst, shift, 0, width);
+}
 void narrowRowC(const uint8_t* src, uint8_t* dst, uint32_t shift, bool saturate, uint32_t width)
 {
     narrowRowFrom(src, dst, shift, saturate, 0, width);

@@ -127,7 +127,10 @@ inline Taps tapsAt(const uint8_t* src, size_t stride, const ClipFrame& f, int32_
 }
 
 // c00 + round(fx·(c01 - c00) / 65536), arithmetic shifts throughout.
-inline int32_t blendHorizontal(int32_t c00, int32_t c01, int32_t fx) { return c00 + sar32(fx * (c01 - c00) + 0x8000, 16); }
+inline int32_t blendHorizontal(int32_t c00, int32_t c01, int32_t fx)
+{
+    return c00 + sar32(fx * (c01 - c00) + 0x8000, 16);
+}
 
 // Seven fraction bits kept between the two passes.
 inline int32_t blendSevenBit(int32_t c00, int32_t c01, int32_t c10, int32_t c11, int32_t fx, int32_t fy)
@@ -176,7 +179,8 @@ inline void spanTailC(const uint8_t* src, size_t stride, const ClipFrame& f, con
 {
     int32_t px = wrapAdd(s.px, wrapMul(f.a[0], from - s.left)), py = wrapAdd(s.py, wrapMul(f.a[3], from - s.left));
     for (uint32_t x = from; x < s.right; ++x) {
-        out[x] = f.nearest ? nearestAt(src, stride, f, px, py) : laterOfSpan(tapsAt(src, stride, f, px, py), horizontal);
+        out[x] = f.nearest ? nearestAt(src, stride, f, px, py)
+                           : laterOfSpan(tapsAt(src, stride, f, px, py), horizontal);
         px = wrapAdd(px, f.a[0]);
         py = wrapAdd(py, f.a[3]);
     }

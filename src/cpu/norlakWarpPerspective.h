@@ -297,7 +297,8 @@ void warpPlanes(const uint8_t* const (&src)[P], uint32_t srcWidth, uint32_t srcH
 // earlier versions call the later ones of the same kind with the added
 // arguments filled in.
 #define NRK_WARP_PERSPECTIVE_MEMBERS(S, Groups) \
-    nrkStatus nrkWarpPerspectiveu8_v4##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+    nrkStatus nrkWarpPerspectiveu8_v4##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                         uint32_t srcStride, \
                                          uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, \
                                          float* projectionMatrix, nrkInterpolationType interpolation, \
                                          nrkBorderType borderType, uint8_t borderValue) \
@@ -305,7 +306,8 @@ void warpPlanes(const uint8_t* const (&src)[P], uint32_t srcWidth, uint32_t srcH
         return nrk::warp::warpSingle<Groups>(src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride, \
                                              projectionMatrix, interpolation, borderType, borderValue); \
     } \
-    nrkStatus nrkWarpPerspectiveu8_v3##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+    nrkStatus nrkWarpPerspectiveu8_v3##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                         uint32_t srcStride, \
                                          uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, \
                                          float* projectionMatrix, nrkInterpolationType interpolation) \
     { \
@@ -324,7 +326,8 @@ void warpPlanes(const uint8_t* const (&src)[P], uint32_t srcWidth, uint32_t srcH
     { \
         nrkWarpPerspectiveu8_v2##S(src, srcwidth, srcheight, srcwidth, dst, dstwidth, dstheight, dstwidth, proj); \
     } \
-    nrkStatus nrkWarpPerspectiveu8_v5##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, \
+    nrkStatus nrkWarpPerspectiveu8_v5##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                         uint32_t srcStride, \
                                          uint32_t cn, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, \
                                          uint32_t dstStride, float* projectionMatrix, \
                                          nrkInterpolationType interpolation, nrkBorderType borderType, \

@@ -116,8 +116,8 @@ void bilinearRow(const float* mx, const float* my, uint32_t width, const uint8_t
         const float32x4_t sum = vaddq_f32(
             vmulq_f32(p11, wt.val[3]),
             vaddq_f32(vmulq_f32(p10, wt.val[2]), vaddq_f32(vmulq_f32(p01, wt.val[1]), vmulq_f32(p00, wt.val[0]))));
-        const uint32x4_t v = vbslq_u32(inside, vminq_u32(vcvtq_u32_f32(vaddq_f32(sum, vdupq_n_f32(0.5f))), vdupq_n_u32(255)),
-                                       vdupq_n_u32(outVal));
+        const uint32x4_t rounded = vminq_u32(vcvtq_u32_f32(vaddq_f32(sum, vdupq_n_f32(0.5f))), vdupq_n_u32(255));
+        const uint32x4_t v = vbslq_u32(inside, rounded, vdupq_n_u32(outVal));
         uint8_t bytes[8];
         vst1_u8(bytes, vmovn_u16(vcombine_u16(vmovn_u32(v), vmovn_u32(v))));
         std::memcpy(out + x, bytes, 4);

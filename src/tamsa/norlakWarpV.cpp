@@ -207,12 +207,15 @@ nrkStatus clippedNearestV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
         uint32x4_t px = positions4(s.px, f.a[0]), py = positions4(s.py, f.a[3]);
         uint32_t x = s.left;
         for (; x + 4 <= s.right; x += 4) {
-            const int32x4_t ix = vminq_s32(vmaxq_s32(vshrq_n_s32(vreinterpretq_s32_u32(vaddq_u32(px, half)), 16), zero), lastX);
-            const int32x4_t iy = vminq_s32(vmaxq_s32(vshrq_n_s32(vreinterpretq_s32_u32(vaddq_u32(py, half)), 16), zero), lastY);
+            // Rounded half up, clamped into the source.
+            const int32x4_t rx = vshrq_n_s32(vreinterpretq_s32_u32(vaddq_u32(px, half)), 16);
+            const int32x4_t ry = vshrq_n_s32(vreinterpretq_s32_u32(vaddq_u32(py, half)), 16);
+            const int32x4_t ix = vminq_s32(vmaxq_s32(rx, zero), lastX), iy = vminq_s32(vmaxq_s32(ry, zero), lastY);
             int32_t xs[4], ys[4];
             vst1q_s32(xs, ix);
             vst1q_s32(ys, iy);
-            for (int k = 0; k < 4; ++k) out[x + k] = src[static_cast<size_t>(ys[k]) * srcStride + static_cast<size_t>(xs[k])];
+            for (int k = 0; k < 4; ++k)
+                out[x + k] = src[static_cast<size_t>(ys[k]) * srcStride + static_cast<size_t>(xs[k])];
             px = vaddq_u32(px, stepX);
             py = vaddq_u32(py, stepY);
         }
@@ -350,7 +353,8 @@ inline void patchEight(const uint8_t* src, size_t stride, int32_t lastX, int32_t
         fy[g] = vsubq_f32(y[g], vcvtq_f32_s32(j));
         const int32x4_t zero = vdupq_n_s32(0), lx = vdupq_n_s32(lastX), ly = vdupq_n_s32(lastY);
         const int32x4_t i0 = vminq_s32(vmaxq_s32(i, zero), lx), j0 = vminq_s32(vmaxq_s32(j, zero), ly);
-        const int32x4_t i1 = vminq_s32(vaddq_s32(i0, vdupq_n_s32(1)), lx), j1 = vminq_s32(vaddq_s32(j0, vdupq_n_s32(1)), ly);
+        const int32x4_t one = vdupq_n_s32(1);
+        const int32x4_t i1 = vminq_s32(vaddq_s32(i0, one), lx), j1 = vminq_s32(vaddq_s32(j0, one), ly);
         int32_t c0[4], c1[4], r0[4], r1[4];
         vst1q_s32(c0, i0);
         vst1q_s32(c1, i1);
@@ -398,15 +402,16 @@ void se2RowV(const Se2Row& r, uint32_t from, uint32_t to, Se2Sums& s)
         const int16x8_t dx = vld1q_s16(r.dx + x), dy = vld1q_s16(r.dy + x);
         absE = vpadalq_u32(absE, vpaddlq_u16(vabdl_u8(wc, tc)));
         for (int h = 0; h < 2; ++h) {
-            const int32x4_t gx = h ? vaddl_s16(vget_high_s16(hx), vget_high_s16(dx)) : vaddl_s16(vget_low_s16(hx), vget_low_s16(dx));
-            const int32x4_t gy = h ? vaddl_s16(vget_high_s16(hy), vget_high_s16(dy)) : vaddl_s16(vget_low_s16(hy), vget_low_s16(dy));
-            const int32x4_t e = vmovl_s16(h ? vget_high_s16(he) : vget_low_s16(he));
+            auto half = [h](int16x8_t v) { return h ? vget_high_s16(v) : vget_low_s16(v); };
+            const int32x4_t gx = vaddl_s16(half(hx), half(dx)), gy = vaddl_s16(half(hy), half(dy));
+            const int32x4_t e = vmovl_s16(half(he));
             // (x - cx)·gy - (y - cy)·gx, wrapping in 32 bits.
             const int32_t x0 = wrapSub(static_cast<int32_t>(x + 4 * h), r.cx);
             const uint32x4_t xc = vreinterpretq_u32_s32(vaddq_s32(vdupq_n_s32(x0), vld1q_s32(lanes)));
             const int32x4_t gt = vreinterpretq_s32_u32(
                 vsubq_u32(vmulq_u32(xc, vreinterpretq_u32_s32(gy)), vmulq_u32(dyc, vreinterpretq_u32_s32(gx))));
-            const int32x2_t gxl = vget_low_s32(gx), gyl = vget_low_s32(gy), gtl = vget_low_s32(gt), el = vget_low_s32(e);
+            const int32x2_t gxl = vget_low_s32(gx), gyl = vget_low_s32(gy), gtl = vget_low_s32(gt);
+            const int32x2_t el = vget_low_s32(e);
             xx = vmlal_high_s32(vmlal_s32(xx, gxl, gxl), gx, gx);
             xy = vmlal_high_s32(vmlal_s32(xy, gxl, gyl), gx, gy);
             xt = vmlal_high_s32(vmlal_s32(xt, gxl, gtl), gx, gt);
