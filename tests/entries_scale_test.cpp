@@ -373,7 +373,7 @@ TEST(EntryScaleRemapAndConversion, RefusesWhatTheCheckNamesAndMapsTheRest)
          ON(JacobianSE2f32,
             nrkJacobianSE2f32(A, g_u16, B, DX, DY, 8, 8, 0, sumJTJ, sumJTE, sumError, nullptr)),
          "warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && "
-         "numPixels",
+         "numPixels && stride >= width",
          0, ON(JacobianSE2f32, nrkJacobianSE2f32(A, g_u16, B, DX, DY, 8, 8, 0, sumJTJ, sumJTE, sumError, g_u32)),
          {{5, 8}, {6, 8}, {7, 8}, {11, addr(g_u32)}}},
         {"nrkTableLookupu8", NRK_API_TableLookupu8, ON(TableLookupu8, nrkTableLookupu8(A, 8, 2, 0, nullptr, B, 0)),

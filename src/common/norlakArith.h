@@ -48,6 +48,16 @@ inline uint32_t cvtF32ToU32(float f)
     return static_cast<uint32_t>(f);
 }
 
+// Float to integer, rounding toward minus infinity, saturating, NaN to 0
+// (FCVTMS).
+inline int32_t cvtFloorF32ToS32(float f)
+{
+    if (std::isnan(f)) return 0;
+    if (f >= 2147483648.0f) return INT32_MAX;
+    if (f <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(std::floor(f));
+}
+
 // Float to integer, rounding to nearest with ties to even, saturating, NaN
 // to 0 (FCVTNS).
 inline int32_t cvtRoundF32ToS32(float f)

@@ -556,6 +556,8 @@ nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* __restrict src, uint32_t
              dstStride, dstBorder, interpolation, borderType, borderValue);
 }
 
+// Bicubic (a = -0.75, positions at 1/32 pixel, edge taps replicated) on the
+// rows' spans of the clipped bilinear warp, 0 elsewhere; the pairs as there.
 // Under the GPU kind packed rows stay and padded rows fall back.
 void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight,
                                            uint32_t srcStride, const float32_t* __restrict affineMatrix,
@@ -776,7 +778,9 @@ void nrkJacobianSE2f32(const uint8_t* __restrict warpedImage, const uint16_t* __
                   notMultiple(8, targetDX, targetDY));
     NRK_RULE_GPU(notMultiple(16, warpedImage, warpedBorder, targetImage, targetDX, targetDY, sumJTJ) ||
                  notMultiple(8, stride) || stride < width);
-    NRK_CHECK(warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && numPixels);
+    // Rows are stride elements apart: a stride below the width would read
+    // the next row's pixels as this row's.
+    NRK_CHECK(warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && numPixels && stride >= width);
     NRK_CALL(JacobianSE2f32, warpedImage, warpedBorder, targetImage, targetDX, targetDY, width, height, stride, sumJTJ,
              sumJTE, sumError, numPixels);
 }

@@ -106,6 +106,10 @@ NRK_EXACT_SHIFT(vqrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, true, 
                 simde_vst1q_s16)
 #undef NRK_EXACT_SHIFT
 
+// Not provided by the emulation: FCVTMS (floor, saturating, NaN to 0) and
+// FDIV, both exact in IEEE single precision on every host.
+#undef vcvtmq_s32_f32
+#undef vdivq_f32
 // The hardware estimate is an 8-bit table; x86's is not.
 #undef vrecpeq_f32
 #undef vrecpe_f32
@@ -126,6 +130,11 @@ NRK_EXACT_SHIFT(vqrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, true, 
 #undef vmulq_u32
 #undef vmlaq_u32
 
+inline int32x4_t vcvtmq_s32_f32(float32x4_t a) { return simde_vcvtq_s32_f32(simde_vrndmq_f32(a)); }
+inline float32x4_t vdivq_f32(float32x4_t a, float32x4_t b)
+{
+    return nrk::neon_exact::lanewise2<float32x4_t, 4>(a, b, [](float x, float y) { return x / y; });
+}
 inline float32x4_t vrecpeq_f32(float32x4_t a) { return nrk::neon_exact::lanewise<float32x4_t, 4>(a, nrk::recipEstimate); }
 inline float32x2_t vrecpe_f32(float32x2_t a) { return nrk::neon_exact::lanewise<float32x2_t, 2>(a, nrk::recipEstimate); }
 inline float32x4_t vrsqrteq_f32(float32x4_t a) { return nrk::neon_exact::lanewise<float32x4_t, 4>(a, nrk::rsqrtEstimate); }
@@ -171,12 +180,6 @@ inline uint32x4_t vmulq_u32(uint32x4_t a, uint32x4_t b)
     return simde_vld1q_u32(x);
 }
 inline uint32x4_t vmlaq_u32(uint32x4_t a, uint32x4_t b, uint32x4_t c) { return simde_vaddq_u32(a, vmulq_u32(b, c)); }
-// A64 division, which the emulation does not provide: one correctly
-// rounded IEEE quotient a lane.
-inline float32x4_t vdivq_f32(float32x4_t a, float32x4_t b)
-{
-    return nrk::neon_exact::lanewise2<float32x4_t, 4>(a, b, [](float x, float y) { return x / y; });
-}
 inline float vaddvq_f32(float32x4_t a)
 {
     float v[4];

@@ -1,0 +1,1361 @@
+// Perspective and affine warps, patch extraction, the SE2 Jacobian, remaps,
+// table look-up and depth conversion: C against NEON on awkward sizes with
+// sources that end where their heap blocks end, hand-computed fixtures and
+// the stated values of each rule, NaN coordinates, zero sizes, refused
+// scratch memory, and OpenCV as a peer where it computes the same thing.
+#include "common/norlakMem.h"
+#include "common/norlakRemoteApi.h"
+#include "support/planes.h"
+#include "support/scratchFault.h"
+#include "tamsa/norlakV.h"
+
+#include <gtest/gtest.h>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace nrktest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr nrkInterpolationType NN = NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR;
+constexpr nrkInterpolationType BL = NORLAK_INTERPOLATION_TYPE_BILINEAR;
+constexpr nrkInterpolationType AREA = NORLAK_INTERPOLATION_TYPE_AREA;
+constexpr nrkBorderType UNDEF = NORLAK_BORDER_UNDEFINED;
+constexpr nrkBorderType CONST = NORLAK_BORDER_CONSTANT;
+constexpr nrkBorderType REPL = NORLAK_BORDER_REPLICATE;
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+struct Mat9 {
+    float m[9];
+};
+struct Mat6 {
+    float m[6];
+};
+
+// A source plane (ending at its heap block's end) from a pixel function.
+Plane image(uint32_t rowBytes, uint32_t rows, const std::function<uint8_t(uint32_t, uint32_t)>& f,
+            Layout layout = kPadded)
+{
+    Plane p(rowBytes, rows, layout, 3, Plane::kSource);
+    for (uint32_t y = 0; y < rows; ++y)
+        for (uint32_t x = 0; x < rowBytes; ++x) p.row(y)[x] = f(x, y);
+    return p;
+}
+
+// Smooth content (neighbours differ by at most a few levels) for the
+// comparisons with OpenCV, which quantises positions to 1/32 pixel.
+[[maybe_unused]] uint8_t smooth(uint32_t x, uint32_t y)
+{
+    return static_cast<uint8_t>(128.0 + 40.0 * std::sin(x / 7.0 + 0.3) * std::cos(y / 9.0 - 0.2));
+}
+
+std::string named(const std::string& what, const Geometry& g) { return what + " " + g.name(); }
+
+// Destination-to-source matrices: the identity, a rotation with perspective
+// that leaves the source, a zoom inside it, and one whose second row has
+// W = 0 (NaN and infinite sample points).
+std::vector<Mat9> perspectives()
+{
+    return {{{1, 0, 0, 0, 1, 0, 0, 0, 1}},
+            {{0.95f, -0.31f, 1.5f, 0.29f, 0.97f, -2.0f, 0.004f, -0.006f, 1.02f}},
+            {{0.43f, 0.05f, 0.3f, -0.04f, 0.47f, 0.6f, 0.001f, 0.002f, 0.93f}},
+            {{0.5f, 0, 0, 0, 0, 0, 0, -1, 1}}};
+}
+
+std::vector<Mat6> affines()
+{
+    return {{{1, 0, 0, 0, 1, 0}},
+            {{0.9f, -0.3f, 1.7f, 0.35f, 0.95f, -1.2f}},
+            {{1.7f, 0.1f, -2.3f, -0.05f, 1.4f, 0.6f}},
+            {{1.25f, 0, 0.5f, 0, 1, 1}},
+            {{1, 0, 0.5f, 0, 1, 0}}};
+}
+
+nrkStatus warp4(const Plane& src, uint32_t sw, uint32_t sh, Plane& dst, uint32_t dw, uint32_t dh, Mat9 m,
+                nrkInterpolationType interpolation, nrkBorderType border, uint8_t value)
+{
+    return nrkWarpPerspectiveu8_v4(src.data(), sw, sh, src.stride(), dst.data(), dw, dh, dst.stride(), m.m,
+                                   interpolation, border, value);
+}
+
+nrkStatus warp5(const Plane& src, uint32_t sw, uint32_t sh, uint32_t cn, Plane& dst, uint32_t dw, uint32_t dh, Mat9 m,
+                nrkInterpolationType interpolation, nrkBorderType border, uint8_t value)
+{
+    return nrkWarpPerspectiveu8_v5(src.data(), sw, sh, src.stride(), cn, dst.data(), dw, dh, dst.stride(), m.m,
+                                   interpolation, border, value);
+}
+
+struct Maps;
+nrkStatus remap(const Plane& src, uint32_t sw, uint32_t sh, Plane& dst, const Maps& maps,
+                nrkInterpolationType interpolation, nrkBorderType border, uint8_t value);
+
+nrkStatus clipped(const Plane& src, uint32_t sw, uint32_t sh, Mat6 m, Plane& dst, uint32_t dw, uint32_t dh,
+                  uint32_t* border, nrkInterpolationType interpolation, nrkBorderType type, uint8_t value)
+{
+    return nrkTransformAffineClippedu8_v3(src.data(), sw, sh, src.stride(), m.m, dst.data(), dw, dh, dst.stride(),
+                                          border, interpolation, type, value);
+}
+
+// Maps of w x h floats, rows mapStride bytes apart (padding after each row).
+struct Maps {
+    uint32_t w, h, stride;
+    std::vector<float> x, y;
+    Maps(uint32_t width, uint32_t height, uint32_t padFloats = 3)
+        : w(width), h(height), stride(4 * (width + padFloats)), x(size_t{height} * (width + padFloats) + 1),
+          y(x.size())
+    {
+    }
+    float& at(std::vector<float>& m, uint32_t c, uint32_t r) { return m[size_t{r} * (stride / 4) + c]; }
+    void set(uint32_t c, uint32_t r, float mx, float my)
+    {
+        at(x, c, r) = mx;
+        at(y, c, r) = my;
+    }
+};
+
+// Coordinates over [-2, size + 1], with exact halves, integers, NaN and
+// far-away values mixed in.
+Maps randomMaps(uint32_t w, uint32_t h, uint32_t sw, uint32_t sh, uint32_t seed)
+{
+    Maps maps(w, h);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> ux(-2.0f, sw + 1.0f), uy(-2.0f, sh + 1.0f);
+    for (uint32_t r = 0; r < h; ++r)
+        for (uint32_t c = 0; c < w; ++c) {
+            float mx = ux(rng), my = uy(rng);
+            switch (rng() % 12) {
+            case 0: mx = std::floor(mx) + 0.5f; break;
+            case 1: my = std::floor(my) - 0.5f; break;
+            case 2: mx = std::floor(mx); my = std::floor(my); break;
+            case 3: mx = kNaN; break;
+            case 4: my = 3e9f; break;
+            case 5: mx = 0.49999997f; break;
+            default: break;
+            }
+            maps.set(c, r, mx, my);
+        }
+    return maps;
+}
+
+} // namespace
+
+// ---- C against NEON ----------------------------------------------------------------
+
+TEST(WarpBindings, SingleChannelPerspectiveAgreesInEveryMode)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const uint32_t sw = g.width + 3, sh = g.height + 2;
+        const Plane src(sw, sh, g.layout, 7, Plane::kSource);
+        for (const Mat9& m : perspectives())
+            for (nrkInterpolationType interpolation : {NN, BL, AREA})
+                for (nrkBorderType border : {UNDEF, CONST, REPL})
+                    expectSameUnderBothBindings(named("v4", g), {{g.width, g.height, g.layout}},
+                                                [&](std::vector<Plane>& out) {
+                                                    EXPECT_EQ(warp4(src, sw, sh, out[0], g.width, g.height, m,
+                                                                    interpolation, border, 77),
+                                                              NORLAK_SUCCESS);
+                                                });
+    }
+}
+
+TEST(WarpBindings, ChannelPerspectiveAgreesForEveryChannelCount)
+{
+    const auto& all = awkwardGeometries();
+    for (size_t i = 0; i < all.size(); i += 3) {
+        const Geometry& g = all[i];
+        const uint32_t sw = g.width + 2, sh = g.height + 3;
+        for (uint32_t cn : {1u, 2u, 3u, 4u}) {
+            const Plane src(sw * cn, sh, g.layout, 9, Plane::kSource);
+            for (const Mat9& m : perspectives())
+                for (nrkInterpolationType interpolation : {NN, BL})
+                    for (nrkBorderType border : {UNDEF, CONST, REPL})
+                        expectSameUnderBothBindings(named("v5 cn " + std::to_string(cn), g),
+                                                    {{g.width * cn, g.height, g.layout}}, [&](std::vector<Plane>& out) {
+                                                        EXPECT_EQ(warp5(src, sw, sh, cn, out[0], g.width, g.height, m,
+                                                                        interpolation, border, 200),
+                                                                  NORLAK_SUCCESS);
+                                                    });
+        }
+    }
+}
+
+TEST(WarpBindings, ThreeChannelAndTwoPlaneWarpsAgree)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const uint32_t sw = g.width + 1, sh = g.height + 1;
+        const Plane rgb(3 * sw, sh, g.layout, 4, Plane::kSource), a(sw, sh, g.layout, 5, Plane::kSource),
+            b(sw, sh, kMisaligned, 6, Plane::kSource);
+        for (Mat9 m : perspectives()) {
+            expectSameUnderBothBindings(named("3 channels", g), {{3 * g.width, g.height, g.layout}},
+                                        [&](std::vector<Plane>& out) {
+                                            nrk3ChannelWarpPerspectiveu8_v2(rgb.data(), sw, sh, rgb.stride(),
+                                                                            out[0].data(), g.width, g.height,
+                                                                            out[0].stride(), m.m);
+                                        });
+            expectSameUnderBothBindings(named("2 planes", g), {{g.width, g.height, g.layout}, {g.width, g.height, kPacked}},
+                                        [&](std::vector<Plane>& out) {
+                                            EXPECT_EQ(nrk2PlaneWarpPerspectiveu8(a.data(), b.data(), sw, sh, a.stride(),
+                                                                                 b.stride(), out[0].data(), out[1].data(),
+                                                                                 g.width, g.height, out[0].stride(),
+                                                                                 out[1].stride(), m.m),
+                                                      NORLAK_SUCCESS);
+                                        });
+        }
+    }
+}
+
+TEST(WarpBindings, ClippedAffineAgreesOnPixelsAndSpans)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const uint32_t sw = g.width + 2, sh = g.height + 1;
+        const Plane src(sw, sh, g.layout, 8, Plane::kSource);
+        for (const Mat6& m : affines())
+            for (nrkInterpolationType interpolation : {NN, BL})
+                for (nrkBorderType border : {UNDEF, CONST})
+                    expectSameUnderBothBindings(named("clipped", g), {{g.width, g.height, g.layout}, {8, g.height, kPacked}},
+                                                [&](std::vector<Plane>& out) {
+                                                    uint32_t pairs[2 * 17];
+                                                    EXPECT_EQ(clipped(src, sw, sh, m, out[0], g.width, g.height, pairs,
+                                                                      interpolation, border, 9),
+                                                              NORLAK_SUCCESS);
+                                                    for (uint32_t y = 0; y < g.height; ++y)
+                                                        std::memcpy(out[1].row(y), pairs + 2 * y, 8);
+                                                });
+    }
+}
+
+TEST(WarpBindings, PatchesAgree)
+{
+    const Plane src(40, 30, kPadded, 11, Plane::kSource);
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int32_t pos[2] = {static_cast<int32_t>(rng() % (40 << 16)), static_cast<int32_t>(rng() % (30 << 16))};
+        const int32_t affine[4] = {static_cast<int32_t>(rng() % 120000) - 20000, static_cast<int32_t>(rng() % 40000) - 20000,
+                                   static_cast<int32_t>(rng() % 40000) - 20000, static_cast<int32_t>(rng() % 120000) - 20000};
+        std::vector<int32_t> results;
+        expectSameUnderBothBindings("8x8 patch " + std::to_string(trial), {{8, 8, kPadded}}, [&](std::vector<Plane>& out) {
+            results.push_back(nrkTransformAffine8x8u8_v2(src.data(), 40, 30, src.stride(), pos, affine, out[0].data(),
+                                                         out[0].stride()));
+        });
+        EXPECT_EQ(results[0], results[1]);
+        const uint32_t pw = std::vector<uint32_t>{1, 7, 8, 9, 17, 33}[trial % 6], ph = 1 + rng() % 9;
+        const float fpos[2] = {5.0f + (rng() % 3000) / 100.0f, 4.0f + (rng() % 2200) / 100.0f};
+        const float fa[4] = {0.3f + (rng() % 100) / 100.0f, (rng() % 60) / 100.0f - 0.3f, (rng() % 60) / 100.0f - 0.3f,
+                             0.3f + (rng() % 100) / 100.0f};
+        expectSameUnderBothBindings("any-size patch " + std::to_string(trial), {{pw, ph, kMisaligned}},
+                                    [&](std::vector<Plane>& out) {
+                                        nrkTransformAffineu8_v2(src.data(), 40, 30, src.stride(), fpos, fa, out[0].data(),
+                                                                pw, ph, out[0].stride());
+                                    });
+    }
+}
+
+TEST(WarpBindings, JacobianSumsAgreeBitForBit)
+{
+    struct Size {
+        uint32_t w, h;
+    };
+    for (Size s : {Size{4, 4}, Size{18, 10}, Size{34, 6}, Size{64, 12}}) {
+        const uint32_t stride = s.w + 6;
+        std::mt19937 rng(s.w);
+        std::vector<uint8_t> warped(stride * s.h), target(stride * s.h);
+        std::vector<int16_t> dx(stride * s.h), dy(stride * s.h);
+        for (auto& v : warped) v = static_cast<uint8_t>(rng());
+        for (auto& v : target) v = static_cast<uint8_t>(rng());
+        for (auto& v : dx) v = static_cast<int16_t>(rng());
+        for (auto& v : dy) v = static_cast<int16_t>(rng());
+        std::vector<uint16_t> border(2 * s.h);
+        for (uint32_t y = 0; y < s.h; ++y) {
+            border[2 * y] = static_cast<uint16_t>(rng() % (s.w / 2));
+            border[2 * y + 1] = static_cast<uint16_t>(s.w / 2 + rng() % (s.w / 2 + 1));
+        }
+        std::vector<float> results[2];
+        uint32_t counts[2];
+        forEachBinding([&](Binding b) {
+            std::vector<float> out(13, -1.0f);
+            nrkJacobianSE2f32(warped.data(), border.data(), target.data(), dx.data(), dy.data(), s.w, s.h, stride,
+                              out.data(), out.data() + 9, out.data() + 12, &counts[static_cast<int>(b)]);
+            results[static_cast<int>(b)] = out;
+        });
+        EXPECT_EQ(counts[0], counts[1]);
+        for (size_t i = 0; i < 13; ++i)
+            EXPECT_EQ(nrk::bitsOf(results[0][i]), nrk::bitsOf(results[1][i])) << s.w << "x" << s.h << " output " << i;
+    }
+}
+
+TEST(RemapBindings, SingleChannelAndRgbaRemapsAgree)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const uint32_t sw = g.width + 5, sh = g.height + 3;
+        const Plane src(sw, sh, g.layout, 12, Plane::kSource), rgba(4 * sw, sh, g.layout, 13, Plane::kSource);
+        const Maps maps = randomMaps(g.width, g.height, sw, sh, g.width * 31 + g.height);
+        // The NEON forms round 0.49999997 up (single precision) where the C
+        // forms do not (pinned below); without those entries nearest
+        // neighbour agrees exactly.
+        Maps plain = maps;
+        for (std::vector<float>* v : {&plain.x, &plain.y})
+            for (float& f : *v)
+                if (f == 0.49999997f) f = 0.25f;
+        for (nrkBorderType border : {UNDEF, CONST})
+            expectSameUnderBothBindings(named("remap nearest", g), {{g.width, g.height, g.layout}},
+                                        [&](std::vector<Plane>& out) {
+                                            EXPECT_EQ(remap(src, sw, sh, out[0], plain, NN, border, 66), NORLAK_SUCCESS);
+                                        });
+        expectSameUnderBothBindings(named("RGBA nearest", g), {{4 * g.width, g.height, g.layout}},
+                                    [&](std::vector<Plane>& out) {
+                                        nrkRemapRGBA8888NNu8(rgba.data(), sw, sh, rgba.stride(), out[0].data(), g.width,
+                                                             g.height, out[0].stride(), plain.x.data(), plain.y.data(),
+                                                             plain.stride);
+                                    });
+        // Bilinear: the two formulas may part by one where the value lies
+        // within rounding of a half; outside samples agree exactly.
+        for (nrkBorderType border : {UNDEF, CONST}) {
+            std::vector<Plane> outs;
+            forEachBinding([&](Binding) {
+                outs.emplace_back(g.width, g.height, g.layout, 21);
+                EXPECT_EQ(remap(src, sw, sh, outs.back(), maps, BL, border, 66), NORLAK_SUCCESS);
+                EXPECT_EQ(outs.back().guardReport(), "") << g.name();
+            });
+            for (uint32_t y = 0; y < g.height; ++y)
+                for (uint32_t x = 0; x < g.width; ++x)
+                    EXPECT_LE(std::abs(outs[0].row(y)[x] - outs[1].row(y)[x]), 1) << g.name() << " " << x << "," << y;
+        }
+    }
+}
+
+TEST(RemapBindings, RgbaBilinearAgreesOffTheFastPath)
+{
+    // Samples whose four neighbours are not all inside follow the C rule in
+    // both kinds; inside, the NEON rounding differs only within rounding of
+    // a half (pinned below), so a map of the edges and beyond compares
+    // exactly.
+    for (const Geometry& g : awkwardGeometries()) {
+        const uint32_t sw = g.width + 1, sh = g.height + 1;
+        const Plane rgba(4 * sw, sh, g.layout, 14, Plane::kSource);
+        Maps maps(g.width, g.height);
+        std::mt19937 rng(g.width + 7 * g.height);
+        for (uint32_t r = 0; r < g.height; ++r)
+            for (uint32_t c = 0; c < g.width; ++c) {
+                const float edge[] = {-1.5f, -0.75f, -0.25f, sw - 1.0f, sw - 0.5f, sw + 0.25f};
+                const float edgeY[] = {-1.5f, -0.75f, -0.25f, sh - 1.0f, sh - 0.5f, sh + 0.25f};
+                const bool alongX = rng() & 1;
+                const float free = (rng() % 1000) / 1000.0f * (alongX ? sh : sw);
+                maps.set(c, r, alongX ? free : edge[rng() % 6], alongX ? edgeY[rng() % 6] : free);
+                if (rng() % 9 == 0) maps.set(c, r, kNaN, 1.0f);
+            }
+        expectSameUnderBothBindings(named("RGBA bilinear", g), {{4 * g.width, g.height, g.layout}},
+                                    [&](std::vector<Plane>& out) {
+                                        nrkRemapRGBA8888BLu8(rgba.data(), sw, sh, rgba.stride(), out[0].data(), g.width,
+                                                             g.height, out[0].stride(), maps.x.data(), maps.y.data(),
+                                                             maps.stride);
+                                    });
+    }
+}
+
+TEST(RemapBindings, LookupAndDepthConversionsAgree)
+{
+    Bytes lut(256);
+    for (int i = 0; i < 256; ++i) lut[i] = static_cast<uint8_t>(i * 151 + 7);
+    for (const Geometry& g : awkwardGeometries()) {
+        const Plane src(g.width, g.height, g.layout, 15, Plane::kSource), wide(2 * g.width, g.height, g.layout, 16,
+                                                                              Plane::kSource);
+        expectSameUnderBothBindings(named("look-up", g), {{g.width, g.height, g.layout}}, [&](std::vector<Plane>& out) {
+            EXPECT_EQ(nrkTableLookupu8(src.data(), g.width, g.height, src.stride(), lut.data(), out[0].data(),
+                                       out[0].stride()),
+                      NORLAK_SUCCESS);
+        });
+        for (uint8_t shift : {0, 3, 7, 8}) {
+            expectSameUnderBothBindings(named("u8 to s16", g), {{2 * g.width, g.height, g.layout}},
+                                        [&](std::vector<Plane>& out) {
+                                            EXPECT_EQ(nrkConvertDepthu8s16(src.data(), g.width, g.height, src.stride(),
+                                                                           shift,
+                                                                           reinterpret_cast<int16_t*>(out[0].data()),
+                                                                           out[0].stride()),
+                                                      NORLAK_SUCCESS);
+                                        });
+            for (nrkConvertPolicy policy : {NORLAK_CONVERT_POLICY_WRAP, NORLAK_CONVERT_POLICY_SATURATE})
+                expectSameUnderBothBindings(named("s16 to u8", g), {{g.width, g.height, g.layout}},
+                                            [&](std::vector<Plane>& out) {
+                                                EXPECT_EQ(nrkConvertDepths16u8(
+                                                              reinterpret_cast<const int16_t*>(wide.data()), g.width,
+                                                              g.height, wide.stride(), shift, policy, out[0].data(),
+                                                              out[0].stride()),
+                                                          NORLAK_SUCCESS);
+                                            });
+        }
+    }
+}
+
+// ---- Perspective warps: stated values -------------------------------------------------
+
+TEST(WarpPerspectiveFixture, IdentityCopiesAndTreatsTheLastColumnAndRowPerMode)
+{
+    const uint32_t w = 9, h = 5; // eight pixels in groups, one in the tail
+    const Plane src = image(w, h, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(10 + 20 * y + x); });
+    const Mat9 identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    auto expectRows = [&](const Plane& out, uint32_t cn, const std::function<int(uint32_t x, uint32_t y)>& expected,
+                          const Plane* before) {
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                for (uint32_t c = 0; c < cn; ++c) {
+                    const int e = expected(x, y);
+                    const int got = out.row(y)[x * cn + c];
+                    EXPECT_EQ(got, e < 0 ? before->row(y)[x * cn + c] : e) << x << "," << y;
+                }
+    };
+    auto copied = [&](uint32_t x, uint32_t y) { return static_cast<int>(src.row(y)[x]); };
+    auto zeroEdge = [&](uint32_t x, uint32_t y) { return x == w - 1 || y == h - 1 ? 0 : copied(x, y); };
+    auto untouchedEdge = [&](uint32_t x, uint32_t y) { return x == w - 1 || y == h - 1 ? -1 : copied(x, y); };
+    forEachBinding([&](Binding) {
+        for (nrkBorderType border : {UNDEF, REPL}) {
+            Plane out(w, h, kPadded, 1);
+            EXPECT_EQ(warp4(src, w, h, out, w, h, identity, BL, border, 50), NORLAK_SUCCESS);
+            expectRows(out, 1, zeroEdge, nullptr);
+        }
+        Plane constant(w, h, kPadded, 1), nearest(w, h, kPadded, 1);
+        EXPECT_EQ(warp4(src, w, h, constant, w, h, identity, BL, CONST, 50), NORLAK_SUCCESS);
+        expectRows(constant, 1, copied, nullptr);
+        EXPECT_EQ(warp4(src, w, h, nearest, w, h, identity, NN, UNDEF, 50), NORLAK_SUCCESS);
+        expectRows(nearest, 1, copied, nullptr);
+
+        Plane undefined(w, h, kPadded, 2);
+        const Plane before = planeOf({rowOf(undefined, 0), rowOf(undefined, 1), rowOf(undefined, 2),
+                                      rowOf(undefined, 3), rowOf(undefined, 4)});
+        EXPECT_EQ(warp5(src, w, h, 1, undefined, w, h, identity, BL, UNDEF, 50), NORLAK_SUCCESS);
+        expectRows(undefined, 1, untouchedEdge, &before);
+        Plane replicate(w, h, kPadded, 2);
+        EXPECT_EQ(warp5(src, w, h, 1, replicate, w, h, identity, BL, REPL, 50), NORLAK_SUCCESS);
+        expectRows(replicate, 1, copied, nullptr);
+
+        const Plane rgb = image(3 * w, h, [&](uint32_t x, uint32_t y) { return src.row(y)[x / 3]; });
+        Plane three(3 * w, h, kPadded, 3);
+        Mat9 m = identity;
+        nrk3ChannelWarpPerspectiveu8_v2(rgb.data(), w, h, rgb.stride(), three.data(), w, h, three.stride(), m.m);
+        expectRows(three, 3, zeroEdge, nullptr);
+        Plane p1(w, h, kPadded, 4), p2(w, h, kMisaligned, 5);
+        EXPECT_EQ(nrk2PlaneWarpPerspectiveu8(src.data(), src.data(), w, h, src.stride(), src.stride(), p1.data(),
+                                             p2.data(), w, h, p1.stride(), p2.stride(), m.m),
+                  NORLAK_SUCCESS);
+        expectRows(p1, 1, zeroEdge, nullptr);
+        expectRows(p2, 1, zeroEdge, nullptr);
+    });
+}
+
+TEST(WarpPerspectiveFixture, NearestHalfPixelBeforeColumnZeroIsOutsideInGroupsAndTail)
+{
+    const Plane src = image(4, 3, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(100 + 10 * y + x); });
+    forEachBinding([&](Binding) {
+        for (float offset : {-0.5f, -0.49f}) {
+            // Every pixel of a row samples (offset, y): six pixels, four in
+            // a group and two in the tail.
+            const Mat9 m{{0, 0, offset, 0, 1, 0, 0, 0, 1}};
+            Plane v4(6, 3, kPadded, 1), v5(6, 3, kPadded, 1);
+            EXPECT_EQ(warp4(src, 4, 3, v4, 6, 3, m, NN, CONST, 7), NORLAK_SUCCESS);
+            EXPECT_EQ(warp5(src, 4, 3, 1, v5, 6, 3, m, NN, CONST, 7), NORLAK_SUCCESS);
+            for (uint32_t y = 0; y < 3; ++y) {
+                const Bytes expected(6, offset == -0.5f ? 7 : src.row(y)[0]);
+                EXPECT_EQ(rowOf(v4, y), expected) << offset;
+                EXPECT_EQ(rowOf(v5, y), expected) << offset;
+            }
+        }
+    });
+}
+
+TEST(WarpPerspectiveFixture, PaddedSampleHalfAPixelOutsideBlendsBorderAndEdgeEvenly)
+{
+    const Plane src = image(3, 2, [](uint32_t, uint32_t) { return uint8_t{200}; });
+    const Mat9 m{{0, 0, -0.5f, 0, 1, 0, 0, 0, 1}};
+    forEachBinding([&](Binding) {
+        Plane v4(5, 2, kPadded, 1), v5(5, 2, kPadded, 1);
+        EXPECT_EQ(warp4(src, 3, 2, v4, 5, 2, m, BL, CONST, 100), NORLAK_SUCCESS);
+        EXPECT_EQ(warp5(src, 3, 2, 1, v5, 5, 2, m, BL, CONST, 100), NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < 2; ++y) {
+            EXPECT_EQ(rowOf(v4, y), Bytes(5, 150));
+            EXPECT_EQ(rowOf(v5, y), Bytes(5, 150));
+        }
+    });
+}
+
+TEST(WarpPerspectiveFixture, ReplicateGivesZeroInTheFirstBorderedVersionAndTheEdgeInTheChannelVersion)
+{
+    const Plane src = image(4, 3, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(50 + 40 * y + x); });
+    const Mat9 far{{1, 0, 100, 0, 1, 0, 0, 0, 1}}; // every sample far right of the image
+    forEachBinding([&](Binding) {
+        Plane v4(6, 3, kPadded, 1), v5(6, 3, kPadded, 1);
+        EXPECT_EQ(warp4(src, 4, 3, v4, 6, 3, far, BL, REPL, 9), NORLAK_SUCCESS);
+        EXPECT_EQ(warp5(src, 4, 3, 1, v5, 6, 3, far, BL, REPL, 9), NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < 3; ++y) {
+            EXPECT_EQ(rowOf(v4, y), Bytes(6, 0));
+            EXPECT_EQ(rowOf(v5, y), Bytes(6, src.row(y)[3]));
+        }
+        // Above the image: the first row blended with the second by the
+        // vertical fraction (y = -4.75: floor -5, fraction 0.25).
+        const Mat9 above{{1, 0, 0, 0, 0, -4.75f, 0, 0, 1}};
+        Plane up(4, 1, kPadded, 1);
+        EXPECT_EQ(warp5(src, 4, 3, 1, up, 4, 1, above, BL, REPL, 9), NORLAK_SUCCESS);
+        for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(up.row(0)[x], 50 + x + 10) << x;
+        // The nearest-neighbour form copies the clamped pixel.
+        Plane nearest(6, 3, kPadded, 1);
+        EXPECT_EQ(warp5(src, 4, 3, 1, nearest, 6, 3, far, NN, REPL, 9), NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < 3; ++y) EXPECT_EQ(rowOf(nearest, y), Bytes(6, src.row(y)[3]));
+    });
+}
+
+TEST(WarpPerspectiveFixture, UnknownInterpolationFailsInTheChannelVersionOnly)
+{
+    const Plane src(8, 4, kPadded, 2, Plane::kSource);
+    const Mat9 m{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    forEachBinding([&](Binding) {
+        Plane out(8, 4, kPadded, 3);
+        const Bytes before = payloadOf(out);
+        EXPECT_EQ(warp5(src, 8, 4, 1, out, 8, 4, m, static_cast<nrkInterpolationType>(3), CONST, 1), NORLAK_EFAIL);
+        EXPECT_EQ(payloadOf(out), before);
+        // The single-channel version takes it as bilinear.
+        Plane bilinear(8, 4, kPadded, 3), unknown(8, 4, kPadded, 3);
+        EXPECT_EQ(warp4(src, 8, 4, bilinear, 8, 4, m, BL, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(warp4(src, 8, 4, unknown, 8, 4, m, static_cast<nrkInterpolationType>(3), UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(payloadOf(unknown), payloadOf(bilinear));
+    });
+}
+
+TEST(WarpPerspectiveFixture, GroupsUseTheRefinedEstimateAndTheTailDivides)
+{
+    // W = 0.3 everywhere: the refined estimate 0x1.aaaaa8p+1 lies below the
+    // quotient 1/0.3 = 0x1.aaaaaap+1, so a group pixel whose X is 0.3·k
+    // samples just left of column k (fraction 0.99999952 from k - 1) while
+    // the tail samples k itself. Columns alternate 200 and 0.
+    const Plane src = image(16, 2, [](uint32_t x, uint32_t) { return static_cast<uint8_t>(x % 2 ? 0 : 200); });
+    const Mat9 m{{0.3f, 0, 0, 0, 0.3f, 0, 0, 0, 0.3f}};
+    forEachBinding([&](Binding) {
+        Plane twelve(12, 1, kPadded, 1), nine(9, 1, kPadded, 1);
+        EXPECT_EQ(warp4(src, 16, 2, twelve, 12, 1, m, BL, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(warp4(src, 16, 2, nine, 9, 1, m, BL, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(twelve, 0), (Bytes{200, 0, 199, 0, 199, 0, 199, 0, 199, 0, 199, 0}));
+        EXPECT_EQ(rowOf(nine, 0), (Bytes{200, 0, 199, 0, 199, 0, 199, 0, 200}));
+        // Nearest neighbour divides in the groups too.
+        Plane nearest(12, 1, kPadded, 1);
+        EXPECT_EQ(warp4(src, 16, 2, nearest, 12, 1, m, NN, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(nearest, 0), (Bytes{200, 0, 200, 0, 200, 0, 200, 0, 200, 0, 200, 0}));
+    });
+}
+
+TEST(WarpPerspectiveFixture, NaNSamplePointsAreOutsideInEveryMode)
+{
+    // X = Y = W = 0: every sample point is 0·(1/0), NaN.
+    const Plane src = image(6, 3, [](uint32_t, uint32_t) { return uint8_t{123}; });
+    const Mat9 zero{{0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    forEachBinding([&](Binding) {
+        for (nrkInterpolationType interpolation : {NN, BL}) {
+            Plane v4(6, 3, kPadded, 1), skipped(6, 3, kPadded, 1), constant(6, 3, kPadded, 1);
+            const Bytes before = payloadOf(skipped);
+            EXPECT_EQ(warp4(src, 6, 3, v4, 6, 3, zero, interpolation, CONST, 9), NORLAK_SUCCESS);
+            EXPECT_EQ(warp5(src, 6, 3, 1, skipped, 6, 3, zero, interpolation, UNDEF, 9), NORLAK_SUCCESS);
+            EXPECT_EQ(warp5(src, 6, 3, 1, constant, 6, 3, zero, interpolation, CONST, 9), NORLAK_SUCCESS);
+            EXPECT_EQ(payloadOf(v4), Bytes(18, 9));
+            EXPECT_EQ(payloadOf(skipped), before);
+            EXPECT_EQ(payloadOf(constant), Bytes(18, 9));
+        }
+    });
+}
+
+// ---- Clipped affine warps -----------------------------------------------------------------
+
+TEST(ClippedAffineFixture, IdentityCopiesTheSourceAndReportsItsSpan)
+{
+    const Plane src = image(5, 3, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(30 * y + 3 * x + 1); });
+    const Mat6 identity{{1, 0, 0, 0, 1, 0}};
+    forEachBinding([&](Binding) {
+        for (nrkInterpolationType interpolation : {NN, BL})
+            for (nrkBorderType border : {UNDEF, CONST}) {
+                const uint8_t bg = border == CONST ? 9 : 0;
+                Plane out(7, 4, kPadded, 1);
+                uint32_t pairs[8];
+                EXPECT_EQ(clipped(src, 5, 3, identity, out, 7, 4, pairs, interpolation, border, 9), NORLAK_SUCCESS);
+                for (uint32_t y = 0; y < 3; ++y) {
+                    Bytes expected(7, bg);
+                    std::memcpy(expected.data(), src.row(y), 5);
+                    EXPECT_EQ(rowOf(out, y), expected);
+                    EXPECT_EQ(pairs[2 * y], 0u);
+                    EXPECT_EQ(pairs[2 * y + 1], 5u);
+                }
+                EXPECT_EQ(rowOf(out, 3), Bytes(7, bg));
+                EXPECT_EQ(pairs[6], 7u);
+                EXPECT_EQ(pairs[7], 7u);
+            }
+    });
+}
+
+TEST(ClippedAffineFixture, RowsMappingOutsideKeepTheBackground)
+{
+    const Plane src(6, 4, kPadded, 2, Plane::kSource);
+    const Mat6 away{{1, 0, 100, 0, 1, 0}};
+    forEachBinding([&](Binding) {
+        for (nrkInterpolationType interpolation : {NN, BL}) {
+            Plane out(10, 3, kPadded, 1);
+            uint32_t pairs[6];
+            EXPECT_EQ(clipped(src, 6, 4, away, out, 10, 3, pairs, interpolation, CONST, 44), NORLAK_SUCCESS);
+            EXPECT_EQ(payloadOf(out), Bytes(30, 44));
+            for (uint32_t v : pairs) EXPECT_EQ(v, 10u);
+        }
+    });
+}
+
+TEST(ClippedAffineFixture, HalfPixelShiftAveragesNeighboursRoundingUp)
+{
+    const uint32_t w = 21, h = 3; // a span of 20: its first pixel, two steps of eight, a tail of three
+    const Plane src = image(w, h, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>((x * 37 + y * 11) % 256); });
+    const Mat6 shift{{1, 0, 0.5f, 0, 1, 0}};
+    forEachBinding([&](Binding) {
+        Plane out(w, h, kPadded, 1);
+        EXPECT_EQ(clipped(src, w, h, shift, out, w, h, nullptr, BL, UNDEF, 0), NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < h; ++y) {
+            Bytes expected(w, 0);
+            for (uint32_t x = 0; x + 1 < w; ++x)
+                expected[x] = static_cast<uint8_t>((src.row(y)[x] + src.row(y)[x + 1] + 1) >> 1);
+            EXPECT_EQ(rowOf(out, y), expected) << y;
+        }
+    });
+}
+
+TEST(ClippedAffineFixture, SevenBitBlendAndNearestRoundingByHand)
+{
+    // 2x2 source, one destination pixel at (0.25, 0.75): t = (0 << 7) +
+    // ((16384·100 + 256) >> 9) = 3200, b = (200 << 7) + ((16384·(-200) +
+    // 256) >> 9) = 19200, value = (3200 + ((16000·49152 + 32768) >> 16) +
+    // 64) >> 7 = (3200 + 12000 + 64) >> 7 = 119.
+    const Plane src = planeOf({{0, 100}, {200, 0}});
+    forEachBinding([&](Binding) {
+        // The first pixel of a span uses the case formula; put the sample
+        // second by starting the row outside.
+        const Mat6 m{{1.25f, 0, -1.0f, 0, 1, 0.75f}};
+        Plane out(2, 1, kPadded, 1);
+        uint32_t pairs[2];
+        EXPECT_EQ(clipped(src, 2, 2, m, out, 2, 1, pairs, BL, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(pairs[0], 1u);
+        EXPECT_EQ(out.row(0)[1], 119);
+        // Nearest neighbour rounds half up: 0.5 reads column 1.
+        const Mat6 half{{1, 0, 0.5f, 0, 1, 0}};
+        Plane nearest(2, 1, kPadded, 1);
+        EXPECT_EQ(clipped(src, 2, 2, half, nearest, 2, 1, pairs, NN, CONST, 5), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(nearest, 0), (Bytes{100, 5}));
+        EXPECT_EQ(pairs[1], 1u);
+    });
+}
+
+TEST(ClippedAffineFixture, ZeroSizesReachingTheFirstVersion)
+{
+    const Plane src(4, 4, kPadded, 2, Plane::kSource);
+    Mat6 identity{{1, 0, 0, 0, 1, 0}};
+    forEachBinding([&](Binding) {
+        // No source pixel: nothing is inside.
+        Plane out(5, 2, kPadded, 1);
+        uint32_t pairs[4] = {1, 1, 1, 1};
+        nrkTransformAffineClippedu8(src.data(), 0, 4, src.stride(), identity.m, out.data(), 5, 2, out.stride(), pairs);
+        EXPECT_EQ(payloadOf(out), Bytes(10, 0));
+        for (uint32_t v : pairs) EXPECT_EQ(v, 5u);
+        // No destination pixel: nothing is written, the pairs included.
+        Plane none(5, 2, kPadded, 1);
+        const Bytes before = payloadOf(none);
+        uint32_t untouched[4] = {1, 2, 3, 4};
+        nrkTransformAffineClippedu8(src.data(), 4, 4, src.stride(), identity.m, none.data(), 0, 2, none.stride(),
+                                    untouched);
+        EXPECT_EQ(payloadOf(none), before);
+        EXPECT_EQ(untouched[3], 4u);
+    });
+}
+
+TEST(ClippedAffineFixture, UnknownInterpolationIsRefused)
+{
+    const Plane src(4, 4, kPadded, 2, Plane::kSource);
+    forEachBinding([&](Binding) {
+        Plane out(4, 4, kPadded, 1);
+        const Bytes before = payloadOf(out);
+        EXPECT_EQ(clipped(src, 4, 4, {{1, 0, 0, 0, 1, 0}}, out, 4, 4, nullptr, static_cast<nrkInterpolationType>(7),
+                          UNDEF, 0),
+                  NORLAK_EBADPARAM);
+        EXPECT_EQ(payloadOf(out), before);
+    });
+}
+
+TEST(ClippedAffineFixture, BicubicIdentityCopiesThreeChannelPixels)
+{
+    const Plane src = image(3 * 6, 4, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 13 + y * 57); });
+    Mat6 identity{{1, 0, 0, 0, 1, 0}};
+    forEachBinding([&](Binding) {
+        Plane out(3 * 8, 5, kPadded, 1);
+        uint32_t pairs[10];
+        nrk3ChannelTransformAffineClippedBCu8(src.data(), 6, 4, src.stride(), identity.m, out.data(), 8, 5,
+                                              out.stride(), pairs);
+        for (uint32_t y = 0; y < 4; ++y) {
+            Bytes expected(24, 0);
+            std::memcpy(expected.data(), src.row(y), 18);
+            EXPECT_EQ(rowOf(out, y), expected);
+            EXPECT_EQ(pairs[2 * y], 0u);
+            EXPECT_EQ(pairs[2 * y + 1], 6u);
+        }
+        EXPECT_EQ(rowOf(out, 4), Bytes(24, 0));
+        EXPECT_EQ(pairs[8], 8u);
+    });
+}
+
+// ---- Patches -------------------------------------------------------------------------------
+
+TEST(PatchFixture, EightByEightAcceptsCornersOnTheBorderAndRefusesOneUnitBeyond)
+{
+    // An 8x8 image read whole by the identity patch centred at (4, 4): the
+    // right and bottom corners lie on the last column and row, whose missing
+    // neighbours (weight 0) lie past the end of the heap block.
+    const Plane src = image(8, 8, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(8 * y + x); }, kPacked);
+    const int32_t identity[4] = {65536, 0, 0, 65536};
+    forEachBinding([&](Binding) {
+        Plane patch(8, 8, kPadded, 1);
+        const int32_t centre[2] = {4 << 16, 4 << 16};
+        EXPECT_EQ(nrkTransformAffine8x8u8_v2(src.data(), 8, 8, 8, centre, identity, patch.data(), patch.stride()), 0);
+        EXPECT_EQ(payloadOf(patch), payloadOf(src));
+        for (const auto& beyond : {std::vector<int32_t>{(4 << 16) - 1, 4 << 16}, {(4 << 16) + 1, 4 << 16},
+                                   {4 << 16, (4 << 16) - 1}, {4 << 16, (4 << 16) + 1}}) {
+            Plane untouched(8, 8, kPadded, 2);
+            const Bytes before = payloadOf(untouched);
+            EXPECT_EQ(nrkTransformAffine8x8u8_v2(src.data(), 8, 8, 8, beyond.data(), identity, untouched.data(),
+                                                 untouched.stride()),
+                      1);
+            EXPECT_EQ(payloadOf(untouched), before);
+        }
+    });
+}
+
+TEST(PatchFixture, EightByEightBlendsWithEightBitFractions)
+{
+    // Columns 0, 255, 0, 255 ...: fx = 255/256 between 0 and 255 gives
+    // (255·255) >> 8 = 254; between 255 and 0, 255 + (-65025 >> 8) = 0.
+    const Plane src = image(10, 9, [](uint32_t x, uint32_t) { return static_cast<uint8_t>(x % 2 ? 255 : 0); });
+    const int32_t identity[4] = {65536, 0, 0, 65536};
+    const int32_t pos[2] = {(4 << 16) + (255 << 8), 4 << 16};
+    forEachBinding([&](Binding) {
+        Plane patch(8, 8, kPadded, 1);
+        EXPECT_EQ(nrkTransformAffine8x8u8_v2(src.data(), 10, 9, src.stride(), pos, identity, patch.data(),
+                                             patch.stride()),
+                  0);
+        for (uint32_t v = 0; v < 8; ++v) EXPECT_EQ(rowOf(patch, v), (Bytes{254, 0, 254, 0, 254, 0, 254, 0}));
+    });
+}
+
+TEST(PatchFixture, AnySizeSamplesTheGridAndSuppliesTheLastColumnAtTheFarEdge)
+{
+    const Plane src = image(8, 8, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(20 * y + x); }, kPacked);
+    const float identity[4] = {1, 0, 0, 1};
+    forEachBinding([&](Binding) {
+        Plane patch(4, 4, kPadded, 1);
+        const float centre[2] = {5, 5};
+        EXPECT_EQ(nrkTransformAffineu8_v2(src.data(), 8, 8, 8, centre, identity, patch.data(), 4, 4, patch.stride()), 0);
+        for (uint32_t v = 0; v < 4; ++v) EXPECT_EQ(rowOf(patch, v), (Bytes(src.row(3 + v) + 3, src.row(3 + v) + 7)));
+        // Corners at x = 8 (the image width) and at 7.5: the last column
+        // stands in for column 8, which lies past the end of the block.
+        for (float x : {7.0f, 6.5f}) {
+            const float pos[2] = {x, 6.0f};
+            Plane edge(4, 4, kPadded, 1);
+            EXPECT_EQ(nrkTransformAffineu8_v2(src.data(), 8, 8, 8, pos, identity, edge.data(), 4, 4, edge.stride()), 0);
+            EXPECT_EQ(edge.row(3)[3], src.row(7)[7]) << x;
+        }
+        const float beyond[2] = {7.01f, 6.0f};
+        Plane untouched(4, 4, kPadded, 2);
+        const Bytes before = payloadOf(untouched);
+        EXPECT_EQ(nrkTransformAffineu8_v2(src.data(), 8, 8, 8, beyond, identity, untouched.data(), 4, 4,
+                                          untouched.stride()),
+                  1);
+        EXPECT_EQ(payloadOf(untouched), before);
+    });
+}
+
+// ---- SE2 Jacobian ---------------------------------------------------------------------------
+
+namespace {
+
+struct Jacobian {
+    float jtj[9], jte[3], error;
+    uint32_t count;
+};
+
+Jacobian jacobian(const std::vector<uint8_t>& w, const std::vector<uint16_t>& border, const std::vector<uint8_t>& t,
+                  const std::vector<int16_t>& dx, const std::vector<int16_t>& dy, uint32_t width, uint32_t height,
+                  uint32_t stride)
+{
+    Jacobian j;
+    std::fill(std::begin(j.jtj), std::end(j.jtj), -7.0f);
+    std::fill(std::begin(j.jte), std::end(j.jte), -7.0f);
+    j.error = -7.0f;
+    j.count = 12345;
+    nrkJacobianSE2f32(w.data(), border.data(), t.data(), dx.data(), dy.data(), width, height, stride, j.jtj, j.jte,
+                      &j.error, &j.count);
+    return j;
+}
+
+float scaled(double sum) { return static_cast<float>(sum) * (1.0f / 65025.0f); }
+
+} // namespace
+
+TEST(JacobianFixture, FourByFourVisitsTheInnerTwoByTwo)
+{
+    // Hand computation (cx = cy = 2, target and gradients 0):
+    // (1,1): gx 20, gy 30, e 10, gθ -10; (2,1): gx -10, gy 40, e 20, gθ -10;
+    // (1,2): gx 40, gy -10, e 30, gθ 10; (2,2): gx -30, gy -20, e 40, gθ 0.
+    const std::vector<uint8_t> w = {0, 0, 0, 0, 0, 10, 20, 0, 0, 30, 40, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> t(16, 0);
+    const std::vector<int16_t> zero(16, 0);
+    const std::vector<uint16_t> border = {0, 4, 0, 4, 0, 4, 0, 4};
+    forEachBinding([&](Binding) {
+        const Jacobian j = jacobian(w, border, t, zero, zero, 4, 4, 4);
+        EXPECT_EQ(j.count, 4u);
+        const float expected[9] = {scaled(3000), scaled(400), scaled(300), 0, scaled(3000), scaled(-800), 0, 0,
+                                   scaled(300)};
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(j.jtj[i], expected[i]) << i;
+        for (float v : j.jte) EXPECT_EQ(v, 0.0f);
+        EXPECT_EQ(j.error, 100.0f * (1.0f / 255.0f));
+    });
+}
+
+TEST(JacobianFixture, OddSizesAndShortStridesWriteNothingAndNoInteriorGivesZeros)
+{
+    const std::vector<uint8_t> img(64, 5);
+    const std::vector<int16_t> zero(64, 0);
+    const std::vector<uint16_t> border(16, 4);
+    forEachBinding([&](Binding) {
+        for (auto size : {std::pair<uint32_t, uint32_t>{5, 4}, {4, 5}}) {
+            const Jacobian j = jacobian(img, border, img, zero, zero, size.first, size.second, 8);
+            EXPECT_EQ(j.count, 12345u);
+            EXPECT_EQ(j.error, -7.0f);
+            EXPECT_EQ(j.jtj[0], -7.0f);
+        }
+        // Height 0 and 2, width 0: no interior row or column.
+        for (auto size : {std::pair<uint32_t, uint32_t>{4, 0}, {4, 2}, {0, 4}}) {
+            const Jacobian j = jacobian(img, border, img, zero, zero, size.first, size.second, 8);
+            EXPECT_EQ(j.count, 0u);
+            EXPECT_EQ(j.error, 0.0f);
+            for (float v : j.jtj) EXPECT_EQ(v, 0.0f);
+        }
+        // Rows closer than the width are refused by the entry.
+        EXPECT_EQ(jacobian(img, border, img, zero, zero, 4, 4, 3).count, 12345u);
+        // Borders wider than the image keep the columns inside it.
+        const std::vector<uint16_t> wide = {0, 900, 0, 900, 0, 900, 0, 900};
+        const Jacobian j = jacobian(img, wide, img, zero, zero, 4, 4, 8);
+        EXPECT_EQ(j.count, 4u);
+    });
+}
+
+TEST(JacobianFixture, SumsPastThirtyTwoBitsStayExactOnVga)
+{
+    // Constant images (e = 10) with gradients gx = gy = 1000: gθ reaches
+    // 560000 and a row's sum of gθ² passes 2^32 many times over.
+    const uint32_t w = 640, h = 480;
+    const std::vector<uint8_t> warped(w * h, 100), target(w * h, 90);
+    const std::vector<int16_t> grad(w * h, 1000);
+    std::vector<uint16_t> border(2 * h);
+    for (uint32_t y = 0; y < h; ++y) border[2 * y + 1] = static_cast<uint16_t>(w);
+    int64_t tt = 0, xt = 0;
+    for (int64_t y = 1; y + 1 < h; ++y)
+        for (int64_t x = 1; x + 1 < w; ++x) {
+            const int64_t gt = (x - 320) * 1000 - (y - 240) * 1000;
+            tt += gt * gt;
+            xt += 1000 * gt;
+        }
+    const int64_t n = int64_t{w - 2} * (h - 2);
+    forEachBinding([&](Binding) {
+        const Jacobian j = jacobian(warped, border, target, grad, grad, w, h, w);
+        EXPECT_EQ(j.count, static_cast<uint32_t>(n));
+        EXPECT_EQ(j.jtj[0], scaled(static_cast<double>(n * 1000000)));
+        EXPECT_EQ(j.jtj[2], static_cast<float>(xt) * (1.0f / 65025.0f));
+        EXPECT_EQ(j.jtj[8], static_cast<float>(tt) * (1.0f / 65025.0f));
+        EXPECT_EQ(j.jte[0], scaled(static_cast<double>(n * 10000)));
+        EXPECT_EQ(j.error, static_cast<float>(n * 10) * (1.0f / 255.0f));
+    });
+}
+
+// ---- Remaps ---------------------------------------------------------------------------------
+
+namespace {
+
+nrkStatus remap(const Plane& src, uint32_t sw, uint32_t sh, Plane& dst, const Maps& maps,
+                nrkInterpolationType interpolation, nrkBorderType border, uint8_t value)
+{
+    return nrkRemapu8_v2(src.data(), sw, sh, src.stride(), dst.data(), maps.w, maps.h, dst.stride(), maps.x.data(),
+                         maps.y.data(), maps.stride, interpolation, border, value);
+}
+
+Maps pointMaps(const std::vector<std::pair<float, float>>& points)
+{
+    Maps maps(static_cast<uint32_t>(points.size()), 1);
+    for (size_t i = 0; i < points.size(); ++i) maps.set(static_cast<uint32_t>(i), 0, points[i].first, points[i].second);
+    return maps;
+}
+
+} // namespace
+
+TEST(RemapFixture, NearestNeighbourBoundsAndBilinearEdges)
+{
+    const Plane src = planeOf({{200, 20, 30}, {40, 50, 60}});
+    const Maps nearest = pointMaps({{-0.5f, 0}, {-0.49f, 0}, {2.5f, 0}, {2.49f, 1}, {1, -0.5f}, {kNaN, 0}});
+    const Maps bilinear = pointMaps({{-0.5f, 0}, {2, 0}, {2, 1}, {kNaN, 1}, {0.5f, kNaN}});
+    forEachBinding([&](Binding) {
+        Plane out(6, 1, kPadded, 1);
+        EXPECT_EQ(remap(src, 3, 2, out, nearest, NN, CONST, 9), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(out, 0), (Bytes{9, 200, 9, 60, 9, 9}));
+        Plane constant(5, 1, kPadded, 1), undefined(5, 1, kPadded, 1);
+        EXPECT_EQ(remap(src, 3, 2, constant, bilinear, BL, CONST, 100), NORLAK_SUCCESS);
+        EXPECT_EQ(remap(src, 3, 2, undefined, bilinear, BL, UNDEF, 100), NORLAK_SUCCESS);
+        // (-0.5, 0) halves 200 with the border; (2, y) is the last column
+        // with the padding at weight 0.
+        EXPECT_EQ(rowOf(constant, 0), (Bytes{150, 30, 60, 100, 100}));
+        EXPECT_EQ(rowOf(undefined, 0), (Bytes{100, 30, 60, 0, 0}));
+        // The first version leaves the border undefined.
+        Plane first(5, 1, kPadded, 1);
+        EXPECT_EQ(nrkRemapu8(src.data(), 3, 2, src.stride(), first.data(), 5, 1, first.stride(), bilinear.x.data(),
+                             bilinear.y.data(), bilinear.stride, BL),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(first, 0), rowOf(undefined, 0));
+        Plane area(5, 1, kPadded, 1);
+        const Bytes before = payloadOf(area);
+        EXPECT_EQ(remap(src, 3, 2, area, bilinear, AREA, CONST, 1), NORLAK_EUNSUPPORTED);
+        EXPECT_EQ(payloadOf(area), before);
+    });
+}
+
+TEST(RemapFixture, TheKindsRoundAsTheirDefinitionsSay)
+{
+    // 0.49999997 + 0.5 is 0.99999997 in double precision and 1 in single.
+    const Plane src = planeOf({{10, 20}, {30, 40}});
+    const Maps tie = pointMaps({{0.49999997f, 0}});
+    // A blend within rounding of a half, where the two formulas part (found
+    // by a search over both).
+    const Plane taps = planeOf({{152, 27}, {236, 112}});
+    const Maps blend = pointMaps({{0x1.5b74c6p-2f, 0x1.fbda8ep-3f}});
+    const Plane rgba = planeOf({{0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0}});
+    forEachBinding([&](Binding b) {
+        const bool neon = b == Binding::Neon;
+        Plane one(1, 1, kPadded, 1);
+        EXPECT_EQ(remap(src, 2, 2, one, tie, NN, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(one.row(0)[0], neon ? 20 : 10);
+        Plane px(4, 1, kPadded, 1);
+        nrkRemapRGBA8888NNu8(rgba.data(), 2, 2, rgba.stride(), px.data(), 1, 1, px.stride(), tie.x.data(), tie.y.data(),
+                             tie.stride);
+        EXPECT_EQ(rowOf(px, 0), Bytes(4, neon ? 1 : 0));
+        EXPECT_EQ(remap(taps, 2, 2, one, blend, BL, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(one.row(0)[0], neon ? 130 : 131);
+        // RGBA fast path: 1 × 0.49999997 rounds in single precision.
+        nrkRemapRGBA8888BLu8(rgba.data(), 2, 2, rgba.stride(), px.data(), 1, 1, px.stride(), tie.x.data(),
+                             tie.y.data(), tie.stride);
+        EXPECT_EQ(rowOf(px, 0), Bytes(4, neon ? 1 : 0));
+    });
+}
+
+TEST(RemapFixture, RgbaBilinearDropsMissingNeighboursWithoutRenormalising)
+{
+    const Plane rgba = planeOf({{200, 100, 50, 0, 10, 20, 30, 40}});
+    const Maps maps = pointMaps({{-0.5f, 0}, {1, 0}, {kNaN, 0}, {0.5f, 0}});
+    forEachBinding([&](Binding) {
+        Plane out(16, 1, kPadded, 1);
+        nrkRemapRGBA8888BLu8(rgba.data(), 2, 1, rgba.stride(), out.data(), 4, 1, out.stride(), maps.x.data(),
+                             maps.y.data(), maps.stride);
+        EXPECT_EQ(rowOf(out, 0), (Bytes{100, 50, 25, 0, 10, 20, 30, 40, 0, 0, 0, 0, 105, 60, 40, 20}));
+        Plane nearest(16, 1, kPadded, 1);
+        nrkRemapRGBA8888NNu8(rgba.data(), 2, 1, rgba.stride(), nearest.data(), 4, 1, nearest.stride(), maps.x.data(),
+                             maps.y.data(), maps.stride);
+        EXPECT_EQ(rowOf(nearest, 0), (Bytes{0, 0, 0, 0, 10, 20, 30, 40, 0, 0, 0, 0, 10, 20, 30, 40}));
+    });
+}
+
+TEST(RemapFixture, ZeroSizes)
+{
+    const Plane src(4, 4, kPadded, 2, Plane::kSource);
+    const Maps maps = pointMaps({{1, 1}, {2, 2}, {0, 0}});
+    forEachBinding([&](Binding) {
+        for (nrkInterpolationType interpolation : {NN, BL}) {
+            // No source pixel: every destination pixel is outside.
+            Plane out(3, 1, kPadded, 1);
+            EXPECT_EQ(remap(src, 0, 4, out, maps, interpolation, CONST, 77), NORLAK_SUCCESS);
+            EXPECT_EQ(rowOf(out, 0), Bytes(3, 77));
+            EXPECT_EQ(remap(src, 4, 0, out, maps, interpolation, UNDEF, 77), NORLAK_SUCCESS);
+            EXPECT_EQ(rowOf(out, 0), Bytes(3, 0));
+            // No destination pixel: nothing written.
+            Plane none(3, 1, kPadded, 1);
+            const Bytes before = payloadOf(none);
+            EXPECT_EQ(nrkRemapu8_v2(src.data(), 4, 4, src.stride(), none.data(), 0, 1, none.stride(), maps.x.data(),
+                                    maps.y.data(), maps.stride, interpolation, CONST, 1),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(nrkRemapu8(src.data(), 4, 4, src.stride(), none.data(), 3, 0, none.stride(), maps.x.data(),
+                                 maps.y.data(), maps.stride, interpolation),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(payloadOf(none), before);
+        }
+        for (auto rgbaRemap : {nrkRemapRGBA8888NNu8, nrkRemapRGBA8888BLu8}) {
+            Plane rgba(12, 1, kPadded, 1);
+            rgbaRemap(src.data(), 0, 0, 16, rgba.data(), 3, 1, rgba.stride(), maps.x.data(), maps.y.data(), maps.stride);
+            EXPECT_EQ(rowOf(rgba, 0), Bytes(12, 0));
+            const Bytes before = payloadOf(rgba);
+            rgbaRemap(src.data(), 1, 4, 16, rgba.data(), 0, 1, rgba.stride(), maps.x.data(), maps.y.data(), maps.stride);
+            EXPECT_EQ(payloadOf(rgba), before);
+        }
+    });
+}
+
+// ---- Look-up and depth conversion -----------------------------------------------------------
+
+TEST(DepthFixture, StatedValues)
+{
+    const Plane src = planeOf({{0, 1, 100, 200, 255}});
+    std::vector<int16_t> narrowIn = {-300, 1000, -1, 32767, -32768, 511};
+    forEachBinding([&](Binding) {
+        int16_t wide[5];
+        EXPECT_EQ(nrkConvertDepthu8s16(src.data(), 5, 1, 0, 8, wide, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(std::vector<int16_t>(wide, wide + 5), (std::vector<int16_t>{0, 256, 25600, 32767, 32767}));
+        EXPECT_EQ(nrkConvertDepthu8s16(src.data(), 5, 1, 0, 7, wide, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(std::vector<int16_t>(wide, wide + 5), (std::vector<int16_t>{0, 128, 12800, 25600, 32640}));
+        uint8_t out[6];
+        EXPECT_EQ(nrkConvertDepths16u8(narrowIn.data(), 6, 1, 0, 1, NORLAK_CONVERT_POLICY_WRAP, out, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(Bytes(out, out + 6), (Bytes{106, 244, 255, 255, 0, 255}));
+        EXPECT_EQ(nrkConvertDepths16u8(narrowIn.data(), 6, 1, 0, 1, NORLAK_CONVERT_POLICY_SATURATE, out, 0),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(Bytes(out, out + 6), (Bytes{0, 255, 0, 255, 0, 255}));
+        const Bytes before(out, out + 6);
+        EXPECT_EQ(nrkConvertDepths16u8(narrowIn.data(), 6, 1, 0, 1, static_cast<nrkConvertPolicy>(2), out, 0),
+                  NORLAK_EBADPARAM);
+        EXPECT_EQ(Bytes(out, out + 6), before);
+    });
+}
+
+TEST(DepthFixture, SixteenBitRowsAtOddStrides)
+{
+    // Rows 2·width + 1 bytes apart: the 16-bit rows lie at odd addresses.
+    std::vector<uint8_t> wideBytes(2 * (2 * 19 + 1) + 2);
+    const Plane src = image(19, 2, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 9 + y); });
+    forEachBinding([&](Binding) {
+        EXPECT_EQ(nrkConvertDepthu8s16(src.data(), 19, 2, src.stride(), 3,
+                                       reinterpret_cast<int16_t*>(wideBytes.data() + 1), 2 * 19 + 1),
+                  NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 19; ++x) {
+                int16_t v;
+                std::memcpy(&v, wideBytes.data() + 1 + y * 39 + 2 * x, 2);
+                EXPECT_EQ(v, src.row(y)[x] << 3);
+            }
+        uint8_t back[2 * 19];
+        EXPECT_EQ(nrkConvertDepths16u8(reinterpret_cast<const int16_t*>(wideBytes.data() + 1), 19, 2, 39, 3,
+                                       NORLAK_CONVERT_POLICY_SATURATE, back, 19),
+                  NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 19; ++x) EXPECT_EQ(back[y * 19 + x], src.row(y)[x]);
+    });
+}
+
+// ---- Refused scratch memory -----------------------------------------------------------------
+
+namespace {
+
+// A pattern no call here writes whole, so that "untouched" means something
+// after a previous call has filled the plane.
+void scribble(Plane& p)
+{
+    for (size_t y = 0; y < p.rows(); ++y)
+        for (size_t x = 0; x < p.rowBytes(); ++x) p.row(y)[x] = static_cast<uint8_t>(0xA7 + 7 * x + 13 * y);
+}
+
+// Runs call once to count its scratch requests, then once refusing each of
+// them; check(result of the refused call, refused index) judges the outcome,
+// and every obtained block must be back.
+void refuseEach(const std::string& what, const std::function<int()>& call,
+                const std::function<void(int result, int refused)>& check)
+{
+    int requests;
+    {
+        ScratchFault probe;
+        call();
+        requests = probe.requests();
+        EXPECT_EQ(probe.outstanding(), 0) << what;
+    }
+    EXPECT_GT(requests, 0) << what;
+    for (int i = 0; i < requests; ++i) {
+        ScratchFault fault(i);
+        const int result = call();
+        EXPECT_EQ(fault.outstanding(), 0) << what << ", refusing request " << i;
+        check(result, i);
+    }
+}
+
+} // namespace
+
+TEST(WarpRefusal, PaddedCopiesEndWithNoResourcesAndTheDestinationUntouched)
+{
+    const Plane src(10, 6, kPadded, 2, Plane::kSource), rgb(30, 6, kPadded, 3, Plane::kSource);
+    const Mat9 m{{0.9f, 0.1f, 0.5f, -0.1f, 0.9f, 0.3f, 0, 0, 1}};
+    forEachBinding([&](Binding b) {
+        Plane out(12, 5, kPadded, 1), out3(36, 5, kPadded, 1);
+        Bytes before, before3;
+        const std::string kind = nameOf(b);
+        refuseEach(kind + " v4 constant",
+                   [&] {
+                       scribble(out);
+                       before = payloadOf(out);
+                       return static_cast<int>(warp4(src, 10, 6, out, 12, 5, m, BL, CONST, 4));
+                   },
+                   [&](int r, int) {
+                       EXPECT_EQ(r, NORLAK_ENORES);
+                       EXPECT_EQ(payloadOf(out), before);
+                   });
+        for (nrkBorderType border : {CONST, REPL})
+            refuseEach(kind + " v5",
+                       [&] {
+                           scribble(out3);
+                           before3 = payloadOf(out3);
+                           return static_cast<int>(warp5(rgb, 10, 6, 3, out3, 12, 5, m, BL, border, 4));
+                       },
+                       [&](int r, int) {
+                           EXPECT_EQ(r, NORLAK_ENORES);
+                           EXPECT_EQ(payloadOf(out3), before3);
+                       });
+    });
+}
+
+TEST(WarpRefusal, ClippedNeonTablesRefusedHandTheCallToThePortableWarp)
+{
+    const Plane src(20, 12, kPadded, 5, Plane::kSource);
+    const Mat6 m{{0.9f, -0.3f, 3.7f, 0.35f, 0.95f, -2.2f}};
+    for (nrkInterpolationType interpolation : {NN, BL})
+        for (bool withPairs : {true, false}) {
+            Plane expected(17, 9, kPadded, 1);
+            uint32_t expectedPairs[18];
+            bind(Binding::C);
+            EXPECT_EQ(clipped(src, 20, 12, m, expected, 17, 9, expectedPairs, interpolation, CONST, 3), NORLAK_SUCCESS);
+            bind(Binding::Neon);
+            Plane out(17, 9, kPadded, 2);
+            uint32_t pairs[18];
+            refuseEach("clipped", [&] {
+                scribble(out);
+                std::memset(pairs, 0xEE, sizeof pairs);
+                return static_cast<int>(clipped(src, 20, 12, m, out, 17, 9, withPairs ? pairs : nullptr, interpolation,
+                                                CONST, 3));
+            },
+                       [&](int r, int) {
+                           EXPECT_EQ(r, NORLAK_SUCCESS);
+                           EXPECT_EQ(firstDifference(out, expected), "");
+                           if (withPairs) {
+                               EXPECT_EQ(0, std::memcmp(pairs, expectedPairs, sizeof pairs));
+                           }
+                       });
+            bind(Binding::C);
+        }
+}
+
+TEST(RemapRefusal, TablesAndPaddedCopiesRefused)
+{
+    const Plane src(9, 7, kPadded, 2, Plane::kSource), rgba(36, 7, kPadded, 3, Plane::kSource);
+    const Maps maps = randomMaps(11, 4, 9, 7, 3);
+    forEachBinding([&](Binding b) {
+        const std::string kind = nameOf(b);
+        Plane out(11, 4, kPadded, 1), out4(44, 4, kPadded, 1);
+        Bytes before, before4;
+        for (nrkInterpolationType interpolation : {NN, BL}) {
+            if (b == Binding::C && interpolation == NN) continue; // the portable nearest neighbour takes no scratch
+            refuseEach(kind + " remap",
+                       [&] {
+                           scribble(out);
+                           before = payloadOf(out);
+                           return static_cast<int>(remap(src, 9, 7, out, maps, interpolation, CONST, 8));
+                       },
+                       [&](int r, int) {
+                           EXPECT_EQ(r, NORLAK_ENORES);
+                           EXPECT_EQ(payloadOf(out), before);
+                       });
+        }
+        if (b == Binding::Neon)
+            for (bool nearest : {true, false})
+                refuseEach(kind + " RGBA", [&] {
+                    scribble(out4);
+                    before4 = payloadOf(out4);
+                    (nearest ? nrkRemapRGBA8888NNu8 : nrkRemapRGBA8888BLu8)(rgba.data(), 9, 7, rgba.stride(),
+                                                                             out4.data(), 11, 4, out4.stride(),
+                                                                             maps.x.data(), maps.y.data(), maps.stride);
+                    return 0;
+                },
+                           [&](int, int) { EXPECT_EQ(payloadOf(out4), before4); });
+    });
+}
+
+// ---- The floor conversion of the NEON layer -------------------------------------------------
+
+TEST(NeonExact, FloorConversionSaturatesAndZeroesNaN)
+{
+    const float in[8] = {kNaN, 3e9f, -3e9f, -2.5f, -0.0f, 2.5f, -1e-45f, 2147483520.0f};
+    for (int half = 0; half < 2; ++half) {
+        int32_t out[4];
+        vst1q_s32(out, vcvtmq_s32_f32(vld1q_f32(in + 4 * half)));
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(out[k], nrk::cvtFloorF32ToS32(in[4 * half + k])) << in[4 * half + k];
+    }
+    EXPECT_EQ(nrk::cvtFloorF32ToS32(kNaN), 0);
+    EXPECT_EQ(nrk::cvtFloorF32ToS32(3e9f), INT32_MAX);
+    EXPECT_EQ(nrk::cvtFloorF32ToS32(-3e9f), INT32_MIN);
+    EXPECT_EQ(nrk::cvtFloorF32ToS32(-2.5f), -3);
+    EXPECT_EQ(nrk::cvtFloorF32ToS32(-1e-45f), -1);
+    EXPECT_EQ(nrk::cvtFloorF32ToS32(2.5f), 2);
+}
+
+// ---- OpenCV as a peer ---------------------------------------------------------------------
+
+#if NORLAK_HAVE_OPENCV
+
+namespace {
+
+cv::Mat matOf(const Plane& p, uint32_t width, int type)
+{
+    return cv::Mat(static_cast<int>(p.rows()), static_cast<int>(width), type, const_cast<uint8_t*>(p.data()), p.stride());
+}
+
+// Largest and smallest of peer - ours over the pixels that keep is true for.
+std::pair<int, int> differenceRange(const cv::Mat& peer, const Plane& ours, const std::function<bool(int, int)>& keep)
+{
+    int lo = 255, hi = -255;
+    for (int y = 0; y < peer.rows; ++y)
+        for (int x = 0; x < peer.cols * peer.channels(); ++x) {
+            if (!keep(x / peer.channels(), y)) continue;
+            const int d = peer.at<uint8_t>(y, x) - ours.row(y)[x];
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    return {lo, hi};
+}
+
+} // namespace
+
+TEST(WarpOpenCV, PerspectiveAgreesWithinOpenCVsQuantisation)
+{
+    cv::setNumThreads(1);
+    const uint32_t sw = 97, sh = 61, dw = 83, dh = 57;
+    const Plane src = image(sw, sh, smooth);
+    const Mat9 m{{0.93f, -0.27f, 12.5f, 0.24f, 0.91f, -6.25f, 0.0011f, -0.0007f, 1.03f}};
+    const cv::Mat M(3, 3, CV_32F, const_cast<float*>(m.m));
+    forEachBinding([&](Binding) {
+        Plane ours(dw, dh, kPadded, 1);
+        EXPECT_EQ(warp4(src, sw, sh, ours, dw, dh, m, BL, CONST, 128), NORLAK_SUCCESS);
+        cv::Mat peer;
+        cv::warpPerspective(matOf(src, sw, CV_8U), peer, M, cv::Size(dw, dh), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                            cv::BORDER_CONSTANT, cv::Scalar(128));
+        const auto [lo, hi] = differenceRange(peer, ours, [](int, int) { return true; });
+        EXPECT_GE(lo, -1);
+        EXPECT_LE(hi, 2);
+
+        // Nearest neighbour: equal except where the point is within
+        // rounding of a half (OpenCV rounds halves to even, in double).
+        Plane nearest(dw, dh, kPadded, 1);
+        EXPECT_EQ(warp4(src, sw, sh, nearest, dw, dh, m, NN, CONST, 128), NORLAK_SUCCESS);
+        cv::warpPerspective(matOf(src, sw, CV_8U), peer, M, cv::Size(dw, dh), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                            cv::BORDER_CONSTANT, cv::Scalar(128));
+        auto awayFromTies = [&](int x, int y) {
+            const double W = m.m[6] * x + m.m[7] * y + m.m[8];
+            for (int k : {0, 3}) {
+                const double s = (m.m[k] * x + m.m[k + 1] * y + m.m[k + 2]) / W;
+                if (std::fabs(s - std::floor(s) - 0.5) < 2e-3) return false;
+            }
+            return true;
+        };
+        const auto [nlo, nhi] = differenceRange(peer, nearest, awayFromTies);
+        EXPECT_EQ(nlo, 0);
+        EXPECT_EQ(nhi, 0);
+    });
+}
+
+TEST(WarpOpenCV, ClippedBilinearAndBicubicAgreeWithinTheirSpans)
+{
+    cv::setNumThreads(1);
+    const uint32_t sw = 90, sh = 70, dw = 101, dh = 66;
+    const Plane src = image(sw, sh, smooth);
+    const Plane rgb = image(3 * sw, sh, [](uint32_t x, uint32_t y) { return smooth(x / 3 + 5 * (x % 3), y); });
+    Mat6 m{{0.87f, -0.41f, 20.3f, 0.38f, 0.83f, -11.6f}};
+    const cv::Mat M(2, 3, CV_32F, m.m);
+    forEachBinding([&](Binding) {
+        Plane ours(dw, dh, kPadded, 1);
+        std::vector<uint32_t> pairs(2 * dh);
+        EXPECT_EQ(clipped(src, sw, sh, m, ours, dw, dh, pairs.data(), BL, UNDEF, 0), NORLAK_SUCCESS);
+        auto inSpan = [&](int x, int y) { return x >= int(pairs[2 * y]) && x < int(pairs[2 * y + 1]); };
+        cv::Mat peer;
+        cv::warpAffine(matOf(src, sw, CV_8U), peer, M, cv::Size(dw, dh), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_CONSTANT, cv::Scalar(0));
+        const auto [lo, hi] = differenceRange(peer, ours, inSpan);
+        EXPECT_GE(lo, -1);
+        EXPECT_LE(hi, 1);
+
+        Plane cubic(3 * dw, dh, kPadded, 1);
+        nrk3ChannelTransformAffineClippedBCu8(rgb.data(), sw, sh, rgb.stride(), m.m, cubic.data(), dw, dh,
+                                              cubic.stride(), pairs.data());
+        cv::warpAffine(matOf(rgb, sw, CV_8UC3), peer, M, cv::Size(dw, dh), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REPLICATE);
+        const auto [clo, chi] = differenceRange(peer, cubic, inSpan);
+        EXPECT_GE(clo, -2);
+        EXPECT_LE(chi, 2);
+    });
+}
+
+TEST(RemapOpenCV, RemapLookupAndWideningAgree)
+{
+    cv::setNumThreads(1);
+    const uint32_t sw = 64, sh = 48, dw = 71, dh = 39;
+    const Plane src = image(sw, sh, smooth);
+    Maps maps(dw, dh, 0);
+    for (uint32_t y = 0; y < dh; ++y)
+        for (uint32_t x = 0; x < dw; ++x)
+            maps.set(x, y, -3.0f + x * 0.97f + y * 0.113f + 0.01f * std::sin(x * 1.7f), -2.0f + y * 1.31f - x * 0.07f);
+    const cv::Mat mx(dh, dw, CV_32F, maps.x.data()), my(dh, dw, CV_32F, maps.y.data());
+    forEachBinding([&](Binding) {
+        Plane ours(dw, dh, kPadded, 1);
+        EXPECT_EQ(remap(src, sw, sh, ours, maps, BL, CONST, 128), NORLAK_SUCCESS);
+        cv::Mat peer;
+        cv::remap(matOf(src, sw, CV_8U), peer, mx, my, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(128));
+        const auto [lo, hi] = differenceRange(peer, ours, [](int, int) { return true; });
+        EXPECT_GE(lo, -1);
+        EXPECT_LE(hi, 1);
+        Plane nearest(dw, dh, kPadded, 1);
+        EXPECT_EQ(remap(src, sw, sh, nearest, maps, NN, CONST, 128), NORLAK_SUCCESS);
+        cv::remap(matOf(src, sw, CV_8U), peer, mx, my, cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar(128));
+        auto awayFromTies = [&](int x, int y) {
+            for (const std::vector<float>* m : {&maps.x, &maps.y}) {
+                const float s = (*m)[size_t(y) * dw + x];
+                if (std::fabs(s - std::floor(s) - 0.5f) < 1e-4f) return false;
+            }
+            return true;
+        };
+        const auto [nlo, nhi] = differenceRange(peer, nearest, awayFromTies);
+        EXPECT_EQ(nlo, 0);
+        EXPECT_EQ(nhi, 0);
+
+        Bytes lut(256);
+        for (int i = 0; i < 256; ++i) lut[i] = static_cast<uint8_t>((i * i) >> 8);
+        Plane looked(sw, sh, kPadded, 1);
+        EXPECT_EQ(nrkTableLookupu8(src.data(), sw, sh, src.stride(), lut.data(), looked.data(), looked.stride()),
+                  NORLAK_SUCCESS);
+        cv::LUT(matOf(src, sw, CV_8U), cv::Mat(1, 256, CV_8U, lut.data()), peer);
+        EXPECT_EQ(differenceRange(peer, looked, [](int, int) { return true; }), std::make_pair(0, 0));
+
+        for (uint8_t shift : {0, 4, 7, 8}) {
+            Plane wide(2 * sw, sh, kPadded, 1);
+            EXPECT_EQ(nrkConvertDepthu8s16(src.data(), sw, sh, src.stride(), shift,
+                                           reinterpret_cast<int16_t*>(wide.data()), wide.stride()),
+                      NORLAK_SUCCESS);
+            cv::Mat converted;
+            matOf(src, sw, CV_8U).convertTo(converted, CV_16S, 1 << shift);
+            const cv::Mat bytes(converted.rows, 2 * converted.cols, CV_8U, converted.data, converted.step);
+            EXPECT_EQ(differenceRange(bytes, wide, [](int, int) { return true; }), std::make_pair(0, 0)) << int(shift);
+        }
+    });
+}
+
+#endif
