@@ -548,7 +548,9 @@ TEST(ArithOpenCV, ScaledProductsAndWeightedSumsDifferOnlyAtHalves)
                                 stepOf(even));
             cv::addWeighted(a, w.alpha, b, w.beta, w.gamma, peer);
             EXPECT_LE(cv::norm(even, peer, cv::NORM_INF), 1.0);
-            if (w.gamma == 0.0f) EXPECT_LE(cv::norm(ours, peer, cv::NORM_INF), 1.0);
+            if (w.gamma == 0.0f) {
+                EXPECT_LE(cv::norm(ours, peer, cv::NORM_INF), 1.0);
+            }
         }
     });
 }

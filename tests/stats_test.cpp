@@ -296,7 +296,7 @@ TEST(SpatialHistogram, CountsOfEveryCellOnAwkwardGeometries)
                                                     h.data(), 0.37f),
                       NORLAK_SUCCESS);
             const uint32_t cw = g.width / gx, ch = g.height / gy;
-            const float scale = cw * ch ? float(double(0.37f) / double(cw * ch)) : 0.0f;
+            const float scale = cw * ch != 0 ? float(double(0.37f) / double(cw * ch)) : 0.0f;
             for (uint32_t cell = 0; cell < gx * gy; ++cell) {
                 std::vector<uint32_t> count(patterns, 0);
                 for (uint32_t y = (cell / gx) * ch; y < (cell / gx + 1) * ch; ++y)

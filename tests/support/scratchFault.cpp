@@ -3,6 +3,7 @@
 #include "common/norlakMem.h"
 
 #include <set>
+#include <vector>
 
 namespace nrktest {
 
@@ -14,6 +15,7 @@ struct State {
     pfnnrkReleaseScratchBuffer release = nullptr;
     int first = ScratchFault::kNone, count = 0, requests = 0, refused = 0;
     std::set<void*> live;
+    std::vector<uint32_t> sizes;
 };
 
 State g_state;
@@ -34,10 +36,15 @@ void* keep(void* p)
 
 void* aligned(uint32_t bytes, uint32_t alignment)
 {
+    g_state.sizes.push_back(bytes);
     return refuseNext() ? nullptr : keep(g_state.aligned(bytes, alignment));
 }
 
-void* unaligned(uint32_t bytes) { return refuseNext() ? nullptr : keep(g_state.unaligned(bytes)); }
+void* unaligned(uint32_t bytes)
+{
+    g_state.sizes.push_back(bytes);
+    return refuseNext() ? nullptr : keep(g_state.unaligned(bytes));
+}
 
 void release(void* p)
 {
@@ -69,6 +76,7 @@ ScratchFault::~ScratchFault()
 
 int ScratchFault::requests() const { return g_state.requests; }
 int ScratchFault::refused() const { return g_state.refused; }
+const std::vector<uint32_t>& ScratchFault::sizes() const { return g_state.sizes; }
 int ScratchFault::outstanding() const { return static_cast<int>(g_state.live.size()); }
 
 } // namespace nrktest

@@ -13,6 +13,9 @@
 //   }
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace nrktest {
 
 class ScratchFault {
@@ -28,7 +31,14 @@ class ScratchFault {
 
     int requests() const; // made so far
     int refused() const;
+    const std::vector<uint32_t>& sizes() const; // of every request, refused ones included
     int outstanding() const; // handed out and not released
+};
+
+// The same, counted from 1: refuses the n-th request only (0 refuses none).
+class RefuseScratch : public ScratchFault {
+  public:
+    explicit RefuseScratch(int n) : ScratchFault(n == 0 ? kNone : n - 1) {}
 };
 
 } // namespace nrktest
