@@ -61,7 +61,7 @@ class Levels {
         case kHalfDown:
             return {prev.width >> 1, prev.height >> 1};
         case kHalfUp:
-            return {(prev.width >> 1) + (prev.width & 1), (prev.height >> 1) + (prev.height & 1)};
+            return {nrk::by2::halfUp(prev.width), nrk::by2::halfUp(prev.height)};
         default: {
             const float s = kOrbScale[i & 3];
             const Size r{orbSize(octave_.width, s), orbSize(octave_.height, s)};
@@ -171,7 +171,7 @@ nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uin
             report(Message::kMismatch, name, mismatchLine);
             return NORLAK_EFAIL;
         }
-        if (base.ptr != src) std::memmove(base.ptr, src, size_t{h - 1} * stride + w);
+        if (base.ptr != src && h > 0) std::memmove(base.ptr, src, size_t{h - 1} * stride + w);
     }
 
     // ORB: each level is the level before smoothed into the scratch image

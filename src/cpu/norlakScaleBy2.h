@@ -275,6 +275,9 @@ void downscale(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, u
     }
 }
 
+// (size + 1) / 2 without wrapping at 2^32 - 1.
+inline uint32_t halfUp(uint32_t size) { return (size >> 1) + (size & 1); }
+
 // The strided 5x5 operation has no window for widths below 3 or a single
 // row (or no row); it then writes nothing.
 inline bool stridedWrites(uint32_t w, uint32_t h) { return w >= 3 && (h >= 3 || h == 2); }
@@ -368,7 +371,7 @@ void upscale(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uin
     { \
         if (!nrk::by2::stridedWrites(srcWidth, srcHeight)) return; \
         nrk::by2::downscale<nrk::by2::Gauss5, K>(srcImg, srcWidth, srcHeight, srcStride, dstImg, dstStride, \
-                                                 (srcWidth + 1) / 2, (srcHeight + 1) / 2, \
+                                                 nrk::by2::halfUp(srcWidth), nrk::by2::halfUp(srcHeight), \
                                                  nrk::by2::Outside::Drop, 0, true); \
     } \
     void strided(const uint8_t* srcImg, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dstImg, \
@@ -382,7 +385,7 @@ void upscale(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uin
         if (srcWidth < 5 || srcHeight < 5 || static_cast<uint32_t>(borderType) > NORLAK_BORDER_REFLECT_V2) \
             return NORLAK_EBADPARAM; \
         nrk::by2::downscale<nrk::by2::Gauss5, K>(src, srcWidth, srcHeight, srcStride, dst, dstStride, \
-                                                 (srcWidth + 1) / 2, (srcHeight + 1) / 2, \
+                                                 nrk::by2::halfUp(srcWidth), nrk::by2::halfUp(srcHeight), \
                                                  nrk::by2::outsideOf(borderType), borderValue, false); \
         return NORLAK_SUCCESS; \
     } \
@@ -399,7 +402,7 @@ void upscale(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uin
                    uint32_t dstStride) \
     { \
         nrk::by2::downscale<nrk::by2::Gauss3, K>(src, srcWidth, srcHeight, srcStride, dst, dstStride, \
-                                                 (srcWidth + 1) / 2, (srcHeight + 1) / 2, \
+                                                 nrk::by2::halfUp(srcWidth), nrk::by2::halfUp(srcHeight), \
                                                  nrk::by2::Outside::Drop, 0, true); \
         return NORLAK_SUCCESS; \
     } \
