@@ -534,10 +534,12 @@ Image halve(const Image& s, Op op = Op::Strided, nrkBorderType t = UNDEF)
     return e;
 }
 
+// The member of the binding's kind, called directly (no entry, no trace);
+// under the NEON binding its slot is filled.
 template <class M>
 M member(M (&slots)[NRK_IMPL_MAX], Binding b)
 {
-    return slots[b == Binding::C ? NRK_IMPL_C : nrktest::slots()[1]];
+    return slots[b == Binding::C ? NRK_IMPL_C : NRK_IMPL_Tamsa];
 }
 
 std::string builderName(const char* base, Binding b) { return std::string(base) + (b == Binding::C ? "C" : "V"); }
@@ -573,8 +575,9 @@ TEST(PyramidHalving, LevelsAreTheHalvedLevelsBefore)
     });
 }
 
-// 640x480 with 7 levels: 480 is not a multiple of 64 (line 149, logged only
-// while logging is on); 6 levels end at 20x15.
+// 640x480 with 7 levels: 480 is not a multiple of 64 (lines 149 and 184,
+// logged only while logging is on; a zero size or null base 147 and 182);
+// 6 levels end at 20x15.
 TEST(PyramidHalving, StatedLevelTestAndMessages)
 {
     static uint8_t image[640 * 480];
@@ -585,12 +588,17 @@ TEST(PyramidHalving, StatedLevelTestAndMessages)
             Tracing on(true);
             EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(image, 640, 480, 7, levels), -1);
             EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(nullptr, 640, 480, 2, levels), -1);
+            nrkPyramidLevel_v2 second[7] = {};
+            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v2_, b)(image, 640, 480, 640, 7, second), -1);
+            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v2_, b)(image, 640, 0, 640, 2, second), -1);
         }
         EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(image, 640, 480, 7, levels), -1);
-        const std::string name = builderName("nrkPyramidCreateu8", b);
+        const std::string name = builderName("nrkPyramidCreateu8", b), name2 = builderName("nrkPyramidCreateu8_v2", b);
         EXPECT_EQ(log.messages("norlak_runtime_log"),
                   (std::vector<std::string>{"Assert failure in " + name + " : line no: 149",
-                                            "Assert failure in " + name + " : line no: 147"}));
+                                            "Assert failure in " + name + " : line no: 147",
+                                            "Assert failure in " + name2 + " : line no: 184",
+                                            "Assert failure in " + name2 + " : line no: 182"}));
         EXPECT_EQ(levels[0].ptr, nullptr);
 
         const std::vector<Dims> sizes = halvedDown({640, 480}, 6);
