@@ -28,26 +28,28 @@
 #include <cstring>
 #include <type_traits>
 
+// The module functions below are visible outside the library (tests).
+
 // The corner collection of the response image, shared by both modules
 // (defined in cpu/norlakHarrisC.cpp).
-void threshCorners(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride, uint32_t* nCorners,
+NRK_INTERNAL_API void threshCorners(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride, uint32_t* nCorners,
                    uint32_t nCornersMax, uint32_t srcWidth, uint32_t srcHeight, float32_t threshold);
-void threshCornersWithNMS(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride, uint32_t* nCorners,
-                          uint32_t nCornersMax, uint32_t srcWidth, uint32_t srcHeight, float32_t threshold,
-                          float32_t minDistance);
+NRK_INTERNAL_API void threshCornersWithNMS(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride,
+                                           uint32_t* nCorners, uint32_t nCornersMax, uint32_t srcWidth,
+                                           uint32_t srcHeight, float32_t threshold, float32_t minDistance);
 
 // Zeroes the frame of border elements around a roiWidth x roiHeight region
 // of a (roiWidth + 2 border) x (roiHeight + 2 border) buffer of elementSize
 // bytes per element; resetBorderV is the NEON module's.
-void resetBorder(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border, int32_t elementSize);
-void resetBorderV(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border, int32_t elementSize);
+NRK_INTERNAL_API void resetBorder(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border, int32_t elementSize);
+NRK_INTERNAL_API void resetBorderV(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border, int32_t elementSize);
 
 // Separable 5-tap filtering of a rowsx x colsx plane: rows with h1 into
 // tmpBuf (columns 2 .. colsx-3), then columns with h2 into Lx (rows 2 ..
 // rowsx-3, every column) as (sum + 4096) >> 13; convLV is the NEON form.
-void convL(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5], int16_t* Lx, int32_t rowsx,
+NRK_INTERNAL_API void convL(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5], int16_t* Lx, int32_t rowsx,
            int32_t colsx);
-void convLV(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5], int16_t* Lx, int32_t rowsx,
+NRK_INTERNAL_API void convLV(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5], int16_t* Lx, int32_t rowsx,
             int32_t colsx);
 
 namespace nrk::harris {
@@ -521,7 +523,9 @@ nrkStatus scoreImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStr
     const nrkStatus status = sobel(src, w, h, srcStride, dx, dy, 2 * w, NORLAK_BORDER_REPLICATE, 0);
     if (status != NORLAK_SUCCESS) return status;
     K::products(dx, dy, ixx, iyy, ixy, n, productScale(kernelSize, blockSize));
-    for (float* plane : {ixx, iyy, ixy}) K::box(plane, w, h, blockSize);
+    // The mean over a 1x1 window is the element itself.
+    if (blockSize > 1)
+        for (float* plane : {ixx, iyy, ixy}) K::box(plane, w, h, blockSize);
     const size_t step = respStride / sizeof(float);
     for (size_t y = 0; y < h; ++y)
         K::response(ixx + y * w, iyy + y * w, ixy + y * w, resp + y * step, w, sensitivity);

@@ -12,8 +12,9 @@
 //    detector's sub-pixel denominators are formed in 64 bits; its corner
 //    count and positions are 32-bit (16 bits wrapped on large images);
 //  - the response image's box means call the portable box filter directly
-//    where its entry would refuse the image (4 pixels or fewer a side, or a
-//    1x1 window), so that C and NEON filter the same images.
+//    where its entry would refuse the image (4 pixels or fewer a side), so
+//    that C and NEON filter the same images; a 1x1 window (which the box
+//    entry refuses too) is left out, its mean being the element itself.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakHarris.h"
 
@@ -147,7 +148,7 @@ struct ScoreKernels {
     }
     static void box(float* plane, uint32_t w, uint32_t h, uint32_t n)
     {
-        if (w > 4 && h > 4 && n > 1)
+        if (w > 4 && h > 4)
             nrkBoxFilterNxNf32(plane, w, h, 4 * w, n, plane, 4 * w);
         else
             nrkBoxFilterNxNf32C(plane, w, h, 4 * w, n, plane, 4 * w);
