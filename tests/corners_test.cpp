@@ -73,6 +73,12 @@ Gray blocks(uint32_t w, uint32_t h, uint32_t seed, int noise = 8)
     return g;
 }
 
+// An image size with the layout of its rows.
+struct Size {
+    uint32_t w, h;
+    Layout layout;
+};
+
 using XY = std::vector<std::array<uint32_t, 2>>;
 
 std::string show(const XY& l)
@@ -667,10 +673,6 @@ Gray texture(uint32_t w, uint32_t h, uint32_t seed)
 
 TEST(CornerHarris, RingDetectorsMatchTheirFormulas)
 {
-    struct Size {
-        uint32_t w, h;
-        Layout layout;
-    };
     const Size sizes[] = {{11, 11, kPacked}, {12, 14, kMisaligned}, {23, 17, kPadded}, {40, 30, kMisaligned},
                           {64, 21, kPacked}};
     uint32_t seed = 1;
@@ -1238,10 +1240,6 @@ TEST(CornerHarrisScore, NormalisedResponseSpans0To255)
 // by both (the portable box entry refuses them).
 TEST(CornerHarrisScore, BothBindingsAgree)
 {
-    struct Size {
-        uint32_t w, h;
-        Layout layout;
-    };
     const Size sizes[] = {{3, 3, kPacked}, {4, 6, kMisaligned}, {6, 4, kPadded}, {17, 9, kMisaligned},
                           {33, 20, kPadded}};
     uint32_t seed = 3;
