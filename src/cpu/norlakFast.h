@@ -87,11 +87,13 @@ inline int scoreOf(const uint8_t* p, const Off* off)
 inline bool preTestPixel(const uint8_t* p, const ptrdiff_t* off, int b)
 {
     const int c = p[0], hi = std::min(255, c + b), lo = std::max(0, c - b);
-    for (int k = 0; k < 8; ++k) {
-        const int a = p[off[k]], d = p[off[k + 8]];
-        if (!(std::max(a, d) > hi || std::min(a, d) < lo)) return false;
-    }
-    return true;
+    auto pass = [&](int k) {
+        const int u = p[off[k]], v = p[off[k + 8]];
+        return std::max(u, v) > hi || std::min(u, v) < lo;
+    };
+    // The vertical and horizontal pairs first: they reject flat and edge
+    // pixels.
+    return pass(0) && pass(4) && pass(2) && pass(6) && pass(1) && pass(3) && pass(5) && pass(7);
 }
 
 // row_mask bytes of count pixels from p: 0 for a candidate, 0xFF rejected.
@@ -155,7 +157,8 @@ struct SuppressSink {
 };
 
 // The walk over the rows. preTest(p, stride, off, b, rowMask, count) fills
-// the row_mask bytes of count pixels from p.
+// the row_mask bytes of count pixels from p; preTest.corner<N>(p, off, b)
+// is the segment test of a candidate.
 template <int N, class PreTest, class Sink>
 void scan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, int b, uint32_t border,
           const corners::MaskMap* mask, uint8_t* rowMask, const ptrdiff_t* off, PreTest&& preTest, Sink& sink)
@@ -167,18 +170,29 @@ void scan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, in
         auto visit = [&](uint32_t x) {
             if (rowMask[x] != 0) return true;
             if (mask && mask->excludes(x, y)) return true;
-            if (!segmentTest<N>(row + x, off, b)) return true;
+            if (!preTest.template corner<N>(row + x, off, b)) return true;
             return sink.corner(x, y, row + x);
         };
+        // Runs of sixteen and groups of four rejected pixels are passed over
+        // in one test each.
+        auto group = [&](uint32_t g) {
+            uint32_t bytes;
+            std::memcpy(&bytes, rowMask + g, sizeof bytes);
+            if (bytes == 0xFFFFFFFFu) return true;
+            for (uint32_t j = g; j < g + 4; ++j)
+                if (!visit(j)) return false;
+            return true;
+        };
         uint32_t x = border;
-        // Groups of four rejected pixels are passed over in one test.
-        for (; x + 4 <= end; x += 4) {
-            uint32_t group;
-            std::memcpy(&group, rowMask + x, sizeof group);
-            if (group == 0xFFFFFFFFu) continue;
-            for (uint32_t j = x; j < x + 4; ++j)
-                if (!visit(j)) return;
+        for (; x + 16 <= end; x += 16) {
+            uint64_t run[2];
+            std::memcpy(run, rowMask + x, sizeof run);
+            if ((run[0] & run[1]) == ~uint64_t{0}) continue;
+            for (uint32_t g = x; g < x + 16; g += 4)
+                if (!group(g)) return;
         }
+        for (; x + 4 <= end; x += 4)
+            if (!group(x)) return;
         for (; x < end; ++x)
             if (!visit(x)) return;
         if (!sink.endRow(y)) return;
@@ -242,11 +256,16 @@ void detect(const Call& c, PreTest&& preTest)
     }
 }
 
-// The portable pre-test, and the tail of the NEON one.
+// The portable pre-test (also the tail of the NEON one) and segment test.
 struct ScalarPreTest {
     void operator()(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count) const
     {
         preTestRun(p, off, b, rowMask, count);
+    }
+    template <int N>
+    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
+    {
+        return segmentTest<N>(p, off, b);
     }
 };
 
@@ -258,7 +277,12 @@ struct ScalarPreTest {
 // passes only blocks that lie inside the examined columns.
 void nrkIsPixelACorner(const uint8_t* p, uint32_t stride, int32_t barrier, uint8_t* row_mask, int32_t numLoops);
 
-// The NEON pre-test of a run: whole blocks, then the scalar tail.
+// The NEON segment tests, each in its module.
+bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
+bool check_fast10_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
+
+// The NEON pre-test of a run (whole blocks, then the scalar tail) and its
+// segment test.
 namespace nrk::fast {
 struct NeonPreTest {
     void operator()(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask,
@@ -267,6 +291,11 @@ struct NeonPreTest {
         const uint32_t blocks = count / 16;
         if (blocks) nrkIsPixelACorner(p, stride, b, rowMask, static_cast<int32_t>(blocks));
         preTestRun(p + 16 * size_t{blocks}, off, b, rowMask + 16 * size_t{blocks}, count - 16 * blocks);
+    }
+    template <int N>
+    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
+    {
+        return N == 9 ? check_fast9_corner(p, off, b) : check_fast10_corner(p, off, b);
     }
 };
 } // namespace nrk::fast

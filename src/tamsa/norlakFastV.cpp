@@ -18,13 +18,22 @@ void nrkIsPixelACorner(const uint8_t* p, uint32_t stride, int32_t barrier, uint8
     const uint8x16_t b = vdupq_n_u8(static_cast<uint8_t>(clampBarrier(barrier)));
     for (int32_t i = 0; i < numLoops; ++i, p += 16, row_mask += 16) {
         const uint8x16_t c = vld1q_u8(p), hi = vqaddq_u8(c, b), lo = vqsubq_u8(c, b);
-        uint8x16_t all = vdupq_n_u8(0xFF);
-        for (int k = 0; k < 8; ++k) {
+        auto pass = [&](int k) {
             const uint8x16_t u = vld1q_u8(p + off[k]), v = vld1q_u8(p + off[k + 8]);
-            all = vandq_u8(all, vorrq_u8(vcgtq_u8(vmaxq_u8(u, v), hi), vcltq_u8(vminq_u8(u, v), lo)));
-        }
+            return vorrq_u8(vcgtq_u8(vmaxq_u8(u, v), hi), vcltq_u8(vminq_u8(u, v), lo));
+        };
+        // The vertical and horizontal pairs reject flat and edge pixels;
+        // most blocks end there.
+        uint8x16_t all = vandq_u8(pass(0), pass(4));
+        if (vmaxvq_u8(all) != 0)
+            for (int k : {1, 2, 3, 5, 6, 7}) all = vandq_u8(all, pass(k));
         vst1q_u8(row_mask, vmvnq_u8(all));
     }
+}
+
+bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier)
+{
+    return lanes::segmentTest<9>(p, pixel, barrier);
 }
 
 int fast9_corner_scoreV(const uint8_t* p, const int* pixel, int) { return lanes::cornerScore<9>(p, pixel); }
