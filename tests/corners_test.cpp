@@ -54,7 +54,8 @@ struct Gray {
 Plane sourceOf(const Gray& g, Layout layout = kPadded)
 {
     std::vector<std::vector<uint8_t>> rows(g.h);
-    for (uint32_t y = 0; y < g.h; ++y) rows[y].assign(g.px.begin() + size_t(y) * g.w, g.px.begin() + size_t(y + 1) * g.w);
+    for (uint32_t y = 0; y < g.h; ++y)
+        rows[y].assign(g.px.begin() + size_t(y) * g.w, g.px.begin() + size_t(y + 1) * g.w);
     return planeOf(rows, layout, Plane::kSource);
 }
 
@@ -146,6 +147,25 @@ std::vector<uint8_t> randomMask(uint32_t maskWidth, uint32_t maskHeight, uint32_
     for (auto& b : m) b = static_cast<uint8_t>(rng());
     return m;
 }
+
+// A rung of the mask ladder: the mask size and which pixels it excludes.
+using Excluded = std::function<bool(const std::vector<uint8_t>&, uint32_t, uint32_t)>;
+struct Rung {
+    const char* name;
+    uint32_t mw, mh;
+    Excluded excluded;
+};
+
+// Pixel (x, y) of a w x h image reads bit (x mw / w, y mh / h).
+Excluded scaledBit(uint32_t w, uint32_t h, uint32_t mw, uint32_t mh)
+{
+    return [=](const std::vector<uint8_t>& m, uint32_t x, uint32_t y) {
+        return maskBit(m, mw, uint64_t{x} * mw / w, uint64_t{y} * mh / h);
+    };
+}
+
+// A size on no rung: no corner at all.
+const Excluded kEverything = [](const std::vector<uint8_t>&, uint32_t, uint32_t) { return true; };
 
 // ===========================================================================
 // FAST
@@ -401,20 +421,15 @@ TEST(CornerFast, MaskLadderSelectsTheBitOfEachPixel)
     const uint32_t w = 32, h = 24;
     const Gray g = blocks(w, h, 11, 40);
     const Plane src = sourceOf(g);
-    struct Rung {
-        const char* name;
-        uint32_t mw, mh;
-        std::function<bool(const std::vector<uint8_t>&, uint32_t, uint32_t)> excluded;
-    };
     const Rung rungs[] = {
-        {"same size", w, h, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, w, x, y); }},
-        {"twice: bit (2x, 2y)", 2 * w, 2 * h, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, 2 * w, 2 * x, 2 * y); }},
-        {"half: bit (x/2, y/2)", w / 2, h / 2, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, w / 2, x / 2, y / 2); }},
-        {"eighth", w / 8, h / 8, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, w / 8, x / 8, y / 8); }},
-        {"eight times", 8 * w, 8 * h, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, 8 * w, 8 * x, 8 * y); }},
+        {"same size", w, h, scaledBit(w, h, w, h)},
+        {"twice: bit (2x, 2y)", 2 * w, 2 * h, scaledBit(w, h, 2 * w, 2 * h)},
+        {"half: bit (x/2, y/2)", w / 2, h / 2, scaledBit(w, h, w / 2, h / 2)},
+        {"eighth", w / 8, h / 8, scaledBit(w, h, w / 8, h / 8)},
+        {"eight times", 8 * w, 8 * h, scaledBit(w, h, 8 * w, 8 * h)},
         // One byte a pixel: bit 7 of byte y * w + x.
         {"byte a pixel", 8 * w, h, [&](auto& m, uint32_t x, uint32_t y) { return (m[size_t(y) * w + x] & 0x80) != 0; }},
-        {"twice as wide only", 2 * w, h, [&](auto&, uint32_t, uint32_t) { return true; }},
+        {"twice as wide only", 2 * w, h, kEverything},
     };
     for (const Rung& rung : rungs) {
         SCOPED_TRACE(rung.name);
@@ -571,7 +586,8 @@ struct RingRef {
                 for (int k = 0; k < 3; ++k) {
                     int64_t s = 0;
                     for (int i = 0; i < 5; ++i)
-                        for (int j = 0; j < 5; ++j) s += kBinomial[i] * kBinomial[j] * d[k][size_t(y + i - 2) * w + x + j - 2];
+                        for (int j = 0; j < 5; ++j)
+                            s += kBinomial[i] * kBinomial[j] * d[k][size_t(y + i - 2) * w + x + j - 2];
                     g[k][size_t(y) * w + x] = floorDiv(s, 256);
                 }
     }
@@ -667,7 +683,8 @@ Gray texture(uint32_t w, uint32_t h, uint32_t seed)
     Gray g(w, h);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
-            g.at(x, y) = static_cast<uint8_t>(128 + 60 * std::sin(0.7 * x + 0.3 * seed) * std::cos(0.5 * y) + rng() % 9);
+            g.at(x, y) =
+                static_cast<uint8_t>(128 + 60 * std::sin(0.7 * x + 0.3 * seed) * std::cos(0.5 * y) + rng() % 9);
     return g;
 }
 
@@ -766,17 +783,12 @@ TEST(CornerHarris, MaskLadder)
     const Plane src = sourceOf(g);
     const XY all = harrisRef(RingRef(g), 0, 0);
     ASSERT_GT(all.size(), 3u);
-    struct Rung {
-        const char* name;
-        uint32_t mw, mh;
-        std::function<bool(const std::vector<uint8_t>&, uint32_t, uint32_t)> excluded;
-    };
     const Rung rungs[] = {
-        {"twice: bit (2x, 2y)", 2 * w, 2 * h, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, 2 * w, 2 * x, 2 * y); }},
-        {"quarter", w / 4, h / 4, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, w / 4, x / 4, y / 4); }},
-        {"eight times", 8 * w, 8 * h, [&](auto& m, uint32_t x, uint32_t y) { return maskBit(m, 8 * w, 8 * x, 8 * y); }},
-        {"twice as wide, same height", 2 * w, h, [&](auto&, uint32_t, uint32_t) { return true; }},
-        {"one byte a pixel (FAST only)", 8 * w, h, [&](auto&, uint32_t, uint32_t) { return true; }},
+        {"twice: bit (2x, 2y)", 2 * w, 2 * h, scaledBit(w, h, 2 * w, 2 * h)},
+        {"quarter", w / 4, h / 4, scaledBit(w, h, w / 4, h / 4)},
+        {"eight times", 8 * w, 8 * h, scaledBit(w, h, 8 * w, 8 * h)},
+        {"twice as wide, same height", 2 * w, h, kEverything},
+        {"one byte a pixel (FAST only)", 8 * w, h, kEverything},
     };
     for (const Rung& rung : rungs) {
         SCOPED_TRACE(rung.name);
@@ -784,7 +796,9 @@ TEST(CornerHarris, MaskLadder)
         XY want;
         for (const auto& p : all)
             if (!rung.excluded(mask, p[0], p[1])) want.push_back(p);
-        forEachBinding([&](Binding) { EXPECT_EQ(show(maskedHarrisList(src, w, h, 0, 0, mask, rung.mw, rung.mh)), show(want)); });
+        forEachBinding([&](Binding) {
+            EXPECT_EQ(show(maskedHarrisList(src, w, h, 0, 0, mask, rung.mw, rung.mh)), show(want));
+        });
     }
 }
 
@@ -1338,7 +1352,8 @@ TEST(CornerHarrisScore, AgreesWithOpenCVCornerHarris)
             const uint32_t a = block / 2, b = block - 1 - a;
             double peak = 0;
             for (uint32_t y = a; y + b < g.h; ++y)
-                for (uint32_t x = a; x + b < g.w; ++x) peak = std::max(peak, std::fabs(ref.at<float>(int(y), int(x)) * factor));
+                for (uint32_t x = a; x + b < g.w; ++x)
+                    peak = std::max(peak, std::fabs(ref.at<float>(int(y), int(x)) * factor));
             forEachBinding([&](Binding) {
                 const Response r = harrisScore(src, g.w, g.h, kernel, block, 0, 0.0f, 0, 1e30f);
                 for (uint32_t y = a; y + b < g.h; ++y)

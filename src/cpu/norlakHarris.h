@@ -32,8 +32,9 @@
 
 // The corner collection of the response image, shared by both modules
 // (defined in cpu/norlakHarrisC.cpp).
-NRK_INTERNAL_API void threshCorners(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride, uint32_t* nCorners,
-                   uint32_t nCornersMax, uint32_t srcWidth, uint32_t srcHeight, float32_t threshold);
+NRK_INTERNAL_API void threshCorners(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride,
+                                    uint32_t* nCorners, uint32_t nCornersMax, uint32_t srcWidth, uint32_t srcHeight,
+                                    float32_t threshold);
 NRK_INTERNAL_API void threshCornersWithNMS(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride,
                                            uint32_t* nCorners, uint32_t nCornersMax, uint32_t srcWidth,
                                            uint32_t srcHeight, float32_t threshold, float32_t minDistance);
@@ -41,16 +42,18 @@ NRK_INTERNAL_API void threshCornersWithNMS(uint32_t* xy, const float32_t* harris
 // Zeroes the frame of border elements around a roiWidth x roiHeight region
 // of a (roiWidth + 2 border) x (roiHeight + 2 border) buffer of elementSize
 // bytes per element; resetBorderV is the NEON module's.
-NRK_INTERNAL_API void resetBorder(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border, int32_t elementSize);
-NRK_INTERNAL_API void resetBorderV(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border, int32_t elementSize);
+NRK_INTERNAL_API void resetBorder(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border,
+                                  int32_t elementSize);
+NRK_INTERNAL_API void resetBorderV(uint8_t* buf, int32_t roiWidth, int32_t roiHeight, int32_t border,
+                                   int32_t elementSize);
 
 // Separable 5-tap filtering of a rowsx x colsx plane: rows with h1 into
 // tmpBuf (columns 2 .. colsx-3), then columns with h2 into Lx (rows 2 ..
 // rowsx-3, every column) as (sum + 4096) >> 13; convLV is the NEON form.
-NRK_INTERNAL_API void convL(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5], int16_t* Lx, int32_t rowsx,
-           int32_t colsx);
-NRK_INTERNAL_API void convLV(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5], int16_t* Lx, int32_t rowsx,
-            int32_t colsx);
+NRK_INTERNAL_API void convL(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5],
+                            int16_t* Lx, int32_t rowsx, int32_t colsx);
+NRK_INTERNAL_API void convLV(const int16_t* L, const int16_t h1[5], int32_t* tmpBuf, const int16_t h2[5],
+                             int16_t* Lx, int32_t rowsx, int32_t colsx);
 
 namespace nrk::harris {
 

@@ -33,7 +33,8 @@ void blurRow5x5V(const int16_t* ring, int16_t* dst, uint32_t width, int32_t flus
         return vmlal_n_s16(s, vld1_s16(P[2] + c), 6);
     };
     auto horizontal = [](int32x4_t a, int32x4_t b) {
-        const int32x4_t s = vaddq_s32(vaddq_s32(a, b), vshlq_n_s32(vaddq_s32(vextq_s32(a, b, 1), vextq_s32(a, b, 3)), 2));
+        const int32x4_t s =
+            vaddq_s32(vaddq_s32(a, b), vshlq_n_s32(vaddq_s32(vextq_s32(a, b, 1), vextq_s32(a, b, 3)), 2));
         return vshrn_n_s32(vmlaq_n_s32(s, vextq_s32(a, b, 2), 6), 8);
     };
     const uint32_t end = width - 3;
