@@ -549,7 +549,9 @@ TEST(CornerFast, AgreesWithOpenCVFast)
                 runFast(nonmax ? FastRun{9, FastKind::ScoreV2, 1} : FastRun{9, FastKind::Plain}, src, g.w, g.h,
                         threshold, 3, o, nullptr, 0, 0);
                 EXPECT_EQ(show(o.list()), show(want));
-                if (nonmax) EXPECT_EQ(o.scoreList(), response);
+                if (nonmax) {
+                    EXPECT_EQ(o.scoreList(), response);
+                }
             });
         }
 }
