@@ -261,7 +261,7 @@ void runFast(const FastRun& r, const Plane& src, uint32_t w, uint32_t h, int32_t
     uint32_t* xy = o.xy.data();
     uint32_t* sc = o.scores.data();
     uint32_t* n = &o.count;
-    static uint8_t temp[64] alignas(16);
+    alignas(16) static uint8_t temp[64];
     if (r.n == 9) {
         switch (r.kind) {
         case FastKind::Plain: return nrkCornerFast9u8(s, w, h, st, barrier, border, xy, o.max, n);
