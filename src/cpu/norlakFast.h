@@ -1,9 +1,10 @@
 // FAST-9 and FAST-10 corners: what the portable module (cpu/norlakFastC.cpp)
 // and the NEON modules (tamsa/norlakFastV.cpp, tamsa/norlakFast10V.cpp)
 // share. One detector walk serves every form; the forms differ in the run
-// length N, the row pre-test (scalar here, 16 lanes in NEON), the mask and
-// what happens to a corner (listed, listed with its score, or held for the
-// 3x3 suppression of the score detectors).
+// length N, the row pre-test and segment test (scalar here; 16 pixels a
+// vector and the 16 circle pixels in one vector in NEON), the mask and what
+// happens to a corner (listed, listed with its score, or held for the 3x3
+// suppression of the score detectors).
 //
 // The barrier is clamped to 0..255 once, for the pre-test and the segment
 // test alike: a negative barrier behaves as 0 and one above 255 finds no
@@ -11,7 +12,10 @@
 //
 // The pre-test and the segment test read the radius-3 circle of every pixel
 // they examine; the walk examines only columns border .. xsize-border-1 of
-// rows border .. ysize-border-1 (border >= 3), so no read leaves the image.
+// rows border .. ysize-border-1 (border >= 3), so no read leaves the image:
+// the NEON pre-test takes the whole 16-pixel blocks of those columns and
+// the scalar one the rest (a last whole block would read up to 19 bytes
+// past them, past the image on its last row).
 #pragma once
 
 #include "common/norlakLog.h"
