@@ -186,4 +186,18 @@ inline float vaddvq_f32(float32x4_t a)
     simde_vst1q_f32(v, a);
     return nrk::addAcross4(v[0], v[1], v[2], v[3]);
 }
+// Missing from SIMDe: the IEEE square root and division, correctly rounded
+// per lane as the hardware does them.
+inline float32x4_t vsqrtq_f32(float32x4_t a)
+{
+    return nrk::neon_exact::lanewise<float32x4_t, 4>(a, [](float v) { return std::sqrt(v); });
+}
+inline float64x2_t vdivq_f64(float64x2_t a, float64x2_t b)
+{
+    double x[2], y[2];
+    simde_vst1q_f64(x, a);
+    simde_vst1q_f64(y, b);
+    for (int i = 0; i < 2; ++i) x[i] /= y[i];
+    return simde_vld1q_f64(x);
+}
 #endif
