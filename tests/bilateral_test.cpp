@@ -13,6 +13,7 @@
 #include "common/norlakRuntime.h"
 #include "support/entryFakes.h"
 #include "support/planes.h"
+#include "support/selectedMember.h"
 #include "support/scratchFake.h"
 
 #include <gtest/gtest.h>
@@ -188,13 +189,6 @@ struct Model {
     }
 };
 
-// The member a binding selects.
-template <class M>
-M selected(M (&slots)[NRK_IMPL_MAX], uint32_t index)
-{
-    return slots[nrkImplTable[index]];
-}
-#define MEMBER(name) selected(nrkFuncTable.nrk##name##_, NRK_API_##name)
 
 // The members of one window size as filters with their sigmas and flag.
 template <int R>

@@ -10,6 +10,7 @@
 #include "support/entryFakes.h"
 #include "support/logCapture.h"
 #include "support/planes.h"
+#include "support/selectedMember.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class M>
-M selected(M (&slots)[NRK_IMPL_MAX], uint32_t index)
-{
-    return slots[nrkImplTable[index]];
-}
-#define MEMBER(name) selected(nrkFuncTable.nrk##name##_, NRK_API_##name)
 
 // A fixed rule: the call and the definition of its output byte.
 struct FixedCase {
