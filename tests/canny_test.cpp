@@ -467,3 +467,42 @@ TEST(CannyGeneral, AgreesWithOpenCVOnTheSameGradients)
             });
 }
 #endif
+
+// ---- Edge pixels on a grid --------------------------------------------------------------
+
+// An 8 x 6 region at (10, 20) in cells of 4: the strongest local maximum
+// above the threshold per cell, in cell order. Magnitudes rows are 11
+// elements apart and end at the region's last pixel, so a read outside the
+// region would leave the blocks.
+TEST(EdgePixels, StrongestLocalMaximumPerCell)
+{
+    const uint32_t stride = 11, w = 8, h = 6;
+    const size_t n = (h - 1) * stride + w;
+    std::vector<uint32_t> mag(n, 0);
+    std::vector<int16_t> grad(2 * n, 0);
+    auto set = [&](uint32_t x, uint32_t y, uint32_t m, int16_t gx, int16_t gy) {
+        mag[y * stride + x] = m;
+        grad[2 * (y * stride + x)] = gx;
+        grad[2 * (y * stride + x) + 1] = gy;
+    };
+    set(1, 1, 50, 10, 0);  // cell 0: edge, weaker
+    set(2, 2, 80, 10, 0);  // cell 0: the strongest
+    set(5, 1, 100, 10, 0); // cell 1: below its right neighbour
+    set(6, 1, 120, 10, 0); // cell 1: first of the two strongest
+    set(4, 3, 120, 0, 9);  // cell 1: as strong, later
+    set(0, 5, 30, 10, 0);  // cell 2: under the threshold
+    set(7, 5, 60, 5, 5);   // cell 3: ties its up-left neighbour
+    set(6, 4, 60, 0, 0);   // cell 3: no gradient, ties its down-right one
+    set(5, 4, 45, 0, -7);  // cell 3: vertical maximum
+    std::vector<uint32_t> coords(8, 0xDEADBEEF);
+    uint32_t count = 99;
+    nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 10, 20, w, h, 4, 40.0f, 4, &count, coords.data());
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(coords, (std::vector<uint32_t>{12, 22, 16, 21, 15, 24, 0xDEADBEEF, 0xDEADBEEF}));
+    nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 10, 20, w, h, 4, 40.0f, 1, &count, coords.data());
+    EXPECT_EQ(count, 1u);
+    // Cells of one pixel: every edge pixel, raster order.
+    nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 0, 0, w, h, 0, 40.0f, 4, &count, coords.data());
+    ASSERT_EQ(count, 4u);
+    EXPECT_EQ(coords, (std::vector<uint32_t>{1, 1, 6, 1, 2, 2, 4, 3}));
+}

@@ -244,7 +244,9 @@ class Scratch {
 // ---- Members -------------------------------------------------------------------------
 template <class L>
 struct Members {
-    // The 3x3 detectors; yx and yy are written only when both are given.
+    // The 3x3 detectors; yx and yy are written only when both are given,
+    // and then only the w elements of each row (the rest of a padded row,
+    // possibly beyond the caller's last row, is not the detector's).
     // Nothing is written when the scratch memory cannot be had (logged).
     static void canny3x3(const char* name, const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride,
                          uint8_t* dst, uint32_t dstStride, int16_t* yx, int16_t* yy, uint32_t gradStride, int32_t low,
