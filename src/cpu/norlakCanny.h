@@ -304,12 +304,25 @@ struct Members {
         };
         const int32_t lowT = relative(low), highT = relative(high);
         L::suppress(dir, w, h, lowT, highT, mag);
+        // Starts in raster order. Strong pixels are rare: 8 codes without
+        // the high flag are passed over at once (a trace marks dst only, so
+        // the flags ahead do not change).
         const Steps steps(w, dstStride);
+        constexpr uint64_t kHighInEveryByte = 0x0101010101010101ull * kAboveHigh;
         for (size_t y = 2; y + 3 <= h; ++y)
-            for (size_t x = 2; x + 3 <= w; ++x) {
+            for (size_t x = 2; x + 3 <= w;) {
                 const size_t i = y * w + x;
+                uint64_t eight;
+                if (x + 10 <= w) {
+                    std::memcpy(&eight, dir + i, 8);
+                    if ((eight & kHighInEveryByte) == 0) {
+                        x += 8;
+                        continue;
+                    }
+                }
                 if ((dir[i] & (kLocalMax | kAboveHigh)) == (kLocalMax | kAboveHigh))
                     doHighBit(dst, static_cast<ptrdiff_t>(i), static_cast<ptrdiff_t>(y * dstStride + x), dir, steps);
+                ++x;
             }
     }
 
