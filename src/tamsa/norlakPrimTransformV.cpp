@@ -1,0 +1,329 @@
+// NEON wavelet line kernels, the NEON wavelet drivers (silent when scratch
+// memory is missing) and the NEON interleaver of the inverse drivers.
+//
+// The kernels compute eight coefficients (or sample pairs) of a line per
+// step: deinterleaving loads split even and odd samples, sums of two
+// samples are widened to 32 bits before the filter products (an int16 sum
+// needs 17 bits), and the rounding shift and the narrowing to 16 bits are
+// those of the scalar formulas. What is left after the last whole step is
+// finished by the scalar bodies the portable kernels use, so both give the
+// same results. Multi-line kernels store the lines' coefficients side by
+// side (line j at +j) with interleaving lane stores.
+#include "common/norlakHelper.h"
+#include "cpu/norlakWavelet.h"
+#include "tamsa/norlakV.h"
+
+#include <utility>
+
+using namespace nrk::wavelet;
+
+namespace {
+
+template <int N, class F>
+inline void forLanes(F f)
+{
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        (f(std::integral_constant<int, I>{}), ...);
+    }(std::make_integer_sequence<int, N>{});
+}
+
+// Eight 32-bit values (two vectors).
+struct Wide {
+    int32x4_t lo, hi;
+};
+
+inline Wide sum(int16x8_t a, int16x8_t b)
+{
+    return {vaddl_s16(vget_low_s16(a), vget_low_s16(b)), vaddl_s16(vget_high_s16(a), vget_high_s16(b))};
+}
+inline Wide difference(int16x8_t a, int16x8_t b)
+{
+    return {vsubl_s16(vget_low_s16(a), vget_low_s16(b)), vsubl_s16(vget_high_s16(a), vget_high_s16(b))};
+}
+inline Wide times(Wide v, int32_t k) { return {vmulq_n_s32(v.lo, k), vmulq_n_s32(v.hi, k)}; }
+inline Wide times(int16x8_t v, int16_t k) { return {vmull_n_s16(vget_low_s16(v), k), vmull_n_s16(vget_high_s16(v), k)}; }
+inline Wide plusTimes(Wide acc, int16x8_t v, int16_t k)
+{
+    return {vmlal_n_s16(acc.lo, vget_low_s16(v), k), vmlal_n_s16(acc.hi, vget_high_s16(v), k)};
+}
+inline Wide minusTimes(Wide acc, Wide v, int32_t k) { return {vmlsq_n_s32(acc.lo, v.lo, k), vmlsq_n_s32(acc.hi, v.hi, k)}; }
+// (v + 2^(S-1)) >> S: the rounding of the scalar formulas.
+template <int S>
+inline Wide roundShift(Wide v)
+{
+    return {vrshrq_n_s32(v.lo, S), vrshrq_n_s32(v.hi, S)};
+}
+
+// The scalar formulas of norlakWavelet.h on eight lanes.
+inline Wide haarLowV(int16x8_t a, int16x8_t b) { return roundShift<15>(times(sum(a, b), kInvSqrt2)); }
+inline Wide haarHighV(int16x8_t a, int16x8_t b) { return roundShift<15>(times(difference(a, b), kInvSqrt2)); }
+inline Wide lowPass53V(int16x8_t m2, int16x8_t m1, int16x8_t c, int16x8_t p1, int16x8_t p2)
+{
+    return roundShift<14>(minusTimes(plusTimes(times(sum(m1, p1), kLp1), c, kLp0), sum(m2, p2), kLp2));
+}
+inline Wide highPass53V(int16x8_t m1, int16x8_t c, int16x8_t p1)
+{
+    return roundShift<15>(minusTimes(times(c, static_cast<int16_t>(kInvSqrt2)), sum(m1, p1), kHp1));
+}
+
+// Narrowing as the scalar stores: int16 keeps the low bits, uint8 clamps
+// the 32-bit value (through a saturating step to 16 bits).
+template <class Out>
+inline auto narrow(Wide v)
+{
+    if constexpr (std::is_same_v<Out, int16_t>)
+        return vcombine_s16(vmovn_s32(v.lo), vmovn_s32(v.hi));
+    else
+        return vqmovun_s16(vcombine_s16(vqmovn_s32(v.lo), vqmovn_s32(v.hi)));
+}
+
+// Eight even and eight odd samples from 16 consecutive ones.
+inline int16x8x2_t loadPairs(const int16_t* p) { return vld2q_s16(p); }
+inline int16x8x2_t loadPairs(const uint8_t* p)
+{
+    const uint8x8x2_t v = vld2_u8(p);
+    return {{vreinterpretq_s16_u16(vmovl_u8(v.val[0])), vreinterpretq_s16_u16(vmovl_u8(v.val[1]))}};
+}
+
+// Lane k to element k * inc.
+inline void storeStrided(int16_t* p, size_t inc, int16x8_t v)
+{
+    if (inc == 1) return vst1q_s16(p, v);
+    forLanes<8>([&](auto i) { vst1q_lane_s16(p + i * inc, v, i); });
+}
+inline void storeStrided(uint8_t* p, size_t inc, uint8x8_t v)
+{
+    if (inc == 1) return vst1_u8(p, v);
+    forLanes<8>([&](auto i) { vst1_lane_u8(p + i * inc, v, i); });
+}
+
+// Lane k of line j to element k * inc + j.
+inline void storeLines(int16_t* p, size_t inc, int16x8x2_t v)
+{
+    forLanes<8>([&](auto i) { vst2q_lane_s16(p + i * inc, v, i); });
+}
+inline void storeLines(int16_t* p, size_t inc, int16x8x4_t v)
+{
+    forLanes<8>([&](auto i) { vst4q_lane_s16(p + i * inc, v, i); });
+}
+inline void storeLines(uint8_t* p, size_t inc, uint8x8x4_t v)
+{
+    forLanes<8>([&](auto i) { vst4_lane_u8(p + i * inc, v, i); });
+}
+
+// Inverse output of one line: samples 2k and 2k+1 at k * inc and
+// k * inc + ceil(inc / 2); a pair increment of 2 is a contiguous line.
+inline void storeSamplePairs(int16_t* p, size_t inc, int16x8_t even, int16x8_t odd)
+{
+    if (inc == 2) return vst2q_s16(p, (int16x8x2_t{{even, odd}}));
+    storeStrided(p, inc, even);
+    storeStrided(p + pairHalf(inc), inc, odd);
+}
+inline void storeSamplePairs(uint8_t* p, size_t inc, uint8x8_t even, uint8x8_t odd)
+{
+    if (inc == 2) return vst2_u8(p, (uint8x8x2_t{{even, odd}}));
+    storeStrided(p, inc, even);
+    storeStrided(p + pairHalf(inc), inc, odd);
+}
+
+// ---- Forward Haar: L lines (1 or 4) of In, lineStep elements apart ---------
+template <int L, class In>
+void haarForwardV(int16_t* out, const In* x, size_t lineStep, uint32_t n, size_t inc)
+{
+    const size_t pairs = n / 2, lows = lowCount(n);
+    size_t k = 0;
+    for (; k + 8 <= pairs; k += 8) {
+        int16x8_t lo[L], hi[L];
+        for (int j = 0; j < L; ++j) {
+            const int16x8x2_t v = loadPairs(x + j * lineStep + 2 * k);
+            lo[j] = narrow<int16_t>(haarLowV(v.val[0], v.val[1]));
+            hi[j] = narrow<int16_t>(haarHighV(v.val[0], v.val[1]));
+        }
+        if constexpr (L == 1) {
+            storeStrided(out + k * inc, inc, lo[0]);
+            storeStrided(out + (lows + k) * inc, inc, hi[0]);
+        } else {
+            storeLines(out + k * inc, inc, int16x8x4_t{{lo[0], lo[1], lo[2], lo[3]}});
+            storeLines(out + (lows + k) * inc, inc, int16x8x4_t{{hi[0], hi[1], hi[2], hi[3]}});
+        }
+    }
+    for (int j = 0; j < L; ++j) haarForwardFrom(out + j, x + j * lineStep, n, inc, k);
+}
+
+// ---- 5/3: L guarded lines (1 or 2), forward or inverse ---------------------
+// A step of eight coefficients (forward) or sample pairs (inverse) reads
+// x[2k-2 .. 2k+17]; 2k + 16 <= n keeps that inside the guarded line. The
+// forward step writes low k and high k, (ceil(n/2) + k) * inc apart; the
+// inverse step samples 2k and 2k+1, ceil(inc/2) apart.
+template <int L, bool kInverse>
+void guarded53V(int16_t* out, int16_t* buffer, uint32_t n, size_t inc)
+{
+    if (n == 0) return;
+    const size_t lineStep = size_t{n} + 4;
+    const size_t second = kInverse ? pairHalf(inc) : lowCount(n) * inc;
+    for (int j = 0; j < L; ++j) fillGuards(buffer + j * lineStep + 2, n);
+    size_t k = 0;
+    for (; 2 * k + 16 <= n; k += 8) {
+        int16x8_t a[L], b[L];
+        for (int j = 0; j < L; ++j) {
+            const int16_t* x = buffer + j * lineStep + 2 + 2 * k;
+            const int16x8x2_t m = vld2q_s16(x - 2), c = vld2q_s16(x), p = vld2q_s16(x + 2);
+            if constexpr (kInverse) {
+                a[j] = narrow<int16_t>(highPass53V(m.val[1], c.val[0], c.val[1]));
+                b[j] = narrow<int16_t>(lowPass53V(m.val[1], c.val[0], c.val[1], p.val[0], p.val[1]));
+            } else {
+                a[j] = narrow<int16_t>(lowPass53V(m.val[0], m.val[1], c.val[0], c.val[1], p.val[0]));
+                b[j] = narrow<int16_t>(highPass53V(c.val[0], c.val[1], p.val[0]));
+            }
+        }
+        int16_t* first = out + k * inc;
+        if constexpr (L == 2) {
+            storeLines(first, inc, int16x8x2_t{{a[0], a[1]}});
+            storeLines(first + second, inc, int16x8x2_t{{b[0], b[1]}});
+        } else if constexpr (kInverse) {
+            storeSamplePairs(first, inc, a[0], b[0]);
+        } else {
+            storeStrided(first, inc, a[0]);
+            storeStrided(first + second, inc, b[0]);
+        }
+    }
+    for (int j = 0; j < L; ++j) {
+        const int16_t* x = buffer + j * lineStep + 2;
+        if constexpr (kInverse)
+            inverse53From(out + j, x, n, inc, k);
+        else
+            forward53From(out + j, x, n, inc, k);
+    }
+}
+
+// ---- Inverse Haar: L interleaved lines (1 or 4), lineStep apart ------------
+template <class Out, int L>
+void haarInverseV(Out* out, const int16_t* y, size_t lineStep, uint32_t n, size_t inc)
+{
+    const size_t pairs = n / 2, half = pairHalf(inc);
+    size_t k = 0;
+    for (; k + 8 <= pairs; k += 8) {
+        decltype(narrow<Out>(Wide{})) even[L], odd[L];
+        for (int j = 0; j < L; ++j) {
+            const int16x8x2_t v = vld2q_s16(y + j * lineStep + 2 * k);
+            even[j] = narrow<Out>(haarLowV(v.val[0], v.val[1]));
+            odd[j] = narrow<Out>(haarHighV(v.val[0], v.val[1]));
+        }
+        if constexpr (L == 1) {
+            storeSamplePairs(out + k * inc, inc, even[0], odd[0]);
+        } else {
+            using Quad = std::conditional_t<std::is_same_v<Out, int16_t>, int16x8x4_t, uint8x8x4_t>;
+            storeLines(out + k * inc, inc, Quad{{even[0], even[1], even[2], even[3]}});
+            storeLines(out + k * inc + half, inc, Quad{{odd[0], odd[1], odd[2], odd[3]}});
+        }
+    }
+    for (int j = 0; j < L; ++j) {
+        if constexpr (std::is_same_v<Out, int16_t>)
+            haarInverseFrom(out + j, y + j * lineStep, n, inc, k, keep16);
+        else
+            haarInverseFrom(out + j, y + j * lineStep, n, inc, k, clampU8);
+    }
+}
+
+} // namespace
+
+void inrk_dwt_haar_uint8_randomwriteV(int16_t* pOutputLowpass, const uint8_t* pInput, uint32_t length,
+                                      size_t outputIncrement)
+{
+    haarForwardV<1>(pOutputLowpass, pInput, 0, length, outputIncrement);
+}
+
+void inrk_dwt_haar_uint8_randomwrite_4linesV(int16_t* pOutputLowpass, const uint8_t* pInput, uint32_t length,
+                                             size_t outputIncrement, size_t stride)
+{
+    haarForwardV<4>(pOutputLowpass, pInput, stride, length, outputIncrement);
+}
+
+void inrk_dwt_haar_int16_seqwriteV(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                   size_t outputIncrement)
+{
+    haarForwardV<1>(pOutputLowpass, pInput, 0, length, outputIncrement);
+}
+
+void dwt_haar_int16_randomwriteV(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                 size_t outputIncrement)
+{
+    inrk_dwt_haar_int16_seqwriteV(pOutputLowpass, pInput, length, outputIncrement);
+}
+
+void dwt_haar_int16_randomwrite_4linesV(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                        size_t outputIncrement, size_t stride)
+{
+    haarForwardV<4>(pOutputLowpass, pInput, stride / 2, length, outputIncrement);
+}
+
+void inrk_dwt_53tab_int16_randomwriteV(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
+                                       size_t outputIncrement)
+{
+    guarded53V<1, false>(pOutputLowpass, pInput, length, outputIncrement);
+}
+
+void inrk_dwt_53tab_int16_randomwrite_2linesV(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
+                                              size_t outputIncrement)
+{
+    guarded53V<2, false>(pOutputLowpass, pInput, length, outputIncrement);
+}
+
+void inrk_wavelet_transform_inverse_1d_int16V(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
+                                              size_t outputIncrement)
+{
+    guarded53V<1, true>(pOutputLowpass, pInput, length, outputIncrement);
+}
+
+void inrk_wavelet_transform_inverse_1d_int16_2linesV(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
+                                                     size_t outputIncrement)
+{
+    guarded53V<2, true>(pOutputLowpass, pInput, length, outputIncrement);
+}
+
+void inrk_wavelet_transform_inverse_1d_int16_haarV(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                                   size_t outputIncrement)
+{
+    haarInverseV<int16_t, 1>(pOutputLowpass, pInput, 0, length, outputIncrement);
+}
+
+void inrk_wavelet_transform_inverse_1d_int16_haar_4linesV(int16_t* pOutputLowpass, const int16_t* pInput,
+                                                          uint32_t length, size_t outputIncrement)
+{
+    haarInverseV<int16_t, 4>(pOutputLowpass, pInput, length, length, outputIncrement);
+}
+
+void inrk_wavelet_transform_inverse_1d_uint8_haarV(uint8_t* pOutputLowpass, const int16_t* pInput, uint32_t length)
+{
+    haarInverseV<uint8_t, 1>(pOutputLowpass, pInput, 0, length, 2);
+}
+
+void idwt_haar_uint8_randomwriteV(uint8_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                  size_t outputIncrement)
+{
+    haarInverseV<uint8_t, 1>(pOutputLowpass, pInput, 0, length, outputIncrement);
+}
+
+void idwt_haar_uint8_randomwrite_4linesV(uint8_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                         size_t outputIncrement, size_t stride)
+{
+    haarInverseV<uint8_t, 4>(pOutputLowpass, pInput, stride / 2, length, outputIncrement);
+}
+
+void interleaves16V(const int16_t* first, const int16_t* second, uint32_t count, int16_t* destination)
+{
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        vst2q_s16(destination + 2 * i, (int16x8x2_t{{vld1q_s16(first + i), vld1q_s16(second + i)}}));
+        vst2q_s16(destination + 2 * i + 16, (int16x8x2_t{{vld1q_s16(first + i + 8), vld1q_s16(second + i + 8)}}));
+    }
+    for (; i + 8 <= count; i += 8)
+        vst2q_s16(destination + 2 * i, (int16x8x2_t{{vld1q_s16(first + i), vld1q_s16(second + i)}}));
+    interleaveFrom(first, second, count, destination, i);
+}
+
+namespace {
+const nrk::wavelet::Kernels kKernelsV = NRK_WAVELET_KERNEL_SET(V, false);
+} // namespace
+
+NRK_WAVELET_MEMBERS(V, kKernelsV)
