@@ -1,5 +1,6 @@
 // NEON wavelet line kernels, the NEON wavelet drivers (silent when scratch
-// memory is missing) and the NEON interleaver of the inverse drivers.
+// memory is missing), the NEON interleaver of the inverse drivers, and the
+// NEON 8x8 cosine transforms.
 //
 // The kernels compute eight coefficients (or sample pairs) of a line per
 // step: deinterleaving loads split even and odd samples, sums of two
@@ -10,6 +11,7 @@
 // same results. Multi-line kernels store the lines' coefficients side by
 // side (line j at +j) with interleaving lane stores.
 #include "common/norlakHelper.h"
+#include "cpu/norlakDct.h"
 #include "cpu/norlakWavelet.h"
 #include "tamsa/norlakV.h"
 
@@ -327,3 +329,152 @@ const nrk::wavelet::Kernels kKernelsV = NRK_WAVELET_KERNEL_SET(V, false);
 } // namespace
 
 NRK_WAVELET_MEMBERS(V, kKernelsV)
+
+// ---- 8x8 cosine transforms -------------------------------------------------
+// Both kernels hold the block as eight vectors of eight 16-bit values and
+// transpose it between their two passes, so each pass runs on whole
+// vectors: lane k of every vector belongs to row (or column) k.
+
+namespace {
+
+inline void transpose8x8(int16x8_t m[8])
+{
+    int16x8_t t[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = vtrn1q_s16(m[i], m[i + 1]);
+        t[i + 1] = vtrn2q_s16(m[i], m[i + 1]);
+    }
+    int32x4_t u[8];
+    for (int i = 0; i < 8; i += 4)
+        for (int j = 0; j < 2; ++j) {
+            u[i + j] = vtrn1q_s32(vreinterpretq_s32_s16(t[i + j]), vreinterpretq_s32_s16(t[i + j + 2]));
+            u[i + j + 2] = vtrn2q_s32(vreinterpretq_s32_s16(t[i + j]), vreinterpretq_s32_s16(t[i + j + 2]));
+        }
+    for (int i = 0; i < 4; ++i) {
+        m[i] = vreinterpretq_s16_s64(vtrn1q_s64(vreinterpretq_s64_s32(u[i]), vreinterpretq_s64_s32(u[i + 4])));
+        m[i + 4] = vreinterpretq_s16_s64(vtrn2q_s64(vreinterpretq_s64_s32(u[i]), vreinterpretq_s64_s32(u[i + 4])));
+    }
+}
+
+// The forward matrix: A[v][i] = round(16384 C(v) cos((2i + 1) v pi / 16)),
+// taken through the even/odd split (sums x_i + x_(7-i) against the even
+// rows, differences against the odd rows); every product and sum is exact
+// in 32 bits, so the split gives the full product.
+constexpr int16_t kA0 = 11585, kA1 = 16069, kA2 = 15137, kA3 = 13623, kA5 = 9102, kA6 = 6270, kA7 = 3196;
+
+template <int kShift>
+inline int16x8_t dotShift(std::initializer_list<std::pair<int16x8_t, int16_t>> terms)
+{
+    int32x4_t lo = vdupq_n_s32(0), hi = vdupq_n_s32(0);
+    for (const auto& [v, k] : terms) {
+        lo = vmlal_n_s16(lo, vget_low_s16(v), k);
+        hi = vmlal_n_s16(hi, vget_high_s16(v), k);
+    }
+    // Truncating shifts: no rounding constant in either pass.
+    return vcombine_s16(vmovn_s32(vshrq_n_s32(lo, kShift)), vmovn_s32(vshrq_n_s32(hi, kShift)));
+}
+
+// out[v] = (sum over i of A[v][i] x[i]) >> kShift for eight lanes at once.
+template <int kShift>
+inline void forwardPass(const int16x8_t x[8], int16x8_t out[8])
+{
+    int16x8_t s[4], d[4];
+    for (int i = 0; i < 4; ++i) {
+        s[i] = vaddq_s16(x[i], x[7 - i]);
+        d[i] = vsubq_s16(x[i], x[7 - i]);
+    }
+    out[0] = dotShift<kShift>({{s[0], kA0}, {s[1], kA0}, {s[2], kA0}, {s[3], kA0}});
+    out[4] = dotShift<kShift>({{s[0], kA0}, {s[1], -kA0}, {s[2], -kA0}, {s[3], kA0}});
+    out[2] = dotShift<kShift>({{s[0], kA2}, {s[1], kA6}, {s[2], -kA6}, {s[3], -kA2}});
+    out[6] = dotShift<kShift>({{s[0], kA6}, {s[1], -kA2}, {s[2], kA2}, {s[3], -kA6}});
+    out[1] = dotShift<kShift>({{d[0], kA1}, {d[1], kA3}, {d[2], kA5}, {d[3], kA7}});
+    out[3] = dotShift<kShift>({{d[0], kA3}, {d[1], -kA7}, {d[2], -kA1}, {d[3], -kA5}});
+    out[5] = dotShift<kShift>({{d[0], kA5}, {d[1], -kA1}, {d[2], kA7}, {d[3], kA3}});
+    out[7] = dotShift<kShift>({{d[0], kA7}, {d[1], -kA5}, {d[2], kA3}, {d[3], -kA1}});
+}
+
+// Inverse: Q15 rounding, saturating multiplies and 16-bit saturating (or,
+// where marked, wrapping) sums; tangent constants times 32768.
+constexpr int16_t kC4 = 23170, kT1 = 6518, kT2 = 13573, kT3 = 21895;
+
+inline int16x8_t rmul(int16x8_t a, int16_t k) { return vqrdmulhq_n_s16(a, k); }
+
+inline void inversePass(const int16x8_t p[8], int16x8_t y[8])
+{
+    const int16x8_t tp17 = vqaddq_s16(p[1], rmul(p[7], kT1)), tm17 = vqsubq_s16(rmul(p[1], kT1), p[7]);
+    const int16x8_t tp35 = vaddq_s16(p[3], rmul(p[5], kT3)), tm35 = vaddq_s16(p[5], rmul(p[3], -kT3));
+    const int16x8_t b0 = vqaddq_s16(tp17, tp35), d = vqsubq_s16(tp17, tp35);
+    const int16x8_t b3 = vqaddq_s16(tm17, tm35), e = vqsubq_s16(tm17, tm35);
+    const int16x8_t b1 = rmul(vqaddq_s16(e, d), kC4), b2 = rmul(vqsubq_s16(d, e), kC4);
+    const int16x8_t tp04 = vqaddq_s16(p[4], p[0]), tm04 = vqsubq_s16(p[0], p[4]);
+    const int16x8_t tp26 = vqaddq_s16(p[2], rmul(p[6], kT2)), tm26 = vqsubq_s16(rmul(p[2], kT2), p[6]);
+    const int16x8_t a0 = vqaddq_s16(tp04, tp26), a3 = vqsubq_s16(tp04, tp26);
+    const int16x8_t a1 = vqaddq_s16(tm04, tm26), a2 = vqsubq_s16(tm04, tm26);
+    y[0] = vqaddq_s16(a0, b0);
+    y[7] = vqsubq_s16(a0, b0);
+    y[1] = vqaddq_s16(a1, b1);
+    y[6] = vqsubq_s16(a1, b1);
+    y[2] = vqaddq_s16(a2, b2);
+    y[5] = vqsubq_s16(a2, b2);
+    y[3] = vqaddq_s16(a3, b3);
+    y[4] = vqsubq_s16(a3, b3);
+}
+
+// Prescale rows: round(16384 k_u k_v), k_0 = k_4 = 1, k_n = k_(8-n) =
+// sqrt(2) cos(n pi / 16); rows 4, 7, 5, 6 repeat rows 0, 1, 3, 2.
+constexpr int16_t kPrescale[4][8] = {
+    {16384, 22725, 21407, 19266, 16384, 19266, 21407, 22725},
+    {22725, 31521, 29692, 26722, 22725, 26722, 29692, 31521},
+    {21407, 29692, 27969, 25172, 21407, 25172, 27969, 29692},
+    {19266, 26722, 25172, 22654, 19266, 22654, 25172, 26722},
+};
+constexpr int kPrescaleRow[8] = {0, 1, 2, 3, 0, 3, 2, 1};
+
+// The level 128 (shifted by 6) with the rounding half, alternating by
+// column so that ties go down in even columns and up in odd ones.
+constexpr int16_t kLevel[8] = {8223, 8224, 8223, 8224, 8223, 8224, 8223, 8224};
+
+inline int16x8_t loadRow16(const int16_t* row) { return vreinterpretq_s16_u8(vld1q_u8(reinterpret_cast<const uint8_t*>(row))); }
+inline void storeRow16(int16_t* row, int16x8_t v) { vst1q_u8(reinterpret_cast<uint8_t*>(row), vreinterpretq_u8_s16(v)); }
+
+} // namespace
+
+void dct_fdct_8x8_u8V(const uint8_t* pixelPtr, int16_t* coeffPtr, size_t srcStride, size_t dstStride)
+{
+    int16x8_t m[8], r[8];
+    for (int y = 0; y < 8; ++y) m[y] = vreinterpretq_s16_u16(vmovl_u8(vld1_u8(pixelPtr + y * srcStride)));
+    transpose8x8(m); // m[i]: pixel column i, lanes = rows
+    forwardPass<12>(m, r);
+    transpose8x8(r); // r[y]: row y of the row results, lanes = frequencies v
+    forwardPass<18>(r, m);
+    m[0] = vsubq_s16(m[0], vsetq_lane_s16(1024, vdupq_n_s16(0), 0));
+    const size_t rowStep = dstStride & ~size_t{1};
+    for (int u = 0; u < 8; ++u) storeRow16(nrk::dct::coefficientsAt(coeffPtr, u * rowStep), m[u]);
+}
+
+void dct_idct_8x8_s16V(const int16_t* coeffPtr, uint8_t* pixelPtr, size_t srcStride, size_t dstStride)
+{
+    const size_t rowStep = srcStride & ~size_t{1};
+    int16x8_t p[8], y[8];
+    for (int u = 0; u < 8; ++u)
+        p[u] = vqrdmulhq_s16(vqshlq_s16(loadRow16(nrk::dct::coefficientsAt(coeffPtr, u * rowStep)), vdupq_n_s16(4)),
+                             vld1q_s16(kPrescale[kPrescaleRow[u]]));
+    transpose8x8(p); // p[k]: coefficient column k, lanes = rows u
+    inversePass(p, y);
+    transpose8x8(y); // y[u]: row u of the first pass, lanes = columns n
+    y[0] = vaddq_s16(y[0], vld1q_s16(kLevel));
+    inversePass(y, p);
+    for (int m = 0; m < 8; ++m) vst1_u8(pixelPtr + m * dstStride, vqshrun_n_s16(p[m], 6));
+}
+
+void nrkDCTu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* dst,
+               uint32_t dstStride)
+{
+    nrk::dct::forwardBlocks<dct_fdct_8x8_u8V>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+void nrkIDCTs16V(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                 uint32_t dstStride)
+{
+    nrk::dct::inverseBlocks<dct_idct_8x8_s16V>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
