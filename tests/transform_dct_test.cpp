@@ -205,7 +205,9 @@ TEST(Dct, ForwardKernelsAgainstTheExactTransform)
             const Block p = randomBlock(r, t % 2 ? 0 : 100, t % 2 ? 255 : 140);
             const Block f = forward(p);
             EXPECT_LE(maxDistance(f, exactForward(p)), b == Binding::C ? 1 : 2);
-            if (b == Binding::Neon) EXPECT_EQ(f, neonForwardModel(p));
+            if (b == Binding::Neon) {
+                EXPECT_EQ(f, neonForwardModel(p));
+            }
         }
     });
 }
@@ -226,14 +228,18 @@ TEST(Dct, InverseKernelsAgainstTheExactTransform)
             }
             const Block p = inverse(c);
             EXPECT_LE(maxDistance(p, exactInverse(c)), 1);
-            if (b == Binding::Neon) EXPECT_EQ(p, neonInverseModel(c));
+            if (b == Binding::Neon) {
+                EXPECT_EQ(p, neonInverseModel(c));
+            }
         }
         // Saturating 16-bit arithmetic keeps extreme coefficients in range.
         Block extreme{};
         for (auto& row : extreme) row.fill(32767);
         extreme[0][0] = -32768;
         const Block p = inverse(extreme);
-        if (b == Binding::Neon) EXPECT_EQ(p, neonInverseModel(extreme));
+        if (b == Binding::Neon) {
+            EXPECT_EQ(p, neonInverseModel(extreme));
+        }
     });
 }
 
