@@ -1,6 +1,8 @@
 // Portable 8x8 cosine transforms and the portable Fourier transforms.
+#include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakDct.h"
+#include "cpu/norlakFft.h"
 
 #include <cstring>
 
@@ -148,4 +150,31 @@ void nrkIDCTs16C(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
                  uint32_t dstStride)
 {
     nrk::dct::inverseBlocks<dct_idct_8x8_s16>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+// ---- Fourier transforms (see norlakFft.h) ----------------------------------
+
+nrkStatus nrkFFTu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dst,
+                    uint32_t dstStride)
+{
+    return nrk::fft::forwardFft<uint8_t, 23, nrk::fft::ScalarOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+nrkStatus nrkFFTs16C(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dst,
+                     uint32_t dstStride)
+{
+    return nrk::fft::forwardFft<int16_t, 15, nrk::fft::ScalarOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+nrkStatus nrkIFFTf32C(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                      uint32_t dstStride)
+{
+    return nrk::fft::inverseFft<uint8_t, 23, nrk::fft::ScalarOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+nrkStatus nrkIFFTf32s16C(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                         int16_t* dst, uint32_t dstStride)
+{
+    return nrk::fft::inverseFft<int16_t, 15, nrk::fft::ScalarOps>(src, srcWidth, srcHeight, srcStride, dst,
+                                                                  dstStride);
 }

@@ -1,6 +1,6 @@
 // NEON wavelet line kernels, the NEON wavelet drivers (silent when scratch
-// memory is missing), the NEON interleaver of the inverse drivers, and the
-// NEON 8x8 cosine transforms.
+// memory is missing), the NEON interleaver of the inverse drivers, the NEON
+// 8x8 cosine transforms and the NEON Fourier transforms.
 //
 // The kernels compute eight coefficients (or sample pairs) of a line per
 // step: deinterleaving loads split even and odd samples, sums of two
@@ -12,6 +12,7 @@
 // side (line j at +j) with interleaving lane stores.
 #include "common/norlakHelper.h"
 #include "cpu/norlakDct.h"
+#include "cpu/norlakFft.h"
 #include "cpu/norlakWavelet.h"
 #include "tamsa/norlakV.h"
 
@@ -477,4 +478,261 @@ void nrkIDCTs16V(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
                  uint32_t dstStride)
 {
     nrk::dct::inverseBlocks<dct_idct_8x8_s16V>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+// ---- Fourier transforms ----------------------------------------------------
+// The drivers and the core of norlakFft.h run on four lines at once: a part
+// is a vector of four Word32, lane j belonging to row (or column) j of the
+// group, so every butterfly, twiddle product and halving is one vector
+// operation for four transforms, with the scalar rounding in every lane
+// (the Q15 product is the saturating rounding doubling multiply by the
+// twiddle shifted up 16 bits). Rows are moved into lanes and back with
+// zips and transposes; lines left over run through the scalar operations.
+
+namespace {
+
+using nrk::fft::CWord2x32;
+using nrk::fft::ScalarOps;
+
+inline int32x4_t loadS32(const uint8_t* p) { return vreinterpretq_s32_u8(vld1q_u8(p)); }
+inline void storeS32(uint8_t* p, int32x4_t v) { vst1q_u8(p, vreinterpretq_u8_s32(v)); }
+inline float32x4_t loadF32(const uint8_t* p) { return vreinterpretq_f32_u8(vld1q_u8(p)); }
+inline void storeF32(uint8_t* p, float32x4_t v) { vst1q_u8(p, vreinterpretq_u8_f32(v)); }
+
+inline int32x4_t trn64(int32x4_t a, int32x4_t b, bool second)
+{
+    const int64x2_t x = vreinterpretq_s64_s32(a), y = vreinterpretq_s64_s32(b);
+    return vreinterpretq_s32_s64(second ? vtrn2q_s64(x, y) : vtrn1q_s64(x, y));
+}
+
+// Lane j of result i = lane i of input j.
+inline void transpose4x4(int32x4_t v[4])
+{
+    const int32x4_t a = vtrn1q_s32(v[0], v[1]), b = vtrn2q_s32(v[0], v[1]);
+    const int32x4_t c = vtrn1q_s32(v[2], v[3]), d = vtrn2q_s32(v[2], v[3]);
+    v[0] = trn64(a, c, false);
+    v[1] = trn64(b, d, false);
+    v[2] = trn64(a, c, true);
+    v[3] = trn64(b, d, true);
+}
+
+inline float32x4_t reversed(float32x4_t v)
+{
+    const float32x4_t r = vrev64q_f32(v);
+    return vextq_f32(r, r, 2);
+}
+
+struct VecOps {
+    static constexpr size_t kLanes = 4;
+    using Part = int32x4_t;
+    struct Complex {
+        int32x4_t re, im;
+    };
+
+    static Part zero() { return vdupq_n_s32(0); }
+    static Part add(Part a, Part b) { return vaddq_s32(a, b); }
+    static Part sub(Part a, Part b) { return vsubq_s32(a, b); }
+    static Part L_negate(Part a) { return vqnegq_s32(a); }
+    static Part conjugated(Part a) { return vnegq_s32(a); }
+    // floor((a b + 2^14) / 2^15) = (2 a (b 2^16) + 2^31) >> 32, saturated.
+    static Part P(Part a, Word16 b) { return vqrdmulhq_n_s32(a, static_cast<int32_t>(b) * 65536); }
+    // h: the floor of the halved sum plus one where it is odd and the sum's
+    // lowest bit is set (a tie).
+    static Part tieBit(Part a, Part b, Part half) { return vandq_s32(vandq_s32(veorq_s32(a, b), half), vdupq_n_s32(1)); }
+    static Part halfSum(Part a, Part b)
+    {
+        const Part h = vhaddq_s32(a, b);
+        return vaddq_s32(h, tieBit(a, b, h));
+    }
+    static Part halfDiff(Part a, Part b)
+    {
+        const Part h = vhsubq_s32(a, b);
+        return vaddq_s32(h, tieBit(a, b, h));
+    }
+    static Part halfDiffClamped(Part a, Part b)
+    {
+        const Part h = vhsubq_s32(a, b);
+        return vqaddq_s32(h, tieBit(a, b, h));
+    }
+    static Part roundShift(Part v, uint32_t n) { return vrshlq_s32(v, vdupq_n_s32(-static_cast<int32_t>(n))); }
+    static float32x4_t toFloat(Part v) { return vcvtq_f32_s32(v); }
+    static float32x4_t times(float32x4_t f, float scale) { return vmulq_n_f32(f, scale); }
+    static Part toInt(float32x4_t f) { return vcvtq_s32_f32(f); }
+    static Part shiftLeft(Part v, uint32_t n) { return vshlq_s32(v, vdupq_n_s32(static_cast<int32_t>(n))); }
+    template <class Out>
+    static Part saturate(Part v)
+    {
+        const bool u8 = std::is_same_v<Out, uint8_t>;
+        return vmaxq_s32(vminq_s32(v, vdupq_n_s32(u8 ? 255 : 32767)), vdupq_n_s32(u8 ? 0 : -32768));
+    }
+
+    // Pairs k of the four rows (even sample in re, odd in im), shifted.
+    template <class In>
+    static void packPairs(const uint8_t* const* rows, size_t pairs, uint32_t shift, Complex* out)
+    {
+        const int32x4_t s = vdupq_n_s32(static_cast<int32_t>(shift));
+        size_t k = 0;
+        for (; k + 8 <= pairs; k += 8) {
+            int16x8_t even[4], odd[4];
+            for (int r = 0; r < 4; ++r) {
+                if constexpr (std::is_same_v<In, uint8_t>) {
+                    const uint8x8x2_t v = vld2_u8(rows[r] + 2 * k);
+                    even[r] = vreinterpretq_s16_u16(vmovl_u8(v.val[0]));
+                    odd[r] = vreinterpretq_s16_u16(vmovl_u8(v.val[1]));
+                } else {
+                    const int16x8_t a = vreinterpretq_s16_u8(vld1q_u8(rows[r] + 4 * k));
+                    const int16x8_t b = vreinterpretq_s16_u8(vld1q_u8(rows[r] + 4 * k + 16));
+                    even[r] = vuzp1q_s16(a, b);
+                    odd[r] = vuzp2q_s16(a, b);
+                }
+            }
+            const auto lanes = [&](const int16x8_t v[4], int32x4_t* pairsOut) {
+                const int16x8_t lo01 = vzip1q_s16(v[0], v[1]), lo23 = vzip1q_s16(v[2], v[3]);
+                const int16x8_t hi01 = vzip2q_s16(v[0], v[1]), hi23 = vzip2q_s16(v[2], v[3]);
+                const int16x8_t q[4] = {
+                    vreinterpretq_s16_s32(vzip1q_s32(vreinterpretq_s32_s16(lo01), vreinterpretq_s32_s16(lo23))),
+                    vreinterpretq_s16_s32(vzip2q_s32(vreinterpretq_s32_s16(lo01), vreinterpretq_s32_s16(lo23))),
+                    vreinterpretq_s16_s32(vzip1q_s32(vreinterpretq_s32_s16(hi01), vreinterpretq_s32_s16(hi23))),
+                    vreinterpretq_s16_s32(vzip2q_s32(vreinterpretq_s32_s16(hi01), vreinterpretq_s32_s16(hi23)))};
+                for (int i = 0; i < 4; ++i) {
+                    pairsOut[2 * i] = vshlq_s32(vmovl_s16(vget_low_s16(q[i])), s);
+                    pairsOut[2 * i + 1] = vshlq_s32(vmovl_s16(vget_high_s16(q[i])), s);
+                }
+            };
+            int32x4_t re[8], im[8];
+            lanes(even, re);
+            lanes(odd, im);
+            for (int i = 0; i < 8; ++i) out[k + i] = {re[i], im[i]};
+        }
+        for (; k < pairs; ++k) {
+            int32_t re[4], im[4];
+            for (int r = 0; r < 4; ++r) {
+                re[r] = nrk::shl32(ScalarOps::at<In>(rows[r], 2 * k), shift);
+                im[r] = nrk::shl32(ScalarOps::at<In>(rows[r], 2 * k + 1), shift);
+            }
+            out[k] = {vld1q_s32(re), vld1q_s32(im)};
+        }
+    }
+    template <class In>
+    static void packFirst(const uint8_t* const* rows, uint32_t shift, Complex* out)
+    {
+        int32_t re[4];
+        for (int r = 0; r < 4; ++r) re[r] = nrk::shl32(ScalarOps::at<In>(rows[r], 0), shift);
+        out[0] = {vld1q_s32(re), zero()};
+    }
+
+    // Value k of row j (lane j) to bytes 8k .. 8k+7 of row j.
+    static void storeInts(const Complex* v, size_t n, uint8_t* const* rows)
+    {
+        size_t k = 0;
+        for (; k + 2 <= n; k += 2) {
+            const int32x4_t a = vzip1q_s32(v[k].re, v[k].im), b = vzip2q_s32(v[k].re, v[k].im);
+            const int32x4_t c = vzip1q_s32(v[k + 1].re, v[k + 1].im), d = vzip2q_s32(v[k + 1].re, v[k + 1].im);
+            storeS32(rows[0] + 8 * k, trn64(a, c, false));
+            storeS32(rows[1] + 8 * k, trn64(a, c, true));
+            storeS32(rows[2] + 8 * k, trn64(b, d, false));
+            storeS32(rows[3] + 8 * k, trn64(b, d, true));
+        }
+        for (; k < n; ++k) {
+            int32_t re[4], im[4];
+            vst1q_s32(re, v[k].re);
+            vst1q_s32(im, v[k].im);
+            for (int r = 0; r < 4; ++r) {
+                const int32_t pair[2] = {re[r], im[r]};
+                std::memcpy(rows[r] + 8 * k, pair, sizeof pair);
+            }
+        }
+    }
+    // Columns col .. col+3 of count rows of CWord2x32, lane j = column col+j.
+    static void loadColumn(const uint8_t* base, size_t pitch, size_t count, size_t col, Complex* out)
+    {
+        for (size_t y = 0; y < count; ++y) {
+            const uint8_t* p = base + y * pitch + 8 * col;
+            const int32x4_t a = loadS32(p), b = loadS32(p + 16);
+            out[y] = {vuzp1q_s32(a, b), vuzp2q_s32(a, b)};
+        }
+    }
+    template <class Conv>
+    static void storeFloats(uint8_t* at, Complex v, const Conv& conv)
+    {
+        const float32x4_t re = conv(v.re), im = conv(v.im);
+        storeF32(at, vzip1q_f32(re, im));
+        storeF32(at + 16, vzip2q_f32(re, im));
+    }
+    static void mirrorColumns(uint8_t* base, size_t pitch, uint32_t H, uint32_t W, size_t col)
+    {
+        if (col == 0) {
+            for (size_t j = 1; j < kLanes; ++j) ScalarOps::mirrorColumns(base, pitch, H, W, j);
+            return;
+        }
+        // Columns col .. col+3 lie inside (0, W/2): they land, reversed, on
+        // W-col-3 .. W-col.
+        for (size_t m = 0; m < H; ++m) {
+            const uint8_t* p = base + m * pitch + 8 * col;
+            const float32x4_t a = loadF32(p), b = loadF32(p + 16);
+            const float32x4_t re = reversed(vuzp1q_f32(a, b)), im = vnegq_f32(reversed(vuzp2q_f32(a, b)));
+            uint8_t* q = base + ((H - m) % H) * pitch + 8 * (W - col - 3);
+            storeF32(q, vzip1q_f32(re, im));
+            storeF32(q + 16, vzip2q_f32(re, im));
+        }
+    }
+    // Complex values k of the four float rows, converted, parts swapped.
+    template <class Conv>
+    static void loadSpectrum(const uint8_t* const* rows, size_t n, const Conv& conv, Complex* out)
+    {
+        size_t k = 0;
+        for (; k + 2 <= n; k += 2) {
+            int32x4_t v[4];
+            for (int r = 0; r < 4; ++r) v[r] = conv(loadF32(rows[r] + 8 * k));
+            transpose4x4(v); // re k, im k, re k+1, im k+1 of the four rows
+            out[k] = {v[1], v[0]};
+            out[k + 1] = {v[3], v[2]};
+        }
+        for (; k < n; ++k) {
+            float re[4], im[4];
+            for (int r = 0; r < 4; ++r) {
+                re[r] = ScalarOps::at<float>(rows[r], 2 * k);
+                im[r] = ScalarOps::at<float>(rows[r], 2 * k + 1);
+            }
+            out[k] = {conv(vld1q_f32(im)), conv(vld1q_f32(re))};
+        }
+    }
+    // Four samples (columns col .. col+3) of one row.
+    template <class Out, class Sat>
+    static void storeSamples(uint8_t* row, size_t col, Part v, const Sat& sat)
+    {
+        const int16x4_t s = vmovn_s32(sat(v));
+        if constexpr (std::is_same_v<Out, uint8_t>) {
+            const uint32_t bytes = vget_lane_u32(vreinterpret_u32_u8(vmovn_u16(vreinterpretq_u16_s16(vcombine_s16(s, s)))), 0);
+            std::memcpy(row + col, &bytes, 4);
+        } else {
+            vst1_u8(row + 2 * col, vreinterpret_u8_s16(s));
+        }
+    }
+};
+
+} // namespace
+
+nrkStatus nrkFFTu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dst,
+                    uint32_t dstStride)
+{
+    return nrk::fft::forwardFft<uint8_t, 23, VecOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+nrkStatus nrkFFTs16V(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dst,
+                     uint32_t dstStride)
+{
+    return nrk::fft::forwardFft<int16_t, 15, VecOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+nrkStatus nrkIFFTf32V(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                      uint32_t dstStride)
+{
+    return nrk::fft::inverseFft<uint8_t, 23, VecOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+}
+
+nrkStatus nrkIFFTf32s16V(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                         int16_t* dst, uint32_t dstStride)
+{
+    return nrk::fft::inverseFft<int16_t, 15, VecOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
