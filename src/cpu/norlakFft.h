@@ -438,11 +438,12 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
         return NORLAK_SUCCESS;
     }
 
-    const size_t lane = sizeof(typename Lanes::Complex);
-    ScratchBlock scratch(uint64_t{W} * R * 8 + uint64_t{M} * 2 * lane);
+    // R rows of W CWord2x32, then tempIn and tempOut at a 16-byte boundary.
+    const size_t interBytes = (size_t{W} * R * 8 + 15) / 16 * 16;
+    ScratchBlock scratch(interBytes + uint64_t{M} * 2 * sizeof(typename Lanes::Complex));
     if (!scratch.get()) return NORLAK_ENORES;
-    uint8_t* inter = scratch.get(); // R rows of W CWord2x32
-    uint8_t* temp = inter + size_t{W} * R * 8;
+    uint8_t* inter = scratch.get();
+    uint8_t* temp = inter + interBytes;
     // Source rows r .. r + L - 1 (of 0 .. H/2): inverse along the rows.
     const auto rowPass = [&]<class Ops>(Ops ops, size_t r) {
         using C = typename Ops::Complex;
