@@ -363,16 +363,23 @@ inline void transpose8x8(int16x8_t m[8])
 // in 32 bits, so the split gives the full product.
 constexpr int16_t kA0 = 11585, kA1 = 16069, kA2 = 15137, kA3 = 13623, kA5 = 9102, kA6 = 6270, kA7 = 3196;
 
+// (a ka + b kb + c kc + d kd) >> kShift, exact in 32 bits, kept as 16 bits.
 template <int kShift>
-inline int16x8_t dotShift(std::initializer_list<std::pair<int16x8_t, int16_t>> terms)
+inline int16x8_t dot4(int16x8_t a, int16_t ka, int16x8_t b, int16_t kb, int16x8_t c, int16_t kc, int16x8_t d,
+                      int16_t kd)
 {
-    int32x4_t lo = vdupq_n_s32(0), hi = vdupq_n_s32(0);
-    for (const auto& [v, k] : terms) {
-        lo = vmlal_n_s16(lo, vget_low_s16(v), k);
-        hi = vmlal_n_s16(hi, vget_high_s16(v), k);
-    }
+    int32x4_t lo = vmull_n_s16(vget_low_s16(a), ka), hi = vmull_n_s16(vget_high_s16(a), ka);
+    lo = vmlal_n_s16(lo, vget_low_s16(b), kb);
+    hi = vmlal_n_s16(hi, vget_high_s16(b), kb);
+    lo = vmlal_n_s16(lo, vget_low_s16(c), kc);
+    hi = vmlal_n_s16(hi, vget_high_s16(c), kc);
+    lo = vmlal_n_s16(lo, vget_low_s16(d), kd);
+    hi = vmlal_n_s16(hi, vget_high_s16(d), kd);
     // Truncating shifts: no rounding constant in either pass.
-    return vcombine_s16(vmovn_s32(vshrq_n_s32(lo, kShift)), vmovn_s32(vshrq_n_s32(hi, kShift)));
+    if constexpr (kShift <= 16)
+        return vcombine_s16(vshrn_n_s32(lo, kShift), vshrn_n_s32(hi, kShift));
+    else
+        return vcombine_s16(vmovn_s32(vshrq_n_s32(lo, kShift)), vmovn_s32(vshrq_n_s32(hi, kShift)));
 }
 
 // out[v] = (sum over i of A[v][i] x[i]) >> kShift for eight lanes at once.
@@ -384,14 +391,14 @@ inline void forwardPass(const int16x8_t x[8], int16x8_t out[8])
         s[i] = vaddq_s16(x[i], x[7 - i]);
         d[i] = vsubq_s16(x[i], x[7 - i]);
     }
-    out[0] = dotShift<kShift>({{s[0], kA0}, {s[1], kA0}, {s[2], kA0}, {s[3], kA0}});
-    out[4] = dotShift<kShift>({{s[0], kA0}, {s[1], -kA0}, {s[2], -kA0}, {s[3], kA0}});
-    out[2] = dotShift<kShift>({{s[0], kA2}, {s[1], kA6}, {s[2], -kA6}, {s[3], -kA2}});
-    out[6] = dotShift<kShift>({{s[0], kA6}, {s[1], -kA2}, {s[2], kA2}, {s[3], -kA6}});
-    out[1] = dotShift<kShift>({{d[0], kA1}, {d[1], kA3}, {d[2], kA5}, {d[3], kA7}});
-    out[3] = dotShift<kShift>({{d[0], kA3}, {d[1], -kA7}, {d[2], -kA1}, {d[3], -kA5}});
-    out[5] = dotShift<kShift>({{d[0], kA5}, {d[1], -kA1}, {d[2], kA7}, {d[3], kA3}});
-    out[7] = dotShift<kShift>({{d[0], kA7}, {d[1], -kA5}, {d[2], kA3}, {d[3], -kA1}});
+    out[0] = dot4<kShift>(s[0], kA0, s[1], kA0, s[2], kA0, s[3], kA0);
+    out[4] = dot4<kShift>(s[0], kA0, s[1], -kA0, s[2], -kA0, s[3], kA0);
+    out[2] = dot4<kShift>(s[0], kA2, s[1], kA6, s[2], -kA6, s[3], -kA2);
+    out[6] = dot4<kShift>(s[0], kA6, s[1], -kA2, s[2], kA2, s[3], -kA6);
+    out[1] = dot4<kShift>(d[0], kA1, d[1], kA3, d[2], kA5, d[3], kA7);
+    out[3] = dot4<kShift>(d[0], kA3, d[1], -kA7, d[2], -kA1, d[3], -kA5);
+    out[5] = dot4<kShift>(d[0], kA5, d[1], -kA1, d[2], kA7, d[3], kA3);
+    out[7] = dot4<kShift>(d[0], kA7, d[1], -kA5, d[2], kA3, d[3], -kA1);
 }
 
 // Inverse: Q15 rounding, saturating multiplies and 16-bit saturating (or,
