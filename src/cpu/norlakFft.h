@@ -34,7 +34,7 @@
 
 namespace nrk::fft {
 
-// ---- Scalar operations ------------------------------------------------------
+// ---- Helpers and scalar operations -----------------------------------------
 
 inline uint32_t bitrev(uint32_t x, uint32_t bits)
 {
@@ -50,10 +50,12 @@ inline Word32 satu8(Word32 var) { return std::clamp<Word32>(var, 0, 255); }
 inline Word32 sats16(Word32 var) { return std::clamp<Word32>(var, -32768, 32767); }
 inline float fix2float(int var, int precision) { return static_cast<float>(var) * std::ldexp(1.0f, -precision); }
 
-
 inline Word32 wrap32(int64_t v) { return static_cast<Word32>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 inline Word32 halve(int64_t v) { return wrap32((v + ((v >> 1) & 1)) >> 1); }
-inline Word32 halveClamped(int64_t v) { return static_cast<Word32>(std::min<int64_t>((v + ((v >> 1) & 1)) >> 1, INT32_MAX)); }
+inline Word32 halveClamped(int64_t v)
+{
+    return static_cast<Word32>(std::min<int64_t>((v + ((v >> 1) & 1)) >> 1, INT32_MAX));
+}
 
 struct ScalarOps {
     static constexpr size_t kLanes = 1;

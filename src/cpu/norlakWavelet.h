@@ -87,7 +87,10 @@ inline int32_t lowPass53(int32_t m2, int32_t m1, int32_t c, int32_t p1, int32_t 
 {
     return ((m1 + p1) * kLp1 + c * kLp0 - (m2 + p2) * kLp2 + 8192) >> 14;
 }
-inline int32_t highPass53(int32_t m1, int32_t c, int32_t p1) { return (c * kInvSqrt2 - (m1 + p1) * kHp1 + 0x4000) >> 15; }
+inline int32_t highPass53(int32_t m1, int32_t c, int32_t p1)
+{
+    return (c * kInvSqrt2 - (m1 + p1) * kHp1 + 0x4000) >> 15;
+}
 
 inline int16_t keep16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 inline uint8_t clampU8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }

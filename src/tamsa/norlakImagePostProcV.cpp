@@ -26,7 +26,8 @@ inline Wide widen(const int16_t* p)
 // a + 2b + c
 inline Wide smooth(Wide a, Wide b, Wide c)
 {
-    return {vaddq_s32(vaddq_s32(a.lo, c.lo), vshlq_n_s32(b.lo, 1)), vaddq_s32(vaddq_s32(a.hi, c.hi), vshlq_n_s32(b.hi, 1))};
+    return {vaddq_s32(vaddq_s32(a.lo, c.lo), vshlq_n_s32(b.lo, 1)),
+            vaddq_s32(vaddq_s32(a.hi, c.hi), vshlq_n_s32(b.hi, 1))};
 }
 inline Wide absDiff(Wide a, Wide b) { return {vabdq_s32(a.lo, b.lo), vabdq_s32(a.hi, b.hi)}; }
 

@@ -44,12 +44,18 @@ inline Wide difference(int16x8_t a, int16x8_t b)
     return {vsubl_s16(vget_low_s16(a), vget_low_s16(b)), vsubl_s16(vget_high_s16(a), vget_high_s16(b))};
 }
 inline Wide times(Wide v, int32_t k) { return {vmulq_n_s32(v.lo, k), vmulq_n_s32(v.hi, k)}; }
-inline Wide times(int16x8_t v, int16_t k) { return {vmull_n_s16(vget_low_s16(v), k), vmull_n_s16(vget_high_s16(v), k)}; }
+inline Wide times(int16x8_t v, int16_t k)
+{
+    return {vmull_n_s16(vget_low_s16(v), k), vmull_n_s16(vget_high_s16(v), k)};
+}
 inline Wide plusTimes(Wide acc, int16x8_t v, int16_t k)
 {
     return {vmlal_n_s16(acc.lo, vget_low_s16(v), k), vmlal_n_s16(acc.hi, vget_high_s16(v), k)};
 }
-inline Wide minusTimes(Wide acc, Wide v, int32_t k) { return {vmlsq_n_s32(acc.lo, v.lo, k), vmlsq_n_s32(acc.hi, v.hi, k)}; }
+inline Wide minusTimes(Wide acc, Wide v, int32_t k)
+{
+    return {vmlsq_n_s32(acc.lo, v.lo, k), vmlsq_n_s32(acc.hi, v.hi, k)};
+}
 // (v + 2^(S-1)) >> S: the rounding of the scalar formulas.
 template <int S>
 inline Wide roundShift(Wide v)
@@ -442,8 +448,15 @@ constexpr int kPrescaleRow[8] = {0, 1, 2, 3, 0, 3, 2, 1};
 // column so that ties go down in even columns and up in odd ones.
 constexpr int16_t kLevel[8] = {8223, 8224, 8223, 8224, 8223, 8224, 8223, 8224};
 
-inline int16x8_t loadRow16(const int16_t* row) { return vreinterpretq_s16_u8(vld1q_u8(reinterpret_cast<const uint8_t*>(row))); }
-inline void storeRow16(int16_t* row, int16x8_t v) { vst1q_u8(reinterpret_cast<uint8_t*>(row), vreinterpretq_u8_s16(v)); }
+// Coefficient rows as bytes: they may start at any address.
+inline int16x8_t loadRow16(const int16_t* row)
+{
+    return vreinterpretq_s16_u8(vld1q_u8(reinterpret_cast<const uint8_t*>(row)));
+}
+inline void storeRow16(int16_t* row, int16x8_t v)
+{
+    vst1q_u8(reinterpret_cast<uint8_t*>(row), vreinterpretq_u8_s16(v));
+}
 
 } // namespace
 
@@ -545,7 +558,10 @@ struct VecOps {
     static Part P(Part a, Word16 b) { return vqrdmulhq_n_s32(a, static_cast<int32_t>(b) * 65536); }
     // h: the floor of the halved sum plus one where it is odd and the sum's
     // lowest bit is set (a tie).
-    static Part tieBit(Part a, Part b, Part half) { return vandq_s32(vandq_s32(veorq_s32(a, b), half), vdupq_n_s32(1)); }
+    static Part tieBit(Part a, Part b, Part half)
+    {
+        return vandq_s32(vandq_s32(veorq_s32(a, b), half), vdupq_n_s32(1));
+    }
     static Part halfSum(Part a, Part b)
     {
         const Part h = vhaddq_s32(a, b);
@@ -710,7 +726,8 @@ struct VecOps {
     {
         const int16x4_t s = vmovn_s32(sat(v));
         if constexpr (std::is_same_v<Out, uint8_t>) {
-            const uint32_t bytes = vget_lane_u32(vreinterpret_u32_u8(vmovn_u16(vreinterpretq_u16_s16(vcombine_s16(s, s)))), 0);
+            const uint8x8_t b = vmovn_u16(vreinterpretq_u16_s16(vcombine_s16(s, s)));
+            const uint32_t bytes = vget_lane_u32(vreinterpret_u32_u8(b), 0);
             std::memcpy(row + col, &bytes, 4);
         } else {
             vst1_u8(row + 2 * col, vreinterpret_u8_s16(s));
