@@ -140,9 +140,13 @@ inline float orthogonalised(float* At, size_t astep, uint32_t i, uint32_t m)
 
 // A unit vector orthogonal to the rows before row i: the constant vector
 // first. When that lies in their span (two or more zero singular values, an
-// all-zero matrix) its remainder is 0 and would be divided by 0; the unit
-// vectors e0, e1, ... are tried in its place until one keeps a non-zero
-// norm. If none does (the earlier rows are not finite) the row stays 0.
+// all-zero matrix) its remainder is 0 and would be divided by 0. The unit
+// vector e_c with the least weight sum over j < i of At[j][c]^2 (the first
+// of equal ones) takes its place: as those rows are orthonormal its
+// remainder keeps a squared norm of at least (m - i) / m, where a unit
+// vector taken only because rounding left it a non-zero remainder would be
+// noise scaled up. If even that remainder is 0 (rows that are not finite)
+// the row stays 0.
 template <class Ops>
 inline void completeRow(float* At, size_t astep, uint32_t i, uint32_t m)
 {
@@ -150,9 +154,19 @@ inline void completeRow(float* At, size_t astep, uint32_t i, uint32_t m)
     const float fill = static_cast<float>(1.0 / m);
     for (uint32_t c = 0; c < m; ++c) row[c] = fill;
     float sd = orthogonalised<Ops>(At, astep, i, m);
-    for (uint32_t e = 0; sd == 0.0f && e < m; ++e) {
+    if (sd == 0.0f) {
+        uint32_t best = 0;
+        float least = 0.0f;
+        for (uint32_t c = 0; c < m; ++c) {
+            float weight = 0.0f;
+            for (uint32_t j = 0; j < i; ++j) weight = weight + At[j * astep + c] * At[j * astep + c];
+            if (c == 0 || weight < least) {
+                least = weight;
+                best = c;
+            }
+        }
         std::memset(row, 0, size_t{m} * sizeof(float));
-        row[e] = 1.0f;
+        row[best] = 1.0f;
         sd = orthogonalised<Ops>(At, astep, i, m);
     }
     if (sd != 0.0f) Ops::scale(row, m, 1.0f / sd);

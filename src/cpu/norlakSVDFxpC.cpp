@@ -149,14 +149,27 @@ Fx orthogonalised(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m
 }
 
 // As in the float SVD: the constant vector, or when its remainder is 0 the
-// first unit vector whose remainder is not.
+// unit vector e_c of least weight sum over j < i of At[j][c]^2.
 void completeRow(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m, Fx fill)
 {
     const Row row{Ats + i * astep, Qat + i * astep};
     for (int32_t c = 0; c < m; ++c) row.set(c, fill);
     Fx sd = orthogonalised(Ats, Qat, astep, i, m);
-    for (int32_t e = 0; sd.m == 0 && e < m; ++e) {
-        for (int32_t c = 0; c < m; ++c) row.set(c, c == e ? kUnit : Fx{0, kZeroExponent});
+    if (sd.m == 0) {
+        int32_t best = 0;
+        Fx least{0, kZeroExponent};
+        for (int32_t c = 0; c < m; ++c) {
+            Fx weight = kStart;
+            for (int32_t j = 0; j < i; ++j) {
+                const Fx v{Ats[j * astep + c], Qat[j * astep + c]};
+                weight = add(weight, product(v, v));
+            }
+            if (c == 0 || larger(least, weight)) {
+                least = weight;
+                best = c;
+            }
+        }
+        for (int32_t c = 0; c < m; ++c) row.set(c, c == best ? kUnit : Fx{0, kZeroExponent});
         sd = orthogonalised(Ats, Qat, astep, i, m);
     }
     if (sd.m != 0) scaleRow(row, m, reciprocal(sd));
