@@ -184,8 +184,10 @@ TEST(SVDf32, DiagonalMatrixIsNotRotatedAndOnlyThePortableMemberSorts)
 }
 
 // Two or more zero singular values put the constant vector into the span of
-// the rows completed before; its remainder is 0. The completion then takes
-// a unit vector instead of dividing by 0: U stays orthonormal and finite.
+// the rows completed before; its remainder is 0 (4x4) or rounding noise
+// (3x3, 5x2). The completion then takes a unit vector instead of dividing
+// by 0 or scaling the noise up into a copy of an earlier vector: U stays
+// orthonormal and finite.
 TEST(SVDf32, ZeroSingularValuesCompleteAnOrthonormalBasis)
 {
     struct Case {
@@ -197,6 +199,8 @@ TEST(SVDf32, ZeroSingularValuesCompleteAnOrthonormalBasis)
     for (uint32_t r = 0; r < 4; ++r) rank1[r * 4] = 1.0f; // one non-zero column (1,1,1,1)
     const Case cases[] = {
         {"all-zero 4x4", 4, 4, Mat(16, 0.0f)},
+        {"all-zero 3x3", 3, 3, Mat(9, 0.0f)},
+        {"all-zero 5x2", 5, 2, Mat(10, 0.0f)},
         {"all-zero 2x6", 2, 6, Mat(12, 0.0f)},
         {"constant column, rest zero", 4, 4, rank1},
     };
@@ -823,3 +827,286 @@ TEST(Solvef32, AgreesWithOpenCVSolveBySVD)
     }
 }
 #endif
+
+// ---- Fixed point: basic operations ------------------------------------------------
+
+TEST(BasicOp, MantissaExponentOperations)
+{
+    using namespace nrk::basicop;
+    Word16 q = 0;
+    EXPECT_EQ(multh_32(INT32_MIN, INT32_MIN), 0x40000000);
+    EXPECT_EQ(multh_32(-3, 1), -1); // floor of -3 / 2^32
+    // 1 + 1 overflows: the exact sum halved, exponent one lower (the value 2).
+    EXPECT_EQ(L_add_diffQ(0x40000000, 30, 0x40000000, 30, &q), 0x40000000);
+    EXPECT_EQ(q, 29);
+    EXPECT_EQ(L_add_diffQ(INT32_MIN, 0, INT32_MIN, 0, &q), INT32_MIN);
+    EXPECT_EQ(q, -1);
+    // 1 + 0.5 from either side: aligned to 30 fractional bits, 1.5 * 2^30.
+    EXPECT_EQ(L_add_diffQ(0x40000000, 30, 0x40000000, 31, &q), 0x60000000);
+    EXPECT_EQ(q, 30);
+    EXPECT_EQ(L_add_diffQ(0x40000000, 31, 0x40000000, 30, &q), 0x60000000);
+    EXPECT_EQ(q, 30);
+    EXPECT_EQ(L_add_diffQ(5, 3, -5, 3, &q), 0);
+    EXPECT_EQ(q, 127);
+    // 32 fractional bits finer: dropped; 1 with 8 fractional bits normalised.
+    EXPECT_EQ(L_add_diffQ(3, 40, 1, 8, &q), 0x40000000);
+    EXPECT_EQ(q, 38);
+
+    q = 99;
+    EXPECT_EQ(invert_newton_64(0x40000000, 0, &q), 0x55555555);
+    EXPECT_EQ(q, 0);
+    EXPECT_EQ(invert_newton_64(3, 0, &q), 0x55555555);
+    EXPECT_EQ(q, 29);
+    q = 99;
+    EXPECT_EQ(invert_newton_64(0, 5, &q), 0);
+    EXPECT_EQ(q, 99);
+    // Five steps: 2^61 / (|L| 2^N) to about 2e-8, negated for negative L.
+    for (Word32 L : {3, -7, 12345678, 0x40000001, 0x55555555, 0x7FFFFFFF, INT32_MIN}) {
+        SCOPED_TRACE(L);
+        const double exact = std::ldexp(1.0, 61) / (std::fabs(double(L)) * std::ldexp(1.0, norm_l(L)));
+        const Word32 y = invert_newton_64(L, 5, &q);
+        EXPECT_EQ(q, norm_l(L));
+        EXPECT_NEAR(double(y) * (L < 0 ? -1 : 1), exact, 5e-8 * exact);
+    }
+
+    EXPECT_EQ(sqrt_hardware(0x40000000, &q), 0x800000);
+    EXPECT_EQ(q, 0);
+    q = 99;
+    EXPECT_EQ(sqrt_hardware(-1, &q), -1);
+    EXPECT_EQ(sqrt_hardware(0, &q), 0);
+    EXPECT_EQ(q, 99);
+    // The integer nearest to sqrt(a 2^16), a = v shifted left by an even count into [2^29, 2^31).
+    for (Word32 v : {1, 2, 3, 12345, 0x20000000, 0x30000001, 0x5A827999, 0x7FFFFFFF}) {
+        SCOPED_TRACE(v);
+        const int h = norm_l(v) / 2;
+        const long double a = std::ldexp(static_cast<long double>(v), 2 * h + 16);
+        EXPECT_EQ(sqrt_hardware(v, &q), static_cast<Word32>(std::llround(std::sqrt(a))));
+        EXPECT_EQ(q, h);
+    }
+}
+
+// ---- Fixed point: SVD and back-substitution ----------------------------------------
+
+namespace {
+
+// Exact conversion of a float into a normalised mantissa and exponent.
+void toFixed(float v, int32_t& m, int16_t& q)
+{
+    if (v == 0.0f) {
+        m = 0;
+        q = 30;
+        return;
+    }
+    int e = 0;
+    const double f = std::frexp(double(v), &e);
+    m = static_cast<int32_t>(std::ldexp(f, 31));
+    q = static_cast<int16_t>(31 - e);
+}
+
+double valueOf(int32_t m, int16_t q) { return std::ldexp(double(m), -q); }
+
+struct FixedMatrix {
+    std::vector<int32_t> m;
+    std::vector<int16_t> q;
+    explicit FixedMatrix(size_t n, int32_t fill = 0x5A5A5A5A) : m(n, fill), q(n, 0x5A5A) {}
+    explicit FixedMatrix(const Mat& a) : m(a.size()), q(a.size())
+    {
+        for (size_t i = 0; i < a.size(); ++i) toFixed(a[i], m[i], q[i]);
+    }
+    std::vector<double> values(size_t count) const
+    {
+        std::vector<double> v(count);
+        for (size_t i = 0; i < count; ++i) v[i] = valueOf(m[i], q[i]);
+        return v;
+    }
+    bool operator==(const FixedMatrix&) const = default;
+};
+
+struct FixedSvd {
+    FixedMatrix w, U, Vt;
+    FixedSvd(uint32_t m, uint32_t n) : w(n), U(size_t{m} * n), Vt(size_t{n} * n) {}
+    void run(const FixedMatrix& A, uint32_t m, uint32_t n)
+    {
+        nrkSVDs32C(A.m.data(), A.q.data(), m, n, w.m.data(), w.q.data(), U.m.data(), U.q.data(), Vt.m.data(),
+                   Vt.q.data());
+    }
+    // As a float decomposition: w k values, U m x k, Vt k x n.
+    Svd asFloat(uint32_t m, uint32_t n) const
+    {
+        const uint32_t k = minOf(m, n);
+        auto f = [](const std::vector<double>& d) { return Mat(d.begin(), d.end()); };
+        return {f(w.values(k)), f(U.values(size_t{m} * k)), f(Vt.values(size_t{k} * n))};
+    }
+};
+
+} // namespace
+
+TEST(SVDs32, AgreesWithTheFloatDecompositionOfTheSameValues)
+{
+    bind(Binding::C);
+    for (const Shape s : {Shape{5, 3}, Shape{3, 5}, Shape{4, 4}, Shape{7, 2}, Shape{1, 3}, Shape{3, 1}, Shape{9, 9}}) {
+        SCOPED_TRACE(std::to_string(s.m) + "x" + std::to_string(s.n));
+        const Mat A = randomMatrix(s.m, s.n, 900 + s.m * 10 + s.n);
+        FixedSvd fx(s.m, s.n);
+        fx.run(FixedMatrix(A), s.m, s.n);
+        const Svd got = fx.asFloat(s.m, s.n), want = svdEntry(A, s.m, s.n);
+        const uint32_t k = minOf(s.m, s.n);
+        const double tol = 1e-4 * want.w[0];
+        for (uint32_t i = 0; i < k; ++i) {
+            EXPECT_NEAR(got.w[i], want.w[i], tol) << i;
+            double dot = 0;
+            for (uint32_t c = 0; c < s.n; ++c) dot += double(got.Vt[size_t{i} * s.n + c]) * want.Vt[size_t{i} * s.n + c];
+            const float sign = dot < 0 ? -1.0f : 1.0f;
+            for (uint32_t c = 0; c < s.n; ++c) EXPECT_NEAR(sign * got.Vt[size_t{i} * s.n + c], want.Vt[size_t{i} * s.n + c], 1e-4);
+            for (uint32_t r = 0; r < s.m; ++r) EXPECT_NEAR(sign * got.U[size_t{r} * k + i], want.U[size_t{r} * k + i], 1e-4);
+        }
+        EXPECT_LT(reconstructionError(A, got, s.m, s.n), tol);
+        // Outputs zeroed past the shape of a wide matrix.
+        if (s.m < s.n) {
+            for (size_t i = k; i < s.n; ++i) EXPECT_EQ(fx.w.m[i], 0);
+            for (size_t i = size_t{k} * k; i < size_t{s.m} * s.n; ++i) EXPECT_EQ(fx.U.m[i], 0);
+        }
+    }
+}
+
+TEST(SVDs32, ZeroMatrixCompletesAnOrthonormalBasis)
+{
+    for (const Shape s : {Shape{4, 3}, Shape{3, 3}, Shape{2, 5}}) {
+        SCOPED_TRACE(std::to_string(s.m) + "x" + std::to_string(s.n));
+        const uint32_t k = minOf(s.m, s.n);
+        FixedSvd fx(s.m, s.n);
+        fx.run(FixedMatrix(Mat(size_t{s.m} * s.n, 0.0f)), s.m, s.n);
+        const Svd f = fx.asFloat(s.m, s.n);
+        EXPECT_EQ(f.w, Mat(k, 0.0f));
+        EXPECT_LT(orthonormalityError(f.U, s.m, k, true), 1e-6);
+        EXPECT_LT(orthonormalityError(f.Vt, k, s.n, false), 1e-6);
+    }
+}
+
+TEST(SVDs32, RefusalsLogOrReturnWithoutWritingAnything)
+{
+    const FixedMatrix A(Mat{1, 2, 3, 4, 5, 6});
+    const std::string assertion =
+        "src/cpu/norlakSVDC@1068: (A!=__null) && (Qa!=__null) && (m > 0) && (n > 0) && (w!=__null) && "
+        "(Qw!=__null) && (U!=__null) && (Qu!=__null) && (Vt!=__null) && (Qvt!=__null) Assertion failed\n";
+    struct Case {
+        const char* name;
+        bool nullA, nullQvt;
+        uint32_t m, n;
+    };
+    const Case cases[] = {{"A null", true, false, 3, 2}, {"Qvt null", false, true, 3, 2}, {"m 0", false, false, 0, 2},
+                          {"n 0", false, false, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedSvd fx(3, 2);
+        const FixedSvd before = fx;
+        LogCapture log;
+        nrkSVDs32C(c.nullA ? nullptr : A.m.data(), A.q.data(), c.m, c.n, fx.w.m.data(), fx.w.q.data(), fx.U.m.data(),
+                   fx.U.q.data(), fx.Vt.m.data(), c.nullQvt ? nullptr : fx.Vt.q.data());
+        EXPECT_EQ(log.messages(nrk::kTagLib), std::vector<std::string>{assertion});
+        EXPECT_EQ(fx.w, before.w);
+        EXPECT_EQ(fx.U, before.U);
+        EXPECT_EQ(fx.Vt, before.Vt);
+    }
+
+    // No scratch, and a work size past 32 bits (6 n (m + n) for m = n =
+    // 2^16): nothing requested that could wrap, nothing written.
+    static int requests, nullReleases;
+    const auto obtain = nrkGetScratchBufferUnaligned_;
+    const auto release = nrkReleaseScratchBuffer_;
+    nrkGetScratchBufferUnaligned_ = [](uint32_t) -> void* {
+        ++requests;
+        return nullptr;
+    };
+    nrkReleaseScratchBuffer_ = [](void* p) { nullReleases += p == nullptr; };
+    for (uint32_t size : {3u, 0x10000u}) {
+        requests = nullReleases = 0;
+        FixedSvd fx(3, 2);
+        const FixedSvd before = fx;
+        nrkSVDs32C(A.m.data(), A.q.data(), size, size == 3 ? 2 : size, fx.w.m.data(), fx.w.q.data(), fx.U.m.data(),
+                   fx.U.q.data(), fx.Vt.m.data(), fx.Vt.q.data());
+        EXPECT_EQ(requests, size == 3 ? 1 : 0);
+        EXPECT_EQ(nullReleases, 1);
+        EXPECT_EQ(fx.w, before.w);
+        EXPECT_EQ(fx.U, before.U);
+        EXPECT_EQ(fx.Vt, before.Vt);
+    }
+    nrkGetScratchBufferUnaligned_ = obtain;
+    nrkReleaseScratchBuffer_ = release;
+}
+
+TEST(SVBkSb32s, SolvesLikeTheFloatLeastSquaresSolver)
+{
+    bind(Binding::C);
+    constexpr uint32_t m = 6, n = 3;
+    const Mat A = randomMatrix(m, n, 1234), B = randomMatrix(m, 2, 1235);
+    FixedSvd fx(m, n);
+    fx.run(FixedMatrix(A), m, n);
+    const FixedMatrix b(B);
+    // The float solutions of the two columns of B.
+    Mat want[2];
+    for (int c = 0; c < 2; ++c) {
+        const Mat col{B[c], B[2 + c], B[4 + c], B[6 + c], B[8 + c], B[10 + c]};
+        want[c] = Mat(n);
+        nrkSolvef32(A.data(), n, m, col.data(), want[c].data());
+    }
+    // U as given (columns, pitch n) or transposed (rows, pitch m); Vt as
+    // given (rows) or transposed (columns).
+    FixedMatrix Ut(size_t{n} * m), V(size_t{n} * n);
+    for (uint32_t r = 0; r < m; ++r)
+        for (uint32_t c = 0; c < n; ++c) {
+            Ut.m[c * m + r] = fx.U.m[r * n + c];
+            Ut.q[c * m + r] = fx.U.q[r * n + c];
+        }
+    for (uint32_t r = 0; r < n; ++r)
+        for (uint32_t c = 0; c < n; ++c) {
+            V.m[c * n + r] = fx.Vt.m[r * n + c];
+            V.q[c * n + r] = fx.Vt.q[r * n + c];
+        }
+    for (bool uT : {false, true})
+        for (bool vT : {true, false}) {
+            SCOPED_TRACE(std::string(uT ? "U rows" : "U columns") + (vT ? ", V rows" : ", V columns"));
+            const FixedMatrix& u = uT ? Ut : fx.U;
+            const FixedMatrix& v = vT ? fx.Vt : V;
+            const int32_t ldu = uT ? m : n;
+            // One right-hand side (the first column of B, pitch 2).
+            FixedMatrix x(n), buffer(m);
+            nrkSVBkSb_32s(m, n, fx.w.m.data(), fx.w.q.data(), 1, u.m.data(), u.q.data(), ldu, uT, v.m.data(),
+                          v.q.data(), n, vT, b.m.data(), b.q.data(), 2, 1, x.m.data(), x.q.data(), 1, buffer.m.data(),
+                          buffer.q.data());
+            for (uint32_t i = 0; i < n; ++i) EXPECT_NEAR(x.values(n)[i], want[0][i], 1e-4) << i;
+            // Both columns at once.
+            FixedMatrix x2(size_t{n} * 2);
+            nrkSVBkSb_32s(m, n, fx.w.m.data(), fx.w.q.data(), 1, u.m.data(), u.q.data(), ldu, uT, v.m.data(),
+                          v.q.data(), n, vT, b.m.data(), b.q.data(), 2, 2, x2.m.data(), x2.q.data(), 2,
+                          buffer.m.data(), buffer.q.data());
+            for (uint32_t i = 0; i < n; ++i)
+                for (int c = 0; c < 2; ++c) EXPECT_NEAR(x2.values(2 * n)[i * 2 + c], want[c][i], 1e-4);
+            // Without b: the pseudo-inverse (n x m), which maps column 1 of B to its solution.
+            FixedMatrix pinv(size_t{n} * m);
+            nrkSVBkSb_32s(m, n, fx.w.m.data(), fx.w.q.data(), 1, u.m.data(), u.q.data(), ldu, uT, v.m.data(),
+                          v.q.data(), n, vT, nullptr, nullptr, 0, 1, pinv.m.data(), pinv.q.data(), m, buffer.m.data(),
+                          buffer.q.data());
+            const std::vector<double> P = pinv.values(size_t{n} * m);
+            for (uint32_t i = 0; i < n; ++i) {
+                double xi = 0;
+                for (uint32_t j = 0; j < m; ++j) xi += P[i * m + j] * B[j * 2 + 1];
+                EXPECT_NEAR(xi, want[1][i], 1e-4) << i;
+            }
+        }
+}
+
+TEST(SVBkSb32s, DropsSingularValuesBelowTheThreshold)
+{
+    // The rank-deficient fixture of the float solver: x = (1, 1).
+    const Mat A{1, 1, 1, 1, 1, 1};
+    FixedSvd fx(3, 2);
+    fx.run(FixedMatrix(A), 3, 2);
+    const FixedMatrix b(Mat{1, 2, 3});
+    FixedMatrix x(2), buffer(3);
+    nrkSVBkSb_32s(3, 2, fx.w.m.data(), fx.w.q.data(), 1, fx.U.m.data(), fx.U.q.data(), 2, 0, fx.Vt.m.data(),
+                  fx.Vt.q.data(), 2, 1, b.m.data(), b.q.data(), 1, 1, x.m.data(), x.q.data(), 1, buffer.m.data(),
+                  buffer.q.data());
+    EXPECT_NEAR(x.values(2)[0], 1.0, 1e-4);
+    EXPECT_NEAR(x.values(2)[1], 1.0, 1e-4);
+}

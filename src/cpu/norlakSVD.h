@@ -121,18 +121,25 @@ inline void swapRows(float* a, float* b, uint32_t n)
 }
 
 // Gram-Schmidt twice against the rows finished before row i (sums one
-// element at a time under every policy), then the squared norm in the
-// policy's order.
+// element at a time under every policy), each step rescaled by the sum of
+// magnitudes of the remainder t (by 0 when t is 0); returns the norm of the
+// result in the policy's order. With noiseFloor, a step whose t is no more
+// than rounding noise (t <= m 2^-19: the remainder of a row of L1 norm 1)
+// returns 0 at once: rescaled, that noise would come back as a unit vector
+// in the span of the earlier rows (an all-zero 3x3 matrix would get three
+// equal left vectors).
 template <class Ops>
-inline float orthogonalised(float* At, size_t astep, uint32_t i, uint32_t m)
+inline float orthogonalised(float* At, size_t astep, uint32_t i, uint32_t m, bool noiseFloor)
 {
     float* row = At + i * astep;
+    const float floor = noiseFloor ? static_cast<float>(m) * 0x1p-19f : -1.0f;
     for (int pass = 0; pass < (i ? 2 : 0); ++pass)
         for (uint32_t j = 0; j < i; ++j) {
             const float* other = At + j * astep;
             Ops::subtractScaled(row, other, m, sequentialDot(row, other, m));
             float t = 0.0f;
             for (uint32_t c = 0; c < m; ++c) t = t + std::fabs(row[c]);
+            if (t <= floor) return 0.0f;
             Ops::scale(row, m, t == 0.0f ? 0.0f : 1.0f / t);
         }
     return std::sqrt(Ops::sumSquares(row, m));
@@ -140,20 +147,18 @@ inline float orthogonalised(float* At, size_t astep, uint32_t i, uint32_t m)
 
 // A unit vector orthogonal to the rows before row i: the constant vector
 // first. When that lies in their span (two or more zero singular values, an
-// all-zero matrix) its remainder is 0 and would be divided by 0. The unit
-// vector e_c with the least weight sum over j < i of At[j][c]^2 (the first
-// of equal ones) takes its place: as those rows are orthonormal its
-// remainder keeps a squared norm of at least (m - i) / m, where a unit
-// vector taken only because rounding left it a non-zero remainder would be
-// noise scaled up. If even that remainder is 0 (rows that are not finite)
-// the row stays 0.
+// all-zero matrix) its remainder is 0 or rounding noise. The unit vector e_c
+// with the least weight sum over j < i of At[j][c]^2 (the first of equal
+// ones) takes its place: as those rows are orthonormal its remainder keeps
+// a squared norm of at least (m - i) / m. If even that remainder is 0 (rows
+// that are not finite) the row stays 0.
 template <class Ops>
 inline void completeRow(float* At, size_t astep, uint32_t i, uint32_t m)
 {
     float* row = At + i * astep;
     const float fill = static_cast<float>(1.0 / m);
     for (uint32_t c = 0; c < m; ++c) row[c] = fill;
-    float sd = orthogonalised<Ops>(At, astep, i, m);
+    float sd = orthogonalised<Ops>(At, astep, i, m, true);
     if (sd == 0.0f) {
         uint32_t best = 0;
         float least = 0.0f;
@@ -167,7 +172,7 @@ inline void completeRow(float* At, size_t astep, uint32_t i, uint32_t m)
         }
         std::memset(row, 0, size_t{m} * sizeof(float));
         row[best] = 1.0f;
-        sd = orthogonalised<Ops>(At, astep, i, m);
+        sd = orthogonalised<Ops>(At, astep, i, m, false);
     }
     if (sd != 0.0f) Ops::scale(row, m, 1.0f / sd);
 }

@@ -125,10 +125,13 @@ inline void scaleRow(Row r, int32_t n, Fx f)
 }
 
 // Gram-Schmidt twice against the rows before row i, each step rescaled by
-// the sum of magnitudes; returns the norm of the result.
-Fx orthogonalised(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m)
+// the sum of magnitudes; returns the norm of the result, or 0 at once when
+// noiseFloor is set and a step leaves no more than rounding noise (as in
+// the float SVD: a sum of magnitudes up to m 2^-19).
+Fx orthogonalised(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m, bool noiseFloor)
 {
     const Row row{Ats + i * astep, Qat + i * astep};
+    const Fx floor = normalised(m, 19);
     for (int pass = 0; pass < (i ? 2 : 0); ++pass)
         for (int32_t j = 0; j < i; ++j) {
             const Row other{Ats + j * astep, Qat + j * astep};
@@ -139,6 +142,7 @@ Fx orthogonalised(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m
                 row.set(c, v);
                 t = add(t, {L_abs(v.m), v.q});
             }
+            if (noiseFloor && !greater(t, floor)) return {0, kZeroExponent};
             if (t.m == 0) {
                 for (int32_t c = 0; c < m; ++c) row.set(c, {0, kZeroExponent});
             } else {
@@ -148,13 +152,13 @@ Fx orthogonalised(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m
     return root(dotOf(row, row, m));
 }
 
-// As in the float SVD: the constant vector, or when its remainder is 0 the
-// unit vector e_c of least weight sum over j < i of At[j][c]^2.
+// As in the float SVD: the constant vector, or when its remainder is 0 or
+// noise the unit vector e_c of least weight sum over j < i of At[j][c]^2.
 void completeRow(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m, Fx fill)
 {
     const Row row{Ats + i * astep, Qat + i * astep};
     for (int32_t c = 0; c < m; ++c) row.set(c, fill);
-    Fx sd = orthogonalised(Ats, Qat, astep, i, m);
+    Fx sd = orthogonalised(Ats, Qat, astep, i, m, true);
     if (sd.m == 0) {
         int32_t best = 0;
         Fx least{0, kZeroExponent};
@@ -170,7 +174,7 @@ void completeRow(int32_t* Ats, int16_t* Qat, size_t astep, int32_t i, int32_t m,
             }
         }
         for (int32_t c = 0; c < m; ++c) row.set(c, c == best ? kUnit : Fx{0, kZeroExponent});
-        sd = orthogonalised(Ats, Qat, astep, i, m);
+        sd = orthogonalised(Ats, Qat, astep, i, m, false);
     }
     if (sd.m != 0) scaleRow(row, m, reciprocal(sd));
 }
