@@ -484,6 +484,7 @@ System systemOf(uint32_t N, uint32_t seed, bool definite, bool upperRead)
     return s;
 }
 
+#if NORLAK_HAVE_OPENCV
 // The full symmetric matrix of a system (for the peer).
 Mat symmetricOf(const Mat& A, uint32_t N, bool upperRead)
 {
@@ -493,6 +494,7 @@ Mat symmetricOf(const Mat& A, uint32_t N, bool upperRead)
             if (upperRead ? c < r : c > r) S[r * N + c] = A[c * N + r];
     return S;
 }
+#endif
 
 const uint32_t kOrders[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 16, 17, 24};
 
