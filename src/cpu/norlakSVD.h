@@ -256,7 +256,9 @@ void jacobi(float* At, size_t astep, float* W, float* V, size_t vstep, uint32_t 
 
 // The whole decomposition: working matrix, core, output. sort: the portable
 // member orders the singular values, the NEON member keeps the column
-// order. Always NORLAK_SUCCESS.
+// order. computeFullUV completes U (m > n) or Vt (m < n) to a square
+// orthonormal basis under both members (tmpU then holds m'^2 floats).
+// Always NORLAK_SUCCESS.
 template <class Ops>
 nrkStatus decompose(const float* A, uint32_t m, uint32_t n, float* w, float* U, float* Vt, float* tmpU, float* tmpV,
                     uint32_t computeFullUV, bool sort)
