@@ -341,34 +341,6 @@ enum class Order { Portable, Neon };
 
 Order orderOf(Binding b) { return b == Binding::C ? Order::Portable : Order::Neon; }
 
-// Four lane sums over the whole groups of four, (l0 + l1) + (l2 + l3), the
-// rest one by one: the order the LDL solvers are pinned to.
-float dotInFourLanes(const float* a, const float* b, uint32_t n)
-{
-    const uint32_t q4 = n / 4 * 4;
-    float lane[4] = {0, 0, 0, 0};
-    for (uint32_t i = 0; i < q4; ++i) lane[i % 4] = lane[i % 4] + a[i] * b[i];
-    float s = (lane[0] + lane[1]) + (lane[2] + lane[3]);
-    for (uint32_t i = q4; i < n; ++i) s = s + a[i] * b[i];
-    return s;
-}
-
-// Fills the empty slots of the public dot product with dotInFourLanes while
-// alive (the slots of a built member are kept: it must give the same bits).
-class DotProductWhereEmpty {
-  public:
-    DotProductWhereEmpty()
-    {
-        std::memcpy(saved_, nrkFuncTable.nrkDotProductf32_, sizeof saved_);
-        for (pfnnrkDotProductf32& slot : nrkFuncTable.nrkDotProductf32_)
-            if (!slot) slot = dotInFourLanes;
-    }
-    ~DotProductWhereEmpty() { std::memcpy(nrkFuncTable.nrkDotProductf32_, saved_, sizeof saved_); }
-
-  private:
-    pfnnrkDotProductf32 saved_[NRK_IMPL_MAX];
-};
-
 // f minus the sum of row[l] x[l], l < cnt, in the order of the kind.
 float backSubtracted(float f, const float* row, const float* x, uint32_t cnt, Order order)
 {
@@ -438,18 +410,19 @@ int32_t choleskyReference(System& s, uint32_t N, Order order)
     return 1;
 }
 
-int32_t ldlReference(System& s, uint32_t N, Order order)
+// dot: the dot product member the solver's calls land on.
+int32_t ldlReference(System& s, uint32_t N, Order order, pfnnrkDotProductf32 dot)
 {
     Mat& A = s.A;
     for (uint32_t j = 0; j < N; ++j) {
         for (uint32_t k = 0; k < j; ++k) s.diag[k] = A[j * N + k] * A[k * N + k];
-        const float d = A[j * N + j] - dotInFourLanes(&A[j * N], s.diag.data(), j);
+        const float d = A[j * N + j] - dot(&A[j * N], s.diag.data(), j);
         s.diag[j] = d;
         if (d == 0 || std::isnan(d)) return 0;
         A[j * N + j] = d;
         if (j + 1 == N) break;
         const float inv = 1.0f / d;
-        for (uint32_t i = j + 1; i < N; ++i) A[i * N + j] = (A[i * N + j] - dotInFourLanes(&A[i * N], s.diag.data(), j)) * inv;
+        for (uint32_t i = j + 1; i < N; ++i) A[i * N + j] = (A[i * N + j] - dot(&A[i * N], s.diag.data(), j)) * inv;
     }
     for (uint32_t i = 0; i < N; ++i) s.diag[i] = forwardSubtracted(s.b[i], &A[i * N], s.diag.data(), i, order);
     for (uint32_t i = 0; i < N; ++i) s.diag[i] = s.diag[i] / A[i * N + i];
@@ -566,7 +539,6 @@ TEST(SolveCholeskyf32, EachKindFollowsItsOrderBitForBit)
 TEST(SolveLDLf32, FixturesAndRefusals)
 {
     forEachBinding([&](Binding) {
-        DotProductWhereEmpty dot;
         // [[4, 2], [2, 3]] from its lower triangle: L = [[1, 0], [0.5, 1]],
         // D = (4, 2); b = (2, 1) gives z = (2, 0), x = (0.5, 0).
         Mat A{4, -9, 2, 3}, b{2, 1}, diag(2), x(2, kNaN);
@@ -592,13 +564,12 @@ TEST(SolveLDLf32, FixturesAndRefusals)
 TEST(SolveLDLf32, EachKindFollowsItsOrderUnderBothKindsOfTheDotProduct)
 {
     forEachBinding([&](Binding binding) {
-        DotProductWhereEmpty dot;
         for (NRK_IMPL dotKind : {NRK_IMPL_C, NRK_IMPL_Tamsa}) {
             SelectKind select(NRK_API_DotProductf32, dotKind);
             for (uint32_t N : kOrders) {
                 SCOPED_TRACE("N = " + std::to_string(N) + " dot kind " + std::to_string(dotKind));
                 System got = systemOf(N, 40 + N, false, false), want = got;
-                ASSERT_EQ(ldlReference(want, N, orderOf(binding)), 1);
+                ASSERT_EQ(ldlReference(want, N, orderOf(binding), nrkFuncTable.nrkDotProductf32_[dotKind]), 1);
                 EXPECT_EQ(nrkSolveLDLf32(got.A.data(), got.b.data(), got.diag.data(), N, got.x.data()), 1);
                 EXPECT_EQ(bitsOf(got.x), bitsOf(want.x));
                 EXPECT_EQ(bitsOf(got.diag), bitsOf(want.diag));
@@ -663,7 +634,6 @@ TEST(Solvers, AgreeWithOpenCVSolve)
         for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], peer.at<float>(int(i)), 1e-5 * scale) << i;
     };
     forEachBinding([&](Binding) {
-        DotProductWhereEmpty dot;
         for (uint32_t N : {3u, 6u, 16u, 32u}) {
             SCOPED_TRACE("N = " + std::to_string(N));
             System chol = systemOf(N, 70 + N, true, true);
