@@ -1,0 +1,163 @@
+// NEON polyphase up-scalers, planar and interleaved, over the walk of
+// cpu/norlakScaleUpPoly.h. The vertical kernel filters 16 bytes a step; the
+// horizontal kernel produces 16 destination bytes a step (16 pixels, or 8
+// two-channel pixels): the lanes' Q17 positions give each pixel its
+// element and filter row, the element offsets within the step (at most 15
+// plus three taps, as an enlargement moves at most one element a pixel)
+// gather the taps' pixels from a 32-byte window of the extended line, and
+// the filter rows gather the taps from the table by lane. Sums are 32-bit
+// and narrowed by a saturating rounding shift of 9, which is
+// ((s >> 8) + 1) >> 1 clamped; the scalar bodies finish each row, so both
+// members give the same bytes.
+#include "cpu/norlakScaleUpPoly.h"
+#include "tamsa/norlakScaleLanesV.h"
+
+using namespace nrk::poly;
+using nrk::scale::load64;
+using nrk::scale::lookup64;
+
+namespace {
+
+// The filter table by tap: tap j of rows 0..31 as 64 little-endian bytes,
+// the table of a four-register lookup by 2k, 2k + 1.
+struct TapsByTap {
+    int16_t w[4][32];
+};
+constexpr TapsByTap tapsByTap()
+{
+    TapsByTap t{};
+    for (int k = 0; k < 32; ++k)
+        for (int j = 0; j < 4; ++j) t.w[j][k] = polyphase_filters[k][j];
+    return t;
+}
+alignas(16) constexpr TapsByTap kTapsByTap = tapsByTap();
+
+// Bytes of a 32-byte window at offsets below 32 (TBL with two registers);
+// see lookup64 for the emulation off aarch64.
+inline uint8x16_t lookup32(const uint8x16x2_t& window, uint8x16_t offsets)
+{
+#if defined(__aarch64__)
+    return vqtbl2q_u8(window, offsets);
+#else
+    uint8_t bytes[32], at[16], out[16];
+    vst1q_u8(bytes, window.val[0]);
+    vst1q_u8(bytes + 16, window.val[1]);
+    vst1q_u8(at, offsets);
+    for (int k = 0; k < 16; ++k) out[k] = bytes[at[k] & 31];
+    return vld1q_u8(out);
+#endif
+}
+
+inline int16x8_t widen(uint8x8_t v) { return vreinterpretq_s16_u16(vmovl_u8(v)); }
+
+// Four sums of 4 lanes to 16 bytes: ((s >> 8) + 1) >> 1 saturated.
+inline uint8x16_t narrowSums(int32x4_t s0, int32x4_t s1, int32x4_t s2, int32x4_t s3)
+{
+    const uint16x8_t lo = vcombine_u16(vqrshrun_n_s32(s0, 9), vqrshrun_n_s32(s1, 9));
+    const uint16x8_t hi = vcombine_u16(vqrshrun_n_s32(s2, 9), vqrshrun_n_s32(s3, 9));
+    return vcombine_u8(vqmovn_u16(lo), vqmovn_u16(hi));
+}
+
+struct PolyV {
+    static void vscale(uint32_t a, uint8_t* out, size_t bytes, const uint8_t* l0, const uint8_t* l1,
+                       const uint8_t* l2, const uint8_t* l3)
+    {
+        const int16_t* w = polyphase_filters[filterRowOf(static_cast<int32_t>(a))];
+        const int16x4_t taps = vld1_s16(w);
+        const uint8_t* const lines[4] = {l0, l1, l2, l3};
+        size_t i = 0;
+        for (; i + 16 <= bytes; i += 16) {
+            int32x4_t s[4];
+            for (int j = 0; j < 4; ++j) {
+                const uint8x16_t p = vld1q_u8(lines[j] + i);
+                const int16x8_t lo = widen(vget_low_u8(p)), hi = widen(vget_high_u8(p));
+                if (j == 0) {
+                    s[0] = vmull_lane_s16(vget_low_s16(lo), taps, 0);
+                    s[1] = vmull_lane_s16(vget_high_s16(lo), taps, 0);
+                    s[2] = vmull_lane_s16(vget_low_s16(hi), taps, 0);
+                    s[3] = vmull_lane_s16(vget_high_s16(hi), taps, 0);
+                } else {
+                    // The lane of vmlal_lane must be a constant.
+                    const int16x4_t t = vdup_n_s16(w[j]);
+                    s[0] = vmlal_s16(s[0], vget_low_s16(lo), t);
+                    s[1] = vmlal_s16(s[1], vget_high_s16(lo), t);
+                    s[2] = vmlal_s16(s[2], vget_low_s16(hi), t);
+                    s[3] = vmlal_s16(s[3], vget_high_s16(hi), t);
+                }
+            }
+            vst1q_u8(out + i, narrowSums(s[0], s[1], s[2], s[3]));
+        }
+        vscaleFrom(w, l0, l1, l2, l3, out, i, bytes);
+    }
+
+    // 16 destination bytes a step: P = 16 / C pixels, P / 4 position quads.
+    template <uint32_t C>
+    static void hscale(const polyphase_t& phase, uint8_t* out, size_t width, const uint8_t* line)
+    {
+        constexpr size_t P = 16 / C, Q = P / 4;
+        const uint32_t step = phase.step;
+        uint32x4_t pos[Q];
+        {
+            const uint32_t first[4] = {0, step, 2 * step, 3 * step};
+            const uint32x4_t lane = vld1q_u32(first);
+            for (size_t q = 0; q < Q; ++q)
+                pos[q] = vaddq_u32(vdupq_n_u32(phase.init + static_cast<uint32_t>(4 * q) * step), lane);
+        }
+        const uint32x4_t advance = vdupq_n_u32(static_cast<uint32_t>(P) * step);
+        uint8x16x4_t taps[4];
+        for (int j = 0; j < 4; ++j) taps[j] = load64(reinterpret_cast<const uint8_t*>(kTapsByTap.w[j]));
+        const uint32x4_t rowMask = vdupq_n_u32(31), one = vdupq_n_u32(1);
+        size_t x = 0;
+        for (; x + P <= width; x += P) {
+            // Positions stay below 2^31: unsigned shifts are the arithmetic ones.
+            const uint32_t n0 = (((vgetq_lane_u32(pos[0], 0) >> 11) + 1) >> 6);
+            const uint32x4_t base = vdupq_n_u32(n0);
+            uint32x4_t off[Q], row[Q];
+            for (size_t q = 0; q < Q; ++q) {
+                const uint32x4_t h = vshrq_n_u32(pos[q], 11);
+                off[q] = vsubq_u32(vshrq_n_u32(vaddq_u32(h, one), 6), base);
+                row[q] = vandq_u32(vaddq_u32(vshrq_n_u32(pos[q], 12), vandq_u32(h, one)), rowMask);
+                pos[q] = vaddq_u32(pos[q], advance);
+            }
+            uint8x16_t offsets, rows;
+            if constexpr (C == 1) {
+                offsets = vcombine_u8(vmovn_u16(vcombine_u16(vmovn_u32(off[0]), vmovn_u32(off[1]))),
+                                      vmovn_u16(vcombine_u16(vmovn_u32(off[2]), vmovn_u32(off[3]))));
+                rows = vcombine_u8(vmovn_u16(vcombine_u16(vmovn_u32(row[0]), vmovn_u32(row[1]))),
+                                   vmovn_u16(vcombine_u16(vmovn_u32(row[2]), vmovn_u32(row[3]))));
+            } else {
+                // Byte 2i + c of the step is channel c of pixel i.
+                const uint8x8_t o = vshl_n_u8(vmovn_u16(vcombine_u16(vmovn_u32(off[0]), vmovn_u32(off[1]))), 1);
+                const uint8x8_t r = vmovn_u16(vcombine_u16(vmovn_u32(row[0]), vmovn_u32(row[1])));
+                const uint8x8x2_t oz = vzip_u8(o, vadd_u8(o, vdup_n_u8(1)));
+                const uint8x8x2_t rz = vzip_u8(r, r);
+                offsets = vcombine_u8(oz.val[0], oz.val[1]);
+                rows = vcombine_u8(rz.val[0], rz.val[1]);
+            }
+            // Tap lookups by 16-bit lane: bytes 2k, 2k + 1 of each tap table.
+            const uint8x16_t r2 = vshlq_n_u8(rows, 1);
+            const uint8x16_t r2hi = vaddq_u8(r2, vdupq_n_u8(1));
+            const uint8x16_t tapAtLo = vzip1q_u8(r2, r2hi), tapAtHi = vzip2q_u8(r2, r2hi);
+            uint8x16x2_t window;
+            window.val[0] = vld1q_u8(line + size_t{n0} * C);
+            window.val[1] = vld1q_u8(line + size_t{n0} * C + 16);
+            int32x4_t s[4] = {vdupq_n_s32(0), vdupq_n_s32(0), vdupq_n_s32(0), vdupq_n_s32(0)};
+            for (int j = 0; j < 4; ++j) {
+                const uint8x16_t p = lookup32(window, vaddq_u8(offsets, vdupq_n_u8(static_cast<uint8_t>(j * C))));
+                const int16x8_t wLo = vreinterpretq_s16_u8(lookup64(taps[j], tapAtLo));
+                const int16x8_t wHi = vreinterpretq_s16_u8(lookup64(taps[j], tapAtHi));
+                const int16x8_t pLo = widen(vget_low_u8(p)), pHi = widen(vget_high_u8(p));
+                s[0] = vmlal_s16(s[0], vget_low_s16(pLo), vget_low_s16(wLo));
+                s[1] = vmlal_s16(s[1], vget_high_s16(pLo), vget_high_s16(wLo));
+                s[2] = vmlal_s16(s[2], vget_low_s16(pHi), vget_low_s16(wHi));
+                s[3] = vmlal_s16(s[3], vget_high_s16(pHi), vget_high_s16(wHi));
+            }
+            vst1q_u8(out + x * C, narrowSums(s[0], s[1], s[2], s[3]));
+        }
+        hscaleFrom<C>(phase, out, x, width, line);
+    }
+};
+
+} // namespace
+
+NRK_SCALE_UP_POLY_MEMBERS(V, PolyV, "src/tamsa/norlakScaleUpPolyV")
