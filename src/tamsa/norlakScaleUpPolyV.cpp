@@ -63,27 +63,23 @@ struct PolyV {
                        const uint8_t* l2, const uint8_t* l3)
     {
         const int16_t* w = polyphase_filters[filterRowOf(static_cast<int32_t>(a))];
-        const int16x4_t taps = vld1_s16(w);
         const uint8_t* const lines[4] = {l0, l1, l2, l3};
         size_t i = 0;
         for (; i + 16 <= bytes; i += 16) {
-            int32x4_t s[4];
-            for (int j = 0; j < 4; ++j) {
+            // Tap 0 starts the four sums, taps 1 to 3 add to them.
+            const uint8x16_t p0 = vld1q_u8(l0 + i);
+            const int16x8_t lo0 = widen(vget_low_u8(p0)), hi0 = widen(vget_high_u8(p0));
+            const int16x4_t t0 = vdup_n_s16(w[0]);
+            int32x4_t s[4] = {vmull_s16(vget_low_s16(lo0), t0), vmull_s16(vget_high_s16(lo0), t0),
+                              vmull_s16(vget_low_s16(hi0), t0), vmull_s16(vget_high_s16(hi0), t0)};
+            for (int j = 1; j < 4; ++j) {
                 const uint8x16_t p = vld1q_u8(lines[j] + i);
                 const int16x8_t lo = widen(vget_low_u8(p)), hi = widen(vget_high_u8(p));
-                if (j == 0) {
-                    s[0] = vmull_lane_s16(vget_low_s16(lo), taps, 0);
-                    s[1] = vmull_lane_s16(vget_high_s16(lo), taps, 0);
-                    s[2] = vmull_lane_s16(vget_low_s16(hi), taps, 0);
-                    s[3] = vmull_lane_s16(vget_high_s16(hi), taps, 0);
-                } else {
-                    // The lane of vmlal_lane must be a constant.
-                    const int16x4_t t = vdup_n_s16(w[j]);
-                    s[0] = vmlal_s16(s[0], vget_low_s16(lo), t);
-                    s[1] = vmlal_s16(s[1], vget_high_s16(lo), t);
-                    s[2] = vmlal_s16(s[2], vget_low_s16(hi), t);
-                    s[3] = vmlal_s16(s[3], vget_high_s16(hi), t);
-                }
+                const int16x4_t t = vdup_n_s16(w[j]);
+                s[0] = vmlal_s16(s[0], vget_low_s16(lo), t);
+                s[1] = vmlal_s16(s[1], vget_high_s16(lo), t);
+                s[2] = vmlal_s16(s[2], vget_low_s16(hi), t);
+                s[3] = vmlal_s16(s[3], vget_high_s16(hi), t);
             }
             vst1q_u8(out + i, narrowSums(s[0], s[1], s[2], s[3]));
         }
