@@ -207,15 +207,22 @@ inline void hscaleFrom(const polyphase_t& phase, uint8_t* out, size_t from, size
 // Row kernels K:
 //   vscale(phase_accum, out, bytes, l0, l1, l2, l3): the filter row of the
 //     accumulator over four lines, `bytes` bytes;
-//   hscale<C>(phase, out, width, line): `width` destination pixels of C
-//     channels from the extended line.
-// The line buffer comes from the scratch service; false when refused.
+//   Plan<C>: what the horizontal kernel precomputes from the columns'
+//     positions, which are the same for every row: planBytes(phase, width)
+//     bytes (0 for none), built once by Plan<C>(memory, phase, width);
+//   hscale<C>(plan, phase, out, width, line): `width` destination pixels of
+//     C channels from the extended line.
+// The line buffer and the plan share one block from the scratch service;
+// false when it is refused.
 template <class K, uint32_t C>
 bool scaleUp(const ScalingParam& p)
 {
-    const scale::Scratch lineBlock(p.lineBytes());
-    if (!lineBlock) return false;
-    uint8_t* const line = lineBlock.as<uint8_t>();
+    using Plan = typename K::template Plan<C>;
+    const uint64_t lineBytes = (p.lineBytes() + 15) & ~uint64_t{15};
+    const scale::Scratch block(lineBytes + Plan::planBytes(p.hPhase, p.dstWidth));
+    if (!block) return false;
+    uint8_t* const line = block.as<uint8_t>();
+    const Plan plan(line + lineBytes, p.hPhase, p.dstWidth);
     uint8_t* const pixels = line + size_t{kPixelsLeft} * C;
     const size_t rowBytes = size_t{p.srcWidth} * C;
     const size_t rightElements = size_t{p.pixelsRight} + kLineSlack / C;
@@ -234,10 +241,16 @@ bool scaleUp(const ScalingParam& p)
             uint8_t* right = pixels + rowBytes;
             for (size_t e = 0; e < rightElements; ++e) right[e * C + c] = pixels[rowBytes - C + c];
         }
-        K::template hscale<C>(p.hPhase, p.dst + y * p.dstStride, p.dstWidth, line);
+        K::template hscale<C>(plan, p.hPhase, p.dst + y * p.dstStride, p.dstWidth, line);
     }
     return true;
 }
+
+// What the portable kernels precompute: nothing.
+struct NoPlan {
+    NoPlan(uint8_t*, const polyphase_t&, size_t) {}
+    static uint64_t planBytes(const polyphase_t&, size_t) { return 0; }
+};
 
 // A source too large for Q17 positions: the internal-check message of the
 // member's module.
