@@ -218,11 +218,14 @@ template <class K, uint32_t C>
 bool scaleUp(const ScalingParam& p)
 {
     using Plan = typename K::template Plan<C>;
-    const uint64_t lineBytes = (p.lineBytes() + 15) & ~uint64_t{15};
-    const scale::Scratch block(lineBytes + Plan::planBytes(p.hPhase, p.dstWidth));
+    const uint64_t planBytes = Plan::planBytes(p.hPhase, p.dstWidth);
+    // The plan starts at the first 16-byte boundary after the line.
+    const scale::Scratch block(p.lineBytes() + (planBytes ? 15 + planBytes : 0));
     if (!block) return false;
     uint8_t* const line = block.as<uint8_t>();
-    const Plan plan(line + lineBytes, p.hPhase, p.dstWidth);
+    const uintptr_t lineEnd = reinterpret_cast<uintptr_t>(line) + static_cast<uintptr_t>(p.lineBytes());
+    const Plan plan(line + (((lineEnd + 15) & ~uintptr_t{15}) - reinterpret_cast<uintptr_t>(line)), p.hPhase,
+                    p.dstWidth);
     uint8_t* const pixels = line + size_t{kPixelsLeft} * C;
     const size_t rowBytes = size_t{p.srcWidth} * C;
     const size_t rightElements = size_t{p.pixelsRight} + kLineSlack / C;
