@@ -10,10 +10,12 @@
 // edge-extended source, n = ((a >> 11) + 1) >> 6: the position rounded to
 // 1/32 of a pixel, the carry moved into the index. Element k of an
 // extended line is source pixel (line) k - 2, clamped to the image. The
-// interleaved vertical phase starts below zero for large enlargements; a
-// negative accumulator takes element (a >> 17) + 1, which places those top
-// rows one line lower than the accumulator says (their filter row stays the
-// accumulator's fraction), as the chroma siting of this scaler has it.
+// interleaved vertical phase is sited for chroma, about half a line above
+// the planar one (equal heights filter between lines rather than copy), and
+// starts below zero for enlargements beyond about 3; a negative
+// accumulator takes element (a >> 17) + 1, which places those top rows one
+// line lower than the accumulator says (their filter row stays the
+// accumulator's fraction).
 //
 // Exactness. Each pass rounds s = w0*p0 + w1*p1 + w2*p2 + w3*p3 (32-bit, the
 // taps sum to 512) to ((s >> 8) + 1) >> 1 and clamps to a byte; the
