@@ -137,7 +137,15 @@ struct Basins {
     std::vector<std::set<std::pair<uint32_t, uint32_t>>> darkSets, brightSets;
 };
 
-Basins basinImage(int dark, int bright)
+// Level of staircase pixel i (0 .. 59) and the size of the cell's region.
+struct Profile {
+    int (*level)(uint32_t i);
+    uint32_t regionSize;
+};
+const Profile kSteps{[](uint32_t i) { return i < 10 ? 10 : i < 12 ? 11 : i < 13 ? 12 : i < 14 ? 13 : i < 30 ? 14 : 15; },
+                     14};
+
+Basins basinImage(int dark, int bright, const Profile& profile = kSteps)
 {
     const int cells = dark + bright;
     const uint32_t rows = static_cast<uint32_t>((cells + 3) / 4);
@@ -152,9 +160,9 @@ Basins basinImage(int dark, int bright)
         std::set<std::pair<uint32_t, uint32_t>> set;
         for (uint32_t i = 0; i < 60; ++i) {
             const uint32_t x = x0 + 2 + i % 12, y = y0 + 2 + i / 12;
-            const int level = i < 10 ? 10 : i < 12 ? 11 : i < 13 ? 12 : i < 14 ? 13 : i < 30 ? 14 : 15;
+            const int level = profile.level(i);
             b.img.at(x, y) = static_cast<uint8_t>(isDark ? level : 255 - level);
-            if (i < 14) set.insert({x, y});
+            if (i < profile.regionSize) set.insert({x, y});
         }
         (isDark ? b.darkSets : b.brightSets).push_back(set);
     }
@@ -218,7 +226,6 @@ const char* nameOf(Variant v)
                                   "MserNN8u8", "MserExtNN8u8", "MserExtu8_v3", "MserSplitExtu8"};
     return names[static_cast<int>(v)];
 }
-bool isNN8(Variant v) { return v == Variant::NN8 || v == Variant::ExtNN8; }
 bool hasExt(Variant v) { return v == Variant::Ext || v == Variant::ExtV2 || v == Variant::ExtNN8 || v == Variant::V3; }
 
 // Everything a call wrote, cut to the reported counts; guards after every
@@ -474,7 +481,8 @@ TEST(MserFlood, StatedTableEntries)
     EXPECT_EQ(kFloodOperation4[0x10], BOUNDARY_S);
     EXPECT_EQ(kFloodOperation4[0x11], BOUNDARY_S);
     EXPECT_EQ(kFloodOperation4[0x12], DOWNHILL_S);
-    EXPECT_EQ(kFloodOperation4[0x38], DOWNHILL_N); // E, S, W reached, N downhill
+    EXPECT_EQ(kFloodOperation4[0x78], DOWNHILL_N); // E, S, W reached, N downhill
+    EXPECT_EQ(kFloodOperation4[0x38], BOUNDARY_W);
     EXPECT_EQ(kFloodOperation4[0x74], BOUNDARY_N);
     for (uint32_t m = 0xF0; m <= 0xFF; ++m) EXPECT_EQ(kFloodOperation4[m], ALL_EDGES_ACCESSED) << m;
     const std::set<int> allowed = {0, 2, 4, 6, 8, 10, 12, 14, 16};
@@ -781,6 +789,30 @@ TEST(MserDetect, NestedStaircaseRegions)
         EXPECT_EQ(v3.boxes, r.boxes);
         EXPECT_EQ(v3.variation, r.variation);
     });
+}
+
+// Two disjoint bright regions: two runs from index 0, the later-found
+// region first.
+TEST(MserDetect, SharedPathDisjointRuns)
+{
+    const Basins b = basinImage(0, 2);
+    Params p;
+    p.maxArea = 100;
+    Handle handle(b.img.w, b.img.h, false, p);
+    const Outcome r = run(Variant::V3, handle.get(), b.img, 10, pathSize(b.img), 0);
+    ASSERT_EQ(r.result, 1);
+    ASSERT_EQ(r.count, 2u);
+    EXPECT_EQ(r.numPoints, (std::vector<uint32_t>{14, 14}));
+    EXPECT_EQ(r.start, (std::vector<uint32_t>{28, 0}));
+    EXPECT_EQ(r.polarity, (std::vector<int32_t>{-1, -1}));
+    PixelSets runs;
+    for (uint32_t first : {0u, 28u}) {
+        std::set<std::pair<uint32_t, uint32_t>> set;
+        for (uint32_t k = 0; k < 14; ++k) set.insert({r.points[first + 2 * k], r.points[first + 2 * k + 1]});
+        runs.insert(set);
+    }
+    EXPECT_EQ(runs, PixelSets(b.brightSets.begin(), b.brightSets.end()));
+    EXPECT_EQ(r.points[56], 0xBEEFu);
 }
 
 TEST(MserDetect, PointsArraySizeExactAndOneShort)
@@ -1318,7 +1350,11 @@ double iou(const std::set<std::pair<uint32_t, uint32_t>>& a, const std::set<std:
 TEST(MserOpenCV, SeparatedBlobsFoundByBoth)
 {
     cv::setNumThreads(1);
-    const Basins b = basinImage(3, 3);
+    // Sizes 40, 41, 42, 43, 52, 60 at levels 10 to 15: the 43 pixels of
+    // level 13 are stable here; OpenCV picks one of the levels 10 to 13.
+    const Profile flat{[](uint32_t i) { return i < 40 ? 10 : i < 41 ? 11 : i < 42 ? 12 : i < 43 ? 13 : i < 52 ? 14 : 15; },
+                       43};
+    const Basins b = basinImage(3, 3, flat);
     const Params p{2, 5, 100, 0.5f, 0.2f};
     Handle handle(b.img.w, b.img.h, false, p);
     const Outcome r = run(Variant::ExtV2, handle.get(), b.img, 50, 10000, 1);
