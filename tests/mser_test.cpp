@@ -288,6 +288,8 @@ Outcome run(Variant v, void* handle, const Img& img, uint32_t maxContours, uint3
     Guarded<uint16_t> points16(values, 0xBEEF), boxes(8 * cap, 0xBEEF);
     Guarded<int32_t> polarity32(cap, 77);
     Guarded<int8_t> polarity8(cap, 77);
+    // The threaded members reach their slots with the first mode selection.
+    if (slot == 1 && nrkFuncTable.nrkMseru8_v2_[1] == nrkFuncTable.nrkMseru8_v2_[0]) bind(Binding::C);
     const uint8_t* src = img.data();
     auto& t = nrkFuncTable;
     switch (v) {
@@ -1137,14 +1139,15 @@ TEST(MserThreads, TwoHandlesOnTwoThreadsAndBothPassesAtCapacity)
     Outcome expectA, expectB;
     {
         Handle a(sc.img.w, sc.img.h, false, sc.params), b(basins.img.w, basins.img.h, false, p);
-        expectA = run(Variant::ExtV2, a.get(), sc.img, sc.maxContours, 20000, 0);
+        expectA = run(Variant::ExtV2, a.get(), sc.img, sc.maxContours, 200000, 0);
+        EXPECT_EQ(expectA.result, 1);
         expectB = run(Variant::ExtV2, b.get(), basins.img, 1, 1000, 0);
     }
     LogCapture log;
     std::vector<Outcome> gotA(3), gotB(3);
     std::thread ta([&] {
         Handle a(sc.img.w, sc.img.h, false, sc.params);
-        for (Outcome& r : gotA) r = run(Variant::ExtV2, a.get(), sc.img, sc.maxContours, 20000, 1);
+        for (Outcome& r : gotA) r = run(Variant::ExtV2, a.get(), sc.img, sc.maxContours, 200000, 1);
     });
     std::thread tb([&] {
         Handle b(basins.img.w, basins.img.h, false, p);
@@ -1157,6 +1160,14 @@ TEST(MserThreads, TwoHandlesOnTwoThreadsAndBothPassesAtCapacity)
     // Both passes stopped at one region each and were cut to 1 / 2 = 0.
     EXPECT_EQ(expectB.count, 0u);
     EXPECT_EQ(expectB.result, 0);
+    // Each of the three calls on b logged from both passes, at once.
+    const std::vector<std::string> messages = log.messages(nrk::kTagLib);
+    const auto count = [&](const std::string& m) { return std::count(messages.begin(), messages.end(), m); };
+    EXPECT_EQ(count("ERROR: maxContours = 1,  detected more MSER regions beyond this capacity. Please consider "
+                    "increasing maxContours.\n"),
+              6);
+    EXPECT_EQ(count("ERROR: failed to extract MSER+.\n"), 3);
+    EXPECT_EQ(count("ERROR: failed to extract MSER-.\n"), 3);
 }
 
 // ---- Scratch refusals -----------------------------------------------------------------------
