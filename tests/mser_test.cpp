@@ -925,6 +925,16 @@ TEST(MserDetect, CapacityOneKeepsOneRegionAndSucceeds)
               (std::vector<std::string>{"ERROR: maxContours = 1,  detected more MSER regions beyond this capacity. "
                                         "Please consider increasing maxContours.\n",
                                         "ERROR: failed to extract MSER+.\n"}));
+    // The largest maxContours allocates no more than the image can hold.
+    {
+        uint32_t count = kUnset, numPoints[8] = {};
+        uint16_t points[64] = {}, rec[32] = {};
+        EXPECT_EQ(nrkMseru8_v2(handle.get(), b.img.data(), b.img.w, b.img.h, b.img.stride, 0xFFFFFFFFu, &count, rec,
+                               numPoints, 32, points),
+                  1);
+        EXPECT_EQ(count, 2u);
+        EXPECT_EQ(numPoints[0] + numPoints[1], 28u);
+    }
     // maxContours 0: nothing kept, no allocation of zero bytes relied on.
     const Outcome none = run(Variant::ExtV2, handle.get(), b.img, 0, 100, 1);
     EXPECT_EQ(none.result, 1);

@@ -10,9 +10,10 @@
 // - a stability test whose single-precision sizes round equal (variation
 //   not above 0, only possible above 2^24 pixels) reports no region instead
 //   of ending the process;
-// - byte counts are 64-bit; region buffers hold at least one record, the
-//   extended scratch buffers are refused when their size does not fit the
-//   32-bit scratch request; point indices of the output are 64-bit;
+// - byte counts are 64-bit; region buffers hold at least one record and at
+//   most one per interior pixel (a pass cannot report more), the extended
+//   scratch buffers are refused when their size does not fit the 32-bit
+//   scratch request; point indices of the output are 64-bit;
 // - what a kept buffer really holds is tracked per buffer, so a call that
 //   failed half-way never leaves a buffer smaller than a later call assumes.
 #include "cpu/norlakMserFxp.h"
@@ -752,7 +753,10 @@ class Detection {
 bool Detection::prepare(uint32_t maxContours, bool ext)
 {
     MSER_sHandle* h = h_;
-    const UNS_Word32 records = maxContours ? maxContours : 1;
+    // A pass reports at most one region per level change and has N history
+    // records, so N records always suffice however large maxContours is;
+    // at least one, so that maxContours 0 asks for no empty block.
+    const UNS_Word32 records = maxContours == 0 ? 1 : maxContours < h->nNumPixels ? maxContours : h->nNumPixels;
     for (UNS_Word32** buffer : {&h->pComponentBufferPlus, &h->pComponentBufferMinus}) {
         if (*buffer && h->nRecordCapacity >= records) continue;
         freeBlock(*buffer);
