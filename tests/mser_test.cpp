@@ -93,7 +93,7 @@ struct Img {
     }
 };
 
-// The strip of the stated stability sequence: levels 10 (10 pixels), 11 (2),
+// A strip whose dark-pass sizes rise and fall once: levels 10 (10 pixels), 11 (2),
 // 12 (1), 13 (1), 14 (16) along row 1 from (1,1) on a background of 200;
 // plus-pass sizes 10, 12, 13, 14, 30 at levels 10 to 14.
 Img stripImage()
@@ -475,7 +475,7 @@ TEST(MserInit, LimitsAndMessages)
     }
 }
 
-TEST(MserFlood, StatedTableEntries)
+TEST(MserFlood, TableEntries)
 {
     using namespace nrk::mser;
     EXPECT_EQ(kFloodOperation4[0x00], BOUNDARY_E);
@@ -505,7 +505,7 @@ TEST(MserFlood, StatedTableEntries)
 // every interior column of every 16-bit row, except stride 8000 from row
 // 65,075; corrected, the column and row are exact everywhere. The quotient
 // is monotonic in p, so the two ends of a row decide the whole row.
-TEST(MserReciprocal, ExactWhereStatedCorrectedEverywhere)
+TEST(MserReciprocal, RawQuotientExactButOneStrideCorrectedEverywhere)
 {
     Word16 q = 0;
     EXPECT_EQ(nrk_approx_inv_newt(32, 3, &q), 0x7FFFFFFF);
@@ -585,7 +585,7 @@ TEST(MserPreProcess, NeonEqualsCInEveryBit)
                     Handle handle(w, hgt, nn8);
                     const auto [c, v] = underBoth([&] { return preProcess(handle.raw(), img, plus); });
                     EXPECT_EQ(c, v);
-                    // Stated wall edges of the corner pixels.
+                    // Wall edges of the corner pixels.
                     const size_t px = nn8 ? 4 : 2;
                     auto maskOf = [&](uint32_t x, uint32_t y) {
                         const size_t o = (size_t{y} * w + x) * px;

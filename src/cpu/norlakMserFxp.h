@@ -1,4 +1,4 @@
-// Fixed-point MSER detector: the handle, its working records and the pieces
+// Fixed-point MSER detector: the handle, its working records and what
 // the C and NEON modules share. A handle is made for one image size and one
 // parameter set and serves one detection call at a time; the two polarity
 // passes of a call write disjoint halves of it (index 1 / "Plus" fields for

@@ -875,8 +875,7 @@ int32_t MSER_trimOutput(MSER_sHandle* h, uint32_t* numContours)
 }
 
 // One copy job: the job's regions, its first output index and its first
-// value in the point array.
-struct MSER_sOutputThreadData;
+// value in the point array; copy is the job's copy function.
 typedef int (*pfnMSER_CopyOutput)(void*);
 
 struct MSER_sOutputThreadData {
