@@ -5,13 +5,17 @@
 #   scripts/setup.sh           build + test tools (native and aarch64)
 #   scripts/setup.sh --bench   additionally the benchmark peers (OpenCV, libyuv)
 #                              beyond the OpenCV modules the tests use
+#   scripts/setup.sh --fuzz    additionally clang and its fuzzer runtime
+#                              (scripts/fuzz.sh)
 set -euo pipefail
 
 BENCH=0
+FUZZ=0
 for arg in "$@"; do
   case "$arg" in
     --bench) BENCH=1 ;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+    --fuzz) FUZZ=1 ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
     *) echo "setup.sh: unknown argument: $arg" >&2; exit 2 ;;
   esac
 done
@@ -20,6 +24,7 @@ done
 PKGS=(
   build-essential cmake ninja-build g++ pkg-config
   libglib2.0-dev libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev
+  python3
 )
 # OpenCV, the peer the native tests cross-check against (modules only; the
 # umbrella libopencv-dev would pull in every module and GUI toolkit).
@@ -37,6 +42,9 @@ PKGS+=(
 )
 if [ "$BENCH" = 1 ]; then
   PKGS+=(libyuv-dev)
+fi
+if [ "$FUZZ" = 1 ]; then
+  PKGS+=(clang-14 libclang-rt-14-dev)
 fi
 
 SUDO=()

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <random>
 #include <regex>
 
 #include <sanitizer/common_interface_defs.h>
@@ -19,7 +18,7 @@ namespace {
 
 // Total bytes of one call's buffers; beyond it the implementation is not run
 // (the entry's checks and refusals still are).
-constexpr Z kMaxTotal = Z(16) << 20;
+constexpr Z kMaxTotal = Z(4) << 20;
 constexpr size_t kFrontGuard = 32;
 
 bool g_counting = false;
@@ -238,7 +237,7 @@ double Run::drawReal(const char* name)
 }
 
 void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride, size_t elem, bool floating,
-                     bool checked, bool real, size_t alignment)
+                     bool checked, bool real, size_t alignment, size_t unit)
 {
     const uint8_t nullPick = input_.byte();
     uint8_t misalign = input_.byte() % 16;
@@ -263,7 +262,9 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
     Z size = 0;
     if (rows > 0 && rowBytes > 0) size = (rows - 1) * stride + rowBytes;
     if (!real) shaped_ = false;
-    if (size < 0 || total_ + size > kMaxTotal) {
+    // Negative strides (int32 stride arguments) place rows before the
+    // pointer; such calls are not run (their entries' checks still are).
+    if (size < 0 || (rows > 1 && stride < 0) || total_ + size > kMaxTotal) {
         fits_ = false;
         size = 0;
     }
@@ -274,8 +275,22 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
     b.size = static_cast<size_t>(size);
     b.block = static_cast<uint8_t*>(std::malloc(b.front + b.size));
     b.initial.resize(b.front + b.size);
-    std::mt19937 random(seed);
+    if (real && b.size > 0) {
+        // Rows of a block that fits lie less than its size apart; they advance
+        // by the stride in whole elements (rounded down).
+        b.row = static_cast<size_t>(b.rowBytes);
+        b.step = b.rows > 1 ? static_cast<size_t>(b.stride) : 0;
+        b.step -= b.step % (unit ? unit : elem);
+        b.rowCount = static_cast<size_t>(b.rows);
+    }
+    uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 1;
+    uint64_t bits = 0;
     for (size_t i = 0; i < b.initial.size(); ++i) {
+        if (i % 8 == 0) {  // xorshift64*: eight bytes a step
+            state ^= state >> 12, state ^= state << 25, state ^= state >> 27;
+            bits = state * 0x2545F4914F6CDD1DULL;
+        }
+        const uint8_t r = static_cast<uint8_t>(bits >> (8 * (i % 8)));
         uint8_t v;
         if (i < b.front)
             v = guardByte(i);
@@ -284,12 +299,12 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
             switch (fill % 8) {
             case 4: v = 0; break;
             case 5: v = 0xFF; break;
-            case 6: v = static_cast<uint8_t>(random() % 4); break;
+            case 6: v = r % 4; break;
             case 7: v = static_cast<uint8_t>(at); break;
-            default: v = static_cast<uint8_t>(random()); break;
+            default: v = r; break;
             }
             // Padding between rows holds the guard pattern.
-            if (real && b.stride > b.rowBytes && Z(at) % b.stride >= b.rowBytes) v = guardByte(i);
+            if (!b.isPayload(at)) v = guardByte(i);
         }
         b.initial[i] = v;
     }
@@ -346,17 +361,14 @@ void Run::checkBuffers(Binding binding, bool untouched)
                 }
             continue;
         }
-        const bool whole = b.elem == 1 || b.stride % Z(b.elem) == 0;
-        if (!b.real || !whole || b.stride <= b.rowBytes || b.rows < 2) continue;
-        const size_t stride = static_cast<size_t>(b.stride), row = static_cast<size_t>(b.rowBytes);
-        for (size_t r = 0; r + 1 < static_cast<size_t>(b.rows); ++r)
-            for (size_t i = r * stride + row; i < (r + 1) * stride; ++i)
-                if (p[i] != q[i]) {
-                    fault(binding, b.name + ": padding byte " + std::to_string(i - r * stride - row) + " after row " +
-                                       std::to_string(r) + " was written");
-                    r = static_cast<size_t>(b.rows);
-                    break;
-                }
+        if (!b.real) continue;
+        for (size_t i = 0; i < b.size; ++i)
+            if (p[i] != q[i] && !b.isPayload(i)) {
+                const size_t r = b.step ? std::min(i / b.step, b.rowCount - 1) : 0;
+                fault(binding, b.name + ": byte " + std::to_string(i - r * b.step - b.row) + " after the payload of row " +
+                                   std::to_string(r) + " was written");
+                break;
+            }
     }
 }
 

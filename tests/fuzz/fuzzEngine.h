@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -154,6 +155,16 @@ struct Buffer {
     size_t front = 0, size = 0;  // payload starts at block + front, spans size bytes
     std::vector<uint8_t> initial;
     std::vector<uint8_t> after[2];
+    // Layout of a sized block: rowCount rows of row bytes, step bytes apart.
+    size_t row = 0, step = 0, rowCount = 0;
+    // True for the bytes of some row's payload (offset from the first row).
+    bool isPayload(size_t at) const
+    {
+        if (!real) return true;
+        if (rowCount == 0) return false;
+        const size_t r = step ? std::min(at / step, rowCount - 1) : 0;
+        return at - r * step < row;
+    }
 };
 
 class Run {
@@ -210,12 +221,13 @@ class Run {
     // (0: the element's) is a multiple the address keeps; integer elements
     // lie in 0..bound when bound >= 0.
     template <class P>
-    P buffer(const char* name, Z rows, Z rowBytes, Z stride, bool checked, size_t align = 0, Z bound = -1)
+    P buffer(const char* name, Z rows, Z rowBytes, Z stride, bool checked, size_t align = 0, Z bound = -1,
+             size_t unit = 0)
     {
         using T = std::remove_cv_t<std::remove_pointer_t<P>>;
         constexpr size_t elem = std::is_void_v<T> ? 1 : sizeof(T);
         void* p = addBuffer(name, std::is_const_v<std::remove_pointer_t<P>>, rows, rowBytes, stride, elem,
-                            std::is_floating_point_v<T>, checked, true, align);
+                            std::is_floating_point_v<T>, checked, true, align, unit);
         if constexpr (std::is_integral_v<T>)
             if (p && bound >= 0) bounded(static_cast<T*>(const_cast<T*>(static_cast<const T*>(p))), bound);
         return static_cast<P>(p);
@@ -263,7 +275,7 @@ class Run {
     uint64_t note(const char* name, uint64_t value, bool isSigned, size_t bytes);
     void noteText(const char* name, const std::string& text);
     void* addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride, size_t elem, bool floating,
-                    bool checked, bool real, size_t align = 0);
+                    bool checked, bool real, size_t align = 0, size_t unit = 0);
     // Elements of the last buffer mostly within 0..bound (its initial bytes too).
     template <class T>
     void bounded(T* p, Z bound)

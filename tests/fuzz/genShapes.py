@@ -367,14 +367,22 @@ def emit(entries, out, part):
                     if p.name in e.defaults and idents(e.defaults[p.name]) <= names:
                         packed = wide(e.defaults[p.name], names)
                 w(f"    {p.ctype()} {p.name} = run.stride<{p.ctype()}>({cpp_literal(p.name)}, {packed}, {elem});\n")
+        # The strides as the entry defaults them, in its order and 32-bit
+        # arithmetic (a default may use a stride defaulted before it).
+        defaulted = {}
+        for sname, dflt in e.defaults.items():
+            if sname in names and idents(dflt) <= names:
+                t = next(q.ctype() for q in e.params if q.name == sname)
+                expr = re.sub(r"\b\w+\b", lambda m: defaulted.get(m.group(0), m.group(0)), dflt)
+                w(f"    const {t} def_{sname} = {sname} ? {sname} : static_cast<{t}>({expr});\n")
+                defaulted[sname] = f"def_{sname}"
         for p in e.params:
             k = plan[p.name]
             if k[0] == "buffer":
                 _, rows, row_bytes, stride_expr, stride, checked, h = k
                 if stride:
-                    dflt = e.defaults.get(stride)
-                    if dflt and idents(dflt) <= names:
-                        eff = f"({stride} ? Z({stride}) : Z(static_cast<{next(q.ctype() for q in e.params if q.name == stride)}>({dflt})))"
+                    if stride in defaulted:
+                        eff = f"Z({defaulted[stride]})"
                     else:
                         eff = f"({stride} ? Z({stride}) : Z({wide(row_bytes, names)}))"
                 elif stride_expr:
@@ -383,7 +391,7 @@ def emit(entries, out, part):
                     eff = wide(row_bytes, names)
                 w(f"    auto* {p.name} = run.buffer<{p.ctype()}>({cpp_literal(p.name)}, {wide(rows, names)}, "
                   f"{wide(row_bytes, names)}, {eff}, {'true' if checked else 'false'}, {h.get('align', 0)}, "
-                  f"{wide(h['values'], names) if 'values' in h else -1});\n")
+                  f"{wide(h['values'], names) if 'values' in h else -1}, {h.get('unit', 0)});\n")
             elif k[0] == "value" and p.ptr:
                 w(f"    nrkfuzz::Type<{p.ctype()}> {p.name} = {k[1]};\n")
             elif k[0] == "handle":
