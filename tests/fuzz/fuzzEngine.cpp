@@ -8,7 +8,17 @@
 #include <limits>
 #include <regex>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NRK_FUZZ_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(NRK_FUZZ_SANITIZED)
+#define NRK_FUZZ_SANITIZED 1
+#endif
+#ifdef NRK_FUZZ_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace nrkfuzz {
 
@@ -22,6 +32,8 @@ constexpr Z kMaxTotal = Z(4) << 20;
 constexpr size_t kFrontGuard = 32;
 
 bool g_counting = false;
+bool g_quiet = false;
+bool g_verbose = false;
 size_t g_faults = 0;
 size_t g_libRecords = 0;
 int g_bound = -1;
@@ -131,7 +143,9 @@ Run::Run(const Entry& entry, Input& input, uint8_t mode) : entry_(entry), input_
 {
     static const bool once = [] {
         nrk::setLogSink(&sink);
+#ifdef NRK_FUZZ_SANITIZED
         __sanitizer_set_death_callback(&describeOnDeath);
+#endif
         return true;
     }();
     (void)once;
@@ -333,6 +347,7 @@ std::string Run::describe() const
 void Run::fault(Binding binding, const std::string& what)
 {
     ++g_faults;
+    if (g_quiet) return;
     std::fprintf(stderr, "nrkfuzz: FAULT %s under %s: %s\n    %s\n", entry_.name, nameOf(binding), what.c_str(),
                  describe().c_str());
     std::fflush(stderr);
@@ -422,6 +437,10 @@ void Run::execute(const std::function<Result()>& invoke)
         resetBuffers();
         g_libRecords = 0;
         const Result r = invoke();
+        if (g_verbose)
+            std::printf("%s under %s: %s, returned %s\n    %s\n", entry_.name, nameOf(binding),
+                        slot < 0 ? "refused" : built ? "ran" : "refused as unbuilt", r.text().c_str(),
+                        describe().c_str());
         if (slot < 0) {
             ++st.refused;
             if (!r.same(refusedWith))
@@ -504,6 +523,8 @@ bool runInput(const uint8_t* data, size_t size)
 }
 
 void countFaults(bool on) { g_counting = on; }
+void quiet(bool on) { g_quiet = on; }
+void verbose(bool on) { g_verbose = on; }
 size_t faultCount() { return g_faults; }
 
 Stats& stats()

@@ -320,6 +320,10 @@ bool selected(size_t index);
 
 // Faults end the process (libFuzzer keeps the input) unless counting is on.
 void countFaults(bool on);
+// Faults are counted without a message (the self-test).
+void quiet(bool on);
+// Every executed call is printed with its arguments and outcome.
+void verbose(bool on);
 size_t faultCount();
 
 // Per-process statistics for the summary of a sweep.
