@@ -159,6 +159,14 @@ Run::~Run()
     for (Buffer& b : buffers_) std::free(b.block);
 }
 
+void Run::work(Z operations)
+{
+    if (operations > (Z(1) << 25)) {
+        fits_ = false;
+        noteText("work", "too much to run");
+    }
+}
+
 uint64_t Run::note(const char* name, uint64_t value, bool isSigned, size_t bytes)
 {
     value = mask(value, bytes);

@@ -210,6 +210,10 @@ class Run {
         return v;
     }
 
+    // An estimate of the call's operations: beyond a bound the implementation
+    // is not run (as for blocks too large).
+    void work(Z operations);
+
     template <class T>
     T fixed(const char* name, T value)
     {

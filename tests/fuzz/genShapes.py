@@ -374,8 +374,11 @@ def emit(entries, out, part):
             if sname in names and idents(dflt) <= names:
                 t = next(q.ctype() for q in e.params if q.name == sname)
                 expr = re.sub(r"\b\w+\b", lambda m: defaulted.get(m.group(0), m.group(0)), dflt)
-                w(f"    const {t} def_{sname} = {sname} ? {sname} : static_cast<{t}>({expr});\n")
+                w(f"    [[maybe_unused]] const {t} def_{sname} = {sname} ? {sname} : static_cast<{t}>({expr});\n")
                 defaulted[sname] = f"def_{sname}"
+        work = e.hand.get("*", {}).get("work")
+        if work:
+            w(f"    run.work({wide(work, names)});\n")
         for p in e.params:
             k = plan[p.name]
             if k[0] == "buffer":
