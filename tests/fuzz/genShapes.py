@@ -402,7 +402,12 @@ def emit(entries, out, part):
             elif k[0] == "unknown":
                 w(f"    auto* {p.name} = run.unknown<{p.ctype()}>({cpp_literal(p.name)});\n")
         args = ", ".join(p.name for p in e.params)
-        w(f"    return run.call([&] {{ return {e.name}({args}); }});\n}}\n\n")
+        release = e.hand.get("*", {}).get("release")
+        if release:  # an object the call creates is released at once
+            w(f"    return run.call([&] {{\n        auto made = {e.name}({args});\n"
+              f"        if (made) {release}(made);\n        return made;\n    }});\n}}\n\n")
+        else:
+            w(f"    return run.call([&] {{ return {e.name}({args}); }});\n}}\n\n")
 
     w("static const nrkfuzz::Entry kEntries[] = {\n")
     for e in entries:
