@@ -43,6 +43,10 @@ using Z = __int128;
 // A 32-bit product as an entry forms it (shape expressions).
 inline Z u32(Z v) { return Z(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
+// Shape expressions: the larger and the smaller of two sizes.
+inline Z max2(Z a, Z b) { return a > b ? a : b; }
+inline Z min2(Z a, Z b) { return a < b ? a : b; }
+
 // The spelling of a parameter's type in a declaration (pointers to arrays).
 template <class T>
 using Type = T;
@@ -236,6 +240,33 @@ class Run {
             if (p && bound >= 0) bounded(static_cast<T*>(const_cast<T*>(static_cast<const T*>(p))), bound);
         return static_cast<P>(p);
     }
+    // An array of count pointers (a source), each to its own guarded block
+    // of elems elements of the pointee, null now and then. Lists longer than
+    // kMaxPointers are not run.
+    template <class Q>
+    Q* pointers(const char* name, Z count, Z elems)
+    {
+        using T = std::remove_cv_t<std::remove_pointer_t<Q>>;
+        constexpr size_t elem = std::is_void_v<T> ? 1 : sizeof(T);
+        if (count > Z(kMaxPointers)) fits_ = false;
+        const Z n = count > Z(kMaxPointers) || count < 0 ? Z(0) : count;
+        const Z bytes = n * Z(sizeof(Q));
+        Q* array = static_cast<Q*>(addBuffer(name, true, 1, bytes, bytes, sizeof(Q), false, false, true, alignof(Q)));
+        if (!array) return nullptr;
+        const size_t at = buffers_.size() - 1;
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+            const std::string item = std::string(name) + "[" + std::to_string(i) + "]";
+            const Q v = static_cast<Q>(addBuffer(item.c_str(), std::is_const_v<std::remove_pointer_t<Q>>, 1,
+                                                 elems * Z(elem), elems * Z(elem), elem, std::is_floating_point_v<T>,
+                                                 false, true));
+            if (buffers_[at].size) std::memcpy(&buffers_[at].initial[buffers_[at].front + i * sizeof(Q)], &v, sizeof v);
+        }
+        Buffer& b = buffers_[at];
+        std::memcpy(b.block, b.initial.data(), b.initial.size());
+        return array;
+    }
+    static constexpr size_t kMaxPointers = 4096;
+
     template <class P>
     P unknown(const char* name)
     {

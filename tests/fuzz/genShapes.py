@@ -303,8 +303,17 @@ class Entry:
             if h.get("handle"):
                 plan[p.name] = ("handle", h["handle"])
                 continue
+            if "list" in h:
+                if p.ptr != 2 or not (p.elem or p.base not in SIZES):
+                    self.problems.append(f"{p.name}: list= needs a pointer to pointers, not {p.ctype()}")
+                    plan[p.name] = ("unknown",)
+                else:
+                    plan[p.name] = ("list", h.get("count", "1"), h["list"])
+                continue
             if "count" in h:
-                elem = h.get("elem", p.elem)
+                # A structure counts its own size (sizeof in the generated code).
+                elem = h.get("elem", p.elem or (f"sizeof({p.base})" if p.ptr == 1 and p.base not in SIZES
+                                                  and p.base != "void" else 0))
                 if not elem or p.ptr > 1:
                     if "elem" not in h:
                         self.problems.append(f"{p.name}: no element size for {p.ctype()}")
@@ -324,7 +333,10 @@ class Entry:
             rows = h.get("rows") or (f"({height} + 1) / 2" if re.search(r"(C|Cb|Cr)$", p.name) and
                                      self.side_layout(p) == "420" else height)
             row_bytes = h.get("bytes") or self.packed_row(stride, width, p)
-            checked = "checked" in h or (bool(stride) and re.search(rf"\b{stride}\b", self.checks) is not None)
+            if "checked" in h:
+                checked = h["checked"] != "0"
+            else:
+                checked = bool(stride) and re.search(rf"\b{stride}\b", self.checks) is not None
             plan[p.name] = ("buffer", rows, row_bytes, h.get("stride"), stride, checked, h)
         for key in [k for k in self.hand if k not in self.names and k != "*"]:
             sys.exit(f"shapes.txt: {self.name} has no parameter {key}")
@@ -344,7 +356,7 @@ def emit(entries, out, part):
         plan = e.plan()
         names = e.names
         w(f"static nrkfuzz::Outcome fz_{e.name}(nrkfuzz::Run& run)\n{{\n")
-        w("    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n")
+        w("    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n")
         # Scalars first (widths, counts, values), then strides from the packed rows.
         for p in e.params:
             k = plan[p.name]
@@ -395,6 +407,10 @@ def emit(entries, out, part):
                 w(f"    auto* {p.name} = run.buffer<{p.ctype()}>({cpp_literal(p.name)}, {wide(rows, names)}, "
                   f"{wide(row_bytes, names)}, {eff}, {'true' if checked else 'false'}, {h.get('align', 0)}, "
                   f"{wide(h['values'], names) if 'values' in h else -1}, {h.get('unit', 0)});\n")
+            elif k[0] == "list":
+                pointee = p.ctype()[:-1]  # the type of one element of the array
+                w(f"    auto* {p.name} = run.pointers<{pointee}>({cpp_literal(p.name)}, {wide(k[1], names)}, "
+                  f"{wide(k[2], names)});\n")
             elif k[0] == "value" and p.ptr:
                 w(f"    nrkfuzz::Type<{p.ctype()}> {p.name} = {k[1]};\n")
             elif k[0] == "handle":

@@ -9,7 +9,7 @@
 //   --shard I/N    only entries whose index is I modulo N
 //   --filter RE    only entries whose name matches the extended regex RE
 //   --seeds DIR    write one seed input per selected entry into DIR and exit
-//   --list         list the entries without a shape and exit
+//   --list         list the entries without a shape (marking the built ones) and exit
 //   --save DIR     write the generated inputs that found a fault into DIR
 //   --self-test    plant faults in one member and require each to be reported
 //   --verbose      print every call with its arguments and outcome
@@ -177,9 +177,15 @@ int main(int argc, char** argv)
     const auto& all = nrkfuzz::entries();
     if (list) {
         size_t n = 0;
-        for (const auto& e : all)
-            if (e.missing[0]) std::printf("%s: %s\n", e.name, e.missing), ++n;
-        std::printf("%zu of %zu entry points have no shape\n", n, all.size());
+        size_t built = 0;
+        for (const auto& e : all) {
+            if (!e.missing[0]) continue;
+            const bool b = std::any_of(e.members.begin(), e.members.end(),
+                                       [](const nrkfuzz::Member& m) { return m.slots[NRK_IMPL_C] != nullptr; });
+            std::printf("%s%s: %s\n", e.name, b ? " (built)" : "", e.missing);
+            ++n, built += b;
+        }
+        std::printf("%zu of %zu entry points have no shape, %zu of them built\n", n, all.size(), built);
         return 0;
     }
     if (!seeds.empty()) {
