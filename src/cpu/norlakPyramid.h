@@ -1,0 +1,305 @@
+// Image pyramids: the Gaussian builders (four generations, HALF and ORB
+// scales), the float builders and the Sobel gradient builders, written once
+// over a set of callees K. The portable builders (cpu/norlakPyramidC.cpp)
+// pass the portable callees, the NEON builders (tamsa/norlakPyramidV.cpp)
+// the NEON ones, called directly whatever mode is selected; the callees of
+// the two kinds give the same results, so do the builders.
+//
+// Level sizes come from one place (Levels) shared with the allocators:
+// halving down (first and second generations), halving up ((size + 1) >> 1)
+// and the ORB chain (ceil of the octave base times 2^(-i/4), the product in
+// single precision; every fourth level becomes the next octave base).
+//
+// Soundness beyond the letter of the builders' definition:
+// - A step the down-scaler would leave unwritten (strided operation: a
+//   source level narrower than 3 or a single row) is a failure (-1,
+//   NORLAK_EBADPARAM), not a success over an unwritten level.
+// - A level whose stride is below its width (third and fourth generation,
+//   caller's strides) is refused with NORLAK_EBADPARAM: its rows would
+//   overlap and its last row run past stride x height.
+// - The level-0 copy takes the image's bytes, (height - 1) x stride + width,
+//   not height x stride, which reads past the end of a tightly allocated
+//   source.
+// - The gradient builders refuse a null image level (-1) and a row too long
+//   for a 32-bit stride.
+// Messages go to the log only while logging is on; results never depend on
+// it.
+#pragma once
+
+#include "common/norlakArith.h"
+#include "common/norlakLog.h"
+#include "common/norlakRemoteApi.h"
+#include "cpu/norlakScale.h"
+#include "cpu/norlakScaleBy2.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace nrk::pyramid {
+
+// ---- Level sizes ---------------------------------------------------------------------
+
+struct Size {
+    uint32_t width, height;
+};
+
+// 0.5 and 2^(-1/4), 2^(-1/2), 2^(-3/4) in single precision, by level mod 4.
+inline constexpr float kOrbScale[4] = {0.5f, 0.8408964f, 0.7071068f, 0.5946036f};
+
+inline uint32_t orbSize(uint32_t size, float s) { return cvtF32ToU32(std::ceil(static_cast<float>(size) * s)); }
+
+class Levels {
+  public:
+    enum Rule { kHalfDown, kHalfUp, kOrb };
+    Levels(Rule rule, Size base) : rule_(rule), octave_(base) {}
+
+    // The size of level i >= 1, given level i - 1.
+    Size next(uint32_t i, Size prev)
+    {
+        switch (rule_) {
+        case kHalfDown:
+            return {prev.width >> 1, prev.height >> 1};
+        case kHalfUp:
+            return {nrk::by2::halfUp(prev.width), nrk::by2::halfUp(prev.height)};
+        default: {
+            const float s = kOrbScale[i & 3];
+            const Size r{orbSize(octave_.width, s), orbSize(octave_.height, s)};
+            if ((i & 3) == 0) octave_ = r;
+            return r;
+        }
+        }
+    }
+
+  private:
+    Rule rule_;
+    Size octave_;
+};
+
+// ---- Messages ------------------------------------------------------------------------
+
+enum class Message { kAssert, kNull, kMismatch };
+
+inline void report(Message m, const char* name, int line)
+{
+    if ((static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) == 0) return;
+    switch (m) {
+    case Message::kAssert:
+        logFormat(kLogError, kTagRuntime, "Assert failure in %s : line no: %d", name, line);
+        break;
+    case Message::kNull:
+        logFormat(kLogError, kTagRuntime, "Null pointer exception in %s : line no: %d", name, line);
+        break;
+    case Message::kMismatch:
+        logFormat(kLogError, kTagRuntime, "Source Width/Height/Stride mismatch with Pyramid base in %s : line no: %d",
+                  name, line);
+        break;
+    }
+}
+
+// Lines of the argument test, the level test and the null-level test of the
+// halving builders.
+struct HalvingLines {
+    int arguments, divisible, nullLevel;
+};
+inline constexpr HalvingLines kFirstLines{147, 149, 164};
+inline constexpr HalvingLines kSecondLines{182, 184, 204};
+
+// ---- First and second generations (8-bit and float) ------------------------------------
+
+inline void setBase(nrkPyramidLevel& l, const void* p, uint32_t w, uint32_t h, uint32_t)
+{
+    l = {const_cast<void*>(p), w, h};
+}
+inline void setBase(nrkPyramidLevel_v2& l, const void* p, uint32_t w, uint32_t h, uint32_t stride)
+{
+    l = {const_cast<void*>(p), w, h, stride};
+}
+
+// Level 0 aliases the base; each further level is the one before halved,
+// packed rows of elementSize-byte pixels (the second generation stores the
+// stride). step(from, to) down-scales one level into the next and is false
+// when it cannot write the level.
+template <class Level, class Step>
+int32_t halvingPyramid(const char* name, const HalvingLines& lines, const void* base, uint32_t w, uint32_t h,
+                       uint32_t stride, uint32_t numLevels, Level* pyr, uint32_t elementSize, Step step)
+{
+    if (!base || !numLevels || !h || !w || !pyr) {
+        report(Message::kAssert, name, lines.arguments);
+        return -1;
+    }
+    const uint32_t mask = (1u << ((numLevels - 1) & 31)) - 1;
+    if (((w | h) & mask) != 0) {
+        report(Message::kAssert, name, lines.divisible);
+        return -1;
+    }
+    setBase(pyr[0], base, w, h, stride);
+    Levels sizes(Levels::kHalfDown, {w, h});
+    for (uint32_t i = 0; i + 1 < numLevels; ++i) {
+        Level& from = pyr[i];
+        Level& to = pyr[i + 1];
+        const Size s = sizes.next(i + 1, {from.width, from.height});
+        to.width = s.width;
+        to.height = s.height;
+        if constexpr (requires { to.stride; }) {
+            const uint64_t packed = uint64_t{s.width} * elementSize;
+            if (packed > UINT32_MAX) return -1;
+            to.stride = static_cast<uint32_t>(packed);
+        }
+        if (!to.ptr || !from.ptr) {
+            report(Message::kNull, name, lines.nullLevel);
+            return -1;
+        }
+        if (!step(from, to)) return -1;
+    }
+    return 0;
+}
+
+// ---- Third and fourth generations ------------------------------------------------------
+
+template <class K>
+nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uint32_t w, uint32_t h, uint32_t stride,
+                          uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* pyr, nrkBorderType border,
+                          uint8_t value)
+{
+    const int mismatchLine = fourth ? 333 : 231, halfLine = fourth ? 362 : 260, orbLine = fourth ? 399 : 293;
+    nrkPyramidLevel_v2& base = pyr[0];
+    if (!base.ptr) {
+        base = {const_cast<uint8_t*>(src), w, h, stride};
+    } else {
+        if (base.width != w || base.height != h || base.stride != stride) {
+            report(Message::kMismatch, name, mismatchLine);
+            return NORLAK_EFAIL;
+        }
+        if (base.ptr != src && h > 0) std::memmove(base.ptr, src, size_t{h - 1} * stride + w);
+    }
+
+    // ORB: each level is the level before smoothed into the scratch image
+    // (rows srcWidth apart; no level is larger than the source) and
+    // resampled by nearest neighbour.
+    const bool half = scale == NORLAK_PYRAMID_SCALE_HALF;
+    const nrk::scale::Scratch smoothed = half ? nrk::scale::Scratch() : nrk::scale::Scratch(uint64_t{w} * h, 16);
+    if (!half && !smoothed) return NORLAK_ENORES;
+    Levels sizes(half ? Levels::kHalfUp : Levels::kOrb, {w, h});
+    for (uint32_t i = 1; i < numLevels; ++i) {
+        const nrkPyramidLevel_v2& from = pyr[i - 1];
+        nrkPyramidLevel_v2& to = pyr[i];
+        const Size s = sizes.next(i, {from.width, from.height});
+        to.width = s.width;
+        to.height = s.height;
+        if (!to.ptr || !from.ptr) {
+            report(Message::kNull, name, half ? halfLine : orbLine);
+            return NORLAK_ENORES;
+        }
+        if (to.stride < to.width) return NORLAK_EBADPARAM;
+        const uint8_t* in = static_cast<const uint8_t*>(from.ptr);
+        uint8_t* out = static_cast<uint8_t*>(to.ptr);
+        nrkStatus st = NORLAK_SUCCESS;
+        if (!half) {
+            K::blur(in, from.width, from.height, from.stride, smoothed.as<uint8_t>(), w, 1);
+            st = K::resize(smoothed.as<uint8_t>(), from.width, from.height, w, out, to.width, to.height, to.stride,
+                           NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR);
+        } else if (fourth) {
+            st = K::down3(in, from.width, from.height, from.stride, out, to.stride, border, value);
+        } else if (nrk::by2::stridedWrites(from.width, from.height)) {
+            K::down2(in, from.width, from.height, from.stride, out, to.stride);
+        } else {
+            st = NORLAK_EBADPARAM;
+        }
+        if (st != NORLAK_SUCCESS) return st;
+    }
+    return NORLAK_SUCCESS;
+}
+
+// The callees of one kind: the three 5x5 down-scalers, the 5x5 blur, the
+// general resize and the three Sobel gradients.
+template <auto Down, auto Down2, auto Down3, auto Blur, auto Resize, auto GradF32, auto GradS16, auto GradS8>
+struct Callees {
+    static constexpr auto down = Down;
+    static constexpr auto down2 = Down2;
+    static constexpr auto down3 = Down3;
+    static constexpr auto blur = Blur;
+    static constexpr auto resize = Resize;
+    static constexpr auto gradF32 = GradF32;
+    static constexpr auto gradS16 = GradS16;
+    static constexpr auto gradS8 = GradS8;
+};
+
+// ---- Sobel gradient pyramids -------------------------------------------------------------
+
+// Sizes follow level 0 of the image pyramid by halving; each level's
+// gradients go to planes laid out like it (packed rows of E).
+template <class E, class G>
+int32_t gradientPyramid(const nrkPyramidLevel* img, nrkPyramidLevel* dx, nrkPyramidLevel* dy, uint32_t numLevels,
+                        G gradient)
+{
+    if (numLevels == 0) return 0;
+    uint32_t w = img[0].width, h = img[0].height;
+    for (uint32_t i = 0; i < numLevels; ++i) {
+        dx[i].width = dy[i].width = w;
+        dx[i].height = dy[i].height = h;
+        if (!dx[i].ptr || !dy[i].ptr || !img[i].ptr) return -1;
+        const uint64_t rowBytes = uint64_t{w} * sizeof(E);
+        if (rowBytes > UINT32_MAX) return -1;
+        gradient(static_cast<const uint8_t*>(img[i].ptr), w, h, w, static_cast<E*>(dx[i].ptr),
+                 static_cast<E*>(dy[i].ptr), static_cast<uint32_t>(rowBytes));
+        w >>= 1;
+        h >>= 1;
+    }
+    return 0;
+}
+
+} // namespace nrk::pyramid
+
+// The seven builders of one kind over its callees K.
+#define NRK_PYRAMID_BUILDERS(K, v1, v2, v3, v4, gradientF32, gradientS16, gradientS8) \
+    int32_t v1(const uint8_t* base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, \
+               nrkPyramidLevel* pyramid) \
+    { \
+        return nrk::pyramid::halvingPyramid( \
+            __func__, nrk::pyramid::kFirstLines, base, baseWidth, baseHeight, baseWidth, numLevels, pyramid, 1, \
+            [](const nrkPyramidLevel& from, nrkPyramidLevel& to) { \
+                K::down(static_cast<const uint8_t*>(from.ptr), from.width, from.height, \
+                        static_cast<uint8_t*>(to.ptr)); \
+                return true; \
+            }); \
+    } \
+    int32_t v2(const uint8_t* base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, \
+               nrkPyramidLevel_v2* pyramid) \
+    { \
+        return nrk::pyramid::halvingPyramid( \
+            __func__, nrk::pyramid::kSecondLines, base, baseWidth, baseHeight, baseStride, numLevels, pyramid, 1, \
+            [](const nrkPyramidLevel_v2& from, nrkPyramidLevel_v2& to) { \
+                if (to.width && to.height && !nrk::by2::stridedWrites(from.width, from.height)) return false; \
+                K::down2(static_cast<const uint8_t*>(from.ptr), from.width, from.height, from.stride, \
+                         static_cast<uint8_t*>(to.ptr), to.stride); \
+                return true; \
+            }); \
+    } \
+    nrkStatus v3(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, \
+                 nrkPyramidScale scale, nrkPyramidLevel_v2* pyramidGaussian) \
+    { \
+        return nrk::pyramid::gaussianPyramid<K>(__func__, false, src, srcWidth, srcHeight, srcStride, numLevels, \
+                                                scale, pyramidGaussian, NORLAK_BORDER_UNDEFINED, 0); \
+    } \
+    nrkStatus v4(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, \
+                 nrkPyramidScale scale, nrkPyramidLevel_v2* pyramidGaussian, nrkBorderType borderType, \
+                 uint8_t borderValue) \
+    { \
+        return nrk::pyramid::gaussianPyramid<K>(__func__, true, src, srcWidth, srcHeight, srcStride, numLevels, \
+                                                scale, pyramidGaussian, borderType, borderValue); \
+    } \
+    int32_t gradientF32(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, \
+                    uint32_t numLevels) \
+    { \
+        return nrk::pyramid::gradientPyramid<float32_t>(imgPyr, dxPyr, dyPyr, numLevels, K::gradF32); \
+    } \
+    int32_t gradientS16(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, \
+                    uint32_t numLevels) \
+    { \
+        return nrk::pyramid::gradientPyramid<int16_t>(imgPyr, dxPyr, dyPyr, numLevels, K::gradS16); \
+    } \
+    int32_t gradientS8(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels) \
+    { \
+        return nrk::pyramid::gradientPyramid<int8_t>(imgPyr, dxPyr, dyPyr, numLevels, K::gradS8); \
+    }
