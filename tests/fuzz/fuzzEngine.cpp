@@ -444,11 +444,11 @@ void Run::execute(const std::function<Result()>& invoke)
         }
         resetBuffers();
         g_libRecords = 0;
+        if (g_verbose) std::printf("%s under %s:\n    %s\n", entry_.name, nameOf(binding), describe().c_str());
         const Result r = invoke();
         if (g_verbose)
-            std::printf("%s under %s: %s, returned %s\n    %s\n", entry_.name, nameOf(binding),
-                        slot < 0 ? "refused" : built ? "ran" : "refused as unbuilt", r.text().c_str(),
-                        describe().c_str());
+            std::printf("    %s, returned %s\n", slot < 0 ? "refused" : built ? "ran" : "refused as unbuilt",
+                        r.text().c_str());
         if (slot < 0) {
             ++st.refused;
             if (!r.same(refusedWith))

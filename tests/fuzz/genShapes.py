@@ -212,7 +212,7 @@ def family(name):
         return m.group(1)
     if name in ("dx", "dy"):
         return "dxy"
-    if name.startswith("grad"):
+    if name.startswith("grad") or name in ("gx", "gy"):
         return "grad"
     return name
 
