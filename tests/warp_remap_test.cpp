@@ -1019,6 +1019,9 @@ TEST(RemapFixture, ZeroSizes)
             EXPECT_EQ(rowOf(rgba, 0), Bytes(12, 0));
             const Bytes before = payloadOf(rgba);
             rgbaRemap(src.data(), 1, 4, 16, rgba.data(), 0, 1, rgba.stride(), maps.x.data(), maps.y.data(), maps.stride);
+            // Billions of rows of no pixels are not walked.
+            rgbaRemap(src.data(), 1, 4, 16, rgba.data(), 0, 0xFFFFFFFFu, 0x7FFFFFFFu, maps.x.data(), maps.y.data(),
+                      0x7FFFFFFFu);
             EXPECT_EQ(payloadOf(rgba), before);
         }
     });
