@@ -306,30 +306,28 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
         b.rowCount = static_cast<size_t>(b.rows);
     }
     uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 1;
-    uint64_t bits = 0;
-    for (size_t i = 0; i < b.initial.size(); ++i) {
-        if (i % 8 == 0) {  // xorshift64*: eight bytes a step
+    uint8_t* bytes = b.initial.data();
+    for (size_t i = 0; i < b.front; ++i) bytes[i] = guardByte(i);
+    uint8_t* payload = bytes + b.front;
+    switch (fill % 8) {
+    case 4: std::memset(payload, 0, b.size); break;
+    case 5: std::memset(payload, 0xFF, b.size); break;
+    default:
+        for (size_t at = 0; at < b.size; at += 8) {  // xorshift64*: eight bytes a step
             state ^= state >> 12, state ^= state << 25, state ^= state >> 27;
-            bits = state * 0x2545F4914F6CDD1DULL;
-        }
-        const uint8_t r = static_cast<uint8_t>(bits >> (8 * (i % 8)));
-        uint8_t v;
-        if (i < b.front)
-            v = guardByte(i);
-        else {
-            const size_t at = i - b.front;
-            switch (fill % 8) {
-            case 4: v = 0; break;
-            case 5: v = 0xFF; break;
-            case 6: v = r % 4; break;
-            case 7: v = static_cast<uint8_t>(at); break;
-            default: v = r; break;
+            const uint64_t bits = state * 0x2545F4914F6CDD1DULL;
+            const size_t n = std::min<size_t>(8, b.size - at);
+            for (size_t k = 0; k < n; ++k) {
+                const uint8_t r = static_cast<uint8_t>(bits >> (8 * k));
+                payload[at + k] = fill % 8 == 6 ? r % 4 : fill % 8 == 7 ? static_cast<uint8_t>(at + k) : r;
             }
-            // Padding between rows holds the guard pattern.
-            if (!b.isPayload(at)) v = guardByte(i);
         }
-        b.initial[i] = v;
+        break;
     }
+    // Padding between rows holds the guard pattern.
+    b.forEachGap([&](size_t begin, size_t end) {
+        for (size_t at = begin; at < end; ++at) payload[at] = guardByte(b.front + at);
+    });
     std::memcpy(b.block, b.initial.data(), b.initial.size());
     noteText(name, real ? "[" + toString(rows) + " rows of " + toString(rowBytes) + " B, stride " + toString(stride) +
                               (size == 0 && !fits_ ? ", too large" : "") + "]"
@@ -376,22 +374,23 @@ void Run::checkBuffers(Binding binding, bool untouched)
         const uint8_t* p = now + b.front;
         const uint8_t* q = was + b.front;
         if (b.source || untouched) {
-            for (size_t i = 0; i < b.size; ++i)
-                if (p[i] != q[i]) {
-                    fault(binding, b.name + (b.source ? ": source byte " : ": byte ") + std::to_string(i) +
-                                       (b.source ? " changed" : " written by a refused call"));
-                    break;
-                }
+            if (std::memcmp(p, q, b.size) == 0) continue;
+            size_t i = 0;
+            while (p[i] == q[i]) ++i;
+            fault(binding, b.name + (b.source ? ": source byte " : ": byte ") + std::to_string(i) +
+                               (b.source ? " changed" : " written by a refused call"));
             continue;
         }
-        if (!b.real) continue;
-        for (size_t i = 0; i < b.size; ++i)
-            if (p[i] != q[i] && !b.isPayload(i)) {
-                const size_t r = b.step ? std::min(i / b.step, b.rowCount - 1) : 0;
-                fault(binding, b.name + ": byte " + std::to_string(i - r * b.step - b.row) + " after the payload of row " +
-                                   std::to_string(r) + " was written");
-                break;
-            }
+        bool reported = false;
+        b.forEachGap([&](size_t begin, size_t end) {
+            if (reported || std::memcmp(p + begin, q + begin, end - begin) == 0) return;
+            size_t i = begin;
+            while (p[i] == q[i]) ++i;
+            const size_t r = b.step ? std::min(i / b.step, b.rowCount - 1) : 0;
+            fault(binding, b.name + ": byte " + std::to_string(i - r * b.step - b.row) + " after the payload of row " +
+                               std::to_string(r) + " was written");
+            reported = true;
+        });
     }
 }
 
@@ -489,6 +488,7 @@ void Run::execute(const std::function<Result()>& invoke)
         if (!b.block || b.source || mayDiffer(entry_, b.name)) continue;
         const std::vector<uint8_t>& x = b.after[0];
         const std::vector<uint8_t>& y = b.after[1];
+        if (x == y) continue;
         for (size_t i = 0; i < x.size(); ++i) {
             if (x[i] == y[i]) continue;
             if (b.floating && b.elem == 4) {

@@ -161,13 +161,21 @@ struct Buffer {
     std::vector<uint8_t> after[2];
     // Layout of a sized block: rowCount rows of row bytes, step bytes apart.
     size_t row = 0, step = 0, rowCount = 0;
-    // True for the bytes of some row's payload (offset from the first row).
-    bool isPayload(size_t at) const
+    // Calls f(begin, end) for each run of bytes outside every row's payload
+    // (offsets from the first row), in order: the padding after each row's
+    // payload up to the next row, and after the last row to the end.
+    template <class F>
+    void forEachGap(F f) const
     {
-        if (!real) return true;
-        if (rowCount == 0) return false;
-        const size_t r = step ? std::min(at / step, rowCount - 1) : 0;
-        return at - r * step < row;
+        if (!real || size == 0) return;
+        if (rowCount == 0) return f(size_t{0}, size);
+        const size_t last = rowCount - 1;
+        for (size_t r = step ? 0 : last; r <= last; ++r) {
+            const size_t begin = r * step + row;
+            if (begin >= size) break;
+            const size_t end = r < last ? std::min((r + 1) * step, size) : size;
+            if (begin < end) f(begin, end);
+        }
     }
 };
 
