@@ -1023,6 +1023,44 @@ TEST(MserDetect, InPlaceCopiedAndSmallerSources)
     EXPECT_EQ(run(Variant::ExtV2, large.get(), wide, 10, 40000, 1), run(Variant::ExtV2, fresh.get(), wide, 10, 40000, 1));
 }
 
+// Sources of any size up to the handle's (and beyond it: refused), padded
+// strides, capacities from 0: every call stays inside the caller's arrays,
+// and a refused call writes nothing.
+TEST(MserDetect, ArbitraryGeometriesStayInsideTheArrays)
+{
+    std::mt19937 rng(11);
+    auto rnd = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    for (int trial = 0; trial < 12; ++trial) {
+        const uint32_t W = 51 + rnd(40), H = 6 + rnd(20);
+        const bool nn8 = trial % 2;
+        Params p{1 + rnd(4), rnd(4), 20 + rnd(2000), 0.2f + static_cast<float>(rnd(8)) * 0.1f,
+                 static_cast<float>(rnd(5)) * 0.1f};
+        Handle handle(W, H, nn8, p);
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t w = 1 + rnd(W + 2), h = 1 + rnd(H + 2);
+            const Img img = smoothNoise(w, h, rnd(1000), w + rnd(9), rnd(4));
+            const uint32_t maxContours = rnd(3) ? rnd(200) : rnd(3);
+            const uint32_t points = rnd(3) ? rnd(5000) : rnd(30);
+            const bool refused = w > W || h > H || w < 4 || h < 4;
+            const std::vector<Variant> variants =
+                nn8 ? std::vector<Variant>{Variant::NN8, Variant::ExtNN8}
+                    : std::vector<Variant>(std::begin(kAllVariants), std::end(kAllVariants));
+            for (Variant v : variants) {
+                SCOPED_TRACE(std::string(nameOf(v)) + " " + std::to_string(w) + "x" + std::to_string(h) + " on " +
+                             std::to_string(W) + "x" + std::to_string(H));
+                const Outcome r = run(v, handle.get(), img, maxContours, v == Variant::V3 ? w * h * 4 : points,
+                                      trial % 3 == 0 ? 0 : 1);
+                EXPECT_TRUE(r.guardsIntact);
+                if (refused) {
+                    EXPECT_EQ(r.count, kUnset);
+                } else if (r.count != kUnset && v != Variant::Split) {
+                    EXPECT_LE(r.count, maxContours);
+                }
+            }
+        }
+    }
+}
+
 // ---- Threads, bindings and variants agree ---------------------------------------------------
 
 struct Scene {
