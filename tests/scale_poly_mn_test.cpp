@@ -9,7 +9,7 @@
 #include "cpu/norlakScaleDownMN.h"
 #include "support/logCapture.h"
 #include "support/planes.h"
-#include "support/scratchRefusal.h"
+#include "support/scratchFault.h"
 
 #include <gtest/gtest.h>
 
