@@ -5,7 +5,7 @@
 // - Sums whose order the NEON members fix (four lanes over the whole groups
 //   of four listed pairs, lane q taking list positions q mod 4, combined as
 //   (l0 + l1) + (l2 + l3), then the remaining pairs one at a time) are
-//   written here once as LaneSums, the scalar form of that order. The
+//   written here once as laneSums, the scalar form of that order. The
 //   portable homography members use it, so they equal the NEON ones bit for
 //   bit; the portable affine fit keeps its own running sums.
 // - The homography fit's normal equations, its float Cholesky solve with the
