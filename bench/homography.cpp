@@ -6,7 +6,8 @@
 // Pairs are pixel coordinates, so the fit takes its double-precision path.
 // The memcpy peer copies the pairs' coordinates (16 bytes a pair). The
 // robust fit has only a C member: its NEON kind runs the same code.
-// Argument: the number of pairs.
+// Arguments: the number of pairs, and 1 (the instruction counter reads the
+// first two arguments as width and height, so its counts are per pair).
 #include "benchCommon.h"
 
 #include <random>
@@ -42,7 +43,8 @@ Pairs makePairs(uint32_t n, bool outliers)
     for (uint32_t k = 0; k < n; ++k) {
         const float x = pos(gen), y = pos(gen);
         const float w = kH[6] * x + kH[7] * y + kH[8];
-        float u = (kH[0] * x + kH[1] * y + kH[2]) / w + noise(gen), v = (kH[3] * x + kH[4] * y + kH[5]) / w + noise(gen);
+        float u = (kH[0] * x + kH[1] * y + kH[2]) / w + noise(gen);
+        float v = (kH[3] * x + kH[4] * y + kH[5]) / w + noise(gen);
         if (outliers && k % 10 < 3) u = pos(gen), v = pos(gen);
         p.from.insert(p.from.end(), {x, y});
         p.to.insert(p.to.end(), {u, v});
@@ -173,12 +175,12 @@ void BM_HomographyRobustFitOpenCV(benchmark::State& s) { findHomographyPeer(s, t
 } // namespace
 
 #define NRK_BENCH_PAIRS(fn, n) \
-    BENCHMARK_CAPTURE(fn, C, nrkbench::kC)->Arg(n)->Apply(pairSizes); \
-    BENCHMARK_CAPTURE(fn, NEON, nrkbench::kNeon)->Arg(n)->Apply(pairSizes); \
-    BENCHMARK(fn##Memcpy)->Arg(n)->Apply(pairSizes); \
+    BENCHMARK_CAPTURE(fn, C, nrkbench::kC)->Args({n, 1})->Apply(pairSizes); \
+    BENCHMARK_CAPTURE(fn, NEON, nrkbench::kNeon)->Args({n, 1})->Apply(pairSizes); \
+    BENCHMARK(fn##Memcpy)->Args({n, 1})->Apply(pairSizes); \
     NRK_BENCH_PAIRS_OPENCV(fn, n)
 #if NORLAK_HAVE_OPENCV
-#define NRK_BENCH_PAIRS_OPENCV(fn, n) BENCHMARK(fn##OpenCV)->Arg(n)->Apply(pairSizes)
+#define NRK_BENCH_PAIRS_OPENCV(fn, n) BENCHMARK(fn##OpenCV)->Args({n, 1})->Apply(pairSizes)
 #else
 #define NRK_BENCH_PAIRS_OPENCV(fn, n) static_assert(true)
 #endif

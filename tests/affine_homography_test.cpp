@@ -733,6 +733,7 @@ TEST(InvertAffine, AgreesWithOpenCV)
     const cv::Mat m(2, 3, CV_32F, const_cast<float*>(M));
     cv::Mat o;
     cv::invertAffineTransform(m, o);
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(inv[i], o.at<float>(i / 3, i % 3), 4e-6 * std::max(1.0f, std::fabs(inv[i])));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(inv[i], o.at<float>(i / 3, i % 3), 4e-6 * std::max(1.0f, std::fabs(inv[i]))) << i;
 }
 #endif

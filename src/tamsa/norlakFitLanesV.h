@@ -11,18 +11,18 @@ struct Lanes {
 };
 
 // Pairs k .. k+3 of the list, lane q holding pair k+q; the points are read
-// through the index list (index times stride in size_t).
+// through the index list (index times stride in size_t), each (x, y) as one
+// two-lane load, and split into x and y lanes by de-interleaving.
 inline Lanes gather(const nrkCorrespondences* c, uint32_t k)
 {
-    float x[4], y[4], u[4], v[4];
-    for (int q = 0; q < 4; ++q) {
-        const fit::Pair p = fit::pairAt(c, k + q);
-        x[q] = p.x;
-        y[q] = p.y;
-        u[q] = p.u;
-        v[q] = p.v;
-    }
-    return {vld1q_f32(x), vld1q_f32(y), vld1q_f32(u), vld1q_f32(v)};
+    const uint16_t* idx = c->indices + k;
+    const size_t fs = c->fromStride, ts = c->toStride;
+    auto two = [](const float* base, size_t i0, size_t i1) {
+        return vcombine_f32(vld1_f32(base + i0), vld1_f32(base + i1));
+    };
+    const float32x4_t f01 = two(c->from, idx[0] * fs, idx[1] * fs), f23 = two(c->from, idx[2] * fs, idx[3] * fs);
+    const float32x4_t t01 = two(c->to, idx[0] * ts, idx[1] * ts), t23 = two(c->to, idx[2] * ts, idx[3] * ts);
+    return {vuzp1q_f32(f01, f23), vuzp2q_f32(f01, f23), vuzp1q_f32(t01, t23), vuzp2q_f32(t01, t23)};
 }
 
 // (l0 + l1) + (l2 + l3)
