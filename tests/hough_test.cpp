@@ -6,7 +6,7 @@
 #include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 #include "support/logCapture.h"
-#include "support/planes.h"
+#include "support/bothBindings.h"
 #include "support/scratchFault.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +67,15 @@ TEST(HoughLines, VoteKernelSameUnderBothKinds)
     for (const auto& a : areas) {
         Image img(80, 70, 9);
         for (uint8_t& p : img.px) p = (r() % 5 == 0) ? static_cast<uint8_t>(1 + r() % 255) : 0;
-        std::vector<uint16_t> c(67 * 48, 0), v(67 * 48, 0);
-        houghCPUAccumInAreaC(img.px.data(), static_cast<int32_t>(img.stride), c.data(), a.offX, a.offY, a.sizeX,
-                             a.sizeY, 64, 46, const_cast<float*>(t.cs), const_cast<float*>(t.sn));
-        houghCPUAccumInAreaV(img.px.data(), static_cast<int32_t>(img.stride), v.data(), a.offX, a.offY, a.sizeX,
-                             a.sizeY, 64, 46, const_cast<float*>(t.cs), const_cast<float*>(t.sn));
+        const auto both = underBoth([&] {
+            std::vector<uint16_t> acc(67 * 48, 0);
+            NRK_HELPER_CALL(houghCPUAccumInArea_)(img.px.data(), static_cast<int32_t>(img.stride), acc.data(), a.offX,
+                                                  a.offY, a.sizeX, a.sizeY, 64, 46, const_cast<float*>(t.cs),
+                                                  const_cast<float*>(t.sn));
+            return acc;
+        });
+        const std::vector<uint16_t>& c = both.first;
+        const std::vector<uint16_t>& v = both.second;
         EXPECT_EQ(c, v) << a.sizeX << "x" << a.sizeY;
         // Guard rows 0, 33, 66 and bin 0 of every row stay empty.
         for (int b = 0; b < 48; ++b) EXPECT_EQ(c[b] + c[33 * 48 + b] + c[66 * 48 + b], 0);
@@ -166,7 +170,9 @@ TEST(HoughLines, RefusalsAndOversizedImages)
         uint32_t n = 99;
         nrkHoughLineu8(img.px.data(), img.w, img.h, img.stride, 1.0f, 8, &n, lines.data());
         EXPECT_EQ(fault.outstanding(), 0) << i;
-        if (i < 5) EXPECT_EQ(n, 0u) << i;
+        if (i < 5) {
+            EXPECT_EQ(n, 0u) << i;
+        }
         EXPECT_LE(n, 2u);
         EXPECT_FALSE(log.messages(nrk::kTagLib).empty()) << i;
     }
@@ -178,16 +184,18 @@ TEST(HoughLines, RefusalsAndOversizedImages)
 
 #if NORLAK_HAVE_OPENCV
 // Every segment OpenCV finds lies, end points within 2 pixels, on one of
-// our lines (ours extend to the borders of their tiles).
+// our lines (ours extend to the borders of their tiles). The lines do not
+// cross: a tile keeps three peaks, so a crossing can break a weaker line's
+// chain there.
 TEST(HoughLines, AgreesWithOpenCvQualitatively)
 {
     cv::Mat m(160, 192, CV_8UC1, cv::Scalar(0));
     cv::line(m, {8, 20}, {180, 20}, cv::Scalar(255));
-    cv::line(m, {100, 5}, {100, 150}, cv::Scalar(255));
-    cv::line(m, {10, 150}, {150, 40}, cv::Scalar(255));
+    cv::line(m, {170, 40}, {170, 150}, cv::Scalar(255));
+    cv::line(m, {10, 150}, {120, 60}, cv::Scalar(255));
     Image img(192, 160);
     std::memcpy(img.px.data(), m.data, img.px.size());
-    const std::vector<nrkLine> ours = houghLines(img, 1.0f);
+    const std::vector<nrkLine> ours = houghLines(img, 0.0f);
     std::vector<cv::Vec4i> theirs;
     cv::HoughLinesP(m, theirs, 1, CV_PI / 180, 40, 30, 3);
     ASSERT_FALSE(theirs.empty());

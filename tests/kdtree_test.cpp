@@ -59,10 +59,15 @@ struct Found {
 
 class Tree {
   public:
-    explicit Tree(const Set& s) { EXPECT_EQ(nrkKDTreeCreate36s8f32(s.v.data(), s.inv.data(), s.n(), &h_), 0); }
+    explicit Tree(const Set& s, int n = -1)
+    {
+        EXPECT_EQ(nrkKDTreeCreate36s8f32(s.v.data(), s.inv.data(), n < 0 ? s.n() : n, &h_), 0);
+    }
     ~Tree()
     {
-        if (h_) EXPECT_EQ(nrkKDTreeDestroy36s8f32(h_), 0);
+        if (h_) {
+            EXPECT_EQ(nrkKDTreeDestroy36s8f32(h_), 0);
+        }
     }
     Found query(const int8_t* q, float qi, int maxNNs, float maxDist, int maxChecks)
     {
@@ -129,7 +134,8 @@ TEST(KDTree, EmptyAndSingleVector)
     const std::vector<int8_t> q(36, 3);
     Set none;
     none.v.resize(36);
-    Tree empty(none);
+    none.inv.resize(1); // valid pointers, no vector
+    Tree empty(none, 0);
     EXPECT_TRUE(empty.query(q.data(), 1.0f, 2, 1e9f, 10).ind.empty());
 
     Set one;

@@ -163,6 +163,7 @@ TEST(LineSegments, LimitsAndRefusals)
 TEST(LineSegments, SameUnderBothKinds)
 {
     std::mt19937 r(9);
+    uint32_t total = 0;
     for (const auto& wh : {std::pair<uint32_t, uint32_t>{37, 29}, {64, 48}, {17, 90}}) {
         for (uint32_t level : {1u, 2u}) {
             const uint32_t w = wh.first, h = wh.second;
@@ -184,9 +185,11 @@ TEST(LineSegments, SameUnderBothKinds)
                                       both.first.count * sizeof(nrkLineSegment)),
                           0);
                 EXPECT_EQ(both.first.index, both.second.index);
+                total += both.first.count;
             }
         }
     }
+    EXPECT_GT(total, 10u) << "the scenes should hold segments";
 }
 
 TEST(LineSegments, AngleTableIsItsFormula)
@@ -218,9 +221,10 @@ Maxima maximaOf(const Image& img, float px, float py, float nx, float ny, uint32
     return {st, out};
 }
 
-// Samples across the step at x = 20 along +x from x = 15: 0,0,0,0,25,100,
-// 125,...; derivatives 0,0,0,25,100,100,25,0: a plateau whose last sample
-// (k = 5, offset 0) is the maximum; the Sobel gradient there is along x.
+// Samples across the step (0 | 200) at x = 20 along +x from x = 15: 0, 0,
+// 0, 0, 50, 200, 250, ...; derivatives 0, 0, 0, 50, 200, 200, 50, 0: a
+// plateau whose last sample (k = 5, offset 0) is the maximum; the Sobel
+// gradient there is along x.
 TEST(MultipleMaxima, StepEdgeAndMargin)
 {
     Image img = stepEdge(40, 20, 20, 3);
@@ -231,7 +235,8 @@ TEST(MultipleMaxima, StepEdgeAndMargin)
         // Against the gradient: the derivative falls, no maximum.
         EXPECT_TRUE(maximaOf(img, 20, 10, -1, 0, 5, 4, 10, 0.5f).at.empty());
         // Above the largest derivative: nothing.
-        EXPECT_TRUE(maximaOf(img, 20, 10, 1, 0, 5, 4, 101, 0.5f).at.empty());
+        EXPECT_TRUE(maximaOf(img, 20, 10, 1, 0, 5, 4, 201, 0.5f).at.empty());
+        EXPECT_EQ(maximaOf(img, 20, 10, 1, 0, 5, 4, 200, 0.5f).at, std::vector<float>{0.0f});
         // The margin M + 2: y = 13 touches it, 14 is past it; likewise x.
         EXPECT_EQ(maximaOf(img, 20, 13, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_SUCCESS);
         EXPECT_EQ(maximaOf(img, 20, 14, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_EFAIL);

@@ -1,7 +1,9 @@
 // Hough circles by the gradient method (the scheme of a gradient Hough
 // transform at full accumulator resolution):
-// 1. Edges and gradients from the public general Canny (3x3 Sobel, L1 norm,
-//    low threshold cannyThreshold/2 but at least 1, high cannyThreshold).
+// 1. The image smoothed by the public 3x3 Gaussian (replicated border), which
+//    steadies the gradient directions of rasterised edges; edges and
+//    gradients of it from the public general Canny (3x3 Sobel, L1 norm, low
+//    threshold cannyThreshold/2 but at least 1, high cannyThreshold).
 // 2. Every edge pixel with a non-zero gradient votes along its gradient
 //    line, both ways, at the distances minRadius .. maxRadius (0: the larger
 //    image side) from it, positions stepped in Q10 until they leave the
@@ -80,7 +82,8 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     const uint64_t offPts = offAcc + roundUp16(4 * accStep * (uint64_t{h} + 2));
     const uint64_t offCentres = offPts + roundUp16(4 * P);
     const uint64_t offHist = offCentres + roundUp16(sizeof(Centre) * P);
-    const uint64_t total = offHist + 4 * (uint64_t{maxR} + 1);
+    const uint64_t offBlur = offHist + roundUp16(4 * (uint64_t{maxR} + 1));
+    const uint64_t total = offBlur + P;
     if (total > UINT32_MAX) return;
     uint8_t* block = static_cast<uint8_t*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(total), 16));
     if (!block) return;
@@ -91,10 +94,12 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     uint32_t* pts = reinterpret_cast<uint32_t*>(block + offPts);
     Centre* centres = reinterpret_cast<Centre*>(block + offCentres);
     uint32_t* hist = reinterpret_cast<uint32_t*>(block + offHist);
+    uint8_t* blurred = block + offBlur;
 
     const int32_t high = cannyThreshold > INT32_MAX ? INT32_MAX : static_cast<int32_t>(cannyThreshold);
     const int32_t low = std::max(high / 2, 1);
-    if (nrkFilterCannyu8(src, w, h, srcStride, 3, std::min(low, high), high, NORLAK_NORM_L1, edges, w, gx, gy, 2 * w) !=
+    if (nrkFilterGaussian3x3u8_v3(src, w, h, srcStride, blurred, w, NORLAK_BORDER_REPLICATE, 0) != NORLAK_SUCCESS ||
+        nrkFilterCannyu8(blurred, w, h, w, 3, std::min(low, high), high, NORLAK_NORM_L1, edges, w, gx, gy, 2 * w) !=
         NORLAK_SUCCESS) {
         nrk::loadRelaxed(nrkReleaseScratchBuffer_)(block);
         return;

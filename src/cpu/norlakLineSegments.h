@@ -25,6 +25,7 @@
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakAtan2Table.h"
+#include "cpu/norlakCorners.h"
 
 #include <norlak/norlak.h>
 
@@ -176,24 +177,7 @@ inline bool endPoint(const Fit& l, const Point& p, uint32_t W0, uint32_t H0, nrk
     return true;
 }
 
-class AlignedScratch {
-  public:
-    explicit AlignedScratch(uint64_t bytes) : p_(nullptr)
-    {
-        if (bytes == 0 || bytes > UINT32_MAX) return;
-        p_ = loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16);
-    }
-    ~AlignedScratch()
-    {
-        if (p_) loadRelaxed(nrkReleaseScratchBuffer_)(p_);
-    }
-    AlignedScratch(const AlignedScratch&) = delete;
-    AlignedScratch& operator=(const AlignedScratch&) = delete;
-    uint8_t* get() const { return static_cast<uint8_t*>(p_); }
-
-  private:
-    void* p_;
-};
+using corners::ScratchBlock;
 
 inline uint64_t roundUp16(uint64_t v) { return (v + 15) & ~uint64_t{15}; }
 
@@ -219,8 +203,8 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
     // The 16-bit point buffer holds coordinates of both levels.
     if (w > 65535 || h > 65535 || W0 > 65535 || H0 > 65535) return NORLAK_EFAIL;
     if (pyrLevel > 1 && (w > 32767 || h > 32767)) return NORLAK_EFAIL; // refined points are 2x+1
-    AlignedScratch block(total);
-    uint8_t* base = block.get();
+    const ScratchBlock block(total, ScratchBlock::kAligned16);
+    uint8_t* base = block.as<uint8_t>();
     if (!base) return NORLAK_EFAIL;
     std::memset(base, 0, static_cast<size_t>(total));
     uint8_t* status = base;
@@ -397,11 +381,12 @@ nrkStatus findMultipleMaxima(const uint8_t* src, uint32_t srcWidth, uint32_t src
     const uint64_t count = 2 * uint64_t{maxDistance} + 1;
     const uint64_t offD = roundUp16(2 * count);
     const uint64_t offFlags = offD + roundUp16(2 * count);
-    AlignedScratch block(offFlags + count);
-    if (!block.get()) return NORLAK_EFAIL;
-    int16_t* S = reinterpret_cast<int16_t*>(block.get());
-    int16_t* D = reinterpret_cast<int16_t*>(block.get() + offD);
-    uint8_t* flags = block.get() + offFlags;
+    const ScratchBlock block(offFlags + count, ScratchBlock::kAligned16);
+    uint8_t* base = block.as<uint8_t>();
+    if (!base) return NORLAK_EFAIL;
+    int16_t* S = reinterpret_cast<int16_t*>(base);
+    int16_t* D = reinterpret_cast<int16_t*>(base + offD);
+    uint8_t* flags = base + offFlags;
     // Pixels are clamped one inside the border: the float walk may drift a
     // fraction of a pixel past the checked ends.
     auto pixel = [&](float x, float y, int32_t* px, int32_t* py) {
