@@ -10,6 +10,9 @@
 //   30, gap 3); bytes count the image.
 // - Line segments on a scene of bars (level 1, no blur) against OpenCV's
 //   line segment detector; bytes count the image.
+// - Hough circles on a scene of discs (Canny 100, 10 votes, radii 8 to 40,
+//   centres 20 apart) against cv::HoughCircles with the same parameters;
+//   bytes count the image.
 #include "benchCommon.h"
 
 #if NORLAK_HAVE_OPENCV
@@ -156,7 +159,55 @@ NRK_BENCH_KINDS(BM_LineSegments);
 void BM_LineSegmentsMemcpy(benchmark::State& s) { copyPeer(s, size_t(width(s) * height(s))); }
 BENCHMARK(BM_LineSegmentsMemcpy)->Apply(sizes);
 
+// Discs of radius 12 to 36 on a grid, on a darker ground.
+Buffer discs(uint32_t w, uint32_t h)
+{
+    Buffer b = buffer(size_t{w} * h, 30);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const int64_t cx = x / 96 * 96 + 48, cy = y / 96 * 96 + 48, r = 12 + (x / 96 + y / 96) % 4 * 8;
+            const int64_t dx = int64_t{x} - cx, dy = int64_t{y} - cy;
+            if (dx * dx + dy * dy <= r * r) b.get()[size_t{y} * w + x] = 200;
+        }
+    return b;
+}
+
+void BM_HoughCircles(benchmark::State& s, Kind kind)
+{
+    const uint32_t w = static_cast<uint32_t>(width(s)), h = static_cast<uint32_t>(height(s));
+    const Buffer img = discs(w, h);
+    std::vector<nrkCircle> circles(4096);
+    uint32_t n = 0;
+    uint8_t data[16];
+    select(kind);
+    for (auto _ : s) {
+        nrkHoughCircleu8(img.get(), w, h, w, circles.data(), &n, 4096, 20, 100, 10, 8, 40, data);
+        benchmark::DoNotOptimize(n);
+    }
+    select(kC);
+    finish(s, int64_t{w} * h);
+}
+NRK_BENCH_KINDS(BM_HoughCircles);
+
+void BM_HoughCirclesMemcpy(benchmark::State& s) { copyPeer(s, size_t(width(s) * height(s))); }
+BENCHMARK(BM_HoughCirclesMemcpy)->Apply(sizes);
+
 #if NORLAK_HAVE_OPENCV
+void BM_HoughCirclesOpenCVHoughCircles(benchmark::State& s)
+{
+    cv::setNumThreads(1);
+    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
+    const Buffer img = discs(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    const cv::Mat in(h, w, CV_8UC1, img.get());
+    std::vector<cv::Vec3f> circles;
+    for (auto _ : s) {
+        cv::HoughCircles(in, circles, cv::HOUGH_GRADIENT, 1, 20, 100, 10, 8, 40);
+        benchmark::DoNotOptimize(circles.data());
+    }
+    finish(s, int64_t{w} * h);
+}
+BENCHMARK(BM_HoughCirclesOpenCVHoughCircles)->Apply(sizes);
+
 void BM_HoughLinesOpenCVHoughLinesP(benchmark::State& s)
 {
     cv::setNumThreads(1);

@@ -148,7 +148,13 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
         }
         if (near) continue;
         std::memset(hist, 0, 4 * (size_t{maxR} + 1));
-        for (size_t p = 0; p < nz; ++p) {
+        // Edge pixels are listed in raster order: only the rows within
+        // maxR of the centre can lie in the ring.
+        const uint64_t rowLo = cy > int64_t{maxR} ? static_cast<uint64_t>(cy) - maxR : 0;
+        const uint64_t rowHi = static_cast<uint64_t>(cy) + maxR + 1;
+        const size_t pLo = static_cast<size_t>(std::lower_bound(pts, pts + nz, rowLo * w) - pts);
+        const size_t pHi = rowHi >= h ? nz : static_cast<size_t>(std::lower_bound(pts, pts + nz, rowHi * w) - pts);
+        for (size_t p = pLo; p < pHi; ++p) {
             const int64_t dx = int64_t{pts[p] % w} - cx, dy = int64_t{pts[p] / w} - cy;
             const uint64_t d2 = static_cast<uint64_t>(dx * dx + dy * dy);
             if (d2 < minR2 || d2 > maxR2) continue;
