@@ -149,6 +149,14 @@ TEST(LineSegments, LimitsAndRefusals)
         EXPECT_EQ(st, NORLAK_EFAIL);
         EXPECT_EQ(fault.outstanding(), 0);
     }
+    // A level without pixels.
+    {
+        const nrkPyramidLevel_v2 p[2] = {{nullptr, 40, 40, 40}, {nullptr, 20, 20, 20}};
+        uint32_t n = 5;
+        nrkLineSegment seg;
+        EXPECT_EQ(nrkImageDetectLineSegmentsu8(p, 1, 0, 0.9f, 10, 20, 4, nullptr, &seg, &n), NORLAK_EBADPARAM);
+        EXPECT_EQ(nrkImageDetectLineSegmentsu8(p, 2, 0, 0.9f, 10, 20, 4, nullptr, &seg, &n), NORLAK_EBADPARAM);
+    }
     // A point area the scratch service cannot express.
     {
         Image e = stepEdge(40, 40, 20);

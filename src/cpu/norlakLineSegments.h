@@ -200,6 +200,8 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
     const uint64_t offSegs = offPoints + roundUp16(4 * N * maxLength);
     const uint64_t offBlur = offSegs + roundUp16(N * sizeof(nrkLineSegment));
     const uint64_t total = offBlur + (doBlurImage == 1 ? uint64_t{h} * stride : 0);
+    // A level without pixels cannot be read (the entry tests only srcPyr).
+    if (!level.ptr || (pyrLevel > 1 && !srcPyr[0].ptr)) return NORLAK_EBADPARAM;
     // The 16-bit point buffer holds coordinates of both levels.
     if (w > 65535 || h > 65535 || W0 > 65535 || H0 > 65535) return NORLAK_EFAIL;
     if (pyrLevel > 1 && (w > 32767 || h > 32767)) return NORLAK_EFAIL; // refined points are 2x+1
