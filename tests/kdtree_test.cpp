@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -85,6 +86,12 @@ class Tree {
         return {ind, dist};
     }
 
+    int32_t handleQuery(const int8_t* q, float qi, int maxNNs, float maxDist, int maxChecks, int32_t* found,
+                        int32_t* ind, float* dist)
+    {
+        return nrkKDTreeQuery36s8f32(h_, q, qi, maxNNs, maxDist, maxChecks, nullptr, found, ind, dist);
+    }
+
   private:
     nrkKDTreeDatas8f32* h_ = nullptr;
 };
@@ -124,6 +131,15 @@ TEST(KDTree, TiesDistanceBoundAndBudget)
     f = t.query(q.data(), 0.1f, 50, 1e9f, 0);
     ASSERT_EQ(f.ind.size(), 6u);
     EXPECT_TRUE(std::is_sorted(f.dist.begin(), f.dist.end()));
+    // The largest maxNNs asks for no more memory than the set can fill.
+    {
+        std::vector<int32_t> ind(6);
+        std::vector<float> dist(6);
+        int32_t found = 0;
+        EXPECT_EQ(t.handleQuery(q.data(), 0.1f, INT32_MAX, 1e9f, 0, &found, ind.data(), dist.data()), 0);
+        EXPECT_EQ(found, 6);
+        EXPECT_EQ(ind[0], 2);
+    }
     std::vector<int32_t> all = f.ind;
     std::sort(all.begin(), all.end());
     EXPECT_EQ(all, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
