@@ -5,6 +5,7 @@
 #include "common/norlakRemoteApi.h"
 #include "common/norlakRuntime.h"
 #include "cpu/norlakDescriptor.h"
+#include "cpu/norlakHOG.h"
 #include "cpu/norlakLBP.h"
 #include "cpu/norlakNCCPatch.h"
 #include "support/bothBindings.h"
@@ -25,7 +26,6 @@
 #if NORLAK_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/ml.hpp>
 #endif
 
 using namespace nrktest;
@@ -809,6 +809,276 @@ TEST(NCCPatchesOnRect, InnerKernelsAreExactUnderBothBindings)
         EXPECT_EQ(c, want) << pw << "x" << ph;
         EXPECT_EQ(v, want) << pw << "x" << ph;
     }
+}
+
+// ---- HOG (internal table functions) -------------------------------------------------
+
+struct Gradients {
+    uint32_t w, h;
+    std::vector<uint16_t> strength, orientation; // packed
+};
+
+Gradients randomGradients(uint32_t w, uint32_t h, uint32_t seed, uint32_t maxDegree)
+{
+    Gradients g{w, h, std::vector<uint16_t>(size_t(w) * h), std::vector<uint16_t>(size_t(w) * h)};
+    Lcg rng(seed);
+    for (auto& s : g.strength) s = uint16_t(rng.below(1024));
+    for (auto& o : g.orientation) o = uint16_t(rng.below(maxDegree));
+    return g;
+}
+
+struct HogCall {
+    uint32_t cell, block, step, bins;
+    nrkHOGNormMethod method;
+};
+
+// Slot 0 or 1 of the extraction member; the output has flen values and a
+// guard value after them.
+std::pair<nrkStatus, std::vector<uint16_t>> extractHog(int slot, const Gradients& g, const HogCall& c, uint32_t flen)
+{
+    void* handle = nullptr;
+    uint32_t len = 0;
+    EXPECT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](g.w, g.h, c.cell, c.block, c.step, c.bins, c.method, &len, &handle),
+              NORLAK_SUCCESS);
+    std::vector<uint16_t> out(size_t(flen) + 1, 0xBEEF);
+    const nrkStatus st = nrkInternalFuncTable.nrkExtractHOGu16_[slot](
+        g.strength.data(), g.w, g.h, 2 * g.w, g.orientation.data(), 2 * g.w, c.cell, c.block, c.step, c.bins, c.method,
+        out.data(), flen, handle);
+    nrkInternalFuncTable.nrkHOGDeInit_[0](handle);
+    EXPECT_EQ(out[flen], 0xBEEF);
+    out.pop_back();
+    return {st, out};
+}
+
+uint32_t hogLength(const Gradients& g, const HogCall& c)
+{
+    void* handle = nullptr;
+    uint32_t len = 0;
+    EXPECT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](g.w, g.h, c.cell, c.block, c.step, c.bins, c.method, &len, &handle),
+              NORLAK_SUCCESS);
+    nrkInternalFuncTable.nrkHOGDeInit_[0](handle);
+    return len;
+}
+
+class HOG : public ::testing::Test {
+  protected:
+    // Slot 1 holds the NEON member once a NEON mode has been selected.
+    void SetUp() override
+    {
+        bind(Binding::Neon);
+        bind(Binding::C);
+    }
+};
+
+TEST_F(HOG, NineBinTablesGiveTheStatedShares)
+{
+    nrk::hog::Handle handle{};
+    const nrk::hog::Tables t = nrk::hog::binTables(9, &handle);
+    EXPECT_EQ(handle.nrk_hog_initialized, 1);
+    EXPECT_EQ(handle.binSize_initialized, 9u);
+    for (int a = 0; a <= 10; ++a) EXPECT_EQ(t.index0[a] * 100 + t.weight0[a], 32) << a;
+    EXPECT_EQ(t.index0[30] * 100 + t.weight0[30], 132);
+    for (int a = 171; a <= 179; ++a) EXPECT_EQ(t.index0[a] * 100 + t.weight0[a], 832) << a;
+    // Between centres the shares follow the distance to the two centres (20
+    // degrees apart), rounded: 45 degrees is 15 from bin 1 and 5 from bin 2.
+    EXPECT_EQ(t.index0[45], 2);
+    EXPECT_EQ(t.index1[45], 1);
+    EXPECT_EQ(t.weight1[45], 8); // 32 * 5 / 20
+    EXPECT_EQ(t.weight0[44] + t.weight1[44], 32);
+    EXPECT_EQ(t.weight1[44], 10); // round(32 * 6 / 20) = round(9.6)
+    // A computed table truncates: 7 bins of 26 degrees, centres at 13 + 26 k.
+    const nrk::hog::Tables t7 = nrk::hog::binTables(7, &handle);
+    EXPECT_EQ(handle.binSize_initialized, 7u);
+    for (int a = 0; a < 180; ++a) {
+        const int own = a / 26, r = a - own * 26, nb = r > 13 ? own + 1 : own - 1;
+        ASSERT_EQ(t7.index0[a], own) << a;
+        if (nb < 0 || nb > 6) {
+            ASSERT_EQ(t7.weight0[a], 32) << a;
+            continue;
+        }
+        const int dOwn = std::abs(r - 13), dNb = std::abs(a - nb * 26 - 13);
+        ASSERT_EQ(t7.index1[a], nb) << a;
+        ASSERT_EQ(t7.weight1[a], dOwn + dNb ? 32 * dOwn / (dOwn + dNb) : 0) << a;
+        ASSERT_EQ(t7.weight0[a] + t7.weight1[a], 32) << a;
+    }
+}
+
+// One 2x2 cell of strength 16 at 30 degrees: bin 1 holds 32 * 16 * 4 = 2048
+// (fast path: >> 4 = 128, energy 16384, factor 65024, value 127; slow path:
+// norm 2048, value 127), everything else 0; 200 degrees counts as 179.
+TEST_F(HOG, SingleCellHandComputedOnBothSlotsAndPaths)
+{
+    Gradients g{2, 2, std::vector<uint16_t>(4, 16), std::vector<uint16_t>(4, 30)};
+    for (int slot : {0, 1})
+        for (uint32_t step : {2u, 3u})
+            for (nrkHOGNormMethod m : {NORLAK_HOG_NORM_REGULAR, NORLAK_HOG_NORM_RENORMALIZATION}) {
+                const auto [st, out] = extractHog(slot, g, {2, 2, step, 9, m}, 9);
+                EXPECT_EQ(st, NORLAK_SUCCESS);
+                EXPECT_EQ(out, (std::vector<uint16_t>{0, 127, 0, 0, 0, 0, 0, 0, 0})) << slot << " " << step;
+            }
+    Gradients at200{2, 2, std::vector<uint16_t>(4, 16), std::vector<uint16_t>(4, 200)};
+    Gradients at179{2, 2, std::vector<uint16_t>(4, 16), std::vector<uint16_t>(4, 179)};
+    for (int slot : {0, 1}) {
+        const auto a = extractHog(slot, at200, {2, 2, 2, 9, NORLAK_HOG_NORM_REGULAR}, 9).second;
+        EXPECT_EQ(a, extractHog(slot, at179, {2, 2, 2, 9, NORLAK_HOG_NORM_REGULAR}, 9).second);
+        EXPECT_EQ(a[8], 127);
+    }
+    // An empty block scales by 0 (no 127 / sqrt(0)).
+    Gradients dark{4, 4, std::vector<uint16_t>(16, 0), std::vector<uint16_t>(16, 30)};
+    for (int slot : {0, 1})
+        EXPECT_EQ(extractHog(slot, dark, {2, 4, 2, 9, NORLAK_HOG_NORM_REGULAR}, 36).second, std::vector<uint16_t>(36, 0));
+}
+
+TEST_F(HOG, RegularPathsAcrossSlots)
+{
+    const Gradients g = randomGradients(37, 29, 7, 240);
+    for (const HogCall& c : {HogCall{8, 16, 8, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{4, 12, 4, 7, NORLAK_HOG_NORM_RENORMALIZATION},
+                             HogCall{6, 12, 5, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{5, 10, 7, 6, NORLAK_HOG_NORM_RENORMALIZATION},
+                             HogCall{3, 3, 3, 18, NORLAK_HOG_NORM_REGULAR}}) {
+        const uint32_t len = hogLength(g, c);
+        const uint32_t cells = c.block / c.cell, nBx = (37 - c.block) / c.step + 1, nBy = (29 - c.block) / c.step + 1;
+        ASSERT_EQ(len, cells * cells * c.bins * nBx * nBy);
+        const auto [sc, oc] = extractHog(0, g, c, len);
+        const auto [sv, ov] = extractHog(1, g, c, len);
+        ASSERT_EQ(sc, NORLAK_SUCCESS);
+        ASSERT_EQ(sv, NORLAK_SUCCESS);
+        const bool fast = c.step % c.cell == 0;
+        for (size_t k = 0; k < len; ++k) {
+            if (fast) {
+                ASSERT_EQ(oc[k], ov[k]) << "cell " << c.cell << " value " << k;
+            } else {
+                ASSERT_LE(std::abs(int(oc[k]) - int(ov[k])), 1) << "cell " << c.cell << " value " << k;
+            }
+            if (c.method == NORLAK_HOG_NORM_RENORMALIZATION) {
+                ASSERT_LE(oc[k], 127);
+            }
+        }
+        // Blocks of different content give different runs.
+        const size_t block = size_t(cells) * cells * c.bins;
+        EXPECT_NE(std::vector<uint16_t>(oc.begin(), oc.begin() + long(block)),
+                  std::vector<uint16_t>(oc.begin() + long(block), oc.begin() + long(2 * block)));
+    }
+}
+
+TEST_F(HOG, RefusalsLeaveTheOutputAlone)
+{
+    const Gradients g = randomGradients(16, 16, 3, 180);
+    for (int slot : {0, 1}) {
+        for (const HogCall& c : {HogCall{0, 8, 8, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{8, 8, 0, 9, NORLAK_HOG_NORM_REGULAR},
+                                 HogCall{8, 4, 4, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{8, 32, 8, 9, NORLAK_HOG_NORM_REGULAR},
+                                 HogCall{8, 8, 8, 0, NORLAK_HOG_NORM_REGULAR}, HogCall{0, 8, 8, 9, NORLAK_HOG_NORM_FHOG},
+                                 HogCall{8, 8, 8, 9, nrkHOGNormMethod(3)}}) {
+            const auto [st, out] = extractHog(slot, g, c, 64);
+            EXPECT_EQ(st, NORLAK_EBADPARAM) << slot << " " << c.cell << " " << c.block << " " << c.step;
+            EXPECT_EQ(out, std::vector<uint16_t>(64, 0xBEEF));
+        }
+        // A descriptor longer than flen.
+        const auto [st, out] = extractHog(slot, g, {8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR}, 35);
+        EXPECT_EQ(st, NORLAK_EBADPARAM);
+        EXPECT_EQ(out, std::vector<uint16_t>(35, 0xBEEF));
+        const auto [sf, of] = extractHog(slot, g, {4, 0, 0, 9, NORLAK_HOG_NORM_FHOG}, 31);
+        EXPECT_EQ(sf, NORLAK_EBADPARAM);
+        // No handle for the regular paths; no scratch.
+        std::vector<uint16_t> v(36);
+        EXPECT_EQ(nrkInternalFuncTable.nrkExtractHOGu16_[slot](g.strength.data(), 16, 16, 32, g.orientation.data(), 32,
+                                                              8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR, v.data(), 36, nullptr),
+                  NORLAK_ENORES);
+        void* handle = nullptr;
+        uint32_t len = 0;
+        ASSERT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](16, 16, 8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR, &len, &handle),
+                  NORLAK_SUCCESS);
+        for (auto [step, m] : {std::pair{8u, NORLAK_HOG_NORM_REGULAR}, std::pair{3u, NORLAK_HOG_NORM_REGULAR},
+                               std::pair{8u, NORLAK_HOG_NORM_FHOG}}) {
+            std::vector<uint16_t> big(1000);
+            ScratchFault fault(0, ScratchFault::kAll);
+            EXPECT_EQ(nrkInternalFuncTable.nrkExtractHOGu16_[slot](g.strength.data(), 16, 16, 32, g.orientation.data(),
+                                                                  32, 4, 8, step, 9, m, big.data(), 1000, handle),
+                      NORLAK_ENORES);
+            EXPECT_EQ(fault.outstanding(), 0);
+        }
+        nrkInternalFuncTable.nrkHOGDeInit_[0](handle);
+    }
+    ScratchFault fault(0, ScratchFault::kAll);
+    void* handle = reinterpret_cast<void*>(1);
+    uint32_t len = 0;
+    EXPECT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](16, 16, 8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR, &len, &handle),
+              NORLAK_ENORES);
+    EXPECT_EQ(handle, reinterpret_cast<void*>(1));
+    EXPECT_EQ(len, 36u);
+}
+
+TEST_F(HOG, FhogAcrossSlotsAndItsStatedPlanes)
+{
+    for (uint32_t cell : {4u, 3u, 5u}) {
+        const Gradients g = randomGradients(29, 23, cell, 360);
+        const HogCall c{cell, 0, 0, 9, NORLAK_HOG_NORM_FHOG};
+        const uint32_t nx = uint32_t(std::lround(29.0 / cell)), ny = uint32_t(std::lround(23.0 / cell));
+        const uint32_t T = (nx - 2) * (ny - 2), len = hogLength(g, c);
+        ASSERT_EQ(len, 32 * T);
+        const auto [sc, oc] = extractHog(0, g, c, len);
+        const auto [sv, ov] = extractHog(1, g, c, len);
+        ASSERT_EQ(sc, NORLAK_SUCCESS);
+        ASSERT_EQ(sv, NORLAK_SUCCESS);
+        for (uint32_t p = 0; p < 32; ++p)
+            for (uint32_t i = 0; i < T; ++i) {
+                const size_t k = size_t(p) * T + i;
+                if (p >= 18 && p < 27) {
+                    ASSERT_LE(std::abs(int(oc[k]) - int(ov[k])), 1) << "plane " << p << " cell " << i;
+                } else {
+                    ASSERT_EQ(oc[k], ov[k]) << "plane " << p << " cell " << i;
+                }
+                if (p == 31) {
+                    ASSERT_EQ(oc[k], 0);
+                }
+            }
+        uint32_t nonZero = 0;
+        for (uint16_t v : oc) nonZero += v != 0;
+        EXPECT_GT(nonZero, 20 * T);
+    }
+}
+
+TEST_F(HOG, FhogOrientationsWrapAndCentresKeepTheirWeight)
+{
+    // Orientations of 350 and more round to bin 2 * binSize, which is bin
+    // 0; 360 + a is a.
+    Gradients a = randomGradients(24, 24, 5, 1), b = a, c = a;
+    for (size_t k = 0; k < a.orientation.size(); ++k) {
+        a.orientation[k] = 0;
+        b.orientation[k] = uint16_t(k % 2 ? 352 : 359);
+        c.orientation[k] = 360;
+    }
+    const HogCall call{4, 0, 0, 9, NORLAK_HOG_NORM_FHOG};
+    for (int slot : {0, 1}) {
+        const auto want = extractHog(slot, a, call, 512).second;
+        EXPECT_EQ(extractHog(slot, b, call, 512).second, want) << slot;
+        EXPECT_EQ(extractHog(slot, c, call, 512).second, want) << slot;
+    }
+    // Odd cells of 3: the pixel (4, 4) lies on the centre of cell (1, 1) and
+    // gives it its whole strength.
+    Gradients dot{15, 15, std::vector<uint16_t>(225, 0), std::vector<uint16_t>(225, 20)};
+    dot.strength[4 * 15 + 4] = 4000;
+    for (int slot : {0, 1}) {
+        const auto [st, out] = extractHog(slot, dot, {3, 0, 0, 9, NORLAK_HOG_NORM_FHOG}, 32 * 9);
+        EXPECT_EQ(st, NORLAK_SUCCESS);
+        // Plane 1 (20 degrees, contrast-sensitive bin 1) of inner cell (1, 1), index 0.
+        EXPECT_GT(out[1 * 9 + 0], 0) << slot;
+    }
+}
+
+TEST_F(HOG, BlockNormalisersMatchTheirDefinition)
+{
+    std::vector<float> e(7 * 5);
+    for (size_t k = 0; k < e.size(); ++k) e[k] = float(k % 11) * 0.37f;
+    std::vector<float> nc(7 * 5, -1.0f), nv(7 * 5, -1.0f);
+    HogFeature32dimCalculateNormf32(e.data(), 6, 5, 7, nc.data(), 7, 1e-4f);
+    HogFeature32dimCalculateNormf32V(e.data(), 6, 5, 7, nv.data(), 7, 1e-4f);
+    for (size_t y = 0; y < 5; ++y)
+        for (size_t x = 0; x < 7; ++x) {
+            const size_t k = y * 7 + x;
+            const float want = y < 4 && x < 5 ? 1.0f / std::sqrt(e[k] + e[k + 1] + e[k + 7] + e[k + 8] + 1e-4f) : -1.0f;
+            EXPECT_EQ(bits(nc[k]), bits(want)) << x << ", " << y;
+            EXPECT_EQ(bits(nv[k]), bits(want)) << x << ", " << y;
+        }
 }
 
 } // namespace
