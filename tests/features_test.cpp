@@ -360,6 +360,7 @@ float kernelReference(const SvmCase& k, const float* v, const float* s, uint32_t
     case NORLAK_SVM_POLY: {
         const float u = dot * k.gamma + k.coef0;
         float r = 1.0f, p = u;
+        if (int32_t(k.degree) < 1) return r;
         for (uint32_t d = k.degree; d; d >>= 1) {
             if (d & 1) r *= p;
             p *= p;
@@ -401,6 +402,37 @@ TEST(SVM, EveryKernelMatchesItsDefinitionAndIsSameUnderBothBindings)
         }
         EXPECT_EQ(c[vecNum], -7.0f);
         EXPECT_EQ(v[vecNum], -7.0f);
+    }
+}
+
+// Byte strides that are not a multiple of 4: the same values as packed rows.
+TEST(SVM, OddByteStridesGiveThePackedResultsUnderBothBindings)
+{
+    const uint32_t svLen = 5, svNum = 6, vecNum = 3;
+    Lcg rng(12);
+    std::vector<float> sv(svLen * svNum), vec(svLen * vecNum), coef(svNum);
+    for (auto* v : {&sv, &vec, &coef})
+        for (auto& x : *v) x = float(int32_t(rng.below(201)) - 100) / 64.0f;
+    auto oddRows = [&](const std::vector<float>& rows, uint32_t n, uint32_t stride) {
+        std::vector<uint8_t> b(size_t(n) * stride + 4);
+        for (uint32_t i = 0; i < n; ++i) std::memcpy(&b[size_t(i) * stride], &rows[size_t(i) * svLen], svLen * 4);
+        return b;
+    };
+    const auto svOdd = oddRows(sv, svNum, 23), vecOdd = oddRows(vec, vecNum, 21);
+    for (nrkSVMKernelType t : {NORLAK_SVM_LINEAR, NORLAK_SVM_RBF}) {
+        const auto [c, v] = underBoth([&] {
+            std::vector<float> packed(vecNum), odd(vecNum);
+            EXPECT_EQ(nrkSVMPredict2Classf32(t, 0, 0.5f, 0.0f, sv.data(), svLen, svNum, 0, coef.data(), 0.1f,
+                                             vec.data(), vecNum, 0, packed.data()),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(nrkSVMPredict2Classf32(t, 0, 0.5f, 0.0f, reinterpret_cast<const float*>(svOdd.data()), svLen,
+                                             svNum, 23, coef.data(), 0.1f, reinterpret_cast<const float*>(vecOdd.data()),
+                                             vecNum, 21, odd.data()),
+                      NORLAK_SUCCESS);
+            for (uint32_t i = 0; i < vecNum; ++i) EXPECT_EQ(bits(packed[i]), bits(odd[i])) << t << " " << i;
+            return packed;
+        });
+        EXPECT_EQ(c, v);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace nrk::svm {
 
@@ -81,20 +82,40 @@ inline void kernelRowC(const Model& m, const float* v, float* k, uint32_t from)
 }
 
 // The member: one row of svNum kernel values at a time (scratch, aligned
-// 16, its byte count checked in 64 bits), then the weighted sums.
+// 16, its byte count checked in 64 bits), then the weighted sums. Byte
+// strides that are not a multiple of 4 would leave the rows' floats
+// misaligned: such rows are first copied into packed scratch rows.
 template <class KernelRow>
-inline nrkStatus predict(const Model& m, const float* svCoef, float rho, const float* vec, uint32_t vecNum,
+inline nrkStatus predict(Model m, const float* svCoef, float rho, const float* vec, uint32_t vecNum,
                          uint32_t vecStride, float* confidence, KernelRow kernelRow)
 {
     if (m.kernelType != NORLAK_SVM_LINEAR && m.kernelType != NORLAK_SVM_POLY && m.kernelType != NORLAK_SVM_RBF &&
         m.kernelType != NORLAK_SVM_SIGMOID)
         return NORLAK_EBADPARAM;
-    const uint64_t bytes = uint64_t{m.svNum} * sizeof(float);
-    if (bytes > UINT32_MAX) return NORLAK_ENORES;
-    auto* k = static_cast<float*>(loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
+    const bool packSv = m.svStride % sizeof(float) != 0, packVec = vecStride % sizeof(float) != 0;
+    const uint64_t words =
+        uint64_t{m.svNum} + (packSv ? uint64_t{m.svNum} * m.svLen : 0) + (packVec ? uint64_t{m.svLen} : 0);
+    if (words > UINT32_MAX / sizeof(float)) return NORLAK_ENORES;
+    auto* k = static_cast<float*>(
+        loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(words * sizeof(float)), 16));
     if (!k) return NORLAK_ENORES;
+    float* svRows = k + m.svNum;
+    float* vecRow = svRows + (packSv ? size_t{m.svNum} * m.svLen : 0);
+    const size_t rowBytes = size_t{m.svLen} * sizeof(float);
+    if (packSv) {
+        for (uint32_t s = 0; s < m.svNum; ++s)
+            std::memcpy(svRows + size_t{s} * m.svLen, reinterpret_cast<const uint8_t*>(m.sv) + size_t{s} * m.svStride,
+                        rowBytes);
+        m.sv = svRows;
+        m.svStride = static_cast<uint32_t>(rowBytes);
+    }
     for (uint32_t i = 0; i < vecNum; ++i) {
-        kernelRow(m, rowAt(vec, vecStride, i), k);
+        const float* v = vecRow;
+        if (packVec)
+            std::memcpy(vecRow, reinterpret_cast<const uint8_t*>(vec) + size_t{i} * vecStride, rowBytes);
+        else
+            v = rowAt(vec, vecStride, i);
+        kernelRow(m, v, k);
         float sum = 0.0f;
         for (uint32_t s = 0; s < m.svNum; ++s) sum = sum + svCoef[s] * k[s];
         confidence[i] = sum - rho;
