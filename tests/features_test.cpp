@@ -175,6 +175,15 @@ TEST(Descriptor, MatchesTheFormulaOnAssortedPatchesUnderBothBindings)
 
 // ---- Rotated patch copy ------------------------------------------------------------
 
+// Nearest integer; exact halves (within 1e-9, whatever the math library's
+// last bit) away from zero.
+long roundHalfAway(double v)
+{
+    const double f = std::floor(v);
+    if (std::fabs(v - f - 0.5) < 1e-9) return long(v > 0 ? f + 1 : f);
+    return long(std::floor(v + 0.5));
+}
+
 TEST(CopyRotated, OffsetTableIsTheRoundedRotation)
 {
     for (int k = 0; k < 36; ++k) {
@@ -182,7 +191,7 @@ TEST(CopyRotated, OffsetTableIsTheRoundedRotation)
         for (int r = 0; r < 17; ++r)
             for (int col = 0; col < 17; ++col) {
                 const double x = col - 8, y = r - 8;
-                const long xr = std::lround(x * c - y * s), yr = std::lround(x * s + y * c);
+                const long xr = roundHalfAway(x * c - y * s), yr = roundHalfAway(x * s + y * c);
                 const uint16_t want = static_cast<uint16_t>((12 + yr) * 25 + 12 + xr);
                 ASSERT_EQ(nrk::rotated::kOffsets[k][r * 17 + col], want) << "orientation " << k << " (" << r << ", " << col << ")";
                 // The NEON copy's look-up chunks cover region bytes 26 .. 601.
@@ -238,8 +247,8 @@ TEST(LBP, NeighbourTablesAreTheRoundedCircle)
         for (int i = 0; i < n; ++i) {
             const double a = 2.0 * kPi * i / n;
             const size_t j = size_t(n * (n - 1) / 2 + i);
-            EXPECT_EQ(nrk::lbp::kCosQ[j], std::lround(32767.0 * std::cos(a))) << n << " " << i;
-            EXPECT_EQ(nrk::lbp::kSinQ[j], std::lround(32767.0 * std::sin(a))) << n << " " << i;
+            EXPECT_EQ(nrk::lbp::kCosQ[j], roundHalfAway(32767.0 * std::cos(a))) << n << " " << i;
+            EXPECT_EQ(nrk::lbp::kSinQ[j], roundHalfAway(32767.0 * std::sin(a))) << n << " " << i;
         }
     }
 }

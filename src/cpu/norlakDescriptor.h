@@ -21,7 +21,7 @@ inline constexpr uint32_t kLength = 36;
 
 // Weight of the gradient at patch pixel (r + 1, c + 1), r, c < 15; row 15
 // and column 15 are 0 so that 16-lane rows need no masking.
-extern const uint8_t kGradWeight[16][16];
+NRK_INTERNAL_API extern const uint8_t kGradWeight[16][16];
 
 struct BandSums {
     int16_t wx[3][16]; // signed, saturating

@@ -116,11 +116,13 @@ int32_t nrkDescriptor17x17u8To36s8C(const uint8_t* patch, int8_t* descriptorChar
         for (uint32_t i = 0; i < 5; ++i) {
             const uint32_t r = 1 + 5 * band + i;
             const uint8_t* row = patch + r * kSide;
+            const uint8_t* up = row - kSide;
+            const uint8_t* down = row + kSide;
             for (uint32_t j = 0; j < 15; ++j) {
                 const uint32_t c = j + 1;
                 const int32_t w = kGradWeight[r - 1][j];
                 const auto wx = static_cast<int16_t>(w * (int32_t{row[c + 1]} - row[c - 1]));
-                const auto wy = static_cast<int16_t>(w * (int32_t{row[c + kSide]} - row[c - kSide]));
+                const auto wy = static_cast<int16_t>(w * (int32_t{down[c]} - up[c]));
                 b.wx[band][j] = addSat(b.wx[band][j], wx);
                 b.wy[band][j] = addSat(b.wy[band][j], wy);
                 b.ax[band][j] = addSat(b.ax[band][j], static_cast<uint16_t>(std::abs(wx)));

@@ -4,7 +4,8 @@
 //
 // Neighbour tables: for n neighbours (1 .. 8) the entries IND_T[n-1] =
 // n(n-1)/2 .. +n-1 hold round(32767 cos a) and round(32767 sin a) of the
-// angles a = 2 pi i / n; with the row offset radius * cos and the column
+// angles a = 2 pi i / n (exact halves, as 32767 cos 60 degrees, away from
+// zero, so the table is symmetric); with the row offset radius * cos and the column
 // offset -radius * sin, neighbour 0 is the pixel below the centre and the
 // next ones turn towards the left.
 //

@@ -10,17 +10,19 @@ using nrk::lbp::RowTaps;
 
 namespace {
 
+// Vectors of the four weights (the _n multiply forms have no exact
+// replacement in the portability header).
 struct Weights {
-    uint32_t w1, w2, w3, w4;
+    uint32x4_t w1, w2, w3, w4;
 };
 
 // Bits of four pixels (u16 lanes of the taps, low or high half) as 32-bit masks.
 inline uint32x4_t quarter(const Weights& w, uint16x4_t a, uint16x4_t b, uint16x4_t c, uint16x4_t d, uint16x4_t ctr)
 {
-    uint32x4_t s = vmulq_n_u32(vmovl_u16(a), w.w1);
-    s = vmlaq_n_u32(s, vmovl_u16(b), w.w2);
-    s = vmlaq_n_u32(s, vmovl_u16(c), w.w3);
-    s = vmlaq_n_u32(s, vmovl_u16(d), w.w4);
+    uint32x4_t s = vmulq_u32(vmovl_u16(a), w.w1);
+    s = vmlaq_u32(s, vmovl_u16(b), w.w2);
+    s = vmlaq_u32(s, vmovl_u16(c), w.w3);
+    s = vmlaq_u32(s, vmovl_u16(d), w.w4);
     return vcgeq_u32(vaddq_u32(s, vdupq_n_u32(1020)), vshlq_n_u32(vmovl_u16(ctr), 24));
 }
 
@@ -38,7 +40,7 @@ inline uint8x8_t eight(const Weights& w, uint8x8_t a, uint8x8_t b, uint8x8_t c, 
 
 void rowV(const RowTaps& t, uint8_t* dst, size_t n)
 {
-    const Weights w{t.w1, t.w2, t.w3, t.w4};
+    const Weights w{vdupq_n_u32(t.w1), vdupq_n_u32(t.w2), vdupq_n_u32(t.w3), vdupq_n_u32(t.w4)};
     size_t x = 0;
     const uint8x16_t bit16 = vdupq_n_u8(t.bit);
     for (; x + 16 <= n; x += 16) {
