@@ -927,6 +927,10 @@ TEST_F(HOG, NineBinTablesGiveTheStatedShares)
     EXPECT_EQ(t.weight1[45], 8); // 32 * 5 / 20
     EXPECT_EQ(t.weight0[44] + t.weight1[44], 32);
     EXPECT_EQ(t.weight1[44], 10); // round(32 * 6 / 20) = round(9.6)
+    uint8_t *i0 = nullptr, *i1 = nullptr, *w0 = nullptr, *w1 = nullptr;
+    EXPECT_EQ(nrk::hog::preComputeLUT(9, &i0, &i1, &w0, &w1, &handle), 0);
+    EXPECT_EQ(i0, t.index0);
+    EXPECT_EQ(w1, t.weight1);
     // A computed table truncates: 7 bins of 26 degrees, centres at 13 + 26 k.
     const nrk::hog::Tables t7 = nrk::hog::binTables(7, &handle);
     EXPECT_EQ(handle.binSize_initialized, 7u);

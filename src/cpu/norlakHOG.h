@@ -59,6 +59,11 @@ struct Tables {
 // whose shares are rounded to nearest rather than truncated).
 NRK_INTERNAL_API Tables binTables(uint32_t binSize, Handle* handle);
 
+// The same through table pointers (the fixed tables must not be written
+// through them); returns 0.
+NRK_INTERNAL_API int preComputeLUT(uint32_t binSize, uint8_t** index0_lut, uint8_t** index1_lut,
+                                   uint8_t** weight0_lut, uint8_t** weight1_lut, void* handle);
+
 // Whole geometry of a regular extraction.
 struct Regular {
     const uint16_t* strength;

@@ -56,6 +56,12 @@ Tables binTables(uint32_t binSize, Handle* handle)
         handle->binSize_initialized = 9;
         return {kBin9.index0, kBin9.index1, kBin9.weight0, kBin9.weight1};
     }
+    if (binSize == 0) {
+        // No bins: tables of zeros (no division by the bin count).
+        for (uint8_t* table : {handle->index0, handle->index1, handle->weight0, handle->weight1})
+            std::memset(table, 0, kDegrees);
+        return {handle->index0, handle->index1, handle->weight0, handle->weight1};
+    }
     const Bins t = makeBins(binSize, false);
     std::memcpy(handle->index0, t.index0, kDegrees);
     std::memcpy(handle->index1, t.index1, kDegrees);
@@ -64,6 +70,17 @@ Tables binTables(uint32_t binSize, Handle* handle)
     handle->nrk_hog_initialized = 1;
     handle->binSize_initialized = binSize;
     return {handle->index0, handle->index1, handle->weight0, handle->weight1};
+}
+
+int preComputeLUT(uint32_t binSize, uint8_t** index0_lut, uint8_t** index1_lut, uint8_t** weight0_lut,
+                  uint8_t** weight1_lut, void* handle)
+{
+    const Tables t = binTables(binSize, static_cast<Handle*>(handle));
+    *index0_lut = const_cast<uint8_t*>(t.index0);
+    *index1_lut = const_cast<uint8_t*>(t.index1);
+    *weight0_lut = const_cast<uint8_t*>(t.weight0);
+    *weight1_lut = const_cast<uint8_t*>(t.weight1);
+    return 0;
 }
 
 uint32_t descriptorLength(uint32_t width, uint32_t height, uint32_t cellSize, uint32_t blockSize, uint32_t blockStep,
