@@ -9,7 +9,7 @@
 // dotProductNV: eight positions per step, each patch byte broadcast and
 // multiplied against eight consecutive image bytes (16-bit products, added
 // into 32-bit lanes: at most 256 * 65025 per lane); the positions after the
-// last whole group of eight go through the C rows. integrateImageLineV:
+// last whole group of eight one at a time, eight patch columns per vector. integrateImageLineV:
 // sixteen pixels per step, sums in 16-bit lanes (the sum is kept modulo
 // 65536, which the lanes' own wrap preserves), squares in 32-bit lanes.
 #include "cpu/norlakNCCPatch.h"
@@ -128,6 +128,20 @@ void dotProductNV(const uint8_t* ptch, uint32_t patch_w, uint32_t patch_h, const
         }
         vst1q_u32(dotProducts + k, lo);
         vst1q_u32(dotProducts + k + 4, hi);
+    }
+    // The remaining positions one at a time, eight patch columns per step
+    // (products into 32-bit lanes), the columns after them as in C.
+    const uint32_t wide = patch_w / 8 * 8;
+    for (; wide && k < nNum; ++k) {
+        uint32x4_t acc = vdupq_n_u32(0);
+        uint32_t tail = 0;
+        for (uint32_t y = 0; y < patch_h; ++y) {
+            const uint8_t* p = ptch + y * patch_w;
+            const uint8_t* row = first + y * size_t{imgS} + k;
+            for (uint32_t x = 0; x < wide; x += 8) acc = vpadalq_u16(acc, vmull_u8(vld1_u8(p + x), vld1_u8(row + x)));
+            for (uint32_t x = wide; x < patch_w; ++x) tail += uint32_t{p[x]} * row[x];
+        }
+        dotProducts[k] = vaddvq_u32(acc) + tail;
     }
     dotRowsC(ptch, patch_w, patch_h, first, imgS, k, nNum, dotProducts);
 }
