@@ -132,7 +132,7 @@ TEST(Descriptor, FlatPatchIsRefusedAndOutputsStayUnderBothBindings)
 // are 86 and 80 (top and bottom bands) and 144 and 130 (middle band, where
 // the signed 16-bit sums saturate at 32767: 144 * 255 = 36720); cell totals
 // 5291, 8191 (|.|: 8733), 5291; N = 255336494, isqrt 15979, V = 2496;
-// every non-zero value clips to V and maps to 127.
+// every non-zero value clips to V and maps to 127. A faint edge maps to 126.
 TEST(Descriptor, VerticalEdgeHandComputedUnderBothBindings)
 {
     Patch17 p;
@@ -142,6 +142,14 @@ TEST(Descriptor, VerticalEdgeHandComputedUnderBothBindings)
     want.result = 0;
     for (size_t k : {4, 6, 16, 18, 28, 30}) want.d[k] = 127;
     want.normSq = 6 * 127 * 127;
+    forEachBinding([&](Binding) { EXPECT_EQ(describe(p), want); });
+    // The same edge two grey levels high: cells 332 >> 3 = 41 and
+    // 548 >> 3 = 68, N = 15972, isqrt 126, V = 19; every value clips to
+    // M = 19 and 19 * (127.0f / 19) truncates to 126, not 127.
+    for (size_t r = 0; r < 17; ++r)
+        for (size_t c = 0; c < 17; ++c) p[r * 17 + c] = c >= 9 ? 2 : 0;
+    for (size_t k : {4, 6, 16, 18, 28, 30}) want.d[k] = 126;
+    want.normSq = 6 * 126 * 126;
     forEachBinding([&](Binding) { EXPECT_EQ(describe(p), want); });
 }
 
