@@ -822,6 +822,48 @@ TEST(NCCPatchesOnRect, RandomSearchesSameUnderBothBindings)
     }
 }
 
+#if NORLAK_HAVE_OPENCV
+// The rectangle search against TM_CCOEFF_NORMED: the same best position
+// among the positions with a positive covariance, the score within one.
+TEST(NCCPatchesOnRect, AgreesWithOpenCvMatchTemplate)
+{
+    cv::setNumThreads(1);
+    const uint32_t W = 48, H = 40;
+    const Plane src(W, H, kPacked, 61, Plane::kSource);
+    const cv::Mat image(int(H), int(W), CV_8U, const_cast<uint8_t*>(src.data()));
+    for (auto [pw, ph] : {std::pair{16u, 16u}, std::pair{7u, 10u}}) {
+        for (uint32_t seed = 0; seed < 4; ++seed) {
+            const uint32_t cx = 24, cy = 20;
+            auto patch = windowOf(src, cx + seed % 3 - 1, cy + seed % 2, pw, ph);
+            Lcg rng(seed + 70);
+            for (auto& b : patch) b = uint8_t(std::clamp(int(b) + int(rng.below(61)) - 30, 0, 255));
+            const cv::Mat templ(int(ph), int(pw), CV_8U, patch.data());
+            cv::Mat scores;
+            cv::matchTemplate(image, templ, scores, cv::TM_CCOEFF_NORMED);
+            int64_t ps = 0;
+            for (uint8_t b : patch) ps += b;
+            float best = -2.0f;
+            uint32_t bx = 0, by = 0;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx) {
+                    const uint32_t x = cx + dx, y = cy + dy;
+                    const auto win = windowOf(src, x, y, pw, ph);
+                    int64_t dot = 0, sum = 0;
+                    for (size_t k = 0; k < win.size(); ++k) dot += int64_t(win[k]) * patch[k], sum += win[k];
+                    if (dot * int64_t(pw * ph) - sum * ps <= 0) continue;
+                    const float sc = scores.at<float>(int(y - ph / 2), int(x - pw / 2));
+                    if (sc > best) best = sc, bx = x, by = y;
+                }
+            const RectOut o = searchRect(patch, pw, ph, src, W, H, {cx}, {cy}, 9, 9, 0);
+            ASSERT_EQ(o.status, NORLAK_SUCCESS);
+            EXPECT_EQ(o.x[0], bx) << pw << "x" << ph << " seed " << seed;
+            EXPECT_EQ(o.y[0], by) << pw << "x" << ph << " seed " << seed;
+            EXPECT_NEAR(double(int32_t(o.ncc[0])), std::round(128.0 * best), 1.0) << pw << "x" << ph;
+        }
+    }
+}
+#endif
+
 TEST(NCCPatchesOnRect, InnerKernelsAreExactUnderBothBindings)
 {
     for (uint32_t length : {0u, 1u, 15u, 16u, 17u, 64u, 100u, 256u, 1000u}) {
