@@ -1,0 +1,1179 @@
+// Patch descriptor, rotated patch copy, local binary patterns, SVM
+// prediction and NCC patch searches: hand-computed fixtures, the stated
+// values, independent references of the formulas, C against NEON on
+// awkward sizes, refusals and scratch failures, and OpenCV as a peer.
+#include "common/norlakRemoteApi.h"
+#include "common/norlakRuntime.h"
+#include "cpu/norlakDescriptor.h"
+#include "cpu/norlakHOG.h"
+#include "cpu/norlakLBP.h"
+#include "cpu/norlakNCCPatch.h"
+#include "support/bothBindings.h"
+#include "support/logCapture.h"
+#include "support/planes.h"
+#include "support/scratchFault.h"
+#include "support/selectedMember.h"
+#include "support/typedImage.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace nrktest;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<uint8_t> randomBytes(size_t n, uint32_t seed, uint32_t below = 256)
+{
+    Lcg rng(seed);
+    std::vector<uint8_t> v(n);
+    for (auto& b : v) b = static_cast<uint8_t>(rng.below(below));
+    return v;
+}
+
+// ---- Descriptor ------------------------------------------------------------------
+
+using Patch17 = std::array<uint8_t, 289>;
+
+struct DescriptorOut {
+    int32_t result;
+    std::array<int8_t, 36> d;
+    int32_t normSq;
+    bool operator==(const DescriptorOut&) const = default;
+};
+
+DescriptorOut describe(const Patch17& p)
+{
+    DescriptorOut o{};
+    o.d.fill(int8_t{99});
+    o.normSq = 12345;
+    o.result = nrkDescriptor17x17u8To36s8(p.data(), o.d.data(), &o.normSq);
+    return o;
+}
+
+// The formula written out plainly: 64-bit sums, std::sqrt for the root.
+DescriptorOut describeReference(const Patch17& p)
+{
+    auto px = [&](int r, int c) { return int32_t{p[size_t(r) * 17 + size_t(c)]}; };
+    auto sat = [](int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    std::array<int64_t, 36> raw{};
+    for (int band = 0; band < 3; ++band)
+        for (int j = 0; j < 15; ++j) {
+            int64_t sx = 0, sy = 0, ax = 0, ay = 0;
+            for (int i = 0; i < 5; ++i) {
+                const int r = 1 + 5 * band + i, c = j + 1;
+                const int64_t w = nrk::descriptor::kGradWeight[r - 1][j];
+                const int64_t wx = w * (px(r, c + 1) - px(r, c - 1)), wy = w * (px(r + 1, c) - px(r - 1, c));
+                sx = sat(sx + wx, -32768, 32767);
+                sy = sat(sy + wy, -32768, 32767);
+                ax = sat(ax + std::llabs(wx), 0, 65535);
+                ay = sat(ay + std::llabs(wy), 0, 65535);
+            }
+            int64_t* d = &raw[size_t(4 * (3 * band + j / 5))];
+            d[0] += sx, d[1] += sy, d[2] += ax, d[3] += ay;
+        }
+    uint64_t n = 0;
+    for (auto& v : raw) {
+        v = v >= 0 ? v / 8 : -((-v + 7) / 8); // arithmetic shift by 3
+        n += uint64_t(v * v);
+    }
+    DescriptorOut o{};
+    o.d.fill(int8_t{99});
+    o.normSq = 12345;
+    if (n == 0) {
+        o.result = -1;
+        return o;
+    }
+    uint64_t root = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (root * root > n) --root;
+    while ((root + 1) * (root + 1) <= n) ++root;
+    const int64_t v = std::max<int64_t>(1, int64_t(10 * root) >> 6);
+    int64_t m = 1;
+    for (auto& x : raw) {
+        x = std::clamp(x, -v, v);
+        m = std::max<int64_t>(m, std::llabs(x));
+    }
+    const float scale = 127.0f / float(m);
+    o.normSq = 0;
+    for (size_t k = 0; k < 36; ++k) {
+        o.d[k] = static_cast<int8_t>(static_cast<int32_t>(float(raw[k]) * scale));
+        o.normSq += o.d[k] * o.d[k];
+    }
+    o.result = 0;
+    return o;
+}
+
+TEST(Descriptor, FlatPatchIsRefusedAndOutputsStayUnderBothBindings)
+{
+    Patch17 p;
+    p.fill(77);
+    const auto [c, v] = underBoth([&] { return describe(p); });
+    DescriptorOut untouched{};
+    untouched.result = -1;
+    untouched.d.fill(int8_t{99});
+    untouched.normSq = 12345;
+    EXPECT_EQ(c, untouched);
+    EXPECT_EQ(v, untouched);
+}
+
+// A vertical edge between columns 8 and 9: only the middle cell column
+// sees it. Hand computation: band sums of the weights on columns 8 and 9
+// are 86 and 80 (top and bottom bands) and 144 and 130 (middle band, where
+// the signed 16-bit sums saturate at 32767: 144 * 255 = 36720); cell totals
+// 5291, 8191 (|.|: 8733), 5291; N = 255336494, isqrt 15979, V = 2496;
+// every non-zero value clips to V and maps to 127. A faint edge maps to 126.
+TEST(Descriptor, VerticalEdgeHandComputedUnderBothBindings)
+{
+    Patch17 p;
+    for (size_t r = 0; r < 17; ++r)
+        for (size_t c = 0; c < 17; ++c) p[r * 17 + c] = c >= 9 ? 255 : 0;
+    DescriptorOut want{};
+    want.result = 0;
+    for (size_t k : {4, 6, 16, 18, 28, 30}) want.d[k] = 127;
+    want.normSq = 6 * 127 * 127;
+    forEachBinding([&](Binding) { EXPECT_EQ(describe(p), want); });
+    // The same edge two grey levels high: cells 332 >> 3 = 41 and
+    // 548 >> 3 = 68, N = 15972, isqrt 126, V = 19; every value clips to
+    // M = 19 and 19 * (127.0f / 19) truncates to 126, not 127.
+    for (size_t r = 0; r < 17; ++r)
+        for (size_t c = 0; c < 17; ++c) p[r * 17 + c] = c >= 9 ? 2 : 0;
+    for (size_t k : {4, 6, 16, 18, 28, 30}) want.d[k] = 126;
+    want.normSq = 6 * 126 * 126;
+    forEachBinding([&](Binding) { EXPECT_EQ(describe(p), want); });
+}
+
+TEST(Descriptor, MatchesTheFormulaOnAssortedPatchesUnderBothBindings)
+{
+    std::vector<Patch17> patches;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        Patch17 p;
+        const auto bytes = randomBytes(289, seed, seed < 4 ? 256 : 3 + seed);
+        std::copy(bytes.begin(), bytes.end(), p.begin());
+        patches.push_back(p);
+    }
+    // Pairs of stripes in both directions: every gradient is +-255, the
+    // magnitude sums are the largest possible.
+    Patch17 stripes;
+    for (size_t r = 0; r < 17; ++r)
+        for (size_t c = 0; c < 17; ++c) stripes[r * 17 + c] = ((c / 2 + r / 2) % 2) ? 255 : 0;
+    patches.push_back(stripes);
+    // A single bright pixel: a tiny vector, V clamps at 1.
+    Patch17 dot{};
+    dot[8 * 17 + 8] = 1;
+    patches.push_back(dot);
+    for (size_t i = 0; i < patches.size(); ++i) {
+        const DescriptorOut want = describeReference(patches[i]);
+        const auto [c, v] = underBoth([&] { return describe(patches[i]); });
+        EXPECT_EQ(c, want) << "patch " << i;
+        EXPECT_EQ(v, want) << "patch " << i;
+        EXPECT_EQ(want.result, 0);
+    }
+}
+
+// ---- Rotated patch copy ------------------------------------------------------------
+
+// Nearest integer; exact halves (within 1e-9, whatever the math library's
+// last bit) away from zero.
+long roundHalfAway(double v)
+{
+    const double f = std::floor(v);
+    if (std::fabs(v - f - 0.5) < 1e-9) return long(v > 0 ? f + 1 : f);
+    return long(std::floor(v + 0.5));
+}
+
+TEST(CopyRotated, OffsetTableIsTheRoundedRotation)
+{
+    for (int k = 0; k < 36; ++k) {
+        const double th = k * kPi / 18.0, c = std::cos(th), s = std::sin(th);
+        for (int r = 0; r < 17; ++r)
+            for (int col = 0; col < 17; ++col) {
+                const double x = col - 8, y = r - 8;
+                const long xr = roundHalfAway(x * c - y * s), yr = roundHalfAway(x * s + y * c);
+                const uint16_t want = static_cast<uint16_t>((12 + yr) * 25 + 12 + xr);
+                ASSERT_EQ(nrk::rotated::kOffsets[k][r * 17 + col], want) << "orientation " << k << " (" << r << ", " << col << ")";
+                // The NEON copy's look-up chunks cover region bytes 26 .. 601.
+                ASSERT_GE(want, 26);
+                ASSERT_LE(want, 601);
+            }
+    }
+}
+
+TEST(CopyRotated, QuarterTurnsAndWrappedCountsUnderBothBindings)
+{
+    const auto region = randomBytes(625, 3);
+    auto at = [&](int r, int c) { return region[size_t(r) * 25 + size_t(c)]; };
+    forEachBinding([&](Binding) {
+        // 0 and 36: the centre crop; 9 (90 degrees): (x, y) -> (-y, x).
+        for (int32_t nOri : {0, 36, -36, 9, -27, 45}) {
+            std::array<uint8_t, 289 + 2> out;
+            out.fill(0xA5);
+            nrkCopyRotated17x17u8(region.data(), out.data() + 1, nOri);
+            EXPECT_EQ(out[0], 0xA5);
+            EXPECT_EQ(out[290], 0xA5);
+            const bool turned = nOri % 36 != 0;
+            for (int r = 0; r < 17; ++r)
+                for (int c = 0; c < 17; ++c)
+                    ASSERT_EQ(out[1 + size_t(r) * 17 + size_t(c)], turned ? at(4 + c, 20 - r) : at(r + 4, c + 4))
+                        << "nOri " << nOri << " (" << r << ", " << c << ")";
+        }
+    });
+}
+
+TEST(CopyRotated, EveryOrientationSameUnderBothBindings)
+{
+    // The region ends at its heap block: a read past it is reported.
+    auto region = std::make_unique<uint8_t[]>(625);
+    const auto bytes = randomBytes(625, 9);
+    std::copy(bytes.begin(), bytes.end(), region.get());
+    for (int32_t nOri = -37; nOri <= 37; ++nOri) {
+        const auto [c, v] = underBoth([&] {
+            std::array<uint8_t, 289> out{};
+            nrkCopyRotated17x17u8(region.get(), out.data(), nOri);
+            return out;
+        });
+        EXPECT_EQ(c, v) << "nOri " << nOri;
+    }
+}
+
+// ---- Local binary patterns ---------------------------------------------------------
+
+TEST(LBP, NeighbourTablesAreTheRoundedCircle)
+{
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_EQ(nrk::lbp::kIndT[n - 1], n * (n - 1) / 2);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * kPi * i / n;
+            const size_t j = size_t(n * (n - 1) / 2 + i);
+            EXPECT_EQ(nrk::lbp::kCosQ[j], roundHalfAway(32767.0 * std::cos(a))) << n << " " << i;
+            EXPECT_EQ(nrk::lbp::kSinQ[j], roundHalfAway(32767.0 * std::sin(a))) << n << " " << i;
+        }
+    }
+}
+
+TEST(LBP, ConstantImageGivesAllBitsUnderBothBindings)
+{
+    for (uint32_t radius : {1u, 3u})
+        for (uint32_t neighbors : {1u, 3u, 5u, 8u}) {
+            TypedImage<uint8_t> src(21, 13, 24);
+            src.fill([](uint32_t, uint32_t) { return uint8_t{200}; });
+            forEachBinding([&](Binding) {
+                const uint32_t w = 21 - 2 * radius, h = 13 - 2 * radius;
+                std::vector<uint8_t> dst(size_t(h) * w, 0x5A);
+                ASSERT_EQ(nrkGLBPu8(src.data(), 21, 13, 24, radius, neighbors, dst.data(), w), NORLAK_SUCCESS);
+                for (uint8_t code : dst) ASSERT_EQ(code, uint8_t((1u << neighbors) - 1)) << radius << " " << neighbors;
+            });
+        }
+}
+
+// Four neighbours at radius 1 sit 32767/32768 of the way to the pixel
+// below, left, above and right: bit i is set exactly when that neighbour is
+// at least the centre.
+TEST(LBP, FourNeighboursCompareWithTheAxisPixelsUnderBothBindings)
+{
+    const uint32_t W = 37, H = 9;
+    TypedImage<uint8_t> src(W, H, 41);
+    Lcg rng(17);
+    src.fill([&](uint32_t, uint32_t) { return uint8_t(100 + rng.below(4)); });
+    forEachBinding([&](Binding) {
+        std::vector<uint8_t> dst(size_t(H - 2) * (W - 2));
+        ASSERT_EQ(nrkGLBPu8(src.data(), W, H, 41, 1, 4, dst.data(), 0), NORLAK_SUCCESS);
+        for (uint32_t y = 1; y + 1 < H; ++y)
+            for (uint32_t x = 1; x + 1 < W; ++x) {
+                const uint8_t c = src.at(x, y);
+                const uint8_t want = uint8_t((src.at(x, y + 1) >= c) | (src.at(x - 1, y) >= c) << 1 |
+                                             (src.at(x, y - 1) >= c) << 2 | (src.at(x + 1, y) >= c) << 3);
+                ASSERT_EQ(dst[size_t(y - 1) * (W - 2) + x - 1], want) << x << ", " << y;
+            }
+    });
+}
+
+TEST(LBP, AwkwardGeometriesSameUnderBothBindings)
+{
+    for (const Geometry& g : awkwardGeometries())
+        for (uint32_t radius : {1u, 2u, 5u}) {
+            if (g.height <= 2 * radius || g.width < 2 * radius) continue;
+            const uint32_t outW = g.width - 2 * radius;
+            const Plane src(g.width, g.height, g.layout, 5, Plane::kSource);
+            for (uint32_t neighbors : {2u, 7u, 8u})
+                expectSameUnderBothBindings(
+                    "nrkGLBPu8 r" + std::to_string(radius) + " n" + std::to_string(neighbors) + " " + g.name(),
+                    {{outW, g.height - 2 * radius, g.layout}}, [&](std::vector<Plane>& out) {
+                        EXPECT_EQ(nrkGLBPu8(src.data(), g.width, g.height, src.stride(), radius, neighbors,
+                                            out[0].data(), out[0].stride()),
+                                  NORLAK_SUCCESS);
+                    });
+        }
+}
+
+// No neighbours (only the member can be asked): the codes are zeroed, and
+// only the codes, never a row's padding.
+TEST(LBP, NoNeighboursZeroesTheCodesOnly)
+{
+    const Plane src(12, 6, kPacked, 2, Plane::kSource);
+    forEachBinding([&](Binding) {
+        Plane dst(8, 2, kPadded, 4);
+        const uint32_t stride = dst.stride();
+        EXPECT_EQ(MEMBER(GLBPu8)(src.data(), 12, 6, 12, 2, 0, dst.data(), stride), NORLAK_SUCCESS);
+        for (size_t r = 0; r < 2; ++r)
+            for (size_t x = 0; x < 8; ++x) EXPECT_EQ(dst.row(r)[x], 0);
+        EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+    });
+}
+
+// ---- SVM prediction -------------------------------------------------------------------
+
+struct SvmCase {
+    nrkSVMKernelType type;
+    uint32_t degree;
+    float gamma, coef0;
+};
+
+std::vector<float> predict(const SvmCase& k, const std::vector<float>& sv, uint32_t svLen, uint32_t svNum,
+                           uint32_t svStride, const std::vector<float>& coef, float rho, const std::vector<float>& vec,
+                           uint32_t vecNum, uint32_t vecStride, nrkStatus* status = nullptr)
+{
+    std::vector<float> conf(vecNum + 1, -7.0f);
+    const nrkStatus st = nrkSVMPredict2Classf32(k.type, k.degree, k.gamma, k.coef0, sv.data(), svLen, svNum, svStride,
+                                                coef.data(), rho, vec.data(), vecNum, vecStride, conf.data());
+    if (status) *status = st;
+    else
+        EXPECT_EQ(st, NORLAK_SUCCESS);
+    return conf;
+}
+
+TEST(SVM, StatedValuesUnderBothBindings)
+{
+    const std::vector<float> sv = {1, 2, 3}, v = {4, 5, 6}, one = {1};
+    forEachBinding([&](Binding) {
+        // Linear, one support vector of weight 1: dot - rho = 32 - 2.
+        EXPECT_EQ(predict({NORLAK_SVM_LINEAR, 0, 0, 0}, sv, 3, 1, 0, one, 2.0f, v, 1, 0)[0], 30.0f);
+        // RBF against itself: fastexp(-0) = 0.97134781.
+        EXPECT_FLOAT_EQ(predict({NORLAK_SVM_RBF, 0, 0.5f, 0}, sv, 3, 1, 0, one, 0.0f, sv, 1, 0)[0], 0.97134781f);
+        // Polynomial of degree 3 with u = dot * 0.25 - 6 = 2: 8, minus rho 1.
+        EXPECT_EQ(predict({NORLAK_SVM_POLY, 3, 0.25f, -6.0f}, sv, 3, 1, 0, one, 1.0f, v, 1, 0)[0], 7.0f);
+        // Sigmoid far below: the exponential's argument is clamped, K = -1
+        // rather than NaN.
+        EXPECT_EQ(predict({NORLAK_SVM_SIGMOID, 0, 1.0f, -80.0f}, sv, 3, 1, 0, one, 0.0f, v, 1, 0)[0], -1.0f);
+    });
+}
+
+// Independent kernels from the definitions, with the library's nrkExp.
+float kernelReference(const SvmCase& k, const float* v, const float* s, uint32_t n)
+{
+    const float dot = nrkDotProductf32(v, s, n);
+    switch (k.type) {
+    case NORLAK_SVM_LINEAR: return dot;
+    case NORLAK_SVM_POLY: {
+        const float u = dot * k.gamma + k.coef0;
+        float r = 1.0f, p = u;
+        if (int32_t(k.degree) < 1) return r;
+        for (uint32_t d = k.degree; d; d >>= 1) {
+            if (d & 1) r *= p;
+            p *= p;
+        }
+        return r;
+    }
+    case NORLAK_SVM_RBF: {
+        float d = 0;
+        for (uint32_t i = 0; i < n; ++i) d += (v[i] - s[i]) * (v[i] - s[i]);
+        return nrkExp(-(k.gamma * d));
+    }
+    default: {
+        const float e = nrkExp(std::min((dot * k.gamma + k.coef0) * -2.0f, 88.0f));
+        return (1.0f - e) / (e + 1.0f);
+    }
+    }
+}
+
+TEST(SVM, EveryKernelMatchesItsDefinitionAndIsSameUnderBothBindings)
+{
+    const uint32_t svLen = 7, svNum = 11, vecNum = 5, svStride = 9 * 4, vecStride = 8 * 4;
+    Lcg rng(4);
+    auto rnd = [&] { return float(int32_t(rng.below(2001)) - 1000) / 512.0f; };
+    std::vector<float> sv(svNum * 9), vec(vecNum * 8), coef(svNum);
+    for (auto& x : sv) x = rnd();
+    for (auto& x : vec) x = rnd();
+    for (auto& x : coef) x = rnd();
+    for (const SvmCase& k : {SvmCase{NORLAK_SVM_LINEAR, 0, 0, 0}, SvmCase{NORLAK_SVM_POLY, 5, 0.3f, 0.5f},
+                             SvmCase{NORLAK_SVM_POLY, 0x80000000u, 0.3f, 0.5f}, SvmCase{NORLAK_SVM_RBF, 0, 0.2f, 0},
+                             SvmCase{NORLAK_SVM_SIGMOID, 0, 0.7f, -0.25f}, SvmCase{NORLAK_SVM_SIGMOID, 0, 40.0f, -60.0f}}) {
+        const auto [c, v] = underBoth([&] { return predict(k, sv, svLen, svNum, svStride, coef, 0.75f, vec, vecNum, vecStride); });
+        for (uint32_t i = 0; i < vecNum; ++i) {
+            float sum = 0;
+            for (uint32_t s = 0; s < svNum; ++s)
+                sum += coef[s] * kernelReference(k, &vec[i * 8], &sv[s * 9], svLen);
+            EXPECT_EQ(bits(c[i]), bits(sum - 0.75f)) << "kernel " << k.type << " vector " << i;
+            EXPECT_EQ(bits(v[i]), bits(c[i])) << "kernel " << k.type << " vector " << i;
+            EXPECT_FALSE(std::isnan(c[i]));
+        }
+        EXPECT_EQ(c[vecNum], -7.0f);
+        EXPECT_EQ(v[vecNum], -7.0f);
+    }
+}
+
+// Byte strides that are not a multiple of 4: the same values as packed rows.
+TEST(SVM, OddByteStridesGiveThePackedResultsUnderBothBindings)
+{
+    const uint32_t svLen = 5, svNum = 6, vecNum = 3;
+    Lcg rng(12);
+    std::vector<float> sv(svLen * svNum), vec(svLen * vecNum), coef(svNum);
+    for (auto* v : {&sv, &vec, &coef})
+        for (auto& x : *v) x = float(int32_t(rng.below(201)) - 100) / 64.0f;
+    auto oddRows = [&](const std::vector<float>& rows, uint32_t n, uint32_t stride) {
+        std::vector<uint8_t> b(size_t(n) * stride + 4);
+        for (uint32_t i = 0; i < n; ++i) std::memcpy(&b[size_t(i) * stride], &rows[size_t(i) * svLen], svLen * 4);
+        return b;
+    };
+    const auto svOdd = oddRows(sv, svNum, 23), vecOdd = oddRows(vec, vecNum, 21);
+    for (nrkSVMKernelType t : {NORLAK_SVM_LINEAR, NORLAK_SVM_RBF}) {
+        const auto [c, v] = underBoth([&] {
+            std::vector<float> packed(vecNum), odd(vecNum);
+            EXPECT_EQ(nrkSVMPredict2Classf32(t, 0, 0.5f, 0.0f, sv.data(), svLen, svNum, 0, coef.data(), 0.1f,
+                                             vec.data(), vecNum, 0, packed.data()),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(nrkSVMPredict2Classf32(t, 0, 0.5f, 0.0f, reinterpret_cast<const float*>(svOdd.data()), svLen,
+                                             svNum, 23, coef.data(), 0.1f, reinterpret_cast<const float*>(vecOdd.data()),
+                                             vecNum, 21, odd.data()),
+                      NORLAK_SUCCESS);
+            for (uint32_t i = 0; i < vecNum; ++i) EXPECT_EQ(bits(packed[i]), bits(odd[i])) << t << " " << i;
+            return packed;
+        });
+        EXPECT_EQ(c, v);
+    }
+}
+
+TEST(SVM, UnknownKernelAndMissingScratchEndInOrder)
+{
+    const std::vector<float> sv = {1, 2}, one = {1};
+    forEachBinding([&](Binding) {
+        nrkStatus st = NORLAK_SUCCESS;
+        EXPECT_EQ(predict({nrkSVMKernelType(7), 0, 0, 0}, sv, 2, 1, 0, one, 0, sv, 1, 0, &st)[0], -7.0f);
+        EXPECT_EQ(st, NORLAK_EBADPARAM);
+        ScratchFault fault(0, ScratchFault::kAll);
+        EXPECT_EQ(predict({NORLAK_SVM_LINEAR, 0, 0, 0}, sv, 2, 1, 0, one, 0, sv, 1, 0, &st)[0], -7.0f);
+        EXPECT_EQ(st, NORLAK_ENORES);
+        EXPECT_EQ(fault.outstanding(), 0);
+    });
+}
+
+// ---- NCC patch searches ------------------------------------------------------------
+
+struct NccOut {
+    int32_t result;
+    uint16_t x, y;
+    uint32_t ncc;
+    float subX, subY;
+    bool operator==(const NccOut& o) const
+    {
+        return result == o.result && x == o.x && y == o.y && ncc == o.ncc && bits(subX) == bits(o.subX) &&
+               bits(subY) == bits(o.subY);
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const NccOut& o)
+{
+    return os << "{result " << o.result << ", (" << o.x << ", " << o.y << "), ncc " << int32_t(o.ncc) << ", sub ("
+              << o.subX << ", " << o.subY << ")}";
+}
+
+struct Image8 {
+    uint16_t w, h;
+    std::vector<uint8_t> px;
+    uint8_t* at(int x, int y) { return &px[size_t(y) * w + size_t(x)]; }
+};
+
+Image8 randomImage(uint16_t w, uint16_t h, uint32_t seed)
+{
+    return {w, h, randomBytes(size_t(w) * h, seed)};
+}
+
+// The 8x8 window centred at (x, y).
+std::array<uint8_t, 64> windowAt(Image8& img, int x, int y)
+{
+    std::array<uint8_t, 64> p;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) p[size_t(r * 8 + c)] = *img.at(x - 4 + c, y - 4 + r);
+    return p;
+}
+
+NccOut search8x8(bool circle, const uint8_t* patch, Image8& img, int x, int y, uint16_t size, int32_t filter = 0,
+                 int32_t sub = 1)
+{
+    NccOut o{-9, 0xEEEE, 0xEEEE, 0xEEEEEEEE, -5.0f, -5.0f};
+    o.result = (circle ? nrkNCCPatchOnCircle8x8u8_v2 : nrkNCCPatchOnSquare8x8u8_v2)(
+        patch, img.px.data(), img.w, img.h, uint16_t(x), uint16_t(y), size, filter, &o.x, &o.y, &o.ncc, sub, &o.subX,
+        &o.subY);
+    return o;
+}
+
+TEST(NCCPatch, CircleChordsFollowTheRadius)
+{
+    const std::vector<int32_t> want = {1, 7, 9, 9, 9, 11, 9, 9, 9, 7, 1};
+    for (int32_t dy = -5; dy <= 5; ++dy) EXPECT_EQ(1 - 2 * nrk::ncc::chordStart(5, dy), want[size_t(dy + 5)]) << dy;
+    for (int32_t n = 0; n <= 9; ++n)
+        for (int32_t dy = -n; dy <= n; ++dy)
+            EXPECT_EQ(1 - 2 * nrk::ncc::chordStart(n, dy),
+                      2 * int32_t(std::floor(std::sqrt(double(n * n - dy * dy)))) + 1);
+}
+
+TEST(NCCPatch, SizeAndBorderResultsUnderBothBindings)
+{
+    Image8 img = randomImage(64, 48, 1);
+    const auto patch = randomBytes(64, 2);
+    struct Case {
+        bool circle;
+        uint16_t size;
+        int x, y;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {true, 10, 32, 24, 1},  {true, 6, 32, 24, 3},   {true, 9, 32, 24, 3},   {false, 20, 32, 24, 1},
+        {false, 12, 32, 24, 3}, {false, 19, 32, 24, 3}, {true, 5, 8, 24, 2},    {true, 2, 58, 24, 2},
+        {true, 2, 57, 24, 0},   {true, 2, 30, 5, 2},    {false, 11, 9, 24, 0},  {false, 11, 9, 39, 2},
+        {true, 9, 10, 10, 2},   {true, 1, 5, 5, 0},     {false, 1, 59, 43, 0},  {false, 1, 60, 43, 2},
+    };
+    for (const Case& c : cases) {
+        const auto [cr, vr] = underBoth([&] { return search8x8(c.circle, patch.data(), img, c.x, c.y, c.size); });
+        const std::string what = std::string(c.circle ? "circle " : "square ") + std::to_string(c.size) + " at " +
+                                 std::to_string(c.x) + ", " + std::to_string(c.y);
+        if (c.result != 0) {
+            EXPECT_EQ(cr.result, c.result) << what;
+            EXPECT_EQ(cr.x, 0) << what;
+            EXPECT_EQ(cr.ncc, 0u) << what;
+        } else {
+            EXPECT_TRUE(cr.result == 0 || cr.result == 3) << what;
+        }
+        EXPECT_EQ(cr, vr) << what;
+    }
+}
+
+// A copy of an image window inside the searched area is found with the
+// full score, under both bindings, for every radius and side.
+TEST(NCCPatch, ExactCopiesAreFoundUnderBothBindings)
+{
+    Image8 img = randomImage(48, 40, 5);
+    for (bool circle : {true, false})
+        for (uint16_t size = 1; size <= (circle ? 5 : 11); ++size) {
+            const int n = circle ? size : size / 2;
+            for (auto [dx, dy] : {std::pair{0, 0}, std::pair{n, 0}, std::pair{-n, 0}, std::pair{0, -n},
+                                  std::pair{n / 2, -(n + 1) / 2}}) {
+                const int x = 24, y = 20;
+                const auto patch = windowAt(img, x + dx, y + dy);
+                const auto [c, v] = underBoth([&] { return search8x8(circle, patch.data(), img, x, y, size); });
+                const std::string what = std::string(circle ? "circle " : "square ") + std::to_string(size) +
+                                         " offset " + std::to_string(dx) + ", " + std::to_string(dy);
+                EXPECT_EQ(c.result, 0) << what;
+                EXPECT_EQ(c.x, x + dx) << what;
+                EXPECT_EQ(c.y, y + dy) << what;
+                EXPECT_EQ(c.ncc, 128u) << what;
+                EXPECT_GT(c.subX, -1.0f);
+                EXPECT_LT(c.subX, 1.0f);
+                EXPECT_GT(c.subY, -1.0f);
+                EXPECT_LT(c.subY, 1.0f);
+                // The last-but-one column is not refined.
+                if (n > 1 && dx == n - 1) {
+                    EXPECT_EQ(c.subX, 0.0f) << what;
+                }
+                EXPECT_EQ(c, v) << what;
+            }
+        }
+}
+
+TEST(NCCPatch, RandomSearchesSameUnderBothBindings)
+{
+    Image8 img = randomImage(40, 36, 8);
+    for (uint32_t seed = 0; seed < 6; ++seed) {
+        const auto patch = randomBytes(64, 100 + seed);
+        for (bool circle : {true, false})
+            for (uint16_t size : {1, 2, 3, 4, 5, 8, 11})
+                for (int32_t filter : {0, 1, 40000}) {
+                    if (circle && size > 5) continue;
+                    const auto [c, v] =
+                        underBoth([&] { return search8x8(circle, patch.data(), img, 17 + int(seed), 15 + int(seed), size, filter); });
+                    EXPECT_EQ(c, v) << (circle ? "circle " : "square ") << size << " seed " << seed << " filter " << filter;
+                }
+    }
+}
+
+TEST(NCCPatch, FlatPatchesAndWindowsUnderBothBindings)
+{
+    Image8 img = randomImage(32, 32, 3);
+    std::array<uint8_t, 64> flat;
+    flat.fill(9);
+    forEachBinding([&](Binding) {
+        // 64 equal bytes with the filter: 4 and -127.
+        NccOut o = search8x8(true, flat.data(), img, 16, 16, 3, 1);
+        EXPECT_EQ(o.result, 4);
+        EXPECT_EQ(int32_t(o.ncc), -127);
+        // Without the filter nothing correlates with a flat patch.
+        EXPECT_EQ(search8x8(false, flat.data(), img, 16, 16, 5).result, 3);
+        // A flat image area never becomes the best.
+        Image8 grey{32, 32, std::vector<uint8_t>(32 * 32, 50)};
+        const auto patch = randomBytes(64, 4);
+        o = search8x8(true, patch.data(), grey, 16, 16, 4);
+        EXPECT_EQ(o.result, 3);
+        EXPECT_EQ(o.x, 0);
+    });
+}
+
+// The only positive numerator is exactly 1 (patch and image each hold one 1
+// on zeros): it is found, not taken for "nothing found".
+TEST(NCCPatch, NumeratorOfOneIsFoundUnderBothBindings)
+{
+    std::array<uint8_t, 64> patch{};
+    patch[2 * 8 + 5] = 1;
+    Image8 img{32, 32, std::vector<uint8_t>(32 * 32, 0)};
+    *img.at(18 - 4 + 5, 15 - 4 + 2) = 1; // the window centred at (18, 15)
+    forEachBinding([&](Binding) {
+        const NccOut o = search8x8(true, patch.data(), img, 16, 16, 3, 0, 0);
+        EXPECT_EQ(o.result, 0);
+        EXPECT_EQ(o.x, 18);
+        EXPECT_EQ(o.y, 15);
+        EXPECT_EQ(o.ncc, 128u);
+    });
+}
+
+TEST(NCCPatch, RefusedScratchEndsInOrder)
+{
+    Image8 img = randomImage(32, 32, 6);
+    const auto patch = randomBytes(64, 7);
+    bind(Binding::C);
+    for (bool circle : {true, false}) {
+        LogCapture log;
+        ScratchFault fault(0, ScratchFault::kAll);
+        const NccOut o = search8x8(circle, patch.data(), img, 16, 16, 3);
+        EXPECT_EQ(o.result, -1);
+        EXPECT_EQ(o.x, 0);
+        EXPECT_EQ(o.y, 0);
+        EXPECT_EQ(o.ncc, 0u);
+        EXPECT_EQ(fault.outstanding(), 0);
+        const std::string want = std::string("src/cpu/norlakNCCPatchC@") + (circle ? "196" : "418") +
+                                 ": sumTbl Assertion failed\n";
+        EXPECT_EQ(log.messages("norlak_lib_log"), std::vector<std::string>{want});
+    }
+}
+
+#if NORLAK_HAVE_OPENCV
+// TM_CCOEFF_NORMED over the searched window: the same best position among
+// the positions with a positive numerator, and the score within one of
+// round(128 * score).
+TEST(NCCPatch, AgreesWithOpenCvMatchTemplate)
+{
+    cv::setNumThreads(1);
+    for (uint32_t seed = 0; seed < 8; ++seed) {
+        Image8 img = randomImage(40, 40, 50 + seed);
+        // Smooth the image a little so that scores spread.
+        const auto patch = windowAt(img, 20 + int(seed % 3) - 1, 20 - int(seed % 2));
+        std::array<uint8_t, 64> noisy = patch;
+        Lcg rng(seed);
+        for (auto& b : noisy) b = uint8_t(std::clamp(int(b) + int(rng.below(81)) - 40, 0, 255));
+        for (bool circle : {true, false}) {
+            const int n = 5;
+            const uint16_t size = circle ? 5 : 11;
+            const cv::Mat image(40, 40, CV_8U, img.px.data()), templ(8, 8, CV_8U, noisy.data());
+            cv::Mat scores;
+            cv::matchTemplate(image, templ, scores, cv::TM_CCOEFF_NORMED);
+            int ps = 0;
+            for (uint8_t b : noisy) ps += b;
+            float best = -2.0f;
+            int bx = -1, by = -1;
+            for (int dy = -n; dy <= n; ++dy)
+                for (int dx = -n; dx <= n; ++dx) {
+                    if (circle && dx * dx + dy * dy > n * n) continue;
+                    const int x = 20 + dx, y = 20 + dy;
+                    const auto win = windowAt(img, x, y);
+                    int64_t dot = 0, sum = 0;
+                    for (size_t k = 0; k < 64; ++k) dot += int64_t(win[k]) * noisy[k], sum += win[k];
+                    if (dot - (sum * ps) / 64 <= 0) continue;
+                    const float sc = scores.at<float>(y - 4, x - 4);
+                    if (sc > best) best = sc, bx = x, by = y;
+                }
+            const NccOut o = search8x8(circle, noisy.data(), img, 20, 20, size);
+            ASSERT_EQ(o.result, 0) << seed;
+            EXPECT_EQ(o.x, bx) << seed << (circle ? " circle" : " square");
+            EXPECT_EQ(o.y, by) << seed << (circle ? " circle" : " square");
+            EXPECT_NEAR(double(int32_t(o.ncc)), std::round(128.0 * best), 1.0) << seed;
+        }
+    }
+}
+#endif
+
+// ---- Rectangle search --------------------------------------------------------------
+
+struct RectOut {
+    nrkStatus status;
+    std::vector<uint32_t> x, y, ncc;
+    std::vector<float> subX, subY;
+    bool operator==(const RectOut& o) const
+    {
+        auto fb = [](const std::vector<float>& v) {
+            std::vector<uint32_t> b;
+            for (float f : v) b.push_back(bits(f));
+            return b;
+        };
+        return status == o.status && x == o.x && y == o.y && ncc == o.ncc && fb(subX) == fb(o.subX) &&
+               fb(subY) == fb(o.subY);
+    }
+};
+
+RectOut searchRect(const std::vector<uint8_t>& patches, uint32_t pw, uint32_t ph, const Plane& src, uint32_t w,
+                   uint32_t h, const std::vector<uint32_t>& cx, const std::vector<uint32_t>& cy, uint32_t sw,
+                   uint32_t sh, int32_t filter, int32_t sub = 1)
+{
+    const size_t n = cx.size();
+    RectOut o{NORLAK_EFAIL, std::vector<uint32_t>(n, 0xDDDD), std::vector<uint32_t>(n, 0xDDDD),
+              std::vector<uint32_t>(n, 0xDDDD), std::vector<float>(n, -3.0f), std::vector<float>(n, -3.0f)};
+    o.status = nrkNCCPatchesOnRectu8(patches.data(), pw, ph, src.data(), w, h, src.stride(), cx.data(), cy.data(), sw,
+                                     sh, filter, o.x.data(), o.y.data(), o.ncc.data(), sub, o.subX.data(),
+                                     o.subY.data(), uint32_t(n));
+    return o;
+}
+
+std::vector<uint8_t> windowOf(const Plane& src, uint32_t x, uint32_t y, uint32_t pw, uint32_t ph)
+{
+    std::vector<uint8_t> p;
+    for (uint32_t r = 0; r < ph; ++r)
+        for (uint32_t c = 0; c < pw; ++c) p.push_back(src.row(y - ph / 2 + r)[x - pw / 2 + c]);
+    return p;
+}
+
+TEST(NCCPatchesOnRect, ExactCopiesAreFoundUnderBothBindings)
+{
+    const uint32_t W = 61, H = 47;
+    const Plane src(W, H, kPadded, 21, Plane::kSource);
+    struct Case {
+        uint32_t pw, ph, sw, sh;
+        int dx, dy;
+    };
+    // An even search side searches one column (row) more: +sw/2 is reached.
+    for (const Case& c : {Case{5, 7, 6, 5, 3, -2}, Case{16, 16, 9, 9, -4, 4}, Case{3, 4, 1, 1, 0, 0},
+                          Case{8, 3, 10, 2, 5, 1}}) {
+        std::vector<uint8_t> patches;
+        const std::vector<uint32_t> cx = {30, 26}, cy = {23, 21};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto p = windowOf(src, uint32_t(int(cx[i]) + c.dx), uint32_t(int(cy[i]) + c.dy), c.pw, c.ph);
+            patches.insert(patches.end(), p.begin(), p.end());
+        }
+        const auto [co, vo] = underBoth([&] { return searchRect(patches, c.pw, c.ph, src, W, H, cx, cy, c.sw, c.sh, 1); });
+        EXPECT_EQ(co.status, NORLAK_SUCCESS) << c.pw << "x" << c.ph;
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(co.x[i], cx[i] + c.dx) << c.pw << "x" << c.ph;
+            EXPECT_EQ(co.y[i], cy[i] + c.dy) << c.pw << "x" << c.ph;
+            EXPECT_EQ(co.ncc[i], 128u) << c.pw << "x" << c.ph;
+        }
+        EXPECT_EQ(co, vo) << c.pw << "x" << c.ph;
+    }
+}
+
+TEST(NCCPatchesOnRect, BordersFlatPatchesAndScratchEndInOrder)
+{
+    const uint32_t W = 40, H = 30;
+    const Plane src(W, H, kPacked, 22, Plane::kSource);
+    const auto patches = randomBytes(3 * 25, 23);
+    forEachBinding([&](Binding) {
+        // The second centre is too near the left border: the first is
+        // cleared, the third untouched.
+        RectOut o = searchRect(patches, 5, 5, src, W, H, {20, 3, 20}, {15, 15, 15}, 5, 3, 0);
+        EXPECT_EQ(o.status, NORLAK_EBADPARAM);
+        EXPECT_EQ(o.x, (std::vector<uint32_t>{0, 0, 0xDDDD}));
+        // A search wider than the image (the area's extent passes the
+        // width) is refused, not wrapped into a pass.
+        o = searchRect(patches, 5, 5, src, W, H, {50}, {15}, 90, 3, 0);
+        EXPECT_EQ(o.status, NORLAK_EBADPARAM);
+        // A constant 1x167 patch of 225 is flat whatever the float mean
+        // gives: the variance filter refuses it.
+        std::vector<uint8_t> flat(167, 225);
+        const Plane tall(9, 200, kPacked, 24, Plane::kSource);
+        o = searchRect(flat, 1, 167, tall, 9, 200, {4}, {100}, 3, 3, 1);
+        EXPECT_EQ(o.status, NORLAK_EBADPARAM);
+        EXPECT_EQ(int32_t(o.ncc[0]), -127);
+        // Without the filter a flat patch correlates with nothing.
+        o = searchRect(flat, 1, 167, tall, 9, 200, {4}, {100}, 3, 3, 0);
+        EXPECT_EQ(o.status, NORLAK_EFAIL);
+        ScratchFault fault(0, ScratchFault::kAll);
+        o = searchRect(patches, 5, 5, src, W, H, {20}, {15}, 5, 3, 0);
+        EXPECT_EQ(o.status, NORLAK_ENORES);
+        EXPECT_EQ(fault.outstanding(), 0);
+    });
+}
+
+TEST(NCCPatchesOnRect, RandomSearchesSameUnderBothBindings)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        if (g.width < 40 || g.height < 17) continue;
+        const Plane src(g.width, g.height, g.layout, 31, Plane::kSource);
+        for (auto [pw, ph] : {std::pair{7u, 5u}, std::pair{16u, 4u}, std::pair{2u, 9u}}) {
+            const auto patches = randomBytes(size_t(3) * pw * ph, pw * 7 + ph);
+            const std::vector<uint32_t> cx = {g.width / 2, g.width / 2 - 2, g.width / 2 + 3}, cy = {8, 8, 8};
+            const auto [c, v] = underBoth([&] { return searchRect(patches, pw, ph, src, g.width, g.height, cx, cy, 9, 4, 0); });
+            EXPECT_EQ(c, v) << g.name() << " " << pw << "x" << ph;
+        }
+    }
+}
+
+#if NORLAK_HAVE_OPENCV
+// The rectangle search against TM_CCOEFF_NORMED: the same best position
+// among the positions with a positive covariance, the score within one.
+TEST(NCCPatchesOnRect, AgreesWithOpenCvMatchTemplate)
+{
+    cv::setNumThreads(1);
+    const uint32_t W = 48, H = 40;
+    const Plane src(W, H, kPacked, 61, Plane::kSource);
+    const cv::Mat image(int(H), int(W), CV_8U, const_cast<uint8_t*>(src.data()));
+    for (auto [pw, ph] : {std::pair{16u, 16u}, std::pair{7u, 10u}}) {
+        for (uint32_t seed = 0; seed < 4; ++seed) {
+            const uint32_t cx = 24, cy = 20;
+            auto patch = windowOf(src, cx + seed % 3 - 1, cy + seed % 2, pw, ph);
+            Lcg rng(seed + 70);
+            for (auto& b : patch) b = uint8_t(std::clamp(int(b) + int(rng.below(61)) - 30, 0, 255));
+            const cv::Mat templ(int(ph), int(pw), CV_8U, patch.data());
+            cv::Mat scores;
+            cv::matchTemplate(image, templ, scores, cv::TM_CCOEFF_NORMED);
+            int64_t ps = 0;
+            for (uint8_t b : patch) ps += b;
+            float best = -2.0f;
+            uint32_t bx = 0, by = 0;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx) {
+                    const uint32_t x = cx + dx, y = cy + dy;
+                    const auto win = windowOf(src, x, y, pw, ph);
+                    int64_t dot = 0, sum = 0;
+                    for (size_t k = 0; k < win.size(); ++k) dot += int64_t(win[k]) * patch[k], sum += win[k];
+                    if (dot * int64_t(pw * ph) - sum * ps <= 0) continue;
+                    const float sc = scores.at<float>(int(y - ph / 2), int(x - pw / 2));
+                    if (sc > best) best = sc, bx = x, by = y;
+                }
+            const RectOut o = searchRect(patch, pw, ph, src, W, H, {cx}, {cy}, 9, 9, 0);
+            ASSERT_EQ(o.status, NORLAK_SUCCESS);
+            EXPECT_EQ(o.x[0], bx) << pw << "x" << ph << " seed " << seed;
+            EXPECT_EQ(o.y[0], by) << pw << "x" << ph << " seed " << seed;
+            EXPECT_NEAR(double(int32_t(o.ncc[0])), std::round(128.0 * best), 1.0) << pw << "x" << ph;
+        }
+    }
+}
+#endif
+
+TEST(NCCPatchesOnRect, InnerKernelsAreExactUnderBothBindings)
+{
+    for (uint32_t length : {0u, 1u, 15u, 16u, 17u, 64u, 100u, 256u, 1000u}) {
+        auto px = std::make_unique<uint8_t[]>(length + 1);
+        const auto b = randomBytes(length, length + 3);
+        std::copy(b.begin(), b.end(), px.get());
+        uint32_t s = 0, q = 0;
+        for (uint8_t p : b) s += p, q += uint32_t(p) * p;
+        const auto [c, v] = underBoth([&] {
+            uint16_t sum = 1;
+            uint32_t sum2 = 1;
+            NRK_HELPER_CALL(integrateImageLine_)(px.get(), length, &sum, &sum2);
+            return std::pair{sum, sum2};
+        });
+        EXPECT_EQ(c, (std::pair{uint16_t(s), q})) << length;
+        EXPECT_EQ(v, c) << length;
+    }
+    const Plane img(70, 21, kMisaligned, 41, Plane::kSource);
+    for (auto [pw, ph, nX, nNum] : {std::array{8u, 8u, 4u, 62u}, std::array{5u, 3u, 2u, 17u}, std::array{16u, 16u, 8u, 55u},
+                                    std::array{1u, 1u, 0u, 70u}, std::array{13u, 7u, 6u, 7u}}) {
+        const auto patch = randomBytes(size_t(pw) * ph, pw + ph);
+        const uint32_t nY = 10;
+        std::vector<uint32_t> want(nNum);
+        for (uint32_t k = 0; k < nNum; ++k)
+            for (uint32_t y = 0; y < ph; ++y)
+                for (uint32_t x = 0; x < pw; ++x)
+                    want[k] += uint32_t(patch[y * pw + x]) * img.row(nY - ph / 2 + y)[nX - pw / 2 + k + x];
+        const auto [c, v] = underBoth([&] {
+            std::vector<uint32_t> out(nNum + 1, 7);
+            NRK_HELPER_CALL(dotProductN_)(patch.data(), pw, ph, img.data(), img.stride(), nX, nY, nNum, out.data());
+            return out;
+        });
+        want.push_back(7);
+        EXPECT_EQ(c, want) << pw << "x" << ph;
+        EXPECT_EQ(v, want) << pw << "x" << ph;
+    }
+}
+
+// ---- HOG (internal table functions) -------------------------------------------------
+
+struct Gradients {
+    uint32_t w, h;
+    std::vector<uint16_t> strength, orientation; // packed
+};
+
+Gradients randomGradients(uint32_t w, uint32_t h, uint32_t seed, uint32_t maxDegree)
+{
+    Gradients g{w, h, std::vector<uint16_t>(size_t(w) * h), std::vector<uint16_t>(size_t(w) * h)};
+    Lcg rng(seed);
+    for (auto& s : g.strength) s = uint16_t(rng.below(1024));
+    for (auto& o : g.orientation) o = uint16_t(rng.below(maxDegree));
+    return g;
+}
+
+struct HogCall {
+    uint32_t cell, block, step, bins;
+    nrkHOGNormMethod method;
+};
+
+// Slot 0 or 1 of the extraction member; the output has flen values and a
+// guard value after them.
+std::pair<nrkStatus, std::vector<uint16_t>> extractHog(int slot, const Gradients& g, const HogCall& c, uint32_t flen)
+{
+    void* handle = nullptr;
+    uint32_t len = 0;
+    EXPECT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](g.w, g.h, c.cell, c.block, c.step, c.bins, c.method, &len, &handle),
+              NORLAK_SUCCESS);
+    std::vector<uint16_t> out(size_t(flen) + 1, 0xBEEF);
+    const nrkStatus st = nrkInternalFuncTable.nrkExtractHOGu16_[slot](
+        g.strength.data(), g.w, g.h, 2 * g.w, g.orientation.data(), 2 * g.w, c.cell, c.block, c.step, c.bins, c.method,
+        out.data(), flen, handle);
+    nrkInternalFuncTable.nrkHOGDeInit_[0](handle);
+    EXPECT_EQ(out[flen], 0xBEEF);
+    out.pop_back();
+    return {st, out};
+}
+
+uint32_t hogLength(const Gradients& g, const HogCall& c)
+{
+    void* handle = nullptr;
+    uint32_t len = 0;
+    EXPECT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](g.w, g.h, c.cell, c.block, c.step, c.bins, c.method, &len, &handle),
+              NORLAK_SUCCESS);
+    nrkInternalFuncTable.nrkHOGDeInit_[0](handle);
+    return len;
+}
+
+class HOG : public ::testing::Test {
+  protected:
+    // Slot 1 holds the NEON member once a NEON mode has been selected.
+    void SetUp() override
+    {
+        bind(Binding::Neon);
+        bind(Binding::C);
+    }
+};
+
+TEST_F(HOG, NineBinTablesGiveTheStatedShares)
+{
+    nrk::hog::Handle handle{};
+    const nrk::hog::Tables t = nrk::hog::binTables(9, &handle);
+    EXPECT_EQ(handle.nrk_hog_initialized, 1);
+    EXPECT_EQ(handle.binSize_initialized, 9u);
+    for (int a = 0; a <= 10; ++a) EXPECT_EQ(t.index0[a] * 100 + t.weight0[a], 32) << a;
+    EXPECT_EQ(t.index0[30] * 100 + t.weight0[30], 132);
+    for (int a = 171; a <= 179; ++a) EXPECT_EQ(t.index0[a] * 100 + t.weight0[a], 832) << a;
+    // Between centres the shares follow the distance to the two centres (20
+    // degrees apart), rounded: 45 degrees is 15 from bin 1 and 5 from bin 2.
+    EXPECT_EQ(t.index0[45], 2);
+    EXPECT_EQ(t.index1[45], 1);
+    EXPECT_EQ(t.weight1[45], 8); // 32 * 5 / 20
+    EXPECT_EQ(t.weight0[44] + t.weight1[44], 32);
+    EXPECT_EQ(t.weight1[44], 10); // round(32 * 6 / 20) = round(9.6)
+    uint8_t *i0 = nullptr, *i1 = nullptr, *w0 = nullptr, *w1 = nullptr;
+    EXPECT_EQ(nrk::hog::preComputeLUT(9, &i0, &i1, &w0, &w1, &handle), 0);
+    EXPECT_EQ(i0, t.index0);
+    EXPECT_EQ(w1, t.weight1);
+    // A computed table truncates: 7 bins of 26 degrees, centres at 13 + 26 k.
+    const nrk::hog::Tables t7 = nrk::hog::binTables(7, &handle);
+    EXPECT_EQ(handle.binSize_initialized, 7u);
+    for (int a = 0; a < 180; ++a) {
+        const int own = a / 26, r = a - own * 26, nb = r > 13 ? own + 1 : own - 1;
+        ASSERT_EQ(t7.index0[a], own) << a;
+        if (nb < 0 || nb > 6) {
+            ASSERT_EQ(t7.weight0[a], 32) << a;
+            continue;
+        }
+        const int dOwn = std::abs(r - 13), dNb = std::abs(a - nb * 26 - 13);
+        ASSERT_EQ(t7.index1[a], nb) << a;
+        ASSERT_EQ(t7.weight1[a], dOwn + dNb ? 32 * dOwn / (dOwn + dNb) : 0) << a;
+        ASSERT_EQ(t7.weight0[a] + t7.weight1[a], 32) << a;
+    }
+}
+
+// One 2x2 cell of strength 16 at 30 degrees: bin 1 holds 32 * 16 * 4 = 2048
+// (fast path: >> 4 = 128, energy 16384, factor 65024, value 127; slow path:
+// norm 2048, value 127), everything else 0; 200 degrees counts as 179.
+TEST_F(HOG, SingleCellHandComputedOnBothSlotsAndPaths)
+{
+    Gradients g{2, 2, std::vector<uint16_t>(4, 16), std::vector<uint16_t>(4, 30)};
+    for (int slot : {0, 1})
+        for (uint32_t step : {2u, 3u})
+            for (nrkHOGNormMethod m : {NORLAK_HOG_NORM_REGULAR, NORLAK_HOG_NORM_RENORMALIZATION}) {
+                const auto [st, out] = extractHog(slot, g, {2, 2, step, 9, m}, 9);
+                EXPECT_EQ(st, NORLAK_SUCCESS);
+                EXPECT_EQ(out, (std::vector<uint16_t>{0, 127, 0, 0, 0, 0, 0, 0, 0})) << slot << " " << step;
+            }
+    Gradients at200{2, 2, std::vector<uint16_t>(4, 16), std::vector<uint16_t>(4, 200)};
+    Gradients at179{2, 2, std::vector<uint16_t>(4, 16), std::vector<uint16_t>(4, 179)};
+    for (int slot : {0, 1}) {
+        const auto a = extractHog(slot, at200, {2, 2, 2, 9, NORLAK_HOG_NORM_REGULAR}, 9).second;
+        EXPECT_EQ(a, extractHog(slot, at179, {2, 2, 2, 9, NORLAK_HOG_NORM_REGULAR}, 9).second);
+        EXPECT_EQ(a[8], 127);
+    }
+    // An empty block scales by 0 (no 127 / sqrt(0)).
+    Gradients dark{4, 4, std::vector<uint16_t>(16, 0), std::vector<uint16_t>(16, 30)};
+    for (int slot : {0, 1})
+        EXPECT_EQ(extractHog(slot, dark, {2, 4, 2, 9, NORLAK_HOG_NORM_REGULAR}, 36).second, std::vector<uint16_t>(36, 0));
+}
+
+TEST_F(HOG, RegularPathsAcrossSlots)
+{
+    const Gradients g = randomGradients(37, 29, 7, 240);
+    for (const HogCall& c : {HogCall{8, 16, 8, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{4, 12, 4, 7, NORLAK_HOG_NORM_RENORMALIZATION},
+                             HogCall{6, 12, 5, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{5, 10, 7, 6, NORLAK_HOG_NORM_RENORMALIZATION},
+                             HogCall{3, 3, 3, 18, NORLAK_HOG_NORM_REGULAR}}) {
+        const uint32_t len = hogLength(g, c);
+        const uint32_t cells = c.block / c.cell, nBx = (37 - c.block) / c.step + 1, nBy = (29 - c.block) / c.step + 1;
+        ASSERT_EQ(len, cells * cells * c.bins * nBx * nBy);
+        const auto [sc, oc] = extractHog(0, g, c, len);
+        const auto [sv, ov] = extractHog(1, g, c, len);
+        ASSERT_EQ(sc, NORLAK_SUCCESS);
+        ASSERT_EQ(sv, NORLAK_SUCCESS);
+        const bool fast = c.step % c.cell == 0;
+        for (size_t k = 0; k < len; ++k) {
+            if (fast) {
+                ASSERT_EQ(oc[k], ov[k]) << "cell " << c.cell << " value " << k;
+            } else {
+                ASSERT_LE(std::abs(int(oc[k]) - int(ov[k])), 1) << "cell " << c.cell << " value " << k;
+            }
+            if (c.method == NORLAK_HOG_NORM_RENORMALIZATION) {
+                ASSERT_LE(oc[k], 127);
+            }
+        }
+        // Blocks of different content give different runs.
+        const size_t block = size_t(cells) * cells * c.bins;
+        EXPECT_NE(std::vector<uint16_t>(oc.begin(), oc.begin() + long(block)),
+                  std::vector<uint16_t>(oc.begin() + long(block), oc.begin() + long(2 * block)));
+    }
+}
+
+TEST_F(HOG, RefusalsLeaveTheOutputAlone)
+{
+    const Gradients g = randomGradients(16, 16, 3, 180);
+    for (int slot : {0, 1}) {
+        for (const HogCall& c : {HogCall{0, 8, 8, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{8, 8, 0, 9, NORLAK_HOG_NORM_REGULAR},
+                                 HogCall{8, 4, 4, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{8, 32, 8, 9, NORLAK_HOG_NORM_REGULAR},
+                                 HogCall{8, 8, 8, 0, NORLAK_HOG_NORM_REGULAR}, HogCall{0, 8, 8, 9, NORLAK_HOG_NORM_FHOG},
+                                 HogCall{8, 8, 8, 9, nrkHOGNormMethod(3)}}) {
+            const auto [st, out] = extractHog(slot, g, c, 64);
+            EXPECT_EQ(st, NORLAK_EBADPARAM) << slot << " " << c.cell << " " << c.block << " " << c.step;
+            EXPECT_EQ(out, std::vector<uint16_t>(64, 0xBEEF));
+        }
+        // A descriptor longer than flen.
+        const auto [st, out] = extractHog(slot, g, {8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR}, 35);
+        EXPECT_EQ(st, NORLAK_EBADPARAM);
+        EXPECT_EQ(out, std::vector<uint16_t>(35, 0xBEEF));
+        const auto [sf, of] = extractHog(slot, g, {4, 0, 0, 9, NORLAK_HOG_NORM_FHOG}, 31);
+        EXPECT_EQ(sf, NORLAK_EBADPARAM);
+        // No handle for the regular paths; no scratch.
+        std::vector<uint16_t> v(36);
+        EXPECT_EQ(nrkInternalFuncTable.nrkExtractHOGu16_[slot](g.strength.data(), 16, 16, 32, g.orientation.data(), 32,
+                                                              8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR, v.data(), 36, nullptr),
+                  NORLAK_ENORES);
+        void* handle = nullptr;
+        uint32_t len = 0;
+        ASSERT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](16, 16, 8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR, &len, &handle),
+                  NORLAK_SUCCESS);
+        for (auto [step, m] : {std::pair{8u, NORLAK_HOG_NORM_REGULAR}, std::pair{3u, NORLAK_HOG_NORM_REGULAR},
+                               std::pair{8u, NORLAK_HOG_NORM_FHOG}}) {
+            std::vector<uint16_t> big(1000);
+            ScratchFault fault(0, ScratchFault::kAll);
+            EXPECT_EQ(nrkInternalFuncTable.nrkExtractHOGu16_[slot](g.strength.data(), 16, 16, 32, g.orientation.data(),
+                                                                  32, 4, 8, step, 9, m, big.data(), 1000, handle),
+                      NORLAK_ENORES);
+            EXPECT_EQ(fault.outstanding(), 0);
+        }
+        nrkInternalFuncTable.nrkHOGDeInit_[0](handle);
+    }
+    ScratchFault fault(0, ScratchFault::kAll);
+    void* handle = reinterpret_cast<void*>(1);
+    uint32_t len = 0;
+    EXPECT_EQ(nrkInternalFuncTable.nrkHOGInit_[0](16, 16, 8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR, &len, &handle),
+              NORLAK_ENORES);
+    EXPECT_EQ(handle, reinterpret_cast<void*>(1));
+    EXPECT_EQ(len, 36u);
+}
+
+TEST_F(HOG, FhogAcrossSlotsAndItsStatedPlanes)
+{
+    for (uint32_t cell : {4u, 3u, 5u}) {
+        const Gradients g = randomGradients(29, 23, cell, 360);
+        const HogCall c{cell, 0, 0, 9, NORLAK_HOG_NORM_FHOG};
+        const uint32_t nx = uint32_t(std::lround(29.0 / cell)), ny = uint32_t(std::lround(23.0 / cell));
+        const uint32_t T = (nx - 2) * (ny - 2), len = hogLength(g, c);
+        ASSERT_EQ(len, 32 * T);
+        const auto [sc, oc] = extractHog(0, g, c, len);
+        const auto [sv, ov] = extractHog(1, g, c, len);
+        ASSERT_EQ(sc, NORLAK_SUCCESS);
+        ASSERT_EQ(sv, NORLAK_SUCCESS);
+        for (uint32_t p = 0; p < 32; ++p)
+            for (uint32_t i = 0; i < T; ++i) {
+                const size_t k = size_t(p) * T + i;
+                if (p >= 18 && p < 27) {
+                    ASSERT_LE(std::abs(int(oc[k]) - int(ov[k])), 1) << "plane " << p << " cell " << i;
+                } else {
+                    ASSERT_EQ(oc[k], ov[k]) << "plane " << p << " cell " << i;
+                }
+                if (p == 31) {
+                    ASSERT_EQ(oc[k], 0);
+                }
+            }
+        uint32_t nonZero = 0;
+        for (uint16_t v : oc) nonZero += v != 0;
+        EXPECT_GT(nonZero, 20 * T);
+    }
+}
+
+TEST_F(HOG, FhogOrientationsWrapAndCentresKeepTheirWeight)
+{
+    // Orientations of 350 and more round to bin 2 * binSize, which is bin
+    // 0; 360 + a is a.
+    Gradients a = randomGradients(24, 24, 5, 1), b = a, c = a;
+    for (size_t k = 0; k < a.orientation.size(); ++k) {
+        a.orientation[k] = 0;
+        b.orientation[k] = uint16_t(k % 2 ? 352 : 359);
+        c.orientation[k] = 360;
+    }
+    const HogCall call{4, 0, 0, 9, NORLAK_HOG_NORM_FHOG};
+    for (int slot : {0, 1}) {
+        const auto want = extractHog(slot, a, call, 512).second;
+        EXPECT_EQ(extractHog(slot, b, call, 512).second, want) << slot;
+        EXPECT_EQ(extractHog(slot, c, call, 512).second, want) << slot;
+    }
+    // Odd cells of 3: the pixel (4, 4) lies on the centre of cell (1, 1) and
+    // gives it its whole strength.
+    Gradients dot{15, 15, std::vector<uint16_t>(225, 0), std::vector<uint16_t>(225, 20)};
+    dot.strength[4 * 15 + 4] = 4000;
+    for (int slot : {0, 1}) {
+        const auto [st, out] = extractHog(slot, dot, {3, 0, 0, 9, NORLAK_HOG_NORM_FHOG}, 32 * 9);
+        EXPECT_EQ(st, NORLAK_SUCCESS);
+        // Plane 1 (20 degrees, contrast-sensitive bin 1) of inner cell (1, 1), index 0.
+        EXPECT_GT(out[1 * 9 + 0], 0) << slot;
+    }
+}
+
+TEST_F(HOG, BlockNormalisersMatchTheirDefinition)
+{
+    std::vector<float> e(7 * 5);
+    for (size_t k = 0; k < e.size(); ++k) e[k] = float(k % 11) * 0.37f;
+    std::vector<float> nc(7 * 5, -1.0f), nv(7 * 5, -1.0f);
+    HogFeature32dimCalculateNormf32(e.data(), 6, 5, 7, nc.data(), 7, 1e-4f);
+    HogFeature32dimCalculateNormf32V(e.data(), 6, 5, 7, nv.data(), 7, 1e-4f);
+    for (size_t y = 0; y < 5; ++y)
+        for (size_t x = 0; x < 7; ++x) {
+            const size_t k = y * 7 + x;
+            const float want = y < 4 && x < 5 ? 1.0f / std::sqrt(e[k] + e[k + 1] + e[k + 7] + e[k + 8] + 1e-4f) : -1.0f;
+            EXPECT_EQ(bits(nc[k]), bits(want)) << x << ", " << y;
+            EXPECT_EQ(bits(nv[k]), bits(want)) << x << ", " << y;
+        }
+}
+
+} // namespace
