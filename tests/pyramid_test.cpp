@@ -13,7 +13,7 @@
 #include "support/entryFakes.h"
 #include "support/logCapture.h"
 #include "support/planes.h"
-#include "support/scratchRefusal.h"
+#include "support/scratchFault.h"
 #include "support/slotPlanes.h"
 
 #include <gtest/gtest.h>
