@@ -486,6 +486,22 @@ std::vector<float> boxFloat(uint32_t w, uint32_t h, uint32_t n, const std::vecto
 
 } // namespace
 
+// The corner score calls the NEON member directly with N = 1 (its entry
+// refuses it): every output is its own input, on rows of every short width.
+TEST(SmoothBoxFloat, OneTapWindowCopiesShortRows)
+{
+    forEachBinding([](Binding binding) {
+        const auto member = nrkFuncTable.nrkBoxFilterNxNf32_[binding == Binding::C ? NRK_IMPL_C : NRK_IMPL_Tamsa];
+        for (uint32_t w = 1; w <= 9; ++w) {
+            const uint32_t h = 3;
+            std::vector<float> src(size_t{w} * h), out(src.size(), -7.0f);
+            for (size_t i = 0; i < src.size(); ++i) src[i] = float(i * 3 + 1);
+            member(src.data(), w, h, w * 4, 1, out.data(), w * 4);
+            EXPECT_EQ(out, src) << nameOf(binding) << " width " << w;
+        }
+    });
+}
+
 TEST(SmoothBoxFloat, EvenWindowsReachFurtherLeftAndUpAndDropOutsideTaps)
 {
     forEachBinding([](Binding) {

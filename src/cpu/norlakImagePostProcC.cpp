@@ -5,6 +5,7 @@
 // where that passes 4 GiB.
 #include "common/norlakHelper.h"
 #include "cpu/norlakChromaRows.h"
+#include "cpu/norlakEdgeWeighting.h"
 
 #include <cstring>
 
@@ -133,4 +134,29 @@ void nrkInterleaveu8C(const uint8_t* src0, const uint8_t* src1, uint32_t imageWi
     const pfninrk_yuv_interleave_chroma merge = NRK_HELPER_CALL(inrk_yuv_interleave_chroma_);
     for (size_t r = 0; r < imageHeight; ++r)
         merge(rowOf(dst, r, dstStride), imageWidth, rowOf(src0, r, src0Stride), rowOf(src1, r, src1Stride));
+}
+
+// ---------------------------------------------------------------------------
+// Wavelet-domain edge weighting (see norlakEdgeWeighting.h). An edge limit
+// of 0 leaves the map as it is, and so does a map whose LL band is narrower
+// or shorter than two samples: its gradients would need LL samples that do
+// not exist.
+
+void dwt_edge_weighting(int16_t* p_input, uint32_t width, uint32_t height, size_t stride, uint32_t weight,
+                        uint32_t edge_limit, uint32_t hl_threshold, uint32_t hh_threshold,
+                        uint32_t edge_denoise_factor)
+{
+    nrk::edge::Map map(p_input, width, height, stride);
+    if (edge_limit == 0 || !map.usable()) return;
+    const nrk::edge::Weights w{weight, edge_denoise_factor, hl_threshold, hh_threshold,
+                               static_cast<int32_t>(edge_limit)};
+    for (size_t i = 0; i < map.rows; ++i) nrk::edge::weighRow(map, i, 0, map.cols, w);
+}
+
+void nrkEdgeWeightings16C(int16_t* edgeMap, uint32_t edgeMapWidth, uint32_t edgeMapHeight, uint32_t edgeMapStride,
+                          uint32_t weight, uint32_t edge_limit, uint32_t hl_threshold, uint32_t hh_threshold,
+                          uint32_t edge_denoise_factor)
+{
+    nrk::edge::weighMap<dwt_edge_weighting>(edgeMap, edgeMapWidth, edgeMapHeight, edgeMapStride, weight, edge_limit,
+                                            hl_threshold, hh_threshold, edge_denoise_factor);
 }

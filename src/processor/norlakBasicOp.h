@@ -115,4 +115,90 @@ inline Word32 mult_r_32(Word32 a, Word32 b) { return saturate32((static_cast<Wor
 // Count of leading zeros of a 32-bit value (32 for 0).
 inline int32_t clz32(uint32_t x) { return x ? __builtin_clz(x) : 32; }
 
+// ---- Mantissa and exponent values ---------------------------------------------
+// A value (m, Q) means m / 2^Q: Q counts the fractional bits. A normalised
+// mantissa lies in [2^30, 2^31) or [-2^31, -2^30); a zero sum is (0, 127).
+
+inline constexpr Word16 kZeroExponent = 127;
+
+// Sum of (v1, Q1) and (v2, Q2), aligned to the smaller exponent (the operand
+// with more fractional bits is shifted right, and dropped when that is 32 or
+// more). A sum that overflows is the exact sum halved with exponent base - 1,
+// not normalised further; otherwise the sum is normalised, 0 giving (0, 127).
+inline Word32 L_add_diffQ(Word32 v1, Word16 Q1, Word32 v2, Word16 Q2, Word16* pQout)
+{
+    const Word16 d = static_cast<Word16>(Q1 - Q2);
+    Word64 s;
+    Word16 base;
+    if (d > 0) {
+        s = static_cast<Word64>(v2) + (d >= 32 ? 0 : L_shr_pos(v1, d));
+        base = Q2;
+    } else {
+        s = static_cast<Word64>(v1) + (d <= -32 ? 0 : L_shr_pos(v2, -d));
+        base = Q1;
+    }
+    if (s > kMax32 || s < kMin32) {
+        *pQout = static_cast<Word16>(base - 1);
+        return static_cast<Word32>(s >> 1);
+    }
+    if (s == 0) {
+        *pQout = kZeroExponent;
+        return 0;
+    }
+    const Word16 k = norm_l(static_cast<Word32>(s));
+    *pQout = static_cast<Word16>(base + k);
+    return static_cast<Word32>(static_cast<uint32_t>(s) << k);
+}
+
+// Reciprocal by n Newton steps y <- y (2 - x y) from the seed 4/3 (Q30), in
+// 16-bit partial products with 64-bit sums: about 2^61 / (|L| 2^N), N =
+// norm_l(L) returned in Qout, negated for negative L. n = 0 gives the seed
+// alone (error up to a third), 4 or 5 steps a relative error near 2e-8. 0
+// for L = 0, Qout then unwritten.
+inline Word32 invert_newton_64(Word32 Linput, Word16 n, Word16* Qout)
+{
+    if (Linput == 0) return 0;
+    const Word16 N = norm_l(Linput);
+    *Qout = N;
+    Word32 shifted = static_cast<Word32>(static_cast<uint32_t>(Linput) << N);
+    const Word64 x = shifted == kMin32 ? kMax32 : (shifted < 0 ? -static_cast<Word64>(shifted) : shifted);
+    const Word64 hi = x >> 16, lo = x & 0xFFFF;
+    Word64 y = 0x55555555;
+    for (Word16 step = 0; step < n; ++step) {
+        const Word64 yh = y >> 16, yl = y & 0xFFFF;
+        const Word64 P = yh * hi + ((yl * hi + yh * lo + 0x8000) >> 16);
+        const Word64 E = P - 0x40000000;
+        const Word64 Eh = static_cast<Word32>(static_cast<uint32_t>(static_cast<uint64_t>(E))) >> 16;
+        const Word64 El = E & 0xFFFF;
+        const Word64 q = Eh * yl + El * yh;
+        const Word64 z = 8 * Eh * yh - ((-8 * q - 0x8000) >> 16);
+        y = z < -static_cast<Word64>(kMax32) ? kMax32 : -(z < kMax32 ? z : kMax32);
+    }
+    const Word32 r = static_cast<Word32>(y);
+    return Linput < 0 ? -r : r;
+}
+
+// Square root of v in [2^29, 2^31) after a shift by an even count 2h (Qout =
+// h): the integer nearest to sqrt(a 2^16), so the root of (v, Q) for even Q
+// is (result, Q/2 + 8 + h). -1 for v < 0 and 0 for 0, Qout unwritten.
+inline Word32 sqrt_hardware(Word32 input, Word16* Qout)
+{
+    if (input < 0) return -1;
+    if (input == 0) return 0;
+    const Word16 h = static_cast<Word16>(norm_l(input) / 2);
+    *Qout = h;
+    const uint64_t a = static_cast<uint64_t>(static_cast<uint32_t>(input) << (2 * h)) << 16;
+    // Bit by bit: the root of a < 2^47 has 24 bits.
+    uint64_t root = 0, rem = a;
+    for (uint64_t bit = uint64_t{1} << 46; bit; bit >>= 2) {
+        if (rem >= root + bit) {
+            rem -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+    }
+    return static_cast<Word32>(rem > root ? root + 1 : root);
+}
+
 } // namespace nrk::basicop

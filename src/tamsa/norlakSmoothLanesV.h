@@ -335,7 +335,9 @@ inline void boxFloatRowShort(const float* src, size_t w, size_t a, size_t b, flo
         for (size_t t = x - a; t <= x + b; ++t) v = vaddq_f32(v, vld1q_f32(src + t));
         vst1q_f32(tmp + x, v);
     };
-    size_t x = a + 1;
+    // The span above ended at min(2, w): a 1-tap window (a = 0) must not
+    // run its sum on from column 1 twice.
+    size_t x = std::max<size_t>(a + 1, std::min<size_t>(2, w));
     for (; x + 7 + b <= w - 1; x += 8) {
         block(x);
         block(x + 4);

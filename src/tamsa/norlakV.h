@@ -125,6 +125,9 @@ NRK_EXACT_SHIFT(vqrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, true, 
 // The hardware saturates float to unsigned conversions at 2^32 - 1.
 #undef vcvtq_u32_f32
 #undef vcvt_u32_f32
+// The emulation's rounding doubling multiply does not saturate the one
+// product that overflows (-2^31 times -2^31).
+#undef vqrdmulhq_n_s32
 // The emulation multiplies 32-bit lanes as signed int, whose overflow is
 // undefined; the hardware product wraps modulo 2^32.
 #undef vmulq_u32
@@ -180,10 +183,35 @@ inline uint32x4_t vmulq_u32(uint32x4_t a, uint32x4_t b)
     return simde_vld1q_u32(x);
 }
 inline uint32x4_t vmlaq_u32(uint32x4_t a, uint32x4_t b, uint32x4_t c) { return simde_vaddq_u32(a, vmulq_u32(b, c)); }
+// SQRDMULH: (2ab + 2^31) >> 32, saturated.
+inline int32x4_t vqrdmulhq_n_s32(int32x4_t a, int32_t b)
+{
+    int32_t x[4];
+    simde_vst1q_s32(x, a);
+    for (int i = 0; i < 4; ++i) {
+        const int64_t r = (int64_t{x[i]} * b + (int64_t{1} << 30)) >> 31;
+        x[i] = r > INT32_MAX ? INT32_MAX : static_cast<int32_t>(r);
+    }
+    return simde_vld1q_s32(x);
+}
 inline float vaddvq_f32(float32x4_t a)
 {
     float v[4];
     simde_vst1q_f32(v, a);
     return nrk::addAcross4(v[0], v[1], v[2], v[3]);
+}
+// Missing from SIMDe: the IEEE square root and division, correctly rounded
+// per lane as the hardware does them.
+inline float32x4_t vsqrtq_f32(float32x4_t a)
+{
+    return nrk::neon_exact::lanewise<float32x4_t, 4>(a, [](float v) { return std::sqrt(v); });
+}
+inline float64x2_t vdivq_f64(float64x2_t a, float64x2_t b)
+{
+    double x[2], y[2];
+    simde_vst1q_f64(x, a);
+    simde_vst1q_f64(y, b);
+    for (int i = 0; i < 2; ++i) x[i] /= y[i];
+    return simde_vld1q_f64(x);
 }
 #endif

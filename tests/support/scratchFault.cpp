@@ -13,7 +13,7 @@ struct State {
     pfnnrkGetScratchBufferAligned aligned = nullptr;
     pfnnrkGetScratchBufferUnaligned unaligned = nullptr;
     pfnnrkReleaseScratchBuffer release = nullptr;
-    int first = ScratchFault::kNone, count = 0, requests = 0, refused = 0;
+    int first = ScratchFault::kNone, count = 0, requests = 0, refused = 0, obtained = 0, released = 0;
     std::set<void*> live;
     std::vector<uint32_t> sizes;
 };
@@ -30,7 +30,10 @@ bool refuseNext()
 
 void* keep(void* p)
 {
-    if (p) g_state.live.insert(p);
+    if (p) {
+        g_state.live.insert(p);
+        ++g_state.obtained;
+    }
     return p;
 }
 
@@ -48,7 +51,7 @@ void* unaligned(uint32_t bytes)
 
 void release(void* p)
 {
-    g_state.live.erase(p);
+    if (g_state.live.erase(p)) ++g_state.released;
     g_state.release(p);
 }
 
@@ -76,6 +79,8 @@ ScratchFault::~ScratchFault()
 
 int ScratchFault::requests() const { return g_state.requests; }
 int ScratchFault::refused() const { return g_state.refused; }
+int ScratchFault::obtained() const { return g_state.obtained; }
+int ScratchFault::released() const { return g_state.released; }
 const std::vector<uint32_t>& ScratchFault::sizes() const { return g_state.sizes; }
 int ScratchFault::outstanding() const { return static_cast<int>(g_state.live.size()); }
 

@@ -31,6 +31,8 @@ class ScratchFault {
 
     int requests() const; // made so far
     int refused() const;
+    int obtained() const; // blocks handed out
+    int released() const; // of those, given back
     const std::vector<uint32_t>& sizes() const; // of every request, refused ones included
     int outstanding() const; // handed out and not released
 };

@@ -1,0 +1,403 @@
+// Canny edge detectors of 8-bit images: the 3x3 detectors (smoothing
+// through the public 3x3 Gaussian, thresholds relative to the strongest
+// gradient, a trace along the edge direction of each strong pixel) and the
+// general detector (Sobel 3, 5 or 7, L1 or L2 norm, absolute thresholds,
+// 8-connected hysteresis). Written once here over a lane set L: the portable
+// module (cpu/norlakCannyC.cpp) runs it on scalar rows, the NEON module
+// (tamsa/norlakCannyV.cpp) on NEON rows; both give the same bytes.
+//
+// L provides
+//   static int32_t gradientRow(const GradientRow& r, uint32_t w, int32_t maxmag);
+//     columns 2 .. w-3 of one row of the 3x3 detector; returns the new maximum;
+//   static void suppress(uint8_t* dir, uint32_t w, uint32_t h, int32_t low, int32_t high, const int32_t* mag);
+//     the flags of the suppression (canny_non_max), rows and columns 2 .. size-3;
+//   static void magnitudeRow(const int16_t* gx, const int16_t* gy, uint32_t w, nrkNormType norm, uint32_t* out);
+//   static void classifyRow(const ClassifyRow& r, uint32_t w, Stack& stack);
+//   sobel3, sobel5, sobel7 (the Sobel members of the kind) and threshold (the
+//   binary threshold member of the kind) as static member functions.
+#pragma once
+
+#include <norlak/norlak.h>
+
+#include "common/norlakLog.h"
+#include "common/norlakMem.h"
+#include "common/norlakRemoteApi.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace nrk::canny {
+
+// ---- 3x3 detector ------------------------------------------------------------------
+// dir bytes: a direction code 0 .. 4 in the low bits, then the flags of the
+// suppression.
+inline constexpr uint8_t kCodeMask = 0x07, kLocalMax = 0x10, kAboveLow = 0x20, kAboveHigh = 0x40;
+
+// 0: no gradient; 1: mainly horizontal gradient (|dx| > 2|dy|); 2: mainly
+// vertical; 3: diagonal with dx and dy of one sign; 4: the other diagonal.
+inline uint8_t directionCode(int32_t dx, int32_t dy)
+{
+    if (dx == 0 && dy == 0) return 0;
+    const int32_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if (ax > 2 * ay) return 1;
+    if (ay > 2 * ax) return 2;
+    return (dx > 0) == (dy > 0) ? 3 : 4;
+}
+
+// One row y of the gradient pass: S1 and S2 the smoothed rows y-1 and y, the
+// outputs at column 0 of row y (gradient planes null when not asked).
+struct GradientRow {
+    const uint8_t* S1;
+    const uint8_t* S2;
+    int32_t* mag;
+    uint8_t* dir;
+    int16_t* yx;
+    int16_t* yy;
+};
+
+// Backward differences of the smoothed image, squared magnitude, code.
+inline int32_t gradientsScalar(const GradientRow& r, size_t from, size_t end, int32_t maxmag)
+{
+    for (size_t x = from; x < end; ++x) {
+        const int32_t dx = r.S2[x] - r.S2[x - 1], dy = r.S2[x] - r.S1[x];
+        const int32_t m = dx * dx + dy * dy;
+        r.mag[x] = m;
+        r.dir[x] = directionCode(dx, dy);
+        maxmag = std::max(maxmag, m);
+        if (r.yx) {
+            r.yx[x] = static_cast<int16_t>(dx);
+            r.yy[x] = static_cast<int16_t>(dy);
+        }
+    }
+    return maxmag;
+}
+
+// Neighbour steps by direction code, in dir (and mag) and in the output.
+// Along the gradient (suppression): code 1 left/right, 2 up/down, 3 and 4
+// the diagonals. Along the edge (trace): perpendicular to that.
+struct Steps {
+    ptrdiff_t along[5];    // delta1
+    ptrdiff_t across[5];   // delta2
+    ptrdiff_t acrossD[5];  // delta2_d
+    Steps(uint32_t w, uint32_t dstStride)
+    {
+        const ptrdiff_t W = w, D = dstStride;
+        const ptrdiff_t a[5] = {0, 1, W, W + 1, W - 1}, c[5] = {0, W, 1, W - 1, W + 1},
+                        d[5] = {0, D, 1, D - 1, D + 1};
+        for (int i = 0; i < 5; ++i) along[i] = a[i], across[i] = c[i], acrossD[i] = d[i];
+    }
+};
+
+// Flags of one pixel with code c != 0: a local maximum along the gradient
+// (ties with the forward neighbour kept, with the backward one dropped),
+// and the two thresholds.
+inline uint8_t suppressionFlags(const int32_t* mag, size_t i, ptrdiff_t d, int32_t low, int32_t high)
+{
+    const int32_t m = mag[i];
+    uint8_t f = 0;
+    if (m >= mag[i + d] && m > mag[i - d]) f |= kLocalMax;
+    if (m >= low) f |= kAboveLow;
+    if (m >= high) f |= kAboveHigh;
+    return f;
+}
+
+inline void suppressScalar(uint8_t* dir, uint32_t w, size_t y, size_t from, size_t end, int32_t low, int32_t high,
+                           const int32_t* mag, const Steps& steps)
+{
+    for (size_t x = from; x < end; ++x) {
+        const size_t i = y * w + x;
+        const uint8_t c = dir[i] & kCodeMask;
+        if (c) dir[i] |= suppressionFlags(mag, i, steps.along[c], low, high);
+    }
+}
+
+// The trace from a strong local maximum s: mark it, then walk both ways
+// along its edge direction (the start's step throughout) while the pixels
+// are local maxima above the low threshold and not yet marked. Pixels of
+// the two-pixel frame of dir are 0, so a walk ends inside the image.
+inline void doHighBit(uint8_t* dst, ptrdiff_t s, ptrdiff_t sd, const uint8_t* dir, const Steps& steps)
+{
+    const uint8_t c = dir[s] & kCodeMask;
+    const ptrdiff_t e = steps.across[c], ed = steps.acrossD[c];
+    dst[sd] = 255;
+    auto qualifies = [&](ptrdiff_t p, ptrdiff_t pd) {
+        return p != s && (dir[p] & (kLocalMax | kAboveLow)) == (kLocalMax | kAboveLow) && dst[pd] != 255;
+    };
+    for (ptrdiff_t p = s + e, pd = sd + ed; qualifies(p, pd); p += e, pd += ed) dst[pd] = 255;
+    for (ptrdiff_t p = s - e, pd = sd - ed; qualifies(p, pd); p -= e, pd -= ed) dst[pd] = 255;
+}
+
+// The 3x3 [1 2 1] x [1 2 1] / 16 blur (truncated) of source row y + 1 of a
+// three-row strip, columns 1 .. w-2, as the 3x3 Gaussian entry computes it.
+inline void blurStrip(const uint8_t* strip, uint32_t srcStride, uint32_t w, uint8_t* out)
+{
+    const uint8_t *a = strip, *b = strip + srcStride, *c = strip + 2 * size_t{srcStride};
+    auto col = [&](size_t x) { return a[x] + 2 * b[x] + c[x]; };
+    for (size_t x = 1; x + 1 < w; ++x) out[x] = static_cast<uint8_t>((col(x - 1) + 2 * col(x) + col(x + 1)) >> 4);
+}
+
+// ---- General detector --------------------------------------------------------------
+inline constexpr uint8_t kNonEdge = 0, kPotentialEdge = 128, kEstablishedEdge = 255;
+inline constexpr uint32_t kTan22p5 = 13573, kTan67p5 = 79109; // Q15
+
+// Map indices of established pixels still to spread from; each map pixel
+// is pushed at most once.
+struct Stack {
+    size_t* items;
+    size_t top;
+    void push(size_t i) { items[top++] = i; }
+};
+
+// One row y: gradients, the magnitudes of rows y-1, y, y+1 (each with a zero
+// element before column 0 and after column w-1), the map row (column 0) and
+// its index in the map.
+struct ClassifyRow {
+    const int16_t* gx;
+    const int16_t* gy;
+    const uint32_t* above;
+    const uint32_t* cur;
+    const uint32_t* below;
+    uint32_t lo, hi;
+    uint8_t* map;
+    size_t mapIndex;
+};
+
+inline uint32_t magnitude(int32_t gx, int32_t gy, nrkNormType norm)
+{
+    if (norm == NORLAK_NORM_L2)
+        return static_cast<uint32_t>(gx * gx) + static_cast<uint32_t>(gy * gy); // up to 2^31: unsigned
+    return static_cast<uint32_t>((gx < 0 ? -gx : gx) + (gy < 0 ? -gy : gy));
+}
+
+inline uint8_t classify(const ClassifyRow& r, size_t x)
+{
+    const uint32_t m = r.cur[x];
+    if (m <= r.lo) return kNonEdge;
+    const int32_t gx = r.gx[x], gy = r.gy[x];
+    const uint32_t ax = static_cast<uint32_t>(gx < 0 ? -gx : gx), ay = static_cast<uint32_t>(gy < 0 ? -gy : gy);
+    const uint32_t y15 = ay << 15;
+    bool keep;
+    if (y15 < ax * kTan22p5)
+        keep = m > r.cur[x - 1] && m >= r.cur[x + 1];
+    else if (y15 > ax * kTan67p5)
+        keep = m > r.above[x] && m >= r.below[x];
+    else if ((gx ^ gy) < 0) // both non-zero here: the product is negative
+        keep = m > r.above[x + 1] && m > r.below[x - 1];
+    else
+        keep = m > r.above[x - 1] && m > r.below[x + 1];
+    if (!keep) return kNonEdge;
+    return m > r.hi ? kEstablishedEdge : kPotentialEdge;
+}
+
+inline void classifyScalar(const ClassifyRow& r, size_t from, size_t end, Stack& stack)
+{
+    for (size_t x = from; x < end; ++x) {
+        const uint8_t v = classify(r, x);
+        r.map[x] = v;
+        if (v == kEstablishedEdge) stack.push(r.mapIndex + x);
+    }
+}
+
+inline void magnitudeScalar(const int16_t* gx, const int16_t* gy, size_t from, size_t end, nrkNormType norm,
+                            uint32_t* out)
+{
+    for (size_t x = from; x < end; ++x) out[x] = magnitude(gx[x], gy[x], norm);
+}
+
+// ---- Scratch -------------------------------------------------------------------------
+// Up to three blocks, released together; a byte count beyond 32 bits is a
+// refusal like the service's own.
+class Scratch {
+  public:
+    ~Scratch()
+    {
+        for (void* p : blocks_)
+            if (p) loadRelaxed(nrkReleaseScratchBuffer_)(p);
+    }
+    template <class T>
+    T* aligned(uint64_t bytes)
+    {
+        return keep<T>(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16)
+                                           : nullptr);
+    }
+    template <class T>
+    T* unaligned(uint64_t bytes)
+    {
+        return keep<T>(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
+                                           : nullptr);
+    }
+
+  private:
+    template <class T>
+    T* keep(void* p)
+    {
+        blocks_[count_++] = p;
+        return static_cast<T*>(p);
+    }
+    void* blocks_[3] = {};
+    int count_ = 0;
+};
+
+// ---- Members -------------------------------------------------------------------------
+template <class L>
+struct Members {
+    // The 3x3 detectors; yx and yy are written only when both are given,
+    // and then only the w elements of each row (the rest of a padded row,
+    // possibly beyond the caller's last row, is not the detector's).
+    // Nothing is written when the scratch memory cannot be had (logged).
+    static void canny3x3(const char* name, const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride,
+                         uint8_t* dst, uint32_t dstStride, int16_t* yx, int16_t* yy, uint32_t gradStride, int32_t low,
+                         int32_t high)
+    {
+        Scratch scratch;
+        // Three rows: row 0 only lets the strip's destination pointer (one row
+        // above a line) lie inside the block; the Gaussian writes only row 1.
+        uint8_t* lines = scratch.aligned<uint8_t>(3 * (uint64_t{w} + 1));
+        uint8_t* dir = lines ? scratch.unaligned<uint8_t>(uint64_t{w} * h) : nullptr;
+        int32_t* mag = dir ? scratch.unaligned<int32_t>(uint64_t{w} * h * 4) : nullptr;
+        if (!mag) {
+            logFormat(kLogError, kTagLib, "%s: no scratch memory for a %ux%u image, nothing written\n", name, w, h);
+            return;
+        }
+        for (size_t y = 0; y < h; ++y) std::memset(dst + y * dstStride, 0, w);
+        std::memset(dir, 0, size_t{w} * h);
+        std::memset(mag, 0, size_t{w} * h * 4);
+        const bool gradients = yx && yy;
+        const size_t gradStep = gradStride / 2;
+        if (gradients)
+            for (size_t y = 0; y < h; ++y) {
+                std::memset(yx + y * gradStep, 0, size_t{w} * 2);
+                std::memset(yy + y * gradStep, 0, size_t{w} * 2);
+            }
+        // Nothing to examine below 5 x 5: the map stays 0.
+        if (w <= 4 || h <= 4) return;
+
+        // The blur of source row y into line[1 .. w-2]: through the public
+        // entry (its trace and kind); widths 5 and 6, which its pre-check
+        // refuses, directly with the same kernel.
+        auto smooth = [&](size_t y, uint8_t* line) {
+            const uint8_t* strip = src + (y - 1) * srcStride;
+            if (w >= 7)
+                nrkFilterGaussian3x3u8_v2(strip, w, 3, srcStride, line - w, w, 0);
+            else
+                blurStrip(strip, srcStride, w, line);
+        };
+        uint8_t *S1 = lines + (w + 1), *S2 = lines + 2 * (size_t{w} + 1);
+        smooth(1, S1);
+        int32_t maxmag = 0;
+        for (size_t y = 2; y + 3 <= h; ++y) {
+            smooth(y, S2);
+            const GradientRow row{S1, S2, mag + y * w, dir + y * w, gradients ? yx + y * gradStep : nullptr,
+                                  gradients ? yy + y * gradStep : nullptr};
+            maxmag = L::gradientRow(row, w, maxmag);
+            std::swap(S1, S2);
+        }
+        // (t^2 * maxmag) >> 16: the threshold is (t / 256)^2 of the largest
+        // squared magnitude. The entries pass 0 <= t <= 255; the product is
+        // formed in 64 bits for any other caller.
+        auto relative = [maxmag](int32_t t) {
+            const int64_t c = std::max<int64_t>(t, 0);
+            return static_cast<int32_t>(std::min<int64_t>((c * c * maxmag) >> 16, INT32_MAX));
+        };
+        const int32_t lowT = relative(low), highT = relative(high);
+        L::suppress(dir, w, h, lowT, highT, mag);
+        // Starts in raster order. Strong pixels are rare: 8 codes without
+        // the high flag are passed over at once (a trace marks dst only, so
+        // the flags ahead do not change).
+        const Steps steps(w, dstStride);
+        constexpr uint64_t kHighInEveryByte = 0x0101010101010101ull * kAboveHigh;
+        for (size_t y = 2; y + 3 <= h; ++y)
+            for (size_t x = 2; x + 3 <= w;) {
+                const size_t i = y * w + x;
+                uint64_t eight;
+                if (x + 10 <= w) {
+                    std::memcpy(&eight, dir + i, 8);
+                    if ((eight & kHighInEveryByte) == 0) {
+                        x += 8;
+                        continue;
+                    }
+                }
+                if ((dir[i] & (kLocalMax | kAboveHigh)) == (kLocalMax | kAboveHigh))
+                    doHighBit(dst, static_cast<ptrdiff_t>(i), static_cast<ptrdiff_t>(y * dstStride + x), dir, steps);
+                ++x;
+            }
+    }
+
+    // The general detector. Gradient planes are written by the Sobel member
+    // (also when scratch memory is then refused); dst only on success.
+    static nrkStatus general(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t kernelSize,
+                             int32_t lowThresh, int32_t highThresh, nrkNormType norm, uint8_t* dst,
+                             uint32_t dstStride, int16_t* gx, int16_t* gy, uint32_t gradStride)
+    {
+        nrkStatus status;
+        if (kernelSize == 3)
+            status = L::sobel3(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
+        else if (kernelSize == 5)
+            status = L::sobel5(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
+        else if (kernelSize == 7)
+            status = L::sobel7(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
+        else
+            return NORLAK_EBADPARAM;
+        if (status != NORLAK_SUCCESS) return status;
+
+        const size_t mw = size_t{w} + 2;
+        Scratch scratch;
+        uint8_t* map = scratch.unaligned<uint8_t>(uint64_t{mw} * (uint64_t{h} + 2));
+        size_t* items = map ? scratch.unaligned<size_t>(uint64_t{w} * h * 8) : nullptr;
+        uint32_t* rows = items ? scratch.unaligned<uint32_t>(uint64_t{mw} * 12) : nullptr;
+        if (!rows) return NORLAK_ENORES;
+        static_assert(sizeof(size_t) == 8, "one stack entry per 8 bytes");
+
+        std::memset(map, 0, mw);
+        std::memset(map + (size_t{h} + 1) * mw, 0, mw);
+        for (size_t y = 1; y <= h; ++y) map[y * mw] = map[y * mw + w + 1] = 0;
+
+        // Thresholds as magnitudes; |INT32_MIN| is formed without overflow.
+        auto level = [norm](int32_t t) {
+            const uint32_t a = std::min<uint32_t>(t < 0 ? 0u - static_cast<uint32_t>(t) : static_cast<uint32_t>(t), 32767);
+            return norm == NORLAK_NORM_L2 ? a * a : a;
+        };
+        const uint32_t lo = level(lowThresh), hi = level(highThresh);
+
+        const size_t gradStep = gradStride / 2;
+        uint32_t *above = rows, *cur = rows + mw, *below = rows + 2 * mw;
+        std::memset(rows, 0, mw * 3 * sizeof(uint32_t));
+        L::magnitudeRow(gx, gy, w, norm, cur + 1);
+        Stack stack{items, 0};
+        for (size_t y = 0; y < h; ++y) {
+            if (y + 1 < h)
+                L::magnitudeRow(gx + (y + 1) * gradStep, gy + (y + 1) * gradStep, w, norm, below + 1);
+            else
+                std::memset(below + 1, 0, size_t{w} * sizeof(uint32_t));
+            const ClassifyRow row{gx + y * gradStep, gy + y * gradStep, above + 1, cur + 1, below + 1, lo, hi,
+                                  map + (y + 1) * mw + 1, (y + 1) * mw + 1};
+            L::classifyRow(row, w, stack);
+            uint32_t* spare = above;
+            above = cur;
+            cur = below;
+            below = spare;
+        }
+
+        // Right, left, above-left, above, above-right, below-left, below,
+        // below-right; the frame is 0 and stops every search.
+        const ptrdiff_t M = static_cast<ptrdiff_t>(mw);
+        const ptrdiff_t around[8] = {1, -1, -M - 1, -M, -M + 1, M - 1, M, M + 1};
+        while (stack.top) {
+            const size_t p = stack.items[--stack.top];
+            for (ptrdiff_t o : around) {
+                const size_t q = static_cast<size_t>(static_cast<ptrdiff_t>(p) + o);
+                if (map[q] == kPotentialEdge) {
+                    map[q] = kEstablishedEdge;
+                    stack.push(q);
+                }
+            }
+        }
+        L::threshold(map + mw + 1, w, h, static_cast<uint32_t>(mw), dst, dstStride, 129);
+        return NORLAK_SUCCESS;
+    }
+};
+
+} // namespace nrk::canny

@@ -1,0 +1,103 @@
+// Wavelet-domain edge weighting of a one-level map in the natural layout:
+// the pieces shared by the portable worker (norlakImagePostProcC.cpp) and
+// the NEON worker (norlakImagePostProcV.cpp).
+//
+// LL is the top-left cw x ch block (cw = ceil(w/2), ch = ceil(h/2)); for an
+// LL position (i, j) the detail coefficients are top-right (i, cw + j) and
+// bottom-left (ch + i, j), weighted with the HL threshold, and bottom-right
+// (ch + i, cw + j), weighted with the HH threshold. LL is only read, the
+// details only written, so positions may be taken in any order.
+//
+// Gradients of LL at (i, j), in 32 bits (they reach 4 * 65535):
+//   s(r, j) = x[r][j-1] + 2 x[r][j] + x[r][j+1]   (x[r][-1] = x[r][1], x[r][cw] = x[r][cw-1])
+//   u(i, c) = x[i-1][c] + 2 x[i][c] + x[i+1][c]   (x[-1] = x[1], x[ch] = x[ch-1])
+//   gv = |s(i, j) - s(i+1, j)|,  gh = |u(i, j) - u(i, j+1)|
+// With those edge rules the last LL row has gv = 0 and the last LL column
+// gh = 0. Rows and columns of an odd-sized map that have no detail
+// coefficient of their own are not processed.
+#pragma once
+
+#include "common/norlakLog.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+NRK_INTERNAL_API void dwt_edge_weighting(int16_t* p_input, uint32_t width, uint32_t height, size_t stride,
+                                         uint32_t weight, uint32_t edge_limit, uint32_t hl_threshold,
+                                         uint32_t hh_threshold, uint32_t edge_denoise_factor);
+NRK_INTERNAL_API void dwt_edge_weightingV(int16_t* p_input, uint32_t width, uint32_t height, size_t stride,
+                                          uint32_t weight, uint32_t edge_limit, uint32_t hl_threshold,
+                                          uint32_t hh_threshold, uint32_t edge_denoise_factor);
+
+namespace nrk::edge {
+
+inline int32_t min1(int32_t a, int32_t b) { return a < b ? a : b; }
+inline int32_t max1(int32_t a, int32_t b) { return a > b ? a : b; }
+
+struct Weights {
+    uint32_t weight, factor, hlThreshold, hhThreshold;
+    int32_t edgeLimit; // compared as a signed value
+};
+
+// New value of coefficient c for gradient G and threshold T: m = |c| as an
+// unsigned 16-bit value (-32768 gives 32768); a = (m (weight + factor G) +
+// 2^14) >> 15 in wrapping unsigned 32-bit arithmetic; the result keeps at
+// least m - T (signed, formed in unsigned arithmetic) and c's sign, stored
+// as its low 16 bits.
+inline int16_t weigh(int16_t c, int32_t G, uint32_t T, const Weights& w)
+{
+    const uint32_t m = static_cast<uint16_t>(c < 0 ? -static_cast<int32_t>(c) : c);
+    const uint32_t a = (m * (w.weight + w.factor * static_cast<uint32_t>(G)) + 0x4000u) >> 15;
+    const int32_t v = max1(static_cast<int32_t>(a), static_cast<int32_t>(m - T));
+    const uint32_t r = c > 0 ? static_cast<uint32_t>(v) : 0u - static_cast<uint32_t>(v);
+    return static_cast<int16_t>(static_cast<uint16_t>(r));
+}
+
+// The map and its LL geometry; valid only for cw, ch >= 2.
+struct Map {
+    int16_t* p;
+    size_t stride; // elements
+    size_t cw, ch;
+    size_t rows, cols; // positions processed
+
+    Map(int16_t* base, uint64_t w, uint64_t h, size_t s)
+        : p(base), stride(s), cw((w + 1) / 2), ch((h + 1) / 2), rows(ch - 1 + (h % 2 == 0)), cols(cw - 1 + (w % 2 == 0))
+    {
+    }
+    bool usable() const { return cw >= 2 && ch >= 2; }
+
+    // LL rows and columns with the edge rules above.
+    size_t row(ptrdiff_t i) const { return i < 0 ? 1 : (static_cast<size_t>(i) >= ch ? ch - 1 : i); }
+    size_t col(ptrdiff_t j) const { return j < 0 ? 1 : (static_cast<size_t>(j) >= cw ? cw - 1 : j); }
+    int32_t x(size_t r, ptrdiff_t j) const { return p[r * stride + col(j)]; }
+    int16_t* line(size_t r) { return p + r * stride; }
+};
+
+// Positions j0 .. j1-1 of LL row i.
+inline void weighRow(Map& map, size_t i, size_t j0, size_t j1, const Weights& w)
+{
+    const size_t up = map.row(static_cast<ptrdiff_t>(i) - 1), down = map.row(static_cast<ptrdiff_t>(i) + 1);
+    int16_t* top = map.line(i) + map.cw;
+    int16_t* bottom = map.line(map.ch + i);
+    for (size_t j = j0; j < j1; ++j) {
+        const ptrdiff_t jj = static_cast<ptrdiff_t>(j);
+        const auto s = [&](size_t r) { return map.x(r, jj - 1) + 2 * map.x(r, jj) + map.x(r, jj + 1); };
+        const auto u = [&](ptrdiff_t c) { return map.x(up, c) + 2 * map.x(i, c) + map.x(down, c); };
+        const int32_t gv = std::abs(s(i) - s(down)), gh = std::abs(u(jj) - u(jj + 1));
+        bottom[j] = weigh(bottom[j], min1(gv, w.edgeLimit), w.hlThreshold, w);
+        top[j] = weigh(top[j], min1(gh, w.edgeLimit), w.hlThreshold, w);
+        bottom[map.cw + j] = weigh(bottom[map.cw + j], min1((gv + gh) >> 1, w.edgeLimit), w.hhThreshold, w);
+    }
+}
+
+// The member: a zero byte stride is 2 * width; the worker takes elements.
+template <void (*Worker)(int16_t*, uint32_t, uint32_t, size_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)>
+inline void weighMap(int16_t* edgeMap, uint32_t width, uint32_t height, uint32_t strideBytes, uint32_t weight,
+                     uint32_t edge_limit, uint32_t hl_threshold, uint32_t hh_threshold, uint32_t edge_denoise_factor)
+{
+    const size_t stride = (strideBytes ? strideBytes : 2 * static_cast<size_t>(width)) >> 1;
+    Worker(edgeMap, width, height, stride, weight, edge_limit, hl_threshold, hh_threshold, edge_denoise_factor);
+}
+
+} // namespace nrk::edge

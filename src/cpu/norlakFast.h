@@ -1,0 +1,351 @@
+// FAST-9 and FAST-10 corners: what the portable module (cpu/norlakFastC.cpp)
+// and the NEON modules (tamsa/norlakFastV.cpp, tamsa/norlakFast10V.cpp)
+// share. One detector walk serves every form; the forms differ in the run
+// length N, the row pre-test and segment test (scalar here; 16 pixels a
+// vector and the 16 circle pixels in one vector in NEON), the mask and what
+// happens to a corner (listed, listed with its score, or held for the 3x3
+// suppression of the score detectors).
+//
+// The barrier is clamped to 0..255 once, for the pre-test and the segment
+// test alike: a negative barrier behaves as 0 and one above 255 finds no
+// corner (no pixel can differ from the centre by more than 255).
+//
+// The pre-test and the segment test read the radius-3 circle of every pixel
+// they examine; the walk examines only columns border .. xsize-border-1 of
+// rows border .. ysize-border-1 (border >= 3), so no read leaves the image:
+// the NEON pre-test takes the whole 16-pixel blocks of those columns and
+// the scalar one the rest (a last whole block would read up to 19 bytes
+// past them, past the image on its last row).
+#pragma once
+
+#include "common/norlakLog.h"
+#include "cpu/norlakCorners.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace nrk::fast {
+
+// The radius-3 circle as (dx, dy), dy counted downwards, consecutively
+// around it; circle pixels k and k + 8 are opposite.
+inline constexpr int kCircle[16][2] = {{0, 3},  {1, 3},   {2, 2},   {3, 1},   {3, 0},  {3, -1}, {2, -2}, {1, -3},
+                                       {0, -3}, {-1, -3}, {-2, -2}, {-3, -1}, {-3, 0}, {-3, 1}, {-2, 2}, {-1, 3}};
+
+inline int clampBarrier(int32_t barrier) { return barrier < 0 ? 0 : (barrier > 255 ? 255 : barrier); }
+
+// True when the 16-bit circle mask m holds N circularly consecutive set
+// bits: doubling m makes runs that wrap from pixel 15 to 0 contiguous, and
+// r_k has bit i set when bits i .. i+k-1 are all set.
+template <int N>
+inline bool hasRun(uint32_t m)
+{
+    static_assert(N == 9 || N == 10);
+    const uint32_t x = m | (m << 16);
+    const uint32_t r2 = x & (x >> 1), r4 = r2 & (r2 >> 2), r8 = r4 & (r4 >> 4);
+    const uint32_t run = N == 9 ? (r8 & (x >> 8)) : (r8 & (r2 >> 8));
+    return (run & 0xFFFFu) != 0;
+}
+
+// The segment test: N consecutive circle pixels all brighter than c + b or
+// all darker than c - b (strict); b is the clamped barrier.
+template <int N, class Off>
+inline bool segmentTest(const uint8_t* p, const Off* off, int b)
+{
+    const int c = p[0], hi = c + b, lo = c - b;
+    uint32_t bright = 0, dark = 0;
+    for (int k = 0; k < 16; ++k) {
+        const int v = p[off[k]];
+        bright |= static_cast<uint32_t>(v > hi) << k;
+        dark |= static_cast<uint32_t>(v < lo) << k;
+    }
+    return hasRun<N>(bright) || hasRun<N>(dark);
+}
+
+// The corner score: over the 16 arcs of N consecutive circle pixels, the
+// larger of the best (min(arc) - c) and the best (c - max(arc)), minus 1:
+// the largest barrier at which the pixel still passes the segment test.
+template <int N, class Off>
+inline int scoreOf(const uint8_t* p, const Off* off)
+{
+    int v[32];
+    for (int k = 0; k < 16; ++k) v[k] = v[k + 16] = p[off[k]];
+    int brightest = 0, darkest = 255;
+    for (int s = 0; s < 16; ++s) {
+        int mn = 255, mx = 0;
+        for (int j = 0; j < N; ++j) {
+            mn = std::min(mn, v[s + j]);
+            mx = std::max(mx, v[s + j]);
+        }
+        brightest = std::max(brightest, mn);
+        darkest = std::min(darkest, mx);
+    }
+    const int c = p[0];
+    return std::max(brightest - c, c - darkest) - 1;
+}
+
+// Row pre-test of one pixel: every opposite pair of circle pixels must hold
+// one pixel above min(255, c + b) or below max(0, c - b). Any N-run (N >= 9)
+// contains one pixel of every pair, so a pixel failing this is no corner.
+inline bool preTestPixel(const uint8_t* p, const ptrdiff_t* off, int b)
+{
+    const int c = p[0], hi = std::min(255, c + b), lo = std::max(0, c - b);
+    auto pass = [&](int k) {
+        const int u = p[off[k]], v = p[off[k + 8]];
+        return std::max(u, v) > hi || std::min(u, v) < lo;
+    };
+    // The vertical and horizontal pairs first: they reject flat and edge
+    // pixels.
+    return pass(0) && pass(4) && pass(2) && pass(6) && pass(1) && pass(3) && pass(5) && pass(7);
+}
+
+// row_mask bytes of count pixels from p: 0 for a candidate, 0xFF rejected.
+inline void preTestRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) rowMask[i] = preTestPixel(p + i, off, b) ? 0x00 : 0xFF;
+}
+
+// What becomes of the corners the walk finds. corner() and endRow() answer
+// whether the walk goes on. A list sink lists each corner, with its score
+// when the detector reports scores (off non-null).
+template <int N>
+struct ListSink {
+    corners::CornerList out;
+    const ptrdiff_t* off;
+    bool corner(uint32_t x, uint32_t y, const uint8_t* p)
+    {
+        return out.add(x, y, off ? static_cast<uint32_t>(scoreOf<N>(p, off)) : 0);
+    }
+    bool endRow(uint32_t) { return true; }
+    void finish() {}
+};
+
+// 3x3 suppression: the scores of three rows in a ring (0 where no corner;
+// a score is at most 254), a row decided once the row below it is known.
+// A corner is kept when its score is strictly above all 8 neighbours', so
+// a corner of score 0 never is; the limit counts kept corners.
+template <int N>
+struct SuppressSink {
+    corners::CornerList out;
+    const ptrdiff_t* off;
+    uint8_t* ring; // 3 rows of xsize bytes, cleared
+    uint32_t xsize, border, lastRow;
+
+    uint8_t* row(uint32_t y) const { return ring + size_t{y % 3} * xsize; }
+    bool corner(uint32_t x, uint32_t y, const uint8_t* p)
+    {
+        row(y)[x] = static_cast<uint8_t>(scoreOf<N>(p, off));
+        return true;
+    }
+    bool decide(uint32_t y)
+    {
+        const uint8_t *up = row(y - 1), *mid = row(y), *down = row(y + 1);
+        for (uint32_t x = border; x < xsize - border; ++x) {
+            const uint8_t s = mid[x];
+            if (s > mid[x - 1] && s > mid[x + 1] && s > up[x - 1] && s > up[x] && s > up[x + 1] &&
+                s > down[x - 1] && s > down[x] && s > down[x + 1] && !out.add(x, y, s))
+                return false;
+        }
+        return true;
+    }
+    // Row y is complete: row y - 1 can be decided, after which the ring row
+    // of y - 2 is free for y + 1.
+    bool endRow(uint32_t y)
+    {
+        if (y > border && !decide(y - 1)) return false;
+        std::memset(row(y + 1), 0, xsize);
+        return true;
+    }
+    void finish() { decide(lastRow); }
+};
+
+// The walk over the rows. preTest(p, stride, off, b, rowMask, count) fills
+// the row_mask bytes of count pixels from p; preTest.corner<N>(p, off, b)
+// is the segment test of a candidate.
+template <int N, class PreTest, class Sink>
+void scan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, int b, uint32_t border,
+          const corners::MaskMap* mask, uint8_t* rowMask, const ptrdiff_t* off, PreTest&& preTest, Sink& sink)
+{
+    const uint32_t end = xsize - border;
+    for (uint32_t y = border; y < ysize - border; ++y) {
+        const uint8_t* row = im + size_t{y} * stride;
+        preTest(row + border, stride, off, b, rowMask + border, end - border);
+        auto visit = [&](uint32_t x) {
+            if (rowMask[x] != 0) return true;
+            if (mask && mask->excludes(x, y)) return true;
+            if (!preTest.template corner<N>(row + x, off, b)) return true;
+            return sink.corner(x, y, row + x);
+        };
+        // Runs of sixteen and groups of four rejected pixels are passed over
+        // in one test each.
+        auto group = [&](uint32_t g) {
+            uint32_t bytes;
+            std::memcpy(&bytes, rowMask + g, sizeof bytes);
+            if (bytes == 0xFFFFFFFFu) return true;
+            for (uint32_t j = g; j < g + 4; ++j)
+                if (!visit(j)) return false;
+            return true;
+        };
+        uint32_t x = border;
+        for (; x + 16 <= end; x += 16) {
+            uint64_t run[2];
+            std::memcpy(run, rowMask + x, sizeof run);
+            if ((run[0] & run[1]) == ~uint64_t{0}) continue;
+            for (uint32_t g = x; g < x + 16; g += 4)
+                if (!group(g)) return;
+        }
+        for (; x + 4 <= end; x += 4)
+            if (!group(x)) return;
+        for (; x < end; ++x)
+            if (!visit(x)) return;
+        if (!sink.endRow(y)) return;
+    }
+    sink.finish();
+}
+
+template <class Off>
+inline void make_offsets(Off pixel[16], uint32_t stride)
+{
+    for (int k = 0; k < 16; ++k)
+        pixel[k] = static_cast<Off>(kCircle[k][0] + kCircle[k][1] * static_cast<ptrdiff_t>(stride));
+}
+
+// One detector call of any form. scores null: plain list; suppress: 3x3
+// suppression of the scores (the score detectors with nmsEnabled).
+struct Call {
+    const char* name; // for the scratch message
+    const uint8_t* im;
+    uint32_t xsize, ysize, stride;
+    int32_t barrier;
+    uint32_t border;
+    uint32_t* xy;
+    uint32_t* scores;
+    uint32_t max;
+    uint32_t* count;
+    const uint8_t* bitMask; // null: no mask
+    uint32_t maskWidth, maskHeight;
+    bool suppress;
+};
+
+template <int N, class PreTest>
+void detect(const Call& c, PreTest&& preTest)
+{
+    *c.count = 0;
+    // The entries guarantee these; a direct call that breaks them finds
+    // nothing rather than reading outside the image.
+    if (c.border < 3 || uint64_t{2} * c.border >= std::min(c.xsize, c.ysize)) return;
+    corners::MaskMap map{};
+    if (c.bitMask && !corners::maskMapFor(c.xsize, c.ysize, c.maskWidth, c.maskHeight, true, c.bitMask, map)) return;
+    ptrdiff_t off[16];
+    make_offsets(off, c.stride);
+    const uint64_t maskBytes = uint64_t{c.xsize} + 16, ringBytes = c.suppress ? 3 * uint64_t{c.xsize} : 0;
+    const corners::ScratchBlock scratch(maskBytes + ringBytes, corners::ScratchBlock::kAligned16);
+    if (!scratch) {
+        logFormat(kLogError, kTagLib, "Error - can not allocate scratch buffer for %s", c.name);
+        return;
+    }
+    uint8_t* rowMask = scratch.as<uint8_t>();
+    const corners::MaskMap* mask = c.bitMask ? &map : nullptr;
+    const int b = clampBarrier(c.barrier);
+    const corners::CornerList out{c.xy, c.scores, c.max, c.count};
+    if (c.suppress) {
+        uint8_t* ring = rowMask + maskBytes;
+        std::memset(ring, 0, ringBytes);
+        SuppressSink<N> sink{out, off, ring, c.xsize, c.border, c.ysize - c.border - 1};
+        scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
+    } else {
+        ListSink<N> sink{out, c.scores ? off : nullptr};
+        scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
+    }
+}
+
+// The portable pre-test (also the tail of the NEON one) and segment test.
+struct ScalarPreTest {
+    void operator()(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count) const
+    {
+        preTestRun(p, off, b, rowMask, count);
+    }
+    template <int N>
+    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
+    {
+        return segmentTest<N>(p, off, b);
+    }
+};
+
+} // namespace nrk::fast
+
+// The NEON row pre-test (tamsa/norlakFastV.cpp), shared by the four NEON
+// detectors: numLoops whole blocks of 16 pixels from p, one row_mask byte
+// per pixel. Reads the circle of every pixel of the blocks, so the caller
+// passes only blocks that lie inside the examined columns.
+void nrkIsPixelACorner(const uint8_t* p, uint32_t stride, int32_t barrier, uint8_t* row_mask, int32_t numLoops);
+
+// The NEON segment tests, each in its module.
+bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
+bool check_fast10_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
+
+// The NEON pre-test of a run (whole blocks, then the scalar tail) and its
+// segment test.
+namespace nrk::fast {
+struct NeonPreTest {
+    void operator()(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask,
+                    uint32_t count) const
+    {
+        const uint32_t blocks = count / 16;
+        if (blocks) nrkIsPixelACorner(p, stride, b, rowMask, static_cast<int32_t>(blocks));
+        preTestRun(p + 16 * size_t{blocks}, off, b, rowMask + 16 * size_t{blocks}, count - 16 * blocks);
+    }
+    template <int N>
+    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
+    {
+        return N == 9 ? check_fast9_corner(p, off, b) : check_fast10_corner(p, off, b);
+    }
+};
+} // namespace nrk::fast
+
+// The members, one macro per parameter shape: fn is the member, N the run
+// length, name the entry named in the scratch message, Pre the pre-test.
+#define NRK_FAST_PARAMS_                                                                                        \
+    const uint8_t *im, uint32_t xsize, uint32_t ysize, uint32_t stride, int32_t barrier, uint32_t border,     \
+        uint32_t *xy
+#define NRK_FAST_MASK_PARAMS_ const uint8_t *bitMask, uint32_t maskWidth, uint32_t maskHeight
+// The arguments after count: bitMask, maskWidth, maskHeight, suppress.
+#define NRK_FAST_DETECT_(N, name, Pre, scores, max, count, ...)                                                \
+    nrk::fast::detect<N>(nrk::fast::Call{name, im, xsize, ysize, stride, barrier, border, xy, scores, max, count, \
+                                         __VA_ARGS__},                                                          \
+                         Pre{})
+
+#define NRK_FAST_PLAIN(fn, N, name, Pre)                                                                       \
+    void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count)                                                    \
+    {                                                                                                           \
+        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, nullptr, 0, 0, false);                             \
+    }
+#define NRK_FAST_MASKED(fn, N, name, Pre)                                                                      \
+    void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)                             \
+    {                                                                                                           \
+        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
+    }
+#define NRK_FAST_SCORE(fn, N, name)                                                                            \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count)                                  \
+    {                                                                                                           \
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, nullptr, 0, 0, false);         \
+    }
+#define NRK_FAST_MASKED_SCORE(fn, N, name)                                                                     \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)           \
+    {                                                                                                           \
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, bitMask, maskWidth, maskHeight, \
+                         false);                                                                                \
+    }
+#define NRK_FAST_SCORE_NMS(fn, N, name)                                                                        \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, uint32_t nmsEnabled, void*)      \
+    {                                                                                                           \
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
+    }
+#define NRK_FAST_MASKED_SCORE_NMS(fn, N, name)                                                                 \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_,           \
+            uint32_t nmsEnabled, void*)                                                                         \
+    {                                                                                                           \
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, bitMask, maskWidth, maskHeight, \
+                         nmsEnabled != 0);                                                                      \
+    }

@@ -1,0 +1,32 @@
+// Portable FAST-9 and FAST-10 corners: the four detectors, the two corner
+// score kernels and the six score detectors. The detectors follow the NEON
+// algorithm (row pre-test, then the segment test on the candidates; see
+// cpu/norlakFast.h) with a scalar pre-test, so both give the same corners
+// in the same order.
+//
+// The score detectors are the matching detector with each corner's score
+// (scores[i] belongs to corner i). With nmsEnabled they keep a corner only
+// when its score is strictly above the scores of its 8 neighbours, a pixel
+// that is no corner (or is masked out) scoring 0; the limit then counts the
+// kept corners. Their tempBuf is never written (its size is not stated):
+// the ring of score rows comes from the scratch service. Every slot of
+// their table members holds these portable functions.
+#include "common/norlakHelper.h"
+#include "cpu/norlakFast.h"
+
+using namespace nrk::fast;
+
+int fast9_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<9>(p, pixel); }
+int fast10_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<10>(p, pixel); }
+
+NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, "nrkCornerFast9u8_v2", ScalarPreTest)
+NRK_FAST_MASKED(nrkCornerFast9InMasku8C, 9, "nrkCornerFast9InMasku8_v2", ScalarPreTest)
+NRK_FAST_PLAIN(nrkCornerFast10u8C, 10, "nrkCornerFast10u8", ScalarPreTest)
+NRK_FAST_MASKED(nrkCornerFast10InMasku8C, 10, "nrkCornerFast10InMasku8", ScalarPreTest)
+
+NRK_FAST_SCORE(nrkCornerFast9Scoreu8C, 9, "nrkCornerFast9Scoreu8")
+NRK_FAST_MASKED_SCORE(nrkCornerFast9InMaskScoreu8C, 9, "nrkCornerFast9InMaskScoreu8")
+NRK_FAST_SCORE_NMS(nrkCornerFast9Scoreu8_v2C, 9, "nrkCornerFast9Scoreu8_v2")
+NRK_FAST_MASKED_SCORE_NMS(nrkCornerFast9InMaskScoreu8_v2C, 9, "nrkCornerFast9InMaskScoreu8_v2")
+NRK_FAST_SCORE_NMS(nrkCornerFast10Scoreu8C, 10, "nrkCornerFast10Scoreu8")
+NRK_FAST_MASKED_SCORE_NMS(nrkCornerFast10InMaskScoreu8C, 10, "nrkCornerFast10InMaskScoreu8")

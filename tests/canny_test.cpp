@@ -1,0 +1,508 @@
+// Canny detectors. The 3x3 detectors against a model written from their
+// definition (blur of three-row strips, backward differences, relative
+// thresholds, suppression flags, traces started in raster order), both
+// kinds, with and without gradient planes, at widths 5 and 6 (which the
+// Gaussian entry refuses) and beyond; a hand-computed vertical edge; the
+// nested Gaussian calls; refused scratch memory. The general detector: C
+// against NEON on awkward geometries, hand-computed thresholds on a step
+// edge for both norms, refusals, saturated L2 gradients, and OpenCV's Canny
+// fed the same gradients.
+#include "common/norlakLog.h"
+#include "common/norlakRemoteApi.h"
+#include "support/entryFakes.h"
+#include "support/logCapture.h"
+#include "support/planes.h"
+#include "support/scratchFault.h"
+#include "support/selectedMember.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace nrktest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// int16 planes need even strides (the members round a stride down to one).
+constexpr Layout kEvenPadded{14, 0, "padded+14"};
+
+struct Img {
+    uint32_t w, h;
+    Bytes px;
+    int at(int64_t x, int64_t y) const { return px[static_cast<size_t>(y) * w + static_cast<size_t>(x)]; }
+};
+
+// Blobs of different contrast on a gentle ramp, plus noise: edges of every
+// direction and strength.
+Img scene(uint32_t w, uint32_t h, uint32_t seed, int noise = 12)
+{
+    Img img{w, h, Bytes(size_t{w} * h)};
+    std::mt19937 random(seed);
+    const int cx = static_cast<int>(random() % w), cy = static_cast<int>(random() % h);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            int v = 60 + static_cast<int>(x + y);
+            const int dx = static_cast<int>(x) - cx, dy = static_cast<int>(y) - cy;
+            if (dx * dx + 2 * dy * dy < static_cast<int>(w * h) / 6) v += 90;
+            if ((x / 5 + y / 7) % 3 == 0) v -= 40;
+            v += static_cast<int>(random() % (2 * noise + 1)) - noise;
+            img.px[size_t{y} * w + x] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+        }
+    return img;
+}
+
+Plane sourceOf(const Img& img, Layout layout = kPadded)
+{
+    std::vector<Bytes> rows;
+    for (uint32_t y = 0; y < img.h; ++y)
+        rows.emplace_back(img.px.begin() + size_t{y} * img.w, img.px.begin() + size_t{y + 1} * img.w);
+    return planeOf(rows, layout);
+}
+
+// ---- Model of the 3x3 detectors ----------------------------------------------------------
+
+struct Model3x3 {
+    Img out;
+    std::vector<int> dx, dy; // rows 2 .. h-3, columns 2 .. w-3; 0 elsewhere
+};
+
+Model3x3 model3x3(const Img& img, int low, int high)
+{
+    const int w = static_cast<int>(img.w), h = static_cast<int>(img.h);
+    Model3x3 r{{img.w, img.h, Bytes(img.px.size(), 0)}, std::vector<int>(img.px.size()), std::vector<int>(img.px.size())};
+    if (w <= 4 || h <= 4) return r;
+    // Blur of row y at column x (1 <= x <= w-2): [1 2 1] x [1 2 1] / 16, truncated.
+    auto blur = [&](int x, int y) {
+        int s = 0;
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) s += (2 - std::abs(i)) * (2 - std::abs(j)) * img.at(x + i, y + j);
+        return s >> 4;
+    };
+    std::vector<int> mag(img.px.size()), code(img.px.size()), flags(img.px.size());
+    int maxmag = 0;
+    for (int y = 2; y <= h - 3; ++y)
+        for (int x = 2; x <= w - 3; ++x) {
+            const int gx = blur(x, y) - blur(x - 1, y), gy = blur(x, y) - blur(x, y - 1);
+            const size_t i = size_t(y) * w + x;
+            r.dx[i] = gx;
+            r.dy[i] = gy;
+            mag[i] = gx * gx + gy * gy;
+            maxmag = std::max(maxmag, mag[i]);
+            code[i] = gx == 0 && gy == 0             ? 0
+                      : std::abs(gx) > 2 * std::abs(gy) ? 1
+                      : std::abs(gy) > 2 * std::abs(gx) ? 2
+                      : (gx > 0) == (gy > 0)            ? 3
+                                                        : 4;
+        }
+    const int lowT = (low * low * maxmag) >> 16, highT = (high * high * maxmag) >> 16;
+    const int along[5] = {0, 1, w, w + 1, w - 1}, across[5] = {0, w, 1, w - 1, w + 1};
+    for (int y = 2; y <= h - 3; ++y)
+        for (int x = 2; x <= w - 3; ++x) {
+            const size_t i = size_t(y) * w + x;
+            if (!code[i]) continue;
+            const int d = along[code[i]];
+            const bool localMax = mag[i] >= mag[i + d] && mag[i] > mag[i - d];
+            flags[i] = (localMax ? 1 : 0) | (mag[i] >= lowT ? 2 : 0) | (mag[i] >= highT ? 4 : 0);
+        }
+    // Traces in raster order; marked pixels end later walks.
+    auto qualifies = [&](long p, long s) { return p != s && (flags[p] & 3) == 3 && r.out.px[p] != 255; };
+    for (int y = 2; y <= h - 3; ++y)
+        for (int x = 2; x <= w - 3; ++x) {
+            const long s = long(y) * w + x;
+            if ((flags[s] & 5) != 5) continue;
+            const long e = across[code[s]];
+            r.out.px[s] = 255;
+            for (long p = s + e; qualifies(p, s); p += e) r.out.px[p] = 255;
+            for (long p = s - e; qualifies(p, s); p -= e) r.out.px[p] = 255;
+        }
+    return r;
+}
+
+struct Run3x3 {
+    Img out;
+    std::vector<int16_t> yx, yy;
+    bool guardsIntact;
+};
+
+// The selected 3x3 member (v3 with gradient planes when grads) on img.
+Run3x3 runCanny3x3(const Img& img, int low, int high, bool grads, Layout layout = kMisaligned)
+{
+    const Plane src = sourceOf(img, kPadded);
+    Plane dst(img.w, img.h, layout, 7);
+    // One stride serves both gradient planes.
+    Plane gx(2 * img.w, img.h, kEvenPadded, 8), gy(2 * img.w, img.h, kEvenPadded, 9);
+    if (grads)
+        MEMBER(FilterCanny3x3u8_v3)(src.data(), img.w, img.h, src.stride(), dst.data(), dst.stride(),
+                                    reinterpret_cast<int16_t*>(gx.data()), reinterpret_cast<int16_t*>(gy.data()),
+                                    gx.stride(), low, high);
+    else
+        MEMBER(FilterCanny3x3u8_v2)(src.data(), img.w, img.h, src.stride(), dst.data(), dst.stride(), low, high);
+    Run3x3 r{{img.w, img.h, Bytes(img.px.size())}, {}, {}, dst.guardsIntact() && gx.guardsIntact() && gy.guardsIntact()};
+    for (uint32_t y = 0; y < img.h; ++y) {
+        std::memcpy(&r.out.px[size_t{y} * img.w], dst.row(y), img.w);
+        if (!grads) continue;
+        const int16_t* a = reinterpret_cast<const int16_t*>(gx.row(y));
+        const int16_t* b = reinterpret_cast<const int16_t*>(gy.row(y));
+        r.yx.insert(r.yx.end(), a, a + img.w);
+        r.yy.insert(r.yy.end(), b, b + img.w);
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Canny3x3, BothKindsFollowTheModel)
+{
+    const std::vector<std::array<uint32_t, 2>> sizes = {{5, 5}, {6, 9}, {7, 5}, {7, 8}, {13, 11}, {26, 7}, {41, 23}};
+    const std::vector<std::array<int, 2>> thresholds = {{0, 0}, {40, 90}, {64, 128}, {200, 255}};
+    uint32_t seed = 3;
+    for (auto [w, h] : sizes)
+        for (auto [low, high] : thresholds) {
+            const Img img = scene(w, h, seed++);
+            const Model3x3 m = model3x3(img, low, high);
+            forEachBinding([&](Binding) {
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " thresholds " + std::to_string(low) +
+                             ", " + std::to_string(high));
+                const Run3x3 plain = runCanny3x3(img, low, high, false);
+                EXPECT_TRUE(plain.guardsIntact);
+                EXPECT_EQ(plain.out.px, m.out.px);
+                const Run3x3 withGrads = runCanny3x3(img, low, high, true);
+                EXPECT_TRUE(withGrads.guardsIntact);
+                EXPECT_EQ(withGrads.out.px, m.out.px);
+                for (size_t i = 0; i < img.px.size(); ++i) {
+                    ASSERT_EQ(withGrads.yx[i], m.dx[i]) << i;
+                    ASSERT_EQ(withGrads.yy[i], m.dy[i]) << i;
+                }
+            });
+        }
+}
+
+// With both thresholds 0 the map is the set of local maxima, each a trace
+// start; a uniform image has no direction anywhere.
+TEST(Canny3x3, ZeroThresholdsMarkTheLocalMaximaAndUniformImagesNothing)
+{
+    forEachBinding([](Binding) {
+        EXPECT_EQ(runCanny3x3({7, 5, Bytes(35, 90)}, 0, 0, false).out.px, Bytes(35, 0));
+        const Img img = scene(30, 14, 99);
+        const Run3x3 r = runCanny3x3(img, 0, 0, false);
+        EXPECT_EQ(r.out.px, model3x3(img, 0, 0).out.px);
+        EXPECT_GT(std::count(r.out.px.begin(), r.out.px.end(), 255), 20);
+    });
+}
+
+// A vertical step 0 | 200 between columns 5 and 6: smoothed columns 4..7
+// are 0, 50, 150, 200, so dx is 50, 100, 50 at columns 5, 6, 7 and only
+// column 6 is a local maximum; the trace marks it on every examined row.
+TEST(Canny3x3, VerticalStepIsTracedAlongItsColumn)
+{
+    Img img{12, 9, Bytes(108)};
+    for (uint32_t y = 0; y < 9; ++y)
+        for (uint32_t x = 0; x < 12; ++x) img.px[y * 12 + x] = x >= 6 ? 200 : 0;
+    forEachBinding([&](Binding) {
+        const Run3x3 r = runCanny3x3(img, 50, 100, true);
+        for (uint32_t y = 0; y < 9; ++y)
+            for (uint32_t x = 0; x < 12; ++x) {
+                EXPECT_EQ(r.out.at(x, y), x == 6 && y >= 2 && y <= 6 ? 255 : 0) << x << ", " << y;
+                const bool examined = x >= 2 && x <= 9 && y >= 2 && y <= 6;
+                EXPECT_EQ(r.yx[y * 12 + x], !examined ? 0 : x == 6 ? 100 : (x == 5 || x == 7) ? 50 : 0);
+                EXPECT_EQ(r.yy[y * 12 + x], 0);
+            }
+    });
+}
+
+// One strip per examined row through the public Gaussian (width 7 on);
+// widths 5 and 6, which its pre-check refuses, are blurred directly.
+TEST(Canny3x3, StripsGoThroughTheGaussianEntryFromWidthSeven)
+{
+    LogCapture log;
+    for (uint32_t w : {5u, 6u, 7u, 16u}) {
+        const Img img = scene(w, 9, w);
+        const Plane src = sourceOf(img);
+        Plane dst(w, 9, kPadded, 1);
+        FakeMember gauss(nrkFuncTable.nrkFilterGaussian3x3u8_v2_);
+        log.clear();
+        forEachBinding([&](Binding b) {
+            recordedCalls().clear();
+            MEMBER(FilterCanny3x3u8_v2)(src.data(), w, 9, src.stride(), dst.data(), dst.stride(), 30, 60);
+            if (w < 7) {
+                EXPECT_TRUE(recordedCalls().empty());
+                return;
+            }
+            ASSERT_EQ(recordedCalls().size(), 6u) << w; // rows 1 .. 6
+            for (size_t i = 0; i < 6; ++i) {
+                const auto& a = recordedCalls()[i].args;
+                EXPECT_EQ(recordedCalls()[i].slot, b == Binding::C ? 0 : 1);
+                EXPECT_EQ(a[0].bits, reinterpret_cast<uintptr_t>(src.row(i)));
+                EXPECT_EQ(a[1].bits, w);
+                EXPECT_EQ(a[2].bits, 3u);
+                EXPECT_EQ(a[5].bits, w);
+                EXPECT_EQ(a[6].bits, 0u);
+            }
+        });
+        // No refusal of the Gaussian entry ("Error at ...").
+        for (const std::string& m : log.messages("norlak_lib_log")) EXPECT_EQ(m.find("Error at"), std::string::npos) << w;
+    }
+}
+
+// Gradient planes are written over the w columns of each row only (the
+// bytes after them in a padded row stay), and not at all unless both are
+// given.
+TEST(Canny3x3, GradientPlanesOnlyWhenBothAreGiven)
+{
+    const Img img = scene(20, 10, 4);
+    const Plane src = sourceOf(img);
+    forEachBinding([&](Binding) {
+        Plane dst(20, 10, kPadded, 1), gx(40, 10, kEvenPadded, 2);
+        const Bytes before = payloadOf(gx);
+        MEMBER(FilterCanny3x3u8_v3)(src.data(), 20, 10, src.stride(), dst.data(), dst.stride(),
+                                    reinterpret_cast<int16_t*>(gx.data()), nullptr, gx.stride(), 30, 60);
+        EXPECT_EQ(payloadOf(gx), before);
+        EXPECT_EQ(payloadOf(dst), model3x3(img, 30, 60).out.px);
+    });
+}
+
+// Each scratch request refused: nothing written, the failure logged, what
+// was obtained released.
+TEST(Canny3x3, RefusedScratchWritesNothing)
+{
+    const Img img = scene(16, 9, 8);
+    const Plane src = sourceOf(img);
+    LogCapture log;
+    forEachBinding([&](Binding) {
+        for (int refuse : {1, 2, 3}) {
+            Plane dst(16, 9, kPadded, 1);
+            const Bytes before = payloadOf(dst);
+            log.clear();
+            RefuseScratch scratch(refuse);
+            MEMBER(FilterCanny3x3u8_v2)(src.data(), 16, 9, src.stride(), dst.data(), dst.stride(), 30, 60);
+            EXPECT_EQ(payloadOf(dst), before) << refuse;
+            EXPECT_EQ(scratch.released(), refuse - 1);
+            EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u);
+        }
+    });
+}
+
+// ---- General detector ------------------------------------------------------------------
+
+namespace {
+
+struct General {
+    nrkStatus status;
+    Bytes map;
+    std::vector<int16_t> gx, gy;
+};
+
+General runGeneral(const Img& img, uint8_t k, int32_t lo, int32_t hi, nrkNormType norm, Layout layout = kPadded)
+{
+    const Plane src = sourceOf(img, layout);
+    Plane dst(img.w, img.h, layout, 5), gx(2 * img.w, img.h, kEvenPadded, 6), gy(2 * img.w, img.h, kEvenPadded, 7);
+    General g;
+    g.status = MEMBER(FilterCannyu8)(src.data(), img.w, img.h, src.stride(), k, lo, hi, norm, dst.data(),
+                                     dst.stride(), reinterpret_cast<int16_t*>(gx.data()),
+                                     reinterpret_cast<int16_t*>(gy.data()), gx.stride());
+    EXPECT_EQ(dst.guardReport() + gx.guardReport() + gy.guardReport(), "");
+    g.map = payloadOf(dst);
+    for (uint32_t y = 0; y < img.h; ++y) {
+        const int16_t* a = reinterpret_cast<const int16_t*>(gx.row(y));
+        const int16_t* b = reinterpret_cast<const int16_t*>(gy.row(y));
+        g.gx.insert(g.gx.end(), a, a + img.w);
+        g.gy.insert(g.gy.end(), b, b + img.w);
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(CannyGeneral, CAndNeonGiveTheSameBytes)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        if (g.width < 3 || g.height < 3) continue;
+        const Plane src(g.width, g.height, g.layout, g.width * 3 + g.height, Plane::kSource);
+        for (uint8_t k : {3, 5, 7})
+            for (nrkNormType norm : {NORLAK_NORM_L1, NORLAK_NORM_L2}) {
+                const int32_t lo = k == 3 ? 60 : 900, hi = k == 3 ? 200 : 4000;
+                expectSameUnderBothBindings(
+                    "canny k" + std::to_string(k) + " norm " + std::to_string(norm) + " " + g.name(),
+                    {{g.width, g.height, g.layout}, {2 * g.width, g.height, kEvenPadded}, {2 * g.width, g.height, kEvenPadded}},
+                    [&](std::vector<Plane>& out) {
+                        EXPECT_EQ(MEMBER(FilterCannyu8)(src.data(), g.width, g.height, src.stride(), k, lo, hi, norm,
+                                                        out[0].data(), out[0].stride(),
+                                                        reinterpret_cast<int16_t*>(out[1].data()),
+                                                        reinterpret_cast<int16_t*>(out[2].data()), out[1].stride()),
+                                  NORLAK_SUCCESS);
+                    });
+            }
+    }
+}
+
+// A vertical step of 5 after column 5: the 3x3 Sobel gives gx = 20 at
+// columns 5 and 6 and 0 elsewhere; column 5 survives the suppression (it
+// beats its left neighbour and ties its right one), column 6 does not. Its
+// magnitude is 20 (L1) or 400 (L2), so the thresholds are compared as
+// given or squared, strictly; negative thresholds by their size.
+TEST(CannyGeneral, ThresholdsOnAStepEdge)
+{
+    Img img{12, 7, Bytes(84)};
+    for (uint32_t y = 0; y < 7; ++y)
+        for (uint32_t x = 0; x < 12; ++x) img.px[y * 12 + x] = x >= 6 ? 105 : 100;
+    struct Case {
+        nrkNormType norm;
+        int32_t lo, hi;
+        bool edge;
+    };
+    const Case cases[] = {{NORLAK_NORM_L1, 10, 19, true},  {NORLAK_NORM_L1, 10, 20, false},
+                          {NORLAK_NORM_L1, 20, 20, false}, {NORLAK_NORM_L2, 10, 19, true},
+                          {NORLAK_NORM_L2, 10, 20, false}, {NORLAK_NORM_L2, -10, -19, true},
+                          {NORLAK_NORM_L2, -30, -19, false}};
+    forEachBinding([&](Binding) {
+        for (const Case& c : cases) {
+            const General g = runGeneral(img, 3, c.lo, c.hi, c.norm);
+            EXPECT_EQ(g.status, NORLAK_SUCCESS);
+            EXPECT_EQ(g.gx[3 * 12 + 5], 20);
+            for (uint32_t y = 0; y < 7; ++y)
+                for (uint32_t x = 0; x < 12; ++x)
+                    EXPECT_EQ(g.map[y * 12 + x], c.edge && x == 5 ? 255 : 0)
+                        << "norm " << c.norm << " " << c.lo << ", " << c.hi << " at " << x << ", " << y;
+        }
+    });
+}
+
+// A kernel size other than 3, 5 or 7 writes nothing; refused scratch
+// memory leaves dst alone and releases what was obtained.
+TEST(CannyGeneral, RefusalsWriteNothingToTheMap)
+{
+    const Img img = scene(21, 9, 12);
+    const Plane src = sourceOf(img);
+    forEachBinding([&](Binding) {
+        Plane dst(21, 9, kPadded, 1), gx(42, 9, kEvenPadded, 2), gy(42, 9, kEvenPadded, 3);
+        const Bytes before = payloadOf(dst), gxBefore = payloadOf(gx);
+        auto call = [&](uint8_t k) {
+            return MEMBER(FilterCannyu8)(src.data(), 21, 9, src.stride(), k, 10, 50, NORLAK_NORM_L1, dst.data(),
+                                         dst.stride(), reinterpret_cast<int16_t*>(gx.data()),
+                                         reinterpret_cast<int16_t*>(gy.data()), gx.stride());
+        };
+        for (uint8_t k : {0, 1, 4, 9}) {
+            EXPECT_EQ(call(k), NORLAK_EBADPARAM) << int{k};
+            EXPECT_EQ(payloadOf(dst), before);
+            EXPECT_EQ(payloadOf(gx), gxBefore);
+        }
+        int requests;
+        {
+            RefuseScratch none(0);
+            EXPECT_EQ(call(3), NORLAK_SUCCESS);
+            requests = none.requests();
+            EXPECT_EQ(none.released(), requests);
+        }
+        // The detector's own three requests are the last three.
+        for (int refuse = requests - 2; refuse <= requests; ++refuse) {
+            Plane out(21, 9, kPadded, 1);
+            const Bytes outBefore = payloadOf(out);
+            RefuseScratch scratch(refuse);
+            EXPECT_EQ(MEMBER(FilterCannyu8)(src.data(), 21, 9, src.stride(), 3, 10, 50, NORLAK_NORM_L1, out.data(),
+                                            out.stride(), reinterpret_cast<int16_t*>(gx.data()),
+                                            reinterpret_cast<int16_t*>(gy.data()), gx.stride()),
+                      NORLAK_ENORES);
+            EXPECT_EQ(payloadOf(out), outBefore);
+            EXPECT_EQ(scratch.released(), scratch.obtained());
+        }
+    });
+}
+
+// A bright quadrant: the 7x7 Sobel saturates both gradients to -32768 near
+// its corner, where gx^2 + gy^2 = 2^31 leaves a signed 32-bit value. Those
+// pixels are strong edges by magnitude, the same under both kinds.
+TEST(CannyGeneral, SaturatedGradientsUnderL2)
+{
+    Img img{24, 20, Bytes(480, 0)};
+    for (uint32_t y = 0; y < 10; ++y)
+        for (uint32_t x = 0; x < 12; ++x) img.px[y * 24 + x] = 255;
+    General g[2];
+    forEachBinding([&](Binding b) { g[b == Binding::Neon] = runGeneral(img, 7, 1000, 30000, NORLAK_NORM_L2); });
+    bool saturated = false;
+    for (size_t i = 0; i < 480; ++i) saturated |= g[0].gx[i] == -32768 && g[0].gy[i] == -32768;
+    EXPECT_TRUE(saturated);
+    EXPECT_EQ(g[0].map, g[1].map);
+    EXPECT_GT(std::count(g[0].map.begin(), g[0].map.end(), 255), 10);
+}
+
+#if NORLAK_HAVE_OPENCV
+// OpenCV's Canny on the same gradients: the same suppression (Q15 tangents,
+// ties), the same squared thresholds for L2 and the same hysteresis.
+TEST(CannyGeneral, AgreesWithOpenCVOnTheSameGradients)
+{
+    // OpenCV forms |gx| * tan(67.5) in a signed int, which overflows from
+    // |gx| = 27146 on; the 7x7 case takes a low-contrast copy of the scene
+    // (steps of at most 32 give |gx| <= 640 * 32).
+    const Img img = scene(71, 45, 21, 6);
+    Img faint = img;
+    for (uint8_t& p : faint.px) p = static_cast<uint8_t>(100 + p / 8);
+    struct Case {
+        uint8_t k;
+        int32_t lo, hi;
+    };
+    for (const Case& c : {Case{3, 40, 120}, Case{5, 400, 1500}, Case{7, 700, 2500}})
+        for (nrkNormType norm : {NORLAK_NORM_L1, NORLAK_NORM_L2})
+            forEachBinding([&, &img = c.k == 7 ? faint : img](Binding) {
+                const General g = runGeneral(img, c.k, c.lo, c.hi, norm);
+                ASSERT_EQ(g.status, NORLAK_SUCCESS);
+                cv::Mat dx(45, 71, CV_16SC1, const_cast<int16_t*>(g.gx.data()));
+                cv::Mat dy(45, 71, CV_16SC1, const_cast<int16_t*>(g.gy.data()));
+                cv::Mat edges;
+                cv::Canny(dx, dy, edges, c.lo, c.hi, norm == NORLAK_NORM_L2);
+                const cv::Mat ours(45, 71, CV_8UC1, const_cast<uint8_t*>(g.map.data()));
+                EXPECT_EQ(cv::countNonZero(edges != ours), 0) << "k " << int{c.k} << " norm " << norm;
+                EXPECT_GT(cv::countNonZero(ours), 30);
+            });
+}
+#endif
+
+// ---- Edge pixels on a grid --------------------------------------------------------------
+
+// An 8 x 6 region at (10, 20) in cells of 4: the strongest local maximum
+// above the threshold per cell, in cell order. Magnitudes rows are 11
+// elements apart and end at the region's last pixel, so a read outside the
+// region would leave the blocks.
+TEST(EdgePixels, StrongestLocalMaximumPerCell)
+{
+    const uint32_t stride = 11, w = 8, h = 6;
+    const size_t n = (h - 1) * stride + w;
+    std::vector<uint32_t> mag(n, 0);
+    std::vector<int16_t> grad(2 * n, 0);
+    auto set = [&](uint32_t x, uint32_t y, uint32_t m, int16_t gx, int16_t gy) {
+        mag[y * stride + x] = m;
+        grad[2 * (y * stride + x)] = gx;
+        grad[2 * (y * stride + x) + 1] = gy;
+    };
+    set(1, 1, 50, 10, 0);  // cell 0: edge, weaker
+    set(2, 2, 80, 10, 0);  // cell 0: the strongest
+    set(5, 1, 100, 10, 0); // cell 1: below its right neighbour
+    set(6, 1, 120, 10, 0); // cell 1: first of the two strongest
+    set(4, 3, 120, 0, 9);  // cell 1: as strong, later
+    set(0, 5, 30, 10, 0);  // cell 2: under the threshold
+    set(7, 5, 60, 5, 5);   // cell 3: ties its up-left neighbour
+    set(6, 4, 60, 0, 0);   // cell 3: no gradient, ties its down-right one
+    set(5, 4, 45, 0, -7);  // cell 3: vertical maximum
+    std::vector<uint32_t> coords(8, 0xDEADBEEF);
+    uint32_t count = 99;
+    nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 10, 20, w, h, 4, 40.0f, 4, &count, coords.data());
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(coords, (std::vector<uint32_t>{12, 22, 16, 21, 15, 24, 0xDEADBEEF, 0xDEADBEEF}));
+    nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 10, 20, w, h, 4, 40.0f, 1, &count, coords.data());
+    EXPECT_EQ(count, 1u);
+    // Cells of one pixel: every edge pixel, raster order.
+    nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 0, 0, w, h, 0, 40.0f, 4, &count, coords.data());
+    ASSERT_EQ(count, 4u);
+    EXPECT_EQ(coords, (std::vector<uint32_t>{1, 1, 6, 1, 2, 2, 4, 3}));
+}
