@@ -38,3 +38,10 @@ void prePass(uint8_t* src, uint32_t width, uint32_t height, uint32_t stride)
 }
 
 } // namespace nrk::contour
+
+// Hierarchy updaters of the numbered tracers, called once per started
+// contour before its border is followed.
+void nrkUpdateHierarchyCcomp(int32_t (*hierarchy)[4], int8_t lnbd, uint32_t currContour, uint32_t isHole,
+                             uint32_t* holeFlag);
+void nrkUpdateHierarchyTree(int32_t (*hierarchy)[4], int8_t lnbd, uint32_t currContour, uint32_t isHole,
+                            uint32_t* holeFlag);
