@@ -1,0 +1,238 @@
+// Background code book: the classic per-pixel code-word model for
+// three-channel 8-bit video (the legacy code-book background model).
+//
+// - Create(width, height, cbmodel) returns the width x height map of word
+//   lists (all empty) and stores the model in *cbmodel; bounds start at
+//   cbBound 10, minMod 3, maxMod 10 per channel, the model time at 0. A
+//   zero size or no memory gives NULL (and *cbmodel NULL).
+// - Release frees every word, the map and the model, *cbmodel = NULL.
+// - Config copies each given triple (cbBound, minMod, maxMod); a NULL
+//   pointer keeps that triple.
+// - Update advances the model time t by one and, for each pixel p whose
+//   mask byte is 0 (all pixels without a mask), looks for the first word
+//   whose learnLow..learnHigh holds p in every channel: that word takes
+//   tLastUpdate = t, widens min/max to p, and moves learnLow down by one
+//   where it lies above p - cbBound and learnHigh up by one where it lies
+//   below p + cbBound (bounds saturated to 0..255). Without such a word a
+//   new one is put first in the list with min = max = p, learnLow/High =
+//   p -/+ cbBound, tLastUpdate = t, stale 0. Every word of the list keeps
+//   stale = the longest time it went without an update. *updateTime (when
+//   given) receives t.
+// - Diff writes 255 where no word's box min - minMod .. max + maxMod holds
+//   the pixel in every channel, 0 elsewhere, and counts the 255s in
+//   *numFgMask (when given).
+// - ClearStale, at pixels whose mask byte is 0, drops the words whose stale
+//   exceeds staleThresh; the others restart (stale 0, tLastUpdate t).
+// A map, or a size, that is not the model's is refused (logged, nothing
+// changed). Words come from blocks of the model's own pool, so updating
+// costs no allocation per word; a block that cannot be obtained leaves the
+// pixel without its new word (logged once per update).
+#include "common/norlakLog.h"
+#include "common/norlakRemoteApi.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kBlockWords = 4096;
+
+struct WordBlock {
+    WordBlock* next;
+    nrkBGCodeWord words[kBlockWords];
+};
+
+struct CodeBookModel {
+    uint32_t width, height;
+    nrkBGCodeWord** map;
+    uint8_t cbBound[3], minMod[3], maxMod[3];
+    int32_t t;
+    WordBlock* blocks;
+    nrkBGCodeWord* freeWords;
+};
+
+void refused(const char* function, const char* text)
+{
+    nrk::logFormat(nrk::kLogError, nrk::kTagLib, "Assertion failed @%s: %s\n", function, text);
+}
+
+nrkBGCodeWord* newWord(CodeBookModel& m)
+{
+    if (!m.freeWords) {
+        auto* block = static_cast<WordBlock*>(std::malloc(sizeof(WordBlock)));
+        if (!block) return nullptr;
+        block->next = m.blocks;
+        m.blocks = block;
+        for (uint32_t i = 0; i < kBlockWords; ++i) block->words[i].next = i + 1 < kBlockWords ? &block->words[i + 1] : nullptr;
+        m.freeWords = block->words;
+    }
+    nrkBGCodeWord* w = m.freeWords;
+    m.freeWords = w->next;
+    return w;
+}
+
+void freeWord(CodeBookModel& m, nrkBGCodeWord* w)
+{
+    w->next = m.freeWords;
+    m.freeWords = w;
+}
+
+// The model behind cbmodel when cbMap and the size are its own.
+CodeBookModel* modelFor(void* cbmodel, nrkBGCodeWord** cbMap, uint32_t width, uint32_t height, const char* function)
+{
+    auto* m = static_cast<CodeBookModel*>(cbmodel);
+    if (m->map != cbMap || m->width != width || m->height != height) {
+        refused(function, "cbMap and size of the model");
+        return nullptr;
+    }
+    return m;
+}
+
+uint8_t sat(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+} // namespace
+
+nrkBGCodeWord** nrkCreateBGCodeBookModelC(uint32_t srcWidth, uint32_t srcHeight, void** cbmodel)
+{
+    *cbmodel = nullptr;
+    const uint64_t n = uint64_t{srcWidth} * srcHeight;
+    if (n == 0) return nullptr;
+    auto* m = static_cast<CodeBookModel*>(std::malloc(sizeof(CodeBookModel)));
+    auto** map = static_cast<nrkBGCodeWord**>(std::calloc(n, sizeof(nrkBGCodeWord*)));
+    if (!m || !map) {
+        std::free(m);
+        std::free(map);
+        return nullptr;
+    }
+    *m = CodeBookModel{srcWidth, srcHeight, map, {10, 10, 10}, {3, 3, 3}, {10, 10, 10}, 0, nullptr, nullptr};
+    *cbmodel = m;
+    return map;
+}
+
+void nrkReleaseBGCodeBookModelC(void** cbmodel)
+{
+    auto* m = static_cast<CodeBookModel*>(*cbmodel);
+    if (!m) return;
+    for (WordBlock* b = m->blocks; b;) {
+        WordBlock* next = b->next;
+        std::free(b);
+        b = next;
+    }
+    std::free(m->map);
+    std::free(m);
+    *cbmodel = nullptr;
+}
+
+void nrkConfigBGCodeBookModelC(void* cbmodel, uint8_t* cbBound, uint8_t* minMod, uint8_t* maxMod)
+{
+    auto* m = static_cast<CodeBookModel*>(cbmodel);
+    if (cbBound) std::memcpy(m->cbBound, cbBound, 3);
+    if (minMod) std::memcpy(m->minMod, minMod, 3);
+    if (maxMod) std::memcpy(m->maxMod, maxMod, 3);
+}
+
+void nrkBGCodeBookUpdateu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight,
+                            uint32_t srcStride, const uint8_t* fgMask, uint32_t fgMaskStride, nrkBGCodeWord** cbMap,
+                            int32_t* updateTime)
+{
+    CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight, "nrkBGCodeBookUpdateu8");
+    if (!m) return;
+    const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(m->t) + 1);
+    m->t = t;
+    bool short_ = false;
+    for (uint32_t y = 0; y < srcHeight; ++y) {
+        const uint8_t* p = src + size_t{y} * srcStride;
+        const uint8_t* mask = fgMask ? fgMask + size_t{y} * fgMaskStride : nullptr;
+        nrkBGCodeWord** cell = cbMap + size_t{y} * srcWidth;
+        for (uint32_t x = 0; x < srcWidth; ++x, p += 3) {
+            if (mask && mask[x]) continue;
+            uint8_t lo[3], hi[3];
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = sat(p[c] - m->cbBound[c]);
+                hi[c] = sat(p[c] + m->cbBound[c]);
+            }
+            nrkBGCodeWord* found = nullptr;
+            for (nrkBGCodeWord* e = cell[x]; e; e = e->next) {
+                if (!found && e->learnLow[0] <= p[0] && p[0] <= e->learnHigh[0] && e->learnLow[1] <= p[1] &&
+                    p[1] <= e->learnHigh[1] && e->learnLow[2] <= p[2] && p[2] <= e->learnHigh[2]) {
+                    found = e;
+                    e->tLastUpdate = t;
+                    for (int c = 0; c < 3; ++c) {
+                        if (p[c] < e->min[c]) e->min[c] = p[c];
+                        if (p[c] > e->max[c]) e->max[c] = p[c];
+                        if (e->learnLow[c] > lo[c]) --e->learnLow[c];
+                        if (e->learnHigh[c] < hi[c]) ++e->learnHigh[c];
+                    }
+                }
+                const int32_t gap = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(e->tLastUpdate));
+                if (gap > e->stale) e->stale = gap;
+            }
+            if (found) continue;
+            nrkBGCodeWord* e = newWord(*m);
+            if (!e) {
+                short_ = true;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                e->min[c] = e->max[c] = p[c];
+                e->learnLow[c] = lo[c];
+                e->learnHigh[c] = hi[c];
+            }
+            e->tLastUpdate = t;
+            e->stale = 0;
+            e->next = cell[x];
+            cell[x] = e;
+        }
+    }
+    if (short_) refused("nrkBGCodeBookUpdateu8", "code word memory");
+    if (updateTime) *updateTime = t;
+}
+
+void nrkBGCodeBookDiffu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                          uint8_t* fgMask, uint32_t fgMaskStride, nrkBGCodeWord** cbMap, int32_t* numFgMask)
+{
+    CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight, "nrkBGCodeBookDiffu8");
+    if (!m) return;
+    uint32_t count = 0;
+    for (uint32_t y = 0; y < srcHeight; ++y) {
+        const uint8_t* p = src + size_t{y} * srcStride;
+        uint8_t* mask = fgMask + size_t{y} * fgMaskStride;
+        nrkBGCodeWord* const* cell = cbMap + size_t{y} * srcWidth;
+        for (uint32_t x = 0; x < srcWidth; ++x, p += 3) {
+            bool background = false;
+            for (const nrkBGCodeWord* e = cell[x]; e && !background; e = e->next) {
+                background = true;
+                for (int c = 0; c < 3; ++c)
+                    background = background && int{e->min[c]} - m->minMod[c] <= p[c] && p[c] <= int{e->max[c]} + m->maxMod[c];
+            }
+            mask[x] = background ? 0 : 255;
+            count += !background;
+        }
+    }
+    if (numFgMask) *numFgMask = static_cast<int32_t>(count);
+}
+
+void nrkBGCodeBookClearStaleu8C(void* cbmodel, int32_t staleThresh, const uint8_t* fgMask, uint32_t fgMaskWidth,
+                                uint32_t fgMaskHeight, uint32_t fgMaskStride, nrkBGCodeWord** cbMap)
+{
+    CodeBookModel* m = modelFor(cbmodel, cbMap, fgMaskWidth, fgMaskHeight, "nrkBGCodeBookClearStaleu8");
+    if (!m) return;
+    for (uint32_t y = 0; y < fgMaskHeight; ++y) {
+        const uint8_t* mask = fgMask + size_t{y} * fgMaskStride;
+        nrkBGCodeWord** cell = cbMap + size_t{y} * fgMaskWidth;
+        for (uint32_t x = 0; x < fgMaskWidth; ++x) {
+            if (mask[x]) continue;
+            nrkBGCodeWord** link = &cell[x];
+            while (nrkBGCodeWord* e = *link) {
+                if (e->stale > staleThresh) {
+                    *link = e->next;
+                    freeWord(*m, e);
+                } else {
+                    e->stale = 0;
+                    e->tLastUpdate = m->t;
+                    link = &e->next;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,640 @@
+// Contour tracing, drawing and the foreground mask: hand-traced fixtures
+// (point order, labels, hierarchy per mode), the buffer and count limits,
+// the handle-stride refusal, the pre-pass under both kinds, the drawing's
+// stated pixels and its behaviour on broken contour sets, the mask's
+// stated results, its many-blob capacity and its scratch refusals, and
+// OpenCV's findContours / drawContours as peers.
+#include "common/norlakHelper.h"
+#include "common/norlakRemoteApi.h"
+#include "norlak/norlak.h"
+#include "support/logCapture.h"
+#include "support/planes.h"
+#include "support/scratchFault.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace nrktest;
+
+namespace {
+
+using Rows = std::vector<std::vector<uint8_t>>;
+using Pt = std::pair<uint32_t, uint32_t>;
+using Hier = std::array<int32_t, 4>;
+
+enum class Mode { External, List, Ccomp, Tree };
+const char* nameOf(Mode m)
+{
+    switch (m) {
+    case Mode::External: return "External";
+    case Mode::List: return "List";
+    case Mode::Ccomp: return "Ccomp";
+    default: return "Tree";
+    }
+}
+constexpr Mode kModes[] = {Mode::External, Mode::List, Mode::Ccomp, Mode::Tree};
+
+// Rows from strings: '#' foreground (value 200, any non-zero), else 0.
+Rows picture(const std::vector<std::string>& lines)
+{
+    Rows rows;
+    for (const auto& l : lines) {
+        std::vector<uint8_t> r;
+        for (char c : l) r.push_back(c == '#' ? 200 : 0);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+struct Traced {
+    uint32_t n = 0;
+    std::vector<std::vector<Pt>> contours;
+    std::vector<uint32_t> holeFlag;
+    std::vector<Hier> hierarchy;
+};
+
+constexpr uint32_t kUnset = 0xDEADBEEF;
+
+// Traces a copy of rows with the entry of the mode; the labelled image is
+// left in `plane`.
+Traced trace(Mode mode, Plane& plane, uint32_t width, uint32_t height, uint32_t maxContours = 126,
+             uint32_t pointBufferSize = 4096, void* handle = nullptr)
+{
+    std::vector<uint32_t> counts(maxContours + 1, kUnset), flags(maxContours + 1, kUnset);
+    std::vector<uint32_t*> starts(maxContours + 1, nullptr);
+    std::vector<uint32_t> buffer(pointBufferSize + 1, kUnset);
+    std::vector<int32_t> hier(4 * size_t{maxContours + 1}, -7);
+    auto* h = reinterpret_cast<int32_t(*)[4]>(hier.data());
+    const bool own = handle == nullptr;
+    if (own) handle = nrkFindContoursAllocate(plane.stride());
+    Traced t;
+    t.n = kUnset;
+    switch (mode) {
+    case Mode::External:
+        nrkFindContoursExternalu8(plane.data(), width, height, plane.stride(), maxContours, &t.n, counts.data(),
+                                  starts.data(), buffer.data(), pointBufferSize, h, handle);
+        break;
+    case Mode::List:
+        nrkFindContoursListu8(plane.data(), width, height, plane.stride(), maxContours, &t.n, counts.data(),
+                              starts.data(), buffer.data(), pointBufferSize, handle);
+        break;
+    case Mode::Ccomp:
+        nrkFindContoursCcompu8(plane.data(), width, height, plane.stride(), maxContours, &t.n, flags.data(),
+                               counts.data(), starts.data(), buffer.data(), pointBufferSize, h, handle);
+        break;
+    case Mode::Tree:
+        nrkFindContoursTreeu8(plane.data(), width, height, plane.stride(), maxContours, &t.n, flags.data(),
+                              counts.data(), starts.data(), buffer.data(), pointBufferSize, h, handle);
+        break;
+    }
+    if (own) nrkFindContoursDelete(handle);
+    EXPECT_EQ(buffer[pointBufferSize], kUnset) << "wrote past pointBufferSize";
+    if (t.n == kUnset || t.n > maxContours) return t;
+    size_t expectedOffset = 0;
+    for (uint32_t i = 0; i < t.n; ++i) {
+        EXPECT_EQ(starts[i], buffer.data() + expectedOffset) << "contour " << i << " does not follow the previous";
+        std::vector<Pt> pts;
+        for (uint32_t k = 0; k < counts[i]; ++k) pts.emplace_back(starts[i][2 * k], starts[i][2 * k + 1]);
+        expectedOffset += 2 * size_t{counts[i]};
+        t.contours.push_back(pts);
+        t.holeFlag.push_back(flags[i]);
+        t.hierarchy.push_back({h[i][0], h[i][1], h[i][2], h[i][3]});
+    }
+    return t;
+}
+
+Traced traceRows(Mode mode, const Rows& rows, uint32_t maxContours = 126, uint32_t pointBufferSize = 4096)
+{
+    Plane p = planeOf(rows, kPadded, Plane::kDestination);
+    Traced t = trace(mode, p, static_cast<uint32_t>(rows[0].size()), static_cast<uint32_t>(rows.size()), maxContours,
+                     pointBufferSize);
+    EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
+    return t;
+}
+
+// A 3 x 2 rectangle with corners (2, 2) and (4, 3).
+const std::vector<std::string> kRectangle = {
+    ".......", ".......", "..###..", "..###..", ".......", ".......",
+};
+// Traced by hand: down the left side, along the bottom, back along the top.
+const std::vector<Pt> kRectanglePoints = {{2, 2}, {2, 3}, {3, 3}, {4, 3}, {4, 2}, {3, 2}};
+
+// A one-pixel ring (2..8) with a one-pixel blob in its hole.
+const std::vector<std::string> kRingWithBlob = {
+    "...........", "...........", "..#######..", "..#.....#..", "..#.....#..", "..#..#..#..",
+    "..#.....#..", "..#.....#..", "..#######..", "...........", "...........",
+};
+
+TEST(ContourTrace, RectangleIsOneOuterBorderInEveryMode)
+{
+    for (Mode m : kModes) {
+        SCOPED_TRACE(nameOf(m));
+        const Traced t = traceRows(m, picture(kRectangle));
+        ASSERT_EQ(t.n, 1u);
+        EXPECT_EQ(t.contours[0], kRectanglePoints);
+        if (m == Mode::Ccomp || m == Mode::Tree) EXPECT_EQ(t.holeFlag[0], 0u);
+        if (m != Mode::List) EXPECT_EQ(t.hierarchy[0], (Hier{-1, -1, -1, -1}));
+    }
+}
+
+TEST(ContourTrace, LabelsWrittenIntoTheImage)
+{
+    // Rectangle: the left column keeps +2 (its east neighbour is foreground),
+    // the right column gets -2 (254), interior rows untouched; the single
+    // pixel gets -2 in every mode.
+    Plane p = planeOf(picture(kRectangle), kPadded, Plane::kDestination);
+    ASSERT_EQ(trace(Mode::Tree, p, 7, 6).n, 1u);
+    EXPECT_EQ(rowOf(p, 2), (std::vector<uint8_t>{0, 0, 2, 2, 254, 0, 0}));
+    EXPECT_EQ(rowOf(p, 3), (std::vector<uint8_t>{0, 0, 2, 2, 254, 0, 0}));
+    for (Mode m : kModes) {
+        Plane q = planeOf(picture({".....", ".....", "..#..", ".....", "....."}), kPadded, Plane::kDestination);
+        const Traced t = trace(m, q, 5, 5);
+        ASSERT_EQ(t.n, 1u) << nameOf(m);
+        EXPECT_EQ(t.contours[0], (std::vector<Pt>{{2, 2}})) << nameOf(m);
+        EXPECT_EQ(q.row(2)[2], 254) << nameOf(m);
+    }
+}
+
+TEST(ContourTrace, BlobInsideARingPerMode)
+{
+    const Rows rows = picture(kRingWithBlob);
+    const Traced ext = traceRows(Mode::External, rows);
+    ASSERT_EQ(ext.n, 1u);
+    EXPECT_EQ(ext.contours[0].front(), Pt(2, 2));
+    EXPECT_EQ(ext.hierarchy[0], (Hier{-1, -1, -1, -1}));
+
+    const Traced list = traceRows(Mode::List, rows);
+    ASSERT_EQ(list.n, 3u);
+    // Outer border from (2, 2), the hole from (2, 3) going east first, the blob.
+    EXPECT_EQ(list.contours[0].size(), 24u);
+    EXPECT_EQ(list.contours[1].front(), Pt(2, 3));
+    EXPECT_EQ(list.contours[1][1], Pt(3, 2)) << "the hole border cuts the ring's corner";
+    EXPECT_EQ(list.contours[1].size(), 20u) << "corners (8, 2), (8, 8), (2, 8) are not on the hole border";
+    EXPECT_EQ(list.contours[2], (std::vector<Pt>{{5, 5}}));
+
+    const Traced ccomp = traceRows(Mode::Ccomp, rows);
+    ASSERT_EQ(ccomp.n, 3u);
+    EXPECT_EQ(ccomp.holeFlag, (std::vector<uint32_t>{0, 1, 0}));
+    EXPECT_EQ(ccomp.hierarchy[0], (Hier{2, -1, 1, -1}));
+    EXPECT_EQ(ccomp.hierarchy[1], (Hier{-1, -1, -1, 0}));
+    EXPECT_EQ(ccomp.hierarchy[2], (Hier{-1, 0, -1, -1}));
+
+    const Traced tree = traceRows(Mode::Tree, rows);
+    ASSERT_EQ(tree.n, 3u);
+    EXPECT_EQ(tree.holeFlag, (std::vector<uint32_t>{0, 1, 0}));
+    EXPECT_EQ(tree.hierarchy[0], (Hier{-1, -1, 1, -1}));
+    EXPECT_EQ(tree.hierarchy[1], (Hier{-1, -1, 2, 0}));
+    EXPECT_EQ(tree.hierarchy[2], (Hier{-1, -1, -1, 1}));
+}
+
+TEST(ContourTrace, StackedBlobsAreSiblingsInDiscoveryOrder)
+{
+    const Rows rows = picture({"......", ".##...", ".##...", "......", "...##.", "...##.", "......"});
+    for (Mode m : {Mode::External, Mode::Ccomp, Mode::Tree}) {
+        const Traced t = traceRows(m, rows);
+        ASSERT_EQ(t.n, 2u) << nameOf(m);
+        EXPECT_EQ(t.hierarchy[0], (Hier{1, -1, -1, -1})) << nameOf(m);
+        EXPECT_EQ(t.hierarchy[1], (Hier{-1, 0, -1, -1})) << nameOf(m);
+        EXPECT_EQ(t.contours[1].front(), Pt(3, 4)) << nameOf(m);
+    }
+}
+
+TEST(ContourTrace, LimitsAndDegenerateImages)
+{
+    struct Case {
+        const char* name;
+        Rows rows;
+        uint32_t maxContours, pointBufferSize, expected;
+    };
+    const Rows rect = picture(kRectangle);
+    const std::vector<Case> cases = {
+        {"all zero", Rows(5, std::vector<uint8_t>(6, 0)), 126, 4096, 0},
+        {"two rows", Rows(2, std::vector<uint8_t>(6, 9)), 126, 4096, 0},
+        {"one column", Rows(6, std::vector<uint8_t>(1, 9)), 126, 4096, 0},
+        {"all foreground: the frame cuts it", Rows(5, std::vector<uint8_t>(6, 9)), 126, 4096, 1},
+        {"maxNumContours 0", rect, 0, 4096, 0},
+        {"pointBufferSize 2", rect, 126, 2, 0},
+        // Six points need twelve values and the last pair is never filled.
+        {"buffer one pair short", rect, 126, 12, 0},
+        {"buffer just enough", rect, 126, 13, 1},
+        {"stacked blobs, maxNumContours 1", picture({"....", ".#..", "....", ".#..", "...."}), 1, 4096, 1},
+    };
+    for (const Case& c : cases)
+        for (Mode m : kModes) EXPECT_EQ(traceRows(m, c.rows, c.maxContours, c.pointBufferSize).n, c.expected) << c.name << " " << nameOf(m);
+    // Everything on the frame is cut: the interior of a full image is one
+    // border one pixel in from the edge.
+    const Traced full = traceRows(Mode::List, Rows(5, std::vector<uint8_t>(6, 9)));
+    ASSERT_EQ(full.n, 1u);
+    for (const Pt& p : full.contours[0]) {
+        EXPECT_TRUE(p.first >= 1 && p.first <= 4 && p.second >= 1 && p.second <= 3);
+    }
+}
+
+TEST(ContourTrace, CutContourKeepsItsRowsButIsNotCounted)
+{
+    // Room for the first blob (4 points) but not the second.
+    const Rows rows = picture({"......", ".##...", ".##...", "......", "...##.", "...##.", "......"});
+    std::vector<uint32_t> counts(4, kUnset);
+    std::vector<uint32_t*> starts(4, nullptr);
+    std::vector<uint32_t> buffer(11, kUnset);
+    int32_t hier[4][4];
+    Plane p = planeOf(rows, kPadded, Plane::kDestination);
+    void* handle = nrkFindContoursAllocate(p.stride());
+    uint32_t n = kUnset;
+    nrkFindContoursExternalu8(p.data(), 6, 7, p.stride(), 4, &n, counts.data(), starts.data(), buffer.data(), 10, hier,
+                              handle);
+    nrkFindContoursDelete(handle);
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(counts[0], 4u);
+    EXPECT_EQ(starts[1], buffer.data() + 8);
+    EXPECT_EQ(hier[0][0], 1) << "the cut contour stays linked";
+    EXPECT_EQ(buffer[8], kUnset) << "the last pair is never filled";
+}
+
+TEST(ContourTrace, TracingTwiceGivesTheSameContours)
+{
+    Plane p = planeOf(picture(kRingWithBlob), kPadded, Plane::kDestination);
+    const Traced first = trace(Mode::Tree, p, 11, 11);
+    const Traced second = trace(Mode::Tree, p, 11, 11);
+    EXPECT_EQ(first.contours, second.contours);
+    EXPECT_EQ(first.hierarchy, second.hierarchy);
+}
+
+TEST(ContourTrace, HandleForAnotherStrideIsRefused)
+{
+    EXPECT_EQ(nrkFindContoursAllocate(0), nullptr);
+    for (Mode m : kModes) {
+        Plane p = planeOf(picture(kRectangle), kPadded, Plane::kDestination);
+        const std::vector<uint8_t> before = payloadOf(p);
+        void* other = nrkFindContoursAllocate(p.stride() + 1);
+        ASSERT_NE(other, nullptr);
+        LogCapture log;
+        const Traced t = trace(m, p, 7, 6, 126, 4096, other);
+        nrkFindContoursDelete(other);
+        EXPECT_EQ(t.n, 0u) << nameOf(m);
+        EXPECT_EQ(payloadOf(p), before) << nameOf(m) << ": image untouched";
+        EXPECT_FALSE(log.records().empty()) << nameOf(m);
+    }
+    // A zero stride means the width, and the handle for the width serves it.
+    Plane p = planeOf(picture(kRectangle), kPacked, Plane::kDestination);
+    void* handle = nrkFindContoursAllocate(7);
+    uint32_t n = 0, counts[4];
+    uint32_t* starts[4];
+    uint32_t buffer[64];
+    int32_t hier[4][4];
+    nrkFindContoursExternalu8(p.data(), 7, 6, 0, 4, &n, counts, starts, buffer, 64, hier, handle);
+    nrkFindContoursDelete(handle);
+    EXPECT_EQ(n, 1u);
+}
+
+TEST(ContourTrace, PrePassUnderBothKinds)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        Plane src(g.width, g.height, g.layout, 7 + g.width);
+        // Mostly zeros and ones, some other values.
+        for (uint32_t y = 0; y < g.height; ++y)
+            for (uint32_t x = 0; x < g.width; ++x) src.row(y)[x] = src.row(y)[x] % 3 == 0 ? 0 : src.row(y)[x] % 5;
+        expectSameUnderBothBindings("pre-pass " + g.name(), {{g.width, g.height, g.layout}}, [&](std::vector<Plane>& out) {
+            for (uint32_t y = 0; y < g.height; ++y) std::memcpy(out[0].row(y), src.row(y), g.width);
+            NRK_HELPER_CALL(nrkPreProcessu8_)(out[0].data(), g.width, g.height, out[0].stride());
+            for (uint32_t y = 0; y < g.height; ++y)
+                for (uint32_t x = 0; x < g.width; ++x) {
+                    const bool frame = y == 0 || y + 1 == g.height || x == 0 || x + 1 == g.width;
+                    ASSERT_EQ(out[0].row(y)[x], frame ? 0 : (src.row(y)[x] != 0)) << g.name() << " at " << x << "," << y;
+                }
+        });
+    }
+}
+
+// ---- Drawing ----------------------------------------------------------------------
+
+// A contour set made by hand: contours as point lists, hierarchy rows.
+struct Set {
+    std::vector<uint32_t> buffer;
+    std::vector<uint32_t> counts;
+    std::vector<const uint32_t*> starts;
+    std::vector<int32_t> hier;
+    std::vector<uint32_t> holes;
+
+    Set(const std::vector<std::vector<Pt>>& contours, const std::vector<Hier>& rows, std::vector<uint32_t> holeFlags = {})
+        : holes(std::move(holeFlags))
+    {
+        for (const auto& c : contours)
+            for (const Pt& p : c) {
+                buffer.push_back(p.first);
+                buffer.push_back(p.second);
+            }
+        size_t offset = 0;
+        for (const auto& c : contours) {
+            counts.push_back(static_cast<uint32_t>(c.size()));
+            starts.push_back(buffer.data() + offset);
+            offset += 2 * c.size();
+        }
+        for (const Hier& r : rows) hier.insert(hier.end(), r.begin(), r.end());
+    }
+    int32_t (*h())[4] { return reinterpret_cast<int32_t(*)[4]>(hier.data()); }
+    uint32_t size() const { return static_cast<uint32_t>(buffer.size()); }
+    const uint32_t* holeFlag() const { return holes.empty() ? nullptr : holes.data(); }
+};
+
+// Gray canvas of w x h, value 0, drawn with the set.
+std::vector<std::string> draw(Set& s, uint32_t w, uint32_t h, int32_t thickness, uint32_t nContours = 1,
+                              bool withHierarchy = true)
+{
+    Plane p(w, h, kPadded, 1);
+    for (uint32_t y = 0; y < h; ++y) std::memset(p.row(y), '.', w);
+    nrkDrawContouru8(p.data(), w, h, p.stride(), nContours, s.holeFlag(), s.counts.data(), s.starts.data(), s.size(),
+                     s.buffer.data(), withHierarchy ? s.h() : nullptr, 2, thickness, '#', 'o');
+    EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
+    std::vector<std::string> out;
+    for (uint32_t y = 0; y < h; ++y) out.emplace_back(reinterpret_cast<const char*>(p.row(y)), w);
+    return out;
+}
+
+TEST(ContourDraw, FilledRectangleLeavesOutItsEndPoints)
+{
+    Set s({kRectanglePoints}, {{-1, -1, -1, -1}});
+    // Columns x0 .. x1-1 of rows y0 .. y1, plus (x1, y0).
+    EXPECT_EQ(draw(s, 7, 6, 0), (std::vector<std::string>{".......", ".......", "..###..", "..##...", ".......", "......."}));
+    // The outline is every contour pixel.
+    EXPECT_EQ(draw(s, 7, 6, 1), (std::vector<std::string>{".......", ".......", "..###..", "..###..", ".......", "......."}));
+}
+
+TEST(ContourDraw, DiamondIsFilledDownToTheRowAboveItsLowestVertex)
+{
+    Set s({{{3, 1}, {2, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 4}, {5, 3}, {4, 2}}}, {{-1, -1, -1, -1}});
+    EXPECT_EQ(draw(s, 7, 7, 0), (std::vector<std::string>{
+                                    ".......",
+                                    "...#...",
+                                    "..##...",
+                                    ".####..",
+                                    "..##...",
+                                    ".......",
+                                    ".......",
+                                }));
+}
+
+TEST(ContourDraw, OnePointOpenOutlineAndEmptyCalls)
+{
+    Set one({{{2, 1}}}, {{-1, -1, -1, -1}});
+    EXPECT_EQ(draw(one, 4, 3, 1), (std::vector<std::string>{"....", "..#.", "...."}));
+    EXPECT_EQ(draw(one, 4, 3, 0), (std::vector<std::string>{"....", "....", "...."}));
+    // The last point is not next to the first: no closing edge.
+    Set open({{{0, 0}, {3, 0}, {3, 2}}}, {{-1, -1, -1, -1}});
+    EXPECT_EQ(draw(open, 5, 3, 1), (std::vector<std::string>{"####.", "...#.", "....."}));
+    const std::vector<std::string> blank = {".....", ".....", "....."};
+    EXPECT_EQ(draw(open, 5, 3, 1, 0), blank) << "nContours 0";
+    EXPECT_EQ(draw(open, 5, 3, 1, 1, false), blank) << "no hierarchy";
+}
+
+TEST(ContourDraw, RingWithAndWithoutHoleFlags)
+{
+    // Ring traced from kRingWithBlob without the blob: outer and hole.
+    Rows rows = picture(kRingWithBlob);
+    rows[5][5] = 0;
+    const Traced t = traceRows(Mode::Ccomp, rows);
+    ASSERT_EQ(t.n, 2u);
+    Set flagged(t.contours, t.hierarchy, t.holeFlag);
+    const std::vector<std::string> filled = draw(flagged, 11, 11, 0);
+    // Ring in the colour, the hole painted by the hole colour (its own
+    // end-point rule: columns 3..7 of rows 3..7 minus the last column
+    // below the first row).
+    EXPECT_EQ(filled[2], "..#######..");
+    EXPECT_EQ(filled[5], "..#ooooo#..");
+    EXPECT_EQ(filled[8], "..######...") << "last row of the outer: x0 .. x1-1";
+    Set unflagged(t.contours, t.hierarchy);
+    const std::vector<std::string> noHoles = draw(unflagged, 11, 11, 0);
+    EXPECT_EQ(noHoles[5], "..#.....#..") << "even-odd: the hole stays as it was";
+    // A non-zero thickness still paints the hole first.
+    const std::vector<std::string> outline = draw(flagged, 11, 11, 1);
+    EXPECT_EQ(outline[5], "..#ooooo#..");
+}
+
+TEST(ContourDraw, BrokenSetsStayInsideTheImage)
+{
+    // A cycle of next links, a contour whose points leave the image, one
+    // whose start pointer lies outside the buffer and a child index far out
+    // of range: the drawing ends and writes only inside the image.
+    Set s({{{1, 1}, {1, 2}, {2, 2}}, {{4, 0}, {40, 0}, {40, 9}, {4000000000u, 1}}, {{0, 0}}},
+          {{1, -1, 999999, -1}, {0, 0, 2, -1}, {-1, -1, -1, -1}});
+    s.starts[2] = s.buffer.data() + 1000;
+    for (int32_t thickness : {0, 1}) {
+        const std::vector<std::string> out = draw(s, 6, 4, thickness, 3);
+        EXPECT_EQ(out[0], "....##") << thickness;
+        EXPECT_EQ(out[1], ".#....") << thickness;
+        EXPECT_EQ(out[2], thickness ? ".##..." : ".#....") << thickness;
+    }
+    // Points inside the image keep their pixels when the rest is clipped.
+    Set wide({{{1, 1}, {20, 1}}}, {{-1, -1, -1, -1}});
+    EXPECT_EQ(draw(wide, 5, 3, 1)[1], ".####");
+}
+
+TEST(ContourDraw, ThreeChannelFormsPaintEachChannel)
+{
+    Set s({kRectanglePoints}, {{-1, -1, -1, -1}});
+    const uint32_t w = 7, h = 6;
+    for (int32_t thickness : {0, 1}) {
+        const std::vector<std::string> gray = draw(s, w, h, thickness);
+        // Interleaved rows lie 3 x (srcStride / 3) bytes apart: a stride of whole pixels.
+        Plane inter(3 * w, h, Layout{6, 0, "padded+6"}, 1), planar(w, 3 * h, kPadded, 1);
+        for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
+        for (uint32_t y = 0; y < 3 * h; ++y) std::memset(planar.row(y), 0, w);
+        nrkDrawContourInterleavedu8(inter.data(), w, h, inter.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
+                                    s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
+        nrkDrawContourPlanaru8(planar.data(), w, h, planar.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
+                               s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
+        EXPECT_TRUE(inter.guardsIntact() && planar.guardsIntact());
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                for (uint32_t c = 0; c < 3; ++c) {
+                    const uint8_t want = gray[y][x] == '#' ? static_cast<uint8_t>(10 * (c + 1)) : 0;
+                    EXPECT_EQ(inter.row(y)[3 * x + c], want) << x << "," << y << " channel " << c;
+                    EXPECT_EQ(planar.row(c * h + y)[x], want) << x << "," << y << " plane " << c;
+                }
+    }
+}
+
+// ---- Foreground mask ----------------------------------------------------------------
+
+TEST(ContourMask, StatedResults)
+{
+    // A blob with a one-pixel hole comes out filled (with the end-point rule
+    // of the fill), a short border is dropped by perimScale.
+    const Rows rows = picture({
+        "..........",
+        ".####.....",
+        ".#.##.....",
+        ".####.....",
+        "..........",
+        "......##..",
+        "..........",
+    });
+    Plane p = planeOf(rows, kPadded, Plane::kDestination);
+    nrkSegmentFGMasku8(p.data(), 10, 7, p.stride(), 0, 3);
+    EXPECT_TRUE(p.guardsIntact());
+    const std::vector<std::vector<uint8_t>> want = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},       {0, 255, 255, 255, 255, 0, 0, 0, 0, 0},
+        {0, 255, 255, 255, 0, 0, 0, 0, 0, 0}, {0, 255, 255, 255, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (uint32_t y = 0; y < 7; ++y) EXPECT_EQ(rowOf(p, y), want[y]) << "row " << y;
+
+    Plane q = planeOf(rows, kPadded, Plane::kDestination);
+    nrkSegmentFGMasku8(q.data(), 10, 7, q.stride(), 0, 0);
+    EXPECT_EQ(rowOf(q, 5), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 255, 255, 0, 0})) << "perimScale 0 keeps every border";
+    Plane r = planeOf(rows, kPadded, Plane::kDestination);
+    nrkSegmentFGMasku8(r.data(), 10, 7, r.stride(), 0, 1000);
+    EXPECT_EQ(payloadOf(r), std::vector<uint8_t>(70, 0));
+}
+
+TEST(ContourMask, KeepsEveryBlobBeyond126)
+{
+    // 2 x 2 blobs on a 3-pixel pitch: 15 x 15 = 225 of them, each filled
+    // as its rectangle rule gives (three pixels).
+    const uint32_t w = 47, h = 47;
+    Rows rows(h, std::vector<uint8_t>(w, 0));
+    for (uint32_t by = 0; by < 15; ++by)
+        for (uint32_t bx = 0; bx < 15; ++bx)
+            for (uint32_t k = 0; k < 4; ++k) rows[1 + 3 * by + k / 2][1 + 3 * bx + k % 2] = 1;
+    Plane p = planeOf(rows, kPadded, Plane::kDestination);
+    nrkSegmentFGMasku8(p.data(), w, h, p.stride(), 0, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const bool blob = x >= 1 && y >= 1 && (x - 1) % 3 < 2 && (y - 1) % 3 < 2 && (x - 1) / 3 < 15 && (y - 1) / 3 < 15;
+            const bool painted = blob && !((x - 1) % 3 == 1 && (y - 1) % 3 == 1);
+            ASSERT_EQ(p.row(y)[x], painted ? 255 : 0) << x << "," << y;
+        }
+}
+
+TEST(ContourMask, RefusedScratchLeavesTheImageUnchanged)
+{
+    const Rows rows = picture(kRingWithBlob);
+    int requests = 0;
+    {
+        ScratchFault probe;
+        Plane p = planeOf(rows, kPadded, Plane::kDestination);
+        nrkSegmentFGMasku8(p.data(), 11, 11, p.stride(), 0, 0);
+        requests = probe.requests();
+        EXPECT_EQ(probe.outstanding(), 0);
+    }
+    ASSERT_GE(requests, 8);
+    // The six small blocks and the two point buffers; refusals after them
+    // (edge and active lists) only leave a contour undrawn.
+    for (int i = 0; i < 8; ++i) {
+        ScratchFault fault(i);
+        LogCapture log;
+        Plane p = planeOf(rows, kPadded, Plane::kDestination);
+        const std::vector<uint8_t> before = payloadOf(p);
+        nrkSegmentFGMasku8(p.data(), 11, 11, p.stride(), 0, 0);
+        EXPECT_EQ(payloadOf(p), before) << "request " << i;
+        EXPECT_EQ(fault.outstanding(), 0) << "request " << i;
+    }
+}
+
+#if NORLAK_HAVE_OPENCV
+
+// Random blobs with holes and islands, frame zeroed.
+Rows randomBlobs(uint32_t w, uint32_t h, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Rows rows(h, std::vector<uint8_t>(w, 0));
+    for (int k = 0; k < 14; ++k) {
+        const int cx = static_cast<int>(rng() % w), cy = static_cast<int>(rng() % h), r = 1 + static_cast<int>(rng() % 6);
+        const uint8_t v = (k % 3 == 2) ? 0 : 1;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x)
+                if (x > 0 && y > 0 && x + 1 < static_cast<int>(w) && y + 1 < static_cast<int>(h) &&
+                    (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    rows[y][x] = v;
+    }
+    for (int k = 0; k < 30; ++k) rows[1 + rng() % (h - 2)][1 + rng() % (w - 2)] = 1;
+    return rows;
+}
+
+TEST(ContourTraceOpenCV, PointListsAndRelationsMatch)
+{
+    const std::pair<Mode, int> modes[] = {{Mode::External, cv::RETR_EXTERNAL},
+                                          {Mode::List, cv::RETR_LIST},
+                                          {Mode::Ccomp, cv::RETR_CCOMP},
+                                          {Mode::Tree, cv::RETR_TREE}};
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        const uint32_t w = 41, h = 33;
+        const Rows rows = randomBlobs(w, h, seed);
+        for (auto [mode, cvMode] : modes) {
+            SCOPED_TRACE(std::string(nameOf(mode)) + " seed " + std::to_string(seed));
+            const Traced t = traceRows(mode, rows);
+            cv::Mat img(static_cast<int>(h), static_cast<int>(w), CV_8U);
+            for (uint32_t y = 0; y < h; ++y) std::memcpy(img.ptr(static_cast<int>(y)), rows[y].data(), w);
+            std::vector<std::vector<cv::Point>> cvContours;
+            std::vector<cv::Vec4i> cvHier;
+            cv::findContours(img, cvContours, cvHier, cvMode, cv::CHAIN_APPROX_NONE);
+            ASSERT_EQ(t.n, cvContours.size());
+            // Match by start point; then the point lists are the same.
+            std::map<Pt, int> cvIndex;
+            for (size_t i = 0; i < cvContours.size(); ++i)
+                cvIndex[{static_cast<uint32_t>(cvContours[i][0].x), static_cast<uint32_t>(cvContours[i][0].y)}] = static_cast<int>(i);
+            std::vector<int> toCv(t.n);
+            for (uint32_t i = 0; i < t.n; ++i) {
+                const auto it = cvIndex.find(t.contours[i][0]);
+                ASSERT_NE(it, cvIndex.end()) << "contour " << i;
+                toCv[i] = it->second;
+                const auto& c = cvContours[it->second];
+                ASSERT_EQ(t.contours[i].size(), c.size()) << "contour " << i;
+                for (size_t k = 0; k < c.size(); ++k)
+                    ASSERT_EQ(t.contours[i][k], Pt(static_cast<uint32_t>(c[k].x), static_cast<uint32_t>(c[k].y))) << "contour " << i << " point " << k;
+            }
+            if (mode == Mode::List || mode == Mode::External) continue;
+            // Parents and first-child sets as relations.
+            for (uint32_t i = 0; i < t.n; ++i) {
+                const int parent = t.hierarchy[i][3];
+                const int cvParent = cvHier[toCv[i]][3];
+                EXPECT_EQ(parent < 0 ? -1 : toCv[parent], cvParent) << "parent of " << i;
+                EXPECT_EQ(t.holeFlag[i] != 0, parent >= 0 && (mode == Mode::Ccomp || t.holeFlag[parent] == 0)) << i;
+            }
+        }
+    }
+}
+
+TEST(ContourDrawOpenCV, OutlineOfTracedContours)
+{
+    const uint32_t w = 41, h = 33;
+    const Rows rows = randomBlobs(w, h, 9);
+    const Traced t = traceRows(Mode::Tree, rows);
+    ASSERT_GT(t.n, 2u);
+    // Draw each contour alone (its own top-level row) and compare with
+    // OpenCV's one-pixel outline of the same points.
+    for (uint32_t i = 0; i < t.n; ++i) {
+        const auto& pts = t.contours[i];
+        // Closed and spur-free: no point listed twice.
+        std::map<Pt, int> seen;
+        bool spur = false;
+        for (const Pt& p : pts) spur |= seen[p]++ > 0;
+        if (spur) continue;
+        Set s({pts}, {{-1, -1, -1, -1}});
+        const std::vector<std::string> ours = draw(s, w, h, 1);
+        cv::Mat img = cv::Mat::zeros(static_cast<int>(h), static_cast<int>(w), CV_8U);
+        std::vector<std::vector<cv::Point>> one(1);
+        for (const Pt& p : pts) one[0].emplace_back(static_cast<int>(p.first), static_cast<int>(p.second));
+        cv::drawContours(img, one, 0, cv::Scalar(1), 1, cv::LINE_8);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                ASSERT_EQ(ours[y][x] == '#', img.at<uint8_t>(static_cast<int>(y), static_cast<int>(x)) == 1) << "contour " << i << " at " << x << "," << y;
+    }
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,326 @@
+// Convex fill, point-in-polygon test and convex hull: the fill's portable
+// and NEON members against each other on awkward geometries and pixel
+// sizes, hand-walked fills (edge rounding, clipping at the right and
+// bottom, vertices beyond 2^31, wide edges), the point test's stated cases,
+// the hull's stated cases and refusals, and OpenCV's fillConvexPoly,
+// pointPolygonTest and convexHull as peers.
+#include "common/norlakRemoteApi.h"
+#include "norlak/norlak.h"
+#include "support/planes.h"
+#include "support/scratchFault.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace nrktest;
+
+namespace {
+
+using Poly = std::vector<uint32_t>;
+
+// Gray w x h canvas of '.', filled with '#'.
+std::vector<std::string> fillGray(const Poly& poly, uint32_t w, uint32_t h)
+{
+    Plane p(w, h, kPadded, 1);
+    for (uint32_t y = 0; y < h; ++y) std::memset(p.row(y), '.', w);
+    const uint8_t colour = '#';
+    nrkFillConvexPolyu8(static_cast<uint32_t>(poly.size() / 2), poly.data(), 1, &colour, p.data(), w, h, p.stride());
+    EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
+    std::vector<std::string> out;
+    for (uint32_t y = 0; y < h; ++y) out.emplace_back(reinterpret_cast<const char*>(p.row(y)), w);
+    return out;
+}
+
+TEST(FillConvexPoly, HandWalkedCases)
+{
+    struct Case {
+        const char* name;
+        Poly poly;
+        uint32_t w, h;
+        std::vector<std::string> want;
+    };
+    const uint32_t far = 0x80000000u;
+    const std::vector<Case> cases = {
+        {"triangle: spans rounded to the nearest column", {0, 0, 4, 0, 0, 4}, 6, 6,
+         {"#####.", "####..", "###...", "##....", "#.....", "......"}},
+        {"one vertex: its pixel", {2, 1}, 4, 3, {"....", "..#.", "...."}},
+        {"two vertices: one segment", {0, 0, 3, 2}, 4, 3, {"#...", ".##.", "...#"}},
+        {"beyond the right and bottom border", {2, 1, 10, 1, 10, 5, 2, 5}, 6, 4,
+         {"......", "..####", "..####", "..####"}},
+        // The outline is clipped at x = 0 (ends moved along the segments), then
+        // the fill stops.
+        {"a vertex at 2^31: outline only", {1, 1, 4, 1, far, 3}, 6, 4, {"......", ".####.", "###...", "......"}},
+        {"entirely left of the image", {far, 0, far + 5, 0, far + 5, 3}, 4, 3, {"....", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        forEachBinding([&](Binding b) { EXPECT_EQ(fillGray(c.poly, c.w, c.h), c.want) << c.name << " " << nameOf(b); });
+    }
+}
+
+// Random convex polygons: points on an ellipse at increasing angles,
+// some reaching out of the image.
+std::vector<Poly> convexPolygons(uint32_t w, uint32_t h, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<Poly> out;
+    for (int k = 0; k < 6; ++k) {
+        const double cx = rng() % (w + 4) - 2.0, cy = rng() % (h + 4) - 2.0;
+        const double rx = 1 + rng() % (w + 2), ry = 1 + rng() % (h + 2);
+        const int n = 3 + static_cast<int>(rng() % 6);
+        Poly p;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * (i + (rng() % 100) / 200.0) / n;
+            const long x = std::lround(cx + rx * std::cos(a)), y = std::lround(cy + ry * std::sin(a));
+            p.push_back(static_cast<uint32_t>(std::max(0L, x)));
+            p.push_back(static_cast<uint32_t>(std::max(0L, y)));
+        }
+        out.push_back(p);
+    }
+    out.push_back({0, 0, w - 1, 0, w - 1, h - 1, 0, h - 1});
+    out.push_back({w / 2, 0x90000000u, w, h / 2, 0, h});
+    return out;
+}
+
+TEST(FillConvexPoly, SameUnderBothKinds)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        for (uint32_t nChannel : {1u, 3u, 4u}) {
+            const uint8_t colour[4] = {11, 22, 33, 44};
+            for (const Poly& poly : convexPolygons(g.width, g.height, g.width * 31 + g.height)) {
+                expectSameUnderBothBindings(g.name() + " channels " + std::to_string(nChannel),
+                                            {{size_t{g.width} * nChannel, g.height, g.layout}},
+                                            [&](std::vector<Plane>& out) {
+                                                nrkFillConvexPolyu8(static_cast<uint32_t>(poly.size() / 2), poly.data(),
+                                                                    nChannel, colour, out[0].data(), g.width, g.height,
+                                                                    out[0].stride());
+                                            });
+            }
+        }
+    }
+}
+
+// ---- Point test ---------------------------------------------------------------------
+
+TEST(PointPolygonTest, StatedCases)
+{
+    const Poly square = {0, 0, 10, 0, 10, 10, 0, 10};
+    const Poly triangle = {0, 0, 10, 0, 0, 10};
+    struct Case {
+        const char* name;
+        Poly poly;
+        uint32_t px, py;
+        int16_t flag;
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"inside", square, 5, 4, 1, 4.0f},
+        {"on a vertex", square, 10, 10, 0, 0.0f},
+        {"on a horizontal edge", square, 5, 0, 0, 0.0f},
+        {"on a slanted edge", triangle, 5, 5, 0, 0.0f},
+        {"just outside", square, 12, 5, -1, -2.0f},
+        {"outside a corner", square, 13, 14, -1, -5.0f},
+        {"inside the triangle", triangle, 2, 3, 1, 2.0f},
+        // Seven values: three vertices and no closing edge.
+        {"odd count: open chain", {0, 0, 10, 0, 10, 10, 99}, 2, 5, 1, 5.0f},
+        {"even count: closed", {0, 0, 10, 0, 10, 10}, 2, 5, -1, -std::sqrt(4.5f)},
+        {"one vertex, the point", {3, 4}, 3, 4, 0, 0.0f},
+        {"one vertex, elsewhere", {3, 4}, 3, 5, -1, -1.0f},
+    };
+    for (const Case& c : cases) {
+        int16_t flag = 99;
+        nrkPointPolygonTest(static_cast<uint32_t>(c.poly.size()), c.poly.data(), c.px, c.py, nullptr, &flag);
+        EXPECT_EQ(flag, c.flag) << c.name << " without distance";
+        float d = 99;
+        flag = 99;
+        nrkPointPolygonTest(static_cast<uint32_t>(c.poly.size()), c.poly.data(), c.px, c.py, &d, &flag);
+        EXPECT_EQ(flag, c.flag) << c.name;
+        EXPECT_FLOAT_EQ(d, c.distance) << c.name;
+    }
+    int16_t flag = 99;
+    nrkPointPolygonTest(1, square.data(), 0, 0, nullptr, &flag);
+    EXPECT_EQ(flag, -1) << "fewer than one vertex";
+}
+
+// ---- Convex hull --------------------------------------------------------------------
+
+struct Hull {
+    uint32_t n;
+    Poly values;
+};
+
+Hull hullOf(Poly poly)
+{
+    std::vector<uint32_t> out(poly.size() + 8, 0xABCDu), tmp(2 * poly.size() + 2, 0);
+    uint32_t n = 12345;
+    nrkFindConvexHull(poly.data(), static_cast<uint32_t>(poly.size()), out.data(), &n, tmp.data());
+    EXPECT_LE(n, poly.size() + 2);
+    return {n, Poly(out.begin(), out.begin() + std::min<size_t>(n, out.size()))};
+}
+
+TEST(ConvexHull, StatedCases)
+{
+    EXPECT_EQ(hullOf({0, 0, 4, 0, 0, 4}).values, (Poly{0, 4, 4, 0, 0, 0, 0, 4})) << "triangle: third vertex at both ends";
+    // A rectangle as traced: its corners, the last contour point at both ends.
+    EXPECT_EQ(hullOf({2, 2, 2, 3, 3, 3, 4, 3, 4, 2, 3, 2}).values, (Poly{3, 2, 2, 2, 2, 3, 4, 3, 4, 2, 3, 2}));
+    EXPECT_EQ(hullOf({0, 0, 1, 1, 2, 2, 3, 3}).n, 0u) << "all on one line";
+    EXPECT_EQ(hullOf({0, 0, 1, 1}).n, 0u) << "two vertices";
+    // The last vertex inside the hull of the earlier ones.
+    const Hull inner = hullOf({0, 0, 0, 4, 4, 4, 4, 0, 2, 2});
+    ASSERT_EQ(inner.n, 10u);
+    using Corners = std::set<std::pair<uint32_t, uint32_t>>;
+    Corners got;
+    for (int i = 0; i < 4; ++i) got.insert({inner.values[2 * i], inner.values[2 * i + 1]});
+    EXPECT_EQ(got, (Corners{{0, 0}, {0, 4}, {4, 4}, {4, 0}}));
+}
+
+TEST(ConvexHull, RefusedScratchGivesNoHull)
+{
+    for (int i = 0; i < 2; ++i) {
+        ScratchFault fault(i);
+        Poly poly = {0, 0, 4, 0, 0, 4};
+        std::vector<uint32_t> out(8, 7), tmp(12, 0);
+        uint32_t n = 99;
+        nrkFindConvexHull(poly.data(), 6, out.data(), &n, tmp.data());
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(out, std::vector<uint32_t>(8, 7));
+        EXPECT_EQ(fault.outstanding(), 0);
+    }
+}
+
+#if NORLAK_HAVE_OPENCV
+
+TEST(FillConvexPolyOpenCV, SameInsideTheImage)
+{
+    std::mt19937 rng(5);
+    for (uint32_t nChannel : {1u, 3u}) {
+        for (int k = 0; k < 40; ++k) {
+            const uint32_t w = 20 + rng() % 60, h = 10 + rng() % 40;
+            // Convex polygon well inside the image.
+            const int n = 3 + static_cast<int>(rng() % 7);
+            const double cx = w / 2.0, cy = h / 2.0, rx = 1 + rng() % (w / 2 - 1), ry = 1 + rng() % (h / 2 - 1);
+            Poly poly;
+            std::vector<cv::Point> pts;
+            for (int i = 0; i < n; ++i) {
+                const double a = 2 * M_PI * (i + (rng() % 100) / 200.0) / n;
+                const int x = static_cast<int>(std::lround(cx + rx * std::cos(a)));
+                const int y = static_cast<int>(std::lround(cy + ry * std::sin(a)));
+                poly.push_back(static_cast<uint32_t>(x));
+                poly.push_back(static_cast<uint32_t>(y));
+                pts.emplace_back(x, y);
+            }
+            const uint8_t colour[3] = {200, 100, 50};
+            cv::Mat want = cv::Mat::zeros(static_cast<int>(h), static_cast<int>(w), nChannel == 1 ? CV_8UC1 : CV_8UC3);
+            cv::fillConvexPoly(want, pts, nChannel == 1 ? cv::Scalar(200) : cv::Scalar(200, 100, 50), cv::LINE_8, 0);
+            forEachBinding([&](Binding b) {
+                cv::Mat got = cv::Mat::zeros(want.size(), want.type());
+                nrkFillConvexPolyu8(static_cast<uint32_t>(n), poly.data(), nChannel, colour, got.data, w, h,
+                                    static_cast<uint32_t>(got.step));
+                ASSERT_EQ(cv::countNonZero(got.reshape(1) != want.reshape(1)), 0)
+                    << "polygon " << k << " channels " << nChannel << " " << nameOf(b);
+            });
+        }
+    }
+}
+
+TEST(FillConvexPolyOpenCV, EdgesWiderThan16384Columns)
+{
+    const uint32_t w = 20000, h = 4;
+    const Poly poly = {0, 0, 19999, 3, 0, 3};
+    cv::Mat want = cv::Mat::zeros(static_cast<int>(h), static_cast<int>(w), CV_8U);
+    cv::fillConvexPoly(want, std::vector<cv::Point>{{0, 0}, {19999, 3}, {0, 3}}, cv::Scalar(1), cv::LINE_8, 0);
+    forEachBinding([&](Binding b) {
+        cv::Mat got = cv::Mat::zeros(want.size(), want.type());
+        const uint8_t one = 1;
+        nrkFillConvexPolyu8(3, poly.data(), 1, &one, got.data, w, h, w);
+        EXPECT_EQ(cv::countNonZero(got != want), 0) << nameOf(b);
+    });
+}
+
+TEST(PointPolygonTestOpenCV, SignsAndDistances)
+{
+    std::mt19937 rng(8);
+    for (int k = 0; k < 20; ++k) {
+        const int n = 3 + static_cast<int>(rng() % 8);
+        Poly poly;
+        std::vector<cv::Point> pts;
+        for (int i = 0; i < n; ++i) {
+            const int x = static_cast<int>(rng() % 60), y = static_cast<int>(rng() % 60);
+            poly.push_back(static_cast<uint32_t>(x));
+            poly.push_back(static_cast<uint32_t>(y));
+            pts.emplace_back(x, y);
+        }
+        for (int j = 0; j < 40; ++j) {
+            const int px = static_cast<int>(rng() % 70), py = static_cast<int>(rng() % 70);
+            const double want = cv::pointPolygonTest(pts, cv::Point2f(static_cast<float>(px), static_cast<float>(py)), true);
+            const double sign = cv::pointPolygonTest(pts, cv::Point2f(static_cast<float>(px), static_cast<float>(py)), false);
+            int16_t flag = 9;
+            float d = 0;
+            nrkPointPolygonTest(static_cast<uint32_t>(poly.size()), poly.data(), static_cast<uint32_t>(px),
+                                static_cast<uint32_t>(py), nullptr, &flag);
+            EXPECT_EQ(flag, static_cast<int>(sign)) << k << " " << px << "," << py;
+            nrkPointPolygonTest(static_cast<uint32_t>(poly.size()), poly.data(), static_cast<uint32_t>(px),
+                                static_cast<uint32_t>(py), &d, &flag);
+            EXPECT_NEAR(d, want, 1e-5 * std::max(1.0, std::fabs(want))) << k << " " << px << "," << py;
+        }
+    }
+}
+
+// Hull vertices without the repeated end and without collinear ones.
+std::set<std::pair<int, int>> corners(std::vector<cv::Point> h)
+{
+    std::set<std::pair<int, int>> out;
+    const size_t n = h.size();
+    for (size_t i = 0; i < n; ++i) {
+        const cv::Point a = h[(i + n - 1) % n], b = h[i], c = h[(i + 1) % n];
+        if ((b - a).cross(c - b) != 0) out.insert({b.x, b.y});
+    }
+    return out;
+}
+
+TEST(ConvexHullOpenCV, SameCornersOnTracedContours)
+{
+    std::mt19937 rng(3);
+    cv::Mat img = cv::Mat::zeros(60, 80, CV_8U);
+    for (int k = 0; k < 12; ++k)
+        cv::ellipse(img, cv::Point(5 + rng() % 70, 5 + rng() % 50), cv::Size(1 + rng() % 12, 1 + rng() % 9),
+                    rng() % 180, 0, 360, cv::Scalar(255), cv::FILLED);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(img, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+    ASSERT_GT(contours.size(), 3u);
+    for (const auto& c : contours) {
+        if (c.size() < 3) continue;
+        Poly poly;
+        for (const cv::Point& p : c) {
+            poly.push_back(static_cast<uint32_t>(p.x));
+            poly.push_back(static_cast<uint32_t>(p.y));
+        }
+        const Hull ours = hullOf(poly);
+        std::vector<cv::Point> want;
+        cv::convexHull(c, want);
+        if (corners(want).size() < 3) continue;
+        ASSERT_GE(ours.n, 8u);
+        EXPECT_EQ(ours.values[0], ours.values[ours.n - 2]);
+        EXPECT_EQ(ours.values[1], ours.values[ours.n - 1]);
+        std::vector<cv::Point> got;
+        for (uint32_t i = 0; i + 2 < ours.n; i += 2)
+            got.emplace_back(static_cast<int>(ours.values[i]), static_cast<int>(ours.values[i + 1]));
+        EXPECT_EQ(corners(got), corners(want)) << "contour of " << c.size() << " points";
+    }
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,189 @@
+// Unseeded split-and-merge segmentation and the background code book:
+// hand-computed fixtures (links, the first labelling, one merge pass, the
+// three-channel rule, the size limit) on work areas of exactly the stated
+// size, and code-book scenes (a learned noisy background gives an empty
+// difference, an object gives its pixels, stale words are dropped, a map
+// of another model is refused).
+#include "common/norlakRemoteApi.h"
+#include "norlak/norlak.h"
+#include "support/logCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace nrktest;
+
+namespace {
+
+struct Segmented {
+    uint32_t result;
+    std::vector<uint32_t> labels;
+};
+
+// Work area of exactly len + 11n (one channel) or len + 13n bytes, so that
+// a sanitizer sees any write past it.
+Segmented segment(const std::vector<uint8_t>& px, uint32_t w, uint32_t h, uint32_t cn, uint32_t split, uint32_t merge)
+{
+    const size_t n = size_t{w} * h, len = size_t{h} * w * 4;
+    std::vector<uint8_t> data(len + (cn == 1 ? 11 : 13) * n, 0xAB);
+    Segmented s{};
+    s.labels.assign(n, 0xEEEEEEEE);
+    s.result = nrkImageSegmentationRegionGrow(px.data(), w, h, w * cn, cn, split, merge, s.labels.data(), w * 4, data.data());
+    return s;
+}
+
+TEST(RegionGrow, HandComputedCases)
+{
+    // Constant image: one region.
+    EXPECT_EQ(segment(std::vector<uint8_t>(12, 7), 4, 3, 1, 1, 0).labels, std::vector<uint32_t>(12, 1));
+    // thresholdSplit 0 links nothing: every pixel is its own region in the
+    // first labelling. Two rows have no interior pixel, so no region gets a
+    // nearest neighbour and nothing merges, small or not.
+    std::vector<uint32_t> each(8);
+    for (uint32_t i = 0; i < 8; ++i) each[i] = i + 1;
+    EXPECT_EQ(segment(std::vector<uint8_t>(8, 7), 4, 2, 1, 0, 3).labels, each);
+    // A block of 10s (one 12) and a block of 50s; means 10 and 50. The 50s
+    // are the 10s' nearest region and the other way round; with
+    // thresholdMerge 7 the 50s (six pixels) are small and merge, with 6 not.
+    const std::vector<uint8_t> blocks = {10, 10, 10, 50, 50, 10, 10, 12, 50, 50, 10, 10, 10, 50, 50};
+    EXPECT_EQ(segment(blocks, 5, 3, 1, 3, 7).labels, std::vector<uint32_t>(15, 1));
+    EXPECT_EQ(segment(blocks, 5, 3, 1, 3, 6).labels,
+              (std::vector<uint32_t>{1, 1, 1, 2, 2, 1, 1, 1, 2, 2, 1, 1, 1, 2, 2}));
+    // Three channels: the smallest channel difference and the squared sum
+    // must both be below the threshold: (0, 9, 9) against (0, 0, 0) sums 162.
+    const std::vector<uint8_t> rgb = {0, 0, 0, 0, 9, 9};
+    EXPECT_EQ(segment(rgb, 2, 1, 3, 163, 0).labels, (std::vector<uint32_t>{1, 1}));
+    EXPECT_EQ(segment(rgb, 2, 1, 3, 162, 0).labels, (std::vector<uint32_t>{1, 2}));
+}
+
+TEST(RegionGrow, SidesBeyondTheQueuesAreRefused)
+{
+    const uint32_t w = 32768;
+    std::vector<uint8_t> px(w, 1), data(1, 0xAB);
+    std::vector<uint32_t> labels(w, 0xEEEEEEEE);
+    EXPECT_EQ(nrkImageSegmentationRegionGrow(px.data(), w, 1, w, 1, 1, 0, labels.data(), w * 4, data.data()), 1u);
+    EXPECT_EQ(labels, std::vector<uint32_t>(w, 0xEEEEEEEE));
+}
+
+// ---- Code book ----------------------------------------------------------------------
+
+struct Book {
+    void* model = nullptr;
+    nrkBGCodeWord** map = nullptr;
+    uint32_t w, h;
+    Book(uint32_t width, uint32_t height) : w(width), h(height) { map = nrkCreateBGCodeBookModel(w, h, &model); }
+    ~Book()
+    {
+        if (model) nrkReleaseBGCodeBookModel(&model);
+    }
+    int32_t update(const std::vector<uint8_t>& rgb, const uint8_t* mask = nullptr)
+    {
+        int32_t t = -1;
+        nrkBGCodeBookUpdateu8(model, rgb.data(), w, h, w * 3, mask, w, map, &t);
+        return t;
+    }
+    std::vector<uint8_t> diff(const std::vector<uint8_t>& rgb, int32_t* count)
+    {
+        std::vector<uint8_t> fg(size_t{w} * h, 7);
+        nrkBGCodeBookDiffu8(model, rgb.data(), w, h, w * 3, fg.data(), w, map, count);
+        return fg;
+    }
+};
+
+std::vector<uint8_t> scene(uint32_t w, uint32_t h, std::mt19937& rng, int noise)
+{
+    std::vector<uint8_t> rgb(size_t{w} * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<uint8_t>(40 + (i * 7) % 150 + static_cast<int>(rng() % (2 * noise + 1)) - noise);
+    return rgb;
+}
+
+TEST(CodeBook, LearnedSceneAndObject)
+{
+    const uint32_t w = 9, h = 6;
+    Book book(w, h);
+    ASSERT_NE(book.map, nullptr);
+    ASSERT_NE(book.model, nullptr);
+    std::mt19937 rng(2);
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(book.update(scene(w, h, rng, 4)), i);
+    int32_t count = -1;
+    // Noise within the learned range (cbBound 10 around each sample).
+    EXPECT_EQ(book.diff(scene(w, h, rng, 4), &count), std::vector<uint8_t>(size_t{w} * h, 0));
+    EXPECT_EQ(count, 0);
+    // An object far from every learned colour.
+    std::vector<uint8_t> frame = scene(w, h, rng, 2);
+    std::vector<uint8_t> want(size_t{w} * h, 0);
+    for (uint32_t y = 2; y < 4; ++y)
+        for (uint32_t x = 3; x < 7; ++x) {
+            for (uint32_t c = 0; c < 3; ++c) frame[(size_t{y} * w + x) * 3 + c] = static_cast<uint8_t>(frame[(size_t{y} * w + x) * 3 + c] > 128 ? 0 : 255);
+            want[size_t{y} * w + x] = 255;
+        }
+    EXPECT_EQ(book.diff(frame, &count), want);
+    EXPECT_EQ(count, 8);
+}
+
+TEST(CodeBook, WordsBoundsAndStaleness)
+{
+    Book book(2, 1);
+    // Pixel 0 sees 100 then 105 (one word, learned 90..110; the second
+    // sample moves the upper bound toward 115 by one, box 100..105); pixel 1 sees 100 then
+    // 200 (two words, the newer first). The mask keeps pixel 1 out of a
+    // third update.
+    book.update({100, 100, 100, 100, 100, 100});
+    book.update({105, 105, 105, 200, 200, 200});
+    const uint8_t mask[2] = {0, 1};
+    EXPECT_EQ(book.update({100, 100, 100, 0, 0, 0}, mask), 3);
+    const nrkBGCodeWord* a = book.map[0];
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->next, nullptr);
+    EXPECT_EQ(a->min[0], 100);
+    EXPECT_EQ(a->max[0], 105);
+    EXPECT_EQ(a->learnLow[0], 90);
+    EXPECT_EQ(a->learnHigh[0], 111);
+    EXPECT_EQ(a->tLastUpdate, 3);
+    const nrkBGCodeWord* b = book.map[1];
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->next, nullptr);
+    EXPECT_EQ(b->min[0], 200);
+    EXPECT_EQ(b->next->min[0], 100);
+    EXPECT_EQ(b->next->stale, 1) << "not updated at time 2";
+    // Diff: box widened by minMod 3 below and maxMod 10 above.
+    int32_t count = -1;
+    EXPECT_EQ(book.diff({97, 97, 97, 210, 210, 210}, &count), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(book.diff({96, 97, 97, 211, 210, 210}, &count), (std::vector<uint8_t>{255, 255}));
+    EXPECT_EQ(count, 2);
+    uint8_t tighter[3] = {0, 0, 0};
+    nrkConfigBGCodeBookModel(book.model, nullptr, nullptr, tighter);
+    EXPECT_EQ(book.diff({100, 100, 100, 201, 200, 200}, &count), (std::vector<uint8_t>{0, 255}));
+    // Clear stale: the word of 100 at pixel 1 went one update without use.
+    const uint8_t none[2] = {0, 0};
+    nrkBGCodeBookClearStaleu8(book.model, 0, none, 2, 1, 2, book.map);
+    ASSERT_NE(book.map[1], nullptr);
+    EXPECT_EQ(book.map[1]->next, nullptr);
+    EXPECT_EQ(book.map[1]->min[0], 200);
+    EXPECT_EQ(book.map[0]->stale, 0);
+}
+
+TEST(CodeBook, ForeignMapOrSizeIsRefused)
+{
+    Book one(3, 2), other(3, 2);
+    const std::vector<uint8_t> rgb(18, 50);
+    LogCapture log;
+    int32_t t = -1;
+    nrkBGCodeBookUpdateu8(one.model, rgb.data(), 3, 2, 9, nullptr, 3, other.map, &t);
+    nrkBGCodeBookUpdateu8(one.model, rgb.data(), 2, 2, 9, nullptr, 3, one.map, &t);
+    EXPECT_EQ(t, -1);
+    EXPECT_EQ(one.map[0], nullptr);
+    EXPECT_EQ(other.map[0], nullptr);
+    size_t refusals = 0;
+    for (const auto& r : log.records()) refusals += r.message.find("cbMap and size") != std::string::npos;
+    EXPECT_EQ(refusals, 2u);
+    void* model = nullptr;
+    EXPECT_EQ(nrkCreateBGCodeBookModel(0, 5, &model), nullptr);
+    EXPECT_EQ(model, nullptr);
+}
+
+} // namespace
