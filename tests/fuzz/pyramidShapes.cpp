@@ -20,6 +20,7 @@
 #include "common/norlakMem.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace nrkfuzz {
 namespace {
@@ -89,6 +90,18 @@ void setLevel(Run& run, Level* array, size_t i, void* ptr, uint32_t w, uint32_t 
     run.store(&array[i], &l, sizeof l);
 }
 
+// The bytes of a level after its last member are padding, which a builder
+// that assigns a whole level may fill with anything: they are put back to
+// the zeros setLevel stored.
+template <class Level>
+void clearPadding(Level* array, size_t n)
+{
+    constexpr size_t end = offsetof(Level, height) + sizeof(uint32_t) +
+                           (requires(Level l) { l.stride; } ? sizeof(uint32_t) : 0);
+    if constexpr (end < sizeof(Level))
+        for (size_t i = 0; i < n; ++i) std::memset(reinterpret_cast<uint8_t*>(&array[i]) + end, 0, sizeof(Level) - end);
+}
+
 // ---- First and second generation builders (8-bit and float) --------------------------
 
 // Level 0 is the base (the builder sets it); levels 1.. are packed halvings.
@@ -134,7 +147,11 @@ Outcome halvingCreateStrided(Run& run)
     size_t n = 0;
     auto* pyramid = levelArray<nrkPyramidLevel_v2>(run, "pyramid", false, numLevels, n);
     halvingLevels<T>(run, pyramid, n, baseWidth, baseHeight);
-    return run.call([&] { return Entry(base, baseWidth, baseHeight, baseStride, numLevels, pyramid); });
+    return run.call([&] {
+        const auto r = Entry(base, baseWidth, baseHeight, baseStride, numLevels, pyramid);
+        if (pyramid) clearPadding(pyramid, n);
+        return r;
+    });
 }
 
 // ---- Third and fourth generation builders ------------------------------------------------
@@ -180,11 +197,12 @@ Outcome gaussianCreate(Run& run)
         setLevel(run, pyramid, i, p, i == 0 && layout % 4 == 1 ? w ^ 1 : w, h, static_cast<uint32_t>(s));
     }
     return run.call([&] {
-        if constexpr (Fourth)
-            return nrkPyramidCreateu8_v4(src, srcWidth, srcHeight, srcStride, numLevels, scale, pyramid, borderType,
-                                         borderValue);
-        else
-            return nrkPyramidCreateu8_v3(src, srcWidth, srcHeight, srcStride, numLevels, scale, pyramid);
+        const nrkStatus r =
+            Fourth ? nrkPyramidCreateu8_v4(src, srcWidth, srcHeight, srcStride, numLevels, scale, pyramid, borderType,
+                                           borderValue)
+                   : nrkPyramidCreateu8_v3(src, srcWidth, srcHeight, srcStride, numLevels, scale, pyramid);
+        if (pyramid) clearPadding(pyramid, n);
+        return r;
     });
 }
 
