@@ -746,6 +746,27 @@ TEST(PyramidGaussian, CallersLevelZeroIsCheckedAndCopied)
     });
 }
 
+// A caller's level 0 that is a window of a wider image: its rows are copied,
+// the columns beside them keep their bytes.
+TEST(PyramidGaussian, LevelZeroCopyKeepsTheBytesBetweenRows)
+{
+    constexpr uint32_t w = 6, h = 4, stride = 10;
+    std::vector<uint8_t> src(stride * h);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 7 + 1);
+    forEachBinding([&](Binding) {
+        for (const bool fourth : {false, true}) {
+            std::vector<uint8_t> wide(stride * h, 0xEE);
+            nrkPyramidLevel_v2 level0{wide.data(), w, h, stride};
+            EXPECT_EQ(fourth ? nrkPyramidCreateu8_v4(src.data(), w, h, stride, 1, HALF, &level0, REFL101, 0)
+                             : nrkPyramidCreateu8_v3(src.data(), w, h, stride, 1, HALF, &level0),
+                      NORLAK_SUCCESS);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < stride; ++x)
+                    EXPECT_EQ(wide[y * stride + x], x < w ? src[y * stride + x] : 0xEE) << x << "," << y;
+        }
+    });
+}
+
 // A null level 3 of 5, HALF and ORB: levels 1 and 2 built, level 3's sizes
 // written, NORLAK_ENORES and the line of the generation and scale.
 TEST(PyramidGaussian, NullLevelStopsAfterTheLevelsBefore)

@@ -17,9 +17,9 @@
 // - A level whose stride is below its width (third and fourth generation,
 //   caller's strides) is refused with NORLAK_EBADPARAM: its rows would
 //   overlap and its last row run past stride x height.
-// - The level-0 copy takes the image's bytes, (height - 1) x stride + width,
-//   not height x stride, which reads past the end of a tightly allocated
-//   source.
+// - The level-0 copy takes the image's rows, width bytes each, not height x
+//   stride, which reads past the end of a tightly allocated source, nor the
+//   bytes between rows, which are the caller's.
 // - The gradient builders refuse a null image level (-1) and a row too long
 //   for a 32-bit stride.
 // Messages go to the log only while logging is on; results never depend on
@@ -157,6 +157,18 @@ int32_t halvingPyramid(const char* name, const HalvingLines& lines, const void* 
 
 // ---- Third and fourth generations ------------------------------------------------------
 
+// The source's rows into a caller's level 0 of the same geometry: row
+// payloads only (the bytes between rows are the caller's, e.g. the rest of a
+// larger image the level is a window of), in the order that keeps
+// overlapping rows intact.
+inline void copyRows(uint8_t* dst, const uint8_t* src, uint32_t w, uint32_t h, uint32_t stride)
+{
+    for (uint32_t k = 0; k < h; ++k) {
+        const size_t r = dst < src ? k : h - 1 - k;
+        std::memmove(dst + r * stride, src + r * stride, w);
+    }
+}
+
 template <class K>
 nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uint32_t w, uint32_t h, uint32_t stride,
                           uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* pyr, nrkBorderType border,
@@ -171,7 +183,7 @@ nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uin
             report(Message::kMismatch, name, mismatchLine);
             return NORLAK_EFAIL;
         }
-        if (base.ptr != src && h > 0) std::memmove(base.ptr, src, size_t{h - 1} * stride + w);
+        if (base.ptr != src) copyRows(static_cast<uint8_t*>(base.ptr), src, w, h, stride);
     }
 
     // ORB: each level is the level before smoothed into the scratch image

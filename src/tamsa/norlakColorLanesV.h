@@ -82,9 +82,12 @@ struct Lanes<Word565<RedLow>> {
         return RedLow ? Px16{low, g, high, opaque} : Px16{high, g, low, opaque};
     }
     // high >> 3 in bits 11-15, then G >> 2 and low >> 3 shifted in below it.
+    // (Widen, then shift by 8: the same SHLL by the lane width, which the
+    // emulation's range check refuses under clang.)
+    static uint16x8_t top(uint8x8_t v) { return vshlq_n_u16(vmovl_u8(v), 8); }
     static uint16x8_t pack(uint8x8_t low, uint8x8_t g, uint8x8_t high)
     {
-        return vsriq_n_u16(vsriq_n_u16(vshll_n_u8(high, 8), vshll_n_u8(g, 8), 5), vshll_n_u8(low, 8), 11);
+        return vsriq_n_u16(vsriq_n_u16(top(high), top(g), 5), top(low), 11);
     }
     static void store(uint8_t* p, const Px16& c)
     {

@@ -337,6 +337,27 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
     return p;
 }
 
+size_t Run::sizeOf(const void* p) const
+{
+    for (const Buffer& b : buffers_)
+        if (b.block && b.block + b.front == p) return b.size;
+    return 0;
+}
+
+void Run::store(void* p, const void* bytes, size_t n)
+{
+    for (Buffer& b : buffers_) {
+        uint8_t* payload = b.block ? b.block + b.front : nullptr;
+        const uint8_t* at = static_cast<const uint8_t*>(p);
+        if (!payload || at < payload || at + n > payload + b.size) continue;
+        std::memcpy(&b.initial[b.front + static_cast<size_t>(at - payload)], bytes, n);
+        std::memcpy(p, bytes, n);
+        return;
+    }
+    std::fprintf(stderr, "nrkfuzz: store outside every block in %s\n", entry_.name);
+    std::abort();
+}
+
 void Run::resetBuffers()
 {
     for (Buffer& b : buffers_)

@@ -47,6 +47,16 @@ inline Z u32(Z v) { return Z(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 inline Z max2(Z a, Z b) { return a > b ? a : b; }
 inline Z min2(Z a, Z b) { return a < b ? a : b; }
 
+// Bytes of one element a pointer of type T* steps over (void: bytes).
+template <class T>
+constexpr size_t elementSize()
+{
+    if constexpr (std::is_void_v<T>)
+        return 1;
+    else
+        return sizeof(T);
+}
+
 // The spelling of a parameter's type in a declaration (pointers to arrays).
 template <class T>
 using Type = T;
@@ -241,7 +251,7 @@ class Run {
              size_t unit = 0)
     {
         using T = std::remove_cv_t<std::remove_pointer_t<P>>;
-        constexpr size_t elem = std::is_void_v<T> ? 1 : sizeof(T);
+        constexpr size_t elem = elementSize<T>();
         void* p = addBuffer(name, std::is_const_v<std::remove_pointer_t<P>>, rows, rowBytes, stride, elem,
                             std::is_floating_point_v<T>, checked, true, align, unit);
         if constexpr (std::is_integral_v<T>)
@@ -255,7 +265,7 @@ class Run {
     Q* pointers(const char* name, Z count, Z elems)
     {
         using T = std::remove_cv_t<std::remove_pointer_t<Q>>;
-        constexpr size_t elem = std::is_void_v<T> ? 1 : sizeof(T);
+        constexpr size_t elem = elementSize<T>();
         if (count > Z(kMaxPointers)) fits_ = false;
         const Z n = count > Z(kMaxPointers) || count < 0 ? Z(0) : count;
         const Z bytes = n * Z(sizeof(Q));
@@ -291,6 +301,23 @@ class Run {
     P handle(const char* name, const char*)
     {
         return unknown<P>(name);
+    }
+
+    // A block a hand-written shape lays out itself (the levels of a
+    // pyramid): rows of rowBytes at stride, in elements of elem bytes.
+    void* area(const std::string& name, bool source, Z rows, Z rowBytes, Z stride, size_t elem, bool floating)
+    {
+        return addBuffer(name.c_str(), source, rows, rowBytes, stride, elem, floating, false, true);
+    }
+    // Payload bytes of the block at p (0 for null).
+    size_t sizeOf(const void* p) const;
+    // Writes n bytes at p, inside a block, as part of its initial contents.
+    void store(void* p, const void* bytes, size_t n);
+    // The call is not run (its refusals still are).
+    void notRun(const char* why)
+    {
+        fits_ = false;
+        noteText("work", why);
     }
 
     template <class F>

@@ -278,6 +278,8 @@ class Entry:
     def plan(self):
         """Per parameter: ('scalar', kind) or ('buffer', rows, rowBytes, stride-expr, stride-param, checked)."""
         plan = {}
+        if self.attr("*", "custom"):
+            return plan
         skip = self.attr("*", "skip")
         if skip:
             self.problems.append(skip)
@@ -353,6 +355,11 @@ def emit(entries, out, part):
       "// bodies and tests/fuzz/shapes.txt. Do not edit.\n"
       '#include "fuzzEngine.h"\n\n#include <iterator>\n\n')
     for e in entries:
+        custom = e.hand.get("*", {}).get("custom")
+        if custom:  # a hand-written shape (pyramidShapes.cpp)
+            w(f"namespace nrkfuzz {{\nOutcome {custom}(Run& run);\n}}\n"
+              f"static nrkfuzz::Outcome fz_{e.name}(nrkfuzz::Run& run) {{ return nrkfuzz::{custom}(run); }}\n\n")
+            continue
         plan = e.plan()
         names = e.names
         w(f"static nrkfuzz::Outcome fz_{e.name}(nrkfuzz::Run& run)\n{{\n")
@@ -371,7 +378,8 @@ def emit(entries, out, part):
                 for q in e.params:
                     kq = plan[q.name]
                     if kq[0] == "buffer" and kq[4] == p.name:
-                        packed = wide(kq[2], names)
+                        # A row that depends on its own stride: the row at the default.
+                        packed = re.sub(rf"\bZ\({p.name}\)", "Z(0)", wide(kq[2], names))
                         elem = q.elem
                         break
                 else:
