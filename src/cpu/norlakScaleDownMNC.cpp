@@ -1,0 +1,161 @@
+// Portable M/N box down-scalers: the planar member and its core (the NEON
+// core is tamsa/norlakScaleDownMNV), and the interleaved two-channel
+// member, which has no NEON form.
+//
+// Planar: one unaligned scratch block of dstWidth + 4*srcWidth + 128 bytes
+// holds the column counts (from its first 32-byte boundary) and the 16-bit
+// raster ((dstWidth + 31) & ~31 bytes after them); the core behind the
+// helper pointer ScaleDownMNu8Core_ sums each box's rows into the raster
+// and each box's columns from it. Means round down.
+//
+// Interleaved: each source line is reduced across into a line of box means,
+// which are summed down into a 16-bit accumulator line until the row box
+// closes. Both stages take the ceiling of the mean, ceil(total / n), exact
+// for every n. A Q10 reciprocal formula, (total * round(1024 / n) + 1023)
+// >> 10, gives that value for n = 1, 2, 3, 4, 8 and 16 only; for the other
+// n it can be one more (n = 5, 6, 9, 13: five 1s would give 2, six 255s
+// 256) or one less (n = 7, 10, 11, 12, 14, 15), never further off.
+// Scratch sizes are counted in 64 bits; one that does not fit the
+// service's 32-bit count is refused like a missing block, and a refused
+// block leaves the destination unwritten.
+#include "common/norlakHelper.h"
+#include "cpu/norlakScale.h"
+#include "cpu/norlakScaleDownMN.h"
+
+#include <cstring>
+
+using namespace nrk::mn;
+using nrk::scale::Scratch;
+
+namespace {
+
+struct RowsC {
+    void rows(const uint8_t* src, uint32_t srcStride, size_t first, uint32_t count, uint16_t* raster,
+                     size_t width) const
+    {
+        copyRowFrom(src + first * srcStride, raster, 0, width);
+        for (size_t r = 1; r < count; ++r) addRowFrom(src + (first + r) * srcStride, raster, 0, width);
+    }
+    void boxes(const uint16_t* raster, const uint8_t* counts, uint32_t boxHeight, uint8_t* out, size_t width) const
+    {
+        boxesFrom(raster, counts, boxHeight, out, 0, width, 0);
+    }
+};
+
+// ---- Interleaved -----------------------------------------------------------------
+
+// The vertical state: source and destination heights, lines summed minus
+// one, the walk's accumulator and the accumulator line (one entry per
+// destination byte).
+struct ppf_scale_mn_v_info_t {
+    uint32_t height;
+    uint32_t output_height;
+    uint32_t step;
+    uint32_t count;
+    uint16_t* p_v_accum_line;
+};
+
+struct BlockParamMN {
+    ppf_scale_mn_v_info_t vInfo;
+};
+
+// Box means across one line of two-channel pixels.
+void inrk_scale_mn_hscale_2bytes(uint8_t* p_output_line, uint32_t output_width, const uint8_t* p_input_line,
+                                 uint32_t input_width)
+{
+    uint64_t acc = 0;
+    uint32_t n = 0, sum0 = 0, sum1 = 0;
+    size_t j = 0;
+    for (size_t x = 0; x < input_width && j < output_width; ++x) {
+        sum0 += p_input_line[2 * x];
+        sum1 += p_input_line[2 * x + 1];
+        ++n;
+        acc += output_width;
+        if (acc >= input_width) {
+            p_output_line[2 * j] = static_cast<uint8_t>(ceilMean(sum0, n));
+            p_output_line[2 * j + 1] = static_cast<uint8_t>(ceilMean(sum1, n));
+            ++j;
+            acc -= input_width;
+            n = sum0 = sum1 = 0;
+        }
+    }
+}
+
+// Adds a line of box means; when the row box closes writes its means to
+// p_output_line, clears the accumulator line and returns 1.
+int inrk_scale_mn_vscale_2bytes(ppf_scale_mn_v_info_t* p_v_info, uint8_t* p_output_line, uint32_t output_width,
+                                const uint8_t* p_input_line)
+{
+    uint16_t* accum = p_v_info->p_v_accum_line;
+    const size_t bytes = size_t{output_width} * 2;
+    for (size_t i = 0; i < bytes; ++i) accum[i] = static_cast<uint16_t>(accum[i] + p_input_line[i]);
+    const uint64_t count = uint64_t{p_v_info->count} + p_v_info->output_height;
+    if (count < p_v_info->height) {
+        p_v_info->count = static_cast<uint32_t>(count);
+        ++p_v_info->step;
+        return 0;
+    }
+    const uint32_t lines = p_v_info->step + 1;
+    for (size_t i = 0; i < bytes; ++i) p_output_line[i] = static_cast<uint8_t>(ceilMean(accum[i], lines));
+    std::memset(accum, 0, bytes * sizeof(uint16_t));
+    p_v_info->step = 0;
+    p_v_info->count = static_cast<uint32_t>(count - p_v_info->height);
+    return 1;
+}
+
+// The vertical state over an accumulator line of dstStride entries (the
+// first 2 * dstWidth of them are used, and zeroed); false when the line
+// was not obtained.
+bool scalingInitMN(BlockParamMN* pBlockParam, const Scratch& accumLine, uint32_t srcHeight, uint32_t dstHeight,
+                   uint32_t dstWidth)
+{
+    if (!accumLine) return false;
+    std::memset(accumLine.as<uint8_t>(), 0, size_t{dstWidth} * 4);
+    pBlockParam->vInfo = {srcHeight, dstHeight, 0, 0, accumLine.as<uint16_t>()};
+    return true;
+}
+
+} // namespace
+
+void ScaleDownMNu8CoreC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                        uint16_t* raster, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride,
+                        uint8_t* horiz_input_pixels, uint8_t)
+{
+    core(RowsC{}, src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth, dstHeight, dstStride, horiz_input_pixels);
+}
+
+void nrkScaleDownMNu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
+                       uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
+{
+    if (srcStride == 0) srcStride = srcWidth;
+    if (dstStride == 0) dstStride = dstWidth;
+    const Scratch block(uint64_t{dstWidth} + uint64_t{4} * srcWidth + 128);
+    if (!block) return;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block.as<uint8_t>());
+    uint8_t* counts = block.as<uint8_t>() + ((32 - (at & 31)) & 31);
+    uint16_t* raster = reinterpret_cast<uint16_t*>(counts + ((uint64_t{dstWidth} + 31) & ~uint64_t{31}));
+    const uint8_t step = columnCounts(srcWidth, dstWidth, counts);
+    NRK_HELPER_CALL(ScaleDownMNu8Core_)
+    (src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth, dstHeight, dstStride, counts, step);
+}
+
+void nrkScaleDownMNInterleaveu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                                 uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
+{
+    const size_t inStride = srcStride ? size_t{srcStride} : size_t{srcWidth} * 2;
+    const size_t outStride = dstStride ? size_t{dstStride} : size_t{dstWidth} * 2;
+    const Scratch accumLine(uint64_t{outStride} * 2);
+    BlockParamMN block;
+    if (!scalingInitMN(&block, accumLine, srcHeight, dstHeight, dstWidth)) return;
+    const Scratch hLine(uint64_t{dstWidth} * 2);
+    if (!hLine) return;
+    uint8_t* out = dst;
+    size_t written = 0;
+    for (size_t y = 0; y < srcHeight && written < dstHeight; ++y) {
+        inrk_scale_mn_hscale_2bytes(hLine.as<uint8_t>(), dstWidth, src + y * inStride, srcWidth);
+        if (inrk_scale_mn_vscale_2bytes(&block.vInfo, out, dstWidth, hLine.as<uint8_t>())) {
+            ++written;
+            out += outStride;
+        }
+    }
+}
