@@ -311,3 +311,122 @@ TEST(LucasKanade, DerivativeKernel)
 }
 
 } // namespace
+
+// ---- Block matching ----------------------------------------------------------------------
+
+namespace {
+
+struct Vectors {
+    uint32_t n = 0;
+    std::vector<uint32_t> lx = std::vector<uint32_t>(64, 0xEEEEEEEE), ly = lx, mx = lx, my = lx;
+};
+
+// Brute force from the definition: every offset of the full search range
+// around the centre, in raster order after the centre, strict improvement.
+Vectors bruteForce(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t w, uint32_t h,
+                   uint32_t shift, uint32_t l, uint32_t t, uint32_t r, uint32_t btm, int64_t sw, int64_t sh,
+                   int64_t step, const Vectors* prev)
+{
+    Vectors v;
+    for (uint32_t y = (t / shift) * shift; y < btm; y += shift)
+        for (uint32_t x = (l / shift) * shift; x < r; x += shift) {
+            if (x + 16 > w || y + 16 > h) continue;
+            const int64_t cx = prev ? int32_t(prev->mx[v.n]) : 0, cy = prev ? int32_t(prev->my[v.n]) : 0;
+            auto cost = [&](int64_t dx, int64_t dy) -> int64_t {
+                if (int64_t(x) + dx < 0 || int64_t(x) + dx + 16 > w || int64_t(y) + dy < 0 || int64_t(y) + dy + 16 > h)
+                    return -1;
+                int64_t s = 0;
+                for (int64_t j = 0; j < 16; ++j)
+                    for (int64_t i = 0; i < 16; ++i)
+                        s += std::abs(int(a[(y + j) * w + x + i]) - int(b[(y + dy + j) * w + x + dx + i]));
+                return s;
+            };
+            int64_t best = cost(cx, cy), bx = cx, by = cy;
+            if (best < 0) bx = by = 0;
+            for (int64_t oy = -(sh / 2); oy <= sh / 2; oy += step)
+                for (int64_t ox = -(sw / 2); ox <= sw / 2; ox += step) {
+                    const int64_t k = cost(cx + ox, cy + oy);
+                    if (k >= 0 && (best < 0 || k < best)) {
+                        best = k;
+                        bx = cx + ox;
+                        by = cy + oy;
+                    }
+                }
+            v.lx[v.n] = x;
+            v.ly[v.n] = y;
+            v.mx[v.n] = uint32_t(int32_t(bx));
+            v.my[v.n] = uint32_t(int32_t(by));
+            ++v.n;
+        }
+    return v;
+}
+
+TEST(BlockFlow, AgreesWithBruteForce)
+{
+    const std::vector<uint8_t> a = frame(0, 0), b = frame(3, -2);
+    struct Case {
+        uint32_t l, t, r, btm, shift, sw, sh, step;
+    };
+    for (const Case& c : {Case{0, 0, 120, 96, 16, 8, 8, 1}, Case{10, 7, 100, 70, 20, 12, 6, 2},
+                          Case{0, 0, 64, 64, 32, 0, 0, 0}, Case{50, 40, 120, 96, 24, 200, 200, 5}}) {
+        Vectors got;
+        ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(a.data(), b.data(), kW, kH, kW, c.l, c.t, c.r, c.btm, c.shift, c.sw,
+                                               c.sh, c.step, 0, &got.n, got.lx.data(), got.ly.data(), got.mx.data(),
+                                               got.my.data()),
+                  0);
+        const Vectors want = bruteForce(a, b, kW, kH, c.shift, c.l, c.t, c.r, c.btm, c.sw, c.sh, c.step ? c.step : 1,
+                                        nullptr);
+        ASSERT_EQ(got.n, want.n);
+        EXPECT_EQ(got.lx, want.lx);
+        EXPECT_EQ(got.ly, want.ly);
+        EXPECT_EQ(got.mx, want.mx);
+        EXPECT_EQ(got.my, want.my);
+        // Around the previous vectors, searched again.
+        Vectors again = got;
+        ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(a.data(), b.data(), kW, kH, kW, c.l, c.t, c.r, c.btm, c.shift, 4, 4, 1,
+                                               1, &again.n, again.lx.data(), again.ly.data(), again.mx.data(),
+                                               again.my.data()),
+                  0);
+        const Vectors want2 = bruteForce(a, b, kW, kH, c.shift, c.l, c.t, c.r, c.btm, 4, 4, 1, &got);
+        EXPECT_EQ(again.mx, want2.mx);
+        EXPECT_EQ(again.my, want2.my);
+    }
+    // Interior blocks of a wide search find the true shift (3, -2).
+    Vectors v;
+    ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(a.data(), b.data(), kW, kH, kW, 32, 32, 80, 60, 16, 10, 10, 1, 0, &v.n,
+                                           v.lx.data(), v.ly.data(), v.mx.data(), v.my.data()),
+              0);
+    ASSERT_GT(v.n, 0u);
+    for (uint32_t k = 0; k < v.n; ++k) {
+        EXPECT_EQ(int32_t(v.mx[k]), 3);
+        EXPECT_EQ(int32_t(v.my[k]), -2);
+    }
+}
+
+// Ties keep the centre (a flat pair of frames gives zero vectors); refusals
+// write nothing.
+TEST(BlockFlow, TiesAndRefusals)
+{
+    const std::vector<uint8_t> flat(size_t{kW} * kH, 50);
+    Vectors v;
+    ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(flat.data(), flat.data(), kW, kH, kW, 0, 0, 40, 40, 16, 8, 8, 1, 0, &v.n,
+                                           v.lx.data(), v.ly.data(), v.mx.data(), v.my.data()),
+              0);
+    EXPECT_EQ(v.n, 9u);
+    for (uint32_t k = 0; k < v.n; ++k) EXPECT_EQ(v.mx[k] | v.my[k], 0u);
+    struct Bad {
+        uint32_t stride, l, t, r, btm, shift;
+    };
+    for (const Bad& b : {Bad{kW, 0, 0, 40, 40, 0}, Bad{kW, 40, 0, 40, 40, 16}, Bad{kW, 0, 40, 40, 40, 16},
+                         Bad{kW - 1, 0, 0, 40, 40, 16}}) {
+        Vectors q;
+        EXPECT_EQ(nrkTrackBMOpticalFlow16x16u8(flat.data(), flat.data(), kW, kH, b.stride, b.l, b.t, b.r, b.btm,
+                                               b.shift, 8, 8, 1, 0, &q.n, q.lx.data(), q.ly.data(), q.mx.data(),
+                                               q.my.data()),
+                  -1);
+        EXPECT_EQ(q.n, 0u);
+        EXPECT_EQ(q.lx[0], 0xEEEEEEEEu);
+    }
+}
+
+} // namespace

@@ -18,8 +18,9 @@
 // oriented box rounded to integers: centre, size (columns across, rows
 // along the main axis), angle in degrees in [0, 180).
 //
-// Moments: byte images are summed exactly in 64-bit integers; 32-bit and
-// float images in double. Every size and position is handled in 64 bits, so
+// Moments: byte images are summed exactly in 64-bit integers (exact while
+// the second moments fit, i.e. for any image that fits in memory below about
+// a million columns); 32-bit and float images in double. Every size and position is handled in 64 bits, so
 // a window or stride at the type limits cannot overflow; an image or window
 // of zero width or height is refused (0) with nothing written.
 #include "common/norlakRemoteApi.h"
@@ -46,13 +47,13 @@ Rect intersect(Rect a, int64_t width, int64_t height)
     return {x1, y1, w, h};
 }
 
-// Nearest integer, ties to even, saturated to int64 range that positions
-// can use (a NaN gives 0).
+// Nearest integer, ties to even, saturated to +-2^60 so that the sums and
+// doublings of positions below cannot overflow (a NaN gives 0).
 int64_t roundEven(double v)
 {
     if (!(v == v)) return 0;
-    if (v >= 0x1p62) return int64_t{1} << 62;
-    if (v <= -0x1p62) return -(int64_t{1} << 62);
+    if (v >= 0x1p60) return int64_t{1} << 60;
+    if (v <= -0x1p60) return -(int64_t{1} << 60);
     return static_cast<int64_t>(std::nearbyint(v));
 }
 
@@ -112,7 +113,7 @@ uint32_t meanShift(const T* src, uint32_t width, uint32_t height, uint32_t strid
         dy = ny - cur.y;
         cur.x = nx;
         cur.y = ny;
-        if (dx * dx + dy * dy < eps) break;
+        if (double(dx) * double(dx) + double(dy) * double(dy) < double(eps)) break;
     }
     window->x = static_cast<int32_t>(cur.x);
     window->y = static_cast<int32_t>(cur.y);

@@ -250,7 +250,8 @@ Outcome track(const uint8_t* src1, const uint8_t* src2, uint32_t width, uint32_t
     }
     if (dxPyr && dyPyr)
         for (int32_t l = 0; l < nLevels; ++l) {
-            if (!dxPyr[l].ptr || !dyPyr[l].ptr || dxPyr[l].width != levels[l].w || dyPyr[l].width != levels[l].w ||
+            if (!dxPyr[l].ptr || !dyPyr[l].ptr || uint64_t{levels[l].w} * 4 > UINT32_MAX ||
+                dxPyr[l].width != levels[l].w || dyPyr[l].width != levels[l].w ||
                 dxPyr[l].height != levels[l].h || dyPyr[l].height != levels[l].h) {
                 loseAll();
                 return Outcome::kRefused;
