@@ -7,13 +7,17 @@
 #                              beyond the OpenCV modules the tests use, and the
 #                              arm64 runtimes the aarch64 benchmark program
 #                              links (scripts/bench.sh --aarch64)
+#   scripts/setup.sh --fuzz    additionally clang and its fuzzer runtime
+#                              (scripts/fuzz.sh)
 set -euo pipefail
 
 BENCH=0
+FUZZ=0
 for arg in "$@"; do
   case "$arg" in
     --bench) BENCH=1 ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    --fuzz) FUZZ=1 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) echo "setup.sh: unknown argument: $arg" >&2; exit 2 ;;
   esac
 done
@@ -22,6 +26,7 @@ done
 PKGS=(
   build-essential cmake ninja-build g++ pkg-config
   libglib2.0-dev libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev
+  python3
 )
 # OpenCV, the peer the native tests cross-check against (modules only; the
 # umbrella libopencv-dev would pull in every module and GUI toolkit).
@@ -50,6 +55,9 @@ if [ "$BENCH" = 1 ]; then
     libopencv-calib3d406:arm64 libopencv-features2d406:arm64
     libopencv-video406:arm64 libopencv-flann406:arm64
   )
+fi
+if [ "$FUZZ" = 1 ]; then
+  PKGS+=(clang-14 libclang-rt-14-dev)
 fi
 
 SUDO=()

@@ -1031,6 +1031,19 @@ TEST_P(PixelConversions, MatchesTheDefinitionAndNeonMatchesC)
 
 INSTANTIATE_TEST_SUITE_P(All, PixelConversions, testing::ValuesIn(kPixelConversions), CaseName());
 
+// An image of no columns may claim billions of rows at any stride: no row is
+// visited (walking them took minutes and stepped the pointers outside any
+// address range).
+TEST_P(PixelConversions, EmptyRowsAreNotWalked)
+{
+    const PixelConversion& cv = GetParam();
+    forEachBinding([&](Binding) {
+        uint8_t src[4] = {1, 2, 3, 4}, dst[4] = {9, 9, 9, 9};
+        cv.entry(src, 0, 0xFFFFFFFFu, 0x7FFFFFFFu, dst, 0x7FFFFFFFu);
+        EXPECT_EQ(Bytes(dst, dst + 4), Bytes(4, 9));
+    });
+}
+
 // (255, 0, 0) gives gray 76 and Y, Cr, Cb 76, 255 (256 limited), 85; white
 // gives 255 and 255, 128, 128; the swap of (10, 20, 30, 40) is (20, 10, 40,
 // 30). Rows of 17 pixels; the status forms agree and succeed.

@@ -1329,6 +1329,13 @@ TEST(EntryEdgesMended, WrappingSizesAreRefused)
              nrkFilterCanny3x3u8_v3(A, 0x80000000u, 8, 0, B, 0, DX16, DY16, 0, 1, 2);
              return log.messages("norlak_lib_log").size() == 1;
          }},
+        // srcStride counts floats: 2^30+1 of them are 4 bytes once made bytes.
+        {"float Sobel first version, stride 2^30+1 floats", fakes(nrkFuncTable.nrkImageGradientSobelPlanarf32f32_v2_),
+         [] {
+             LogCapture log;
+             nrkImageGradientSobelPlanarf32f32(F9, 8, 4, 0x40000001u, DXF, DYF);
+             return log.messages("norlak_lib_log").size() == 1;
+         }},
         {"mean shift s32, width 2^30", fakes(nrkFuncTable.nrkMeanShifts32_),
          [] { return nrkMeanShifts32(S32A, 0x40000000u, 1, 0, &g_window, kCriteria) == 0; }},
         {"Harris score, width 2^30", fakes(nrkFuncTable.nrkCornerHarrisScoreu8_),

@@ -53,6 +53,13 @@ TEST(Average, HandComputedExtremesAndEmptyImages)
         EXPECT_EQ(avg, 0.0f);
         nrkAverages32(s, 2, 0, 8, &avg);
         EXPECT_EQ(avg, 0.0f);
+        // Billions of empty rows at the largest stride: no row is visited.
+        avg = -1;
+        nrkAverages32(s, 0, 0xFFFFFFFFu, 0xFFFFFFFCu, &avg);
+        EXPECT_EQ(avg, 0.0f);
+        avg = -1;
+        nrkAverageu8(u, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, &avg);
+        EXPECT_EQ(avg, 0.0f);
     });
 }
 
@@ -280,6 +287,13 @@ TEST(SpatialHistogram, GridsWithoutCellsAndBinsBeyondTheLevels)
         EXPECT_EQ(hist[300 + 280], 0.0f);
         nrkImageSpatialHistogramu8(img.data(), 6, 3, 6, 300, 7, 1, hist.data());
         EXPECT_EQ(hist[200], 0.0f);
+        // No bins: nothing is written, and the largest grid is not walked
+        // cell by cell (which would take hours).
+        hist[0] = -1.0f;
+        EXPECT_EQ(nrkImageSpatialHistogramu8_v2(img.data(), 6, 3, 6, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, hist.data(), 1.0f),
+                  NORLAK_SUCCESS);
+        nrkImageSpatialHistogramu8(img.data(), 6, 3, 6, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, hist.data());
+        EXPECT_EQ(hist[0], -1.0f);
     });
 }
 

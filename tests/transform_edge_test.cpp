@@ -132,6 +132,26 @@ TEST(EdgeWeighting, ExtremeLLGradientsNeedThirtyTwoBits)
     }
 }
 
+// Detail coefficients of -32768: their magnitude 32768 is the lane minimum
+// taken as unsigned (the vector absolute value wraps it to itself).
+TEST(EdgeWeighting, MostNegativeDetailsWeighLikeTheirMagnitude)
+{
+    const size_t w = 24, h = 8, cw = 12, ch = 4;
+    const Params p{1000, 1u << 20, 0, 0, 1};
+    Map m(h, std::vector<int>(w, -32768));
+    for (size_t i = 0; i < ch; ++i)
+        for (size_t j = 0; j < cw; ++j) m[i][j] = 100; // flat LL: no gradient
+    Map expected = m;
+    for (size_t i = 0; i < h; ++i)
+        for (size_t j = 0; j < w; ++j)
+            if (i >= ch || j >= cw) expected[i][j] = weighed(-32768, 0, 0, p);
+    forEachBinding([&](Binding) {
+        Map got = m;
+        run(got, p);
+        EXPECT_EQ(got, expected);
+    });
+}
+
 TEST(EdgeWeighting, StatedCases)
 {
     for (size_t w : {9, 10})

@@ -999,12 +999,29 @@ TEST(RemapFixture, ZeroSizes)
                       NORLAK_SUCCESS);
             EXPECT_EQ(payloadOf(none), before);
         }
+        // Points within half a pixel before column and row 0 round to pixel
+        // 0, which an image of no columns or no rows does not have.
+        const Maps nearZero = pointMaps({{-0.25f, -0.25f}, {-0.25f, 0.0f}, {0.0f, -0.25f}});
+        Plane out(3, 1, kPadded, 1);
+        EXPECT_EQ(remap(src, 0, 4, out, nearZero, NN, CONST, 77), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(out, 0), Bytes(3, 77));
+        EXPECT_EQ(remap(src, 4, 0, out, nearZero, NN, CONST, 78), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(out, 0), Bytes(3, 78));
+        for (uint32_t w : {0u, 1u}) {
+            Plane rgba(12, 1, kPadded, 1);
+            nrkRemapRGBA8888NNu8(src.data(), w, 1 - w, 16, rgba.data(), 3, 1, rgba.stride(), nearZero.x.data(),
+                                 nearZero.y.data(), nearZero.stride);
+            EXPECT_EQ(rowOf(rgba, 0), Bytes(12, 0));
+        }
         for (auto rgbaRemap : {nrkRemapRGBA8888NNu8, nrkRemapRGBA8888BLu8}) {
             Plane rgba(12, 1, kPadded, 1);
             rgbaRemap(src.data(), 0, 0, 16, rgba.data(), 3, 1, rgba.stride(), maps.x.data(), maps.y.data(), maps.stride);
             EXPECT_EQ(rowOf(rgba, 0), Bytes(12, 0));
             const Bytes before = payloadOf(rgba);
             rgbaRemap(src.data(), 1, 4, 16, rgba.data(), 0, 1, rgba.stride(), maps.x.data(), maps.y.data(), maps.stride);
+            // Billions of rows of no pixels are not walked.
+            rgbaRemap(src.data(), 1, 4, 16, rgba.data(), 0, 0xFFFFFFFFu, 0x7FFFFFFFu, maps.x.data(), maps.y.data(),
+                      0x7FFFFFFFu);
             EXPECT_EQ(payloadOf(rgba), before);
         }
     });

@@ -517,7 +517,11 @@ void nrkImageGradientSobelPlanarf32f32(const float32_t* __restrict src, uint32_t
     NRK_RULE_DSPX(srcStride * srcHeight <= kSmallArea || srcHeight < 3 || notMultiple(4, srcWidth, srcStride) ||
                   notMultiple(8, dx, dy) || notMultiple(4, src));
     NRK_RULE_GPU(notMultiple(16, src, dx, dy) || notMultiple(8, srcWidth));
-    NRK_CHECK(src && srcWidth && srcHeight && srcStride >= srcWidth && dx && dy);
+    // srcStride counts floats and reaches the member as bytes: a stride whose
+    // byte count does not fit 32 bits would wrap to a short one, so it is
+    // refused (srcWidth <= srcStride then fits as well).
+    NRK_CHECK_TEXT("src && srcWidth && srcHeight && srcStride >= srcWidth && dx && dy",
+                   src && srcWidth && srcHeight && srcStride >= srcWidth && srcStride <= UINT32_MAX / 4 && dx && dy);
     NRK_CALL(ImageGradientSobelPlanarf32f32_v2, src, srcWidth, srcHeight, srcStride * 4, dx, dy, srcWidth * 4);
 }
 

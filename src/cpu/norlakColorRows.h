@@ -254,10 +254,12 @@ inline void toRgbFrom(const uint8_t* y, const uint8_t* c0, const uint8_t* c1, ui
 using RowKernel = void (*)(const uint8_t* src, uint8_t* dst, uint32_t length);
 
 // Runs the kernel on h rows; a zero stride is the packed row. Two packed
-// images are one long row when its length fits the kernel's argument.
+// images are one long row when its length fits the kernel's argument. Rows
+// of no pixels are not visited (an empty image may claim billions of them).
 inline void walkRows(RowKernel kernel, const uint8_t* src, size_t srcStride, size_t srcPixelBytes, uint8_t* dst,
                      size_t dstStride, size_t dstPixelBytes, uint32_t w, uint32_t h)
 {
+    if (w == 0) return;
     const size_t srcRow = srcPixelBytes * w, dstRow = dstPixelBytes * w;
     if (srcStride == 0) srcStride = srcRow;
     if (dstStride == 0) dstStride = dstRow;

@@ -30,13 +30,14 @@ inline const float* mapRow(const float* map, uint32_t y, uint32_t mapStride)
 inline constexpr uint64_t kOutside = ~uint64_t{0};
 
 // Nearest neighbour, C: v ± 0.5 in double precision truncated, in [0, size).
+// (-1, 0) truncates to 0, which an image of no columns or rows lacks.
 inline bool nearestC(float v, uint32_t size, uint32_t& index)
 {
     const double d = v;
     const double r = d >= 0.0 ? d + 0.5 : d - 0.5;
     if (!(r > -1.0 && r < static_cast<double>(size))) return false;
     index = static_cast<uint32_t>(r);
-    return true;
+    return index < size;
 }
 
 // Nearest neighbour, NEON: v > -0.5 and v + 0.5 in single precision

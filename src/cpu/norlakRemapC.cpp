@@ -71,6 +71,7 @@ void nrkRemapRGBA8888NNu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHe
                            uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* mapX,
                            const float32_t* mapY, uint32_t mapStride)
 {
+    if (dstWidth == 0) return; // no pixel in any of the (up to 2^32) rows
     for (uint32_t y = 0; y < dstHeight; ++y) {
         const float* mx = mapRow(mapX, y, mapStride);
         const float* my = mapRow(mapY, y, mapStride);
@@ -89,6 +90,7 @@ void nrkRemapRGBA8888BLu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHe
                            uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* mapX,
                            const float32_t* mapY, uint32_t mapStride)
 {
+    if (dstWidth == 0) return; // no pixel in any of the (up to 2^32) rows
     for (uint32_t y = 0; y < dstHeight; ++y) {
         const float* mx = mapRow(mapX, y, mapStride);
         const float* my = mapRow(mapY, y, mapStride);

@@ -130,7 +130,10 @@ template <class K, class T>
 inline void average(const T* src, uint32_t width, uint32_t height, uint32_t strideBytes, float* avg)
 {
     std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t> s = 0;
-    for (uint32_t y = 0; y < height; ++y) s += K::sum(src + size_t{y} * (strideBytes / sizeof(T)), width);
+    // Rows of no pixels are not visited: a zero-width image may claim billions
+    // of them at a stride that steps outside any address range.
+    const uint32_t rows = width ? height : 0;
+    for (uint32_t y = 0; y < rows; ++y) s += K::sum(src + size_t{y} * (strideBytes / sizeof(T)), width);
     *avg = averageOf(static_cast<double>(s), uint64_t{width} * height);
 }
 
@@ -211,6 +214,9 @@ inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint
         if (function) logFormat(kLogError, kTagLib, "%s: a grid of %ux%u cells has no cell\n", function, gridX, gridY);
         return NORLAK_EBADPARAM;
     }
+    // No bin per cell: nothing to write, and a grid of billions of cells
+    // must not be walked for it.
+    if (numPatterns == 0) return NORLAK_SUCCESS;
     const uint32_t cw = width / gridX, ch = height / gridY;
     const uint64_t cellPixels = uint64_t{cw} * ch;
     const float scale = cellPixels ? static_cast<float>(double{factor} / static_cast<double>(cellPixels)) : 0.0f;

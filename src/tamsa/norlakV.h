@@ -133,6 +133,28 @@ NRK_EXACT_SHIFT(vqrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, true, 
 #undef vmulq_u32
 #undef vmlaq_u32
 
+// ABS wraps the lane minimum to itself; the emulation negates it as a
+// signed value, whose overflow is undefined.
+#undef vabs_s16
+#undef vabsq_s16
+#undef vabsq_s32
+#define NRK_EXACT_ABS(name, V, T, N, load, store) \
+    inline V name(V a) \
+    { \
+        T x[N]; \
+        store(x, a); \
+        for (int i = 0; i < N; ++i) { \
+            using U = std::make_unsigned_t<T>; \
+            const U u = static_cast<U>(x[i]); \
+            x[i] = static_cast<T>(x[i] < 0 ? static_cast<U>(U{0} - u) : u); \
+        } \
+        return load(x); \
+    }
+NRK_EXACT_ABS(vabs_s16, int16x4_t, int16_t, 4, simde_vld1_s16, simde_vst1_s16)
+NRK_EXACT_ABS(vabsq_s16, int16x8_t, int16_t, 8, simde_vld1q_s16, simde_vst1q_s16)
+NRK_EXACT_ABS(vabsq_s32, int32x4_t, int32_t, 4, simde_vld1q_s32, simde_vst1q_s32)
+#undef NRK_EXACT_ABS
+
 inline int32x4_t vcvtmq_s32_f32(float32x4_t a) { return simde_vcvtq_s32_f32(simde_vrndmq_f32(a)); }
 inline float32x4_t vdivq_f32(float32x4_t a, float32x4_t b)
 {

@@ -1,0 +1,550 @@
+#include "fuzzEngine.h"
+
+#include "common/norlakLog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <regex>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NRK_FUZZ_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(NRK_FUZZ_SANITIZED)
+#define NRK_FUZZ_SANITIZED 1
+#endif
+#ifdef NRK_FUZZ_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace nrkfuzz {
+
+int g_fakeSlot = -1;
+
+namespace {
+
+// Total bytes of one call's buffers; beyond it the implementation is not run
+// (the entry's checks and refusals still are).
+constexpr Z kMaxTotal = Z(4) << 20;
+constexpr size_t kFrontGuard = 32;
+
+bool g_counting = false;
+bool g_quiet = false;
+bool g_verbose = false;
+size_t g_faults = 0;
+size_t g_libRecords = 0;
+int g_bound = -1;
+std::regex* g_filter = nullptr;
+
+uint8_t guardByte(size_t offset) { return static_cast<uint8_t>(0x5A ^ (offset * 29)); }
+
+void sink(int, const char* tag, const char*)
+{
+    if (tag && std::strcmp(tag, nrk::kTagLib) == 0) ++g_libRecords;
+}
+
+void bind(Binding binding)
+{
+    if (g_bound == static_cast<int>(binding)) return;
+    // C: the ARM unit mode (every function and helper on C); NEON: the
+    // CPU-performance mode.
+    nrkSetOperationMode(binding == Binding::C ? static_cast<nrkOperationMode>(0x80000002)
+                                              : NORLAK_OP_CPU_PERFORMANCE);
+    g_bound = static_cast<int>(binding);
+}
+
+const char* nameOf(Binding b) { return b == Binding::C ? "C" : "NEON"; }
+
+std::string toString(Z v)
+{
+    if (v < 0) return "-" + toString(-v);
+    std::string s;
+    do {
+        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    return s;
+}
+
+uint64_t mask(uint64_t v, size_t bytes) { return bytes >= 8 ? v : v & ((uint64_t(1) << (bytes * 8)) - 1); }
+
+// Values near the limits of an integer type of the given width.
+uint64_t limit(uint8_t pick, size_t bytes, bool isSigned)
+{
+    const uint64_t max = bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (bytes * 8)) - 1;
+    if (isSigned) {
+        const uint64_t smax = max >> 1;
+        const uint64_t values[] = {max /* -1 */, smax, smax + 1 /* min */, smax + 2, max - 1, smax / 2 + 1, smax - 1};
+        return values[pick % std::size(values)];
+    }
+    const uint64_t values[] = {max, max - 1, max / 2, max / 2 + 1, max / 4 + 1, 0x10000, 0xFFFF, 0x10001,
+                               0x40000001, 0x80000000, 0x7FFFFFFF, 0x55555556, 0x1000001};
+    return values[pick % std::size(values)];
+}
+
+Z clampZ(Z v) { return v < 0 ? Z(0) : v; }
+
+// True when the entry's allow-list names this output.
+bool mayDiffer(const Entry& e, const std::string& name)
+{
+    const std::string list = std::string(" ") + e.differsIn + " ";
+    return e.differs[0] && list.find(" " + name + " ") != std::string::npos;
+}
+
+} // namespace
+
+bool Result::same(const Result& o) const
+{
+    if (kind != o.kind) return false;
+    if (kind == kReal) {
+        float a, b;
+        const uint32_t x = static_cast<uint32_t>(bits), y = static_cast<uint32_t>(o.bits);
+        std::memcpy(&a, &x, 4);
+        std::memcpy(&b, &y, 4);
+        if (std::isnan(a) && std::isnan(b)) return true;
+    }
+    return bits == o.bits;
+}
+
+std::string Result::text() const
+{
+    char t[64];
+    switch (kind) {
+    case kNone: return "void";
+    case kStatus: std::snprintf(t, sizeof t, "status %d", static_cast<int32_t>(bits)); break;
+    case kInteger: std::snprintf(t, sizeof t, "%lld", static_cast<long long>(bits)); break;
+    case kPointer: std::snprintf(t, sizeof t, "%p", reinterpret_cast<void*>(bits)); break;
+    case kReal: {
+        float f;
+        const uint32_t x = static_cast<uint32_t>(bits);
+        std::memcpy(&f, &x, 4);
+        std::snprintf(t, sizeof t, "%.9g (0x%08X)", static_cast<double>(f), x);
+        break;
+    }
+    }
+    return t;
+}
+
+// The call in progress, described when a sanitizer ends the process.
+const Run* g_current = nullptr;
+Binding g_currentBinding = Binding::C;
+
+void describeOnDeath()
+{
+    if (g_current)
+        std::fprintf(stderr, "nrkfuzz: the process ended in a call under %s:\n    %s\n", nameOf(g_currentBinding),
+                     g_current->describe().c_str());
+}
+
+Run::Run(const Entry& entry, Input& input, uint8_t mode) : entry_(entry), input_(input), mode_(mode)
+{
+    static const bool once = [] {
+        nrk::setLogSink(&sink);
+#ifdef NRK_FUZZ_SANITIZED
+        __sanitizer_set_death_callback(&describeOnDeath);
+#endif
+        return true;
+    }();
+    (void)once;
+    shaped_ = entry.missing[0] == '\0';
+    g_current = this;
+}
+
+Run::~Run()
+{
+    g_current = nullptr;
+    for (Buffer& b : buffers_) std::free(b.block);
+}
+
+void Run::work(Z operations)
+{
+    if (operations > (Z(1) << 25)) {
+        fits_ = false;
+        noteText("work", "too much to run");
+    }
+}
+
+uint64_t Run::note(const char* name, uint64_t value, bool isSigned, size_t bytes)
+{
+    value = mask(value, bytes);
+    char t[32];
+    if (isSigned) {
+        int64_t s = static_cast<int64_t>(value << (64 - bytes * 8)) >> (64 - bytes * 8);
+        std::snprintf(t, sizeof t, "%lld", static_cast<long long>(s));
+        value = static_cast<uint64_t>(s);
+    } else {
+        std::snprintf(t, sizeof t, "%llu", static_cast<unsigned long long>(value));
+    }
+    args_.emplace_back(name, t);
+    return value;
+}
+
+void Run::noteText(const char* name, const std::string& text) { args_.emplace_back(name, text); }
+
+uint64_t Run::drawDim(size_t bytes, bool isSigned)
+{
+    static const uint16_t special[] = {1,  2,  3,  4,  5,   6,   7,   8,   9,   15,  16,  17,   23,   31,   32,   33,
+                                       63, 64, 65, 96, 127, 128, 129, 255, 256, 257, 511, 1023, 1024, 4095, 4096, 4097};
+    const uint8_t c = input_.byte();
+    if (c < 112) return 1 + input_.byte() % 24;
+    if (c < 176) return input_.u16() % 300;
+    if (c < 192) return 0;
+    if (c < 216) return special[input_.byte() % std::size(special)];
+    if (c < 240) return limit(input_.byte(), bytes, isSigned);
+    return input_.u64();
+}
+
+uint64_t Run::drawInteger(size_t bytes, bool isSigned)
+{
+    const uint8_t c = input_.byte();
+    if (c < 128) {
+        const int v = input_.byte() % 24;
+        return static_cast<uint64_t>(isSigned ? v - 4 : v);
+    }
+    if (c < 192) return input_.u64();
+    if (c < 224) return limit(input_.byte(), bytes, isSigned);
+    static const uint16_t special[] = {0, 1, 2, 3, 7, 8, 15, 16, 31, 32, 127, 128, 255, 256, 1000, 32767};
+    return special[input_.byte() % std::size(special)];
+}
+
+uint64_t Run::drawStride(Z packed, size_t elem, size_t bytes)
+{
+    const uint64_t p = static_cast<uint64_t>(clampZ(packed) > Z(~uint64_t(0)) ? Z(~uint64_t(0)) : clampZ(packed));
+    const uint8_t c = input_.byte();
+    if (c < 80) return 0;
+    if (c < 130) return p;
+    if (c < 170) return p + elem * (1 + input_.byte() % 16);
+    if (c < 185) return p + 1 + input_.byte() % 7;
+    if (c < 205) return p - elem * (1 + input_.byte() % 2);
+    if (c < 215) return p | 1;
+    if (c < 230) return input_.u16() % 2048;
+    if (c < 245) return limit(input_.byte(), bytes, false);
+    return input_.u64();
+}
+
+int64_t Run::drawEnum()
+{
+    const uint8_t c = input_.byte();
+    if (c < 200) return input_.byte() % 12;
+    const int64_t values[] = {-1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 0x100, -2};
+    return values[input_.byte() % std::size(values)];
+}
+
+double Run::drawReal(const char* name)
+{
+    const float values[] = {0.0f,   1.0f,  -1.0f, 0.5f,  2.0f,  3.0f, 0.25f, 255.0f, -0.0f,
+                            1e-30f, 1e30f, 3e38f, 10.0f, 0.1f, -0.5f, 100.0f};
+    const uint8_t c = input_.byte();
+    float f;
+    if (c < 160)
+        f = values[input_.byte() % std::size(values)];
+    else if (c < 200)
+        f = static_cast<float>(static_cast<int16_t>(input_.u16())) / 1024.0f;
+    else if (c < 220) {
+        const float odd[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+        f = odd[input_.byte() % std::size(odd)];
+    } else {
+        const uint32_t b = input_.u32();
+        std::memcpy(&f, &b, sizeof f);
+    }
+    char t[32];
+    std::snprintf(t, sizeof t, "%.9g", static_cast<double>(f));
+    args_.emplace_back(name, t);
+    return f;
+}
+
+void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride, size_t elem, bool floating,
+                     bool checked, bool real, size_t alignment, size_t unit)
+{
+    const uint8_t nullPick = input_.byte();
+    uint8_t misalign = input_.byte() % 16;
+    const uint8_t fill = input_.byte();
+    const uint32_t seed = input_.u32();
+
+    Buffer b;
+    b.name = name;
+    b.source = source;
+    b.checked = checked;
+    b.real = real;
+    b.rows = rows;
+    b.rowBytes = rowBytes;
+    b.stride = stride;
+    b.elem = elem;
+    b.floating = floating;
+    if (nullPick % 32 == 31) {
+        noteText(name, "null");
+        buffers_.push_back(std::move(b));
+        return nullptr;
+    }
+    Z size = 0;
+    if (rows > 0 && rowBytes > 0) size = (rows - 1) * stride + rowBytes;
+    if (!real) shaped_ = false;
+    // Negative strides (int32 stride arguments) place rows before the
+    // pointer; such calls are not run (their entries' checks still are).
+    if (size < 0 || (rows > 1 && stride < 0) || total_ + size > kMaxTotal) {
+        fits_ = false;
+        size = 0;
+    }
+    total_ += size;
+    const size_t align = alignment ? alignment : elem >= 8 ? 8 : elem >= 4 ? 4 : elem >= 2 ? 2 : 1;
+    misalign -= misalign % align;
+    b.front = kFrontGuard + misalign;
+    b.size = static_cast<size_t>(size);
+    b.block = static_cast<uint8_t*>(std::malloc(b.front + b.size));
+    b.initial.resize(b.front + b.size);
+    if (real && b.size > 0) {
+        // Rows of a block that fits lie less than its size apart; they advance
+        // by the stride in whole elements (rounded down).
+        b.row = static_cast<size_t>(b.rowBytes);
+        b.step = b.rows > 1 ? static_cast<size_t>(b.stride) : 0;
+        b.step -= b.step % (unit ? unit : elem);
+        b.rowCount = static_cast<size_t>(b.rows);
+    }
+    uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 1;
+    uint8_t* bytes = b.initial.data();
+    for (size_t i = 0; i < b.front; ++i) bytes[i] = guardByte(i);
+    uint8_t* payload = bytes + b.front;
+    switch (fill % 8) {
+    case 4: std::memset(payload, 0, b.size); break;
+    case 5: std::memset(payload, 0xFF, b.size); break;
+    default:
+        for (size_t at = 0; at < b.size; at += 8) {  // xorshift64*: eight bytes a step
+            state ^= state >> 12, state ^= state << 25, state ^= state >> 27;
+            const uint64_t bits = state * 0x2545F4914F6CDD1DULL;
+            const size_t n = std::min<size_t>(8, b.size - at);
+            for (size_t k = 0; k < n; ++k) {
+                const uint8_t r = static_cast<uint8_t>(bits >> (8 * k));
+                payload[at + k] = fill % 8 == 6 ? r % 4 : fill % 8 == 7 ? static_cast<uint8_t>(at + k) : r;
+            }
+        }
+        break;
+    }
+    // Padding between rows holds the guard pattern.
+    b.forEachGap([&](size_t begin, size_t end) {
+        for (size_t at = begin; at < end; ++at) payload[at] = guardByte(b.front + at);
+    });
+    std::memcpy(b.block, b.initial.data(), b.initial.size());
+    noteText(name, real ? "[" + toString(rows) + " rows of " + toString(rowBytes) + " B, stride " + toString(stride) +
+                              (size == 0 && !fits_ ? ", too large" : "") + "]"
+                        : "[placeholder]");
+    void* p = b.block + b.front;
+    buffers_.push_back(std::move(b));
+    return p;
+}
+
+void Run::resetBuffers()
+{
+    for (Buffer& b : buffers_)
+        if (b.block) std::memcpy(b.block, b.initial.data(), b.initial.size());
+}
+
+std::string Run::describe() const
+{
+    std::string s = std::string(entry_.name) + "(";
+    for (size_t i = 0; i < args_.size(); ++i) s += (i ? ", " : "") + args_[i].first + "=" + args_[i].second;
+    return s + ")";
+}
+
+void Run::fault(Binding binding, const std::string& what)
+{
+    ++g_faults;
+    if (g_quiet) return;
+    std::fprintf(stderr, "nrkfuzz: FAULT %s under %s: %s\n    %s\n", entry_.name, nameOf(binding), what.c_str(),
+                 describe().c_str());
+    std::fflush(stderr);
+    if (!g_counting) std::abort();
+}
+
+void Run::checkBuffers(Binding binding, bool untouched)
+{
+    for (Buffer& b : buffers_) {
+        if (!b.block) continue;
+        const uint8_t* now = b.block;
+        const uint8_t* was = b.initial.data();
+        for (size_t i = 0; i < b.front; ++i)
+            if (now[i] != was[i]) {
+                fault(binding, b.name + ": byte " + std::to_string(b.front - i) + " before the first row was written");
+                break;
+            }
+        const uint8_t* p = now + b.front;
+        const uint8_t* q = was + b.front;
+        if (b.source || untouched) {
+            if (std::memcmp(p, q, b.size) == 0) continue;
+            size_t i = 0;
+            while (p[i] == q[i]) ++i;
+            fault(binding, b.name + (b.source ? ": source byte " : ": byte ") + std::to_string(i) +
+                               (b.source ? " changed" : " written by a refused call"));
+            continue;
+        }
+        bool reported = false;
+        b.forEachGap([&](size_t begin, size_t end) {
+            if (reported || std::memcmp(p + begin, q + begin, end - begin) == 0) return;
+            size_t i = begin;
+            while (p[i] == q[i]) ++i;
+            const size_t r = b.step ? std::min(i / b.step, b.rowCount - 1) : 0;
+            fault(binding, b.name + ": byte " + std::to_string(i - r * b.step - b.row) + " after the payload of row " +
+                               std::to_string(r) + " was written");
+            reported = true;
+        });
+    }
+}
+
+void Run::execute(const std::function<Result()>& invoke)
+{
+    Stats& st = stats();
+    ++st.runs;
+    Binding order[2] = {Binding::C, Binding::Neon};
+    size_t count = 2;
+    switch (mode_ % 4) {
+    case 1: order[0] = Binding::Neon, order[1] = Binding::C; break;
+    case 2: count = 1; break;
+    case 3: order[0] = Binding::Neon, count = 1; break;
+    default: break;
+    }
+    Result results[2];
+    bool accepted[2] = {false, false};
+    for (size_t k = 0; k < count; ++k) {
+        const Binding binding = order[k];
+        const int bi = static_cast<int>(binding);
+        bind(binding);
+        g_currentBinding = binding;
+
+        // The probe: recording fakes in every slot of the members tell whether
+        // the entry accepts these arguments and which slot it would call.
+        std::vector<std::vector<void*>> saved;
+        for (const Member& m : entry_.members) {
+            saved.emplace_back(m.slots, m.slots + NRK_IMPL_MAX);
+            m.installFakes(m.slots);
+        }
+        g_fakeSlot = -1;
+        const Result refusedWith = invoke();
+        const int slot = g_fakeSlot;
+        for (size_t i = 0; i < entry_.members.size(); ++i)
+            std::memcpy(entry_.members[i].slots, saved[i].data(), sizeof(void*) * NRK_IMPL_MAX);
+        bool built = false;
+        for (const auto& s : saved) built = built || (slot >= 0 && s[static_cast<size_t>(slot)] != nullptr);
+
+        // Shapes of entries whose implementation is not built yet are not
+        // confirmed by a run: their strides are not judged.
+        if (slot >= 0 && built)
+            for (const Buffer& b : buffers_)
+                if (b.block && b.real && b.checked && b.rows > 1 && b.stride < b.rowBytes)
+                    fault(binding, "accepts " + b.name + " with a stride of " + toString(b.stride) +
+                                       " bytes, shorter than its row of " + toString(b.rowBytes));
+
+        if (slot >= 0 && built && (!fits_ || !shaped_)) {
+            ++(fits_ ? st.unshaped : st.tooLarge);
+            continue;
+        }
+        resetBuffers();
+        g_libRecords = 0;
+        if (g_verbose) std::printf("%s under %s:\n    %s\n", entry_.name, nameOf(binding), describe().c_str());
+        const Result r = invoke();
+        if (g_verbose)
+            std::printf("    %s, returned %s\n", slot < 0 ? "refused" : built ? "ran" : "refused as unbuilt",
+                        r.text().c_str());
+        if (slot < 0) {
+            ++st.refused;
+            if (!r.same(refusedWith))
+                fault(binding, "a refused call returned " + r.text() + ", not its refusal " + refusedWith.text());
+            if (r.kind == Result::kNone && g_libRecords == 0) fault(binding, "a refused call logged nothing");
+            checkBuffers(binding, true);
+        } else if (!built) {
+            ++st.unbuilt;
+            const Result expected = r.kind == Result::kStatus ? Result::of(NORLAK_EUNSUPPORTED) : entry_.refusal;
+            if (!r.same(expected))
+                fault(binding, "an unbuilt implementation returned " + r.text() + ", not " + expected.text());
+            if (g_libRecords == 0) fault(binding, "an unbuilt implementation logged nothing");
+            checkBuffers(binding, true);
+        } else {
+            ++st.executed;
+            ++executedPerEntry()[static_cast<size_t>(&entry_ - entries().data())];
+            checkBuffers(binding, false);
+            results[bi] = r;
+            accepted[bi] = true;
+            for (Buffer& b : buffers_)
+                if (b.block && !b.source) b.after[bi].assign(b.block + b.front, b.block + b.front + b.size);
+        }
+    }
+    if (!(accepted[0] && accepted[1]) || (entry_.differs[0] && !entry_.differsIn[0])) return;
+    ++st.compared;
+    const Result& c = results[0];
+    const Result& v = results[1];
+    if (c.kind == Result::kStatus) {
+        if (c.bits != v.bits) {
+            fault(Binding::Neon, "returned " + v.text() + " where C returned " + c.text());
+            return;
+        }
+        if (c.bits != NORLAK_SUCCESS) return;
+    } else if (c.kind != Result::kPointer && !c.same(v)) {
+        fault(Binding::Neon, "returned " + v.text() + " where C returned " + c.text());
+    }
+    for (Buffer& b : buffers_) {
+        if (!b.block || b.source || mayDiffer(entry_, b.name)) continue;
+        const std::vector<uint8_t>& x = b.after[0];
+        const std::vector<uint8_t>& y = b.after[1];
+        if (x == y) continue;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i] == y[i]) continue;
+            if (b.floating && b.elem == 4) {
+                const size_t at = i - i % 4;
+                float fx, fy;
+                std::memcpy(&fx, &x[at], 4);
+                std::memcpy(&fy, &y[at], 4);
+                if (std::isnan(fx) && std::isnan(fy)) {
+                    i = at + 3;
+                    continue;
+                }
+            }
+            char t[160];
+            std::snprintf(t, sizeof t, "%s byte %zu is 0x%02X under NEON, 0x%02X under C", b.name.c_str(), i, y[i],
+                          x[i]);
+            fault(Binding::Neon, t);
+            break;
+        }
+    }
+}
+
+void setFilter(const char* regex)
+{
+    delete g_filter;
+    g_filter = (regex && *regex) ? new std::regex(regex, std::regex::extended) : nullptr;
+}
+
+bool selected(size_t index) { return !g_filter || std::regex_search(entries()[index].name, *g_filter); }
+
+bool runInput(const uint8_t* data, size_t size)
+{
+    Input input(data, size);
+    const size_t index = input.u16() % entries().size();
+    if (!selected(index)) return false;
+    const uint8_t mode = input.byte();
+    const Entry& e = entries()[index];
+    Run run(e, input, mode);
+    e.run(run);
+    return true;
+}
+
+void countFaults(bool on) { g_counting = on; }
+void quiet(bool on) { g_quiet = on; }
+void verbose(bool on) { g_verbose = on; }
+size_t faultCount() { return g_faults; }
+
+Stats& stats()
+{
+    static Stats s;
+    return s;
+}
+
+std::vector<size_t>& executedPerEntry()
+{
+    static std::vector<size_t> v(entries().size());
+    return v;
+}
+
+} // namespace nrkfuzz

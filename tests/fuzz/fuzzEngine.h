@@ -1,0 +1,379 @@
+// The fuzz engine: one input drives one call of one entry point.
+//
+// Input layout: two bytes pick the entry (its index in the declaration order
+// of norlak.h), one byte the operation mode, and every further byte feeds the
+// draws of the entry's arguments in parameter order (an exhausted input draws
+// zeros, the first and most ordinary choice of every draw).
+//
+// The generated shape of an entry (genShapes.py) draws its scalars, then its
+// strides from the packed rows, then one guarded heap block per pointer,
+// exactly as large as a caller must provide, and hands the call to
+// Run::call, which runs it under the bindings the mode picked and checks:
+//   * the sanitizers see every access (blocks end where the payload ends);
+//   * bytes before a block's first row and the padding between its rows keep
+//     their guard pattern, and sources keep every byte;
+//   * a call the entry refuses (seen by running it once with recording fakes
+//     in its table member) returns what the refusal returned and leaves every
+//     destination untouched; so does a call the entry accepts while the
+//     selected implementation is not built, which must return the entry's
+//     refusal value;
+//   * a call accepted under C and under NEON leaves the same bytes and the
+//     same result in both (status results: compared when both succeed);
+//   * an entry that accepts a stride its check bounds while that stride is
+//     shorter than the row it steps over (a check that wrapped).
+#pragma once
+
+#include <norlak/norlak.h>
+
+#include "common/norlakRemoteApi.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace nrkfuzz {
+
+using Z = __int128;
+
+// A 32-bit product as an entry forms it (shape expressions).
+inline Z u32(Z v) { return Z(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+// Shape expressions: the larger and the smaller of two sizes.
+inline Z max2(Z a, Z b) { return a > b ? a : b; }
+inline Z min2(Z a, Z b) { return a < b ? a : b; }
+
+// The spelling of a parameter's type in a declaration (pointers to arrays).
+template <class T>
+using Type = T;
+
+// A result as bits, with how to compare and print it.
+struct Result {
+    enum Kind { kNone, kStatus, kInteger, kReal, kPointer } kind = kNone;
+    uint64_t bits = 0;
+
+    static Result none() { return {}; }
+    template <class R>
+    static Result of(R value)
+    {
+        Result r;
+        if constexpr (std::is_same_v<R, nrkStatus>) {
+            r.kind = kStatus;
+            r.bits = static_cast<uint32_t>(value);
+        } else if constexpr (std::is_pointer_v<R>) {
+            r.kind = kPointer;
+            r.bits = reinterpret_cast<uintptr_t>(value);
+        } else if constexpr (std::is_floating_point_v<R>) {
+            r.kind = kReal;
+            const float f = static_cast<float>(value);
+            uint32_t b;
+            std::memcpy(&b, &f, sizeof b);
+            r.bits = b;
+        } else {
+            r.kind = kInteger;
+            r.bits = static_cast<uint64_t>(static_cast<int64_t>(value));
+        }
+        return r;
+    }
+    bool same(const Result& o) const;
+    std::string text() const;
+};
+
+// A table member whose slots the probe replaces by recording fakes.
+struct Member {
+    void** slots;
+    void (*installFakes)(void** slots);
+};
+
+extern int g_fakeSlot;
+
+template <class F, int S>
+struct Fake;
+template <class R, class... A, int S>
+struct Fake<R (*)(A...), S> {
+    static R fn(A...)
+    {
+        g_fakeSlot = S;
+        if constexpr (!std::is_void_v<R>) return R{};
+    }
+};
+
+template <class F, int... S>
+void installFakesOf(void** slots, std::integer_sequence<int, S...>)
+{
+    ((reinterpret_cast<F*>(slots)[S] = &Fake<F, S>::fn), ...);
+}
+
+template <class F>
+Member member(F (&slots)[NRK_IMPL_MAX])
+{
+    return {reinterpret_cast<void**>(slots),
+            [](void** s) { installFakesOf<F>(s, std::make_integer_sequence<int, NRK_IMPL_MAX>{}); }};
+}
+
+class Run;
+struct Outcome {};
+
+struct Entry {
+    const char* name;
+    Outcome (*run)(Run&);
+    std::vector<Member> members;
+    Result refusal;       // the entry's failure value (void: none)
+    const char* missing;  // why the shape is not written ("" when it is)
+    const char* differs;    // why C and NEON may differ ("" when they may not)
+    const char* differsIn;  // the outputs that may differ (space-separated; "": all)
+};
+
+const std::vector<Entry>& entries();
+
+// Bytes of the input, zeros once it is exhausted.
+class Input {
+  public:
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    uint16_t u16() { return static_cast<uint16_t>(byte() << 8 | byte()); }
+    uint32_t u32() { return static_cast<uint32_t>(u16()) << 16 | u16(); }
+    uint64_t u64() { return static_cast<uint64_t>(u32()) << 32 | u32(); }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+enum class Binding { C, Neon };
+
+struct Buffer {
+    std::string name;
+    bool source = false;     // const: every byte must stay
+    bool checked = false;    // the entry's check bounds its stride
+    bool real = false;       // sized from its shape (not a placeholder)
+    Z rows = 0, rowBytes = 0, stride = 0;
+    size_t elem = 1;
+    bool floating = false;
+    uint8_t* block = nullptr;
+    size_t front = 0, size = 0;  // payload starts at block + front, spans size bytes
+    std::vector<uint8_t> initial;
+    std::vector<uint8_t> after[2];
+    // Layout of a sized block: rowCount rows of row bytes, step bytes apart.
+    size_t row = 0, step = 0, rowCount = 0;
+    // Calls f(begin, end) for each run of bytes outside every row's payload
+    // (offsets from the first row), in order: the padding after each row's
+    // payload up to the next row, and after the last row to the end.
+    template <class F>
+    void forEachGap(F f) const
+    {
+        if (!real || size == 0) return;
+        if (rowCount == 0) return f(size_t{0}, size);
+        const size_t last = rowCount - 1;
+        for (size_t r = step ? 0 : last; r <= last; ++r) {
+            const size_t begin = r * step + row;
+            if (begin >= size) break;
+            const size_t end = r < last ? std::min((r + 1) * step, size) : size;
+            if (begin < end) f(begin, end);
+        }
+    }
+};
+
+class Run {
+  public:
+    Run(const Entry& entry, Input& input, uint8_t mode);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    template <class T>
+    T dim(const char* name)
+    {
+        return static_cast<T>(note(name, drawDim(sizeof(T), std::is_signed_v<T>), std::is_signed_v<T>, sizeof(T)));
+    }
+    template <class T>
+    T integer(const char* name)
+    {
+        return static_cast<T>(note(name, drawInteger(sizeof(T), std::is_signed_v<T>), std::is_signed_v<T>, sizeof(T)));
+    }
+    template <class T>
+    T stride(const char* name, Z packed, size_t elem)
+    {
+        return static_cast<T>(note(name, drawStride(packed, elem, sizeof(T)), std::is_signed_v<T>, sizeof(T)));
+    }
+    template <class T>
+    T enumeration(const char* name)
+    {
+        return static_cast<T>(static_cast<int32_t>(note(name, drawEnum(), true, 4)));
+    }
+    template <class T>
+    T real(const char* name)
+    {
+        return static_cast<T>(drawReal(name));
+    }
+    template <class T>
+    T raw(const char* name)
+    {
+        T v;
+        uint8_t bytes[sizeof(T)];
+        for (auto& b : bytes) b = input_.byte();
+        std::memcpy(&v, bytes, sizeof v);
+        noteText(name, "{raw}");
+        return v;
+    }
+
+    // An estimate of the call's operations: beyond a bound the implementation
+    // is not run (as for blocks too large).
+    void work(Z operations);
+
+    template <class T>
+    T fixed(const char* name, T value)
+    {
+        noteText(name, "(fixed)");
+        return value;
+    }
+
+    // A guarded block of rows x rowBytes payload at the given stride; align
+    // (0: the element's) is a multiple the address keeps; integer elements
+    // lie in 0..bound when bound >= 0.
+    template <class P>
+    P buffer(const char* name, Z rows, Z rowBytes, Z stride, bool checked, size_t align = 0, Z bound = -1,
+             size_t unit = 0)
+    {
+        using T = std::remove_cv_t<std::remove_pointer_t<P>>;
+        constexpr size_t elem = std::is_void_v<T> ? 1 : sizeof(T);
+        void* p = addBuffer(name, std::is_const_v<std::remove_pointer_t<P>>, rows, rowBytes, stride, elem,
+                            std::is_floating_point_v<T>, checked, true, align, unit);
+        if constexpr (std::is_integral_v<T>)
+            if (p && bound >= 0) bounded(static_cast<T*>(const_cast<T*>(static_cast<const T*>(p))), bound);
+        return static_cast<P>(p);
+    }
+    // An array of count pointers (a source), each to its own guarded block
+    // of elems elements of the pointee, null now and then. Lists longer than
+    // kMaxPointers are not run.
+    template <class Q>
+    Q* pointers(const char* name, Z count, Z elems)
+    {
+        using T = std::remove_cv_t<std::remove_pointer_t<Q>>;
+        constexpr size_t elem = std::is_void_v<T> ? 1 : sizeof(T);
+        if (count > Z(kMaxPointers)) fits_ = false;
+        const Z n = count > Z(kMaxPointers) || count < 0 ? Z(0) : count;
+        const Z bytes = n * Z(sizeof(Q));
+        Q* array = static_cast<Q*>(addBuffer(name, true, 1, bytes, bytes, sizeof(Q), false, false, true, alignof(Q)));
+        if (!array) return nullptr;
+        const size_t at = buffers_.size() - 1;
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+            const std::string item = std::string(name) + "[" + std::to_string(i) + "]";
+            const Q v = static_cast<Q>(addBuffer(item.c_str(), std::is_const_v<std::remove_pointer_t<Q>>, 1,
+                                                 elems * Z(elem), elems * Z(elem), elem, std::is_floating_point_v<T>,
+                                                 false, true));
+            if (buffers_[at].size) std::memcpy(&buffers_[at].initial[buffers_[at].front + i * sizeof(Q)], &v, sizeof v);
+        }
+        Buffer& b = buffers_[at];
+        std::memcpy(b.block, b.initial.data(), b.initial.size());
+        return array;
+    }
+    static constexpr size_t kMaxPointers = 4096;
+
+    template <class P>
+    P unknown(const char* name)
+    {
+        // One element of the pointed-to type (a structure the entry's check
+        // may read), none for void.
+        using T = std::remove_pointer_t<P>;
+        if constexpr (std::is_void_v<T>)
+            return reinterpret_cast<P>(addBuffer(name, std::is_const_v<T>, 0, 0, 0, 1, false, false, false));
+        else
+            return reinterpret_cast<P>(addBuffer(name, std::is_const_v<T>, 1, sizeof(T), sizeof(T), alignof(T),
+                                                 false, false, false));
+    }
+    template <class P>
+    P handle(const char* name, const char*)
+    {
+        return unknown<P>(name);
+    }
+
+    template <class F>
+    Outcome call(F f)
+    {
+        using R = decltype(f());
+        execute([&]() -> Result {
+            if constexpr (std::is_void_v<R>) {
+                f();
+                return Result::none();
+            } else {
+                return Result::of<R>(f());
+            }
+        });
+        return {};
+    }
+
+  private:
+    void execute(const std::function<Result()>& invoke);
+    uint64_t drawDim(size_t bytes, bool isSigned);
+    uint64_t drawInteger(size_t bytes, bool isSigned);
+    uint64_t drawStride(Z packed, size_t elem, size_t bytes);
+    int64_t drawEnum();
+    double drawReal(const char* name);
+    uint64_t note(const char* name, uint64_t value, bool isSigned, size_t bytes);
+    void noteText(const char* name, const std::string& text);
+    void* addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride, size_t elem, bool floating,
+                    bool checked, bool real, size_t align = 0, size_t unit = 0);
+    // Elements of the last buffer mostly within 0..bound (its initial bytes too).
+    template <class T>
+    void bounded(T* p, Z bound)
+    {
+        Buffer& b = buffers_.back();
+        const size_t n = b.size / sizeof(T);
+        for (size_t i = 0; i < n; ++i) {
+            if (b.initial[b.front + i * sizeof(T)] % 16 == 15) continue;  // now and then out of range
+            T v;
+            std::memcpy(&v, &b.initial[b.front + i * sizeof(T)], sizeof v);
+            v = static_cast<T>(static_cast<uint64_t>(v) % static_cast<uint64_t>(bound + 1));
+            std::memcpy(&b.initial[b.front + i * sizeof(T)], &v, sizeof v);
+        }
+        std::memcpy(reinterpret_cast<uint8_t*>(p) - b.front, b.initial.data(), b.initial.size());
+    }
+    void resetBuffers();
+    void fault(Binding binding, const std::string& what);
+    void checkBuffers(Binding binding, bool untouched);
+
+  public:
+    std::string describe() const;
+
+  private:
+    const Entry& entry_;
+    Input& input_;
+    uint8_t mode_;
+    std::vector<std::pair<std::string, std::string>> args_;
+    std::vector<Buffer> buffers_;
+    Z total_ = 0;
+    bool fits_ = true;
+    bool shaped_ = true;
+};
+
+// Runs one input (selector, mode, draws). Returns false when the input picks
+// an entry outside the filter.
+bool runInput(const uint8_t* data, size_t size);
+
+// NORLAK_FUZZ_ENTRIES: an extended regular expression; entries whose names do
+// not match are skipped. Empty: all.
+void setFilter(const char* regex);
+bool selected(size_t index);
+
+// Faults end the process (libFuzzer keeps the input) unless counting is on.
+void countFaults(bool on);
+// Faults are counted without a message (the self-test).
+void quiet(bool on);
+// Every executed call is printed with its arguments and outcome.
+void verbose(bool on);
+size_t faultCount();
+
+// Per-process statistics for the summary of a sweep.
+struct Stats {
+    size_t runs = 0, refused = 0, unbuilt = 0, executed = 0, compared = 0, tooLarge = 0, unshaped = 0;
+};
+Stats& stats();
+std::vector<size_t>& executedPerEntry();
+
+} // namespace nrkfuzz

@@ -1,0 +1,253 @@
+// The deterministic driver of the fuzz target, built with the library's own
+// compiler and sanitizers: replays corpus files, then runs a fixed-seed sweep
+// of generated inputs over every entry point.
+//
+//   norlak_fuzz_replay [--count N] [--shard I/N] [--filter REGEX] [--seeds DIR]
+//                      [--list] [FILE|DIR ...]
+//
+//   --count N      generated inputs per entry (default 0: replay only)
+//   --shard I/N    only entries whose index is I modulo N
+//   --filter RE    only entries whose name matches the extended regex RE
+//   --seeds DIR    write one seed input per selected entry into DIR and exit
+//   --list         list the entries without a shape (marking the built ones) and exit
+//   --save DIR     write the generated inputs that found a fault into DIR
+//   --self-test    plant faults in one member and require each to be reported
+//   --verbose      print every call with its arguments and outcome
+//
+// Faults are counted and printed (the process goes on); the exit status is 1
+// when there was any. Entries whose implementation is built but that have no
+// shape are printed as warnings. Sanitizer reports end the process as usual.
+#include "fuzzEngine.h"
+
+#include "common/norlakRemoteApi.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+std::vector<std::string> filesOf(const std::string& path)
+{
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) {
+        std::fprintf(stderr, "norlak_fuzz_replay: cannot read %s\n", path.c_str());
+        std::exit(2);
+    }
+    if (!S_ISDIR(st.st_mode)) return {path};
+    std::vector<std::string> files;
+    if (DIR* d = opendir(path.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') files.push_back(path + "/" + e->d_name);
+        closedir(d);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeInput(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A generated input for entry `index`: selector, mode, then random draws.
+std::vector<uint8_t> generated(size_t index, uint32_t round)
+{
+    std::mt19937_64 random(0x4E524B46555A5AULL ^ (uint64_t(index) << 20) ^ round);
+    std::vector<uint8_t> bytes(16 + random() % 240);
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+    bytes[0] = static_cast<uint8_t>(index >> 8);
+    bytes[1] = static_cast<uint8_t>(index);
+    bytes[2] = static_cast<uint8_t>(round % 2);
+    return bytes;
+}
+
+// ---- Self-test: planted faults that the properties must report ---------------
+
+// What the planted AbsDiffu8 member does wrong.
+enum class Plant { kPadding, kBeforeFirstRow, kSource, kNeonDiffers };
+Plant g_plant;
+
+template <int Slot>
+void plantedAbsDiff(const uint8_t* src1, const uint8_t*, uint32_t w, uint32_t h, uint32_t, uint8_t* dst,
+                    uint32_t dstStride)
+{
+    const size_t step = dstStride ? dstStride : w;
+    switch (g_plant) {
+    case Plant::kPadding:
+        if (h > 1 && step > w) dst[w] ^= 1;
+        break;
+    case Plant::kBeforeFirstRow: dst[-1] ^= 1; break;
+    case Plant::kSource: const_cast<uint8_t*>(src1)[0] ^= 1; break;
+    case Plant::kNeonDiffers: dst[0] = Slot == 0 ? 1 : 2; break;
+    }
+}
+
+// Each planted fault must be reported by the sweep of nrkAbsDiffu8.
+int selfTest()
+{
+    const auto& all = nrkfuzz::entries();
+    size_t index = 0;
+    while (index < all.size() && std::strcmp(all[index].name, "nrkAbsDiffu8") != 0) ++index;
+    if (index == all.size()) {
+        std::printf("self-test: nrkAbsDiffu8 has no shape\n");
+        return 1;
+    }
+    // The first mode change installs the NEON members: make it before planting.
+    nrkSetOperationMode(NORLAK_OP_CPU_PERFORMANCE);
+    auto& slots = nrkFuncTable.nrkAbsDiffu8_;
+    pfnnrkAbsDiffu8 saved[NRK_IMPL_MAX];
+    std::memcpy(saved, slots, sizeof saved);
+    nrkfuzz::countFaults(true);
+    nrkfuzz::quiet(true);
+    int failed = 0;
+    const std::pair<Plant, const char*> plants[] = {{Plant::kPadding, "a write into the padding between rows"},
+                                                    {Plant::kBeforeFirstRow, "a write before the first row"},
+                                                    {Plant::kSource, "a write into a source"},
+                                                    {Plant::kNeonDiffers, "NEON bytes that differ from C"}};
+    for (const auto& [plant, what] : plants) {
+        g_plant = plant;
+        for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = s == NRK_IMPL_Tamsa ? &plantedAbsDiff<1> : &plantedAbsDiff<0>;
+        const size_t before = nrkfuzz::faultCount();
+        for (uint32_t round = 0; round < 200; ++round) {
+            const std::vector<uint8_t> bytes = generated(index, round);
+            nrkfuzz::runInput(bytes.data(), bytes.size());
+        }
+        const bool caught = nrkfuzz::faultCount() > before;
+        std::printf("self-test: %s %s\n", what, caught ? "is reported" : "went UNNOTICED");
+        failed += !caught;
+    }
+    std::memcpy(slots, saved, sizeof saved);
+    std::printf("%d passed, %d failed\n", static_cast<int>(std::size(plants)) - failed, failed);
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    LLVMFuzzerInitialize(&argc, &argv);
+    uint32_t count = 0, shard = 0, shards = 1;
+    std::string seeds, save;
+    bool list = false;
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--count" && i + 1 < argc)
+            count = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--shard" && i + 1 < argc)
+            std::sscanf(argv[++i], "%u/%u", &shard, &shards);
+        else if (a == "--filter" && i + 1 < argc)
+            nrkfuzz::setFilter(argv[++i]);
+        else if (a == "--seeds" && i + 1 < argc)
+            seeds = argv[++i];
+        else if (a == "--list")
+            list = true;
+        else if (a == "--verbose") {
+            // Line by line, so that the call a sanitizer ends is the last one shown.
+            std::setvbuf(stdout, nullptr, _IOLBF, 0);
+            nrkfuzz::verbose(true);
+        }
+        else if (a == "--self-test")
+            return selfTest();
+        else if (a == "--save" && i + 1 < argc)
+            save = argv[++i];
+        else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "norlak_fuzz_replay: unknown option %s\n", a.c_str());
+            return 2;
+        } else
+            inputs.push_back(a);
+    }
+    const auto& all = nrkfuzz::entries();
+    if (list) {
+        size_t n = 0;
+        size_t built = 0;
+        for (const auto& e : all) {
+            if (!e.missing[0]) continue;
+            const bool b = std::any_of(e.members.begin(), e.members.end(),
+                                       [](const nrkfuzz::Member& m) { return m.slots[NRK_IMPL_C] != nullptr; });
+            std::printf("%s%s: %s\n", e.name, b ? " (built)" : "", e.missing);
+            ++n, built += b;
+        }
+        std::printf("%zu of %zu entry points have no shape, %zu of them built\n", n, all.size(), built);
+        return 0;
+    }
+    if (!seeds.empty()) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!nrkfuzz::selected(i)) continue;
+            writeInput(seeds + "/seed-" + all[i].name, generated(i, 0));
+        }
+        return 0;
+    }
+    nrkfuzz::countFaults(true);
+
+    size_t replayed = 0;
+    for (const std::string& path : inputs)
+        for (const std::string& file : filesOf(path)) {
+            const std::vector<uint8_t> bytes = readFile(file);
+            const size_t before = nrkfuzz::faultCount();
+            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            if (nrkfuzz::faultCount() != before) std::fprintf(stderr, "    (input %s)\n", file.c_str());
+            ++replayed;
+        }
+
+    size_t swept = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i % shards != shard || !nrkfuzz::selected(i)) continue;
+        for (uint32_t round = 0; round < count; ++round) {
+            const std::vector<uint8_t> bytes = generated(i, round);
+            const size_t before = nrkfuzz::faultCount();
+            nrkfuzz::runInput(bytes.data(), bytes.size());
+            if (nrkfuzz::faultCount() != before) {
+                std::fprintf(stderr, "    (sweep round %u)\n", round);
+                if (!save.empty()) writeInput(save + "/fault-" + all[i].name + "-" + std::to_string(round), bytes);
+            }
+        }
+        swept += count > 0;
+    }
+
+    const nrkfuzz::Stats& st = nrkfuzz::stats();
+    std::printf("norlak_fuzz_replay: %zu corpus inputs, %zu entries x %u generated inputs: %zu calls, %zu refused, "
+                "%zu refused as unbuilt, %zu executed, %zu compared C with NEON, %zu too large to run, %zu without "
+                "a shape\n",
+                replayed, swept, count, st.runs, st.refused, st.unbuilt, st.executed, st.compared, st.tooLarge,
+                st.unshaped);
+    // An entry whose implementation is built but whose pointers the patterns
+    // of genShapes.py do not describe runs its checks only: it is listed as a
+    // warning (its family adds rows to tests/fuzz/shapes.txt), not a fault, so
+    // that a family landing without its rows does not break the test command.
+    size_t unshaped = 0;
+    if (count > 0)
+        for (size_t i = 0; i < all.size(); ++i)
+            if (i % shards == shard && nrkfuzz::selected(i) && all[i].missing[0])
+                for (const auto& m : all[i].members)
+                    if (m.slots[NRK_IMPL_C]) {
+                        std::printf("WARNING built but not fuzzed (add its rows to tests/fuzz/shapes.txt): %s: %s\n",
+                                    all[i].name, all[i].missing);
+                        ++unshaped;
+                        break;
+                    }
+    if (unshaped) std::printf("%zu built entries without a shape (warnings, not failures)\n", unshaped);
+    const size_t faults = nrkfuzz::faultCount();
+    std::printf("%zu passed, %zu failed\n", st.runs - std::min(st.runs, faults), faults);
+    return faults ? 1 : 0;
+}
