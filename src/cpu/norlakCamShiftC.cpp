@@ -114,6 +114,12 @@ uint32_t meanShift(const T* src, uint32_t width, uint32_t height, uint32_t strid
         cur.x = nx;
         cur.y = ny;
         if (double(dx) * double(dx) + double(dy) * double(dy) < double(eps)) break;
+        // A window that did not move stays where it is in every further
+        // iteration: end the loop as if they had run (same window, same count).
+        if (dx == 0 && dy == 0) {
+            i = iters;
+            break;
+        }
     }
     window->x = static_cast<int32_t>(cur.x);
     window->y = static_cast<int32_t>(cur.y);

@@ -259,6 +259,7 @@ Outcome track(const uint8_t* src1, const uint8_t* src2, uint32_t width, uint32_t
             levels[l].dx = static_cast<const float*>(dxPyr[l].ptr);
             levels[l].dy = static_cast<const float*>(dyPyr[l].ptr);
         }
+    if (featureLen == 0) return Outcome::kDone;
     const uint64_t n = uint64_t{p.ww} * p.wh;
     const uint64_t patchN = uint64_t{p.ww + 2} * (p.wh + 2);
     nrk::corners::ScratchBlock block((patchN + 6 * n) * 4, nrk::corners::ScratchBlock::kAligned16);
