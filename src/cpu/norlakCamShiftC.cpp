@@ -67,8 +67,8 @@ Moments momentsOf(const T* src, uint32_t stride, Rect r)
     using Acc = std::conditional_t<std::is_same_v<T, uint8_t>, uint64_t, double>;
     Acc m00 = 0, m10 = 0, m01 = 0, m20 = 0, m11 = 0, m02 = 0;
     for (int64_t j = 0; j < r.h; ++j) {
-        const T* row = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src) + size_t(r.y + j) * stride) +
-                       r.x;
+        // Rows advance by the stride rounded down to whole elements.
+        const T* row = src + size_t(r.y + j) * (stride / sizeof(T)) + size_t(r.x);
         Acc s0 = 0, s1 = 0, s2 = 0;
         for (int64_t i = 0; i < r.w; ++i) {
             const Acc v = static_cast<Acc>(row[i]);

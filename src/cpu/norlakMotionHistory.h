@@ -3,7 +3,7 @@
 // cleared to 0 and a newer one kept. The bound is formed in 64 bits, so it
 // neither wraps nor saturates; the row kernels see it as an inclusive 32-bit
 // bound "dst <= last" plus a switch for the case where no 32-bit value lies
-// below it.
+// below it. Stamp rows advance by dstStride rounded down to whole elements.
 #pragma once
 
 #include <cstdint>

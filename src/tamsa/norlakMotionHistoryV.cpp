@@ -45,6 +45,6 @@ void nrkUpdateMotionHistoryu8s32V(const uint8_t* src, uint32_t srcWidth, uint32_
     const nrk::motion::Bound b = nrk::motion::Bound::of(timeStamp, maxHistory);
     for (uint32_t y = 0; y < srcHeight; ++y)
         updateRowV(src + size_t{y} * srcStride,
-                   reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(dst) + size_t{y} * dstStride), srcWidth,
+                   dst + size_t{y} * (dstStride / 4), srcWidth,
                    timeStamp, b);
 }
