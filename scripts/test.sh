@@ -3,6 +3,10 @@
 #   1. native x86_64 (build/native): -O1 -g, ASan + UBSan, NEON through SIMDe
 #   2. aarch64 cross (build/aarch64): -O2, tests run under qemu-aarch64
 # This is what .ci/run runs.
+#
+#   scripts/test.sh --tsan   instead: the ThreadSanitizer lane (native x86,
+#   build/tsan, -O1 -g -fsanitize=thread on library and tests), running the
+#   tests of the library's threaded code (the MSER detector) natively.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,6 +19,9 @@ bash scripts/setup.sh
 
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+
+TSAN=0
+if [ "${1:-}" = "--tsan" ]; then TSAN=1; fi
 
 GEN=()
 if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
@@ -46,6 +53,20 @@ run_build() {
   fi
   RESULT[$name]="ok ($((SECONDS - t0)) s)"
 }
+
+if [ "$TSAN" = 1 ]; then
+  t0=$SECONDS
+  echo "=== [tsan] configure + build (build/tsan, $JOBS jobs)"
+  cmake -S . -B build/tsan "${GEN[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DNORLAK_TSAN=ON
+  cmake --build build/tsan -j "$JOBS" --target norlak_tests
+  echo "=== [tsan] test"
+  # halt_on_error: a race fails the lane; second_deadlock_stack for reports.
+  TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
+    build/tsan/tests/norlak_tests --gtest_filter='Mser*'
+  echo "test.sh --tsan: passed ($((SECONDS - t0)) s)"
+  exit 0
+fi
 
 run_build native build/native \
   -DCMAKE_BUILD_TYPE=Debug \

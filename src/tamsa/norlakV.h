@@ -236,4 +236,14 @@ inline float64x2_t vdivq_f64(float64x2_t a, float64x2_t b)
     for (int i = 0; i < 2; ++i) x[i] /= y[i];
     return simde_vld1q_f64(x);
 }
+// Missing from SIMDe: FCVTAS, rounding half away from zero, saturating, NaN
+// to 0.
+inline int32x4_t vcvtaq_s32_f32(float32x4_t a)
+{
+    float v[4];
+    int32_t r[4];
+    simde_vst1q_f32(v, a);
+    for (int i = 0; i < 4; ++i) r[i] = nrk::cvtRoundAwayF32ToS32(v[i]);
+    return simde_vld1q_s32(r);
+}
 #endif

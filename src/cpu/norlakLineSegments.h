@@ -1,0 +1,456 @@
+// Line segments on one pyramid level and multiple maxima along a normal:
+// the drivers shared by the portable and NEON members, which differ only in
+// their row kernels (the 2x2 gradients of a row; the derivative of the
+// samples and the candidate test of the maxima).
+//
+// Line segments: 2x2 gradients halved with an arithmetic shift (floor),
+// strong pixels grown breadth first into runs of similar angle (the running
+// mean, no wrap at plus or minus pi), optional refinement on the finer
+// level, a least-squares fit and end points projected onto it.
+//
+// Mended faults, all sizes that can outgrow 16 or 32 bits: maxLength (the
+// point area of one segment, full-resolution width + height), the point
+// buffer N*maxLength*4, minLineLength squared (256 squared is not 0) and the
+// fit sums are taken in 32 or 64 bits, and a scratch block the service
+// cannot express (over 32 bits) or coordinates that do not fit the 16-bit
+// point buffer give NORLAK_EFAIL. Growth stops at maxLength points as well
+// as at w + h (a coarse level larger than the fine one would otherwise
+// overrun its point area). The refinement reads the fine level with its own
+// stride and examines only samples whose 3x3 neighbourhood lies inside the
+// image (a centre at x = w - 1 is admitted, its column w is never read).
+#pragma once
+
+#include "common/norlakArith.h"
+#include "common/norlakLog.h"
+#include "common/norlakMem.h"
+#include "common/norlakRemoteApi.h"
+#include "cpu/norlakAtan2Table.h"
+#include "cpu/norlakCorners.h"
+
+#include <norlak/norlak.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace nrk::segments {
+
+inline constexpr int32_t kPiQ = 12717; // 4048 * pi
+
+enum : uint8_t { kWeak = 0, kTaken = 1, kStrong = 2 };
+
+// Angle of a strong gradient from its quadrant and the table.
+inline int16_t gradientAngle(int32_t gx, int32_t gy)
+{
+    const int32_t i = (gx < 0 ? -gx : gx) >> 1, j = (gy < 0 ? -gy : gy) >> 1;
+    int32_t v = atan2fInt16[i][j];
+    if (gx < 0) v = kPiQ - v;
+    if (gy < 0) v = -v;
+    return static_cast<int16_t>(v);
+}
+
+// Gradients of pixels [x0, x1) of the row r0 (r1 the next row): status,
+// angle and squared magnitude. minMagSq is saturated to 32 bits.
+inline void gradientRowScalar(const uint8_t* r0, const uint8_t* r1, uint32_t x0, uint32_t x1, uint32_t minMagSq,
+                              uint8_t* status, int16_t* angle, uint32_t* mag)
+{
+    for (uint32_t x = x0; x < x1; ++x) {
+        const int32_t a = r0[x], b = r0[x + 1], c = r1[x], d = r1[x + 1];
+        const int32_t gx = sar32(b + d - a - c, 1), gy = sar32(c + d - a - b, 1);
+        const uint32_t m = static_cast<uint32_t>(gx * gx + gy * gy);
+        mag[x] = m;
+        if (m < minMagSq) {
+            status[x] = kWeak;
+            angle[x] = 0;
+        } else {
+            status[x] = kStrong;
+            angle[x] = gradientAngle(gx, gy);
+        }
+    }
+}
+
+// 3x3 Sobel gradient at (x, y); the caller keeps the neighbourhood inside.
+inline void sobelAt(const uint8_t* img, size_t stride, int32_t x, int32_t y, int32_t* gx, int32_t* gy)
+{
+    const uint8_t* u = img + static_cast<size_t>(y - 1) * stride;
+    const uint8_t* m = u + stride;
+    const uint8_t* d = m + stride;
+    *gx = (u[x + 1] - u[x - 1]) + 2 * (m[x + 1] - m[x - 1]) + (d[x + 1] - d[x - 1]);
+    *gy = (d[x - 1] - u[x - 1]) + 2 * (d[x] - u[x]) + (d[x + 1] - u[x + 1]);
+}
+
+// Moves (x, y) to the strongest normal-aligned edge among the 2r+1 samples
+// along the normal (rounded to a pixel step) centred on it.
+inline nrkStatus getMaximaCoordinatesNxN(const uint8_t* img, size_t stride, int32_t w, int32_t h, int32_t r,
+                                         float nx, float ny, int32_t* x, int32_t* y)
+{
+    if (r < 0) return NORLAK_EFAIL;
+    if (*x < r || *x > w - r || *y < r || *y > h - r) return NORLAK_EBADPARAM;
+    const int32_t sx = cvtRoundAwayF32ToS32(nx), sy = cvtRoundAwayF32ToS32(ny);
+    const int32_t stepX = sx > 1 ? 1 : (sx < -1 ? -1 : sx), stepY = sy > 1 ? 1 : (sy < -1 ? -1 : sy);
+    int64_t best = 0;
+    int32_t bx = 0, by = 0;
+    bool found = false;
+    for (int32_t k = -r; k <= r; ++k) {
+        const int32_t px = *x + k * stepX, py = *y + k * stepY;
+        if (px < 1 || py < 1 || px > w - 2 || py > h - 2) continue;
+        int32_t gx, gy;
+        sobelAt(img, stride, px, py, &gx, &gy);
+        const int64_t m = int64_t{gx} * gx + int64_t{gy} * gy;
+        const float p = static_cast<float>(gx) * nx + static_cast<float>(gy) * ny;
+        if (m > best && 0.6 * static_cast<double>(m) < static_cast<double>(p * p)) {
+            best = m;
+            bx = px;
+            by = py;
+            found = true;
+        }
+    }
+    if (!found) return NORLAK_EFAIL;
+    *x = bx;
+    *y = by;
+    return NORLAK_SUCCESS;
+}
+
+struct Point {
+    uint16_t x, y;
+};
+
+struct Fit {
+    float a, b, c;
+};
+
+// Least-squares line of n points; sums in 64 bits, then float.
+inline Fit fitLine(const Point* p, uint32_t n)
+{
+    uint64_t sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint64_t x = p[k].x, y = p[k].y;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        syy += y * y;
+        sxy += x * y;
+    }
+    const float fsx = static_cast<float>(sx), fsy = static_cast<float>(sy);
+    const float inv = 1.0f / static_cast<float>(n);
+    const float mx = inv * fsx, my = inv * fsy;
+    const float cov = (static_cast<float>(sxy) - my * fsx) * (1.0f / 64);
+    Fit l0, l1;
+    bool axis = std::fabs(cov) < 0.001f;
+    float R = 0;
+    if (!axis) {
+        R = ((static_cast<float>(sxx) - mx * fsx) + (my * fsy - static_cast<float>(syy))) * (1.0f / 64) * (1.0f / cov);
+        axis = std::fabs(R) > 10000;
+    }
+    if (axis) {
+        l0 = Fit{0, 1, -my};
+        l1 = Fit{1, 0, -mx};
+    } else {
+        const float u = (-R - std::sqrt(R * R + 4)) / 2;
+        const float t = 1 / (u * u + 1);
+        l0 = Fit{t, u * t, -mx * t - my * u * t};
+        l1 = Fit{-u * t, t, mx * u * t - my * t};
+    }
+    float e0 = 0, e1 = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        const float x = p[k].x, y = p[k].y;
+        e0 += std::fabs(l0.a * x + l0.b * y + l0.c);
+        e1 += std::fabs(l1.a * x + l1.b * y + l1.c);
+    }
+    return e0 < e1 ? l0 : l1;
+}
+
+// Projection of point k onto the line when its residual is small and the
+// projection lies inside [1, W0-1] x [1, H0-1].
+inline bool endPoint(const Fit& l, const Point& p, uint32_t W0, uint32_t H0, nrkPoint2D* out)
+{
+    float x = p.x, y = p.y;
+    const float res = l.a * x + l.b * y + l.c;
+    if (!(res * res < 0.25f)) return false;
+    if (l.a * l.a < l.b * l.b)
+        y = (-l.a * x - l.c) / l.b;
+    else
+        x = (-l.b * y - l.c) / l.a;
+    if (!(x >= 1 && x <= static_cast<float>(W0) - 1 && y >= 1 && y <= static_cast<float>(H0) - 1)) return false;
+    *out = nrkPoint2D{x, y};
+    return true;
+}
+
+using corners::ScratchBlock;
+
+inline uint64_t roundUp16(uint64_t v) { return (v + 15) & ~uint64_t{15}; }
+
+// Lanes: static void gradientRow(r0, r1, x0, x1, minMagSq, status, angle,
+// mag), computing exactly gradientRowScalar.
+template <class Lanes>
+nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel, uint32_t doBlurImage,
+                             float maxLineAngle, uint32_t minLineLength, uint32_t minMagnitude, uint32_t maxLineNum,
+                             uint32_t* indexBuffer, nrkLineSegment* lineSegments, uint32_t* numLineSegments)
+{
+    const nrkPyramidLevel_v2& level = pyrLevel < 2 ? srcPyr[0] : srcPyr[1];
+    const uint32_t w = level.width, h = level.height, stride = level.stride;
+    const uint32_t W0 = srcPyr[0].width, H0 = srcPyr[0].height;
+    const uint64_t P = uint64_t{w} * h;
+    const uint64_t maxLength = uint64_t{W0} + H0;
+    const uint64_t N = maxLineNum;
+    const uint64_t offAngle = roundUp16(P);
+    const uint64_t offMag = offAngle + roundUp16(2 * P);
+    const uint64_t offPoints = offMag + roundUp16(4 * P);
+    const uint64_t offSegs = offPoints + roundUp16(4 * N * maxLength);
+    const uint64_t offBlur = offSegs + roundUp16(N * sizeof(nrkLineSegment));
+    const uint64_t total = offBlur + (doBlurImage == 1 ? uint64_t{h} * stride : 0);
+    // A level without pixels cannot be read (the entry tests only srcPyr).
+    if (!level.ptr || (pyrLevel > 1 && !srcPyr[0].ptr)) return NORLAK_EBADPARAM;
+    // The 16-bit point buffer holds coordinates of both levels.
+    if (w > 65535 || h > 65535 || W0 > 65535 || H0 > 65535) return NORLAK_EFAIL;
+    if (pyrLevel > 1 && (w > 32767 || h > 32767)) return NORLAK_EFAIL; // refined points are 2x+1
+    const ScratchBlock block(total, ScratchBlock::kAligned16);
+    uint8_t* base = block.as<uint8_t>();
+    if (!base) return NORLAK_EFAIL;
+    std::memset(base, 0, static_cast<size_t>(total));
+    uint8_t* status = base;
+    int16_t* angle = reinterpret_cast<int16_t*>(base + offAngle);
+    uint32_t* mag = reinterpret_cast<uint32_t*>(base + offMag);
+    Point* points = reinterpret_cast<Point*>(base + offPoints);
+    nrkLineSegment* segs = reinterpret_cast<nrkLineSegment*>(base + offSegs);
+    const uint64_t indexEntries = N * maxLength;
+
+    if (w <= 8 || h <= 8) {
+        if (indexBuffer) std::memset(indexBuffer, 0, static_cast<size_t>(indexEntries) * sizeof(uint32_t));
+        *numLineSegments = 0;
+        return NORLAK_SUCCESS;
+    }
+    const uint8_t* img = static_cast<const uint8_t*>(level.ptr);
+    if (doBlurImage == 1) {
+        uint8_t* blurred = base + offBlur;
+        nrkFilterGaussian3x3u8_v3(img, w, h, stride, blurred, stride, NORLAK_BORDER_UNDEFINED, 0);
+        img = blurred;
+    }
+
+    const uint64_t minMagSq64 = uint64_t{minMagnitude} * minMagnitude;
+    const uint32_t minMagSq = minMagSq64 > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(minMagSq64);
+    for (uint32_t y = 3; y + 4 <= h; ++y) {
+        const size_t o = size_t{y} * w;
+        Lanes::gradientRow(img + size_t{y} * stride, img + size_t{y + 1} * stride, 3, w - 3, minMagSq, status + o,
+                           angle + o, mag + o);
+    }
+    // A magnitude of exactly 2^32 - 1 cannot occur (at most 2 * 255^2), so
+    // a saturated threshold leaves every pixel weak as the 64-bit one would.
+
+    const int64_t angleThreshold =
+        static_cast<int64_t>(static_cast<double>(std::acos(maxLineAngle) * 4048.0f) + 0.5);
+    const uint64_t minLineLengthSqr = uint64_t{minLineLength} * minLineLength;
+    const uint64_t growthCap = (uint64_t{w} + h < maxLength) ? uint64_t{w} + h : maxLength;
+
+    uint32_t kept = 0;
+    for (uint32_t sy = 4; maxLineNum >= 2 && sy + 5 <= h; ++sy)
+        for (uint32_t sx = 4; sx + 5 <= w && kept < maxLineNum - 1; ++sx) {
+            const size_t si = size_t{sy} * w + sx;
+            if (status[si] != kStrong) continue;
+            nrkLineSegment& seg = segs[kept];
+            Point* pts = points + kept * maxLength;
+            // followEdge
+            seg.start = seg.end = nrkPoint2D{0, 0};
+            seg.sumMag = 0;
+            uint64_t n = 1;
+            pts[0] = Point{static_cast<uint16_t>(sx), static_cast<uint16_t>(sy)};
+            status[si] = kTaken;
+            int64_t sumAngle = angle[si];
+            float sumMag = 0;
+            static const int kNx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+            static const int kNy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+            bool full = false;
+            for (uint64_t q = 0; q < n && !full; ++q) {
+                const int32_t px = pts[q].x, py = pts[q].y;
+                if (!(px > 3 && px < static_cast<int32_t>(w) - 4 && py > 3 && py < static_cast<int32_t>(h) - 4))
+                    continue;
+                for (int k = 0; k < 8; ++k) {
+                    const size_t ni = size_t(py + kNy[k]) * w + size_t(px + kNx[k]);
+                    if (status[ni] != kStrong) continue;
+                    const int64_t t = angle[ni];
+                    const int64_t dev = static_cast<int64_t>(n) * t - sumAngle;
+                    if ((dev < 0 ? -dev : dev) > angleThreshold * static_cast<int64_t>(n)) continue;
+                    status[ni] = kTaken;
+                    pts[n] = Point{static_cast<uint16_t>(px + kNx[k]), static_cast<uint16_t>(py + kNy[k])};
+                    sumMag += static_cast<float>(mag[ni]);
+                    ++n;
+                    sumAngle += t;
+                    if (n >= growthCap) {
+                        full = true;
+                        break;
+                    }
+                }
+            }
+            const int64_t dx = int64_t{pts[n - 1].x} - pts[0].x, dy = int64_t{pts[n - 1].y} - pts[0].y;
+            const uint64_t sq = static_cast<uint64_t>(dx * dx + dy * dy);
+            const float seedAngle = static_cast<float>(angle[si]) / 4048.0f;
+            seg.normal[0] = std::cos(seedAngle);
+            seg.normal[1] = std::sin(seedAngle);
+            seg.nPoints = static_cast<uint32_t>(n);
+            seg.sumMag = sumMag;
+            if (minLineLengthSqr < sq) {
+                seg.pointsStartIndex = static_cast<uint32_t>(kept * 2 * maxLength);
+                ++kept;
+            }
+        }
+
+    uint32_t detected = 0;
+    uint64_t running = 0;
+    if (indexBuffer) std::memset(indexBuffer, 0, static_cast<size_t>(indexEntries) * sizeof(uint32_t));
+    for (uint32_t s = 0; s < kept; ++s) {
+        nrkLineSegment& seg = segs[s];
+        Point* pts = points + s * maxLength;
+        const uint32_t n = seg.nPoints;
+        if (pyrLevel > 1) {
+            uint32_t ok = 0;
+            for (uint32_t k = 0; k < n; ++k) {
+                int32_t x = 2 * pts[k].x + 1, y = 2 * pts[k].y + 1;
+                if (getMaximaCoordinatesNxN(static_cast<const uint8_t*>(srcPyr[0].ptr), srcPyr[0].stride, static_cast<int32_t>(W0),
+                                            static_cast<int32_t>(H0), 1, seg.normal[0], seg.normal[1], &x,
+                                            &y) == NORLAK_SUCCESS)
+                    ++ok;
+                // Within [0, W0 + 1]: the doubled coarse point may lie past
+                // the fine level, still inside 16 bits.
+                pts[k] = Point{static_cast<uint16_t>(x), static_cast<uint16_t>(y)};
+            }
+            if (5 * uint64_t{ok} < n) {
+                seg.nPoints = 0;
+                continue;
+            }
+        }
+        if (n <= 1) {
+            seg.nPoints = 0;
+            continue;
+        }
+        const Fit l = fitLine(pts, n);
+        uint32_t ks = 0, ke = n - 1;
+        bool haveStart = false, haveEnd = false;
+        for (; ks < n && !haveStart; ++ks) haveStart = endPoint(l, pts[ks], W0, H0, &seg.start);
+        for (; ke >= 1 && !haveEnd; --ke) haveEnd = endPoint(l, pts[ke], W0, H0, &seg.end);
+        // The loops step once past the point they accepted.
+        const bool same = haveStart && haveEnd && ks - 1 == ke + 1;
+        const float ddx = seg.start.x - seg.end.x, ddy = seg.start.y - seg.end.y;
+        if (!haveStart || !haveEnd || same ||
+            static_cast<double>(ddx * ddx + ddy * ddy) < static_cast<double>(minLineLengthSqr)) {
+            seg.nPoints = 0;
+            continue;
+        }
+        if (indexBuffer) {
+            seg.pointsStartIndex = static_cast<uint32_t>(running);
+            for (uint32_t k = 0; k < n; ++k) indexBuffer[running + k] = W0 * pts[k].y + pts[k].x;
+            running += n;
+        } else {
+            seg.pointsStartIndex = UINT32_MAX;
+        }
+        lineSegments[detected++] = seg;
+    }
+    *numLineSegments = detected;
+    return NORLAK_SUCCESS;
+}
+
+// Derivative of the samples: D[k] = S[k+1] - S[k-1] inside, the ends
+// copied from their neighbours; D[k] for k in [k0, k1).
+inline void derivativeScalar(const int16_t* S, int16_t* D, uint32_t k0, uint32_t k1)
+{
+    for (uint32_t k = k0; k < k1; ++k) D[k] = static_cast<int16_t>(S[k + 1] - S[k - 1]);
+}
+
+// Candidate flags of k in [k0, k1): a local maximum of the derivative
+// (>= to the left, > to the right) of at least minGradient.
+inline void candidatesScalar(const int16_t* D, uint32_t k0, uint32_t k1, int32_t minGradient, uint8_t* flags)
+{
+    for (uint32_t k = k0; k < k1; ++k)
+        flags[k] = D[k] >= minGradient && D[k] >= D[k - 1] && D[k] > D[k + 1];
+}
+
+// Lanes: static void derivative(S, D, k0, k1) and static void candidates(D,
+// k0, k1, minGradient, flags), computing exactly the scalar forms above.
+template <class Lanes>
+nrkStatus findMultipleMaxima(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                             const float* pos, const float* normal, uint32_t maxDistance, uint32_t maxNumMaxima,
+                             int32_t minGradient, float maxAngleDiff, float* maxima, uint32_t* numMaxima)
+{
+    const float M = static_cast<float>(maxDistance);
+    const float nx = normal[0], ny = normal[1];
+    const float x0 = pos[0] - M * nx, y0 = pos[1] - M * ny;
+    const float x1 = pos[0] + M * nx, y1 = pos[1] + M * ny;
+    const float lo = M + 2, hiX = static_cast<float>(srcWidth) - M - 2, hiY = static_cast<float>(srcHeight) - M - 2;
+    auto inside = [&](float x, float y) { return x >= lo && x <= hiX && y >= lo && y <= hiY; };
+    if (!inside(x0, y0) || !inside(x1, y1)) return NORLAK_EFAIL;
+    *numMaxima = 0;
+    // count = 2M + 1 samples, as many derivatives, one flag byte each.
+    const uint64_t count = 2 * uint64_t{maxDistance} + 1;
+    const uint64_t offD = roundUp16(2 * count);
+    const uint64_t offFlags = offD + roundUp16(2 * count);
+    const ScratchBlock block(offFlags + count, ScratchBlock::kAligned16);
+    uint8_t* base = block.as<uint8_t>();
+    if (!base) return NORLAK_EFAIL;
+    int16_t* S = reinterpret_cast<int16_t*>(base);
+    int16_t* D = reinterpret_cast<int16_t*>(base + offD);
+    uint8_t* flags = base + offFlags;
+    // Pixels are clamped one inside the border: the float walk may drift a
+    // fraction of a pixel past the checked ends.
+    auto pixel = [&](float x, float y, int32_t* px, int32_t* py) {
+        const int32_t ix = cvtF32ToS32(x), iy = cvtF32ToS32(y);
+        const int32_t mx = static_cast<int32_t>(srcWidth) - 2, my = static_cast<int32_t>(srcHeight) - 2;
+        *px = ix < 1 ? 1 : (ix > mx ? mx : ix);
+        *py = iy < 1 ? 1 : (iy > my ? my : iy);
+    };
+    float x = x0 + 0.5f, y = y0 + 0.5f;
+    for (uint64_t k = 0; k < count; ++k) {
+        int32_t px, py;
+        pixel(x, y, &px, &py);
+        const uint8_t* c = src + size_t(py) * srcStride + size_t(px);
+        const int32_t s = c[-1] + c[1] + c[0] + c[-static_cast<ptrdiff_t>(srcStride)] + c[srcStride];
+        S[k] = static_cast<int16_t>(s >> 2);
+        x += nx;
+        y += ny;
+    }
+    const uint32_t last = static_cast<uint32_t>(count - 1); // 2M
+    Lanes::derivative(S, D, 1, last);
+    D[0] = D[1];
+    D[last] = D[last - 1];
+    Lanes::candidates(D, 1, last, minGradient, flags);
+    float qx = (x0 + nx) + 0.5f, qy = (y0 + ny) + 0.5f;
+    uint32_t found = 0;
+    for (uint32_t k = 1; k < last && found < maxNumMaxima; ++k) {
+        if (flags[k]) {
+            int32_t px, py, gx, gy;
+            pixel(qx, qy, &px, &py);
+            sobelAt(src, srcStride, px, py, &gx, &gy);
+            const int32_t G = gx * gx + gy * gy;
+            if (G != 0) {
+                const float p = static_cast<float>(gx) * nx + static_cast<float>(gy) * ny;
+                if (!(p * p / static_cast<float>(G) < maxAngleDiff))
+                    maxima[found++] = static_cast<float>(static_cast<int64_t>(k) - static_cast<int64_t>(maxDistance));
+            }
+        }
+        qx += nx;
+        qy += ny;
+    }
+    *numMaxima = found;
+    return NORLAK_SUCCESS;
+}
+
+} // namespace nrk::segments
+
+// The two members of a module: suffix S (C or V) over lane set L.
+#define NRK_SEGMENT_MEMBERS(S, L) \
+    nrkStatus nrkImageDetectLineSegmentsu8##S(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel, \
+                                              uint32_t doBlurImage, float32_t maxLineAngle, uint32_t minLineLength, \
+                                              uint32_t minMagnitude, uint32_t maxLineNum, uint32_t* indexBuffer, \
+                                              nrkLineSegment* lineSegments, uint32_t* numLineSegments) \
+    { \
+        return nrk::segments::detectLineSegments<L>(srcPyr, pyrLevel, doBlurImage, maxLineAngle, minLineLength, \
+                                                    minMagnitude, maxLineNum, indexBuffer, lineSegments, \
+                                                    numLineSegments); \
+    } \
+    nrkStatus nrkFindMultipleMaximau8##S(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
+                                         uint32_t srcStride, const float32_t* pos, const float32_t* normal, \
+                                         uint32_t maxDistance, uint32_t maxNumMaxima, int32_t minGradient, \
+                                         float32_t maxAngleDiff, float32_t* maxima, uint32_t* numMaxima) \
+    { \
+        return nrk::segments::findMultipleMaxima<L>(src, srcWidth, srcHeight, srcStride, pos, normal, maxDistance, \
+                                                    maxNumMaxima, minGradient, maxAngleDiff, maxima, numMaxima); \
+    }

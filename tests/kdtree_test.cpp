@@ -1,0 +1,225 @@
+// KD-tree of 36-element descriptors: hand fixtures for ties, the distance
+// bound, the check budget, empty and one-vector trees; agreement with a
+// brute-force search on random data; balanced heap statistics; both
+// distance kinds. Distances are the public squared-difference entry's, so
+// the brute force uses it too and compares bits.
+#include "common/norlakMem.h"
+#include "common/norlakRemoteApi.h"
+#include "support/bothBindings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+extern "C" NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
+
+using namespace nrktest;
+
+namespace {
+
+struct Set {
+    std::vector<int8_t> v;
+    std::vector<float> inv;
+    int n() const { return static_cast<int>(inv.size()); }
+    void add(const std::vector<int>& values, float invLen)
+    {
+        for (int i = 0; i < 36; ++i) v.push_back(static_cast<int8_t>(i < static_cast<int>(values.size()) ? values[i] : 0));
+        inv.push_back(invLen);
+    }
+};
+
+Set randomSet(int n, uint32_t seed)
+{
+    std::mt19937 r(seed);
+    Set s;
+    for (int k = 0; k < n; ++k) {
+        std::vector<int> e(36);
+        for (int& x : e) x = static_cast<int>(r() % 255) - 127;
+        s.add(e, 1.0f / (64.0f + static_cast<float>(r() % 512)));
+    }
+    return s;
+}
+
+float ssd(const int8_t* a, float ia, const int8_t* b, float ib)
+{
+    const int8_t* list[1] = {b};
+    float d = 0;
+    nrkSumOfSquaredDiffs36xNs8(a, ia, list, &ib, 1, &d);
+    return d;
+}
+
+struct Found {
+    std::vector<int32_t> ind;
+    std::vector<float> dist;
+};
+
+class Tree {
+  public:
+    explicit Tree(const Set& s, int n = -1)
+    {
+        EXPECT_EQ(nrkKDTreeCreate36s8f32(s.v.data(), s.inv.data(), n < 0 ? s.n() : n, &h_), 0);
+    }
+    ~Tree()
+    {
+        if (h_) {
+            EXPECT_EQ(nrkKDTreeDestroy36s8f32(h_), 0);
+        }
+    }
+    Found query(const int8_t* q, float qi, int maxNNs, float maxDist, int maxChecks)
+    {
+        std::vector<int32_t> ind(static_cast<size_t>(maxNNs) + 1, -7);
+        std::vector<float> dist(static_cast<size_t>(maxNNs) + 1, -7.0f);
+        int32_t found = -1;
+        EXPECT_EQ(nrkKDTreeQuery36s8f32(h_, q, qi, maxNNs, maxDist, maxChecks, nullptr, &found, ind.data(),
+                                        dist.data()),
+                  0);
+        EXPECT_GE(found, 0);
+        EXPECT_LE(found, maxNNs);
+        EXPECT_EQ(ind[static_cast<size_t>(maxNNs)], -7) << "wrote past maxNNs";
+        ind.resize(static_cast<size_t>(std::max(found, 0)));
+        dist.resize(ind.size());
+        return {ind, dist};
+    }
+
+    int32_t handleQuery(const int8_t* q, float qi, int maxNNs, float maxDist, int maxChecks, int32_t* found,
+                        int32_t* ind, float* dist)
+    {
+        return nrkKDTreeQuery36s8f32(h_, q, qi, maxNNs, maxDist, maxChecks, nullptr, found, ind, dist);
+    }
+
+  private:
+    nrkKDTreeDatas8f32* h_ = nullptr;
+};
+
+TEST(KDTree, TiesDistanceBoundAndBudget)
+{
+    // Vectors 2 and 5 are identical and nearest to the query; 0 is next.
+    Set s;
+    s.add({10, 0, 0}, 0.1f);  // 0: d = (1 - 0.5)^2 = 0.25
+    s.add({90, 90}, 0.1f);    // 1: far
+    s.add({5, 0, 0}, 0.1f);   // 2: d = 0
+    s.add({-80, 40}, 0.1f);   // 3: far
+    s.add({0, -70, 30}, 0.1f);// 4: far
+    s.add({5, 0, 0}, 0.1f);   // 5: d = 0
+    Tree t(s);
+    std::vector<int8_t> q(36, 0);
+    q[0] = 5;
+
+    Found f = t.query(q.data(), 0.1f, 3, 100.0f, 100);
+    ASSERT_EQ(f.ind.size(), 3u);
+    EXPECT_EQ(f.ind, (std::vector<int32_t>{2, 5, 0}));
+    EXPECT_EQ(f.dist[0], 0.0f);
+    EXPECT_EQ(f.dist[1], 0.0f);
+    EXPECT_EQ(f.dist[2], ssd(s.v.data(), 0.1f, q.data(), 0.1f));
+
+    // maxDist 0 returns nothing; a distance equal to maxDist is not returned.
+    EXPECT_TRUE(t.query(q.data(), 0.1f, 3, 0.0f, 100).ind.empty());
+    f = t.query(q.data(), 0.1f, 3, ssd(s.v.data(), 0.1f, q.data(), 0.1f), 100);
+    EXPECT_EQ(f.ind, (std::vector<int32_t>{2, 5}));
+
+    // maxChecks 0 still fills the list; maxNNs 0 finds nothing.
+    f = t.query(q.data(), 0.1f, 4, 1e9f, 0);
+    EXPECT_EQ(f.ind.size(), 4u);
+    EXPECT_TRUE(t.query(q.data(), 0.1f, 0, 1e9f, 0).ind.empty());
+
+    // A list longer than the set returns every vector once, sorted.
+    f = t.query(q.data(), 0.1f, 50, 1e9f, 0);
+    ASSERT_EQ(f.ind.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(f.dist.begin(), f.dist.end()));
+    // The largest maxNNs asks for no more memory than the set can fill.
+    {
+        std::vector<int32_t> ind(6);
+        std::vector<float> dist(6);
+        int32_t found = 0;
+        EXPECT_EQ(t.handleQuery(q.data(), 0.1f, INT32_MAX, 1e9f, 0, &found, ind.data(), dist.data()), 0);
+        EXPECT_EQ(found, 6);
+        EXPECT_EQ(ind[0], 2);
+    }
+    std::vector<int32_t> all = f.ind;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(KDTree, EmptyAndSingleVector)
+{
+    const std::vector<int8_t> q(36, 3);
+    Set none;
+    none.v.resize(36);
+    none.inv.resize(1); // valid pointers, no vector
+    Tree empty(none, 0);
+    EXPECT_TRUE(empty.query(q.data(), 1.0f, 2, 1e9f, 10).ind.empty());
+
+    Set one;
+    one.add({1, 2, 3}, 0.5f);
+    Tree single(one);
+    const Found f = single.query(q.data(), 0.25f, 2, 1e9f, 10);
+    ASSERT_EQ(f.ind.size(), 1u);
+    EXPECT_EQ(f.ind[0], 0);
+    EXPECT_EQ(f.dist[0], ssd(one.v.data(), 0.5f, q.data(), 0.25f));
+}
+
+// With a budget as large as the set the best-bin-first search finds the
+// exact neighbours on random (unstructured) 36-d data; the second build of
+// the same vectors answers identically.
+TEST(KDTree, AgreesWithBruteForceAndRepeats)
+{
+    uint64_t allocated0 = 0, freed0 = 0;
+    nrkHeapStatsGet(&allocated0, &freed0);
+    {
+        const Set s = randomSet(300, 11);
+        const Set queries = randomSet(30, 12);
+        Tree a(s), b(s);
+        for (int k = 0; k < queries.n(); ++k) {
+            const int8_t* q = queries.v.data() + 36 * k;
+            const float qi = queries.inv[static_cast<size_t>(k)];
+            std::vector<std::pair<float, int>> brute;
+            for (int i = 0; i < s.n(); ++i) brute.push_back({ssd(s.v.data() + 36 * i, s.inv[static_cast<size_t>(i)], q, qi), i});
+            std::sort(brute.begin(), brute.end());
+            const Found f = a.query(q, qi, 5, 1e9f, s.n());
+            ASSERT_EQ(f.ind.size(), 5u);
+            for (size_t j = 0; j < 5; ++j) {
+                EXPECT_EQ(f.ind[j], brute[j].second) << "query " << k << " rank " << j;
+                EXPECT_EQ(bits(f.dist[j]), bits(brute[j].first));
+            }
+            const Found g = b.query(q, qi, 5, 1e9f, s.n());
+            EXPECT_EQ(g.ind, f.ind);
+            // A small budget still returns 5 results, each with its true distance.
+            const Found small = a.query(q, qi, 5, 1e9f, 3);
+            ASSERT_EQ(small.ind.size(), 5u);
+            for (size_t j = 0; j < 5; ++j) {
+                const int i = small.ind[j];
+                EXPECT_EQ(bits(small.dist[j]), bits(ssd(s.v.data() + 36 * i, s.inv[static_cast<size_t>(i)], q, qi)));
+            }
+        }
+    }
+    uint64_t allocated1 = 0, freed1 = 0;
+    nrkHeapStatsGet(&allocated1, &freed1);
+    EXPECT_GT(allocated1, allocated0);
+    EXPECT_EQ(allocated1 - allocated0, freed1 - freed0) << "heap statistics unbalanced";
+}
+
+// The tree follows the distance entry's kind; both kinds give the same bits.
+TEST(KDTree, SameUnderBothBindings)
+{
+    const Set s = randomSet(120, 21);
+    const Set queries = randomSet(8, 22);
+    std::vector<Found> seen[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        bind(pass == 0 ? Binding::C : Binding::Neon);
+        Tree t(s);
+        for (int k = 0; k < queries.n(); ++k)
+            seen[pass].push_back(t.query(queries.v.data() + 36 * k, queries.inv[static_cast<size_t>(k)], 4, 1e9f, 20));
+    }
+    bind(Binding::C);
+    for (size_t k = 0; k < seen[0].size(); ++k) {
+        EXPECT_EQ(seen[0][k].ind, seen[1][k].ind);
+        for (size_t j = 0; j < seen[0][k].dist.size(); ++j) EXPECT_EQ(bits(seen[0][k].dist[j]), bits(seen[1][k].dist[j]));
+    }
+}
+
+} // namespace

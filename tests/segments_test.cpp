@@ -1,0 +1,282 @@
+// Line segments and multiple maxima: hand-computed step edges (a vertical
+// run fitted to its mean x, its refinement on the finer level read with
+// that level's stride, a derivative plateau), the size and count limits,
+// the margin of the maxima, refused scratch, the angle table against its
+// formula, and C against NEON on awkward scenes.
+#include "common/norlakRemoteApi.h"
+#include "cpu/norlakAtan2Table.h"
+#include "support/bothBindings.h"
+#include "support/scratchFault.h"
+#include "support/selectedMember.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace nrktest;
+
+namespace {
+
+struct Image {
+    uint32_t w, h, stride;
+    std::vector<uint8_t> px;
+    Image(uint32_t w_, uint32_t h_, uint32_t pad = 0, uint8_t padValue = 0)
+        : w(w_), h(h_), stride(w_ + pad), px(size_t{w_ + pad} * h_, padValue)
+    {
+        for (uint32_t y = 0; y < h; ++y) std::memset(&px[size_t{y} * stride], 0, w);
+    }
+    uint8_t& at(uint32_t x, uint32_t y) { return px[size_t{y} * stride + x]; }
+    nrkPyramidLevel_v2 level() { return nrkPyramidLevel_v2{px.data(), w, h, stride}; }
+};
+
+// Dark left of column edgeX, 200 from it on.
+Image stepEdge(uint32_t w, uint32_t h, uint32_t edgeX, uint32_t pad = 0)
+{
+    Image img(w, h, pad, 255);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = edgeX; x < w; ++x) img.at(x, y) = 200;
+    return img;
+}
+
+struct Result {
+    nrkStatus status;
+    uint32_t count;
+    std::vector<nrkLineSegment> segs;
+    std::vector<uint32_t> index;
+};
+
+Result detect(const nrkPyramidLevel_v2* pyr, uint32_t level, uint32_t blur, uint32_t minLen, uint32_t minMag,
+              uint32_t maxNum, bool withIndex = true)
+{
+    const size_t maxLength = size_t{pyr[0].width} + pyr[0].height;
+    Result r{NORLAK_EFAIL, 777, std::vector<nrkLineSegment>(maxNum + 1), std::vector<uint32_t>(maxNum * maxLength + 1, 0xABCD)};
+    std::memset(r.segs.data(), 0x5A, r.segs.size() * sizeof(nrkLineSegment));
+    r.status = nrkImageDetectLineSegmentsu8(pyr, level, blur, 0.9f, minLen, minMag, maxNum,
+                                            withIndex ? r.index.data() : nullptr, r.segs.data(), &r.count);
+    EXPECT_EQ(r.index.back(), 0xABCDu) << "index buffer overrun";
+    uint8_t guard[sizeof(nrkLineSegment)];
+    std::memset(guard, 0x5A, sizeof guard);
+    EXPECT_EQ(std::memcmp(&r.segs[maxNum], guard, sizeof guard), 0) << "segment overrun";
+    return r;
+}
+
+// A vertical step at x = 20 makes the pixels of column 19 strong (gx 200,
+// angle 0). The seed (19, 4) grows up to row 3 and down to row 36.
+TEST(LineSegments, VerticalRunFitsItsMeanX)
+{
+    Image img = stepEdge(40, 40, 20, 3);
+    const nrkPyramidLevel_v2 pyr[1] = {img.level()};
+    forEachBinding([&](Binding) {
+        const Result r = detect(pyr, 1, 0, 10, 20, 4);
+        ASSERT_EQ(r.status, NORLAK_SUCCESS);
+        ASSERT_EQ(r.count, 1u);
+        const nrkLineSegment& s = r.segs[0];
+        EXPECT_EQ(s.nPoints, 34u);
+        EXPECT_EQ(s.start.x, 19.0f);
+        EXPECT_EQ(s.start.y, 4.0f);
+        EXPECT_EQ(s.end.x, 19.0f);
+        EXPECT_EQ(s.end.y, 36.0f);
+        EXPECT_EQ(s.normal[0], 1.0f);
+        EXPECT_EQ(s.normal[1], 0.0f);
+        EXPECT_EQ(s.sumMag, 33.0f * 40000.0f);
+        EXPECT_EQ(s.pointsStartIndex, 0u);
+        EXPECT_EQ(r.index[0], 40u * 4 + 19);
+        EXPECT_EQ(r.index[1], 40u * 3 + 19);
+        EXPECT_EQ(r.index[2], 40u * 5 + 19);
+        EXPECT_EQ(r.index[33], 40u * 36 + 19);
+        EXPECT_EQ(r.index[34], 0u);
+        // Without an index buffer the start index is -1.
+        EXPECT_EQ(detect(pyr, 1, 0, 10, 20, 4, false).segs[0].pointsStartIndex, UINT32_MAX);
+        // Too short for minLineLength 33 (32^2 is not above 33^2).
+        EXPECT_EQ(detect(pyr, 1, 0, 33, 20, 4).count, 0u);
+        // maxLineNum 1 keeps nothing.
+        EXPECT_EQ(detect(pyr, 1, 0, 10, 20, 1).count, 0u);
+        // A gradient of 200 is below a minimum magnitude of 201.
+        EXPECT_EQ(detect(pyr, 1, 0, 10, 201, 4).count, 0u);
+    });
+}
+
+// Level 2 works on the half-resolution level and refines every point on the
+// full one, whose rows lie stride bytes apart (the padding holds 255, so a
+// refinement reading rows width bytes apart lands on the wrong pixels).
+TEST(LineSegments, RefinementOnTheFinerLevel)
+{
+    Image fine = stepEdge(80, 80, 40, 7);
+    Image coarse = stepEdge(40, 40, 20, 2);
+    const nrkPyramidLevel_v2 pyr[2] = {fine.level(), coarse.level()};
+    forEachBinding([&](Binding) {
+        const Result r = detect(pyr, 2, 0, 10, 20, 4);
+        ASSERT_EQ(r.status, NORLAK_SUCCESS);
+        ASSERT_EQ(r.count, 1u);
+        // Sobel responses at 39 and 40 are equal; the first examined wins.
+        EXPECT_EQ(r.segs[0].start.x, 39.0f);
+        EXPECT_EQ(r.segs[0].start.y, 9.0f);
+        EXPECT_EQ(r.segs[0].end.x, 39.0f);
+        EXPECT_EQ(r.segs[0].end.y, 73.0f);
+        EXPECT_EQ(r.index[0], 80u * 9 + 39);
+    });
+}
+
+TEST(LineSegments, LimitsAndRefusals)
+{
+    // A grid of bars: many segments, at most maxLineNum - 1 kept.
+    Image img(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) img.at(x, y) = ((x / 8) % 2 == 0) != ((y / 24) % 2 == 0) ? 180 : 20;
+    const nrkPyramidLevel_v2 pyr[1] = {img.level()};
+    EXPECT_GT(detect(pyr, 1, 0, 4, 20, 40).count, 4u);
+    EXPECT_EQ(detect(pyr, 1, 0, 4, 20, 5).count, 4u);
+
+    // 8 rows or columns: nothing, index buffer cleared.
+    for (const auto& wh : {std::pair<uint32_t, uint32_t>{8, 30}, {30, 8}}) {
+        Image small = stepEdge(wh.first, wh.second, 4);
+        const nrkPyramidLevel_v2 p[1] = {small.level()};
+        const Result r = detect(p, 1, 1, 2, 2, 3);
+        EXPECT_EQ(r.status, NORLAK_SUCCESS);
+        EXPECT_EQ(r.count, 0u);
+        for (size_t i = 0; i + 1 < r.index.size(); ++i) ASSERT_EQ(r.index[i], 0u);
+    }
+
+    // No scratch block: NORLAK_EFAIL, nothing held.
+    {
+        ScratchFault fault(0);
+        Image e = stepEdge(40, 40, 20);
+        const nrkPyramidLevel_v2 p[1] = {e.level()};
+        const nrkStatus st = MEMBER(ImageDetectLineSegmentsu8)(p, 1, 0, 0.9f, 10, 20, 4, nullptr, nullptr, nullptr);
+        EXPECT_EQ(st, NORLAK_EFAIL);
+        EXPECT_EQ(fault.outstanding(), 0);
+    }
+    // A level without pixels.
+    {
+        const nrkPyramidLevel_v2 p[2] = {{nullptr, 40, 40, 40}, {nullptr, 20, 20, 20}};
+        uint32_t n = 5;
+        nrkLineSegment seg;
+        EXPECT_EQ(nrkImageDetectLineSegmentsu8(p, 1, 0, 0.9f, 10, 20, 4, nullptr, &seg, &n), NORLAK_EBADPARAM);
+        EXPECT_EQ(nrkImageDetectLineSegmentsu8(p, 2, 0, 0.9f, 10, 20, 4, nullptr, &seg, &n), NORLAK_EBADPARAM);
+    }
+    // A point area the scratch service cannot express.
+    {
+        Image e = stepEdge(40, 40, 20);
+        const nrkPyramidLevel_v2 p[1] = {e.level()};
+        uint32_t n = 5;
+        nrkLineSegment seg;
+        EXPECT_EQ(MEMBER(ImageDetectLineSegmentsu8)(p, 1, 0, 0.9f, 10, 20, 0x40000000u, nullptr, &seg, &n),
+                  NORLAK_EFAIL);
+    }
+}
+
+TEST(LineSegments, SameUnderBothKinds)
+{
+    std::mt19937 r(9);
+    uint32_t total = 0;
+    for (const auto& wh : {std::pair<uint32_t, uint32_t>{37, 29}, {64, 48}, {17, 90}}) {
+        for (uint32_t level : {1u, 2u}) {
+            const uint32_t w = wh.first, h = wh.second;
+            Image fine(2 * w, 2 * h, 5);
+            Image coarse(w, h, 3);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    const bool on = (x * 3 + y * 2) % 23 < 11 || (x > w / 2 && y % 17 < 6);
+                    coarse.at(x, y) = static_cast<uint8_t>((on ? 170 : 40) + r() % 9);
+                }
+            for (uint32_t y = 0; y < 2 * h; ++y)
+                for (uint32_t x = 0; x < 2 * w; ++x) fine.at(x, y) = coarse.at(x / 2, y / 2);
+            const nrkPyramidLevel_v2 pyr[2] = {fine.level(), coarse.level()};
+            for (uint32_t blur : {0u, 1u}) {
+                const auto both = underBoth([&] { return detect(pyr, level, blur, 3, 6, 30); });
+                ASSERT_EQ(both.first.status, both.second.status);
+                ASSERT_EQ(both.first.count, both.second.count) << w << "x" << h << " level " << level;
+                EXPECT_EQ(std::memcmp(both.first.segs.data(), both.second.segs.data(),
+                                      both.first.count * sizeof(nrkLineSegment)),
+                          0);
+                EXPECT_EQ(both.first.index, both.second.index);
+                total += both.first.count;
+            }
+        }
+    }
+    EXPECT_GT(total, 10u) << "the scenes should hold segments";
+}
+
+TEST(LineSegments, AngleTableIsItsFormula)
+{
+    for (int i = 0; i < 128; ++i)
+        for (int j = 0; j < 128; ++j) {
+            const int expect = (i == 0 && j == 0) ? 0 : static_cast<int>(std::floor(4048 * std::atan2(j, i) + 0.5));
+            ASSERT_EQ(nrk::segments::atan2fInt16[i][j], expect) << i << "," << j;
+        }
+}
+
+struct Maxima {
+    nrkStatus status;
+    std::vector<float> at;
+};
+
+Maxima maximaOf(const Image& img, float px, float py, float nx, float ny, uint32_t M, uint32_t maxNum, int32_t minGrad,
+                float maxAngle)
+{
+    const float pos[2] = {px, py}, normal[2] = {nx, ny};
+    std::vector<float> out(maxNum + 1, -99.0f);
+    uint32_t n = 1234;
+    const nrkStatus st =
+        nrkFindMultipleMaximau8(img.px.data(), img.w, img.h, img.stride, pos, normal, M, maxNum, minGrad, maxAngle,
+                                out.data(), &n);
+    EXPECT_EQ(out[maxNum], -99.0f);
+    if (st != NORLAK_SUCCESS) return {st, {}};
+    out.resize(n);
+    return {st, out};
+}
+
+// Samples across the step (0 | 200) at x = 20 along +x from x = 15: 0, 0,
+// 0, 0, 50, 200, 250, ...; derivatives 0, 0, 0, 50, 200, 200, 50, 0: a
+// plateau whose last sample (k = 5, offset 0) is the maximum; the Sobel
+// gradient there is along x.
+TEST(MultipleMaxima, StepEdgeAndMargin)
+{
+    Image img = stepEdge(40, 20, 20, 3);
+    forEachBinding([&](Binding) {
+        Maxima m = maximaOf(img, 20, 10, 1, 0, 5, 4, 10, 0.5f);
+        ASSERT_EQ(m.status, NORLAK_SUCCESS);
+        EXPECT_EQ(m.at, std::vector<float>{0.0f});
+        // Against the gradient: the derivative falls, no maximum.
+        EXPECT_TRUE(maximaOf(img, 20, 10, -1, 0, 5, 4, 10, 0.5f).at.empty());
+        // Above the largest derivative: nothing.
+        EXPECT_TRUE(maximaOf(img, 20, 10, 1, 0, 5, 4, 201, 0.5f).at.empty());
+        EXPECT_EQ(maximaOf(img, 20, 10, 1, 0, 5, 4, 200, 0.5f).at, std::vector<float>{0.0f});
+        // The margin M + 2: y = 13 touches it, 14 is past it; likewise x.
+        EXPECT_EQ(maximaOf(img, 20, 13, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_SUCCESS);
+        EXPECT_EQ(maximaOf(img, 20, 14, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_EFAIL);
+        EXPECT_EQ(maximaOf(img, 20, 7, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_SUCCESS);
+        EXPECT_EQ(maximaOf(img, 20, 6, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_EFAIL);
+        EXPECT_EQ(maximaOf(img, 12, 10, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_SUCCESS);
+        EXPECT_EQ(maximaOf(img, 11, 10, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_EFAIL);
+    });
+    ScratchFault fault(0);
+    EXPECT_EQ(maximaOf(img, 20, 10, 1, 0, 5, 4, 10, 0.5f).status, NORLAK_EFAIL);
+    EXPECT_EQ(fault.outstanding(), 0);
+}
+
+TEST(MultipleMaxima, SameUnderBothKinds)
+{
+    std::mt19937 r(3);
+    Image img(97, 83, 11);
+    for (uint32_t y = 0; y < img.h; ++y)
+        for (uint32_t x = 0; x < img.w; ++x)
+            img.at(x, y) = static_cast<uint8_t>(((x / 7 + y / 5) % 3) * 80 + r() % 30);
+    for (int t = 0; t < 40; ++t) {
+        const float a = static_cast<float>(r() % 628) / 100.0f;
+        const uint32_t M = 1 + r() % 30;
+        const float px = 35 + static_cast<float>(r() % 25), py = 35 + static_cast<float>(r() % 12);
+        const uint32_t maxNum = 1 + t % 6;
+        const int32_t minGrad = -5 + t % 20;
+        const auto fixed = underBoth([&] {
+            const Maxima m = maximaOf(img, px, py, std::cos(a), std::sin(a), M, maxNum, minGrad, 0.3f);
+            return std::make_pair(m.status, m.at);
+        });
+        EXPECT_EQ(fixed.first, fixed.second) << t;
+    }
+}
+
+} // namespace
