@@ -1,0 +1,156 @@
+// Sub-pixel corner refinement (gradient orthogonality) and the bilinear patch
+// sampler it shares with the Lucas-Kanade tracker: what the portable and the
+// NEON members have in common. The members differ only in how they form the
+// two central differences and the five window sums (cpu/norlakCornerSubPixelC
+// in row-major scalar order, tamsa/norlakCornerSubPixelV in four lanes), so
+// the per-corner iteration is written once here and takes those two steps as
+// parameters.
+//
+// Exactness. Every float expression keeps the grouping written below (no
+// contraction, -ffp-contract=off): the weights, the sampler and the update
+// are the same operations in both members; only the sums' order differs.
+//
+// Memory safety. The sampler clamps every tap to the image (the edge
+// repeats), so an initial point anywhere, or an estimate that has wandered
+// off (even to an infinity or a NaN), reads only pixels that exist. The
+// scratch size is counted in 64 bits; a size the scratch service cannot
+// express is a refused request (NORLAK_ENORES).
+#pragma once
+
+#include "common/norlakArith.h"
+#include "common/norlakRemoteApi.h"
+#include "cpu/norlakCorners.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace nrk::subpix {
+
+template <class T>
+inline const T* rowAt(const T* base, size_t row, uint32_t stride)
+{
+    return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(base) + row * stride);
+}
+
+// patch (row j, column i), pw x ph packed floats, is the image sampled at
+// (cx + i - (pw-1)/2, cy + j - (ph-1)/2): with p = the top-left sample
+// position, a = p.x - floor(p.x) and b likewise,
+//   p00*(1-a)(1-b) + p01*a(1-b) + p10*(1-a)b + p11*ab, added in this order;
+// taps outside the image repeat its edge. Pixels are bytes or floats; the
+// stride counts bytes.
+template <class T>
+inline void getRectSubPix(const T* src, uint32_t width, uint32_t height, uint32_t srcStride, float* patch,
+                          uint32_t pw, uint32_t ph, float cx, float cy)
+{
+    const float px = cx - static_cast<float>(pw - 1) * 0.5f;
+    const float py = cy - static_cast<float>(ph - 1) * 0.5f;
+    const float fx = std::floor(px), fy = std::floor(py);
+    const float a = px - fx, b = py - fy;
+    const float w00 = (1.0f - a) * (1.0f - b), w01 = a * (1.0f - b), w10 = (1.0f - a) * b, w11 = a * b;
+    // Whole-pixel origin, saturated; every tap below is clamped separately.
+    const int64_t x0 = cvtFloorF32ToS32(fx), y0 = cvtFloorF32ToS32(fy);
+    auto clampTo = [](int64_t v, uint32_t n) { return v < 0 ? int64_t{0} : v >= int64_t{n} ? int64_t{n} - 1 : v; };
+    const bool inside = x0 >= 0 && y0 >= 0 && x0 + int64_t{pw} < int64_t{width} && y0 + int64_t{ph} < int64_t{height};
+    for (uint32_t j = 0; j < ph; ++j) {
+        float* out = patch + size_t{j} * pw;
+        if (inside) {
+            const T* r0 = rowAt(src, size_t(y0 + j), srcStride) + size_t(x0);
+            const T* r1 = rowAt(r0, 1, srcStride);
+            for (uint32_t i = 0; i < pw; ++i)
+                out[i] = ((static_cast<float>(r0[i]) * w00 + static_cast<float>(r0[i + 1]) * w01) +
+                          static_cast<float>(r1[i]) * w10) +
+                         static_cast<float>(r1[i + 1]) * w11;
+            continue;
+        }
+        const T* r0 = rowAt(src, size_t(clampTo(y0 + j, height)), srcStride);
+        const T* r1 = rowAt(src, size_t(clampTo(y0 + j + 1, height)), srcStride);
+        for (uint32_t i = 0; i < pw; ++i) {
+            const size_t c0 = size_t(clampTo(x0 + i, width)), c1 = size_t(clampTo(x0 + i + 1, width));
+            out[i] = ((static_cast<float>(r0[c0]) * w00 + static_cast<float>(r0[c1]) * w01) +
+                      static_cast<float>(r1[c0]) * w10) +
+                     static_cast<float>(r1[c1]) * w11;
+        }
+    }
+}
+
+// Gaussian weights of one direction, i = -r..r: expf(-(i*i) / (r*r)).
+inline void gaussWeights(float* m, uint32_t r)
+{
+    const float coeff = 1.0f / static_cast<float>(uint64_t{r} * r);
+    for (int64_t i = -int64_t{r}; i <= int64_t{r}; ++i)
+        m[i + r] = std::exp(static_cast<float>(-(i * i)) * coeff);
+}
+
+// The five window sums of one iteration.
+struct Sums {
+    float a, b, c, bb1, bb2;
+};
+
+// One window pixel's terms, added in the portable member's order (also the
+// NEON member's order for the columns after its last four-column block).
+inline void addTerms(Sums& s, float tx, float ty, float wt, float px, float py)
+{
+    const float gxx = (tx * tx) * wt, gxy = (tx * ty) * wt, gyy = (ty * ty) * wt;
+    s.a += gxx;
+    s.b += gxy;
+    s.c += gyy;
+    s.bb1 += gxx * px + py * gxy;
+    s.bb2 += gxy * px + py * gyy;
+}
+
+// Geometry of one call: half sizes, window and patch sizes.
+struct Window {
+    uint32_t w, h, ww, wh, pw, ph;
+    uint64_t n;
+    explicit Window(uint32_t bw, uint32_t bh)
+        : w(bw), h(bh), ww(2 * bw + 1), wh(2 * bh + 1), pw(2 * bw + 3), ph(2 * bh + 3), n(uint64_t{ww} * wh)
+    {
+    }
+};
+
+// Refines every corner. grads(patch, gx, gy) forms the central differences
+// of the patch interior; sums(gx, gy, mask) forms the five sums. Buffers:
+// mask (n), gx, gy (n each), patch (pw*ph).
+template <class Grads, class SumsOf>
+void refineCorners(const uint8_t* src, uint32_t width, uint32_t height, uint32_t srcStride, const Window& g,
+                   uint32_t maxIterations, float stopCriteria, const uint32_t* xyInitial, uint32_t nCorners,
+                   float* xyOut, float* mask, float* gx, float* gy, float* patch, Grads grads, SumsOf sums)
+{
+    const float stop2 = stopCriteria * stopCriteria;
+    const float fw = static_cast<float>(g.w), fh = static_cast<float>(g.h);
+    for (uint32_t k = 0; k < nCorners; ++k) {
+        const float A = static_cast<float>(xyInitial[2 * size_t{k}]);
+        const float B = static_cast<float>(xyInitial[2 * size_t{k} + 1]);
+        float C = A, D = B;
+        uint32_t iter = 0;
+        for (;;) {
+            getRectSubPix(src, width, height, srcStride, patch, g.pw, g.ph, C, D);
+            grads(patch, gx, gy);
+            const Sums s = sums(gx, gy, mask);
+            const float det = s.a * s.c - s.b * s.b;
+            if (std::fabs(det) > 0x1p-46f) {
+                const float inv = 1.0f / det;
+                C = ((inv * s.c) * s.bb1 + C) - (inv * s.b) * s.bb2;
+                D = (D - (inv * s.b) * s.bb1) + (inv * s.a) * s.bb2;
+            }
+            ++iter;
+            // Distance from the initial point, not the last step.
+            const float dx = C - A, dy = D - B;
+            if (iter >= maxIterations || !(stop2 < dx * dx + dy * dy)) break;
+        }
+        const bool keep = std::fabs(C - A) <= fw && std::fabs(D - B) <= fh;
+        xyOut[2 * size_t{k}] = keep ? C : A;
+        xyOut[2 * size_t{k} + 1] = keep ? D : B;
+    }
+}
+
+// Weights for column i = -w..w and row j = -h..h: mask[j][i] = maskX[i] *
+// maskY[j], row-major.
+inline void formMask(float* mask, const float* maskX, const float* maskY, const Window& g)
+{
+    for (uint32_t j = 0; j < g.wh; ++j)
+        for (uint32_t i = 0; i < g.ww; ++i) mask[size_t{j} * g.ww + i] = maskX[i] * maskY[j];
+}
+
+} // namespace nrk::subpix

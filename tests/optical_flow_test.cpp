@@ -1,0 +1,432 @@
+// Pyramidal Lucas-Kanade tracking (three generations, one engine) and its
+// derivative kernel. A smooth texture shifted by a known sub-pixel vector is
+// tracked to that vector (hand computation from the construction) and to
+// cv::calcOpticalFlowPyrLK's answer; the stop and loss rules (off the image,
+// flat windows, the eigenvalue and residual bounds, lighting normalisation),
+// the given gradient planes, the initial estimate, the refusals, and the
+// derivative kernel's C and NEON forms against a hand value.
+#include "common/norlakHelper.h"
+#include "common/norlakRemoteApi.h"
+#include "support/planes.h"
+#include "support/scratchFault.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if NORLAK_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/video/tracking.hpp>
+#endif
+
+using namespace nrktest;
+
+namespace {
+
+constexpr uint32_t kW = 120, kH = 96;
+
+double texture(double x, double y)
+{
+    return 128.0 + 45.0 * std::sin(0.31 * x + 0.17 * y) + 35.0 * std::cos(0.23 * y - 0.13 * x) +
+           20.0 * std::sin(0.47 * x) * std::cos(0.41 * y);
+}
+
+// A frame of the texture moved by (dx, dy), times gain plus offset.
+std::vector<uint8_t> frame(double dx, double dy, double gain = 1.0, double offset = 0.0)
+{
+    std::vector<uint8_t> f(size_t{kW} * kH);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            const double v = gain * texture(x - dx, y - dy) + offset;
+            f[size_t{y} * kW + x] = static_cast<uint8_t>(std::lround(std::fmin(255.0, std::fmax(0.0, v))));
+        }
+    return f;
+}
+
+// A pyramid by 2x2 means (floor halves); level 0 is the frame itself.
+struct Pyramid {
+    std::vector<std::vector<uint8_t>> data;
+    std::vector<nrkPyramidLevel> v1;
+    std::vector<nrkPyramidLevel_v2> v2;
+    Pyramid(const std::vector<uint8_t>& f, uint32_t levels)
+    {
+        data.push_back(f);
+        uint32_t w = kW, h = kH;
+        v1.push_back({data[0].data(), w, h});
+        for (uint32_t l = 1; l < levels; ++l) {
+            const uint32_t nw = w / 2, nh = h / 2;
+            std::vector<uint8_t> d(size_t{nw} * nh);
+            const auto& s = data.back();
+            for (uint32_t y = 0; y < nh; ++y)
+                for (uint32_t x = 0; x < nw; ++x)
+                    d[size_t{y} * nw + x] = uint8_t((s[2 * y * w + 2 * x] + s[2 * y * w + 2 * x + 1] +
+                                                     s[(2 * y + 1) * w + 2 * x] + s[(2 * y + 1) * w + 2 * x + 1] + 2) /
+                                                    4);
+            data.push_back(std::move(d));
+            w = nw;
+            h = nh;
+        }
+        for (uint32_t l = 1; l < levels; ++l)
+            v1.push_back({data[l].data(), kW >> l, kH >> l});
+        for (auto& l : v1) v2.push_back({l.ptr, l.width, l.height, l.width});
+    }
+};
+
+const std::vector<float> kPoints = {30.0f, 30.0f, 60.5f, 48.0f, 80.0f, 40.25f, 45.0f, 70.0f, 90.0f, 65.0f};
+constexpr int32_t kN = 5;
+
+struct Result {
+    std::vector<float> xy = std::vector<float>(2 * kN, -1.0f);
+    std::vector<int32_t> status = std::vector<int32_t>(kN, -1);
+};
+
+Result runV1(const Pyramid& a, const Pyramid& b, int32_t levels, int32_t win, float maxResidue = 100.0f,
+             float minEig = 0.0f, int32_t lighting = 0, const nrkPyramidLevel* dx = nullptr,
+             const nrkPyramidLevel* dy = nullptr, const std::vector<float>& pts = kPoints)
+{
+    Result r;
+    r.xy.assign(pts.size(), -1.0f);
+    r.status.assign(pts.size() / 2, -1);
+    nrkTrackLKOpticalFlowf32(a.data[0].data(), b.data[0].data(), kW, kH, a.v1.data(), b.v1.data(), dx, dy, pts.data(),
+                             r.xy.data(), r.status.data(), int32_t(pts.size() / 2), win, win, 20, levels, maxResidue,
+                             0.01f, minEig, lighting);
+    return r;
+}
+
+TEST(LucasKanade, TracksSubPixelShifts)
+{
+    struct Shift {
+        double dx, dy;
+        int32_t levels;
+    };
+    for (const Shift s : {Shift{0.4, -0.3, 1}, Shift{1.7, 0.9, 2}, Shift{-3.6, 2.2, 3}}) {
+        const Pyramid a(frame(0, 0), 3), b(frame(s.dx, s.dy), 3);
+        const Result v1 = runV1(a, b, s.levels, 15);
+        Result v2, v3;
+        nrkTrackLKOpticalFlowu8_v2(a.data[0].data(), b.data[0].data(), kW, kH, 0, a.v2.data(), b.v2.data(),
+                                   kPoints.data(), v2.xy.data(), v2.status.data(), kN, 15, 15, 20, s.levels);
+        ASSERT_EQ(nrkTrackLKOpticalFlowu8_v3(a.data[0].data(), b.data[0].data(), kW, kH, kW, a.v2.data(), b.v2.data(),
+                                             kPoints.data(), kPoints.data(), v3.xy.data(), v3.status.data(), kN, 15,
+                                             15, s.levels, NORLAK_TERM_CRITERIA_BOTH, 30, 0.01f, 0),
+                  NORLAK_SUCCESS);
+        for (const Result* r : {&v1, static_cast<const Result*>(&v2), static_cast<const Result*>(&v3)})
+            for (int32_t k = 0; k < kN; ++k) {
+                EXPECT_EQ(r->status[k], 1) << "shift " << s.dx << " feature " << k;
+                EXPECT_NEAR(r->xy[2 * k], kPoints[2 * k] + s.dx, 0.05) << "shift " << s.dx << " feature " << k;
+                EXPECT_NEAR(r->xy[2 * k + 1], kPoints[2 * k + 1] + s.dy, 0.05) << "shift " << s.dx << " feature " << k;
+            }
+#if NORLAK_HAVE_OPENCV
+        cv::setNumThreads(1);
+        const cv::Mat ma(kH, kW, CV_8UC1, const_cast<uint8_t*>(a.data[0].data()));
+        const cv::Mat mb(kH, kW, CV_8UC1, const_cast<uint8_t*>(b.data[0].data()));
+        std::vector<cv::Point2f> p0, p1;
+        for (int32_t k = 0; k < kN; ++k) p0.emplace_back(kPoints[2 * k], kPoints[2 * k + 1]);
+        std::vector<uint8_t> st;
+        std::vector<float> err;
+        cv::calcOpticalFlowPyrLK(ma, mb, p0, p1, st, err, cv::Size(15, 15), s.levels - 1,
+                                 cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 30, 0.01));
+        for (int32_t k = 0; k < kN; ++k) {
+            EXPECT_EQ(int32_t(st[k]), v3.status[k]);
+            EXPECT_NEAR(v3.xy[2 * k], p1[k].x, 0.05) << "OpenCV, shift " << s.dx << " feature " << k;
+            EXPECT_NEAR(v3.xy[2 * k + 1], p1[k].y, 0.05) << "OpenCV, shift " << s.dx << " feature " << k;
+        }
+#endif
+    }
+}
+
+// Gradient planes as the float gradient pyramid writes them track alike.
+TEST(LucasKanade, GivenGradientPlanes)
+{
+    const Pyramid a(frame(0, 0), 2), b(frame(1.2, -0.8), 2);
+    std::vector<std::vector<float>> gx(2), gy(2);
+    std::vector<nrkPyramidLevel> dx(2), dy(2);
+    for (uint32_t l = 0; l < 2; ++l) {
+        gx[l].assign(size_t(kW >> l) * (kH >> l), 0.0f);
+        gy[l].assign(gx[l].size(), 0.0f);
+        dx[l] = {gx[l].data(), kW >> l, kH >> l};
+        dy[l] = {gy[l].data(), kW >> l, kH >> l};
+    }
+    ASSERT_EQ(nrkPyramidSobelGradientCreatef32(a.v1.data(), dx.data(), dy.data(), 2), 0);
+    const Result r = runV1(a, b, 2, 11, 100.0f, 0.0f, 0, dx.data(), dy.data());
+    for (int32_t k = 0; k < kN; ++k) {
+        EXPECT_EQ(r.status[k], 1);
+        EXPECT_NEAR(r.xy[2 * k], kPoints[2 * k] + 1.2, 0.05);
+        EXPECT_NEAR(r.xy[2 * k + 1], kPoints[2 * k + 1] - 0.8, 0.05);
+    }
+    // Planes of the wrong size: refused, every feature lost.
+    dx[1].width = 61;
+    const Result bad = runV1(a, b, 2, 11, 100.0f, 0.0f, 0, dx.data(), dy.data());
+    for (int32_t k = 0; k < kN; ++k) {
+        EXPECT_EQ(bad.status[k], 0);
+        EXPECT_EQ(bad.xy[2 * k], kPoints[2 * k]);
+    }
+}
+
+// Losses: a point that leaves the image, a flat window, the eigenvalue and
+// residual bounds; lighting normalisation tracks a frame of other gain and
+// offset.
+TEST(LucasKanade, LossRulesAndLighting)
+{
+    const Pyramid a(frame(0, 0), 1), b(frame(2.0, 0.5), 1);
+    // Off the image: (119, 50) moves to 121; (-1, 5) starts outside.
+    const std::vector<float> edge = {119.0f, 50.0f, -1.0f, 5.0f, 50.0f, 50.0f};
+    const Result r = runV1(a, b, 1, 9, 100.0f, 0.0f, 0, nullptr, nullptr, edge);
+    EXPECT_EQ(r.status[0], 0);
+    EXPECT_EQ(r.xy[0], 119.0f);
+    EXPECT_EQ(r.status[1], 0);
+    EXPECT_EQ(r.xy[2], -1.0f);
+    EXPECT_EQ(r.status[2], 1);
+    // Bounds: every feature lost under a huge eigenvalue bound or a zero
+    // residual bound (the texture is quantised, no window matches exactly).
+    for (const Result& lost : {runV1(a, b, 1, 9, 100.0f, 1e9f), runV1(a, b, 1, 9, 0.0f)})
+        for (int32_t k = 0; k < kN; ++k) {
+            EXPECT_EQ(lost.status[k], 0);
+            EXPECT_EQ(lost.xy[2 * k + 1], kPoints[2 * k + 1]);
+        }
+    // Flat frames: singular matrix, lost under v2 as well.
+    const std::vector<uint8_t> flat(size_t{kW} * kH, 90);
+    const nrkPyramidLevel_v2 fl{const_cast<uint8_t*>(flat.data()), kW, kH, kW};
+    Result f;
+    nrkTrackLKOpticalFlowu8_v2(flat.data(), flat.data(), kW, kH, kW, &fl, &fl, kPoints.data(), f.xy.data(),
+                               f.status.data(), kN, 9, 9, 10, 1);
+    for (int32_t k = 0; k < kN; ++k) EXPECT_EQ(f.status[k], 0);
+    // Gain 0.6, offset 40: tracked with lighting normalisation.
+    const Pyramid c(frame(2.0, 0.5, 0.6, 40.0), 1);
+    const Result lit = runV1(a, c, 1, 15, 0.5f, 0.0f, 1);
+    for (int32_t k = 0; k < kN; ++k) {
+        EXPECT_EQ(lit.status[k], 1) << k;
+        EXPECT_NEAR(lit.xy[2 * k], kPoints[2 * k] + 2.0, 0.05) << k;
+    }
+}
+
+// The third generation: criteria, the initial estimate, refusals.
+TEST(LucasKanade, ThirdGenerationCriteriaAndEstimate)
+{
+    const Pyramid a(frame(0, 0), 1), b(frame(1.0, 1.0), 1);
+    std::vector<float> guess(kPoints);
+    for (float& g : guess) g += 0.25f;
+    // No iteration: the output is the estimate itself.
+    Result r;
+    ASSERT_EQ(nrkTrackLKOpticalFlowu8_v3(a.data[0].data(), b.data[0].data(), kW, kH, 0, a.v2.data(), b.v2.data(),
+                                         kPoints.data(), guess.data(), r.xy.data(), r.status.data(), kN, 9, 9, 1,
+                                         NORLAK_TERM_CRITERIA_ITERATIONS, 0, 0.0f, 1),
+              NORLAK_SUCCESS);
+    for (int32_t k = 0; k < 2 * kN; ++k) EXPECT_EQ(r.xy[k], guess[k]);
+    // Epsilon only: converges.
+    ASSERT_EQ(nrkTrackLKOpticalFlowu8_v3(a.data[0].data(), b.data[0].data(), kW, kH, 0, a.v2.data(), b.v2.data(),
+                                         kPoints.data(), guess.data(), r.xy.data(), r.status.data(), kN, 9, 9, 1,
+                                         NORLAK_TERM_CRITERIA_EPSILON, 0, 0.001f, 1),
+              NORLAK_SUCCESS);
+    for (int32_t k = 0; k < 2 * kN; ++k) EXPECT_NEAR(r.xy[k], kPoints[k] + 1.0f, 0.05) << k;
+    // Unknown criteria and refused shapes: NORLAK_EBADPARAM, all lost.
+    struct Bad {
+        nrkTerminationCriteria crit;
+        int32_t win, levels;
+        uint32_t stride;
+    };
+    for (const Bad& bad : {Bad{nrkTerminationCriteria(3), 9, 1, 0}, Bad{NORLAK_TERM_CRITERIA_BOTH, 1, 1, 0},
+                           Bad{NORLAK_TERM_CRITERIA_BOTH, 9, 0, 0}, Bad{NORLAK_TERM_CRITERIA_BOTH, 9, 1, kW - 1}}) {
+        Result q;
+        EXPECT_EQ(nrkTrackLKOpticalFlowu8_v3(a.data[0].data(), b.data[0].data(), kW, kH, bad.stride, a.v2.data(),
+                                             b.v2.data(), kPoints.data(), guess.data(), q.xy.data(), q.status.data(),
+                                             kN, bad.win, bad.win, bad.levels, bad.crit, 10, 0.01f, 0),
+                  NORLAK_EBADPARAM);
+        for (int32_t k = 0; k < kN; ++k) {
+            EXPECT_EQ(q.status[k], 0);
+            EXPECT_EQ(q.xy[2 * k], kPoints[2 * k]);
+        }
+    }
+    // A negative count writes nothing.
+    Result q;
+    EXPECT_EQ(nrkTrackLKOpticalFlowu8_v3(a.data[0].data(), b.data[0].data(), kW, kH, 0, a.v2.data(), b.v2.data(),
+                                         kPoints.data(), guess.data(), q.xy.data(), q.status.data(), -1, 9, 9, 1,
+                                         NORLAK_TERM_CRITERIA_BOTH, 10, 0.01f, 0),
+              NORLAK_EBADPARAM);
+    EXPECT_EQ(q.status[0], -1);
+    // Scratch refused: NORLAK_ENORES, all lost.
+    ScratchFault fault(0);
+    EXPECT_EQ(nrkTrackLKOpticalFlowu8_v3(a.data[0].data(), b.data[0].data(), kW, kH, 0, a.v2.data(), b.v2.data(),
+                                         kPoints.data(), guess.data(), q.xy.data(), q.status.data(), kN, 9, 9, 1,
+                                         NORLAK_TERM_CRITERIA_BOTH, 10, 0.01f, 0),
+              NORLAK_ENORES);
+    EXPECT_EQ(q.status[0], 0);
+    EXPECT_EQ(fault.outstanding(), 0);
+}
+
+// Refusals of the first generations: a mis-sized level, a negative
+// (int32) width through the first entry, a window below 3.
+TEST(LucasKanade, FirstGenerationRefusals)
+{
+    Pyramid a(frame(0, 0), 2), b(frame(1, 0), 2);
+    Result r;
+    nrkTrackLKOpticalFlowu8(a.data[0].data(), b.data[0].data(), -5, int32_t(kH), a.v1.data(), b.v1.data(), nullptr,
+                            nullptr, kPoints.data(), r.xy.data(), r.status.data(), kN, 9, 9, 10, 1, 100.0f, 0.01f,
+                            0.0f, 0);
+    for (int32_t k = 0; k < kN; ++k) EXPECT_EQ(r.status[k], 0);
+    a.v2[1].width = 58;
+    b.v2[1].width = 58;
+    Result q;
+    nrkTrackLKOpticalFlowu8_v2(a.data[0].data(), b.data[0].data(), kW, kH, 0, a.v2.data(), b.v2.data(),
+                               kPoints.data(), q.xy.data(), q.status.data(), kN, 9, 9, 10, 2);
+    for (int32_t k = 0; k < kN; ++k) EXPECT_EQ(q.status[k], 0);
+    a.v2[1].width = 60;
+    b.v2[1].width = 60;
+    Result w;
+    nrkTrackLKOpticalFlowu8_v2(a.data[0].data(), b.data[0].data(), kW, kH, 0, a.v2.data(), b.v2.data(),
+                               kPoints.data(), w.xy.data(), w.status.data(), kN, 1, 9, 10, 2);
+    for (int32_t k = 0; k < kN; ++k) EXPECT_EQ(w.status[k], 0);
+}
+
+// Derivatives of a patch: the hand value of one pixel, C and NEON kernels
+// identical on widths around the vector size.
+TEST(LucasKanade, DerivativeKernel)
+{
+    // Patch 3x3 around one pixel: rows {0,1,2},{3,4,5},{6,7,9}.
+    const float p[9] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
+    float ix, iy, ixiy[2];
+    bind(Binding::C);
+    NRK_HELPER_CALL(calcIxIy_32f_)(p, &ix, &iy, ixiy, 1, 1);
+    // ix = ((2-0) + 2(5-3) + (9-6)) / 8 = 9/8; iy = ((6-0) + 2(7-1) + (9-2)) / 8 = 25/8.
+    EXPECT_EQ(ix, 1.125f);
+    EXPECT_EQ(iy, 3.125f);
+    EXPECT_EQ(ixiy[0], 1.125f);
+    EXPECT_EQ(ixiy[1], 3.125f);
+    EXPECT_TRUE(bindingsSwitch(calcIxIy_32f_));
+    for (int32_t w : {1, 3, 4, 5, 8, 11}) {
+        for (int32_t h : {1, 2, 3}) {
+            std::vector<float> src(size_t(w + 2) * (h + 2));
+            for (size_t i = 0; i < src.size(); ++i) src[i] = float((i * 37) % 101) * 0.7f - 20.0f;
+            std::vector<float> c(size_t(4) * w * h + 1, -9.0f), v(c);
+            bind(Binding::C);
+            NRK_HELPER_CALL(calcIxIy_32f_)(src.data(), c.data(), c.data() + w * h, c.data() + 2 * w * h, w, h);
+            bind(Binding::Neon);
+            NRK_HELPER_CALL(calcIxIy_32f_)(src.data(), v.data(), v.data() + w * h, v.data() + 2 * w * h, w, h);
+            bind(Binding::C);
+            EXPECT_EQ(0, std::memcmp(c.data(), v.data(), c.size() * sizeof(float))) << w << "x" << h;
+            EXPECT_EQ(c.back(), -9.0f);
+        }
+    }
+}
+
+} // namespace
+
+// ---- Block matching ----------------------------------------------------------------------
+
+namespace {
+
+struct Vectors {
+    uint32_t n = 0;
+    std::vector<uint32_t> lx = std::vector<uint32_t>(64, 0xEEEEEEEE), ly = lx, mx = lx, my = lx;
+};
+
+// Brute force from the definition: every offset of the full search range
+// around the centre, in raster order after the centre, strict improvement.
+Vectors bruteForce(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t w, uint32_t h,
+                   uint32_t shift, uint32_t l, uint32_t t, uint32_t r, uint32_t btm, int64_t sw, int64_t sh,
+                   int64_t step, const Vectors* prev)
+{
+    Vectors v;
+    for (uint32_t y = (t / shift) * shift; y < btm; y += shift)
+        for (uint32_t x = (l / shift) * shift; x < r; x += shift) {
+            if (x + 16 > w || y + 16 > h) continue;
+            const int64_t cx = prev ? int32_t(prev->mx[v.n]) : 0, cy = prev ? int32_t(prev->my[v.n]) : 0;
+            auto cost = [&](int64_t dx, int64_t dy) -> int64_t {
+                if (int64_t(x) + dx < 0 || int64_t(x) + dx + 16 > w || int64_t(y) + dy < 0 || int64_t(y) + dy + 16 > h)
+                    return -1;
+                int64_t s = 0;
+                for (int64_t j = 0; j < 16; ++j)
+                    for (int64_t i = 0; i < 16; ++i)
+                        s += std::abs(int(a[(y + j) * w + x + i]) - int(b[(y + dy + j) * w + x + dx + i]));
+                return s;
+            };
+            int64_t best = cost(cx, cy), bx = cx, by = cy;
+            if (best < 0) bx = by = 0;
+            for (int64_t oy = -(sh / 2); oy <= sh / 2; oy += step)
+                for (int64_t ox = -(sw / 2); ox <= sw / 2; ox += step) {
+                    const int64_t k = cost(cx + ox, cy + oy);
+                    if (k >= 0 && (best < 0 || k < best)) {
+                        best = k;
+                        bx = cx + ox;
+                        by = cy + oy;
+                    }
+                }
+            v.lx[v.n] = x;
+            v.ly[v.n] = y;
+            v.mx[v.n] = uint32_t(int32_t(bx));
+            v.my[v.n] = uint32_t(int32_t(by));
+            ++v.n;
+        }
+    return v;
+}
+
+TEST(BlockFlow, AgreesWithBruteForce)
+{
+    const std::vector<uint8_t> a = frame(0, 0), b = frame(3, -2);
+    struct Case {
+        uint32_t l, t, r, btm, shift, sw, sh, step;
+    };
+    for (const Case& c : {Case{0, 0, 120, 96, 16, 8, 8, 1}, Case{10, 7, 100, 70, 20, 12, 6, 2},
+                          Case{0, 0, 64, 64, 32, 0, 0, 0}, Case{50, 40, 120, 96, 24, 200, 200, 5}}) {
+        Vectors got;
+        ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(a.data(), b.data(), kW, kH, kW, c.l, c.t, c.r, c.btm, c.shift, c.sw,
+                                               c.sh, c.step, 0, &got.n, got.lx.data(), got.ly.data(), got.mx.data(),
+                                               got.my.data()),
+                  0);
+        const Vectors want = bruteForce(a, b, kW, kH, c.shift, c.l, c.t, c.r, c.btm, c.sw, c.sh, c.step ? c.step : 1,
+                                        nullptr);
+        ASSERT_EQ(got.n, want.n);
+        EXPECT_EQ(got.lx, want.lx);
+        EXPECT_EQ(got.ly, want.ly);
+        EXPECT_EQ(got.mx, want.mx);
+        EXPECT_EQ(got.my, want.my);
+        // Around the previous vectors, searched again.
+        Vectors again = got;
+        ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(a.data(), b.data(), kW, kH, kW, c.l, c.t, c.r, c.btm, c.shift, 4, 4, 1,
+                                               1, &again.n, again.lx.data(), again.ly.data(), again.mx.data(),
+                                               again.my.data()),
+                  0);
+        const Vectors want2 = bruteForce(a, b, kW, kH, c.shift, c.l, c.t, c.r, c.btm, 4, 4, 1, &got);
+        EXPECT_EQ(again.mx, want2.mx);
+        EXPECT_EQ(again.my, want2.my);
+    }
+    // Interior blocks of a wide search find the true shift (3, -2).
+    Vectors v;
+    ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(a.data(), b.data(), kW, kH, kW, 32, 32, 80, 60, 16, 10, 10, 1, 0, &v.n,
+                                           v.lx.data(), v.ly.data(), v.mx.data(), v.my.data()),
+              0);
+    ASSERT_GT(v.n, 0u);
+    for (uint32_t k = 0; k < v.n; ++k) {
+        EXPECT_EQ(int32_t(v.mx[k]), 3);
+        EXPECT_EQ(int32_t(v.my[k]), -2);
+    }
+}
+
+// Ties keep the centre (a flat pair of frames gives zero vectors); refusals
+// write nothing.
+TEST(BlockFlow, TiesAndRefusals)
+{
+    const std::vector<uint8_t> flat(size_t{kW} * kH, 50);
+    Vectors v;
+    ASSERT_EQ(nrkTrackBMOpticalFlow16x16u8(flat.data(), flat.data(), kW, kH, kW, 0, 0, 40, 40, 16, 8, 8, 1, 0, &v.n,
+                                           v.lx.data(), v.ly.data(), v.mx.data(), v.my.data()),
+              0);
+    EXPECT_EQ(v.n, 9u);
+    for (uint32_t k = 0; k < v.n; ++k) EXPECT_EQ(v.mx[k] | v.my[k], 0u);
+    struct Bad {
+        uint32_t stride, l, t, r, btm, shift;
+    };
+    for (const Bad& b : {Bad{kW, 0, 0, 40, 40, 0}, Bad{kW, 40, 0, 40, 40, 16}, Bad{kW, 0, 40, 40, 40, 16},
+                         Bad{kW - 1, 0, 0, 40, 40, 16}}) {
+        Vectors q;
+        EXPECT_EQ(nrkTrackBMOpticalFlow16x16u8(flat.data(), flat.data(), kW, kH, b.stride, b.l, b.t, b.r, b.btm,
+                                               b.shift, 8, 8, 1, 0, &q.n, q.lx.data(), q.ly.data(), q.mx.data(),
+                                               q.my.data()),
+                  -1);
+        EXPECT_EQ(q.n, 0u);
+        EXPECT_EQ(q.lx[0], 0xEEEEEEEEu);
+    }
+}
+
+} // namespace
