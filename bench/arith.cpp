@@ -38,12 +38,7 @@ void runTwo(benchmark::State& s, Kind kind, size_t elementBytes, size_t outBytes
 void memcpyOf(benchmark::State& s, size_t bytesPerPixel)
 {
     const size_t bytes = static_cast<size_t>(width(s) * height(s)) * bytesPerPixel;
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
+    copyPeer(s, bytes);
 }
 
 // ---- Weighted sum of two 8-bit images ------------------------------------------

@@ -43,17 +43,8 @@ void BM_HammingDistance32x4(benchmark::State& s, Kind kind)
     finish(s, int64_t(n));
 }
 
-void memcpyPeer(benchmark::State& s, size_t bytes)
-{
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, int64_t(bytes));
-}
-void BM_BitCountU8Memcpy(benchmark::State& s) { memcpyPeer(s, imageBytes(s)); }
-void BM_HammingDistance32x4Memcpy(benchmark::State& s) { memcpyPeer(s, imageBytes(s) / 128 * 128); }
+void BM_BitCountU8Memcpy(benchmark::State& s) { copyPeer(s, imageBytes(s)); }
+void BM_HammingDistance32x4Memcpy(benchmark::State& s) { copyPeer(s, imageBytes(s) / 128 * 128); }
 
 #if NORLAK_HAVE_OPENCV
 void BM_BitCountU8OpenCV(benchmark::State& s)

@@ -100,12 +100,7 @@ void BM_GoodFeatures(benchmark::State& s, Kind kind)
 void sourceCopy(benchmark::State& s)
 {
     const size_t bytes = size_t(width(s) * height(s));
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, int64_t(bytes));
+    copyPeer(s, bytes);
 }
 void BM_Fast9Memcpy(benchmark::State& s) { sourceCopy(s); }
 void BM_Fast9NmsMemcpy(benchmark::State& s) { sourceCopy(s); }

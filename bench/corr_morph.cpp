@@ -78,12 +78,7 @@ void BM_Erode9x9(benchmark::State& s, Kind k) { morph(s, k, false, 9); }
 void copyBytes(benchmark::State& s, size_t perPixel)
 {
     const size_t bytes = perPixel * static_cast<size_t>(width(s) * height(s));
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
+    copyPeer(s, bytes);
 }
 
 void BM_CorrMorphU8Memcpy(benchmark::State& s) { copyBytes(s, 1); }

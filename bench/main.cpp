@@ -36,12 +36,7 @@ void BM_Deinterleave(benchmark::State& s, Kind kind)
 void BM_DeinterleaveMemcpy(benchmark::State& s)
 {
     const size_t bytes = 2 * static_cast<size_t>(width(s) * height(s));
-    const Buffer src = buffer(bytes, 0x88), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
+    copyPeer(s, bytes);
 }
 
 #if NORLAK_HAVE_OPENCV
@@ -93,12 +88,7 @@ void BM_422To420(benchmark::State& s, Kind kind)
 void BM_422To420Memcpy(benchmark::State& s)
 {
     const size_t bytes = static_cast<size_t>(width(s) * height(s)) * 3 / 2;
-    const Buffer src = buffer(bytes, 1), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
+    copyPeer(s, bytes);
 }
 
 #if NORLAK_HAVE_LIBYUV

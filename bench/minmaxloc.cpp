@@ -55,12 +55,7 @@ template <size_t Bytes>
 void memcpyPeer(benchmark::State& s)
 {
     const size_t bytes = Bytes * size_t(width(s) * height(s));
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, int64_t(bytes));
+    copyPeer(s, bytes);
 }
 void BM_MinMaxLocU8Memcpy(benchmark::State& s) { memcpyPeer<1>(s); }
 void BM_MinMaxLocF32Memcpy(benchmark::State& s) { memcpyPeer<4>(s); }

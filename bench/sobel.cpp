@@ -48,12 +48,7 @@ void BM_Sobel5x5Both(benchmark::State& s, Kind k) { sobel(s, k, nrkFilterSobel5x
 void memcpyPlanes(benchmark::State& s, Planes planes)
 {
     const size_t bytes = 2 * static_cast<size_t>(width(s) * height(s)) * static_cast<size_t>(planeCount(planes));
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
+    copyPeer(s, bytes);
 }
 
 void BM_SobelOnePlaneMemcpy(benchmark::State& s) { memcpyPlanes(s, kDx); }

@@ -82,12 +82,7 @@ void BM_Dwt53(benchmark::State& s, Kind kind)
 void memcpyOf(benchmark::State& s, size_t bytesPerPixel)
 {
     const size_t bytes = static_cast<size_t>(width(s) * height(s)) * bytesPerPixel;
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
+    copyPeer(s, bytes);
 }
 void BM_FftMemcpy(benchmark::State& s) { memcpyOf(s, 1); }
 void BM_Dwt53Memcpy(benchmark::State& s) { memcpyOf(s, 2); }

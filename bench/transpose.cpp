@@ -60,12 +60,7 @@ void BM_Rotate90(benchmark::State& s, Kind kind)
 void BM_PlaneMemcpy(benchmark::State& s)
 {
     const size_t bytes = static_cast<size_t>(width(s) * height(s));
-    const Buffer src = noise(bytes), dst = buffer(bytes, 0);
-    for (auto _ : s) {
-        std::memcpy(dst.get(), src.get(), bytes);
-        benchmark::ClobberMemory();
-    }
-    finish(s, static_cast<int64_t>(bytes));
+    copyPeer(s, bytes);
 }
 
 #if NORLAK_HAVE_OPENCV
