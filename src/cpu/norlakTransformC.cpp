@@ -27,6 +27,31 @@ void writeCoefficient(int16_t* row, size_t column, int16_t v)
     std::memcpy(reinterpret_cast<uint8_t*>(row) + 2 * column, &v, sizeof v);
 }
 
+// The odd half of the 8-point butterfly, the same in both directions: in
+// (a, b, c, d) = (tmp4, tmp5, tmp6, tmp7) forward, (x7, x5, x3, x1) inverse;
+// out the odd outputs (7, 5, 3, 1) forward, the terms added to the even
+// half inverse.
+template <class T>
+void oddHalf(T& a, T& b, T& c, T& d)
+{
+    T z1 = a + d, z2 = b + c, z3 = a + c, z4 = b + d;
+    const T z5 = (z3 + z4) * kF1175;
+    a *= kF0298;
+    b *= kF2053;
+    c *= kF3072;
+    d *= kF1501;
+    z1 *= -kF0899;
+    z2 *= -kF2562;
+    z3 *= -kF1961;
+    z4 *= -kF0390;
+    z3 += z5;
+    z4 += z5;
+    a += z1 + z3;
+    b += z2 + z4;
+    c += z2 + z3;
+    d += z1 + z4;
+}
+
 // One forward pass over d[0..7]. The row pass scales the DC terms by 4 and
 // keeps 2 fractional bits elsewhere; the column pass removes them (the
 // results fit 32 bits for 8-bit pixels).
@@ -40,26 +65,14 @@ void forward8(const int32_t* d, int32_t* out)
     const int32_t tmp10 = tmp0 + tmp3, tmp13 = tmp0 - tmp3, tmp11 = tmp1 + tmp2, tmp12 = tmp1 - tmp2;
     out[0] = dc(tmp10 + tmp11);
     out[4] = dc(tmp10 - tmp11);
-    int32_t z1 = (tmp12 + tmp13) * kF0541;
+    const int32_t z1 = (tmp12 + tmp13) * kF0541;
     out[2] = ac(z1 + tmp13 * kF0765);
     out[6] = ac(z1 - tmp12 * kF1847);
-    z1 = tmp4 + tmp7;
-    int32_t z2 = tmp5 + tmp6, z3 = tmp4 + tmp6, z4 = tmp5 + tmp7;
-    const int32_t z5 = (z3 + z4) * kF1175;
-    tmp4 *= kF0298;
-    tmp5 *= kF2053;
-    tmp6 *= kF3072;
-    tmp7 *= kF1501;
-    z1 *= -kF0899;
-    z2 *= -kF2562;
-    z3 *= -kF1961;
-    z4 *= -kF0390;
-    z3 += z5;
-    z4 += z5;
-    out[7] = ac(tmp4 + z1 + z3);
-    out[5] = ac(tmp5 + z2 + z4);
-    out[3] = ac(tmp6 + z2 + z3);
-    out[1] = ac(tmp7 + z1 + z4);
+    oddHalf(tmp4, tmp5, tmp6, tmp7);
+    out[7] = ac(tmp4);
+    out[5] = ac(tmp5);
+    out[3] = ac(tmp6);
+    out[1] = ac(tmp7);
 }
 
 // One inverse pass over x[0..7]. Coefficients are arbitrary 16-bit values,
@@ -77,22 +90,7 @@ void inverse8(const int32_t* x, int32_t* out)
     const int64_t e0 = (int64_t{x[0]} + x[4]) * 8192, e1 = (int64_t{x[0]} - x[4]) * 8192;
     const int64_t t10 = e0 + e3, t13 = e0 - e3, t11 = e1 + e2, t12 = e1 - e2;
     int64_t o0 = x[7], o1 = x[5], o2 = x[3], o3 = x[1];
-    int64_t z1 = o0 + o3, z2 = o1 + o2, z3 = o0 + o2, z4 = o1 + o3;
-    const int64_t z5 = (z3 + z4) * kF1175;
-    o0 *= kF0298;
-    o1 *= kF2053;
-    o2 *= kF3072;
-    o3 *= kF1501;
-    z1 *= -kF0899;
-    z2 *= -kF2562;
-    z3 *= -kF1961;
-    z4 *= -kF0390;
-    z3 += z5;
-    z4 += z5;
-    o0 += z1 + z3;
-    o1 += z2 + z4;
-    o2 += z2 + z3;
-    o3 += z1 + z4;
+    oddHalf(o0, o1, o2, o3);
     out[0] = wrapShift(t10 + o3);
     out[7] = wrapShift(t10 - o3);
     out[1] = wrapShift(t11 + o2);
