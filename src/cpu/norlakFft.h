@@ -22,6 +22,7 @@
 #include "common/norlakArith.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakFftTables.h"
 
 #include <algorithm>
@@ -276,24 +277,6 @@ struct Core {
 
 inline bool fftSize(uint64_t n) { return n != 0 && (n & (n - 1)) == 0 && n <= 4096; }
 
-// One aligned scratch block per call.
-class ScratchBlock {
-  public:
-    explicit ScratchBlock(uint64_t bytes)
-        : p_(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16) : nullptr)
-    {
-    }
-    ~ScratchBlock()
-    {
-        if (p_) loadRelaxed(nrkReleaseScratchBuffer_)(p_);
-    }
-    ScratchBlock(const ScratchBlock&) = delete;
-    ScratchBlock& operator=(const ScratchBlock&) = delete;
-    uint8_t* get() const { return static_cast<uint8_t*>(p_); }
-
-  private:
-    void* p_;
-};
 
 // Float output of a forward transform: rounded shift, or (for images whose
 // columns were divided by H first) a power-of-two scale.
@@ -330,7 +313,7 @@ nrkStatus forwardFft(const In* src, uint32_t W, uint32_t H, uint32_t srcStride, 
     const uint32_t rowShift = prec >= 0 ? shift : static_cast<uint32_t>(kBits - lw);
     const ToFloat toFloat{prec < 0, shift, std::ldexp(1.0f, -prec)};
     const size_t M = std::max(W, H);
-    ScratchBlock scratch(uint64_t{M} * 2 * sizeof(typename Lanes::Complex));
+    ScratchBlock scratch(uint64_t{M} * 2 * sizeof(typename Lanes::Complex), 16);
     if (!scratch.get()) return NORLAK_ENORES;
     const auto* in8 = reinterpret_cast<const uint8_t*>(src);
     auto* out8 = reinterpret_cast<uint8_t*>(dst);
@@ -420,7 +403,7 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
     };
 
     if (H == 1) {
-        ScratchBlock scratch(uint64_t{M} * 16);
+        ScratchBlock scratch(uint64_t{M} * 16, 16);
         if (!scratch.get()) return NORLAK_ENORES;
         auto* tempIn = reinterpret_cast<CWord2x32*>(scratch.get());
         CWord2x32* tempOut = tempIn + M;
@@ -442,7 +425,7 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
 
     // R rows of W CWord2x32, then tempIn and tempOut at a 16-byte boundary.
     const size_t interBytes = (size_t{W} * R * 8 + 15) / 16 * 16;
-    ScratchBlock scratch(interBytes + uint64_t{M} * 2 * sizeof(typename Lanes::Complex));
+    ScratchBlock scratch(interBytes + uint64_t{M} * 2 * sizeof(typename Lanes::Complex), 16);
     if (!scratch.get()) return NORLAK_ENORES;
     uint8_t* inter = scratch.get();
     uint8_t* temp = inter + interBytes;

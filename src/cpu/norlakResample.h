@@ -6,6 +6,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,44 +15,7 @@
 
 namespace nrk::resample {
 
-// One scratch block, released when the holder goes out of scope. Sizes are
-// counted in 64 bits; the service counts in 32, so a larger request is
-// refused here as the service would refuse it.
-class ScratchBlock {
-  public:
-    ScratchBlock() = default;
-    ScratchBlock(const ScratchBlock&) = delete;
-    ScratchBlock& operator=(const ScratchBlock&) = delete;
-    ~ScratchBlock() { release(); }
-
-    bool obtainUnaligned(uint64_t bytes)
-    {
-        release();
-        if (bytes > UINT32_MAX) return false;
-        block_ = loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes));
-        return block_ != nullptr;
-    }
-    bool obtainAligned(uint64_t bytes, uint32_t alignment)
-    {
-        release();
-        if (bytes > UINT32_MAX) return false;
-        block_ = loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment);
-        return block_ != nullptr;
-    }
-    void release()
-    {
-        if (block_) loadRelaxed(nrkReleaseScratchBuffer_)(block_);
-        block_ = nullptr;
-    }
-    template <class T = uint8_t>
-    T* as() const
-    {
-        return static_cast<T*>(block_);
-    }
-
-  private:
-    void* block_ = nullptr;
-};
+using ScratchBlock = ::nrk::ScratchBlock;
 
 // A copy of a w x h image of cn-byte pixels with one extra pixel on every
 // side: pixel (x, y) of the image lies at (x + 1, y + 1). The padding holds

@@ -23,6 +23,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -63,38 +64,7 @@ namespace nrk::scale {
 
 // ---- Scratch ---------------------------------------------------------------
 
-// A scratch block released on every path. Sizes are counted in 64 bits; one
-// that does not fit the service's 32-bit count is refused like a missing
-// block.
-class Scratch {
-  public:
-    Scratch() : p_(nullptr) {}
-    Scratch(uint64_t bytes, uint32_t alignment)
-        : p_(bytes > UINT32_MAX ? nullptr
-                                : loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment))
-    {
-    }
-    explicit Scratch(uint64_t bytes)
-        : p_(bytes > UINT32_MAX ? nullptr : loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)))
-    {
-    }
-    ~Scratch()
-    {
-        if (p_) loadRelaxed(nrkReleaseScratchBuffer_)(p_);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    explicit operator bool() const { return p_ != nullptr; }
-    template <class T>
-    T* as() const
-    {
-        return static_cast<T*>(p_);
-    }
-
-  private:
-    void* p_;
-};
+using Scratch = ::nrk::ScratchBlock;
 
 inline const uint8_t* rowAt(const uint8_t* base, ptrdiff_t index, uint32_t stride)
 {
