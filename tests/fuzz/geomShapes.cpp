@@ -16,7 +16,9 @@
 //
 // The engine's random floats are mostly huge, tiny or NaN, which keeps the
 // fits on their failure paths; an input may instead ask for small quantised
-// coordinates, so that solves, consensus sets and refinement steps succeed.
+// coordinates, or for targets that follow the sources through a model with
+// some outliers (and poses near the model's), so that solves, consensus sets
+// and refinement steps succeed.
 #include "fuzzEngine.h"
 
 #include <algorithm>
@@ -25,32 +27,100 @@
 namespace nrkfuzz {
 namespace {
 
-// Points of one side of the pairs: count points of floats values, stride
+// One side of the pairs as laid out: count points of floats values, stride
 // floats apart.
-float* pointBlock(Run& run, const char* name, Z count, uint32_t floats, uint32_t stride)
+struct Side {
+    float* p;
+    Z count;
+    uint32_t floats, stride;
+
+    // Whether the block holds every point (it is absent or too large to run
+    // otherwise).
+    bool whole(const Run& run) const
+    {
+        return p && count > 0 && Z(run.sizeOf(p)) >= (count - 1) * Z(stride) * 4 + Z(floats) * 4;
+    }
+    float* at(Z k, uint32_t j) const { return p + static_cast<size_t>(k * stride + j); }
+};
+
+Side side(Run& run, const char* name, Z count, uint32_t floats, uint32_t stride)
 {
-    return static_cast<float*>(run.area(name, true, count, Z(floats) * 4, Z(stride) * 4, 4, true));
+    return {static_cast<float*>(run.area(name, true, count, Z(floats) * 4, Z(stride) * 4, 4, true)), count, floats,
+            stride};
 }
 
-// Rewrites every coordinate of the block as a multiple of 1/8 in [-16, 16)
-// taken from its current bits (the rewrite is part of the block's initial
-// contents).
-void quantise(Run& run, float* p, Z count, uint32_t floats, uint32_t stride)
+uint32_t bitsAt(const float* at)
 {
-    if (!p || Z(run.sizeOf(p)) < (count - 1) * Z(stride) * 4 + Z(floats) * 4) return;
-    for (Z k = 0; k < count; ++k)
-        for (uint32_t j = 0; j < floats; ++j) {
-            float* at = p + static_cast<size_t>(k * stride + j);
-            uint32_t bits;
-            std::memcpy(&bits, at, 4);
-            const float v = static_cast<float>(static_cast<int8_t>(bits ^ bits >> 8 ^ bits >> 16)) / 8.0f;
-            run.store(at, &v, 4);
+    uint32_t bits;
+    std::memcpy(&bits, at, 4);
+    return bits;
+}
+
+// A multiple of 1/8 in [-16, 16) from the bits of a drawn value.
+float small(uint32_t bits) { return static_cast<float>(static_cast<int8_t>(bits ^ bits >> 8 ^ bits >> 16)) / 8.0f; }
+
+// Rewrites every coordinate as a small value (the rewrite is part of the
+// block's initial contents).
+void quantise(Run& run, const Side& s)
+{
+    if (!s.whole(run)) return;
+    for (Z k = 0; k < s.count; ++k)
+        for (uint32_t j = 0; j < s.floats; ++j) {
+            const float v = small(bitsAt(s.at(k, j)));
+            run.store(s.at(k, j), &v, 4);
         }
+}
+
+// A model coefficient from three bits of v: a multiple of 1/8 in [-1/2, 1/2).
+float coefficient(uint32_t v, int shift) { return static_cast<float>(static_cast<int>((v >> shift) % 8) - 4) / 8.0f; }
+
+// Targets that follow the sources through a model, every seventh point
+// keeping its drawn target (an outlier). Image points go through the affine
+// map [1 + a, b, c; d, 1 + e, f], now and then over the perspective divisor
+// 1 + (g x + h y) / 64; world points through the pose [I | t] with
+// t = (tx, ty, 24), so every point (z in [-16, 16)) lies in front of the
+// camera; that pose is written to truth.
+void follow(Run& run, const Side& from, const Side& to, uint32_t v, float* truth)
+{
+    if (!from.whole(run) || !to.whole(run)) return;
+    const float a = coefficient(v, 4), b = coefficient(v, 7), c = coefficient(v, 10) * 16.0f;
+    const float d = coefficient(v, 13), e = coefficient(v, 16), f = coefficient(v, 19) * 16.0f;
+    const float g = (v >> 22) % 2 ? coefficient(v, 23) : 0.0f, h = (v >> 22) % 2 ? coefficient(v, 26) : 0.0f;
+    const float pose[12] = {1, 0, 0, c, 0, 1, 0, f, 0, 0, 1, 24};
+    std::memcpy(truth, pose, sizeof pose);
+    for (Z k = 0; k < to.count; ++k) {
+        if (k % 7 == 3) continue;
+        const float x = *from.at(k, 0), y = *from.at(k, 1);
+        float uv[2];
+        if (from.floats == 3) {
+            const float z = *from.at(k, 2) + 24.0f;
+            uv[0] = (x + c) / z;
+            uv[1] = (y + f) / z;
+        } else {
+            const float w = 1.0f + (g * x + h * y) / 64.0f;
+            uv[0] = ((x + a * x) + b * y + c) / w;
+            uv[1] = (d * x + (y + e * y) + f) / w;
+        }
+        run.store(to.at(k, 0), uv, sizeof uv);
+    }
+}
+
+// A pose near the truth: each entry moved by a drawn multiple of 1/256
+// below 1/16.
+void nearPose(Run& run, float* pose, const float* truth)
+{
+    if (!pose) return;
+    for (int i = 0; i < 12; ++i) {
+        const float v = truth[i] + small(bitsAt(pose + i)) / 32.0f;
+        run.store(pose + i, &v, 4);
+    }
 }
 
 struct Pairs {
     const nrkCorrespondences* corrs;
     uint32_t numIndices;
+    bool modelled;     // the targets follow the sources through a model
+    float truth[12];   // its pose (world points)
 };
 
 // An nrkCorrespondences with fromFloats values per source point (2: image
@@ -84,17 +154,20 @@ Pairs correspondences(Run& run, uint32_t fromFloats, bool firstThree)
         run.store(const_cast<uint16_t*>(&indices[k]), &v, 2);
         points = max2(points, Z(v) + 1);
     }
-    float* from = pointBlock(run, "corrs.from", points, fromFloats, fromStride);
-    float* to = pointBlock(run, "corrs.to", points, 2, toStride);
-    if (values % 2 == 0) {
-        quantise(run, from, points, fromFloats, fromStride);
-        quantise(run, to, points, 2, toStride);
+    const Side from = side(run, "corrs.from", points, fromFloats, fromStride);
+    const Side to = side(run, "corrs.to", points, 2, toStride);
+    // The drawn bits, small values, or targets that follow a model.
+    Pairs pairs{corrs, numIndices, values % 4 >= 2, {}};
+    if (values % 4 != 0) {
+        quantise(run, from);
+        quantise(run, to);
     }
+    if (pairs.modelled) follow(run, from, to, values, pairs.truth);
     if (corrs) {
         nrkCorrespondences c;
         std::memset(&c, 0, sizeof c);
-        c.from = from;
-        c.to = to;
+        c.from = from.p;
+        c.to = to.p;
         c.fromStride = fromStride;
         c.toStride = toStride;
         c.numCorrespondences = numCorrespondences;
@@ -102,7 +175,15 @@ Pairs correspondences(Run& run, uint32_t fromFloats, bool firstThree)
         c.numIndices = numIndices;
         run.store(corrs, &c, sizeof c);
     }
-    return {corrs, numIndices};
+    return pairs;
+}
+
+// The fit's mode: a small draw picks one of the two fits, others pass as
+// they are (refused).
+uint32_t fitMode(Run& run)
+{
+    const uint32_t drawn = run.integer<uint32_t>("mode");
+    return drawn < 16 ? drawn % 2 : drawn;
 }
 
 template <class T>
@@ -149,7 +230,7 @@ Outcome robustFit(Run& run)
     const Pairs p = correspondences(run, 2, false);
     float32_t* homography = array<float32_t>(run, "homography", 9);
     const float32_t reprojThreshold = run.real<float32_t>("reprojThreshold");
-    const uint32_t mode = Second ? run.integer<uint32_t>("mode") : 0;
+    const uint32_t mode = Second ? fitMode(run) : 0;
     run.work(Z(p.numIndices) * 2000 * 8);
     return run.call([&] {
         return Second ? nrkGeomHomographyRobustFitf32_v2(p.corrs, homography, reprojThreshold, mode)
@@ -176,6 +257,7 @@ Outcome poseRefine(Run& run)
     const float32_t stopCriteria = run.real<float32_t>("stopCriteria");
     float32_t* initpose = array<float32_t>(run, "initpose", 12);
     float32_t* refinedpose = array<float32_t>(run, "refinedpose", 12);
+    if (p.modelled) nearPose(run, initpose, p.truth);
     run.work((max2(maxIterations, 0) + 1) * Z(p.numIndices) * 128);
     return run.call(
         [&] { return nrkGeomPoseRefineGNf32(p.corrs, minIterations, maxIterations, stopCriteria, initpose, refinedpose); });
@@ -186,6 +268,7 @@ Outcome poseEvaluateError(Run& run)
     const Pairs p = correspondences(run, 3, false);
     const Z n = p.numIndices;
     const auto* pose = array<const float32_t>(run, "pose", 12);
+    if (p.modelled) nearPose(run, const_cast<float32_t*>(pose), p.truth);
     float32_t* projected = array<float32_t>(run, "projected", n * 2);
     float32_t* reprojErr = array<float32_t>(run, "reprojErr", n * 2);
     float32_t* invz = array<float32_t>(run, "invz", n);
@@ -199,6 +282,7 @@ Outcome poseEvaluate(Run& run)
 {
     const Pairs p = correspondences(run, 3, false);
     const auto* pose = array<const float32_t>(run, "pose", 12);
+    if (p.modelled) nearPose(run, const_cast<float32_t*>(pose), p.truth);
     const float32_t maxSquErr = run.real<float32_t>("maxSquErr");
     uint16_t* inliers = array<uint16_t>(run, "inliers", p.numIndices);
     uint32_t* numInliers = array<uint32_t>(run, "numInliers", 1);
@@ -217,7 +301,7 @@ Outcome geomHomographyFitf32_v2(Run& run)
 {
     const Pairs p = correspondences(run, 2, false);
     float32_t* homography = array<float32_t>(run, "homography", 9);
-    const uint32_t mode = run.integer<uint32_t>("mode");
+    const uint32_t mode = fitMode(run);
     run.work(Z(p.numIndices) * 64);
     return run.call([&] { return nrkGeomHomographyFitf32_v2(p.corrs, homography, mode); });
 }
