@@ -41,7 +41,7 @@ export NORLAK_FUZZ_ENTRIES="$REGEX"
 cp -n tests/fuzz/corpus/* "$DIR/corpus/" 2>/dev/null || true
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:abort_on_error=1}"
 echo "fuzz.sh: ${SECONDS_TO_RUN} s, ${JOBS} worker(s), entries: ${REGEX:-all}"
 "$BIN/norlak_fuzz" "$DIR/corpus" -max_total_time="$SECONDS_TO_RUN" -artifact_prefix="$DIR/artifacts/" \
   -max_len=512 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
