@@ -162,7 +162,7 @@ int32_t strayLink(uint32_t r, size_t k, uint32_t limit)
     switch (r % 8) {
     case 0: return -1;
     case 1: return -2 - static_cast<int32_t>(r >> 8 & 0xFFFF);
-    case 2: return static_cast<int32_t>(limit > INT32_MAX ? INT32_MAX : limit) + static_cast<int32_t>(r >> 8 & 7);
+    case 2: return static_cast<int32_t>(std::min<int64_t>(int64_t{limit} + (r >> 8 & 7), INT32_MAX));
     case 3: return INT32_MIN;
     default: return k ? static_cast<int32_t>((r >> 8) % k) : -1;
     }
