@@ -254,7 +254,8 @@ Outcome drawContours(Run& run)
     // all set: no hierarchy.
     const uint32_t layout = run.integer<uint32_t>("setLayout");
     const uint32_t max_level = run.integer<uint32_t>("max_level");
-    const int32_t thickness = run.integer<int32_t>("thickness");
+    // Half the calls fill (thickness 0), the others draw outlines.
+    const int32_t thickness = layout >> 7 & 1 ? run.fixed<int32_t>("thickness", 0) : run.integer<int32_t>("thickness");
     uint8_t colour[6];
     for (auto& c : colour) c = run.integer<uint8_t>("colour");
     const Z row = P == Paint::Interleaved ? Z(srcWidth) * 3 : Z(srcWidth);
@@ -362,7 +363,7 @@ Outcome sampledMeanAndVar(Run& run)
 Outcome detectLineSegments(Run& run)
 {
     const uint32_t pyrLevel = run.dim<uint32_t>("pyrLevel");
-    const uint32_t doBlurImage = run.integer<uint32_t>("doBlurImage") % 3;
+    const uint32_t doBlurImage = run.integer<uint32_t>("doBlurImage (modulo 3)") % 3;
     const uint8_t anglePick = run.integer<uint8_t>("maxLineAngle pick");
     const float drawn = run.real<float>("maxLineAngle");
     // Mostly an angle the entry accepts.
