@@ -298,6 +298,44 @@ void referenceVoxel(const nrkDepthFusionBlockConfig& c, int x, int y, int z, con
     voxel[1] = static_cast<int16_t>(w < maxWeight ? w + 1 : w);
 }
 
+// Both members against referenceVoxel over every voxel of the blocks, for
+// several maxWeight values, from stored weights that include 0, 126..133 and
+// -3..-1.
+void expectReference(const Depth& depth, const float* cam, const std::vector<nrkDepthFusionBlockConfig>& configs,
+                     size_t minChanged)
+{
+    for (int16_t maxWeight : {int16_t{127}, int16_t{1}, int16_t{0}, int16_t{-1}}) {
+        std::vector<int16_t> start(configs.size() * kSpan / 2);
+        uint32_t seed = 12345u + static_cast<uint16_t>(maxWeight);
+        for (size_t i = 0; i < start.size(); i += 2) {
+            seed = seed * 1664525u + 1013904223u;
+            start[i] = static_cast<int16_t>(seed >> 16);
+            const int32_t r = static_cast<int32_t>((seed >> 8) & 255);
+            start[i + 1] = static_cast<int16_t>(r < 8 ? 126 + r : (r < 11 ? r - 11 : (r < 140 ? 0 : r % 128)));
+        }
+        std::vector<int16_t> expected = start;
+        for (size_t b = 0; b < configs.size(); ++b)
+            for (int z = 0; z < 8; ++z)
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        referenceVoxel(configs[b], x, y, z, depth, cam, maxWeight,
+                                       &expected[configs[b].volumeIndex * kSpan / 2 + slot(x, y, z)]);
+        forEachBinding([&](Binding b) {
+            SCOPED_TRACE(std::string(nameOf(b)) + " maxWeight " + std::to_string(maxWeight));
+            std::vector<int16_t> volume = start;
+            Depth image = depth;
+            ASSERT_EQ(fuse(configs, volume, 0, image, cam, maxWeight), NORLAK_SUCCESS);
+            size_t changed = 0;
+            for (size_t i = 0; i < volume.size(); ++i) {
+                changed += volume[i] != start[i];
+                ASSERT_EQ(volume[i], expected[i]) << "block " << i / (kSpan / 2) << " pair " << i % (kSpan / 2) / 2;
+            }
+            // The fixture exercises the update, not only the skips.
+            EXPECT_GT(changed, minChanged);
+        });
+    }
+}
+
 TEST(DepthFusion, BothMembersFollowTheFormulasOnAwkwardBlocks)
 {
     // A tilted plane with holes (0) and two NaN pixels; blocks that straddle
@@ -318,35 +356,24 @@ TEST(DepthFusion, BothMembersFollowTheFormulasOnAwkwardBlocks)
                {0.002f, 0.003f, -0.02f}, 2),
         config(1, 1.5f, {-0.1f, -0.1f, 0.5f}, {0.03f, 0, 0.01f}, {0, 0.03f, 0.01f}, {0, 0, 0.06f}, 3),
     };
-    for (int16_t maxWeight : {int16_t{127}, int16_t{1}, int16_t{0}, int16_t{-1}}) {
-        std::vector<int16_t> start(configs.size() * kSpan / 2);
-        uint32_t seed = 12345u + static_cast<uint16_t>(maxWeight);
-        for (size_t i = 0; i < start.size(); i += 2) {
-            seed = seed * 1664525u + 1013904223u;
-            start[i] = static_cast<int16_t>(seed >> 16);
-            const uint32_t r = (seed >> 8) & 255;
-            start[i + 1] = static_cast<int16_t>(r < 8 ? 126 + r : (r < 12 ? -3 + static_cast<int>(r) - 8 : r % 128));
-        }
-        std::vector<int16_t> expected = start;
-        for (size_t b = 0; b < configs.size(); ++b)
-            for (int z = 0; z < 8; ++z)
-                for (int y = 0; y < 8; ++y)
-                    for (int x = 0; x < 8; ++x)
-                        referenceVoxel(configs[b], x, y, z, depth, cam, maxWeight,
-                                       &expected[b * kSpan / 2 + slot(x, y, z)]);
-        forEachBinding([&](Binding b) {
-            SCOPED_TRACE(std::string(nameOf(b)) + " maxWeight " + std::to_string(maxWeight));
-            std::vector<int16_t> volume = start;
-            ASSERT_EQ(fuse(configs, volume, 0, depth, cam, maxWeight), NORLAK_SUCCESS);
-            size_t changed = 0;
-            for (size_t i = 0; i < volume.size(); ++i) {
-                changed += volume[i] != start[i];
-                ASSERT_EQ(volume[i], expected[i]) << "block " << i / (kSpan / 2) << " pair " << i % (kSpan / 2) / 2;
-            }
-            // The fixture exercises the update, not only the skips.
-            EXPECT_GT(changed, 600u);
-        });
-    }
+    expectReference(depth, cam, configs, 1000);
+}
+
+// A lens of focal length 1e7 with the principal point far off: a one-ulp slip
+// of 1/Z, of an origin or of an interpolated grid value moves the pixel by a
+// sixteenth of a column, and every column holds another depth. Blocks are
+// listed out of order.
+TEST(DepthFusion, FollowsTheFormulasToTheLastBitUnderALongLens)
+{
+    Depth depth(64, 24, 0.0f);
+    for (uint32_t y = 0; y < 24; ++y)
+        for (uint32_t x = 0; x < 64; ++x) depth.at(x, y) = 0.8f + 0.4f * static_cast<float>((x * 37 + y * 11) % 29) / 29.0f;
+    const float cam[4] = {1e7f, 50.0f, -1e6f + 12.0f, 2.3f};
+    std::vector<nrkDepthFusionBlockConfig> configs;
+    for (uint32_t i = 0; i < 6; ++i)
+        configs.push_back(config(1, 0.5f, {0.1f + 1e-6f * static_cast<float>(i), 0.0f, 1.0f + 1e-4f * static_cast<float>(i)},
+                                 {4e-7f, 1e-5f, 1e-7f}, {3e-8f, 0.004f, 3e-7f}, {1e-7f, 2e-5f, 2e-6f}, 5 - i));
+    expectReference(depth, cam, configs, 400);
 }
 
 } // namespace
