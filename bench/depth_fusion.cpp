@@ -17,6 +17,14 @@ using namespace nrkbench;
 constexpr uint32_t kW = 640, kH = 480;
 constexpr uint32_t kGrid = 16, kBlocks = kGrid * kGrid * kGrid;
 constexpr uint32_t kBlockBytes = 2552;
+
+// One problem size, named by its depth image (640x480) so that the
+// instruction counter pairs the kinds with the peers.
+void vga(benchmark::internal::Benchmark* b)
+{
+    b->Args({kW, kH});
+    fixedSize(b);
+}
 const float kCamera[4] = {525.0f, 525.0f, 319.5f, 239.5f};
 
 struct FusionScene {
@@ -55,11 +63,11 @@ void BM_DepthFusion(benchmark::State& s, Kind kind)
     }
     finish(s, int64_t{kBlocks} * kBlockBytes);
 }
-BENCHMARK_CAPTURE(BM_DepthFusion, C, kC)->Apply(fixedSize);
-BENCHMARK_CAPTURE(BM_DepthFusion, NEON, kNeon)->Apply(fixedSize);
+BENCHMARK_CAPTURE(BM_DepthFusion, C, kC)->Apply(vga);
+BENCHMARK_CAPTURE(BM_DepthFusion, NEON, kNeon)->Apply(vga);
 
 void BM_DepthFusionMemcpy(benchmark::State& s) { copyPeer(s, size_t{kBlocks} * kBlockBytes); }
-BENCHMARK(BM_DepthFusionMemcpy)->Apply(fixedSize);
+BENCHMARK(BM_DepthFusionMemcpy)->Apply(vga);
 
 constexpr uint32_t kPoints = 100000;
 
@@ -92,10 +100,10 @@ void BM_IcpResiduals(benchmark::State& s, Kind kind)
     }
     finish(s, int64_t{kPoints} * 24);
 }
-BENCHMARK_CAPTURE(BM_IcpResiduals, C, kC)->Apply(fixedSize);
-BENCHMARK_CAPTURE(BM_IcpResiduals, NEON, kNeon)->Apply(fixedSize);
+BENCHMARK_CAPTURE(BM_IcpResiduals, C, kC)->Apply(vga);
+BENCHMARK_CAPTURE(BM_IcpResiduals, NEON, kNeon)->Apply(vga);
 
 void BM_IcpResidualsMemcpy(benchmark::State& s) { copyPeer(s, size_t{kPoints} * 24); }
-BENCHMARK(BM_IcpResidualsMemcpy)->Apply(fixedSize);
+BENCHMARK(BM_IcpResidualsMemcpy)->Apply(vga);
 
 } // namespace
