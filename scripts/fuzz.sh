@@ -59,5 +59,5 @@ set +e
   -workers="$JOBS" -max_total_time="$SECONDS_TO_RUN" "${FLAGS[@]}" "$@" >/dev/null 2>&1)
 set -e
 echo "fuzz.sh: $(ls "$LOGS" | wc -l) job(s); reports:"
-grep -h -E "^==[0-9]+==ERROR|runtime error|Test unit written|^SUMMARY" "$LOGS"/*.log | sed 's/0x[0-9a-f]*/0x./g' | sort | uniq -c || true
+grep -h -E "^==[0-9]+==ERROR|runtime error|nrkfuzz: FAULT|Test unit written|^SUMMARY" "$LOGS"/*.log | sed 's/0x[0-9a-f]*/0x./g' | sort | uniq -c || true
 ls "$DIR/artifacts"
