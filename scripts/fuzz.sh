@@ -41,8 +41,23 @@ export NORLAK_FUZZ_ENTRIES="$REGEX"
 cp -n tests/fuzz/corpus/* "$DIR/corpus/" 2>/dev/null || true
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:abort_on_error=1}"
 echo "fuzz.sh: ${SECONDS_TO_RUN} s, ${JOBS} worker(s), entries: ${REGEX:-all}"
-"$BIN/norlak_fuzz" "$DIR/corpus" -max_total_time="$SECONDS_TO_RUN" -artifact_prefix="$DIR/artifacts/" \
-  -max_len=512 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
-  ${JOBS:+$( [ "$JOBS" -gt 1 ] && echo "-fork=$JOBS -ignore_crashes=1" )} "$@"
+FLAGS=(-artifact_prefix="$ROOT/$DIR/artifacts/" -max_len=512 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1)
+if [ "$JOBS" -le 1 ]; then
+  "$BIN/norlak_fuzz" "$DIR/corpus" -max_total_time="$SECONDS_TO_RUN" "${FLAGS[@]}" "$@"
+  exit
+fi
+# Several workers: independent libFuzzer jobs over the one corpus. A job that
+# finds a fault stops with its whole report in build/fuzz/logs/fuzz-N.log and
+# its input in the artifacts; the next job takes its place until the time is
+# up (fork mode keeps only the first line of a report and can lose the input).
+LOGS="$ROOT/$DIR/logs"
+rm -rf "$LOGS" && mkdir -p "$LOGS"
+set +e
+(cd "$LOGS" && timeout -k 30 "$SECONDS_TO_RUN" "$ROOT/$BIN/norlak_fuzz" "$ROOT/$DIR/corpus" -jobs=100000 \
+  -workers="$JOBS" -max_total_time="$SECONDS_TO_RUN" "${FLAGS[@]}" "$@" >/dev/null 2>&1)
+set -e
+echo "fuzz.sh: $(ls "$LOGS" | wc -l) job(s); reports:"
+grep -h -E "^==[0-9]+==ERROR|runtime error|Test unit written|^SUMMARY" "$LOGS"/*.log | sed 's/0x[0-9a-f]*/0x./g' | sort | uniq -c || true
+ls "$DIR/artifacts"

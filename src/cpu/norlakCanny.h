@@ -172,8 +172,10 @@ inline uint32_t magnitude(int32_t gx, int32_t gy, nrkNormType norm)
     return static_cast<uint32_t>((gx < 0 ? -gx : gx) + (gy < 0 ? -gy : gy));
 }
 
-inline uint8_t classify(const ClassifyRow& r, size_t x)
+inline uint8_t classify(const ClassifyRow& r, size_t column)
 {
+    // Signed: column 0 compares with the border element before the row.
+    const ptrdiff_t x = static_cast<ptrdiff_t>(column);
     const uint32_t m = r.cur[x];
     if (m <= r.lo) return kNonEdge;
     const int32_t gx = r.gx[x], gy = r.gy[x];

@@ -82,8 +82,10 @@ template <bool kRows>
 void inverse8(const int32_t* x, int32_t* out)
 {
     const auto wrapShift = [](int64_t v) {
-        const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-        return kRows ? (w + 0x20000) >> 18 : (w + 1024) >> 11;
+        // The rounding constant joins the sum before the wrap: one 32-bit add.
+        const int64_t r = v + (kRows ? 0x20000 : 1024);
+        const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(r)));
+        return kRows ? w >> 18 : w >> 11;
     };
     const int64_t z1e = (int64_t{x[2]} + x[6]) * kF0541;
     const int64_t e2 = z1e - int64_t{x[6]} * kF1847, e3 = z1e + int64_t{x[2]} * kF0765;

@@ -136,8 +136,11 @@ inline void haarForwardFrom(int16_t* out, const In* x, uint32_t n, size_t inc, s
 inline void forward53From(int16_t* out, const int16_t* x, uint32_t n, size_t inc, size_t k0)
 {
     const size_t pairs = n / 2, lows = lowCount(n);
-    for (size_t k = k0; k < lows; ++k)
-        out[k * inc] = keep16(lowPass53(x[2 * k - 2], x[2 * k - 1], x[2 * k], x[2 * k + 1], x[2 * k + 2]));
+    // Signed sample indices: the first pair reads the guards before x.
+    for (size_t k = k0; k < lows; ++k) {
+        const ptrdiff_t j = 2 * static_cast<ptrdiff_t>(k);
+        out[k * inc] = keep16(lowPass53(x[j - 2], x[j - 1], x[j], x[j + 1], x[j + 2]));
+    }
     for (size_t k = k0; k < pairs; ++k)
         out[(lows + k) * inc] = keep16(highPass53(x[2 * k], x[2 * k + 1], x[2 * k + 2]));
 }
@@ -152,8 +155,9 @@ inline void inverse53From(int16_t* out, const int16_t* y, uint32_t n, size_t inc
         return;
     }
     for (size_t k = k0; k < pairs; ++k) {
-        out[k * inc] = keep16(highPass53(y[2 * k - 1], y[2 * k], y[2 * k + 1]));
-        out[k * inc + half] = keep16(lowPass53(y[2 * k - 1], y[2 * k], y[2 * k + 1], y[2 * k + 2], y[2 * k + 3]));
+        const ptrdiff_t j = 2 * static_cast<ptrdiff_t>(k);
+        out[k * inc] = keep16(highPass53(y[j - 1], y[j], y[j + 1]));
+        out[k * inc + half] = keep16(lowPass53(y[j - 1], y[j], y[j + 1], y[j + 2], y[j + 3]));
     }
     if ((n & 1) && k0 <= pairs) out[pairs * inc] = keep16(highPass53(y[n - 2], y[n - 1], y[n]));
 }
