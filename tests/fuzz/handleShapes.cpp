@@ -25,7 +25,6 @@
 #include "fuzzEngine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -100,9 +99,10 @@ struct Slot {
 // A handle is made for an image size; a detection takes images up to it
 // (4 x 4 at least) with the same connectivity. Handle widths and heights
 // are drawn around the fitted size (the image's, raised to the smallest the
-// init takes, 51 x 6) as strides are around a row; 0 means fitted. maxArea is drawn above minArea ("maxArea-minArea"; 0: the
-// whole image) and a maxVariation that is not positive becomes 0.25, so that
-// most handles are made; the init shapes draw every parameter as it comes.
+// init takes, 51 x 6) as strides are around a row; 0 means fitted. maxArea
+// is drawn above minArea ("maxArea-minArea"; 0: the whole image) and a
+// maxVariation that is not positive becomes 0.25, so that most handles are
+// made; the init shapes draw every parameter as it comes.
 
 struct MserSpec {
     uint32_t width = 0, height = 0, delta = 0, minArea = 0, maxArea = 0;
