@@ -881,6 +881,26 @@ TEST(EntryGeomSegMended, DepthFusionSpacesBlocksByTheirSpanAndBoundsTheWeight)
     EXPECT_EQ(recordedCalls()[2].args[3].bits, 4096u);
 }
 
+TEST(EntryGeomSegMended, IcpDepthRowsHoldTheImageWidth)
+{
+    FakeMember fake(nrkFuncTable.nrkICPJacobianErrorSE3f32_);
+    auto icp = [](uint32_t depthWidth, uint32_t depthStride) {
+        return nrkICPJacobianErrorSE3f32(u16(1), depthWidth, 10, depthStride, fl(2), 5, fl(3), fl(4), 0.1f, fl(5),
+                                         fl(6), fl(7));
+    };
+    EXPECT_EQ(icp(20, 39), NORLAK_EBADPARAM);
+    EXPECT_EQ(icp(20, 1), NORLAK_EBADPARAM);
+    // depthWidth * 2 wraps to 2 in 32 bits: neither the default nor a short
+    // stride passes.
+    EXPECT_EQ(icp(0x80000001u, 0), NORLAK_EBADPARAM);
+    EXPECT_EQ(icp(0x80000001u, 2), NORLAK_EBADPARAM);
+    EXPECT_TRUE(recordedCalls().empty());
+
+    EXPECT_EQ(icp(20, 40), NORLAK_SUCCESS);
+    EXPECT_EQ(icp(20, 41), NORLAK_SUCCESS);
+    EXPECT_EQ(recordedCalls().size(), 2u);
+}
+
 TEST(EntryGeomSegMended, DepthImageRowLengthsDoNotWrap)
 {
     FakeMember cloud(nrkFuncTable.nrkConvertDepthImageToPointCloudf32_);

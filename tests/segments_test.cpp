@@ -157,6 +157,24 @@ TEST(LineSegments, LimitsAndRefusals)
         EXPECT_EQ(nrkImageDetectLineSegmentsu8(p, 1, 0, 0.9f, 10, 20, 4, nullptr, &seg, &n), NORLAK_EBADPARAM);
         EXPECT_EQ(nrkImageDetectLineSegmentsu8(p, 2, 0, 0.9f, 10, 20, 4, nullptr, &seg, &n), NORLAK_EBADPARAM);
     }
+    // A working level whose rows overlap (stride below its width, 0
+    // included) is refused before anything is written, blurred or not;
+    // level 0 of a refined call keeps its own stride.
+    {
+        Image e = stepEdge(40, 40, 20);
+        for (const uint32_t stride : {0u, 39u})
+            for (const uint32_t blur : {0u, 1u}) {
+                const nrkPyramidLevel_v2 p[1] = {{e.px.data(), 40, 40, stride}};
+                uint32_t n = 5;
+                nrkLineSegment seg{};
+                std::vector<uint32_t> index(4 * 80, 7);
+                EXPECT_EQ(nrkImageDetectLineSegmentsu8(p, 1, blur, 0.9f, 10, 20, 4, index.data(), &seg, &n),
+                          NORLAK_EBADPARAM)
+                    << stride << " blur " << blur;
+                EXPECT_EQ(n, 5u);
+                EXPECT_EQ(index, std::vector<uint32_t>(4 * 80, 7));
+            }
+    }
     // A point area the scratch service cannot express.
     {
         Image e = stepEdge(40, 40, 20);

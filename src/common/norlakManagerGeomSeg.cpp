@@ -172,6 +172,8 @@ int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* __restrict corrs, const
     NRK_CALL(GeomPoseEvaluatef32, corrs, pose, maxSquErr, inliers, numInliers);
 }
 
+// A depth row is at least depthWidth pixels long: the member reads any pixel
+// a point projects onto.
 nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* __restrict depthData, uint32_t depthWidth, uint32_t depthHeight,
                                     uint32_t depthStride, const float32_t* __restrict refPointsNormals,
                                     uint32_t numPoints, const float32_t* __restrict refPose,
@@ -181,8 +183,8 @@ nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* __restrict depthData, uint32
 {
     NRK_STRIDE(depthStride, depthWidth * 2);
     NRK_FRAME(ICPJacobianErrorSE3f32, NORLAK_EBADPARAM);
-    NRK_CHECK(depthData && refPointsNormals && refPose && camera && sqDists && errors && jacobian && depthWidth > 0 &&
-              depthHeight > 0 && numPoints > 0);
+    NRK_CHECK_WIDE((depthWidth), depthData && refPointsNormals && refPose && camera && sqDists && errors && jacobian &&
+                                     depthWidth > 0 && depthHeight > 0 && numPoints > 0 && depthStride >= depthWidth * 2);
     NRK_CALL(ICPJacobianErrorSE3f32, depthData, depthWidth, depthHeight, depthStride, refPointsNormals, numPoints,
              refPose, camera, sqDistThreshold, sqDists, errors, jacobian);
 }

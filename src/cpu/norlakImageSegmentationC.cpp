@@ -34,12 +34,40 @@
 //   (every entry appended), and that one entry falls on bytes that are not
 //   in use at that moment (slot 0 of the other queue, the means of labels
 //   1 and 2, written when the region is complete).
+//
+// Both: label rows (and the old-label rows of the work area, laid out like
+// them) advance by segLabelStride rounded down to whole labels, and 16-bit
+// source rows by srcStride rounded down to whole samples, so that every
+// label and sample lies at an address of its own alignment. The work area
+// is a byte array at any address whose arrays start at byte offsets (the
+// old labels take srcHeight x segLabelStride bytes, odd or not): its labels
+// and queue entries are read and written as bytes.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakResample.h"
 
 #include <cstring>
 
 namespace {
+
+// Elements of type T from a byte address of any alignment.
+template <class T>
+struct Cells {
+    uint8_t* base;
+    T get(size_t i) const
+    {
+        T v;
+        std::memcpy(&v, base + i * sizeof(T), sizeof v);
+        return v;
+    }
+    void set(size_t i, T v) const { std::memcpy(base + i * sizeof(T), &v, sizeof v); }
+};
+
+// Bytes from one row to the next of elements of type T.
+template <class T>
+size_t pitchOf(uint32_t stride)
+{
+    return stride - stride % sizeof(T);
+}
 
 constexpr int32_t nDx[4] = {-1, 1, 0, 0};
 constexpr int32_t nDy[4] = {0, 0, -1, 1};
@@ -49,27 +77,28 @@ constexpr int32_t nDy[4] = {0, 0, -1, 1};
 // e of region pixel c joins, mark(e) labels it, visit(c) sees every pixel
 // as it is expanded.
 template <class Q, class Join, class Mark, class Visit>
-void growQueued(Q* qx, Q* qy, int64_t x, int64_t y, uint32_t w, uint32_t h, Join join, Mark mark, Visit visit)
+void growQueued(Cells<Q> qx, Cells<Q> qy, int64_t x, int64_t y, uint32_t w, uint32_t h, Join join, Mark mark,
+                Visit visit)
 {
     int64_t nStart = 1, nEnd = 1;
-    qx[1] = static_cast<Q>(x);
-    qy[1] = static_cast<Q>(y);
+    qx.set(1, static_cast<Q>(x));
+    qy.set(1, static_cast<Q>(y));
     mark(x, y);
     while (nStart <= nEnd) {
-        const int64_t cx = qx[nStart], cy = qy[nStart];
+        const int64_t cx = qx.get(static_cast<size_t>(nStart)), cy = qy.get(static_cast<size_t>(nStart));
         visit(cx, cy);
         for (int d = 0; d < 4; ++d) {
             const int64_t ex = cx + nDx[d], ey = cy + nDy[d];
             if (ex < 0 || ey < 0 || ex >= w || ey >= h || !join(cx, cy, ex, ey, d)) continue;
             mark(ex, ey);
             if (d < 2) {
-                qx[nStart] = static_cast<Q>(ex);
-                qy[nStart] = static_cast<Q>(ey);
+                qx.set(static_cast<size_t>(nStart), static_cast<Q>(ex));
+                qy.set(static_cast<size_t>(nStart), static_cast<Q>(ey));
                 --nStart;
             } else {
                 ++nEnd;
-                qx[nEnd] = static_cast<Q>(ex);
-                qy[nEnd] = static_cast<Q>(ey);
+                qx.set(static_cast<size_t>(nEnd), static_cast<Q>(ex));
+                qy.set(static_cast<size_t>(nEnd), static_cast<Q>(ey));
             }
         }
         ++nStart;
@@ -78,10 +107,12 @@ void growQueued(Q* qx, Q* qy, int64_t x, int64_t y, uint32_t w, uint32_t h, Join
 
 struct SeedImage {
     const int16_t* src;
-    uint32_t w, h, stride, cn;
+    uint32_t w, h;
+    size_t pitch;
+    uint32_t cn;
     const int16_t* at(int64_t x, int64_t y) const
     {
-        return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(src) + size_t(y) * stride) +
+        return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(src) + size_t(y) * pitch) +
                size_t(x) * cn;
     }
     bool similar(const int16_t* a, const int16_t* b, uint32_t thresh) const
@@ -115,12 +146,13 @@ nrkStatus nrkImageSegmentationSeedRegionGrows16C(const int16_t* src, uint32_t sr
     nrk::resample::ScratchBlock queues;
     if (!queues.obtainAligned((n + 1) * 2 * sizeof(int32_t), 16)) return NORLAK_ENORES;
     if (numChannel != 1 && numChannel != 3) return NORLAK_SUCCESS;
-    int32_t* queX = queues.as<int32_t>();
-    int32_t* queY = queX + (n + 1);
+    const Cells<int32_t> queX{queues.as<uint8_t>()};
+    const Cells<int32_t> queY{queues.as<uint8_t>() + (n + 1) * sizeof(int32_t)};
 
-    const SeedImage img{src, srcWidth, srcHeight, srcStride, numChannel};
+    const SeedImage img{src, srcWidth, srcHeight, pitchOf<int16_t>(srcStride), numChannel};
+    const size_t labelPitch = pitchOf<uint32_t>(segLabelStride);
     const auto label = [&](int64_t x, int64_t y) -> uint32_t& {
-        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(segLabel) + size_t(y) * segLabelStride)[x];
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(segLabel) + size_t(y) * labelPitch)[x];
     };
     const auto inside = [&](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < srcWidth && y < srcHeight; };
     uint32_t next = 0;
@@ -167,13 +199,10 @@ struct WorkArea {
     uint8_t* base;
     size_t len, n;
     uint32_t cn;
-    uint32_t* oldLabel(uint32_t stride, int64_t x, int64_t y) const
-    {
-        return reinterpret_cast<uint32_t*>(base + size_t(y) * stride) + x;
-    }
-    uint32_t* minDistLabel() const { return reinterpret_cast<uint32_t*>(base + len); }
-    int16_t* queX() const { return reinterpret_cast<int16_t*>(base + len + 4 * n); }
-    int16_t* queY() const { return reinterpret_cast<int16_t*>(base + len + 6 * n); }
+    Cells<uint32_t> oldLabels(size_t pitch, int64_t y) const { return {base + size_t(y) * pitch}; }
+    Cells<uint32_t> minDistLabel() const { return {base + len}; }
+    Cells<int16_t> queX() const { return {base + len + 4 * n}; }
+    Cells<int16_t> queY() const { return {base + len + 6 * n}; }
     uint8_t* mean(uint32_t c) const { return base + len + (8 + c) * n; }
     uint8_t* area() const { return base + len + (cn == 1 ? 9 : 11) * n; }
     uint8_t* minDist() const { return base + len + (cn == 1 ? 10 : 12) * n; }
@@ -219,16 +248,18 @@ uint32_t nrkImageSegmentationRegionGrowC(const uint8_t* src, uint32_t srcWidth, 
             leftLink[p] = x > 0 && img.similar(img.at(x, y), img.at(x - 1, y), T);
             downLink[p] = y + 1 < h && img.similar(img.at(x, y), img.at(x, y + 1), T);
         }
-    const auto oldLabel = [&](int64_t x, int64_t y) -> uint32_t& { return *wa.oldLabel(segLabelStride, x, y); };
+    const size_t labelPitch = pitchOf<uint32_t>(segLabelStride);
+    const auto oldLabel = [&](int64_t x, int64_t y) { return wa.oldLabels(labelPitch, y).get(size_t(x)); };
+    const auto setOldLabel = [&](int64_t x, int64_t y, uint32_t v) { wa.oldLabels(labelPitch, y).set(size_t(x), v); };
     const auto newLabel = [&](int64_t x, int64_t y) -> uint32_t& {
-        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(segLabel) + size_t(y) * segLabelStride)[x];
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(segLabel) + size_t(y) * labelPitch)[x];
     };
     const auto storeMeans = [&](uint32_t label, uint64_t count, const uint64_t sums[3]) {
         for (uint32_t c = 0; c < numChannel; ++c) wa.mean(c)[label - 1] = static_cast<uint8_t>(sums[c] / count);
     };
 
     // First labelling; small flags parked in the nearest-label bytes.
-    uint8_t* smallFlags = reinterpret_cast<uint8_t*>(wa.minDistLabel());
+    uint8_t* smallFlags = wa.minDistLabel().base;
     uint32_t kOld = 0;
     uint64_t sums[3];
     for (uint32_t y = 0; y < h; ++y)
@@ -246,18 +277,18 @@ uint32_t nrkImageSegmentationRegionGrowC(const uint8_t* src, uint32_t srcWidth, 
                     default: return downLink[size_t(cy) * w + cx] != 0;
                     }
                 },
-                [&](int64_t mx, int64_t my) { oldLabel(mx, my) = label; }, img, sums);
+                [&](int64_t mx, int64_t my) { setOldLabel(mx, my, label); }, img, sums);
             storeMeans(label, count, sums);
             smallFlags[label - 1] = count < thresholdMerge;
         }
     std::memcpy(wa.area(), smallFlags, n);
     uint8_t* area = wa.area();
     uint8_t* minDist = wa.minDist();
-    uint32_t* minDistLabel = wa.minDistLabel();
+    const Cells<uint32_t> minDistLabel = wa.minDistLabel();
 
     for (;;) {
         std::memset(minDist, 0, n);
-        std::memset(minDistLabel, 0, 4 * n);
+        std::memset(minDistLabel.base, 0, 4 * n);
         for (uint32_t y = 1; y + 1 < h; ++y)
             for (uint32_t x = 1; x + 1 < w; ++x) {
                 const uint32_t c = oldLabel(x, y);
@@ -265,14 +296,14 @@ uint32_t nrkImageSegmentationRegionGrowC(const uint8_t* src, uint32_t srcWidth, 
                 const int64_t order[4][2] = {{x, int64_t{y} - 1}, {x, int64_t{y} + 1}, {int64_t{x} - 1, y}, {int64_t{x} + 1, y}};
                 for (const auto& nb : order) {
                     const uint32_t L = oldLabel(nb[0], nb[1]);
-                    if (L == c || L == minDistLabel[c - 1]) continue;
+                    if (L == c || L == minDistLabel.get(c - 1)) continue;
                     uint32_t dist = 0;
                     for (uint32_t ch = 0; ch < numChannel; ++ch) {
                         const int32_t d = int32_t{wa.mean(ch)[c - 1]} - wa.mean(ch)[L - 1];
                         dist += numChannel == 1 ? static_cast<uint32_t>(d < 0 ? -d : d) : static_cast<uint32_t>(d * d);
                     }
                     if (dist < t) {
-                        minDistLabel[c - 1] = L;
+                        minDistLabel.set(c - 1, L);
                         t = dist;
                     }
                 }
@@ -280,7 +311,7 @@ uint32_t nrkImageSegmentationRegionGrowC(const uint8_t* src, uint32_t srcWidth, 
             }
         std::memset(segLabel, 0, len);
         const auto closeTo = [&](uint32_t b, uint32_t a) {
-            return minDistLabel[b - 1] == a && (area[b - 1] != 0 || minDist[b - 1] != 0);
+            return minDistLabel.get(b - 1) == a && (area[b - 1] != 0 || minDist[b - 1] != 0);
         };
         uint32_t kNew = 0;
         for (uint32_t y = 0; y < h; ++y)

@@ -15,9 +15,11 @@
 // cannot express (over 32 bits) or coordinates that do not fit the 16-bit
 // point buffer give NORLAK_EFAIL. Growth stops at maxLength points as well
 // as at w + h (a coarse level larger than the fine one would otherwise
-// overrun its point area). The refinement reads the fine level with its own
-// stride and examines only samples whose 3x3 neighbourhood lies inside the
-// image (a centre at x = w - 1 is admitted, its column w is never read).
+// overrun its point area). A working level whose stride is below its width
+// (0 included) is refused (NORLAK_EBADPARAM) like one without pixels. The
+// refinement reads the fine level with its own stride and examines only
+// samples whose 3x3 neighbourhood lies inside the image (a centre at
+// x = w - 1 is admitted, its column w is never read).
 #pragma once
 
 #include "common/norlakArith.h"
@@ -202,6 +204,9 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
     const uint64_t total = offBlur + (doBlurImage == 1 ? uint64_t{h} * stride : 0);
     // A level without pixels cannot be read (the entry tests only srcPyr).
     if (!level.ptr || (pyrLevel > 1 && !srcPyr[0].ptr)) return NORLAK_EBADPARAM;
+    // Nor one whose rows overlap: its blurred copy (height x stride bytes)
+    // could not hold it, and the blur would read a zero stride as packed rows.
+    if (stride < w) return NORLAK_EBADPARAM;
     // The 16-bit point buffer holds coordinates of both levels.
     if (w > 65535 || h > 65535 || W0 > 65535 || H0 > 65535) return NORLAK_EFAIL;
     if (pyrLevel > 1 && (w > 32767 || h > 32767)) return NORLAK_EFAIL; // refined points are 2x+1

@@ -7,21 +7,12 @@
 // passes through exactly as in C). The remaining support vectors and the
 // weighted sums are those of the C member.
 #include "cpu/norlakSVM.h"
+#include "tamsa/norlakExpLanesV.h"
 #include "tamsa/norlakV.h"
 
 namespace {
 
 using nrk::svm::Model;
-
-// nrkExp lane by lane.
-inline float32x4_t expV(float32x4_t p)
-{
-    float32x4_t t = vmulq_f32(p, vdupq_n_f32(1.442695f));
-    const float32x4_t low = vdupq_n_f32(-126.0f);
-    t = vbslq_f32(vcltq_f32(t, low), low, t);
-    const float32x4_t scaled = vmulq_f32(vaddq_f32(t, vdupq_n_f32(126.942695f)), vdupq_n_f32(8388608.0f));
-    return vreinterpretq_f32_u32(vcvtq_u32_f32(scaled));
-}
 
 inline float32x4_t squaredDistances4(const float* v, const float* const* s, uint32_t n)
 {
@@ -69,7 +60,7 @@ void kernelRowV(const Model& m, const float* v, float* k)
         for (uint32_t j = 0; j < 4; ++j) sv[j] = nrk::svm::rowAt(m.sv, m.svStride, s + j);
         float32x4_t out;
         if (m.kernelType == NORLAK_SVM_RBF) {
-            out = expV(vnegq_f32(vmulq_n_f32(squaredDistances4(v, sv, m.svLen), m.gamma)));
+            out = nrk::expLanes(vnegq_f32(vmulq_n_f32(squaredDistances4(v, sv, m.svLen), m.gamma)));
         } else {
             float dots[4];
             for (uint32_t j = 0; j < 4; ++j) dots[j] = nrkDotProductf32(v, sv[j], m.svLen);
@@ -82,7 +73,7 @@ void kernelRowV(const Model& m, const float* v, float* k)
                     float32x4_t arg = vmulq_f32(u, vdupq_n_f32(-2.0f));
                     const float32x4_t top = vdupq_n_f32(nrk::svm::kSigmoidArgMax);
                     arg = vbslq_f32(vcgtq_f32(arg, top), top, arg);
-                    const float32x4_t e = expV(arg);
+                    const float32x4_t e = nrk::expLanes(arg);
                     const float32x4_t one = vdupq_n_f32(1.0f);
                     out = vdivq_f32(vsubq_f32(one, e), vaddq_f32(e, one));
                 }

@@ -1,0 +1,14 @@
+// Depth fusion, NEON member: the shared block walk of norlakDepthFusion.h
+// with rows fused four voxels at a time (norlakDepthFusionLanesV.h).
+#include "common/norlakRemoteApi.h"
+#include "tamsa/norlakDepthFusionLanesV.h"
+
+nrkStatus nrkDepthFusion8x8x8xNs16V(const nrkDepthFusionBlockConfig* configs, int16_t* volumes, uint32_t numBlocks,
+                                    uint32_t volumeStride, const float32_t* depthData, uint32_t depthWidth,
+                                    uint32_t depthHeight, uint32_t depthStride, const float32_t* cameraCalibration,
+                                    int16_t maxWeight)
+{
+    nrk::fusion::fuseBlocks<nrk::fusion::fuseRowV>(configs, volumes, numBlocks, volumeStride, depthData, depthWidth,
+                                                   depthHeight, depthStride, cameraCalibration, maxWeight);
+    return NORLAK_SUCCESS;
+}

@@ -1,0 +1,218 @@
+// Depth images, NEON members: four pixels a vector, the scalar steps of
+// norlakDepthImage.h after the last whole vector of a row.
+//
+// Undistortion: sixteen pixels an iteration, classified by four-pixel groups
+// from column 0. The corrected disparity is the scalar one lane by lane
+// (the bounded bit-pattern exponential included). With the depth
+// conversion, a group whose four mask bytes are all set takes 1/x as the
+// reciprocal estimate refined by two Newton steps (FRECPE, FRECPS twice),
+// which may differ from the division in the last bits, unless a lane of the
+// result is infinite (1/x overflows: the steps give the wrong sign there),
+// when the group divides; a group with no mask
+// byte set is zeros; a mixed group and the columns after the last whole
+// group divide, as the C member does.
+//
+// Registration: the projection runs in lanes and ends in the same float
+// values and truncated targets as the C member; the depth buffer is then
+// updated lane by lane in raster order, since two pixels of one vector may
+// reach the same target.
+#include "common/norlakRemoteApi.h"
+#include "cpu/norlakDepthImage.h"
+#include "tamsa/norlakExpLanesV.h"
+#include "tamsa/norlakV.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using namespace nrk::depth;
+
+inline float32x4_t keepLanes(float32x4_t a, uint32x4_t keep)
+{
+    return vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(a), keep));
+}
+
+// Lane masks of four mask bytes (0xFF where set) widened to 32 bits.
+inline uint32x4_t widenMask(uint8x8_t set)
+{
+    return vreinterpretq_u32_s32(vmovl_s16(vget_low_s16(vmovl_s8(vreinterpret_s8_u8(set)))));
+}
+
+// The columns of successive four-pixel vectors of a row from column 0,
+// converted to float as the scalar code converts them.
+class ColumnLanes {
+  public:
+    ColumnLanes()
+    {
+        static const uint32_t first[4] = {0, 1, 2, 3};
+        columns_ = vld1q_u32(first);
+    }
+    float32x4_t next()
+    {
+        const float32x4_t fx = vcvtq_f32_u32(columns_);
+        columns_ = vaddq_u32(columns_, vdupq_n_u32(4));
+        return fx;
+    }
+
+  private:
+    uint32x4_t columns_;
+};
+
+// ---- Undistortion and depth ------------------------------------------------
+
+struct DisparityLanes {
+    float32x4_t offset, slope, scale, bias;
+    bool convert;
+    explicit DisparityLanes(const Disparity& p)
+        : offset(vdupq_n_f32(p.offset)), slope(vdupq_n_f32(p.slope)), scale(vdupq_n_f32(p.scale)),
+          bias(vdupq_n_f32(p.bias)), convert(p.convert)
+    {
+    }
+};
+
+// One four-pixel group; groupSet is its four mask bytes after the set test
+// (all ones: every pixel valid; 0: none).
+inline void disparityGroupV(const float* src, const float* distortion, float* dst, uint32x4_t valid,
+                            uint32_t groupSet, const DisparityLanes& l)
+{
+    const float32x4_t d = vld1q_f32(src);
+    const uint32x4_t e = vminq_u32(nrk::expBitsLanes(vsubq_f32(l.offset, vmulq_f32(d, l.slope))),
+                                   vdupq_n_u32(kExpBitsMax));
+    const float32x4_t v = vaddq_f32(vmulq_f32(vld1q_f32(distortion), vreinterpretq_f32_u32(e)), d);
+    if (!l.convert) {
+        vst1q_f32(dst, keepLanes(v, valid));
+        return;
+    }
+    if (groupSet == 0) {
+        vst1q_f32(dst, vdupq_n_f32(0.0f));
+        return;
+    }
+    const float32x4_t x = vaddq_f32(vmulq_f32(l.scale, v), l.bias);
+    if (groupSet == 0xFFFFFFFFu) {
+        float32x4_t r = vrecpeq_f32(x);
+        r = vmulq_f32(r, vrecpsq_f32(x, r));
+        r = vmulq_f32(r, vrecpsq_f32(x, r));
+        // Where 1/x overflows the steps turn the estimate's infinity into
+        // one of the other sign (2 - x inf); such a group divides.
+        if (vmaxvq_u32(vceqq_f32(vabsq_f32(r), vdupq_n_f32(std::numeric_limits<float>::infinity()))) == 0) {
+            vst1q_f32(dst, r);
+            return;
+        }
+    }
+    vst1q_f32(dst, keepLanes(vdivq_f32(vdupq_n_f32(1.0f), x), valid));
+}
+
+void disparityRowV(const float* src, const uint8_t* mask, const float* distortion, const Disparity& p, float* dst,
+                   size_t n)
+{
+    const DisparityLanes l(p);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const uint8x16_t m = vld1q_u8(mask + i);
+        const uint8x16_t set = vtstq_u8(m, m);
+        uint32_t groups[4];
+        vst1q_u32(groups, vreinterpretq_u32_u8(set));
+        const uint8x8_t lo = vget_low_u8(set), hi = vget_high_u8(set);
+        disparityGroupV(src + i, distortion + i, dst + i, widenMask(lo), groups[0], l);
+        disparityGroupV(src + i + 4, distortion + i + 4, dst + i + 4, widenMask(vext_u8(lo, lo, 4)), groups[1], l);
+        disparityGroupV(src + i + 8, distortion + i + 8, dst + i + 8, widenMask(hi), groups[2], l);
+        disparityGroupV(src + i + 12, distortion + i + 12, dst + i + 12, widenMask(vext_u8(hi, hi, 4)), groups[3],
+                        l);
+    }
+    for (; i + 4 <= n; i += 4) {
+        uint32_t bytes;
+        std::memcpy(&bytes, mask + i, sizeof bytes);
+        const uint8x8_t m = vreinterpret_u8_u32(vdup_n_u32(bytes));
+        const uint8x8_t set = vtst_u8(m, m);
+        disparityGroupV(src + i, distortion + i, dst + i, widenMask(set), vget_lane_u32(vreinterpret_u32_u8(set), 0),
+                        l);
+    }
+    disparityRowFrom(i, n, src, mask, distortion, p, dst);
+}
+
+// ---- Back-projection -------------------------------------------------------
+
+// One matrix row applied to four columns: (m[r][0] x + m[r][1] y) + m[r][2].
+struct RayLanes {
+    float32x4_t mx[3], my[3], m1[3];
+    explicit RayLanes(const Rays& k)
+    {
+        for (int r = 0; r < 3; ++r) {
+            mx[r] = vdupq_n_f32(k.m[3 * r]);
+            my[r] = vdupq_n_f32(k.my[r]);
+            m1[r] = vdupq_n_f32(k.m[3 * r + 2]);
+        }
+    }
+    float32x4_t at(int r, float32x4_t fx) const { return vaddq_f32(vaddq_f32(vmulq_f32(mx[r], fx), my[r]), m1[r]); }
+};
+
+void cloudRowV(const float* src, const Rays& k, float* dst, size_t n)
+{
+    const RayLanes rays(k);
+    const float32x4_t invalid = vdupq_n_f32(kInvalid), zero = vdupq_n_f32(0.0f);
+    ColumnLanes columns;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const float32x4_t z = vld1q_f32(src + i);
+        const float32x4_t fx = columns.next();
+        const uint32x4_t valid = vcgtq_f32(z, zero);
+        float32x4x3_t out;
+        for (int r = 0; r < 3; ++r) out.val[r] = vbslq_f32(valid, vmulq_f32(z, rays.at(r, fx)), invalid);
+        vst3q_f32(dst + 3 * i, out);
+    }
+    cloudRowFrom(i, n, src, k, dst);
+}
+
+void registerRowV(const Registration& reg, const float* src, size_t n)
+{
+    const RayLanes rays(reg.rk);
+    float32x4_t t[3], kc[9];
+    for (int r = 0; r < 3; ++r) t[r] = vdupq_n_f32(reg.t[r]);
+    for (int j = 0; j < 9; ++j) kc[j] = vdupq_n_f32(reg.kc[j]);
+    const float32x4_t zero = vdupq_n_f32(0.0f), low = vdupq_n_f32(kProjectionLow),
+                      high = vdupq_n_f32(kProjectionHigh);
+    ColumnLanes columns;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const float32x4_t z = vld1q_f32(src + i);
+        const float32x4_t fx = columns.next();
+        float32x4_t P[3], p[3];
+        for (int r = 0; r < 3; ++r) P[r] = vaddq_f32(vmulq_f32(z, rays.at(r, fx)), t[r]);
+        for (int r = 0; r < 3; ++r)
+            p[r] = vaddq_f32(vaddq_f32(vmulq_f32(kc[3 * r], P[0]), vmulq_f32(kc[3 * r + 1], P[1])),
+                             vmulq_f32(kc[3 * r + 2], P[2]));
+        const float32x4_t u = vdivq_f32(p[0], p[2]), v = vdivq_f32(p[1], p[2]);
+        uint32x4_t ok = vandq_u32(vcgtq_f32(z, zero), vcgtq_f32(P[2], zero));
+        ok = vandq_u32(ok, vandq_u32(vcgtq_f32(u, low), vcltq_f32(u, high)));
+        ok = vandq_u32(ok, vandq_u32(vcgtq_f32(v, low), vcltq_f32(v, high)));
+        if (vmaxvq_u32(ok) == 0) continue;
+        // Rejected lanes are zeroed before the conversion: only in-range
+        // values are truncated.
+        int32_t tx[4], ty[4];
+        uint32_t accepted[4];
+        float Z[4];
+        vst1q_s32(tx, vcvtq_s32_f32(keepLanes(u, ok)));
+        vst1q_s32(ty, vcvtq_s32_f32(keepLanes(v, ok)));
+        vst1q_u32(accepted, ok);
+        vst1q_f32(Z, P[2]);
+        for (int k = 0; k < 4; ++k)
+            if (accepted[k]) reg.land(Z[k], tx[k], ty[k]);
+    }
+    reg.rowFrom(i, n, src);
+}
+
+void fillInvalidV(float* row, size_t n)
+{
+    const float32x4_t invalid = vdupq_n_f32(kInvalid);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        vst1q_f32(row + i, invalid);
+        vst1q_f32(row + i + 4, invalid);
+    }
+    for (; i < n; ++i) row[i] = kInvalid;
+}
+
+} // namespace
+
+NRK_DEPTH_IMAGE_MEMBERS(V, disparityRowV, registerRowV, fillInvalidV, cloudRowV)

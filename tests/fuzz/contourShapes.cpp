@@ -1,0 +1,430 @@
+// Hand-written shapes of the contour, descriptor-statistics and line-segment
+// entries: handles made and freed around the call, contour sets whose
+// arrays point into a point buffer, index lists that address the rows of a
+// source, and pyramid levels that carry their own pixels.
+//
+// Contour tracing: the handle is made by nrkFindContoursAllocate inside the
+// call (for the tracer's stride, now and then for another one or not at
+// all) and freed after it, so every run leaves nothing behind. The output
+// arrays hold maxNumContours rows each, the point buffer pointBufferSize
+// values: what the caller must provide.
+//
+// Contour drawing: the caller owns a set of K contours (K drawn apart from
+// nContours, which the drawing does not use as a bound; at least contour 0
+// when nContours is not 0). A consistent set
+// splits the point buffer among its contours (at least one point each) and
+// links them as a forest rooted at contour 0; an inconsistent one draws its
+// links, counts and start pointers at random, with link values that name
+// rows of the set or lie where the drawing rejects them (negative, or at or
+// beyond pointBufferSize / 2, the most contours a set can hold). A link
+// inside that bound but beyond the caller's K rows would break the caller's
+// side of the contract, which the drawing cannot see: it is not drawn.
+//
+// Descriptor statistics: vind indexes rows of src; src is given as many
+// rows as the largest index the call reads needs, so the indices stay below
+// the caller's row count (their contract).
+//
+// Line segments: level 0 (and level 1 when pyrLevel > 1) are guarded blocks
+// of their own, with packed, padded, zero or short strides, now and then
+// without pixels; the index buffer holds maxLineNum x (width + height) of
+// level 0 entries.
+#include "fuzzEngine.h"
+
+#include "common/norlakMem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace nrkfuzz {
+namespace {
+
+// The contour arrays a shape lays out; larger sets are not run.
+constexpr Z kMaxSet = 4096;
+// Library scratch one line-segment call may take in a run.
+constexpr Z kMaxLibraryBytes = Z(4) << 20;
+
+template <class T>
+T* block(Run& run, const char* name, bool source, Z count, bool floating = false)
+{
+    const Z bytes = count < 0 ? Z(0) : count * Z(sizeof(T));
+    return static_cast<T*>(run.area(name, source, 1, bytes, bytes, alignof(T), floating));
+}
+
+// Elements of a block as laid out (0 for null); the block's initial bytes
+// are the fuzzer's draws.
+template <class T>
+size_t elements(const Run& run, const T* p)
+{
+    return run.sizeOf(p) / sizeof(T);
+}
+
+template <class T>
+T read(const T* p, size_t i)
+{
+    T v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(p) + i * sizeof(T), sizeof v);
+    return v;
+}
+
+template <class T>
+void write(Run& run, T* p, size_t i, T v)
+{
+    run.store(reinterpret_cast<uint8_t*>(p) + i * sizeof(T), &v, sizeof v);
+}
+
+// ---- Contour handles ---------------------------------------------------------------------
+
+Outcome deleteHandle(Run& run)
+{
+    const uint32_t srcStride = run.integer<uint32_t>("handle srcStride");
+    const bool none = run.integer<uint8_t>("null handle") % 8 == 7;
+    return run.call([&] {
+        void* handle = none ? nullptr : nrkFindContoursAllocate(srcStride);
+        // Under the probe the member is a fake that frees nothing: the
+        // handle is freed here then.
+        const int was = g_fakeSlot;
+        g_fakeSlot = -2;
+        nrkFindContoursDelete(handle);
+        if (g_fakeSlot >= 0) {
+            nrkMemAlignFree(handle);
+        } else {
+            g_fakeSlot = was;
+        }
+    });
+}
+
+// ---- Contour tracing -------------------------------------------------------------------------
+
+enum class Trace { External, List, Ccomp, Tree };
+
+template <Trace M>
+Outcome findContours(Run& run)
+{
+    constexpr bool holes = M == Trace::Ccomp || M == Trace::Tree;
+    constexpr bool linked = M != Trace::List;
+    const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
+    const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
+    const uint32_t maxNumContours = run.dim<uint32_t>("maxNumContours");
+    const uint32_t pointBufferSize = run.dim<uint32_t>("pointBufferSize");
+    // 0-4: a handle for the tracer's stride; 5: for srcWidth; 6: for
+    // another stride; 7: none.
+    const uint32_t handlePick = run.integer<uint32_t>("handle") % 8;
+    const uint32_t srcStride = run.stride<uint32_t>("srcStride", srcWidth, 1);
+    const uint32_t stride = srcStride ? srcStride : srcWidth;
+    auto* src = static_cast<uint8_t*>(run.area("src", false, srcHeight, srcWidth, stride, 1, false));
+    auto* numContours = block<uint32_t>(run, "numContours", false, 1);
+    const Z rows = maxNumContours;
+    uint32_t* holeFlag = holes ? block<uint32_t>(run, "holeFlag", false, rows) : nullptr;
+    auto* numContourPoints = block<uint32_t>(run, "numContourPoints", false, rows);
+    auto* contourStartPoints = block<uint32_t*>(run, "contourStartPoints", false, rows);
+    auto* pointBuffer = block<uint32_t>(run, "pointBuffer", false, pointBufferSize);
+    auto* hierarchy = linked ? reinterpret_cast<int32_t(*)[4]>(block<int32_t>(run, "hierarchy", false, rows * 4))
+                             : nullptr;
+    const uint32_t handleStride = handlePick < 5 ? stride : handlePick == 5 ? srcWidth : stride + 1;
+    return run.call([&] {
+        void* handle = handlePick == 7 ? nullptr : nrkFindContoursAllocate(handleStride);
+        if constexpr (M == Trace::External)
+            nrkFindContoursExternalu8(src, srcWidth, srcHeight, srcStride, maxNumContours, numContours,
+                                      numContourPoints, contourStartPoints, pointBuffer, pointBufferSize, hierarchy,
+                                      handle);
+        else if constexpr (M == Trace::List)
+            nrkFindContoursListu8(src, srcWidth, srcHeight, srcStride, maxNumContours, numContours, numContourPoints,
+                                  contourStartPoints, pointBuffer, pointBufferSize, handle);
+        else if constexpr (M == Trace::Ccomp)
+            nrkFindContoursCcompu8(src, srcWidth, srcHeight, srcStride, maxNumContours, numContours, holeFlag,
+                                   numContourPoints, contourStartPoints, pointBuffer, pointBufferSize, hierarchy,
+                                   handle);
+        else
+            nrkFindContoursTreeu8(src, srcWidth, srcHeight, srcStride, maxNumContours, numContours, holeFlag,
+                                  numContourPoints, contourStartPoints, pointBuffer, pointBufferSize, hierarchy,
+                                  handle);
+        if (handle) nrkFindContoursDelete(handle);
+    });
+}
+
+// ---- Contour drawing -------------------------------------------------------------------------
+
+enum class Paint { Gray, Interleaved, Planar };
+
+struct Set {
+    uint32_t* holeFlag = nullptr;
+    uint32_t* numContourPoints = nullptr;
+    const uint32_t** contourStartPoints = nullptr;
+    uint32_t* pointBuffer = nullptr;
+    int32_t (*hierarchy)[4] = nullptr;
+};
+
+// A link of an inconsistent set: a row of the set, none, or a value the
+// drawing rejects.
+int32_t strayLink(uint32_t r, size_t k, uint32_t limit)
+{
+    switch (r % 8) {
+    case 0: return -1;
+    case 1: return -2 - static_cast<int32_t>(r >> 8 & 0xFFFF);
+    case 2: return static_cast<int32_t>(std::min<int64_t>(int64_t{limit} + (r >> 8 & 7), INT32_MAX));
+    case 3: return INT32_MIN;
+    default: return k ? static_cast<int32_t>((r >> 8) % k) : -1;
+    }
+}
+
+// Fills the set laid out in its blocks: points mostly inside the image (one
+// pixel beyond now and then), contours consistent or not as `layout` says.
+void layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t w, uint32_t h, uint32_t layout)
+{
+    const size_t values = elements(run, s.pointBuffer);
+    for (size_t i = 0; i < values; ++i) {
+        const uint32_t r = read(s.pointBuffer, i);
+        if (r % 16 == 15) continue;  // a coordinate far outside
+        write(run, s.pointBuffer, i, static_cast<uint32_t>((r >> 4) % (uint64_t{i % 2 ? h : w} + 2)));
+    }
+    const uintptr_t base = reinterpret_cast<uintptr_t>(s.pointBuffer);
+    const auto pointerAt = [base](int64_t value) {
+        return reinterpret_cast<const uint32_t*>(base + static_cast<uintptr_t>(value * 4));
+    };
+    const size_t counts = elements(run, s.numContourPoints), starts = elements(run, s.contourStartPoints);
+    const size_t flags = elements(run, s.holeFlag), links = elements(run, s.hierarchy);
+    const uint32_t limit = pointBufferSize / 2;
+    if (layout % 4 == 3) {
+        // Inconsistent: counts, starts and links at random.
+        for (size_t i = 0; i < counts; ++i) {
+            const uint32_t r = read(s.numContourPoints, i);
+            write(run, s.numContourPoints, i, r % 4 == 3 ? r : (r >> 2) % (limit + 2));
+        }
+        for (size_t i = 0; i < starts; ++i) {
+            const uint32_t r = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(read(s.contourStartPoints, i)));
+            const int64_t at = r % 8 == 0 ? -2 : r % 8 == 1 ? int64_t{pointBufferSize} : (r >> 3) % (values + 1);
+            write(run, s.contourStartPoints, i, r % 16 == 15 ? nullptr : pointerAt(at));
+        }
+        for (size_t i = 0; i < flags; ++i) write(run, s.holeFlag, i, read(s.holeFlag, i) % 3);
+        for (size_t i = 0; i < links; ++i)
+            for (int c = 0; c < 4; ++c) {
+                const auto* row = reinterpret_cast<const uint32_t*>(s.hierarchy[i]);
+                write(run, reinterpret_cast<int32_t*>(s.hierarchy[i]), static_cast<size_t>(c),
+                      strayLink(read(row, static_cast<size_t>(c)), k, limit));
+            }
+        return;
+    }
+    // Consistent: contour i takes the next 1.. points of the buffer, while
+    // they last (a contour without points has no start); a forest rooted at
+    // contour 0, each contour under an earlier one or on the top level.
+    std::vector<int32_t> parent(k, -1);
+    size_t used = 0;
+    for (size_t i = 0; i < k; ++i) {
+        const uint32_t r = i < counts ? read(s.numContourPoints, i) : 0;
+        const size_t room = values / 2 - used / 2;
+        const uint32_t n = room == 0 ? 0 : 1 + static_cast<uint32_t>(r % std::min<size_t>(room, 12 + (r >> 28)));
+        if (i < counts) write(run, s.numContourPoints, i, n);
+        if (i < starts) write(run, s.contourStartPoints, i, n ? pointerAt(static_cast<int64_t>(used)) : nullptr);
+        // A closed outline now and then: the last point next to the first.
+        if (n > 2 && r % 2) {
+            write(run, s.pointBuffer, used + 2 * (n - 1), read(s.pointBuffer, used));
+            write(run, s.pointBuffer, used + 2 * (n - 1) + 1, read(s.pointBuffer, used + 1));
+        }
+        used += 2 * size_t{n};
+        if (i > 0 && (r >> 8) % 3 != 0) parent[i] = static_cast<int32_t>((r >> 10) % i);
+        if (i < flags) write(run, s.holeFlag, i, parent[i] >= 0 && (r >> 12) % 2 ? 1u : 0u);
+    }
+    if (!links) return;
+    std::vector<int32_t> last(k, -1), lastChild(k, -1);
+    int32_t lastTop = -1;
+    for (size_t i = 0; i < k; ++i) {
+        int32_t row[4] = {-1, -1, -1, parent[i]};
+        int32_t& previous = parent[i] < 0 ? lastTop : lastChild[static_cast<size_t>(parent[i])];
+        row[1] = previous;
+        if (previous >= 0) {
+            write(run, reinterpret_cast<int32_t*>(s.hierarchy[previous]), 0, static_cast<int32_t>(i));
+        } else if (parent[i] >= 0) {
+            write(run, reinterpret_cast<int32_t*>(s.hierarchy[parent[i]]), 2, static_cast<int32_t>(i));
+        }
+        previous = static_cast<int32_t>(i);
+        run.store(s.hierarchy[i], row, sizeof row);
+    }
+}
+
+template <Paint P>
+Outcome drawContours(Run& run)
+{
+    const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
+    const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
+    const uint32_t nContours = run.dim<uint32_t>("nContours");
+    const uint32_t pointBufferSize = run.dim<uint32_t>("pointBufferSize");
+    const uint32_t setSize = run.dim<uint32_t>("contours in the set");
+    // Bits 0-1 both set: an inconsistent set; bit 2: no hole flags; bits 3-6
+    // all set: no hierarchy.
+    const uint32_t layout = run.integer<uint32_t>("setLayout");
+    const uint32_t max_level = run.integer<uint32_t>("max_level");
+    // Half the calls fill (thickness 0), the others draw outlines.
+    const int32_t thickness = layout >> 7 & 1 ? run.fixed<int32_t>("thickness", 0) : run.integer<int32_t>("thickness");
+    uint8_t colour[6];
+    for (auto& c : colour) c = run.integer<uint8_t>("colour");
+    const Z row = P == Paint::Interleaved ? Z(srcWidth) * 3 : Z(srcWidth);
+    const uint32_t srcStride = run.stride<uint32_t>("srcStride", row, 1);
+    const Z stride = srcStride ? Z(srcStride) : Z(u32(row));
+    // Interleaved rows lie 3 x (stride / 3) bytes apart; planar images are
+    // three planes of srcHeight rows one after the other.
+    auto* src = run.buffer<uint8_t*>("src", P == Paint::Planar ? Z(srcHeight) * 3 : Z(srcHeight), row, stride, true,
+                                     0, -1, P == Paint::Interleaved ? 3 : 1);
+    // A drawing that draws anything starts at contour 0: the set holds it.
+    const Z k = setSize > kMaxSet ? Z(0) : max2(Z(setSize), Z(nContours != 0));
+    if (setSize > kMaxSet) run.notRun("more contours than laid out");
+    Set s;
+    s.holeFlag = layout & 4 ? nullptr : block<uint32_t>(run, "holeFlag", true, k);
+    s.numContourPoints = block<uint32_t>(run, "numContourPoints", true, k);
+    s.contourStartPoints = block<const uint32_t*>(run, "contourStartPoints", true, k);
+    s.pointBuffer = block<uint32_t>(run, "pointBuffer", true, pointBufferSize);
+    s.hierarchy = (layout & 0x78) == 0x78 ? nullptr
+                                          : reinterpret_cast<int32_t(*)[4]>(block<int32_t>(run, "hierarchy", true, k * 4));
+    layOut(run, s, static_cast<size_t>(k), pointBufferSize, srcWidth, srcHeight, layout);
+    // Top-level contours, contours visited under each, points of each, and
+    // the rows or columns each edge costs; a consistent set visits every
+    // contour once.
+    const Z most = Z(pointBufferSize / 2) + 1;
+    const Z lines = Z(srcWidth) + Z(srcHeight) + 16;
+    run.work(layout % 4 == 3 ? min2(most * most * most, Z(1) << 40) * lines : most * lines * 16);
+    return run.call([&] {
+        if constexpr (P == Paint::Gray)
+            nrkDrawContouru8(src, srcWidth, srcHeight, srcStride, nContours, s.holeFlag, s.numContourPoints,
+                             s.contourStartPoints, pointBufferSize, s.pointBuffer, s.hierarchy, max_level, thickness,
+                             colour[0], colour[3]);
+        else if constexpr (P == Paint::Interleaved)
+            nrkDrawContourInterleavedu8(src, srcWidth, srcHeight, srcStride, nContours, s.holeFlag,
+                                        s.numContourPoints, s.contourStartPoints, pointBufferSize, s.pointBuffer,
+                                        s.hierarchy, max_level, thickness, colour[0], colour[1], colour[2], colour[3],
+                                        colour[4], colour[5]);
+        else
+            nrkDrawContourPlanaru8(src, srcWidth, srcHeight, srcStride, nContours, s.holeFlag, s.numContourPoints,
+                                   s.contourStartPoints, pointBufferSize, s.pointBuffer, s.hierarchy, max_level,
+                                   thickness, colour[0], colour[1], colour[2], colour[3], colour[4], colour[5]);
+    });
+}
+
+// ---- Flood fill ------------------------------------------------------------------------------
+
+// The seed mostly inside the image; the simple form clears srcHeight whole
+// rows of dstStride bytes and queues its runs in the caller's line buffer of
+// 2 x max(width, height) runs of 24 bytes.
+template <bool Simple>
+Outcome floodFill(Run& run)
+{
+    const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
+    const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
+    const uint32_t xPick = run.integer<uint32_t>("xBegin pick");
+    const uint32_t yPick = run.integer<uint32_t>("yBegin pick");
+    const uint32_t xBegin = xPick % 16 == 15 || !srcWidth ? xPick >> 4 : (xPick >> 4) % srcWidth;
+    const uint32_t yBegin = yPick % 16 == 15 || !srcHeight ? yPick >> 4 : (yPick >> 4) % srcHeight;
+    const uint8_t newVal = run.integer<uint8_t>("newVal");
+    const uint8_t connectivity = run.integer<uint8_t>("connectivity pick") % 2 ? 8 : run.integer<uint8_t>("connectivity");
+    const uint32_t srcStride = run.stride<uint32_t>("srcStride", srcWidth, 1);
+    const uint32_t dstStride = run.stride<uint32_t>("dstStride", srcWidth, 1);
+    const Z ss = srcStride ? srcStride : srcWidth, ds = dstStride ? dstStride : srcWidth;
+    const auto* src = run.buffer<const uint8_t*>("src", srcHeight, srcWidth, ss, true);
+    auto* dst = run.buffer<uint8_t*>("dst", srcHeight, Simple ? ds : Z(srcWidth), ds, true);
+    auto* cc = block<nrkConnectedComponent>(run, "cc", false, 1);
+    void* lineBuffer = Simple ? block<uint8_t>(run, "lineBuffer", false, 48 * max2(srcWidth, srcHeight)) : nullptr;
+    return run.call([&] {
+        if constexpr (Simple)
+            nrkFloodfillSimpleu8(src, srcWidth, srcHeight, srcStride, dst, dstStride, xBegin, yBegin, newVal, cc,
+                                 connectivity, lineBuffer);
+        else
+            return nrkFloodfillMergedu8(src, srcWidth, srcHeight, srcStride, dst, dstStride, xBegin, yBegin, newVal,
+                                        cc, connectivity);
+    });
+}
+
+// ---- Descriptor statistics ------------------------------------------------------------------
+
+Outcome sampledMeanAndVar(Run& run)
+{
+    const int32_t first = run.integer<int32_t>("first");
+    const int32_t span = run.integer<int32_t>("last - first");
+    const int32_t last = static_cast<int32_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(span));
+    const uint32_t rowsDrawn = run.dim<uint32_t>("src rows");
+    // vind[first .. min(last, first + 100)] are read.
+    const Z end = first < 0 || first > last ? Z(-1) : Z(last) - Z(first) > 100 ? Z(first) + 100 : Z(last);
+    auto* vind = block<int32_t>(run, "vind", true, end + 1);
+    const uint32_t bound = rowsDrawn ? rowsDrawn : 1;
+    Z rows = 1;
+    const size_t n = elements(run, vind);
+    for (size_t i = static_cast<size_t>(first < 0 ? 0 : first); i < n; ++i) {
+        const uint32_t v = static_cast<uint32_t>(read(vind, i)) % bound;
+        write(run, vind, i, static_cast<int32_t>(v));
+        rows = max2(rows, Z(v) + 1);
+    }
+    const auto* src = block<float32_t>(run, "src", true, rows * 36, true);
+    auto* means = block<float32_t>(run, "means", false, 36, true);
+    auto* vars = block<float32_t>(run, "vars", false, 36, true);
+    auto* temp = block<float32_t>(run, "temp", false, (end - Z(first) + 1) * 36, true);
+    return run.call([&] { return nrkDescriptorSampledMeanAndVar36f32(src, first, last, vind, means, vars, temp); });
+}
+
+// ---- Line segments ---------------------------------------------------------------------------
+
+Outcome detectLineSegments(Run& run)
+{
+    const uint32_t pyrLevel = run.dim<uint32_t>("pyrLevel");
+    const uint32_t doBlurImage = run.integer<uint32_t>("doBlurImage (modulo 3)") % 3;
+    const uint8_t anglePick = run.integer<uint8_t>("maxLineAngle pick");
+    const float drawn = run.real<float>("maxLineAngle");
+    // Mostly an angle the entry accepts.
+    const float maxLineAngle = anglePick % 4 ? 0.5f + static_cast<float>(anglePick % 64) / 128.0f : drawn;
+    const uint32_t minLineLength = run.dim<uint32_t>("minLineLength");
+    const uint32_t minMagnitude = run.dim<uint32_t>("minMagnitude");
+    const uint32_t maxLineNum = run.dim<uint32_t>("maxLineNum");
+    const uint32_t w0 = run.dim<uint32_t>("srcPyr[0].width");
+    const uint32_t h0 = run.dim<uint32_t>("srcPyr[0].height");
+    // Bits 0-1: level 1 halves level 0, is drawn apart, or equals it; bits
+    // 2-3 (level 0) and 4-5 (level 1): packed, padded, zero or short stride;
+    // bits 6-8 all set: the level of bit 9 has no pixels; bits 10-11 both
+    // set: no index buffer.
+    const uint32_t layout = run.integer<uint32_t>("levelLayout");
+    const uint32_t w1d = run.dim<uint32_t>("srcPyr[1].width");
+    const uint32_t h1d = run.dim<uint32_t>("srcPyr[1].height");
+    const size_t count = pyrLevel > 1 ? 2 : 1;
+    const Z bytes = Z(count) * Z(sizeof(nrkPyramidLevel_v2));
+    auto* srcPyr = static_cast<nrkPyramidLevel_v2*>(run.area("srcPyr", true, 1, bytes, bytes,
+                                                             alignof(nrkPyramidLevel_v2), false));
+    const size_t levels = run.sizeOf(srcPyr) / sizeof(nrkPyramidLevel_v2);
+    uint32_t ws[2] = {w0, layout % 4 == 0 ? w0 / 2 : layout % 4 == 1 ? w1d : w0};
+    uint32_t hs[2] = {h0, layout % 4 == 0 ? h0 / 2 : layout % 4 == 1 ? h1d : h0};
+    Z scratch = 0;
+    for (size_t i = 0; i < levels; ++i) {
+        const uint32_t w = ws[i], h = hs[i];
+        const uint32_t pick = (layout >> (2 + 2 * i)) % 4;
+        const uint64_t s = pick == 0 ? w : pick == 1 ? uint64_t{w} + 1 + (layout >> 8) % 17 : pick == 2 ? 0 : w ? w - 1 : 0;
+        const bool none = (layout >> 6) % 8 == 7 && (layout >> 9) % 2 == i;
+        void* p = none ? nullptr
+                       : run.area(std::string("srcPyr[") + std::to_string(i) + "]", true, h, w, Z(s), 1, false);
+        nrkPyramidLevel_v2 l{p, w, h, static_cast<uint32_t>(s)};
+        run.store(&srcPyr[i], &l, sizeof l);
+        if (i + 1 == count) scratch += Z(w) * Z(h) * 8 + Z(h) * Z(static_cast<uint32_t>(s));
+    }
+    const Z maxLength = Z(w0) + Z(h0);
+    scratch += Z(maxLineNum) * (maxLength * 4 + Z(sizeof(nrkLineSegment)));
+    if (scratch > kMaxLibraryBytes) run.notRun("scratch too large");
+    auto* indexBuffer = (layout >> 10) % 4 == 3 ? nullptr
+                                                 : block<uint32_t>(run, "indexBuffer", false, Z(maxLineNum) * maxLength);
+    auto* lineSegments = block<nrkLineSegment>(run, "lineSegments", false, maxLineNum, true);
+    auto* numLineSegments = block<uint32_t>(run, "numLineSegments", false, 1);
+    return run.call([&] {
+        return nrkImageDetectLineSegmentsu8(srcPyr, pyrLevel, doBlurImage, maxLineAngle, minLineLength, minMagnitude,
+                                            maxLineNum, indexBuffer, lineSegments, numLineSegments);
+    });
+}
+
+} // namespace
+
+Outcome findContoursDelete(Run& run) { return deleteHandle(run); }
+Outcome findContoursExternalu8(Run& run) { return findContours<Trace::External>(run); }
+Outcome findContoursListu8(Run& run) { return findContours<Trace::List>(run); }
+Outcome findContoursCcompu8(Run& run) { return findContours<Trace::Ccomp>(run); }
+Outcome findContoursTreeu8(Run& run) { return findContours<Trace::Tree>(run); }
+Outcome drawContouru8(Run& run) { return drawContours<Paint::Gray>(run); }
+Outcome drawContourInterleavedu8(Run& run) { return drawContours<Paint::Interleaved>(run); }
+Outcome drawContourPlanaru8(Run& run) { return drawContours<Paint::Planar>(run); }
+Outcome floodfillSimpleu8(Run& run) { return floodFill<true>(run); }
+Outcome floodfillMergedu8(Run& run) { return floodFill<false>(run); }
+Outcome descriptorSampledMeanAndVar36f32(Run& run) { return sampledMeanAndVar(run); }
+Outcome imageDetectLineSegmentsu8(Run& run) { return detectLineSegments(run); }
+
+} // namespace nrkfuzz
