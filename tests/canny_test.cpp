@@ -505,4 +505,13 @@ TEST(EdgePixels, StrongestLocalMaximumPerCell)
     nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 0, 0, w, h, 0, 40.0f, 4, &count, coords.data());
     ASSERT_EQ(count, 4u);
     EXPECT_EQ(coords, (std::vector<uint32_t>{1, 1, 6, 1, 2, 2, 4, 3}));
+    // An empty region (no columns, any number of rows; no rows, any number
+    // of columns) reports nothing and writes no coordinate.
+    coords.assign(8, 0xDEADBEEF);
+    for (const auto [rw, rh] : {std::pair<uint32_t, uint32_t>{0, 0xFFFFFFFFu}, {0xFFFFFFFFu, 0}}) {
+        count = 99;
+        nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), 0, 0, 0, rw, rh, 0, 0.0f, 4, &count, coords.data());
+        EXPECT_EQ(count, 0u);
+        EXPECT_EQ(coords, std::vector<uint32_t>(8, 0xDEADBEEF));
+    }
 }

@@ -64,6 +64,11 @@ void nrkImageDetectEdgePixelsu8C(const int16_t* gxgy, const uint32_t* mag, uint3
     const Region r{gxgy, mag, gradStride / 4, width, height};
     const uint32_t cell = gridSize ? gridSize : 1;
     uint32_t count = 0;
+    // An empty region has no cells: no walk over billions of empty rows.
+    if (width == 0 || height == 0) {
+        *nEdgePixels = 0;
+        return;
+    }
     for (uint32_t cy = 0; cy < height && count < nEdgePixelsMax; cy += std::min(cell, height - cy))
         for (uint32_t cx = 0; cx < width && count < nEdgePixelsMax; cx += std::min(cell, width - cx)) {
             const uint32_t yEnd = cy + std::min(cell, height - cy), xEnd = cx + std::min(cell, width - cx);
