@@ -506,7 +506,7 @@ void Run::execute(const std::function<Result()>& invoke)
         fault(Binding::Neon, "returned " + v.text() + " where C returned " + c.text());
     }
     for (Buffer& b : buffers_) {
-        if (!b.block || b.source || mayDiffer(entry_, b.name)) continue;
+        if (!b.block || b.source || (differenceApplies_ && mayDiffer(entry_, b.name))) continue;
         const std::vector<uint8_t>& x = b.after[0];
         const std::vector<uint8_t>& y = b.after[1];
         if (x == y) continue;

@@ -235,6 +235,10 @@ class Run {
     // An estimate of the call's operations: beyond a bound the implementation
     // is not run (as for blocks too large).
     void work(Z operations);
+    // The entry's stated C/NEON difference applies to this call only when
+    // the condition holds (differsWhen=E); otherwise the outputs compare.
+    void differsWhen(bool applies) { differenceApplies_ = applies; }
+    bool differenceApplies() const { return differenceApplies_; }
 
     template <class T>
     T fixed(const char* name, T value)
@@ -336,6 +340,7 @@ class Run {
     }
 
   private:
+    bool differenceApplies_ = true;
     void execute(const std::function<Result()>& invoke);
     uint64_t drawDim(size_t bytes, bool isSigned);
     uint64_t drawInteger(size_t bytes, bool isSigned);

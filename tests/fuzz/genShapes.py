@@ -399,6 +399,9 @@ def emit(entries, out, part):
         work = e.hand.get("*", {}).get("work")
         if work:
             w(f"    run.work({wide(work, names)});\n")
+        when = e.hand.get("*", {}).get("differsWhen")
+        if when:
+            w(f"    run.differsWhen(({wide(when, names)}) != 0);\n")
         for p in e.params:
             k = plan[p.name]
             if k[0] == "buffer":
