@@ -419,6 +419,12 @@ TEST(ImageMoments, AcrossTilesAndAtTheTypeExtremes)
     expectRawMoments(m, [&](uint32_t x, uint32_t y) { return f.at(x, y); }, w, h);
     nrkImageMomentss32(s.data(), w, h, 0, &m, 1);
     expectRawMoments(m, [&](uint32_t x, uint32_t y) { return s.at(x, y) != 0; }, w, h);
+    // No columns and any number of rows: nothing to sum, at once.
+    m.m00 = m.m10 = m.m01 = 1.0f;
+    nrkImageMomentsu8(u.data(), 0, 0xFFFFFFFFu, 1, &m, 0);
+    EXPECT_EQ(m.m00, 0.0f);
+    EXPECT_EQ(m.m10, 0.0f);
+    EXPECT_EQ(m.m01, 0.0f);
 }
 
 #if NORLAK_HAVE_OPENCV

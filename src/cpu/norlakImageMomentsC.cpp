@@ -119,7 +119,8 @@ void imageMoments(const T* src, uint32_t width, uint32_t height, uint32_t stride
 {
     const size_t step = strideBytes / sizeof(T);
     double m[kCount] = {};
-    for (uint32_t y = 0; y < height; y += kTile)
+    // An empty image has zero moments: no walk over its empty rows.
+    for (uint32_t y = 0; width != 0 && y < height; y += kTile)
         for (uint32_t x = 0; x < width; x += kTile) {
             double t[kCount];
             tileMoments(src + y * step + x, step, std::min(kTile, width - x), std::min(kTile, height - y),
