@@ -262,11 +262,13 @@ NRK_API void nrkGetVersion(char* version, unsigned int len)
 {
     logDebugLine("Norlak usr library");
     if (!version) return;
-    if (len < 6) {
+    // The package version (the build passes the project's); a buffer too
+    // short for all of it gets zeros rather than a cut string.
+    if (len < sizeof(NORLAK_VERSION_STRING)) {
         memset(version, 0, len);
         return;
     }
-    memcpy(version, "1.7.1", 6);
+    memcpy(version, NORLAK_VERSION_STRING, sizeof(NORLAK_VERSION_STRING));
 }
 
 } // extern "C"
