@@ -1,6 +1,7 @@
-/*
- * Norlak: public function numbering and the per-function choice of
- * implementation kind.
+/**
+ * @file norlakExt.h
+ * @brief Norlak: public function numbering and the per-function choice of
+ * implementation kind (C++ callers).
  */
 #ifndef NORLAK_NORLAKEXT_H
 #define NORLAK_NORLAKEXT_H
@@ -39,10 +40,18 @@ typedef enum NRK_ENUM_BASE {
 
 #ifdef __cplusplus
 /* These keep C++ linkage: their symbols encode the parameter types. */
-/* Select the implementation kind of one function, when that kind is present
- * for it; the choice lasts until the next nrkSetOperationMode. */
+/**
+ * @brief Selects the implementation kind of one function (API, a public number e_nrk...), when that
+ *   kind is present for it (GetApiToCore); otherwise nothing changes. The choice lasts until the
+ *   next nrkSetOperationMode. Serialised by the same lock as nrkSetOperationMode.
+ */
 NRK_API void nrkSetFunctionApiToCore(NRK_API_enum API, NRK_IMPL_ext Processor_core);
-/* 1 when the kind is present for the function, else 0. */
+/**
+ * @brief Tells whether the implementation kind Processor_core is present for the function with
+ *   public number API.
+ *
+ * @return 1 when it is, 0 when it is not or the kind or number is out of range.
+ */
 NRK_API int GetApiToCore(NRK_API_enum API, NRK_IMPL_ext Processor_core);
 #endif
 
