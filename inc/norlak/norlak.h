@@ -11,9 +11,10 @@
  * that fails the check writes nothing: a function returning nrkStatus returns
  * NORLAK_EBADPARAM, one returning another type returns the failure value its
  * comment gives, and a void function writes an "Assertion failed" record
- * under the syslog tag "norlak_lib_log". A status-returning function may also
- * pass on a failure its implementation finds past the entry check; its
- * comment says which. When the implementation selected for an entry point is
+ * under the syslog tag "norlak_lib_log". An implementation may refuse further
+ * cases past the entry check (a status function then returns that status,
+ * such as NORLAK_ENORES when scratch memory cannot be had); the comments
+ * name the ones a caller can meet with valid-looking arguments. When the implementation selected for an entry point is
  * not built, the call is refused the same way with NORLAK_EUNSUPPORTED for
  * nrkStatus results (an "Unsupported" record under "norlak_lib_log").
  *
@@ -604,8 +605,8 @@ NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const
 NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_RESTRICT configs, int16_t* NRK_RESTRICT volumes, uint32_t numBlocks, uint32_t volumeStride, const float32_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT cameraCalibration, int16_t maxWeight);
 /**
  * @brief Undistorts a float disparity image with per-pixel and image distortion terms and, when
- *   convertDepth is non-zero, converts it to depth with depthParam; pixels whose mask byte is 0 are
- *   skipped.
+ *   convertDepth is non-zero, converts it to depth with depthParam; a pixel whose mask byte is 0
+ *   gives 0.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `maskStride` = `srcWidth`,
  * `pixelDistortionStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
@@ -658,16 +659,19 @@ NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32
 NRK_API void nrkSVDf32(const float32_t* NRK_RESTRICT A, uint32_t m, uint32_t n, float32_t* NRK_RESTRICT w, float32_t* NRK_RESTRICT U, float32_t* NRK_RESTRICT Vt, float32_t* tmpU, float32_t* tmpV);
 /**
  * @brief Solves A x = b for a symmetric positive-definite N x N matrix by Cholesky factorisation A
- *   = R^T R, using the diagonal and the strict upper triangle (the factor replaces them; diag
- *   receives the diagonal).
+ *   = R^T R, read from the diagonal and the strict upper triangle (the factor replaces them; the
+ *   lower triangle is not touched). diag receives the reciprocals of the factor's diagonal. A
+ *   system whose diagonal entries lie too far apart (conditioning guard) is refused like a bad
+ *   pivot.
  *
  * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; -1, nothing computed,
  *   unless: non-null `A`, `b`, `diag`, `x`.
  */
 NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT diag, uint32_t N, float32_t* NRK_RESTRICT x);
 /**
- * @brief Solves A x = b for a symmetric N x N matrix by the factorisation A = L D L^T, using the
- *   diagonal and the strict lower triangle (the factor replaces them; diag receives D).
+ * @brief Solves A x = b for a symmetric N x N matrix by the factorisation A = L D L^T, read from
+ *   the diagonal and the strict lower triangle (the factor replaces them; the upper triangle is not
+ *   touched); diag is work space and ends as D^-1 L^-1 b.
  *
  * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; 0, nothing computed,
  *   unless: non-null `A`, `b`, `diag`, `x`.
@@ -917,9 +921,9 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  */
 NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
- * @brief Cleans a binary foreground mask in place: traces its outer borders and repaints it as the
- *   filled union of the contours whose perimeter is at least (width + height) / perimScale (as
- *   polygons when Polygonal is non-zero).
+ * @brief Cleans a binary foreground mask in place: traces its outer borders, clears the image and
+ *   redraws, filled with 255, the outer contours of at least perimScale points. Polygonal is not
+ *   read; on any failure the image is left unchanged.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`, `srcStride`; `srcStride >=srcWidth`.
@@ -996,10 +1000,10 @@ NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t
  */
 NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t thresholdSplit, uint32_t thresholdMerge, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride, uint8_t* NRK_RESTRICT data);
 /**
- * @brief Seeded region growing on a 16-bit image of 1 or 3 channels: from each of numSeed seeds
- *   ((x, y) pairs in pointVector) regions grow through 4-neighbours whose squared difference is
- *   within threshGrow of the seed (mode non-zero) or of the pixel they are reached from (mode 0);
- *   labels go to segLabel.
+ * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: from each of
+ *   numSeed seeds ((x, y) pairs in pointVector) a region grows through 4-neighbours similar
+ *   (threshGrow) to the seed pixel (mode non-zero) or to the pixel they are reached from (mode 0);
+ *   region labels from 1 go to segLabel (uint32, segLabelStride bytes a row).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * numChannel * 2`, `segLabelStride` =
  * `srcWidth * 4` bytes.
@@ -5248,9 +5252,9 @@ NRK_API int32_t nrkScaleDown3To2u8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * @brief Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight with fixed-point
  *   source indices.
  *
- * @return 0; 1 when the sizes leave fewer than 12 bits of ratio precision or its column table
- *   cannot be allocated; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * @return 0; 1 when a size exceeds 65535, the sizes leave too few bits of ratio precision or its
+ *   column table cannot be allocated; -1, nothing computed, unless: non-null `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
  *   `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API int32_t nrkScaleDownNNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
@@ -5614,11 +5618,11 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
 /**
  * @brief Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the
  *   source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed
- *   point. Only the span of each row that maps inside the source is sampled; the others are
- *   background (0).
+ *   point. Each row is filled with the background, then only its span of columns that map inside
+ *   the source is sampled.
  *
- * dstBorder, when not NULL, receives the first and last inside column of every row (2 values a
- * row). Bilinear.
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last (2 values a row). Bilinear; background 0.
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `affineMatrix`, `dst`; `srcStride >= srcWidth`; `dstStride >= dstWidth`.
@@ -5627,11 +5631,11 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
 /**
  * @brief Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the
  *   source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed
- *   point. Only the span of each row that maps inside the source is sampled; the others are
- *   background (0).
+ *   point. Each row is filled with the background, then only its span of columns that map inside
+ *   the source is sampled.
  *
- * dstBorder, when not NULL, receives the first and last inside column of every row (2 values a
- * row). Nearest neighbour or bilinear (interpolation).
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last (2 values a row). Nearest neighbour or bilinear (interpolation); background 0.
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5641,12 +5645,12 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
 /**
  * @brief Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the
  *   source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed
- *   point. Only the span of each row that maps inside the source is sampled; the others are
- *   background (0).
+ *   point. Each row is filled with the background, then only its span of columns that map inside
+ *   the source is sampled.
  *
- * dstBorder, when not NULL, receives the first and last inside column of every row (2 values a
- * row). Nearest neighbour or bilinear (interpolation); borderType and borderValue give the
- * background.
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last (2 values a row). Nearest neighbour or bilinear (interpolation); the background is
+ * borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5659,7 +5663,8 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  *   replicated) over the spans of each row that map inside the source, as the clipped bilinear warp
  *   finds them; 0 elsewhere.
  *
- * dstBorder, when not NULL, receives the first and last inside column of every row.
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last.
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3`
  * bytes.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -5817,10 +5822,11 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  */
 NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Accumulates the Gauss-Newton sums of an SE2 (rotation and translation) image alignment:
- *   over the pixels of warpedImage marked valid by warpedBorder, the 3x3 J^T J into sumJTJ, J^T e
- *   into sumJTE, the squared error into *sumError and the count into *numPixels, from the target
- *   image and its gradients targetDX, targetDY.
+ * @brief Accumulates the Gauss-Newton sums of an SE2 (rotation and translation) image alignment
+ *   over the columns of each row that warpedBorder marks inside: the 3x3 J^T J (upper triangle; the
+ *   lower is 0) into sumJTJ, J^T e into sumJTE, the error into *sumError and the pixel count into
+ *   *numPixels, from the warped image, the target image and its gradients targetDX, targetDY; sums
+ *   exact in 64 bits, scaled to floats at the end.
  *
  * A zero stride means the packed row: `stride` = `width` bytes.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -6103,9 +6109,11 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT harrisResp, uint32_t respStride, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, float32_t threshold, float32_t sensitivity, uint32_t kernelSize, uint32_t blockSize, uint32_t nmsEnabled, float32_t minDistance, uint32_t normalizeResponse);
 /**
- * @brief Good features to track (minimum-eigenvalue corners) of an 8-bit image: corners whose
- *   quality exceeds barrier, inside border, at least distanceMin apart, strongest first; (x, y)
- *   pairs in xy, up to maxnumcorners, their number to *numcorners.
+ * @brief Good features to track of an 8-bit image: positions whose minimum-eigenvalue response (of
+ *   5x5-blurred gradient products) exceeds barrier and is strictly above the other 24 of its 5x5
+ *   window, inside border, in raster order; with distanceMin above 1 a corner must lie at least
+ *   distanceMin from every corner already listed. (x, y) pairs go to xy, up to maxnumcorners, their
+ *   number to *numcorners.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
@@ -6399,9 +6407,11 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkCircle* circles, uint32_t* numCircle, uint32_t maxCircle, uint32_t minDist, uint32_t cannyThreshold, uint32_t accThreshold, uint32_t minRadius, uint32_t maxRadius, void* data);
 /**
- * @brief Standard Hough line detection on a binary 8-bit image: lines whose vote count exceeds
- *   threshold, up to maxLines, go to pLines (as start and end points in the image) and their number
- *   to *pNumLines.
+ * @brief Hough line segments of an 8-bit edge image: votes in 32x32 tiles, at most three peaks a
+ *   tile above threshold, and the peaks of neighbouring tiles chained into image-wide segments
+ *   fitted by least squares; up to maxLines segments (start and end in image coordinates) go to
+ *   pLines and their number to *pNumLines (set to 0 first; images wider or taller than 32767 give
+ *   none).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -6409,9 +6419,10 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  */
 NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t threshold, uint32_t maxLines, uint32_t* pNumLines, nrkLine* pLines);
 /**
- * @brief Finds gradient maxima along the line through pos in direction normal, up to maxDistance
- *   away: up to maxNumMaxima positions whose gradient is at least minGradient and whose direction
- *   differs from normal by at most maxAngleDiff go to maxima, their number to *numMaxima.
+ * @brief Finds gradient maxima along a normal: samples the image on the line through pos in
+ *   direction normal, maxDistance each way, and lists the offsets (k - maxDistance, as floats)
+ *   where the derivative of the samples is a local maximum of at least minGradient, subject to
+ *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
@@ -6420,10 +6431,11 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  */
 NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT pos, const float32_t* NRK_RESTRICT normal, uint32_t maxDistance, uint32_t maxNumMaxima, int32_t minGradient, float32_t maxAngleDiff, float32_t* NRK_RESTRICT maxima, uint32_t* NRK_RESTRICT numMaxima);
 /**
- * @brief Detects straight line segments in level pyrLevel of an image pyramid (optionally blurred
- *   first): pixels of gradient magnitude at least minMagnitude are grouped by direction (within
- *   maxLineAngle) into segments of at least minLineLength; up to maxLineNum segments go to
- *   lineSegments, their point indices to indexBuffer and their number to *numLineSegments.
+ * @brief Detects straight line segments on level pyrLevel of an 8-bit image pyramid (blurred first
+ *   when doBlurImage is set): pixels of gradient magnitude at least minMagnitude are grown into
+ *   runs of similar angle (within maxLineAngle), refined on the finer level, fitted by least
+ *   squares; segments of at least minLineLength, up to maxLineNum, go to lineSegments, their points
+ *   to indexBuffer and their number to *numLineSegments.
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `srcPyr`,
  *   `lineSegments`, `numLineSegments`; `pyrLevel > 0`; `doBlurImage <= 1`; `maxLineAngle >= 0.5f`;
