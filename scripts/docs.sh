@@ -2,8 +2,9 @@
 # Builds the API reference of the public headers with Doxygen into
 # build/docs/html (open build/docs/html/index.html).
 #
-# Fails when a public function has no doc comment or when Doxygen reports an
-# error in a doc comment; the full warning list is build/docs/warnings.log.
+# Fails when a public function, type or macro has no doc comment or when
+# Doxygen reports an error in a doc comment; the full warning list is
+# build/docs/warnings.log.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,14 +20,15 @@ doxygen docs/Doxyfile
 
 LOG=build/docs/warnings.log
 # Doxygen warns once per undocumented member and once per doc-comment fault.
-undocumented_functions=$(grep -c '(function) of file .* is not documented' "$LOG" || true)
-doc_errors=$(grep -v 'is not documented' "$LOG" | grep -c 'warning:\|error:' || true)
-other_undocumented=$(grep 'is not documented' "$LOG" | grep -vc '(function)' || true)
+# Struct fields are described in their struct's comment, so an undocumented
+# field is counted but not fatal; every other public declaration is.
+undocumented=$(grep 'is not documented' "$LOG" | grep -v '(variable)' || true)
+doc_errors=$(grep -v 'is not documented' "$LOG" | grep 'warning:\|error:' || true)
+fields=$(grep -c '(variable) of .* is not documented' "$LOG" || true)
 
-if [ "$undocumented_functions" != 0 ] || [ "$doc_errors" != 0 ]; then
-  grep '(function) of file .* is not documented' "$LOG" | head -20 || true
-  grep -v 'is not documented' "$LOG" | head -20 || true
-  echo "docs.sh: FAILED: $undocumented_functions public functions without a doc comment, $doc_errors doc-comment errors (see $LOG)"
+if [ -n "$undocumented" ] || [ -n "$doc_errors" ]; then
+  printf '%s\n' "$undocumented" "$doc_errors" | grep . | head -20
+  echo "docs.sh: FAILED: $(printf '%s' "$undocumented" | grep -c . || true) public declarations without a doc comment, $(printf '%s' "$doc_errors" | grep -c . || true) doc-comment errors (see $LOG)"
   exit 1
 fi
-echo "docs.sh: API reference in build/docs/html/index.html ($other_undocumented undocumented types or fields)"
+echo "docs.sh: API reference in build/docs/html/index.html ($fields struct fields described by their struct)"

@@ -14,9 +14,10 @@
  * under the syslog tag "norlak_lib_log". An implementation may refuse further
  * cases past the entry check (a status function then returns that status,
  * such as NORLAK_ENORES when scratch memory cannot be had); the comments
- * name the ones a caller can meet with valid-looking arguments. When the implementation selected for an entry point is
- * not built, the call is refused the same way with NORLAK_EUNSUPPORTED for
- * nrkStatus results (an "Unsupported" record under "norlak_lib_log").
+ * name the ones a caller can meet with valid-looking arguments. When the
+ * implementation selected for an entry point is not built, the call is
+ * refused the same way, with NORLAK_EUNSUPPORTED for nrkStatus results (an
+ * "Unsupported" record under "norlak_lib_log").
  *
  * Buffers marked restrict must not overlap unless the comment says the
  * function works in place.
@@ -31,8 +32,11 @@
 #endif
 
 #if defined(__cplusplus)
+/** The restrict qualifier (C restrict, C++ __restrict): such buffers must not overlap. */
 #define NRK_RESTRICT __restrict
+/** Opens C linkage in C++ (empty in C). */
 #define NRK_EXTERN_C_BEGIN extern "C" {
+/** Closes C linkage in C++ (empty in C). */
 #define NRK_EXTERN_C_END }
 #else
 #define NRK_RESTRICT restrict
@@ -40,20 +44,25 @@
 #define NRK_EXTERN_C_END
 #endif
 
+/** Marks a declaration exported from the shared library. */
 #define NRK_API __attribute__((visibility("default")))
 
 /* Enumerations are 32-bit; in C++ they have a fixed underlying type so that
  * any int32 value a caller passes is a valid value of the type. */
 #if defined(__cplusplus)
+/** The 32-bit underlying type of the enumerations in C++ (empty in C). */
 #define NRK_ENUM_BASE : int32_t
 #else
 #define NRK_ENUM_BASE
 #endif
 
+/** Single-precision float, as the NEON headers name it. */
 typedef float float32_t;
 
-/* Result of status-returning functions. Any int32 value is a valid value of
- * the type: a back end may return 0x8000 to hand a call over. */
+/**
+ * Result of the status-returning functions. Any int32 value is a valid value of the type: an
+ * implementation may return 0x8000 to hand a call over to the NEON implementation.
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_SUCCESS = 0,
     NORLAK_EFAIL = 1,
@@ -67,6 +76,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_STATUS_RANGE_ = 0x7FFFFFFF
 } nrkStatus;
 
+/** Operation modes of nrkSetOperationMode. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_OP_LOW_POWER = 0,
     NORLAK_OP_PERFORMANCE = 1,
@@ -75,6 +85,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_OP_RESERVED = (int32_t)0x80000000
 } nrkOperationMode;
 
+/** How a filter treats pixels outside the image; each function says which types it accepts. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_BORDER_UNDEFINED = 0,
     NORLAK_BORDER_CONSTANT = 1,
@@ -86,6 +97,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_BORDER_RANGE_ = 0x7FFFFFFF
 } nrkBorderType;
 
+/** Interpolation of the resizes, warps and remaps. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR = 0,
     NORLAK_INTERPOLATION_TYPE_BILINEAR = 1,
@@ -93,12 +105,17 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_INTERPOLATION_RANGE_ = 0x7FFFFFFF
 } nrkInterpolationType;
 
+/**
+ * What happens to a result outside the destination range: wrap (keep the low bits) or saturate
+ * (clamp).
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_CONVERT_POLICY_WRAP = 0,
     NORLAK_CONVERT_POLICY_SATURATE = 1,
     NORLAK_CONVERT_POLICY_RANGE_ = 0x7FFFFFFF
 } nrkConvertPolicy;
 
+/** A channel of nrkChannelExtractu8: by position (0 to 3) or by name. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_CHANNEL_0 = 0,
     NORLAK_CHANNEL_1 = 1,
@@ -114,6 +131,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_CHANNEL_RANGE_ = 0x7FFFFFFF
 } nrkChannelType;
 
+/** Source formats of nrkChannelExtractu8. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_RGB = 0,
     NORLAK_RGBX = 1,
@@ -126,6 +144,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_IMAGE_FORMAT_RANGE_ = 0x7FFFFFFF
 } nrkImageFormat;
 
+/** Directions of the flips. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_FLIP_HORIZ = 1,
     NORLAK_FLIP_VERT = 2,
@@ -133,6 +152,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_FLIP_RANGE_ = 0x7FFFFFFF
 } nrkFlipDir;
 
+/** Clockwise rotations of the image rotations. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_ROTATE_90 = 1,
     NORLAK_ROTATE_180 = 2,
@@ -140,24 +160,28 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_ROTATE_RANGE_ = 0x7FFFFFFF
 } nrkRotateDegree;
 
+/** Gradient magnitude norm of the general Canny detector. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_NORM_L1 = 0,
     NORLAK_NORM_L2 = 1,
     NORLAK_NORM_RANGE_ = 0x7FFFFFFF
 } nrkNormType;
 
+/** Threshold rule: binary (the value where the rule holds) or inverted. */
 typedef enum NRK_ENUM_BASE {
     NRK_THRESH_BINARY = 0,
     NRK_THRESH_BINARY_INV = 1,
     NRK_THRESH_RANGE_ = 0x7FFFFFFF
 } nrkThreshType;
 
+/** Level sizes of a pyramid: halving, or the ORB chain (2^(-1/4) per level). */
 typedef enum NRK_ENUM_BASE {
     NORLAK_PYRAMID_SCALE_HALF = 0,
     NORLAK_PYRAMID_SCALE_ORB = 1,
     NORLAK_PYRAMID_SCALE_RANGE_ = 0x7FFFFFFF
 } nrkPyramidScale;
 
+/** Block normalisations of the HOG descriptor. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_HOG_NORM_REGULAR = 0,
     NORLAK_HOG_NORM_RENORMALIZATION = 1,
@@ -165,6 +189,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_HOG_NORM_RANGE_ = 0x7FFFFFFF
 } nrkHOGNormMethod;
 
+/** Kernel of the SVM prediction. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_SVM_LINEAR = 0,
     NORLAK_SVM_POLY = 1,
@@ -173,6 +198,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_SVM_RANGE_ = 0x7FFFFFFF
 } nrkSVMKernelType;
 
+/** Which termination criteria apply. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_TERM_CRITERIA_ITERATIONS = 0,
     NORLAK_TERM_CRITERIA_EPSILON = 1,
@@ -180,12 +206,17 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_TERM_CRITERIA_RANGE_ = 0x7FFFFFFF
 } nrkTerminationCriteria;
 
+/**
+ * Variance estimator of nrkImageIntensityStats_v2: unbiased (divides by n (n - 1)) or biased
+ * (n^2).
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_UNBIASED_VARIANCE_ESTIMATOR = 0,
     NORLAK_BIASED_VARIANCE_ESTIMATOR = 1,
     NORLAK_VARIANCE_ESTIMATOR_RANGE_ = 0x7FFFFFFF
 } nrkVarianceEstimator;
 
+/** Symmetry of a filter kernel. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_KERNEL_GENERAL = 0,
     NORLAK_KERNEL_X_SYMM = 1,
@@ -195,6 +226,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_KERNEL_SYMMETRY_RANGE_ = 0x7FFFFFFF
 } nrkKernelSymmetry;
 
+/** The part of an image a filter writes: all, the border or the interior. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_FILTER_ALL = 0,
     NORLAK_FILTER_BORDER = 1,
@@ -202,11 +234,19 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_FILTER_REGION_RANGE_ = 0x7FFFFFFF
 } nrkFilterRegion;
 
+/** One level of an image pyramid: its buffer and size in pixels; rows are packed. */
 typedef struct { void* ptr; uint32_t width; uint32_t height; } nrkPyramidLevel;
+/** One level of an image pyramid: its buffer, size in pixels and stride in bytes. */
 typedef struct { void* ptr; uint32_t width; uint32_t height; uint32_t stride; } nrkPyramidLevel_v2;
 
+/** A point (x, y). */
 typedef struct { float32_t x; float32_t y; } nrkPoint2D;
+/** A line segment from start to end. */
 typedef struct { nrkPoint2D start; nrkPoint2D end; } nrkLine;
+/**
+ * A detected line segment: its end points, unit normal, number of points, first index of its
+ * points in the point buffer and the sum of their gradient magnitudes.
+ */
 typedef struct {
     nrkPoint2D start;
     nrkPoint2D end;
@@ -215,7 +255,9 @@ typedef struct {
     uint32_t pointsStartIndex;
     float32_t sumMag;
 } nrkLineSegment;
+/** A circle: centre (x, y) and radius, in pixels. */
 typedef struct { int32_t x; int32_t y; int32_t radius; } nrkCircle;
+/** A region found by a flood fill: its area in pixels, average value and bounding rectangle. */
 typedef struct {
     uint32_t area;
     uint32_t avgValue;
@@ -225,8 +267,10 @@ typedef struct {
     uint32_t rectHeight;
 } nrkConnectedComponent;
 
-/* Point pairs for the model estimators; strides count floats between points,
- * and only the pairs listed in indices are read. */
+/**
+ * Point pairs for the model estimators: from and to hold points (2 or 3 floats each, fromStride
+ * and toStride floats apart), and only the numIndices pairs listed in indices are read.
+ */
 typedef struct {
     const float32_t* from;
     const float32_t* to;
@@ -237,18 +281,31 @@ typedef struct {
     uint32_t numIndices;
 } nrkCorrespondences;
 
+/** Termination of an iteration: at most max_iter steps, or a step below epsilon. */
 typedef struct { int32_t max_iter; float32_t epsilon; } nrkTermCriteria;
+/** A rectangle: top-left corner (x, y) and size in pixels. */
 typedef struct { int32_t x; int32_t y; uint32_t width; uint32_t height; } nrkRectangleInt;
+/**
+ * An oriented box: centre (x, y), size (columns across, rows along the main axis) and angle in
+ * degrees.
+ */
 typedef struct { int32_t x; int32_t y; int32_t columns; int32_t rows; int32_t orientation; } nrkBox2D;
 
+/** Spatial moments m00 .. m03, central moments mu20 .. mu03, and 1/sqrt(m00) (0 when m00 is 0). */
 typedef struct {
     float32_t m00, m10, m01, m20, m11, m02, m30, m21, m12, m03;
     float32_t mu20, mu11, mu02, mu30, mu21, mu12, mu03;
     float32_t inv_sqrt_m00;
 } nrkMoments;
 
+/** A node of a KD-tree: split value and dimension, and its children. */
 typedef struct { float32_t divVal; int32_t divFeat; int32_t childLeft; int32_t childRight; } nrkKDTreeNodef32;
+/** A pending branch of a KD-tree query: its lower distance bound and node. */
 typedef struct { float32_t minDistSq; int32_t topNode; } nrkKDTreeBranchf32;
+/**
+ * A KD-tree of 36-element signed 8-bit vectors, made by nrkKDTreeCreate36s8f32 and freed by
+ * nrkKDTreeDestroy36s8f32; its fields belong to the library.
+ */
 typedef struct {
     const int8_t* dataset;
     const float32_t* invLen;
@@ -265,6 +322,10 @@ typedef struct {
     int32_t numNNs;
 } nrkKDTreeDatas8f32;
 
+/**
+ * A code word of the code-book background model: a list link, the time of its last update, how
+ * long it went stale, its value box (min, max) and learning box per channel.
+ */
 typedef struct nrkBGCodeWord {
     struct nrkBGCodeWord* next;
     int32_t tLastUpdate;
@@ -275,6 +336,10 @@ typedef struct nrkBGCodeWord {
     uint8_t learnHigh[3];
 } nrkBGCodeWord;
 
+/**
+ * One 8x8x8 block of nrkDepthFusion8x8x8xNs16: flags, the truncation ramp, the block origin p0 and
+ * the steps dX, dY, dZ between voxels, and the index of its volume.
+ */
 typedef struct {
     uint32_t flags;
     float32_t ramp;

@@ -8,7 +8,7 @@
 
 #include <norlak/norlak.h>
 
-/* Implementation kinds a caller may ask for with nrkSetFunctionApiToCore. */
+/** Implementation kinds a caller may ask for with nrkSetFunctionApiToCore. */
 typedef enum NRK_ENUM_BASE {
     NRK_IMPL_C_ext = 0,
     NRK_IMPL_Tamsa_ext = 1,
@@ -26,6 +26,7 @@ typedef enum NRK_ENUM_BASE {
 #define NRK_PUBLIC_NUMBER_PG(n) e_nrk##n,
 #define NRK_PUBLIC_NUMBER_PVG(n) e_nrk##n,
 #define NRK_FN(name, sig, pub, ...) NRK_PUBLIC_NUMBER_##pub(name)
+/** Public numbers e_nrk<name> of the table functions that have one, in table order. */
 typedef enum NRK_ENUM_BASE {
 #include <norlak/norlakFunctions.def>
     e_MAX,

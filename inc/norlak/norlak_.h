@@ -8,8 +8,10 @@
 
 #include <norlak/norlak.h>
 
-/* Processing units as bit values. An operation mode with the top bit set
- * carries one of these in its low bits and selects that unit. */
+/**
+ * Processing units as bit values. An operation mode with the top bit set carries one of them in
+ * its low bits and selects that unit.
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_UNIT_AUTO = 1,
     NORLAK_UNIT_ARM = 2,
@@ -27,8 +29,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_UNIT_RANGE_ = 0x7FFFFFFF
 } NORLAK_UNIT;
 
-/* Clock modes of the DSP. This build has no DSP; the selector accepts them
- * and does nothing. */
+/** Clock modes of the DSP. This build has no DSP; they are accepted and do nothing. */
 typedef enum NRK_ENUM_BASE {
     NORLAKHW_Z6_MODE_DEFAULT = 0,
     NORLAKHW_Z6_MODE_LOW_SVS = 1,
