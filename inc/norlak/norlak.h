@@ -4076,11 +4076,13 @@ NRK_API void nrkFilterMedian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API nrkStatus nrkFilterMedian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Median filter of a signed 16-bit image over an M x N window (M columns, N rows).
+ * @brief Median filter of a signed 16-bit image over an M x N window (M columns, N rows, both odd)
+ *   centred on each pixel; outside positions repeat the nearest edge pixel, so every pixel is
+ *   written.
  *
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`; odd
- *   `M`; `M > 2`; odd `N`; `N > 2`.
+ * @return NORLAK_SUCCESS; NORLAK_ENORES when its scratch block cannot be had; NORLAK_EBADPARAM,
+ *   nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`; odd `M`; `M > 2`; odd `N`; `N > 2`.
  */
 NRK_API nrkStatus nrkFilterMedianMxNs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t M, uint32_t N, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4417,8 +4419,9 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, ui
 NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
 /**
  * @brief Bilateral filter of an 8-bit image over a disk window of radius 2 with the given colour
- *   and space sigmas and a border choice (blurBorder): each pixel is the weighted mean of its taps,
- *   plus 0.5, truncated.
+ *   and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5,
+ *   truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too
+ *   (outside taps count as value 0), with 0 they are not written.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
@@ -4429,8 +4432,9 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, ui
 NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
 /**
  * @brief Bilateral filter of an 8-bit image over a disk window of radius 3 with the given colour
- *   and space sigmas and a border choice (blurBorder): each pixel is the weighted mean of its taps,
- *   plus 0.5, truncated.
+ *   and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5,
+ *   truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too
+ *   (outside taps count as value 0), with 0 they are not written.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
@@ -4441,8 +4445,9 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, ui
 NRK_API nrkStatus nrkBilateralFilter7x7u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
 /**
  * @brief Bilateral filter of an 8-bit image over a disk window of radius 4 with the given colour
- *   and space sigmas and a border choice (blurBorder): each pixel is the weighted mean of its taps,
- *   plus 0.5, truncated.
+ *   and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5,
+ *   truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too
+ *   (outside taps count as value 0), with 0 they are not written.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
@@ -5357,8 +5362,9 @@ NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  */
 NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
- * @brief M/N down-scaling of an 8-bit plane to dstWidth x dstHeight by box averaging over the
- *   source area each destination pixel covers.
+ * @brief M/N down-scaling of an 8-bit plane to dstWidth x dstHeight: each destination pixel is the
+ *   floor mean of its box, the boxes of floor(src/dst) or ceil(src/dst) pixels a direction formed
+ *   by a Bresenham walk.
  *
  * The destination must not be larger than the source.
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
@@ -6264,10 +6270,16 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
 NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uint32_t patchWidth, uint32_t patchHeight, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint32_t* NRK_RESTRICT searchCenterX, const uint32_t* NRK_RESTRICT searchCenterY, uint32_t searchWidth, uint32_t searchHeight, int32_t filterLowVariance, uint32_t* NRK_RESTRICT bestX, uint32_t* NRK_RESTRICT bestY, uint32_t* NRK_RESTRICT bestNCC, int32_t findSubPixel, float32_t* NRK_RESTRICT subX, float32_t* NRK_RESTRICT subY, uint32_t numSearches);
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
- *   image src1 to src2 over their pyramids, with a windowWidth x windowHeight window; the tracked
- *   positions go to featureXY_out and a status per point to featureStatus.
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
  *
- * The gradient pyramids dx1Pyr, dy1Pyr of src1 are given by the caller.
+ * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
+ * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
+ * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -6275,9 +6287,14 @@ NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uin
 NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, int32_t width, int32_t height, const nrkPyramidLevel* src1Pyr, const nrkPyramidLevel* src2Pyr, const nrkPyramidLevel* dx1Pyr, const nrkPyramidLevel* dy1Pyr, const float32_t* featureXY, float32_t* featureXY_out, int32_t* featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t maxIterations, int32_t nPyramidLevels, float32_t maxResidue, float32_t minDisplacement, float32_t minEigenvalue, int32_t lightingNormalized);
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
- *   image src1 to src2 over their pyramids, with a windowWidth x windowHeight window; the tracked
- *   positions go to featureXY_out and a status per point to featureStatus.
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
  *
+ * Strided levels; a level stops when a step is at most 0.01 pixel. Sizes, windows or pyramid levels
+ * the tracker cannot take lose every feature.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -6285,10 +6302,16 @@ NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uin
 NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t width, uint32_t height, uint32_t stride, const nrkPyramidLevel_v2* src1Pyr, const nrkPyramidLevel_v2* src2Pyr, const float32_t* featureXY, float32_t* featureXY_out, int32_t* featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t maxIterations, int32_t nPyramidLevels);
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
- *   image src1 to src2 over their pyramids, with a windowWidth x windowHeight window; the tracked
- *   positions go to featureXY_out and a status per point to featureStatus.
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
  *
- * The gradient pyramids dx1Pyr, dy1Pyr of src1 are given by the caller; computed in float.
+ * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
+ * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
+ * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -6296,12 +6319,19 @@ NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const 
 NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t width, uint32_t height, const nrkPyramidLevel* src1Pyr, const nrkPyramidLevel* src2Pyr, const nrkPyramidLevel* dx1Pyr, const nrkPyramidLevel* dy1Pyr, const float32_t* featureXY, float32_t* featureXY_out, int32_t* featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t maxIterations, int32_t nPyramidLevels, float32_t maxResidue, float32_t minDisplacement, float32_t minEigenvalue, int32_t lightingNormalized);
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
- *   image src1 to src2 over their pyramids, with a windowWidth x windowHeight window; the tracked
- *   positions go to featureXY_out and a status per point to featureStatus.
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
  *
- * featureXY_estimate, when not NULL, gives the starting guess in src2.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_estimate`, `featureXY_out`, `featureStatus`;
+ * Strided levels; the termination criteria apply as iterations only (at most 100), epsilon only (30
+ * iterations) or both; the guess starts at featureXY_estimate when the initial estimate is asked
+ * for.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, every feature lost, for sizes, windows or pyramid
+ *   levels the tracker cannot take; NORLAK_ENORES, every feature lost, when scratch memory cannot
+ *   be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `src1Pyr`,
+ *   `src2Pyr`, `featureXY`, `featureXY_estimate`, `featureXY_out`, `featureStatus`;
  *   `windowWidth & 1`; `windowHeight & 1`.
  */
 NRK_API nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t width, uint32_t height, uint32_t stride, const nrkPyramidLevel_v2* NRK_RESTRICT src1Pyr, const nrkPyramidLevel_v2* NRK_RESTRICT src2Pyr, const float32_t* NRK_RESTRICT featureXY, const float32_t* NRK_RESTRICT featureXY_estimate, float32_t* NRK_RESTRICT featureXY_out, int32_t* NRK_RESTRICT featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t nPyramidLevels, nrkTerminationCriteria termCriteria, int32_t maxIterations, float32_t maxEpsilon, int32_t use_initial_estimate);
@@ -6374,8 +6404,8 @@ NRK_API int32_t nrkKDTreeCreate36s8f32(const int8_t* NRK_RESTRICT vectors, const
 NRK_API int32_t nrkKDTreeDestroy36s8f32(nrkKDTreeDatas8f32* kdtrees);
 /**
  * @brief Best-bin-first query of a KD-tree: up to maxNNs nearest vectors to query within maxDist,
- *   checking at most maxChecks leaves and skipping vectors whose mask byte is set; their indices go
- *   to NNInds, their distances to NNDists (nearest first) and their number to *numNNsFound.
+ *   checking at most maxChecks leaves (mask is not read); their indices go to NNInds, their
+ *   distances to NNDists (nearest first) and their number to *numNNsFound.
  *
  * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `kdtrees`,
  *   `query`, `kdtrees->nodes`, `numNNsFound`, `NNInds`, `NNDists`; `queryInvLen >= 0.0f`;
