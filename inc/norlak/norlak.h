@@ -420,6 +420,7 @@ NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `corrs`, `affine`, `corrs->from`, `corrs->to`, `corrs->indices`.
  */
@@ -443,6 +444,7 @@ NRK_API int32_t nrkGeomAffineEvaluatef32(const nrkCorrespondences* NRK_RESTRICT 
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `corrs`, `homography`, `corrs->from`, `corrs->to`, `corrs->indices`; `corrs->fromStride > 1`;
  * `corrs->toStride > 1`.
@@ -608,6 +610,7 @@ NRK_API nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* NRK_RESTRICT depthDa
  *   pinhole model with radial (k1, k2) and tangential (p1, p2) distortion: two fixed-point steps.
  *
  * cameraCalibration is [1/fx, 1/fy, cx, cy, k1, k2, p1, p2].
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cameraCalibration`, `xyDevice`, `xyCamera`.
  */
@@ -625,6 +628,7 @@ NRK_API void nrkGeomUndistortPoint2xNf32(const float32_t* NRK_RESTRICT cameraCal
  *   model with radial (k1, k2) and tangential (p1, p2) distortion.
  *
  * cameraCalibration is [fx, fy, cx, cy, k1, k2, p1, p2].
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cameraCalibration`, `xyDevice`, `xyCamera`.
  */
@@ -793,6 +797,7 @@ NRK_API void nrkMserRelease(void* mserHandle);
  *   after another, to pointsArray (pointsArraySize entries).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `mserHandle`, `srcPtr`, `numContours`, `numPointsInContour`, `pointsArray`.
  */
@@ -804,7 +809,9 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  *   after another, to pointsArray (pointsArraySize entries).
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `mserHandle`, `srcPtr`, `numContours`, `numPointsInContour`, `pointsArray`, `contourVariation`,
  * `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
@@ -829,6 +836,7 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *   their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize entries).
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
  *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
@@ -870,6 +878,7 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *   entries).
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
  *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
@@ -900,6 +909,7 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  *   parent) per contour.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `hierarchy`,
  * `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -913,6 +923,7 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  *   for another stride is refused (logged, numContours 0).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `contourHandle`;
  * non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -928,6 +939,7 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   first child, parent) per contour.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
  * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -943,6 +955,7 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   marks holes; hierarchy receives (next, previous, first child, parent) per contour.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
  * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -957,6 +970,7 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   hierarchy draws nothing; only pixels inside the image are written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
  */
@@ -969,6 +983,7 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   not read and a NULL hierarchy draws nothing; only pixels inside the image are written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth*3`.
  */
@@ -981,6 +996,7 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  *   a NULL hierarchy draws nothing; only pixels inside the image are written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
  */
@@ -999,6 +1015,7 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *   image of nChannel-byte pixels; outline and spans are clipped to the image.
  *
  * A zero stride means the packed row: `dstStride` = `dstWidth * nChannel` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `polygon`, `color`, `dst`; non-zero `dstWidth`, `dstHeight`; `dstStride >= dstWidth * nChannel`.
  */
@@ -1030,7 +1047,9 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  *
  * lineBuffer holds the run queue (2 x max(srcWidth, srcHeight) runs); when more are pending it
  * moves to scratch memory, and without it the region is filled in part (logged).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `lineBuffer`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth`; `xBegin < srcWidth`; `yBegin < srcHeight`.
@@ -1108,8 +1127,10 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  *   box holds it, or starts a new word. *updateTime, when given, receives the model time.
  *
  * A map or size that is not the model's is refused (logged, nothing changed).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`, `src`, `cbMap`; `srcStride >= srcWidth*3`.
  */
@@ -1121,6 +1142,7 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`, `src`, `fgMask`, `cbMap`; `srcStride >= srcWidth*3`.
  */
@@ -1130,6 +1152,7 @@ NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_
  *   than staleThresh; the others restart.
  *
  * A zero stride means the packed row: `fgMaskStride` = `fgMaskWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`, `fgMask`, `cbMap`.
  */
@@ -1140,6 +1163,7 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
  * @brief Saturating difference of two 8-bit images: dst = max(src1 - src2, 0).
  *
  * Packed images: every row is srcWidth bytes, without padding.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`.
  */
@@ -1148,7 +1172,9 @@ NRK_API void nrkImageDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK
  * @brief Saturating difference of two 8-bit images: dst = max(src1 - src2, 0).
  *
  * src1 and src2 share srcStride; every row holds srcWidth bytes.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth`.
@@ -1159,8 +1185,10 @@ NRK_API void nrkImageDiffu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* 
  *   -32768..32767.
  *
  * src1 and src2 share srcStride.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
  * `dstStride >= srcWidth * 2`.
@@ -1170,8 +1198,10 @@ NRK_API void nrkImageDiffs16(const int16_t* NRK_RESTRICT src1, const int16_t* NR
  * @brief Difference of two float images: dst = src1 - src2 in single precision.
  *
  * src1 and src2 share srcStride.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
  * `dstStride >= srcWidth * 4`.
@@ -1181,7 +1211,9 @@ NRK_API void nrkImageDifff32(const float32_t* NRK_RESTRICT src1, const float32_t
  * @brief Difference of two 8-bit images as floats: dst = (float)src1 - (float)src2 (exact).
  *
  * src1 and src2 share srcStride.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth * 4`.
@@ -1191,7 +1223,9 @@ NRK_API void nrkImageDiffu8f32(const uint8_t* NRK_RESTRICT src1, const uint8_t* 
  * @brief Halved difference of two 8-bit images: dst = (src1 >> 1) - (src2 >> 1), in -127..127.
  *
  * src1 and src2 share srcStride.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth`.
@@ -1212,7 +1246,9 @@ NRK_API nrkStatus nrkImageDiffu8f32_v2(const uint8_t* NRK_RESTRICT src1, const u
  * @brief Absolute difference of two 8-bit images: dst = |src1 - src2|.
  *
  * src1 and src2 share srcStride.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth`.
@@ -1224,6 +1260,7 @@ NRK_API void nrkAbsDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_R
  *
  * A zero stride means the packed row: `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`,
  * `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`;
  * `src2Stride >= srcWidth`; `dstStride >= srcWidth`.
@@ -1234,8 +1271,10 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* NRK_RESTRICT src1, uint32_t src1Stri
  *
  * src1 and src2 share srcStride. For int32 the result is the low 32 bits of the exact magnitude
  * (|INT32_MIN - 0| stays INT32_MIN).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
  * `dstStride >= srcWidth * 4`.
@@ -1248,6 +1287,7 @@ NRK_API void nrkAbsDiffs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_
  *
  * A zero stride means the packed row: `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
  * `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth * 4`;
  * `src2Stride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
@@ -1257,8 +1297,10 @@ NRK_API void nrkAbsDiffs32_v2(const int32_t* NRK_RESTRICT src1, uint32_t src1Str
  * @brief Absolute difference of two float images: dst = |src1 - src2|.
  *
  * src1 and src2 share srcStride. The float difference is rounded once; NaN stays NaN.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
  * `dstStride >= srcWidth * 4`.
@@ -1270,6 +1312,7 @@ NRK_API void nrkAbsDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* 
  *
  * A zero stride means the packed row: `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
  * `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth * 4`;
  * `src2Stride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
@@ -1279,6 +1322,7 @@ NRK_API void nrkAbsDifff32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1S
  * @brief Absolute difference of a 8-bit image from one value: dst = |src - value|.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -1289,6 +1333,7 @@ NRK_API void nrkAbsDiffVu8(const uint8_t* NRK_RESTRICT src, uint8_t value, uint3
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
  * `dstStride >= srcWidth * 4`.
@@ -1300,6 +1345,7 @@ NRK_API void nrkAbsDiffVs32(const int32_t* NRK_RESTRICT src, int32_t value, uint
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
  * `dstStride >= srcWidth * 4`.
@@ -1310,8 +1356,10 @@ NRK_API void nrkAbsDiffVf32(const float32_t* NRK_RESTRICT src, float32_t value, 
  *   channel k of a pixel is compared with value(k+1).
  *
  * srcWidth counts pixels of 4 elements.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
  * `dstStride >= srcWidth * 4`.
@@ -1323,8 +1371,10 @@ NRK_API void nrkAbsDiffVc4u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  *
  * srcWidth counts pixels of 4 elements. For int32 the result is the low 32 bits of the exact
  * magnitude (|INT32_MIN - 0| stays INT32_MIN).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
  * `dstStride >= srcWidth * 4 * 4`.
@@ -1335,8 +1385,10 @@ NRK_API void nrkAbsDiffVc4s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  *   channel k of a pixel is compared with value(k+1).
  *
  * srcWidth counts pixels of 4 elements. The float difference is rounded once; NaN stays NaN.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
  * `dstStride >= srcWidth * 4 * 4`.
@@ -1347,8 +1399,10 @@ NRK_API void nrkAbsDiffVc4f32(const float32_t* NRK_RESTRICT src, float32_t value
  *   channel k of a pixel is compared with value(k+1).
  *
  * srcWidth counts pixels of 3 elements.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
  * `dstStride >= srcWidth * 3`.
@@ -1360,8 +1414,10 @@ NRK_API void nrkAbsDiffVc3u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  *
  * srcWidth counts pixels of 3 elements. For int32 the result is the low 32 bits of the exact
  * magnitude (|INT32_MIN - 0| stays INT32_MIN).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
  * `dstStride >= srcWidth * 3 * 4`.
@@ -1372,8 +1428,10 @@ NRK_API void nrkAbsDiffVc3s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  *   channel k of a pixel is compared with value(k+1).
  *
  * srcWidth counts pixels of 3 elements. The float difference is rounded once; NaN stays NaN.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
  * `dstStride >= srcWidth * 3 * 4`.
@@ -1384,6 +1442,7 @@ NRK_API void nrkAbsDiffVc3f32(const float32_t* NRK_RESTRICT src, float32_t value
  *
  * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  * `dstStride >= width*2`.
@@ -1394,6 +1453,7 @@ NRK_API void nrkAddu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint3
  *
  * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width * 2`,
  * `dstStride` = `width * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*2`;
  * `src2Stride >= width*2`; `dstStride >= width*2`.
@@ -1404,6 +1464,7 @@ NRK_API void nrkAdds16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_
  *
  * A zero stride means the packed row: `src1Stride` = `width * 4`, `src2Stride` = `width * 4`,
  * `dstStride` = `width * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
  * `src2Stride >= width*4`; `dstStride >= width*4`.
@@ -1564,6 +1625,7 @@ NRK_API nrkStatus nrkAddSquaredu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t 
  *
  * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  * `dstStride >= width*2`.
@@ -1584,6 +1646,7 @@ NRK_API nrkStatus nrkElementMultiplyu8u16_v2(const uint8_t* src1, uint32_t width
  *
  * A zero stride means the packed row: `src1Stride` = `width * 4`, `src2Stride` = `width * 4`,
  * `dstStride` = `width * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
  * `src2Stride >= width*4`; `dstStride >= width*4`.
@@ -1659,6 +1722,7 @@ NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, 
  *   else those whose mask byte is not 0.
  *
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
@@ -1668,6 +1732,7 @@ NRK_API void nrkSetElementsu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   NULL, else those whose mask byte is not 0.
  *
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
@@ -1678,6 +1743,7 @@ NRK_API void nrkSetElementss32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uin
  *
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row. Floats are
  * stored by bit pattern.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
@@ -1688,6 +1754,7 @@ NRK_API void nrkSetElementsf32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`.
  */
@@ -1698,6 +1765,7 @@ NRK_API void nrkSetElementsc4u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
  */
@@ -1708,6 +1776,7 @@ NRK_API void nrkSetElementsc4s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row. Floats are stored by bit pattern.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
  */
@@ -1718,6 +1787,7 @@ NRK_API void nrkSetElementsc4f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3`.
  */
@@ -1728,6 +1798,7 @@ NRK_API void nrkSetElementsc3u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
  */
@@ -1738,6 +1809,7 @@ NRK_API void nrkSetElementsc3s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row. Floats are stored by bit pattern.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
  */
@@ -1747,6 +1819,7 @@ NRK_API void nrkSetElementsc3f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   elsewhere; a null mask ORs every element.
  *
  * src1, src2 share srcStride; a zero maskStride reads the first mask row for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >=srcWidth`.
@@ -1758,6 +1831,7 @@ NRK_API void nrkBitwiseOru8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK
  *
  * src1, src2 share srcStride; mask has one byte per element, and a zero maskStride reads its first
  * row for every row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
  * `dstStride >= srcWidth * 4`.
@@ -1798,7 +1872,9 @@ NRK_API nrkStatus nrkBitwiseNotu8(const uint8_t* src, uint32_t width, uint32_t h
  *
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcHeight`.
@@ -1810,8 +1886,10 @@ NRK_API void nrkTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
  * `dstStride >= srcHeight*2`.
@@ -1823,8 +1901,10 @@ NRK_API void nrkTransposeu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
  * `dstStride >= srcHeight*4`.
@@ -1836,6 +1916,7 @@ NRK_API void nrkTransposef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  *
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcHeight`.
@@ -1847,6 +1928,7 @@ NRK_API nrkStatus nrkTransposeu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2`
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -1859,6 +1941,7 @@ NRK_API nrkStatus nrkTransposeu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t 
  *
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4`
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -1870,6 +1953,7 @@ NRK_API nrkStatus nrkTransposef32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  *   destination (x, y).
  *
  * The destination has srcHeight pixels a row and srcWidth rows.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcHeight * 3`
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -1881,7 +1965,9 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *   the strides are equal.
  *
  * An unknown direction writes nothing.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  * `dir >= 1`; `dir <= 3`.
@@ -1892,8 +1978,10 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  *   the strides are equal.
  *
  * An unknown direction writes nothing.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
  * `dstStride >= srcWidth*2`; `dir >= 1`; `dir <= 3`.
@@ -1915,6 +2003,7 @@ NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_
  *
  * For 90 and 270 the destination has srcHeight columns and srcWidth rows and must not be the
  * source; 180 may work in place with one stride.
+ *
  * A zero srcStride means srcWidth bytes; a zero dstStride means the packed destination row:
  * srcWidth bytes for 180 degrees, srcHeight otherwise.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
@@ -1929,6 +2018,7 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *
  * srcWidth counts pixels. For 90 and 270 the destination has srcHeight pixels a row and srcWidth
  * rows and must not be the source; 180 may work in place with one stride.
+ *
  * A zero srcStride means srcWidth x 2 bytes; a zero dstStride means the packed destination row:
  * srcWidth x 2 bytes for 180 degrees, srcHeight x 2 otherwise.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
@@ -2090,6 +2180,7 @@ NRK_API void nrkDotProductNorm128x4u8(const uint8_t* NRK_RESTRICT A, float32_t i
  *
  * ptch is packed (8 rows of 8 bytes); img rows are imgW bytes apart; pixels outside the image are
  * mirrored at its edges without repeating the edge pixel. Results go to dotProducts[0..nNum-1].
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
  */
@@ -2100,6 +2191,7 @@ NRK_API void nrkDotProduct8x8u8(const uint8_t* NRK_RESTRICT ptch, const uint8_t*
  *
  * ptch is packed (11 rows of 12 bytes); img rows are imgW bytes apart; pixels outside the image are
  * mirrored at its edges.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
  */
@@ -2136,8 +2228,10 @@ NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
  * strides in bytes.
+ *
  * A zero stride means the packed row: `src1Stride` = `src1Width`, `src2Stride` = `src2Width`,
  * `dstStride` = `src2Width * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
  * `src1Stride >= src1Width`; `src2Stride >= src2Width`; `dstStride >= src2Width*4`;
@@ -2149,8 +2243,10 @@ NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t sr
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
  * strides in bytes; every product is rounded before it is added.
+ *
  * A zero stride means the packed row: `src1Stride` = `src1Width * 4`, `src2Stride` =
  * `src2Width * 4`, `dstStride` = `src2Width * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
  * `src1Stride >= src1Width*4`; `src2Stride >= src2Width*4`; `dstStride >= src2Width*4`.
@@ -2161,6 +2257,7 @@ NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t s
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
  * strides in bytes; every product is rounded before it is added.
+ *
  * A zero stride means the packed row: `src1Stride` = `src1Width * 4`, `src2Stride` =
  * `src2Width * 4`, `dstStride` = `src2Width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
@@ -2275,7 +2372,9 @@ NRK_API void nrkHammingDistance64x4u8a4(const uint8_t* NRK_RESTRICT A, const uin
  *
  * patch is packed (8 rows of 8 bytes); src rows are pitch bytes apart; dst is packed, one uint16
  * per pixel; pixels outside the image are mirrored at its edges without repeating the edge pixel.
+ *
  * A zero stride means the packed row: `pitch` = `width` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `patch`, `src`, `dst`; non-zero `width`, `height`.
  */
@@ -2285,8 +2384,10 @@ NRK_API void nrkSumOfAbsoluteDiffs8x8u8(const uint8_t* NRK_RESTRICT patch, const
  *   image, one uint16 per pixel; the window of (x, y) has its top-left pixel at (x - 4, y - 4).
  *
  * Pixels outside the image are mirrored at its edges without repeating the edge pixel.
+ *
  * A zero stride means the packed row: `patchStride` = `8`, `srcStride` = `srcWidth`, `dstStride` =
  * `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `patch`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `patchStride >= 8`;
  * `srcStride >= srcWidth`; `dstStride >= srcWidth*2`.
@@ -2405,6 +2506,7 @@ NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_
  *
  * variance = (n sumSq - sum^2) / n^2, from exact integer sums. A rectangle that starts left of or
  * above the image or reaches past its right edge is refused with a log record.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
  * `recWidth * recHeight < 2`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -2429,6 +2531,7 @@ NRK_API nrkStatus nrkImageIntensityStats_v2(const uint8_t* NRK_RESTRICT src, uns
  *
  * A rectangle that starts left of or above the image or reaches past its right edge is refused with
  * a log record.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `histogram`; non-zero `srcWidth`.
  */
@@ -2449,6 +2552,7 @@ NRK_API void nrkIntegrateImageu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= (srcWidth+1)*4`.
@@ -2461,6 +2565,7 @@ NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstIntgrlStride` = `srcWidth * 4`,
  * `dstIntgrlSqrdStride` = `srcWidth * 8` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstIntgrl`, `dstIntgrlSqrd`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstIntgrlStride>=srcWidth*4`; `dstIntgrlSqrdStride>=srcWidth*8`.
@@ -2473,6 +2578,7 @@ NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= (srcWidth+1)*4`.
@@ -2487,6 +2593,7 @@ NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride means the packed row: `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `integralYStride` = `(srcWidth + 8) * 4`, `integralCbStride` = `(srcWidth / 2 + 8) * 4`,
  * `integralCrStride` = `(srcWidth / 2 + 8) * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `integralY`, `integralCb`, `integralCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride >= srcWidth`; `srcCStride >= srcWidth`; `integralYStride >= (srcWidth+1)*4`;
@@ -2501,9 +2608,11 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  * Coarse to fine over blocks of 4x4, 2x2 and 1x1 cells: a block of the current frame matches when
  * some background block near it has luma and chroma sums within threshold; the cells of an
  * unmatched block are set to 255.
+ *
  * A zero stride means the packed row: `srcYStride` = `(srcWidth + 8) * 4`, `srcCbStride` =
  * `(srcWidth / 2 + 8) * 4`, `srcCrStride` = `(srcWidth / 2 + 8) * 4`, `outputMaskStride` =
  * `outputWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `bgIntegralY`, `bgIntegralCb`, `bgIntegralCr`, `fgIntegralY`, `fgIntegralCb`, `fgIntegralCr`,
  * `outputMask`; non-zero `srcWidth`, `srcHeight`, `outputWidth`, `outputHeight`;
@@ -2534,6 +2643,7 @@ NRK_API void nrkIntegrateImageLine64u8(const uint8_t* NRK_RESTRICT imageIn, uint
  *   column 0 zero.
  *
  * A patch that does not lie inside the image is refused with a log record and nothing written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `width`, `height`.
  */
@@ -2543,7 +2653,9 @@ NRK_API void nrkIntegratePatchu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *   (patchW + 1) x (patchH + 1) uint32 each, row 0 and column 0 zero.
  *
  * A patch that does not lie inside the image is refused with a log record and nothing written.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride >= srcWidth`.
@@ -2567,6 +2679,7 @@ NRK_API nrkStatus nrkIntegratePatchu8_v3(const uint8_t* NRK_RESTRICT src, uint32
  *
  * Source rows are width bytes apart. A patch that does not lie inside the image is refused with a
  * log record and nothing written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`.
  */
@@ -2577,7 +2690,9 @@ NRK_API void nrkIntegratePatch12x12u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Source rows are srcStride bytes apart. A patch that does not lie inside the image is refused with
  * a log record and nothing written.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride >= srcWidth`.
@@ -2589,6 +2704,7 @@ NRK_API void nrkIntegratePatch12x12u8_v2(const uint8_t* NRK_RESTRICT src, uint32
  *
  * Source rows are width bytes apart. A patch that does not lie inside the image is refused with a
  * log record and nothing written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `width`, `height`.
  */
@@ -2599,7 +2715,9 @@ NRK_API void nrkIntegratePatch18x18u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Source rows are srcStride bytes apart. A patch that does not lie inside the image is refused with
  * a log record and nothing written.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride >= srcWidth`.
@@ -2610,6 +2728,7 @@ NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32
  *   quotient in double.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `avgValue`; `srcStride >= srcWidth * 4`.
  */
@@ -2619,6 +2738,7 @@ NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *   quotient in double.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `avgValue`; `srcStride >= srcWidth`.
  */
@@ -2629,6 +2749,7 @@ NRK_API void nrkAverageu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *   and added in double; an image without pixels gives zero moments.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `moments`; `srcStride >= srcWidth`.
  */
@@ -2639,6 +2760,7 @@ NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  *   tile and added in double; an image without pixels gives zero moments.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `moments`; `srcStride >= srcWidth * 4`.
  */
@@ -2649,6 +2771,7 @@ NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWid
  *   and added in double; an image without pixels gives zero moments.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `moments`; `srcStride >= srcWidth * 4`.
  */
@@ -2659,6 +2782,7 @@ NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcW
  *   the first up to j; an image of one level keeps that level.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride>=srcWidth`; `dstStride>=srcWidth`.
  */
@@ -2669,7 +2793,9 @@ NRK_API void nrkImageHistogramEqualizeu8(const uint8_t* NRK_RESTRICT src, uint32
  *   numPatterns bins each; bin = count / cell pixels. A value v counts when v < numPatterns.
  *
  * A grid without cells is refused with a log record.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `histogram`; non-zero `srcWidth`; `srcStride>=srcWidth`.
  */
@@ -2820,6 +2946,7 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  *   below 16 counts as 16.
  *
  * dst is packed, width words a row.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`; `width * 4 <= UINT32_MAX`.
  */
@@ -2831,6 +2958,7 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * A zero stride means the packed row: `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcYStride >= srcWidth`;
  * `srcCStride >= (srcWidth+1)/2*2`; `dstStride >= srcWidth*4`.
@@ -2841,6 +2969,7 @@ NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT
  *   interleaved Cb, Cr pairs) to RGB565, limited-range matrix in Q8, truncated.
  *
  * dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`.
  */
@@ -2852,6 +2981,7 @@ NRK_API void nrkColorYUV420toRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * An MCU covers 8x8 pixels and holds 1 luma blocks of 8x8 bytes (left to right, then top to
  * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
  * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
  */
@@ -2863,6 +2993,7 @@ NRK_API void nrkColorYCrCbH1V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  * An MCU covers 16x8 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
  * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
  * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
  */
@@ -2874,6 +3005,7 @@ NRK_API void nrkColorYCrCbH2V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  * An MCU covers 8x16 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
  * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
  * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ysrc`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
  */
@@ -2885,6 +3017,7 @@ NRK_API void nrkColorYCrCbH1V2toRGB888u8(const uint8_t* NRK_RESTRICT ysrc, uint3
  * An MCU covers 16x16 pixels and holds 4 luma blocks of 8x8 bytes (left to right, then top to
  * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
  * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `y_src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
  */
@@ -2903,6 +3036,7 @@ NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t w
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
  * `dstStride >= srcWidth * 3`.
@@ -2922,6 +3056,7 @@ NRK_API nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* NRK_RESTRICT src, ui
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -2935,6 +3070,7 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -2949,6 +3085,7 @@ NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -2962,6 +3099,7 @@ NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -2975,6 +3113,7 @@ NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -2989,6 +3128,7 @@ NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3002,6 +3142,7 @@ NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3015,6 +3156,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3029,6 +3171,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3043,6 +3186,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3056,6 +3200,7 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3070,6 +3215,7 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3082,6 +3228,7 @@ NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3095,6 +3242,7 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3108,6 +3256,7 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3120,6 +3269,7 @@ NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3133,6 +3283,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3146,6 +3297,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
  * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
@@ -3157,6 +3309,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *   RGB888 (3 bytes a pixel, R first).
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3178,6 +3331,7 @@ NRK_API nrkStatus nrkColorRGB565ToRGB888u8_v2(const uint8_t* NRK_RESTRICT src, u
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3200,6 +3354,7 @@ NRK_API nrkStatus nrkColorRGB565ToRGBA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Packing to 5
  * and 6 bits truncates.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3210,6 +3365,7 @@ NRK_API void nrkColorRGB565ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   BGR888 (3 bytes a pixel, B first).
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3231,6 +3387,7 @@ NRK_API nrkStatus nrkColorRGB565ToBGR888u8_v2(const uint8_t* NRK_RESTRICT src, u
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3252,6 +3409,7 @@ NRK_API nrkStatus nrkColorRGB565ToBGRA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  *   in bits 0-4, B in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3272,6 +3430,7 @@ NRK_API nrkStatus nrkColorRGB888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src, u
  *   alpha).
  *
  * Alpha is written as 255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3282,6 +3441,7 @@ NRK_API void nrkColorRGB888ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   R in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3310,6 +3470,7 @@ NRK_API void nrkColorRGB888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   alpha).
  *
  * Alpha is written as 255.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3320,6 +3481,7 @@ NRK_API void nrkColorRGB888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   words, R in bits 0-4, B in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3340,6 +3502,7 @@ NRK_API nrkStatus nrkColorRGBA8888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src,
  *   first).
  *
  * Alpha is dropped.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3350,6 +3513,7 @@ NRK_API void nrkColorRGBA8888ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   bits 0-4, R in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3370,6 +3534,7 @@ NRK_API nrkStatus nrkColorRGBA8888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src,
  *   first).
  *
  * Alpha is dropped.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3426,6 +3591,7 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
@@ -3440,6 +3606,7 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  *
  * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
  * stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
@@ -3454,6 +3621,7 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  *
  * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
  * its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3468,6 +3636,7 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3484,6 +3653,7 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  *
  * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
  * serves two output rows. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3499,6 +3669,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *
  * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
  * plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3514,6 +3685,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
@@ -3526,6 +3698,7 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
@@ -3539,6 +3712,7 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
  * stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
@@ -3551,6 +3725,7 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3564,6 +3739,7 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3577,6 +3753,7 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3591,6 +3768,7 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3605,6 +3783,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *
  * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
  * plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3618,6 +3797,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`;
@@ -3632,6 +3812,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
@@ -3645,6 +3826,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *
  * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
  * stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
@@ -3658,6 +3840,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *
  * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
  * its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3670,6 +3853,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   dstY may be the same plane).
  *
  * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3683,6 +3867,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *
  * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
  * serves two output rows. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3696,6 +3881,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *
  * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
  * plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3707,6 +3893,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
@@ -3719,6 +3906,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
@@ -3733,6 +3921,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
  * stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
@@ -3746,6 +3935,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3758,6 +3948,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3771,6 +3962,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3785,6 +3977,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *
  * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3798,6 +3991,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *
  * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
  * plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3811,6 +4005,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
@@ -3824,6 +4019,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3837,6 +4033,7 @@ NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3850,6 +4047,7 @@ NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3863,6 +4061,7 @@ NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3876,6 +4075,7 @@ NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3889,6 +4089,7 @@ NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3902,6 +4103,7 @@ NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3915,6 +4117,7 @@ NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3928,6 +4131,7 @@ NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3941,6 +4145,7 @@ NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3953,6 +4158,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3966,6 +4172,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *   0..255.
  *
  * A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
@@ -3978,6 +4185,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
@@ -3990,6 +4198,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
@@ -4003,6 +4212,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *   0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
@@ -4015,6 +4225,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
@@ -4027,6 +4238,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
@@ -4040,6 +4252,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *   0..255.
  *
  * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
@@ -4060,6 +4273,7 @@ NRK_API void nrkFilterMedian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  * @brief 3x3 median filter of an 8-bit image; the one-pixel border of dst is not written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -4069,6 +4283,7 @@ NRK_API void nrkFilterMedian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten, NORLAK_BORDER_CONSTANT takes
  * borderValue for outside pixels, NORLAK_BORDER_REPLICATE the nearest edge pixel.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4090,6 +4305,7 @@ NRK_API nrkStatus nrkFilterMedianMxNs16(const int16_t* NRK_RESTRICT src, uint32_
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
  * `width - 2 < 5`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -4101,7 +4317,9 @@ NRK_API void nrkFilterGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
  * `srcWidth - 2 < 5`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -4115,6 +4333,7 @@ NRK_API void nrkFilterGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4129,6 +4348,7 @@ NRK_API nrkStatus nrkFilterGaussian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uin
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
@@ -4141,6 +4361,7 @@ NRK_API nrkStatus nrkFilterGaussian3x3u8_v4(const uint8_t* NRK_RESTRICT src, uin
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `height > 4`; `width > 4`.
  */
@@ -4150,7 +4371,9 @@ NRK_API void nrkFilterGaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  * `srcHeight > 4`; `srcWidth > 4`.
@@ -4164,6 +4387,7 @@ NRK_API void nrkFilterGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
@@ -4176,6 +4400,7 @@ NRK_API nrkStatus nrkFilterGaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, uin
  *
  * blurBorder = 1 renormalises the border pixels (weights that fall inside the image, result rounded
  * to nearest); any other value leaves the border unwritten.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `height > 10`; `width > 10`.
  */
@@ -4185,7 +4410,9 @@ NRK_API void nrkFilterGaussian11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * blurBorder = 1 renormalises the border pixels (weights that fall inside the image, result rounded
  * to nearest); any other value leaves the border unwritten.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  * `srcHeight > 10`; `srcWidth > 10`.
@@ -4196,6 +4423,7 @@ NRK_API void nrkFilterGaussian11x11u8_v2(const uint8_t* NRK_RESTRICT src, uint32
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `height > 1`.
  */
@@ -4206,8 +4434,10 @@ NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t w
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
  * `dstStride >= srcWidth*2`; `srcHeight > 1`.
@@ -4221,6 +4451,7 @@ NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
+ *
  * A zero stride means the packed row: `srcStride` = `packedStride(srcWidth, 2)`, `dstStride` =
  * `packedStride(srcWidth, 2)` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4234,6 +4465,7 @@ NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, in
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width > 4`; `height > 4`.
  */
@@ -4244,8 +4476,10 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  *
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
  * `dstStride >= srcWidth*4`; `srcWidth > 4`; `srcHeight > 4`.
@@ -4259,6 +4493,7 @@ NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
+ *
  * A zero stride means the packed row: `srcStride` = `packedStride(srcWidth, 4)`, `dstStride` =
  * `packedStride(srcWidth, 4)` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4300,6 +4535,7 @@ NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4314,6 +4550,7 @@ NRK_API nrkStatus nrkBoxFilter3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
@@ -4339,6 +4576,7 @@ NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `N > 1`;
  * `(src == dst && srcStride == dstStride) || (src != dst)`; `srcStride >=srcWidth*4`;
@@ -4351,7 +4589,9 @@ NRK_API void nrkBoxFilterNxNf32(const float32_t* src, uint32_t srcWidth, uint32_
  *   plus 0.5, truncated.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
  * `srcWidth > 4`; `srcHeight > 4`.
@@ -4363,7 +4603,9 @@ NRK_API void nrkBilateralFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   plus 0.5, truncated.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
  * `srcWidth > 6`; `srcHeight > 6`.
@@ -4375,7 +4617,9 @@ NRK_API void nrkBilateralFilter7x7u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   plus 0.5, truncated.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
  * `srcWidth > 8`; `srcHeight > 8`.
@@ -4387,6 +4631,7 @@ NRK_API void nrkBilateralFilter9x9u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   plus 0.5, truncated.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4399,6 +4644,7 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *   plus 0.5, truncated.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4411,6 +4657,7 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *   plus 0.5, truncated.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4424,6 +4671,7 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *   (outside taps count as value 0), with 0 they are not written.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4437,6 +4685,7 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, ui
  *   (outside taps count as value 0), with 0 they are not written.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4450,6 +4699,7 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v3(const uint8_t* NRK_RESTRICT src, ui
  *   (outside taps count as value 0), with 0 they are not written.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4479,6 +4729,7 @@ NRK_API void nrkFilterDilate3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  *   not count.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -4514,6 +4765,7 @@ NRK_API void nrkFilterErode3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *   not count.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -4549,6 +4801,7 @@ NRK_API void nrkFilterCorr3x3s8(const int8_t* NRK_RESTRICT kernel, const uint8_t
  *   sum divided by 16 rounding toward minus infinity.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth`.
@@ -4620,6 +4873,7 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *   and keeps the low 16 bits; strides in bytes.
  *
  * A zero stride means the packed row: `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `knlSize`, `w`, `h`; `srcStride >= w*2`;
@@ -4678,6 +4932,7 @@ NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const
  *
  * A zero stride means the packed row: `src1Stride` = `src1Width * 2`, `src2Stride` =
  * `src2Width * 2`, `dstStride` = `(src1Width - src2Width + 1) * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`, `src2Height`;
  * `src1Stride >= src1Width * 2`; `src2Stride >= src2Width * 2`; `src1Width >= src2Width`;
@@ -4749,6 +5004,7 @@ NRK_API void nrkFilterSobel3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *   for the interior pixels; the border of dst is not written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -4759,6 +5015,7 @@ NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
  * the image.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
  *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
@@ -4770,6 +5027,7 @@ NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32
  *
  * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
  * the image.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
  *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
@@ -4781,6 +5039,7 @@ NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32
  *
  * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
  * the image.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
  *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
@@ -4803,6 +5062,7 @@ NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -4817,8 +5077,10 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * The gradients are also written to gx and gy (int16, gradStride bytes a row) when they are not
  * NULL.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth`,
  * `gradStride` = `srcWidth * 2` bytes.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -4847,6 +5109,7 @@ NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *   x lies at element 2 (x - 1) of its row.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -4858,6 +5121,7 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `gradStride >= ((srcWidth-2)*2*2)`.
@@ -4869,6 +5133,7 @@ NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, 
  *   x lies at element 2 (x - 1) of its row.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -4880,6 +5145,7 @@ NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uin
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `gradStride >= ((srcWidth-2)*2*4)`.
@@ -4891,6 +5157,7 @@ NRK_API void nrkImageGradientInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, 
  *   written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -4901,6 +5168,7 @@ NRK_API void nrkImageGradientPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t
  *   are not written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dxyStride >= (srcWidth*2)`.
@@ -4912,6 +5180,7 @@ NRK_API void nrkImageGradientPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint3
  *   written.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -4923,6 +5192,7 @@ NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcStride * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dxyStride >= (srcWidth*4)`.
@@ -4934,6 +5204,7 @@ NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint3
  *   element 2 (x - 1) of its row.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -4944,6 +5215,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `gradStride >= ((srcWidth-2)*2*2)`.
@@ -4954,8 +5226,10 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
  *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
  *
  * Unlike the earlier versions the values are not divided by 8.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `gradStride >= ((srcWidth-2)*2*2)`.
@@ -4966,6 +5240,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT 
  *   dy) float pairs for the interior pixels.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -4976,6 +5251,7 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `gradStride >= ((srcWidth-2)*2*4)`.
@@ -4986,6 +5262,7 @@ NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT 
  *   int16 planes dx and dy (packed rows), for the interior pixels.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -4995,6 +5272,7 @@ NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uin
  *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dxyStride >= (srcWidth*2)`.
@@ -5005,7 +5283,9 @@ NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, 
  *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
  *
  * Unlike the earlier versions the values are not divided by 8.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dxyStride >= (srcWidth*2)`.
@@ -5016,6 +5296,7 @@ NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, 
  *   into the int8 planes dx and dy (packed rows), for the interior pixels.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -5025,6 +5306,7 @@ NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint
  *   into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dxyStride >= srcWidth`.
@@ -5035,6 +5317,7 @@ NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, u
  *   dx and dy (packed rows), for the interior pixels.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
  */
@@ -5044,6 +5327,7 @@ NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uin
  *   dx and dy (dxyStride bytes a row), for the interior pixels.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dxyStride >= (srcWidth*4)`.
@@ -5063,7 +5347,9 @@ NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT 
  *   interior pixels, in single precision in a fixed order.
  *
  * This first version counts srcStride in floats, not bytes; dx and dy rows are packed.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `srcStride <= UINT32_MAX / 4`.
@@ -5076,6 +5362,7 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dxyStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= (srcWidth*4)`;
  * `dxyStride >= (srcWidth*4)`.
@@ -5093,6 +5380,7 @@ NRK_API void nrkFilterThresholdu8(const uint8_t* src, uint32_t width, uint32_t h
  *   == dst (the strides must then be equal).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `dstStride`, `srcStride`; `srcStride >=srcWidth`; `dstStride >= srcWidth`;
  * `(signed)threshold >= 0`; `srcStride == dstStride` when `src == dst`.
@@ -5137,7 +5425,9 @@ NRK_API nrkStatus nrkFilterThresholdRangeu8_v2(const uint8_t* src, uint32_t srcW
  *   In place when src == dst (the strides must then be equal).
  *
  * Another thresholdType writes nothing and logs.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `srcStride == dstStride` when
  * `src == dst`.
@@ -5149,7 +5439,9 @@ NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uin
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -5160,7 +5452,9 @@ NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstStride`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth`; `srcHeight > 4`; `srcWidth > 4`.
@@ -5172,7 +5466,9 @@ NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, 
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcHeight`, `dstStride`; `srcWidth > 10`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth`; `srcHeight > 10`.
@@ -5184,7 +5480,9 @@ NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
  * `dstStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`.
@@ -5196,7 +5494,9 @@ NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
  * `dstStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
@@ -5208,7 +5508,9 @@ NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
  * `dstStride >= srcWidth`; `srcWidth > 10`; `srcHeight > 10`.
@@ -5219,6 +5521,7 @@ NRK_API void nrkAdaptiveThresholdMean11x11u8(const uint8_t* NRK_RESTRICT src, ui
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -5230,6 +5533,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian3x3u8_v2(const uint8_t* NRK_RESTRI
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -5241,6 +5545,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian5x5u8_v2(const uint8_t* NRK_RESTRI
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -5252,6 +5557,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean3x3u8_v2(const uint8_t* NRK_RESTRICT s
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -5267,6 +5573,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* NRK_RESTRICT s
  *
  * gxgy (interleaved (gx, gy) int16 pairs) and mag (uint32 magnitudes) point at the region's first
  * pixel, rows gradStride bytes apart.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `gxgy`, `mag`, `nEdgePixels`, `coordEdgePixels`.
  */
@@ -5344,6 +5651,7 @@ NRK_API void nrkScaleDownu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uin
  *   each destination pixel is the floor mean of its block.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when a size is not
  * a whole multiple of its destination size.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -5356,6 +5664,7 @@ NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  *   weights ((upper r0 + lower r1 + 2^21) >> 22).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`;
  * `dstStride >= dstWidth`.
@@ -5367,7 +5676,9 @@ NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   by a Bresenham walk.
  *
  * The destination must not be larger than the source.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  * `srcStride==0 || srcStride >=srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
@@ -5380,6 +5691,7 @@ NRK_API void nrkScaleDownMNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   dstWidth x dstHeight pairs by box averaging, boxes of at most 16 pixels a direction.
  *
  * The destination must not be larger than the source.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  * `srcStride==0 || srcStride >=srcWidth*2`; `dstStride == 0 || dstStride >= dstWidth*2`;
@@ -5404,6 +5716,7 @@ NRK_API void nrkScaleUpBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   x 2 srcHeight.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= srcWidth*2`.
@@ -5425,6 +5738,7 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= (srcWidth+1)/2`.
@@ -5476,6 +5790,7 @@ NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_
  *   mean, rounded).
  *
  * The bilinear border is undefined (padded with 0).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when its tables or padded copy cannot be allocated;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
@@ -5490,6 +5805,7 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * borderType NORLAK_BORDER_CONSTANT pads with borderValue, NORLAK_BORDER_REPLICATE with the edge
  * pixels; an undefined border pads with 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when its tables or padded copy cannot be allocated;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
@@ -5525,6 +5841,7 @@ NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidt
  *   NULL.
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
+ *
  * A zero stride means the packed row: `baseStride` = `baseWidth * bytesPerPixel` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when memory cannot be had, NORLAK_EBADPARAM for a null
  *   level array; NORLAK_EBADPARAM, nothing written, unless: non-zero `baseWidth`, `baseHeight`;
@@ -5612,6 +5929,7 @@ NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_
  *   level, each octave from the one four levels up).
  *
  * borderType and borderValue give the pixels outside each level.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
  *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
@@ -5694,7 +6012,9 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last (2 values a row). Bilinear; background 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `affineMatrix`, `dst`; `srcStride >= srcWidth`; `dstStride >= dstWidth`.
  */
@@ -5707,6 +6027,7 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last (2 values a row). Nearest neighbour or bilinear (interpolation); background 0.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5722,6 +6043,7 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last (2 values a row). Nearest neighbour or bilinear (interpolation); the background is
  * borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5736,8 +6058,10 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `affineMatrix`, `dst`, `dstBorder`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
  * `dstHeight`; `srcStride >= srcWidth*3`; `dstStride >= dstWidth*3`.
@@ -5758,6 +6082,7 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
  *   (truncated); points outside the source give 0.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  * `srcStride >= srcWidth`; `dstStride >= dstWidth`.
@@ -5780,6 +6105,7 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  * `srcStride >= srcWidth*3`; `dstStride >= dstWidth*3`.
@@ -5792,6 +6118,7 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
  *   otherwise; points outside the source give 0.
  *
  * A zero dstStride means packed destination rows.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5822,6 +6149,7 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  *   unwritten.
  *
  * Rows are cn bytes per pixel long.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * cn`, `dstStride` = `dstWidth * cn`
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL for another interpolation; NORLAK_ENORES when its padded
@@ -5849,8 +6177,10 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  *   mapY) at (x, y); points outside the source (or NaN) give 0.
  *
  * mapX and mapY are float planes, mapStride bytes a row.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`,
  * `mapStride` = `dstWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
  * `mapStride >= (dstWidth*4)`.
@@ -5861,8 +6191,10 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   (mapX, mapY) at (x, y); neighbours outside the source add nothing (weights not renormalised).
  *
  * mapX and mapY are float planes, mapStride bytes a row.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`,
  * `mapStride` = `dstWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
  * `mapStride >= (dstWidth*4)`.
@@ -5873,6 +6205,7 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   nearest neighbour or bilinear (interpolation); points outside the source (or NaN) give 0.
  *
  * mapX and mapY are float planes, mapStride bytes a row.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth`,
  * `mapStride` = `dstWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
@@ -5885,6 +6218,7 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
  *
  * mapX and mapY are float planes, mapStride bytes a row.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth`,
  * `mapStride` = `dstWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
@@ -5900,6 +6234,7 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   exact in 64 bits, scaled to floats at the end.
  *
  * A zero stride means the packed row: `stride` = `width` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `warpedImage`, `warpedBorder`, `targetImage`, `targetDX`, `targetDY`, `sumJTJ`, `sumJTE`,
  * `sumError`, `numPixels`; `stride >= width`.
@@ -5973,7 +6308,9 @@ NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* 
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
  * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
  * *numcorners.
+ *
  * A zero stride means width bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `numcorners`; `stride >= width`; twice the raised border below `width` and `height`.
  */
@@ -5988,7 +6325,9 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
  * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
  * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
  * (one byte per pixel, bit 7 read).
+ *
  * A zero stride means width bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below `width`
  * and `height`.
@@ -6001,7 +6340,9 @@ NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
  * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
  * *nCorners.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`; `srcStride >= srcWidth`; twice the raised border below `srcWidth` and
  * `srcHeight`.
@@ -6017,7 +6358,9 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
  * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
  * pixel, bit 7 read).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`, `mask`; `srcStride >= srcWidth`; twice the raised border below
  * `srcWidth` and `srcHeight`.
@@ -6031,7 +6374,9 @@ NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
  * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
  * *numcorners.
+ *
  * A zero stride means width bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`; `stride >= width`; twice the raised border below `width` and
  * `height`.
@@ -6048,7 +6393,9 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
  * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
  * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
  * (one byte per pixel, bit 7 read).
+ *
  * A zero stride means width bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below
  * `width` and `height`.
@@ -6063,7 +6410,9 @@ NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
  * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
  * *numcorners.
+ *
  * A zero stride means width bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`; `stride >= width`; twice the raised border below `width` and
  * `height`.
@@ -6081,7 +6430,9 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
  * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
  * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
  * (one byte per pixel, bit 7 read).
+ *
  * A zero stride means width bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below
  * `width` and `height`.
@@ -6096,7 +6447,9 @@ NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uin
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
  * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
  * *nCorners.
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`, `scores`; `srcStride >= srcWidth`; twice the raised border below
  * `srcWidth` and `srcHeight`.
@@ -6114,7 +6467,9 @@ NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
  * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
  * pixel, bit 7 read).
+ *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`, `scores`, `mask`; `srcStride >= srcWidth`; twice the raised border below
  * `srcWidth` and `srcHeight`.
@@ -6126,6 +6481,7 @@ NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint3
  *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
  *
  * A zero stride means the packed row: `stride` = `width` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `numcorners`; non-zero `width`, `height`; `stride >= width`; `width > 4`;
  * `height > 4`.
@@ -6139,7 +6495,9 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  * The mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions.
+ *
  * A zero stride means the packed row: `stride` = `width` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcImg`, `xy`, `numcorners`, `bitMask`; non-zero `width`, `height`, `maskHeight`, `maskWidth`;
  * `stride >= width`.
@@ -6150,6 +6508,7 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  *   up to nCornersMax, their number to *nCorners.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `srcWidth > 4`; `srcHeight > 4`.
@@ -6280,6 +6639,7 @@ NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uin
  * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
  * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
  * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -6295,6 +6655,7 @@ NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uin
  *
  * Strided levels; a level stops when a step is at most 0.01 pixel. Sizes, windows or pyramid levels
  * the tracker cannot take lose every feature.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -6312,6 +6673,7 @@ NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const 
  * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
  * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
  * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -6351,6 +6713,7 @@ NRK_API int32_t nrkTrackBMOpticalFlow16x16u8(const uint8_t* NRK_RESTRICT src1, c
  *   timeStamp; elsewhere values older than timeStamp - maxHistory become 0.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth * 4`.
  */
@@ -6371,6 +6734,7 @@ NRK_API uint32_t nrkKMeansTreeSearch36x10s8(const int8_t* NRK_RESTRICT nodeChild
  *   when its distance is below maxDistanceQ31, up to the maximum number of correspondences.
  *
  * The database must be prepared with nrkLinearSearchPrepare8x36s8.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `dbLUT`, `descDB`, `descDBInvLenQ38`, `descDBTargetId`, `srcDesc`, `srcDescInvLenQ38`,
  * `srcDescIdx`, `correspondenceDBIdx`, `correspondencSrcDescIdx`, `correspondenceDistanceQ31`,
@@ -6497,6 +6861,7 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  *   memory.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `circles`, `numCircle`, `data`; `srcStride >= srcWidth`.
  */
@@ -6509,6 +6874,7 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   none).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `pNumLines`, `pLines`; `srcStride >= srcWidth`.
  */
@@ -6581,6 +6947,7 @@ NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t e
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
  * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
@@ -6592,6 +6959,7 @@ NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
  * `dstStride == 0 || (dstStride >= srcWidth * 1)`.
@@ -6603,6 +6971,7 @@ NRK_API void nrkIDWTHaars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
  * `dstStride == 0 || (dstStride >= srcHeight* 2)`.
@@ -6613,6 +6982,7 @@ NRK_API void nrkDWTHaarTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
  * `dstStride == 0 || (dstStride >= srcHeight* 2)`.
@@ -6624,6 +6994,7 @@ NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
  * `dstStride == 0 || (dstStride >= srcHeight * 1)`.
@@ -6634,6 +7005,7 @@ NRK_API void nrkIDWTHaarTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
  * `dstStride == 0 || (dstStride >= srcHeight * 1)`.
@@ -6645,6 +7017,7 @@ NRK_API void nrkIDWTHarrTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
  * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
@@ -6655,6 +7028,7 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
  * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
@@ -6666,6 +7040,7 @@ NRK_API void nrkIDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
  * `dstStride == 0 || (dstStride >= srcHeight* 2)`; `srcHeight > 1`.
@@ -6677,6 +7052,7 @@ NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
  * `dstStride == 0 || (dstStride >= srcHeight* 2)`; `srcHeight > 1`.
@@ -6689,6 +7065,7 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
  * A block crossing the right or bottom edge is completed by repeating the last column and row; dst
  * holds ceil(srcHeight/8) x 8 rows of ceil(srcWidth/8) x 8 coefficients. C and NEON may differ in
  * the lowest bits.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
  * `dstStride == 0 || (dstStride >= (srcWidth + 7) / 8 * 8 * 2)`.
@@ -6733,6 +7110,7 @@ NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  *   srcHeight samples.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >=srcWidth`.
  */
@@ -6743,6 +7121,7 @@ NRK_API void nrkUpsampleVerticalu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *   samples; dst has 2 srcWidth x srcHeight samples.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >= (2 * srcWidth)`.
@@ -6753,6 +7132,7 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   2 srcWidth x 2 srcHeight samples.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
  * `dstStride >=(2 * srcWidth)`.
@@ -6764,6 +7144,7 @@ NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
  * `dstStride >=srcWidth * 2`.
@@ -6775,6 +7156,7 @@ NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, u
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
  * `dstStride >= srcWidth * 4`.
@@ -6786,6 +7168,7 @@ NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src,
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
  * `dstStride >= srcWidth * 4`.
@@ -6796,6 +7179,7 @@ NRK_API void nrkUpsample2DInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_
  *   byte of every pair, dst1 the second.
  *
  * Zero strides pass to the implementation, which takes the packed rows.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst0`, `dst1`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth*2`; `dst0Stride == 0 || dst0Stride >= srcWidth`;
@@ -6808,6 +7192,7 @@ NRK_API void nrkDeinterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  *
  * A zero stride means the packed row: `src0Stride` = `imageWidth`, `src1Stride` = `imageWidth`,
  * `dstStride` = `imageWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src0`, `src1`, `dst`; non-zero `imageWidth`, `imageHeight`; `src0Stride >= imageWidth`;
  * `src1Stride >= imageWidth`; `dstStride >= imageWidth*2`.
@@ -6819,6 +7204,7 @@ NRK_API void nrkInterleaveu8(const uint8_t* NRK_RESTRICT src0, const uint8_t* NR
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
  * bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride >= srcWidth*2`; `dstStride >= srcWidth*2`.
  */
