@@ -5785,31 +5785,33 @@ NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
  * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
- *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel), or area
- *   (block means where the sizes divide, coverage weights otherwise; exact halving takes the 2x2
- *   mean, rounded).
+ *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
+ *   halving in both directions takes the area path), or area (block means where the sizes divide,
+ *   coverage weights otherwise; the 2x2 means of a halving are rounded).
  *
  * The bilinear border is undefined (padded with 0).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_ENORES when its tables or padded copy cannot be allocated;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
+ *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
  */
 NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation);
 /**
  * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
- *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel), or area
- *   (block means where the sizes divide, coverage weights otherwise; exact halving takes the 2x2
- *   mean, rounded).
+ *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
+ *   halving in both directions takes the area path), or area (block means where the sizes divide,
+ *   coverage weights otherwise; the 2x2 means of a halving are rounded).
  *
  * borderType NORLAK_BORDER_CONSTANT pads with borderValue, NORLAK_BORDER_REPLICATE with the edge
  * pixels; an undefined border pads with 0.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_ENORES when its tables or padded copy cannot be allocated;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`; `dstStride >= dstWidth`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
+ *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
