@@ -4327,12 +4327,12 @@ NRK_API void nrkFilterGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  */
 NRK_API void nrkFilterGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
- * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16) of an 8-bit image with a border rule.
+ * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, truncated) of an 8-bit image with a
+ *   border rule.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * NORLAK_BORDER_REPLICATE repeats the edge pixels and NORLAK_BORDER_CONSTANT takes borderValue
+ * outside the image; NORLAK_BORDER_UNDEFINED renormalises the border pixels over the taps inside
+ * the image (truncated).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4529,12 +4529,9 @@ NRK_API void nrkBoxFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  */
 NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief 3x3 box mean of an 8-bit image with a border rule.
- *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * @brief 3x3 box mean of an 8-bit image, (S x 7282 + 2^15) >> 16 (the nearest integer to S / 9),
+ *   with a border rule: outside pixels count as 0 under NORLAK_BORDER_UNDEFINED, as borderValue
+ *   under NORLAK_BORDER_CONSTANT, and repeat the edge pixels under NORLAK_BORDER_REPLICATE.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
