@@ -5939,7 +5939,8 @@ NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_
 NRK_API nrkStatus nrkPyramidCreateu8_v4(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* NRK_RESTRICT pyramidGaussian, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids
- *   (int16, unscaled); level sizes halve down from level 0 and every gradient level is packed.
+ *   (int16, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
+ *   level sizes halve down from level 0 and every gradient level is packed.
  *
  * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
  *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
@@ -5947,7 +5948,8 @@ NRK_API nrkStatus nrkPyramidCreateu8_v4(const uint8_t* NRK_RESTRICT src, uint32_
 NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
  * @brief Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids
- *   (int8, divided by 8); level sizes halve down from level 0 and every gradient level is packed.
+ *   (int8, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
+ *   level sizes halve down from level 0 and every gradient level is packed.
  *
  * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
  *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
@@ -5955,7 +5957,8 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, 
 NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
  * @brief Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids
- *   (float, times 0.125); level sizes halve down from level 0 and every gradient level is packed.
+ *   (float, times 0.125; interior pixels only, as the planar Sobel gradients write them); level
+ *   sizes halve down from level 0 and every gradient level is packed.
  *
  * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
  *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
