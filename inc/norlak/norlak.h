@@ -593,11 +593,12 @@ NRK_API float32_t nrkGeomPoseEvaluateErrorf32(const nrkCorrespondences* NRK_REST
  */
 NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT corrs, const float32_t* pose, float32_t maxSquErr, uint16_t* NRK_RESTRICT inliers, uint32_t* numInliers);
 /**
- * @brief Point-to-plane ICP residuals of numPoints reference points with normals (6 floats each)
- *   against a 16-bit depth image in millimetres: each point is moved by refPose (3x4) and projected
- *   through camera (fx, fy, cx, cy); sqDists, errors and the 6-element Jacobian rows are written
- *   per point. A point that projects outside the image or farther than sqDistThreshold gets sqDists
- *   = threshold + 1.
+ * @brief Point-to-plane ICP residuals of numPoints reference points against a 16-bit depth image in
+ *   millimetres: each point (6 floats: point, normal) is moved by refPose (3x4) and projected
+ *   through camera (fx, fy, cx, cy, 1/fx, 1/fy); the squared distance to the measured point, the
+ *   error along the moved normal and a 6-element Jacobian row are written per point. A point behind
+ *   the camera, projecting outside the image or onto a depth of 0 gets sqDists = sqDistThreshold +
+ *   1, its error and Jacobian left as they are.
  *
  * A zero stride means the packed row: `depthStride` = `depthWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `depthData`,
@@ -820,8 +821,9 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
 /**
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
- *   bounding boxes to recArray (4 uint16 each), the point count of each to numPointsInContour and
- *   their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize entries).
+ *   bounding boxes to recArray (4 uint16 values each), the point count of each to
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
+ *   entries).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
@@ -832,8 +834,9 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
 /**
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
- *   bounding boxes to recArray (4 uint16 each), the point count of each to numPointsInContour and
- *   their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize entries).
+ *   bounding boxes to recArray (4 uint16 values each), the point count of each to
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
+ *   entries).
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
@@ -860,9 +863,9 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
 /**
  * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
  *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
- *   to *numContours, their bounding boxes to recArray (4 uint16 each), the point count of each to
- *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
- *   entries).
+ *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
+ *   (pointsArraySize entries).
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
@@ -873,9 +876,9 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
 /**
  * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
  *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
- *   to *numContours, their bounding boxes to recArray (4 uint16 each), the point count of each to
- *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
- *   entries).
+ *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
+ *   (pointsArraySize entries).
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
@@ -6755,8 +6758,7 @@ NRK_API void nrkLinearSearch8x36s8(const uint32_t* NRK_RESTRICT dbLUT, uint32_t 
 NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint32_t numDBLUT, int8_t* NRK_RESTRICT descDB, uint32_t* NRK_RESTRICT descDBInvLenQ38, uint16_t* NRK_RESTRICT descDBTargetId, uint32_t* NRK_RESTRICT idxLUT, uint32_t numDescDB);
 /**
  * @brief Builds a KD-tree over numVectors 36-element signed 8-bit vectors with their inverse
- *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32). The vectors are
- *   referenced, not copied.
+ *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32).
  *
  * @return 0; -1 for a negative count; 1 when memory cannot be had; -1, nothing computed, unless:
  *   non-null `vectors`, `invLengths`, `kdtrees`; `numVectors >= 0`.
@@ -6944,8 +6946,8 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
 NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t edgeMapWidth, const uint32_t edgeMapHeight, const uint32_t edgeMapStride, const uint32_t weight, const uint32_t edge_limit, const uint32_t hl_threshold, const uint32_t hh_threshold, const uint32_t edge_denoise_factor);
 /**
  * @brief One-level 2-D Haar wavelet of an 8-bit image into int16 coefficients in natural quadrants
- *   (LL, HL / LH, HH): the low band carries sqrt(2) times the mean, the high band 1/sqrt(2) times
- *   the difference, per direction (Q15); int16 results keep their low 16 bits.
+ *   (low bands first in each direction): the low band carries sqrt(2) times the mean, the high band
+ *   1/sqrt(2) times the difference, per direction (Q15); int16 results keep their low 16 bits.
  *
  * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
  * cannot be had nothing is written.
@@ -7074,8 +7076,8 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
  */
 NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Inverse 8x8 DCT of int16 coefficients back to 8-bit pixels, clamped; whole blocks only
- *   (srcWidth and srcHeight multiples of 8). C and NEON may differ in the lowest bits.
+ * @brief Inverse 8x8 DCT of int16 coefficients back to 8-bit pixels; whole blocks only (srcWidth
+ *   and srcHeight multiples of 8). C and NEON may differ in the lowest bits.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
