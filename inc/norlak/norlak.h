@@ -600,7 +600,7 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
  *   the camera, projecting outside the image or onto a depth of 0 gets sqDists = sqDistThreshold +
  *   1, its error and Jacobian left as they are.
  *
- * A zero stride means the packed row: `depthStride` = `depthWidth * 2` bytes.
+ * A zero stride stands for `depthStride` = `depthWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `depthData`,
  *   `refPointsNormals`, `refPose`, `camera`, `sqDists`, `errors`, `jacobian`; `depthWidth > 0`;
  *   `depthHeight > 0`; `numPoints > 0`; `depthStride >= depthWidth * 2`.
@@ -666,8 +666,7 @@ NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const
  *   volumes (int16, volumeStride between volumes). Voxels that cannot be measured are left as they
  *   are.
  *
- * A zero stride means the packed row: `volumeStride` = `2552`, `depthStride` = `depthWidth * 4`
- * bytes.
+ * A zero volumeStride means 2552.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `configs`, `volumes`,
  *   `depthData`, `cameraCalibration`; `depthWidth > 0`; `depthHeight > 0`; `volumeStride >= 2552`;
  *   `depthStride >= depthWidth * 4`; `maxWeight <= 127`.
@@ -678,7 +677,7 @@ NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_
  *   convertDepth is non-zero, converts it to depth with depthParam; a pixel whose mask byte is 0
  *   gives 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `maskStride` = `srcWidth`,
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `maskStride` = `srcWidth`,
  * `pixelDistortionStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mask`,
  *   `pixelDistortion`, `imageDistortion`, `depthParam`, `dst`; `srcWidth > 0`; `srcHeight > 0`;
@@ -691,8 +690,7 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  *   Kdinv, moved by Rd2c, Td2c and projected with Kc; dst holds the nearest depth that lands on
  *   each target pixel and -10000 where no point lands.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`,
  *   `Rd2c`, `Td2c`, `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
  *   `dstStride >= srcWidth * 4`.
@@ -702,8 +700,7 @@ NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, ui
  * @brief Back-projects a float depth image with the inverse intrinsics Kdinv into a point cloud:
  *   three floats (X, Y, Z) per pixel.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 12`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 12` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`,
  *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
  *   `dstStride >= srcWidth * 12`.
@@ -797,7 +794,7 @@ NRK_API void nrkMserRelease(void* mserHandle);
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
  *   after another, to pointsArray (pointsArraySize entries).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `mserHandle`, `srcPtr`, `numContours`, `numPointsInContour`, `pointsArray`.
@@ -811,7 +808,7 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `mserHandle`, `srcPtr`, `numContours`, `numPointsInContour`, `pointsArray`, `contourVariation`,
@@ -825,7 +822,7 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
  *   entries).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
  *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
  *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
@@ -840,7 +837,7 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
  *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
  *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
@@ -853,7 +850,7 @@ NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *   pathArray, each region starting at staPointsInPath; also bounding boxes, point counts,
  *   variation, polarity, node id and node counter per region.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
  *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
  *   `numContours`, `recArray`, `staPointsInPath`, `numPointsInContour`, `pathArray`,
@@ -867,7 +864,7 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
  *   (pointsArraySize entries).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
  *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
  *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
@@ -882,7 +879,7 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
  *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
  *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
@@ -911,7 +908,7 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  *   stride is refused (logged, numContours 0). hierarchy receives (next, previous, first child,
  *   parent) per contour.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `hierarchy`,
@@ -925,7 +922,7 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  *   uint32, (x, y) pairs) for each, *numContours their number (up to maxNumContours). A handle made
  *   for another stride is refused (logged, numContours 0).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `contourHandle`;
@@ -941,7 +938,7 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   refused (logged, numContours 0). holeFlag marks holes; hierarchy receives (next, previous,
  *   first child, parent) per contour.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
@@ -957,7 +954,7 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   maxNumContours). A handle made for another stride is refused (logged, numContours 0). holeFlag
  *   marks holes; hierarchy receives (next, previous, first child, parent) per contour.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
@@ -972,7 +969,7 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   each contour with its descendants, holes in hole_color. max_level is not read and a NULL
  *   hierarchy draws nothing; only pixels inside the image are written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
@@ -985,7 +982,7 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   the even-odd fill of each contour with its descendants, holes in the hole colour. max_level is
  *   not read and a NULL hierarchy draws nothing; only pixels inside the image are written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth*3`.
@@ -998,7 +995,7 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  *   fill of each contour with its descendants, holes in the hole colour. max_level is not read and
  *   a NULL hierarchy draws nothing; only pixels inside the image are written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
@@ -1017,7 +1014,7 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * @brief Fills the convex polygon of nPts (x, y) uint32 vertices with color (nChannel bytes) in an
  *   image of nChannel-byte pixels; outline and spans are clipped to the image.
  *
- * A zero stride means the packed row: `dstStride` = `dstWidth * nChannel` bytes.
+ * A zero stride stands for `dstStride` = `dstWidth * nChannel` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `polygon`, `color`, `dst`; non-zero `dstWidth`, `dstHeight`; `dstStride >= dstWidth * nChannel`.
@@ -1051,7 +1048,7 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  * lineBuffer holds the run queue (2 x max(srcWidth, srcHeight) runs); when more are pending it
  * moves to scratch memory, and without it the region is filled in part (logged).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `lineBuffer`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -1064,7 +1061,7 @@ NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   when not NULL, receives the area, mean value and bounding rectangle of the region. newVal 0 and
  *   a seed outside the image are refused.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for newVal 0 or a seed outside the
  *   image; NORLAK_ENORES, the region filled in part, when scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth > 0`;
@@ -1078,8 +1075,8 @@ NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t
  *   regions (thresholdMerge) merged until a pass removes fewer than 5 % of them. Labels from 1 go
  *   to segLabel (uint32, segLabelStride bytes a row); data is the work area.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * numChannel`, `segLabelStride` =
- * `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * numChannel`, `segLabelStride` = `srcWidth * 4`
+ * bytes.
  * @return 0; 1, nothing written, for a side above 32767 or a channel count other than 1 and 3; 1,
  *   nothing computed, unless: non-null `src`, `segLabel`, `data`; `srcWidth > 0`; `srcHeight > 0`;
  *   `numChannel == 1 || numChannel == 3`; `srcStride >= srcWidth * numChannel`;
@@ -1092,7 +1089,7 @@ NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src,
  *   (threshGrow) to the seed pixel (mode non-zero) or to the pixel they are reached from (mode 0);
  *   region labels from 1 go to segLabel (uint32, segLabelStride bytes a row).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * numChannel * 2`, `segLabelStride` =
+ * A zero stride stands for `srcStride` = `srcWidth * numChannel * 2`, `segLabelStride` =
  * `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a seed outside the image with mode
  *   non-zero; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
@@ -1131,8 +1128,7 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  *
  * A map or size that is not the model's is refused (logged, nothing changed).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`, `src`, `cbMap`; `srcStride >= srcWidth*3`.
@@ -1143,8 +1139,7 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
  *   word's box (min - minMod .. max + maxMod) holds the pixel in every channel, 0 elsewhere;
  *   *numFgMask, when given, counts the 255s.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`, `src`, `fgMask`, `cbMap`; `srcStride >= srcWidth*3`.
@@ -1154,7 +1149,7 @@ NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_
  * @brief Drops, at pixels whose fgMask byte is 0, the code words that went without an update longer
  *   than staleThresh; the others restart.
  *
- * A zero stride means the packed row: `fgMaskStride` = `fgMaskWidth` bytes.
+ * A zero stride stands for `fgMaskStride` = `fgMaskWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`, `fgMask`, `cbMap`.
@@ -1176,7 +1171,7 @@ NRK_API void nrkImageDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK
  *
  * src1 and src2 share srcStride; every row holds srcWidth bytes.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -1189,8 +1184,7 @@ NRK_API void nrkImageDiffu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* 
  *
  * src1 and src2 share srcStride.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
@@ -1202,8 +1196,7 @@ NRK_API void nrkImageDiffs16(const int16_t* NRK_RESTRICT src1, const int16_t* NR
  *
  * src1 and src2 share srcStride.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
@@ -1215,7 +1208,7 @@ NRK_API void nrkImageDifff32(const float32_t* NRK_RESTRICT src1, const float32_t
  *
  * src1 and src2 share srcStride.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -1227,7 +1220,7 @@ NRK_API void nrkImageDiffu8f32(const uint8_t* NRK_RESTRICT src1, const uint8_t* 
  *
  * src1 and src2 share srcStride.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -1238,8 +1231,8 @@ NRK_API void nrkImageDiffu8s8(const uint8_t* NRK_RESTRICT src1, const uint8_t* N
  * @brief Difference of two 8-bit images as floats: dst = (float)src1 - (float)src2 (exact), each
  *   source with its own stride.
  *
- * A zero stride means the packed row: `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`,
- * `dstStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
  *   `dstStride >= srcWidth * 4`.
@@ -1250,7 +1243,7 @@ NRK_API nrkStatus nrkImageDiffu8f32_v2(const uint8_t* NRK_RESTRICT src1, const u
  *
  * src1 and src2 share srcStride.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -1261,8 +1254,8 @@ NRK_API void nrkAbsDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_R
  * @brief Absolute difference of two 8-bit images: dst = |src1 - src2|, each source with its own
  *   stride.
  *
- * A zero stride means the packed row: `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`,
- * `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`;
@@ -1275,8 +1268,7 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* NRK_RESTRICT src1, uint32_t src1Stri
  * src1 and src2 share srcStride. For int32 the result is the low 32 bits of the exact magnitude
  * (|INT32_MIN - 0| stays INT32_MIN).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
@@ -1288,7 +1280,7 @@ NRK_API void nrkAbsDiffs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_
  *   own stride. For int32 the result is the low 32 bits of the exact magnitude (|INT32_MIN - 0|
  *   stays INT32_MIN).
  *
- * A zero stride means the packed row: `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
+ * A zero stride stands for `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
  * `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1301,8 +1293,7 @@ NRK_API void nrkAbsDiffs32_v2(const int32_t* NRK_RESTRICT src1, uint32_t src1Str
  *
  * src1 and src2 share srcStride. The float difference is rounded once; NaN stays NaN.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
@@ -1313,7 +1304,7 @@ NRK_API void nrkAbsDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* 
  * @brief Absolute difference of two float images: dst = |src1 - src2|, each source with its own
  *   stride. The float difference is rounded once; NaN stays NaN.
  *
- * A zero stride means the packed row: `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
+ * A zero stride stands for `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
  * `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1324,7 +1315,7 @@ NRK_API void nrkAbsDifff32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1S
 /**
  * @brief Absolute difference of a 8-bit image from one value: dst = |src - value|.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -1334,8 +1325,7 @@ NRK_API void nrkAbsDiffVu8(const uint8_t* NRK_RESTRICT src, uint8_t value, uint3
  * @brief Absolute difference of a signed 32-bit image from one value: dst = |src - value|. For
  *   int32 the result is the low 32 bits of the exact magnitude (|INT32_MIN - 0| stays INT32_MIN).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
@@ -1346,8 +1336,7 @@ NRK_API void nrkAbsDiffVs32(const int32_t* NRK_RESTRICT src, int32_t value, uint
  * @brief Absolute difference of a float image from one value: dst = |src - value|. The float
  *   difference is rounded once; NaN stays NaN.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
@@ -1360,8 +1349,7 @@ NRK_API void nrkAbsDiffVf32(const float32_t* NRK_RESTRICT src, float32_t value, 
  *
  * srcWidth counts pixels of 4 elements.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
@@ -1375,8 +1363,7 @@ NRK_API void nrkAbsDiffVc4u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  * srcWidth counts pixels of 4 elements. For int32 the result is the low 32 bits of the exact
  * magnitude (|INT32_MIN - 0| stays INT32_MIN).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
@@ -1389,8 +1376,7 @@ NRK_API void nrkAbsDiffVc4s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  *
  * srcWidth counts pixels of 4 elements. The float difference is rounded once; NaN stays NaN.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
@@ -1403,8 +1389,7 @@ NRK_API void nrkAbsDiffVc4f32(const float32_t* NRK_RESTRICT src, float32_t value
  *
  * srcWidth counts pixels of 3 elements.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
@@ -1418,8 +1403,7 @@ NRK_API void nrkAbsDiffVc3u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  * srcWidth counts pixels of 3 elements. For int32 the result is the low 32 bits of the exact
  * magnitude (|INT32_MIN - 0| stays INT32_MIN).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
@@ -1432,8 +1416,7 @@ NRK_API void nrkAbsDiffVc3s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  *
  * srcWidth counts pixels of 3 elements. The float difference is rounded once; NaN stays NaN.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
@@ -1443,7 +1426,7 @@ NRK_API void nrkAbsDiffVc3f32(const float32_t* NRK_RESTRICT src, float32_t value
 /**
  * @brief Sum of two 8-bit images into 16 bits: dst = src1 + src2 (exact).
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1454,8 +1437,8 @@ NRK_API void nrkAddu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint3
 /**
  * @brief Saturating sum of two signed 16-bit images: dst = src1 + src2 clamped to -32768..32767.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width * 2`,
- * `dstStride` = `width * 2` bytes.
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*2`;
@@ -1465,8 +1448,8 @@ NRK_API void nrkAdds16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_
 /**
  * @brief Sum of two float images: dst = src1 + src2 in single precision.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 4`, `src2Stride` = `width * 4`,
- * `dstStride` = `width * 4` bytes.
+ * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
+ * `width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
@@ -1476,8 +1459,8 @@ NRK_API void nrkAddf32(const float32_t* NRK_RESTRICT src1, uint32_t width, uint3
 /**
  * @brief Sum of two float images: dst = src1 + src2 in single precision.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 4`, `src2Stride` = `width * 4`,
- * `dstStride` = `width * 4` bytes.
+ * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
+ * `width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 4`; `src2Stride >= width * 4`;
  *   `dstStride >= width * 4`.
@@ -1487,8 +1470,8 @@ NRK_API nrkStatus nrkAddf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t widt
  * @brief Sum of two 8-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps
  *   to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
- * `width` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  *   `dstStride >= width`.
@@ -1498,8 +1481,8 @@ NRK_API nrkStatus nrkAddu8(const uint8_t* src1, uint32_t width, uint32_t height,
  * @brief Sum of two signed 16-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE
  *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width * 2`,
- * `dstStride` = `width * 2` bytes.
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
  *   `dstStride >= width * 2`.
@@ -1510,8 +1493,8 @@ NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t hei
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width`,
- * `dstStride` = `width * 2` bytes.
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width`;
  *   `dstStride >= width * 2`.
@@ -1521,8 +1504,8 @@ NRK_API nrkStatus nrkAddu16u8u16(const uint16_t* src1, uint32_t width, uint32_t 
  * @brief Difference of two 8-bit images: dst = src1 - src2; policy NORLAK_CONVERT_POLICY_SATURATE
  *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
- * `width` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  *   `dstStride >= width`.
@@ -1533,8 +1516,8 @@ NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t he
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width * 2`,
- * `dstStride` = `width * 2` bytes.
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
  *   `dstStride >= width * 2`.
@@ -1543,7 +1526,7 @@ NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t h
 /**
  * @brief Difference of two 8-bit images into signed 16 bits: dst = src1 - src2 (exact).
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
@@ -1553,8 +1536,7 @@ NRK_API nrkStatus nrkSubtractu8s16(const uint8_t* NRK_RESTRICT src1, uint32_t wi
 /**
  * @brief Adds a scalar to a float image: dst = src + scalar.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
  */
@@ -1562,8 +1544,7 @@ NRK_API nrkStatus nrkAddScalarf32(const float32_t* NRK_RESTRICT src, uint32_t sr
 /**
  * @brief Adds a scalar to a signed 16-bit image: dst = src + scalar, clamped to -32768..32767.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`.
  */
@@ -1571,8 +1552,7 @@ NRK_API nrkStatus nrkAddScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcW
 /**
  * @brief Multiplies a float image by a scalar: dst = src x scalar.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
  */
@@ -1582,8 +1562,7 @@ NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32
  *   by 2^shift rounding halves up (a negative shift multiplies by 2^-shift), the exact value
  *   clamped to -32768..32767.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`.
  */
@@ -1593,8 +1572,8 @@ NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t
  *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero; the
  *   low 16 bits are kept).
  *
- * A zero stride means the packed row: `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`,
- * `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
  *   `dstStride >= srcWidth`.
@@ -1605,8 +1584,8 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  *   rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in
  *   Q8.
  *
- * A zero stride means the packed row: `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`,
- * `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
  *   `dstStride >= srcWidth`.
@@ -1616,8 +1595,8 @@ NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, ui
  * @brief Accumulates squares: dst = src2 + src1 x src1 divided by 2^scaleFactor rounding halves up
  *   (a negative factor multiplies), the exact value clamped to 0..65535.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width * 2`,
- * `dstStride` = `width * 2` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width * 2`;
  *   `dstStride >= width * 2`.
@@ -1626,7 +1605,7 @@ NRK_API nrkStatus nrkAddSquaredu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t 
 /**
  * @brief Product of two 8-bit images into 16 bits: dst = src1 x src2 (exact).
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1637,7 +1616,7 @@ NRK_API void nrkElementMultiplyu8u16(const uint8_t* src1, uint32_t width, uint32
 /**
  * @brief Product of two 8-bit images into 16 bits: dst = src1 x src2 (exact).
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
@@ -1647,8 +1626,8 @@ NRK_API nrkStatus nrkElementMultiplyu8u16_v2(const uint8_t* src1, uint32_t width
 /**
  * @brief Product of two float images: dst = src1 x src2 in single precision.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 4`, `src2Stride` = `width * 4`,
- * `dstStride` = `width * 4` bytes.
+ * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
+ * `width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
@@ -1661,8 +1640,8 @@ NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width * 2`,
- * `dstStride` = `width * 2` bytes.
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
  *   `dstStride >= width * 2`.
@@ -1674,7 +1653,7 @@ NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uin
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
@@ -1687,8 +1666,8 @@ NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, u
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
- * `width` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  *   `dstStride >= width`.
@@ -1699,8 +1678,8 @@ NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint
  *   inverse square root estimate truncated and clamped to 0..32767 (it may be 1 below the exact
  *   value).
  *
- * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width * 2`,
- * `dstStride` = `width * 2` bytes.
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
  *   `dstStride >= width * 2`.
@@ -1711,8 +1690,8 @@ NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t wid
  *   from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast
  *   arctangent approximation; (0, 0) gives 0.
  *
- * A zero stride means the packed row: `src1Stride` = `width * 2`, `src2Stride` = `width * 2`,
- * `dstStride` = `width` bytes.
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
  *   `dstStride >= width`.
@@ -1843,8 +1822,8 @@ NRK_API void nrkBitwiseOrs32(const int32_t* NRK_RESTRICT src1, const int32_t* NR
 /**
  * @brief Bitwise AND of two 8-bit images: dst = src1 & src2.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
- * `width` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  *   `dstStride >= width`; `src1 != dst || dstStride == src1Stride`.
@@ -1853,8 +1832,8 @@ NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t 
 /**
  * @brief Bitwise exclusive OR of two 8-bit images: dst = src1 ^ src2.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
- * `width` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  *   `dstStride >= width`; `src1 != dst || dstStride == src1Stride`.
@@ -1863,7 +1842,7 @@ NRK_API nrkStatus nrkBitwiseXoru8(const uint8_t* src1, uint32_t width, uint32_t 
 /**
  * @brief Bitwise NOT of an 8-bit image: dst = ~src.
  *
- * A zero stride means the packed row: `srcStride` = `width`, `dstStride` = `width` bytes.
+ * A zero stride stands for `srcStride` = `width`, `dstStride` = `width` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `width`, `height`; `srcStride >= width`; `dstStride >= width`;
  *   `src != dst || dstStride == srcStride`.
@@ -1876,7 +1855,7 @@ NRK_API nrkStatus nrkBitwiseNotu8(const uint8_t* src, uint32_t width, uint32_t h
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -1890,8 +1869,7 @@ NRK_API void nrkTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
@@ -1905,8 +1883,7 @@ NRK_API void nrkTransposeu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
@@ -1920,7 +1897,7 @@ NRK_API void nrkTransposef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcHeight`.
  */
@@ -1932,8 +1909,7 @@ NRK_API nrkStatus nrkTransposeu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcHeight * 2`.
  */
@@ -1945,8 +1921,7 @@ NRK_API nrkStatus nrkTransposeu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t 
  * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
  * patterns unchanged).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcHeight * 4`.
  */
@@ -1957,8 +1932,7 @@ NRK_API nrkStatus nrkTransposef32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  *
  * The destination has srcHeight pixels a row and srcWidth rows.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcHeight * 3`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcHeight * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcHeight * 3`.
  */
@@ -1969,7 +1943,7 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * An unknown direction writes nothing.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -1982,8 +1956,7 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  *
  * An unknown direction writes nothing.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
@@ -1994,8 +1967,7 @@ NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeig
  * @brief Flips an interleaved RGB888 image horizontally, vertically or both (dir); in place when
  *   src == dst and the strides are equal.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown direction or an in-place call with two
  *   strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
  *   `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
@@ -2210,8 +2182,7 @@ NRK_API float32_t nrkDotProductf32(const float32_t* NRK_RESTRICT a, const float3
  * @brief Sum of the products of two 8-bit blocks of blockWidth x blockHeight elements (exact,
  *   modulo 2^32).
  *
- * A zero stride means the packed row: `src1Stride` = `blockWidth`, `src2Stride` = `blockWidth`
- * bytes.
+ * A zero stride stands for `src1Stride` = `blockWidth`, `src2Stride` = `blockWidth` bytes.
  * @return the sum; 0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
  *   `blockHeight`; `src1Stride >= blockWidth`; `src2Stride >= blockWidth`;
  *   `blockWidth * blockHeight <= 65536`.
@@ -2220,8 +2191,7 @@ NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t
 /**
  * @brief Sum of the products of two float blocks of blockWidth x blockHeight elements.
  *
- * A zero stride means the packed row: `src1Stride` = `blockWidth * 4`, `src2Stride` =
- * `blockWidth * 4` bytes.
+ * A zero stride stands for `src1Stride` = `blockWidth * 4`, `src2Stride` = `blockWidth * 4` bytes.
  * @return the sum; 0.0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
  *   `blockHeight`; `src1Stride >= blockWidth * 4`; `src2Stride >= blockWidth * 4`.
  */
@@ -2232,8 +2202,8 @@ NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
  * strides in bytes.
  *
- * A zero stride means the packed row: `src1Stride` = `src1Width`, `src2Stride` = `src2Width`,
- * `dstStride` = `src2Width * 4` bytes.
+ * A zero stride stands for `src1Stride` = `src1Width`, `src2Stride` = `src2Width`, `dstStride` =
+ * `src2Width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
@@ -2247,8 +2217,8 @@ NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t sr
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
  * strides in bytes; every product is rounded before it is added.
  *
- * A zero stride means the packed row: `src1Stride` = `src1Width * 4`, `src2Stride` =
- * `src2Width * 4`, `dstStride` = `src2Width * 4` bytes.
+ * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
+ * `dstStride` = `src2Width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
@@ -2261,8 +2231,8 @@ NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t s
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
  * strides in bytes; every product is rounded before it is added.
  *
- * A zero stride means the packed row: `src1Stride` = `src1Width * 4`, `src2Stride` =
- * `src2Width * 4`, `dstStride` = `src2Width * 4` bytes.
+ * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
+ * `dstStride` = `src2Width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
  *   `src2Stride >= src2Width * 4`; `dstStride >= src2Width * 4`.
@@ -2376,7 +2346,7 @@ NRK_API void nrkHammingDistance64x4u8a4(const uint8_t* NRK_RESTRICT A, const uin
  * patch is packed (8 rows of 8 bytes); src rows are pitch bytes apart; dst is packed, one uint16
  * per pixel; pixels outside the image are mirrored at its edges without repeating the edge pixel.
  *
- * A zero stride means the packed row: `pitch` = `width` bytes.
+ * A zero stride stands for `pitch` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `patch`, `src`, `dst`; non-zero `width`, `height`.
@@ -2388,7 +2358,7 @@ NRK_API void nrkSumOfAbsoluteDiffs8x8u8(const uint8_t* NRK_RESTRICT patch, const
  *
  * Pixels outside the image are mirrored at its edges without repeating the edge pixel.
  *
- * A zero stride means the packed row: `patchStride` = `8`, `srcStride` = `srcWidth`, `dstStride` =
+ * A zero stride stands for `patchStride` = `8`, `srcStride` = `srcWidth`, `dstStride` =
  * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -2553,8 +2523,7 @@ NRK_API void nrkIntegrateImageu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *   row 0 and column 0 zero, dst[y][x] the sum of the pixels above and left of (x, y). Sums wrap
  *   modulo 2^32; dstStride in bytes.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -2566,7 +2535,7 @@ NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   values each, row 0 and column 0 zero; the sums are uint32, the squared sums uint64. Strides in
  *   bytes.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstIntgrlStride` = `srcWidth * 4`,
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstIntgrlStride` = `srcWidth * 4`,
  * `dstIntgrlSqrdStride` = `srcWidth * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -2579,8 +2548,7 @@ NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   int32 values, row 0 zero; T(X, Y) is the sum of the pixels (x, y) with y < Y and |x - X + 1| <=
  *   Y - 1 - y (pixels outside the image count 0). Sums wrap modulo 2^32.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -2593,9 +2561,9 @@ NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   (srcHeight/2 + 1) (halves rounded down), row 0 and column 0 zero. srcC interleaves Cb, Cr.
  *   Output strides in bytes.
  *
- * A zero stride means the packed row: `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `integralYStride` = `(srcWidth + 8) * 4`, `integralCbStride` = `(srcWidth / 2 + 8) * 4`,
- * `integralCrStride` = `(srcWidth / 2 + 8) * 4` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `integralYStride`
+ * = `(srcWidth + 8) * 4`, `integralCbStride` = `(srcWidth / 2 + 8) * 4`, `integralCrStride` =
+ * `(srcWidth / 2 + 8) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `integralY`, `integralCb`, `integralCr`; non-zero `srcWidth`, `srcHeight`;
@@ -2612,7 +2580,7 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  * some background block near it has luma and chroma sums within threshold; the cells of an
  * unmatched block are set to 255.
  *
- * A zero stride means the packed row: `srcYStride` = `(srcWidth + 8) * 4`, `srcCbStride` =
+ * A zero stride stands for `srcYStride` = `(srcWidth + 8) * 4`, `srcCbStride` =
  * `(srcWidth / 2 + 8) * 4`, `srcCrStride` = `(srcWidth / 2 + 8) * 4`, `outputMaskStride` =
  * `outputWidth` bytes.
  *
@@ -2657,7 +2625,7 @@ NRK_API void nrkIntegratePatchu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *
  * A patch that does not lie inside the image is refused with a log record and nothing written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
@@ -2668,8 +2636,8 @@ NRK_API void nrkIntegratePatchu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @brief Integral and squared integral of the patchW x patchH patch at (patchX, patchY): (patchW +
  *   1) x (patchH + 1) uint32 each, row 0 and column 0 zero, output strides in bytes.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `intgrlStride` =
- * `(patchW + 1) * 4`, `intgrlSqrdStride` = `(patchW + 1) * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `intgrlStride` = `(patchW + 1) * 4`,
+ * `intgrlSqrdStride` = `(patchW + 1) * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when the patch is empty or does not lie inside the
  *   image; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `intgrlImgOut`,
  *   `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -2694,7 +2662,7 @@ NRK_API void nrkIntegratePatch12x12u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * Source rows are srcStride bytes apart. A patch that does not lie inside the image is refused with
  * a log record and nothing written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
@@ -2719,7 +2687,7 @@ NRK_API void nrkIntegratePatch18x18u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * Source rows are srcStride bytes apart. A patch that does not lie inside the image is refused with
  * a log record and nothing written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
@@ -2730,7 +2698,7 @@ NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Average of a signed 32-bit image into *avgValue: float(sum / count), the sum exact and the
  *   quotient in double.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `avgValue`; `srcStride >= srcWidth * 4`.
@@ -2740,7 +2708,7 @@ NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * @brief Average of an 8-bit image into *avgValue: float(sum / count), the sum exact and the
  *   quotient in double.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `avgValue`; `srcStride >= srcWidth`.
@@ -2751,7 +2719,7 @@ NRK_API void nrkAverageu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *   *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32 tile
  *   and added in double; an image without pixels gives zero moments.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `moments`; `srcStride >= srcWidth`.
@@ -2762,7 +2730,7 @@ NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  *   into *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32
  *   tile and added in double; an image without pixels gives zero moments.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `moments`; `srcStride >= srcWidth * 4`.
@@ -2773,7 +2741,7 @@ NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWid
  *   *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32 tile
  *   and added in double; an image without pixels gives zero moments.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `moments`; `srcStride >= srcWidth * 4`.
@@ -2784,7 +2752,7 @@ NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcW
  *   level j to round-half-even(c(j) x 255 / (total - h(first))), c(j) the count of the levels after
  *   the first up to j; an image of one level keeps that level.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride>=srcWidth`; `dstStride>=srcWidth`.
@@ -2797,7 +2765,7 @@ NRK_API void nrkImageHistogramEqualizeu8(const uint8_t* NRK_RESTRICT src, uint32
  *
  * A grid without cells is refused with a log record.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `histogram`; non-zero `srcWidth`; `srcStride>=srcWidth`.
@@ -2809,7 +2777,7 @@ NRK_API void nrkImageSpatialHistogramu8(const uint8_t* NRK_RESTRICT src, uint32_
  *   numPatterns bins each; bin = count x (normalize_factor / cell pixels). A value v counts when v
  *   < numPatterns.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a grid without cells; NORLAK_EBADPARAM, nothing
  *   written, unless: non-null `src`, `histogram`; non-zero `srcWidth`; `srcStride >= srcWidth`;
  *   `normalize_factor >= 0.0f`.
@@ -2819,7 +2787,7 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * @brief Minimum and maximum of a 8-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; `srcWidth >= 1`; `srcWidth <= 4096`;
  *   `srcHeight > 0`; `srcStride >= srcWidth`.
@@ -2829,7 +2797,7 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * @brief Minimum and maximum of a 16-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride >= srcWidth * 2`.
@@ -2839,7 +2807,7 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 16-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride >= srcWidth * 2`.
@@ -2849,7 +2817,7 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a 32-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride >= srcWidth * 4`.
@@ -2859,7 +2827,7 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 32-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride >= srcWidth * 4`.
@@ -2869,7 +2837,7 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a float image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride >= srcWidth * 4`.
@@ -2880,7 +2848,7 @@ NRK_API nrkStatus nrkMinMaxLocf32(const float32_t* NRK_RESTRICT src, uint32_t sr
  *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth`.
@@ -2891,7 +2859,7 @@ NRK_API nrkStatus nrkMinMaxLocu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 2`.
@@ -2902,7 +2870,7 @@ NRK_API nrkStatus nrkMinMaxLocu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t 
  *   to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 2`.
@@ -2913,7 +2881,7 @@ NRK_API nrkStatus nrkMinMaxLocs16_v2(const int16_t* NRK_RESTRICT src, uint32_t s
  *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
@@ -2924,7 +2892,7 @@ NRK_API nrkStatus nrkMinMaxLocu32_v2(const uint32_t* NRK_RESTRICT src, uint32_t 
  *   to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
@@ -2935,7 +2903,7 @@ NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t s
  *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
@@ -2959,8 +2927,8 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *   srcHeight x srcYStride bytes after src) to 32-bit RGBA words, limited-range matrix in Q10,
  *   truncated; luma below 16 counts as 16.
  *
- * A zero stride means the packed row: `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcYStride >= srcWidth`;
@@ -3037,8 +3005,7 @@ NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t w
  * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma limited to
  *   255).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
@@ -3581,8 +3548,7 @@ NRK_API nrkStatus nrkColorRGB888ToGrayu8_v2(const uint8_t* NRK_RESTRICT src, uin
  * @brief Converts RGB888 to HSV888: V = max(R, G, B), S the chroma relative to V on 0..255, H the
  *   hue on 0..255 for the full circle (red 0, green 85, blue 170); integer arithmetic.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
  */
@@ -4275,7 +4241,7 @@ NRK_API void nrkFilterMedian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
 /**
  * @brief 3x3 median filter of an 8-bit image; the one-pixel border of dst is not written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -4287,7 +4253,7 @@ NRK_API void nrkFilterMedian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten, NORLAK_BORDER_CONSTANT takes
  * borderValue for outside pixels, NORLAK_BORDER_REPLICATE the nearest edge pixel.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `borderType` at most NORLAK_BORDER_REPLICATE.
@@ -4321,7 +4287,7 @@ NRK_API void nrkFilterGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
  * `srcWidth - 2 < 5`.
@@ -4337,7 +4303,7 @@ NRK_API void nrkFilterGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * outside the image; NORLAK_BORDER_UNDEFINED renormalises the border pixels over the taps inside
  * the image (truncated).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `borderType` at most NORLAK_BORDER_REPLICATE.
@@ -4352,7 +4318,7 @@ NRK_API nrkStatus nrkFilterGaussian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uin
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
  *   at most NORLAK_BORDER_ZERO_PADDING.
@@ -4375,7 +4341,7 @@ NRK_API void nrkFilterGaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4391,7 +4357,7 @@ NRK_API void nrkFilterGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
  *   at most NORLAK_BORDER_ZERO_PADDING.
@@ -4414,7 +4380,7 @@ NRK_API void nrkFilterGaussian11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * blurBorder = 1 renormalises the border pixels (weights that fall inside the image, result rounded
  * to nearest); any other value leaves the border unwritten.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -4438,8 +4404,7 @@ NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t w
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
@@ -4455,8 +4420,7 @@ NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
  *
- * A zero stride means the packed row: `srcStride` = `packedStride(srcWidth, 2)`, `dstStride` =
- * `packedStride(srcWidth, 2)` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`;
  *   `borderValue >= 0`; `borderValue <= 255`; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
@@ -4480,8 +4444,7 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
  * nearest); any other value leaves the border unwritten.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
@@ -4497,8 +4460,7 @@ NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
  *
- * A zero stride means the packed row: `srcStride` = `packedStride(srcWidth, 4)`, `dstStride` =
- * `packedStride(srcWidth, 4)` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`;
  *   `static_cast<uint32_t>(borderValue) <= 255`; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
@@ -4536,7 +4498,7 @@ NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  *   with a border rule: outside pixels count as 0 under NORLAK_BORDER_UNDEFINED, as borderValue
  *   under NORLAK_BORDER_CONSTANT, and repeat the edge pixels under NORLAK_BORDER_REPLICATE.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `borderType` at most NORLAK_BORDER_REPLICATE.
@@ -4551,7 +4513,7 @@ NRK_API nrkStatus nrkBoxFilter3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
  * border.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
  *   at most NORLAK_BORDER_REFLECT_V2.
@@ -4574,8 +4536,7 @@ NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief N x N box mean of a float image; taps outside the image are dropped (the sum is divided by
  *   the window's full size). In place when dst == src with equal strides.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `N > 1`;
@@ -4590,7 +4551,7 @@ NRK_API void nrkBoxFilterNxNf32(const float32_t* src, uint32_t srcWidth, uint32_
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
@@ -4604,7 +4565,7 @@ NRK_API void nrkBilateralFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
@@ -4618,7 +4579,7 @@ NRK_API void nrkBilateralFilter7x7u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
@@ -4632,7 +4593,7 @@ NRK_API void nrkBilateralFilter9x9u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
@@ -4645,7 +4606,7 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
@@ -4658,7 +4619,7 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
@@ -4672,7 +4633,7 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
@@ -4686,7 +4647,7 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, ui
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
@@ -4700,7 +4661,7 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v3(const uint8_t* NRK_RESTRICT src, ui
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
@@ -4710,7 +4671,7 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v3(const uint8_t* NRK_RESTRICT src, ui
  * @brief Recursive bilateral filter of an 8-bit image (causal and anti-causal passes along rows and
  *   columns) with the given colour and space sigmas.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
@@ -4728,7 +4689,7 @@ NRK_API void nrkFilterDilate3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  * @brief 3x3 dilation (maximum over the 3x3 window) of an 8-bit image; pixels outside the image do
  *   not count.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -4738,7 +4699,7 @@ NRK_API void nrkFilterDilate3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  * @brief 3x3 dilation (maximum over the 3x3 window) of an 8-bit image with a border rule
  *   (borderType, borderValue).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `borderType` at most NORLAK_BORDER_REPLICATE.
@@ -4747,7 +4708,7 @@ NRK_API nrkStatus nrkFilterDilate3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Dilation of an 8-bit image over a square window of side 2 (N >> 1) + 1 (maximum).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -4764,7 +4725,7 @@ NRK_API void nrkFilterErode3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * @brief 3x3 erosion (minimum over the 3x3 window) of an 8-bit image; pixels outside the image do
  *   not count.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -4774,7 +4735,7 @@ NRK_API void nrkFilterErode3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @brief 3x3 erosion (minimum over the 3x3 window) of an 8-bit image with a border rule
  *   (borderType, borderValue).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `borderType` at most NORLAK_BORDER_REPLICATE.
@@ -4783,7 +4744,7 @@ NRK_API nrkStatus nrkFilterErode3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32
 /**
  * @brief Erosion of an 8-bit image over a square window of side 2 (N >> 1) + 1 (minimum).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -4800,7 +4761,7 @@ NRK_API void nrkFilterCorr3x3s8(const int8_t* NRK_RESTRICT kernel, const uint8_t
  * @brief 3x3 correlation of an 8-bit image with a signed 8-bit kernel (9 values, row-major), the
  *   sum divided by 16 rounding toward minus infinity.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -4872,7 +4833,7 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
  *   and keeps the low 16 bits; strides in bytes.
  *
- * A zero stride means the packed row: `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -4884,7 +4845,7 @@ NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t 
  * @brief N x N correlation of an 8-bit image with a float kernel (N x N values, row-major) into a
  *   float image, taps summed row by row, each product and sum rounded.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
  *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
@@ -4895,7 +4856,7 @@ NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, ui
  * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into
  *   signed 16 bits: the sum divided by 2^shift rounding halves up (a negative shift multiplies).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
  *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
@@ -4906,7 +4867,7 @@ NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint3
  * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum
  *   divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
  *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
@@ -4918,7 +4879,7 @@ NRK_API nrkStatus nrkFilterCorrNxNu8(const int8_t* NRK_RESTRICT kernel, uint32_t
  *   vertical kernel of M taps (kernelY), the sum divided by 2^shift rounding halves up, limited to
  *   0..255.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for N outside 1..32; NORLAK_ENORES when its scratch rows
  *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `kernelX`, `kernelY`; non-zero `srcWidth`, `srcHeight`, `M`; `N >= 1`; `N <= 32`;
@@ -4930,8 +4891,8 @@ NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const
  *   (src2) into signed 32 bits: dst is (src1Width - src2Width + 1) x (src1Height - src2Height + 1),
  *   summed exactly and saturated to int32.
  *
- * A zero stride means the packed row: `src1Stride` = `src1Width * 2`, `src2Stride` =
- * `src2Width * 2`, `dstStride` = `(src1Width - src2Width + 1) * 4` bytes.
+ * A zero stride stands for `src1Stride` = `src1Width * 2`, `src2Stride` = `src2Width * 2`,
+ * `dstStride` = `(src1Width - src2Width + 1) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`, `src2Height`;
@@ -4944,7 +4905,7 @@ NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Widt
  *   backwards: the sum divided by 2^shift rounding halves up, limited to signed 16 bits, with a
  *   border rule (borderType, borderValue; an unknown type pads with 0).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for NORLAK_BORDER_ZERO_PADDING (no meaning for a kernel
  *   whose weights may sum to 0) or another type it cannot pad; NORLAK_ENORES when its padded copy
  *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`,
@@ -4957,7 +4918,7 @@ NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, 
  *   backwards: the sum divided by 2^shift rounding halves up, limited to 0..255, with a border rule
  *   (borderType, borderValue; an unknown type pads with 0).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for NORLAK_BORDER_ZERO_PADDING (no meaning for a kernel
  *   whose weights may sum to 0) or another type it cannot pad; NORLAK_ENORES when its padded copy
  *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`,
@@ -4970,7 +4931,7 @@ NRK_API nrkStatus nrkFilterConvolveMxNu8(const int16_t* NRK_RESTRICT kernel, uin
  *   image edges): each pixel minus the box mean, or 32 (x - mean) / standard deviation when
  *   useStdDev is non-zero (0 where the box is flat), rounded and saturated to signed 8 bits.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
  *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -4981,8 +4942,7 @@ NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32
  *   image edges): each pixel minus the box mean, divided by the box standard deviation when
  *   useStdDev is non-zero (0 where the box is flat); sums in double.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
  *   `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
@@ -5003,7 +4963,7 @@ NRK_API void nrkFilterSobel3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * @brief Sobel edge strength of an 8-bit image: min(|Gx| + |Gy|, 255) with the 3x3 Sobel operators,
  *   for the interior pixels; the border of dst is not written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -5016,7 +4976,7 @@ NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
  * the image.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
  *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
  */
@@ -5028,7 +4988,7 @@ NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32
  * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
  * the image.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
  *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
  */
@@ -5040,7 +5000,7 @@ NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32
  * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
  * the image.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
  *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
  */
@@ -5061,7 +5021,7 @@ NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
  *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
@@ -5078,8 +5038,8 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * The gradients are also written to gx and gy (int16, gradStride bytes a row) when they are not
  * NULL.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth`,
- * `gradStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
@@ -5094,8 +5054,8 @@ NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on
  *   edges, 0 elsewhere.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth`,
- * `gradStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
+ * `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when its scratch memory cannot be had; NORLAK_EBADPARAM,
  *   nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero `kernelSize`;
  *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
@@ -5108,7 +5068,7 @@ NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *   top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column
  *   x lies at element 2 (x - 1) of its row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5119,8 +5079,7 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
  *   as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies
  *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5132,7 +5091,7 @@ NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, 
  *   top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column
  *   x lies at element 2 (x - 1) of its row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5143,8 +5102,7 @@ NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uin
  *   as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column x lies
  *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5156,7 +5114,7 @@ NRK_API void nrkImageGradientInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, 
  *   into the int16 planes dx and dy (packed rows), for the interior pixels; border pixels are not
  *   written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5167,7 +5125,7 @@ NRK_API void nrkImageGradientPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t
  *   into the int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels
  *   are not written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5179,7 +5137,7 @@ NRK_API void nrkImageGradientPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint3
  *   into the float planes dx and dy (packed rows), for the interior pixels; border pixels are not
  *   written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5190,8 +5148,7 @@ NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t
  *   into the float planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels
  *   are not written.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcStride * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcStride * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5203,7 +5160,7 @@ NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint3
  *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies at
  *   element 2 (x - 1) of its row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5213,8 +5170,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), as
  *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5227,8 +5183,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
  *
  * Unlike the earlier versions the values are not divided by 8.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5239,7 +5194,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT 
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
  *   dy) float pairs for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5249,8 +5204,7 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
  *   dy) float pairs for the interior pixels, rows gradStride bytes apart.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5261,7 +5215,7 @@ NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT 
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
  *   int16 planes dx and dy (packed rows), for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5271,7 +5225,7 @@ NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uin
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
  *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5284,7 +5238,7 @@ NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, 
  *
  * Unlike the earlier versions the values are not divided by 8.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5295,7 +5249,7 @@ NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, 
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
  *   into the int8 planes dx and dy (packed rows), for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5305,7 +5259,7 @@ NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
  *   into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5316,7 +5270,7 @@ NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, u
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
  *   dx and dy (packed rows), for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -5326,7 +5280,7 @@ NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uin
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
  *   dx and dy (dxyStride bytes a row), for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5337,7 +5291,7 @@ NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, 
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled, into the float planes dx
  *   and dy (dxyStride bytes a row), for the interior pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dx`, `dy`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 4`.
  */
@@ -5348,7 +5302,7 @@ NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT 
  *
  * This first version counts srcStride in floats, not bytes; dx and dy rows are packed.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5360,8 +5314,7 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
  *   bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in
  *   bytes.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dxyStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dxyStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= (srcWidth*4)`;
@@ -5379,7 +5332,7 @@ NRK_API void nrkFilterThresholdu8(const uint8_t* src, uint32_t width, uint32_t h
  * @brief Binary threshold of an 8-bit image: 255 where src >= threshold, else 0. In place when src
  *   == dst (the strides must then be equal).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `dstStride`, `srcStride`; `srcStride >=srcWidth`; `dstStride >= srcWidth`;
@@ -5391,7 +5344,7 @@ NRK_API void nrkFilterThresholdu8_v2(const uint8_t* src, uint32_t srcWidth, uint
  *   greater, unlike the earlier versions). In place when src == dst (the strides must then be
  *   equal).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `static_cast<int32_t>(threshold) >= 0`; `srcStride == dstStride` when `src == dst`.
@@ -5401,7 +5354,7 @@ NRK_API nrkStatus nrkFilterThresholdu8_v3(const uint8_t* src, unsigned int srcWi
  * @brief Range threshold of an 8-bit image: 255 where lowThresh <= src <= highThresh, else 0 (never
  *   255 when lowThresh > highThresh). In place when src == dst (the strides must then be equal).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `srcStride == dstStride` when `src == dst`.
@@ -5412,7 +5365,7 @@ NRK_API nrkStatus nrkFilterThresholdRangeu8(const uint8_t* src, uint32_t srcWidt
  *   falseValue (never trueValue when lowThresh > highThresh). In place when src == dst (the strides
  *   must then be equal).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `srcStride == dstStride` when `src == dst`.
@@ -5426,7 +5379,7 @@ NRK_API nrkStatus nrkFilterThresholdRangeu8_v2(const uint8_t* src, uint32_t srcW
  *
  * Another thresholdType writes nothing and logs.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `srcStride == dstStride` when
@@ -5440,7 +5393,7 @@ NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uin
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -5453,7 +5406,7 @@ NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstStride`; `srcStride >= srcWidth`;
@@ -5467,7 +5420,7 @@ NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, 
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcHeight`, `dstStride`; `srcWidth > 10`; `srcStride >= srcWidth`;
@@ -5481,7 +5434,7 @@ NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
@@ -5495,7 +5448,7 @@ NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
@@ -5509,7 +5462,7 @@ NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
@@ -5522,7 +5475,7 @@ NRK_API void nrkAdaptiveThresholdMean11x11u8(const uint8_t* NRK_RESTRICT src, ui
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -5534,7 +5487,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian3x3u8_v2(const uint8_t* NRK_RESTRI
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -5546,7 +5499,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian5x5u8_v2(const uint8_t* NRK_RESTRI
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -5558,7 +5511,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean3x3u8_v2(const uint8_t* NRK_RESTRICT s
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
@@ -5592,7 +5545,7 @@ NRK_API int32_t nrkScaleDownBy2u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  * @brief Halves an 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst is
  *   srcWidth/2 x srcHeight/2.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 2` bytes.
  * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
  *   even `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth / 2`.
  */
@@ -5609,7 +5562,7 @@ NRK_API int32_t nrkScaleDownBy4u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  * @brief Quarters an 8-bit image: each destination pixel is the floor mean of a 4x4 block; dst is
  *   srcWidth/4 x srcHeight/4.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 4` bytes.
  * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride >= srcWidth`; `srcWidth`, `srcHeight` multiples of 4; `dstStride >= srcWidth / 4`.
  */
@@ -5650,7 +5603,7 @@ NRK_API void nrkScaleDownu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uin
  * @brief Down-scales an 8-bit image by integer factors srcWidth/dstWidth and srcHeight/dstHeight:
  *   each destination pixel is the floor mean of its block.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when a size is not
  * a whole multiple of its destination size.
@@ -5663,7 +5616,7 @@ NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * @brief Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight with 11-bit fixed-point
  *   weights ((upper r0 + lower r1 + 2^21) >> 22).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`;
@@ -5677,7 +5630,7 @@ NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * The destination must not be larger than the source.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5715,7 +5668,7 @@ NRK_API void nrkScaleUpBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   columns alike, (sum + 32) >> 6, with row or column -1 read as 1 and n as n-1. dst is 2 srcWidth
  *   x 2 srcHeight.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5736,8 +5689,7 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  * @brief Halves an 8-bit image: the 5x5 Gaussian blur, then every second pixel of every second row;
  *   dst is (srcWidth+1)/2 x (srcHeight+1)/2 (odd sizes are taken).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5748,8 +5700,7 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * @brief Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel
  *   of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`; `dstStride >= (srcWidth + 1) / 2`.
  */
@@ -5757,8 +5708,7 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT sr
 /**
  * @brief Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`; `dstStride >= (srcWidth + 1) / 2`.
  */
@@ -5791,7 +5741,7 @@ NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * The bilinear border is undefined (padded with 0).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
  *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5807,7 +5757,7 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * borderType NORLAK_BORDER_CONSTANT pads with borderValue, NORLAK_BORDER_REPLICATE with the edge
  * pixels; an undefined border pads with 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
  *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5844,7 +5794,7 @@ NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidt
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
- * A zero stride means the packed row: `baseStride` = `baseWidth * bytesPerPixel` bytes.
+ * A zero stride stands for `baseStride` = `baseWidth * bytesPerPixel` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when memory cannot be had, NORLAK_EBADPARAM for a null
  *   level array; NORLAK_EBADPARAM, nothing written, unless: non-zero `baseWidth`, `baseHeight`;
  *   `baseStride >= baseWidth * bytesPerPixel`; `numLevels > 0`; `alignment % 8 == 0`.
@@ -5882,7 +5832,7 @@ NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t
  *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
  *   allocated (nrkPyramidAllocate_v2).
  *
- * A zero stride means the packed row: `baseStride` = `baseWidth * 4` bytes.
+ * A zero stride stands for `baseStride` = `baseWidth * 4` bytes.
  * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
  *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth * 4`; `baseWidth` divisible by
@@ -5905,7 +5855,7 @@ NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t ba
  *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
  *   allocated (nrkPyramidAllocate_v2).
  *
- * A zero stride means the packed row: `baseStride` = `baseWidth` bytes.
+ * A zero stride stands for `baseStride` = `baseWidth` bytes.
  * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
  *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth`; `baseWidth` divisible by
@@ -5918,7 +5868,7 @@ NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t
  *   Gaussian (sizes halve up), NORLAK_PYRAMID_SCALE_ORB follows the ORB chain (scale 2^(-1/4) per
  *   level, each octave from the one four levels up).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
  *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `numLevels > 0`.
@@ -5932,7 +5882,7 @@ NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * borderType and borderValue give the pixels outside each level.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
  *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
  *   non-zero `srcWidth`, `srcHeight`;
@@ -5982,7 +5932,7 @@ NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit
  *   fractions.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `patchStride` = `8` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `patchStride` = `8` bytes.
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
  *   computed, unless: non-null `src`, `nPos`, `nAffine`, `patch`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride >= srcWidth`; `patchStride >= 8`.
@@ -6001,8 +5951,7 @@ NRK_API int32_t nrkTransformAffineu8(const uint8_t* NRK_RESTRICT nImage, uint32_
  * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
  *   matrix nAffine, bilinear.
  *
- * A zero stride means the packed row: `imageStride` = `imageWidth`, `patchStride` = `patchWidth`
- * bytes.
+ * A zero stride stands for `imageStride` = `imageWidth`, `patchStride` = `patchWidth` bytes.
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
  *   computed, unless: non-null `nImage`, `nPos`, `nAffine`, `nPatch`; non-zero `imageWidth`,
  *   `imageHeight`, `patchWidth`, `patchHeight`; `imageStride >= imageWidth`;
@@ -6018,7 +5967,7 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last (2 values a row). Bilinear; background 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `affineMatrix`, `dst`; `srcStride >= srcWidth`; `dstStride >= dstWidth`.
@@ -6033,7 +5982,7 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last (2 values a row). Nearest neighbour or bilinear (interpolation); background 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
@@ -6049,7 +5998,7 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  * last (2 values a row). Nearest neighbour or bilinear (interpolation); the background is
  * borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
@@ -6064,8 +6013,7 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `affineMatrix`, `dst`, `dstBorder`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
@@ -6086,7 +6034,7 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
  *   (truncated); points outside the source give 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -6108,8 +6056,7 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  *   per channel (truncated); points outside the source give 0. Strides are in bytes of 3-byte
  *   pixels.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -6124,7 +6071,7 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
  *
  * A zero dstStride means packed destination rows.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
@@ -6137,7 +6084,7 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  *   otherwise; points outside the source give borderValue under NORLAK_BORDER_CONSTANT and 0 under
  *   any other border type.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when the padded copy of a constant border cannot be
  *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -6155,8 +6102,7 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  *
  * Rows are cn bytes per pixel long.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * cn`, `dstStride` = `dstWidth * cn`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * cn`, `dstStride` = `dstWidth * cn` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL for another interpolation; NORLAK_ENORES when its padded
  *   copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `cn > 0`;
@@ -6169,8 +6115,8 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint3
  *   through the 3x3 matrix warpmatrix: bilinear (truncated), 0 outside the source; each plane has
  *   its own strides.
  *
- * A zero stride means the packed row: `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`,
- * `dst1Stride` = `dstWidth`, `dst2Stride` = `dstWidth` bytes.
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dst1Stride` =
+ * `dstWidth`, `dst2Stride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst1`, `dst2`, `warpmatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `src1Stride >= srcWidth`; `src2Stride >= srcWidth`; `dst1Stride >= dstWidth`;
@@ -6183,8 +6129,8 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  *
  * mapX and mapY are float planes, mapStride bytes a row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`,
- * `mapStride` = `dstWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
+ * = `dstWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
@@ -6197,8 +6143,8 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *
  * mapX and mapY are float planes, mapStride bytes a row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`,
- * `mapStride` = `dstWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
+ * = `dstWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
@@ -6211,8 +6157,8 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *
  * mapX and mapY are float planes, mapStride bytes a row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth`,
- * `mapStride` = `dstWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
+ * `dstWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
  *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`.
  */
@@ -6224,8 +6170,8 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * mapX and mapY are float planes, mapStride bytes a row.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `dstWidth`,
- * `mapStride` = `dstWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
+ * `dstWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
  *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_CONSTANT`.
@@ -6238,7 +6184,7 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   *numPixels, from the warped image, the target image and its gradients targetDX, targetDY; sums
  *   exact in 64 bits, scaled to floats at the end.
  *
- * A zero stride means the packed row: `stride` = `width` bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `warpedImage`, `warpedBorder`, `targetImage`, `targetDX`, `targetDY`, `sumJTJ`, `sumJTE`,
@@ -6248,7 +6194,7 @@ NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const ui
 /**
  * @brief Maps every byte of an 8-bit image through a 256-entry table: dst = lut[src].
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `lut`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -6256,7 +6202,7 @@ NRK_API nrkStatus nrkTableLookupu8(const uint8_t* NRK_RESTRICT src, uint32_t src
 /**
  * @brief Widens an 8-bit image to signed 16 bits: dst = src << shift.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `shift <= 8`;
  *   `dstStride >= srcWidth * 2`.
@@ -6266,7 +6212,7 @@ NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief Narrows a signed 16-bit image to 8 bits: dst = src >> shift (arithmetic), then saturated
  *   to 0..255 or wrapped to the low 8 bits (policy).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `shift <= 8`;
  *   `dstStride >= srcWidth`.
@@ -6346,7 +6292,7 @@ NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
  * *nCorners.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`; `srcStride >= srcWidth`; twice the raised border below `srcWidth` and
@@ -6364,7 +6310,7 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
  * pixel, bit 7 read).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`, `mask`; `srcStride >= srcWidth`; twice the raised border below
@@ -6453,7 +6399,7 @@ NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uin
  * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
  * *nCorners.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`, `scores`; `srcStride >= srcWidth`; twice the raised border below
@@ -6473,7 +6419,7 @@ NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
  * pixel, bit 7 read).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`, `scores`, `mask`; `srcStride >= srcWidth`; twice the raised border below
@@ -6485,7 +6431,7 @@ NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint3
  *   gradient products) is a local maximum above threshold, tested inside border; written to xy as
  *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
  *
- * A zero stride means the packed row: `stride` = `width` bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `numcorners`; non-zero `width`, `height`; `stride >= width`; `width > 4`;
@@ -6501,7 +6447,7 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions.
  *
- * A zero stride means the packed row: `stride` = `width` bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcImg`, `xy`, `numcorners`, `bitMask`; non-zero `width`, `height`, `maskHeight`, `maskWidth`;
@@ -6512,7 +6458,7 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  * @brief Harris corners of an 8-bit image with an adaptive selection, as float (x, y) pairs in xy,
  *   up to nCornersMax, their number to *nCorners.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `nCorners`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -6523,7 +6469,7 @@ NRK_API void nrkCornerHarrisAdaptiveu8(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief Harris scores of the 5x5 positions around (posX, posY) and the first strict maximum among
  *   them (row-major): its position to *maxX, *maxY and its score to *maxScore.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1 when a maximum was found; 0 when the scoring patch does not fit the image or no score
  *   is above -1 (outputs untouched); 0, nothing computed, unless: non-null `src`, `maxX`, `maxY`,
  *   `maxScore`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
@@ -6535,8 +6481,7 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   above threshold (optionally normalised, optionally with non-maximum suppression and a minimum
  *   distance) in xy, up to nCornersMax, their number to *nCorners.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `respStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `respStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `harrisResp`,
  *   `xy`, `nCorners`; non-zero `nCornersMax`, `srcWidth`, `srcHeight`, `blockSize`;
  *   `!normalizeResponse || (threshold >= 0.0f && threshold <= 255.0f)`; `srcStride >= srcWidth`;
@@ -6550,7 +6495,7 @@ NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  *   distanceMin from every corner already listed. (x, y) pairs go to xy, up to maxnumcorners, their
  *   number to *numcorners.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
  *   `numcorners`; non-zero `maxnumcorners`; `srcWidth > 4`; `srcHeight > 4`;
  *   `srcStride >= srcWidth`.
@@ -6561,7 +6506,7 @@ NRK_API nrkStatus nrkGoodFeatureToTracku8(const uint8_t* NRK_RESTRICT src, uint3
  *   by the gradient-orthogonality iteration over a blockWidth x blockHeight window, stopping after
  *   maxIterations or when a step is below stopCriteria; float (x, y) pairs go to xyOut.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`,
  *   `xyOut`; non-zero `srcWidth`, `srcHeight`, `blockWidth`, `blockHeight`, `maxIterations`,
  *   `nCorners`; `stopCriteria > 0.0f`; `srcStride >= srcWidth`; `blockWidth + 4 <= srcWidth`;
@@ -6624,7 +6569,7 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  *   search centre; the best position and score of every search go to bestX, bestY, bestNCC (and
  *   subX, subY with findSubPixel).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `patches`, `src`,
  *   `searchCenterX`, `searchCenterY`, `bestX`, `bestY`, `bestNCC`; non-zero `patchWidth`,
  *   `patchHeight`, `srcWidth`, `srcHeight`, `searchWidth`, `searchHeight`, `numSearches`;
@@ -6717,7 +6662,7 @@ NRK_API int32_t nrkTrackBMOpticalFlow16x16u8(const uint8_t* NRK_RESTRICT src1, c
  * @brief Updates a motion history image: where the silhouette src is non-zero dst becomes
  *   timeStamp; elsewhere values older than timeStamp - maxHistory become 0.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth * 4`.
@@ -6786,7 +6731,7 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
  *   round(epsilon^2). The last window is written back.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
  *   `srcStride >= srcWidth`.
@@ -6798,7 +6743,7 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
  *   round(epsilon^2). The last window is written back.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
  *   `srcStride >= srcWidth * 4`.
@@ -6810,7 +6755,7 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
  *   round(epsilon^2). The last window is written back.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
  *   `srcStride >= srcWidth * 4`.
@@ -6824,7 +6769,7 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
  *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
  *   `srcStride >= srcWidth`.
@@ -6838,7 +6783,7 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
  *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
  *   `srcStride >= srcWidth * 4`.
@@ -6852,7 +6797,7 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
  *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
  *   `srcStride >= srcWidth * 4`.
@@ -6864,7 +6809,7 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  *   apart; up to maxCircle circles go to circles and their number to *numCircle. data is scratch
  *   memory.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `circles`, `numCircle`, `data`; `srcStride >= srcWidth`.
@@ -6877,7 +6822,7 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   pLines and their number to *pNumLines (set to 0 first; images wider or taller than 32767 give
  *   none).
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `pNumLines`, `pLines`; `srcStride >= srcWidth`.
@@ -6889,7 +6834,7 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   where the derivative of the samples is a local maximum of at least minGradient, subject to
  *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
  *   `normal`, `maxima`, `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`,
  *   `maxNumMaxima`.
@@ -6912,8 +6857,7 @@ NRK_API nrkStatus nrkImageDetectLineSegmentsu8(const nrkPyramidLevel_v2* NRK_RES
  *   on a circle of radius with the centre; dst has srcWidth - 2 radius codes a row and srcHeight -
  *   2 radius rows.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` =
- * `srcWidth - 2 * radius` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth - 2 * radius` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `2 * radius <= srcWidth`;
  *   `dstStride >= srcWidth - 2 * radius`; `neighbors >= 1`; `neighbors <= 8`.
@@ -6925,7 +6869,7 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   x K(sv, vec) - rho, with the linear, polynomial ((gamma u.v + coef0)^degree), RBF (exp(-gamma
  *   |u - v|^2)) or sigmoid (tanh(gamma u.v + coef0)) kernel.
  *
- * A zero stride means the packed row: `svStride` = `svLen * 4`, `vecStride` = `svLen * 4` bytes.
+ * A zero stride stands for `svStride` = `svLen * 4`, `vecStride` = `svLen * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: `gamma > 0` for the
  *   polynomial, RBF and sigmoid kernels and `degree > 0` for the polynomial one; non-null `sv`,
  *   `svCoef`, `vec`, `confidence`; non-zero `svLen`, `svNum`, `vecNum`; `svStride >= svLen * 4`;
@@ -7089,7 +7033,7 @@ NRK_API void nrkIDCTs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   srcHeight rows of srcWidth complex values (two floats each), the full unnormalised spectrum.
  *   Sizes are powers of two up to 4096.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 8` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 8` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth <= 4096`; `srcHeight <= 4096`;
  *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 8`.
@@ -7099,8 +7043,7 @@ NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * @brief Inverse of nrkFFTu8: rows 0 .. srcHeight/2 of a spectrum (srcWidth floats a row) to
  *   srcHeight rows of srcWidth/2 8-bit samples.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth >> 1`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth >> 1` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth / 2 <= 4096`;
  *   `srcHeight <= 4096`; `dstStride >= srcWidth / 2`; `srcStride >= srcWidth * 4`.
@@ -7113,7 +7056,7 @@ NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  *   interpolations of the nearer and the farther one (rounded half up); dst has srcWidth x 2
  *   srcHeight samples.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >=srcWidth`.
@@ -7124,7 +7067,7 @@ NRK_API void nrkUpsampleVerticalu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *   the nearer and the farther one (rounded half up), the first and last outputs copies of the edge
  *   samples; dst has 2 srcWidth x srcHeight samples.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -7135,7 +7078,7 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * @brief Doubles both sizes of a chroma plane with 9:3:3:1 interpolation (rounded half up); dst has
  *   2 srcWidth x 2 srcHeight samples.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -7146,8 +7089,7 @@ NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * @brief Doubles the height of an interleaved Cb, Cr plane (srcWidth pairs a row) by 3:1
  *   interpolation between rows, rounded half up.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
@@ -7158,8 +7100,7 @@ NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, u
  * @brief Doubles the width of an interleaved Cb, Cr plane (srcWidth pairs a row) by 3:1
  *   interpolation between pairs, rounded half up; the edge pairs are copied.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
@@ -7170,8 +7111,7 @@ NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src,
  * @brief Doubles both sizes of an interleaved Cb, Cr plane (srcWidth pairs a row) with 9:3:3:1
  *   interpolation, rounded half up.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
@@ -7194,8 +7134,8 @@ NRK_API void nrkDeinterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * @brief Interleaves two planes of imageWidth bytes a row into one plane of pairs: (src0[i],
  *   src1[i]).
  *
- * A zero stride means the packed row: `src0Stride` = `imageWidth`, `src1Stride` = `imageWidth`,
- * `dstStride` = `imageWidth * 2` bytes.
+ * A zero stride stands for `src0Stride` = `imageWidth`, `src1Stride` = `imageWidth`, `dstStride` =
+ * `imageWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src0`, `src1`, `dst`; non-zero `imageWidth`, `imageHeight`; `src0Stride >= imageWidth`;
@@ -7206,8 +7146,7 @@ NRK_API void nrkInterleaveu8(const uint8_t* NRK_RESTRICT src0, const uint8_t* NR
  * @brief Exchanges the two bytes of every pair of an interleaved chroma plane (Cb, Cr to Cr, Cb);
  *   srcWidth counts pairs.
  *
- * A zero stride means the packed row: `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2`
- * bytes.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride >= srcWidth*2`; `dstStride >= srcWidth*2`.
@@ -7216,7 +7155,7 @@ NRK_API void nrkColorCbCrSwapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
 /**
  * @brief Interleaves two planes into 2-byte pixels: dst = (src1, src2) per pixel.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
@@ -7226,8 +7165,8 @@ NRK_API nrkStatus nrkChannelCombine2Planesu8(const uint8_t* NRK_RESTRICT src1, u
 /**
  * @brief Interleaves three planes into 3-byte pixels: dst = (src1, src2, src3) per pixel.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride`
- * = `width`, `dstStride` = `width * 3` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride` = `width`,
+ * `dstStride` = `width * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `src3`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
  *   `src3Stride >= width`; `dstStride >= width * 3`.
@@ -7236,8 +7175,8 @@ NRK_API nrkStatus nrkChannelCombine3Planesu8(const uint8_t* NRK_RESTRICT src1, u
 /**
  * @brief Interleaves four planes into 4-byte pixels: dst = (src1, src2, src3, src4) per pixel.
  *
- * A zero stride means the packed row: `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride`
- * = `width`, `src4Stride` = `width`, `dstStride` = `width * 4` bytes.
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride` = `width`,
+ * `src4Stride` = `width`, `dstStride` = `width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `src3`, `src4`, `dst`; non-zero `width`, `height`; `src1Stride >= width`;
  *   `src2Stride >= width`; `src3Stride >= width`; `src4Stride >= width`; `dstStride >= width * 4`.
