@@ -2242,7 +2242,8 @@ NRK_API nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* NRK_RESTRICT src1, ui
  * @brief Cross products of N pairs of 3-vectors: c[3i..3i+2] = a[3i..3i+2] x b[3i..3i+2], each
  *   product rounded.
  *
- * @return NORLAK_SUCCESS.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a null a, b or c (the entry itself
+ *   checks nothing).
  */
 NRK_API nrkStatus nrkCrossProduct3x1f32(const float32_t* NRK_RESTRICT a, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT c, uint32_t N);
 /**
