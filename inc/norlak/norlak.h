@@ -3992,10 +3992,8 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= (srcWidth*1)`;
- * `srcCrStride == 0 || srcCrStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*2)`.
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4006,10 +4004,8 @@ NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= (srcWidth*1)`;
- * `srcCrStride == 0 || srcCrStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*3)`.
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4020,94 +4016,95 @@ NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= (srcWidth*1)`;
- * `srcCrStride == 0 || srcCrStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*4)`.
  */
 NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2*1)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2*1)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
  *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2*1)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
  */
 NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2*1)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
  *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2*1)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
  *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2*1)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
  */
 NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4118,9 +4115,8 @@ NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCStride == 0 || srcCStride >= (srcWidth*2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4131,9 +4127,8 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCStride == 0 || srcCStride >= (srcWidth*2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4145,21 +4140,20 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`;
- * `srcCStride == 0 || srcCStride >= (srcWidth*2*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4*1)`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB565
  *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2*1)`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`;
  * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -4167,12 +4161,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
  *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3*1)`; `srcWidth > 1`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`; `srcWidth > 1`;
  * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -4181,12 +4175,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
  *   0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4*1)`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`;
  * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -4194,12 +4188,13 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB565
  *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2*1)`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`;
  * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -4207,12 +4202,13 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
  *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3*1)`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`;
  * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -4221,12 +4217,13 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
  *   0..255.
  *
- * Pixels 2i and 2i+1 share chroma sample i; A zero stride is the packed row of its plane.
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth*1)`; `srcCStride == 0 || srcCStride >= (srcWidth*1)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4*1)`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`;
  * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
