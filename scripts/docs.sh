@@ -16,7 +16,9 @@ fi
 
 rm -rf build/docs
 mkdir -p build/docs
-doxygen docs/Doxyfile
+# The version shown is the project's (CMakeLists.txt).
+version=$(sed -n 's/^project(Norlak VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+{ cat docs/Doxyfile; echo "PROJECT_NUMBER = $version"; } | doxygen -
 
 LOG=build/docs/warnings.log
 # Doxygen warns once per undocumented member and once per doc-comment fault.
