@@ -352,7 +352,8 @@ typedef struct {
 
 NRK_EXTERN_C_BEGIN
 
-/* ---- runtime ---- */
+/** @name Runtime */
+/** @{ */
 /**
  * @brief Selects the implementations the entry points call from now on.
  *
@@ -381,7 +382,10 @@ NRK_API void nrkCleanUp(void);
  */
 NRK_API void nrkGetVersion(char* version, unsigned int len);
 
-/* ---- memory service ---- */
+/** @} */
+
+/** @name Memory service */
+/** @{ */
 /**
  * @brief Starts the memory service; nothing to do here, kept for callers that pair it with
  *   nrkMemDeInit.
@@ -411,7 +415,10 @@ NRK_API void nrkMemFree(void* ptr);
  */
 NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
 
-/* ---- geometry, camera models and linear algebra ---- */
+/** @} */
+
+/** @name Geometry, camera models and linear algebra */
+/** @{ */
 /**
  * @brief Least-squares affine transform (3x3, last row 0 0 1) mapping the from points of the listed
  *   pairs to the to points, from the 6x6 normal equations solved by Cholesky; a refused solve
@@ -762,7 +769,10 @@ NRK_API nrkStatus nrkSolveLUf32(float32_t* NRK_RESTRICT A, float32_t* NRK_RESTRI
  */
 NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numPoints, uint32_t* rectTopLeftX, uint32_t* rectTopLeftY, uint32_t* rectWidth, uint32_t* rectHeight);
 
-/* ---- segmentation, contours and background models ---- */
+/** @} */
+
+/** @name Segmentation, contours and background models */
+/** @{ */
 /**
  * @brief Creates a handle for 4-connected fixed-point MSER detection on width x height images (both
  *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
@@ -1156,7 +1166,10 @@ NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_
  */
 NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t staleThresh, const uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskWidth, uint32_t fgMaskHeight, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap);
 
-/* ---- element-wise arithmetic and differences ---- */
+/** @} */
+
+/** @name Element-wise arithmetic and differences */
+/** @{ */
 /**
  * @brief Saturating difference of two 8-bit images: dst = max(src1 - src2, 0).
  *
@@ -1698,7 +1711,10 @@ NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t wid
  */
 NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- bitwise operations, element setting, transposes, flips and rotations ---- */
+/** @} */
+
+/** @name Bitwise operations, element setting, transposes, flips and rotations */
+/** @{ */
 /**
  * @brief Sets the elements of a 8-bit image to value, in place: every element when mask is NULL,
  *   else those whose mask byte is not 0.
@@ -2004,7 +2020,10 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 
-/* ---- dot products, distances and clustering ---- */
+/** @} */
+
+/** @name Dot products, distances and clustering */
+/** @{ */
 /**
  * @brief Dot product of two signed 8-bit vectors of abSize elements (exact, modulo 2^32).
  *
@@ -2473,7 +2492,10 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  */
 NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, int32_t numPixels, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, uint32_t* NRK_RESTRICT clusterMemberCounts, uint32_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 
-/* ---- statistics, histograms and integral images ---- */
+/** @} */
+
+/** @name Statistics, histograms and integral images */
+/** @{ */
 /**
  * @brief Mean and biased variance of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth,
  *   recHeight) of an image whose rows are srcWidth bytes apart.
@@ -2911,7 +2933,10 @@ NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT minVal, float32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 
-/* ---- RGB and YCbCr conversions ---- */
+/** @} */
+
+/** @name RGB and YCbCr conversions */
+/** @{ */
 /**
  * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
  *   interleaved Cr, Cb pairs) to 32-bit RGBA words, limited-range matrix in Q10, truncated; luma
@@ -3555,7 +3580,10 @@ NRK_API nrkStatus nrkColorRGB888ToGrayu8_v2(const uint8_t* NRK_RESTRICT src, uin
  */
 NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- YCbCr layout conversions and YCbCr to RGB ---- */
+/** @} */
+
+/** @name YCbCr layout conversions and YCbCr to RGB */
+/** @{ */
 /**
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
@@ -4228,7 +4256,10 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- smoothing, correlation and morphology ---- */
+/** @} */
+
+/** @name Smoothing, correlation and morphology */
+/** @{ */
 /**
  * @brief 3x3 median filter of a packed 8-bit image; the one-pixel border of dst is not written.
  *
@@ -4947,7 +4978,10 @@ NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32
  */
 NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- edges, gradients and thresholds ---- */
+/** @} */
+
+/** @name Edges, gradients and thresholds */
+/** @{ */
 /**
  * @brief Sobel edge strength of a packed 8-bit image: min(|Gx| + |Gy|, 255) with the 3x3 Sobel
  *   operators, for the interior pixels (columns and rows 1 .. size-2); the border of dst is not
@@ -5530,7 +5564,10 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* NRK_RESTRICT s
  */
 NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const uint32_t* NRK_RESTRICT mag, uint32_t gradStride, uint32_t topLeftX, uint32_t topLeftY, uint32_t width, uint32_t height, uint32_t gridSize, float32_t threshold, uint32_t nEdgePixelsMax, uint32_t* NRK_RESTRICT nEdgePixels, uint32_t* NRK_RESTRICT coordEdgePixels);
 
-/* ---- scaling, pyramids, warping and remapping ---- */
+/** @} */
+
+/** @name Scaling, pyramids, warping and remapping */
+/** @{ */
 /**
  * @brief Halves a packed 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst
  *   is packed, width/2 x height/2.
@@ -6217,7 +6254,10 @@ NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t
  */
 NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- features, matching and tracking ---- */
+/** @} */
+
+/** @name Features, matching and tracking */
+/** @{ */
 /**
  * @brief 36-element signed 8-bit descriptor of a packed 17x17 patch from band sums of weighted
  *   gradients, and its squared norm into *descriptorNormSq.
@@ -6875,7 +6915,10 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  */
 NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t degree, float32_t gamma, float32_t coef0, const float32_t* NRK_RESTRICT sv, uint32_t svLen, uint32_t svNum, uint32_t svStride, const float32_t* NRK_RESTRICT svCoef, float32_t rho, const float32_t* NRK_RESTRICT vec, uint32_t vecNum, uint32_t vecStride, float32_t* NRK_RESTRICT confidence);
 
-/* ---- frequency transforms ---- */
+/** @} */
+
+/** @name Frequency transforms */
+/** @{ */
 /**
  * @brief Wavelet-domain edge weighting of an int16 edge map in place, from the gradients of its LL
  *   band and the HL and HH thresholds. An edge_limit of 0, or an LL band narrower or shorter than
@@ -7048,7 +7091,10 @@ NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, u
  */
 NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- chroma resampling, interleaving and channels ---- */
+/** @} */
+
+/** @name Chroma resampling, interleaving and channels */
+/** @{ */
 /**
  * @brief Doubles the height of a chroma plane: output rows between two source rows are 3:1
  *   interpolations of the nearer and the farther one (rounded half up); dst has srcWidth x 2
@@ -7194,6 +7240,7 @@ NRK_API nrkStatus nrkChannelCombine4Planesu8(const uint8_t* NRK_RESTRICT src1, u
  *   `static_cast<uint32_t>(srcFormat) <= NORLAK_YUV4`.
  */
 NRK_API nrkStatus nrkChannelExtractu8(const uint8_t* NRK_RESTRICT src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, nrkChannelType srcChannel, nrkImageFormat srcFormat, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/** @} */
 
 NRK_EXTERN_C_END
 
