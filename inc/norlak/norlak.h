@@ -4301,8 +4301,8 @@ NRK_API nrkStatus nrkFilterMedianMxNs16(const int16_t* NRK_RESTRICT src, uint32_
 /**
  * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, truncated) of a packed 8-bit image.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
  * `width - 2 < 5`.
@@ -4313,8 +4313,8 @@ NRK_API void nrkFilterGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
 /**
  * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, truncated) of an 8-bit image.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -4357,8 +4357,8 @@ NRK_API nrkStatus nrkFilterGaussian3x3u8_v4(const uint8_t* NRK_RESTRICT src, uin
  * @brief 5x5 Gaussian blur (binomial kernel (1 4 6 4 1)^T (1 4 6 4 1) / 256, truncated) of a packed
  *   8-bit image.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `height > 4`; `width > 4`.
@@ -4367,8 +4367,8 @@ NRK_API void nrkFilterGaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
 /**
  * @brief 5x5 Gaussian blur (binomial kernel / 256, truncated) of an 8-bit image.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -4396,8 +4396,8 @@ NRK_API nrkStatus nrkFilterGaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, uin
  * @brief 11x11 Gaussian blur (binomial kernel C(10, i) C(10, j) / 2^20, truncated) of a packed
  *   8-bit image.
  *
- * blurBorder = 1 renormalises the border pixels (weights that fall inside the image, result rounded
- * to nearest); any other value leaves the border unwritten.
+ * blurBorder = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `height > 10`; `width > 10`.
@@ -4406,8 +4406,8 @@ NRK_API void nrkFilterGaussian11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t 
 /**
  * @brief 11x11 Gaussian blur (binomial kernel / 2^20, truncated) of an 8-bit image.
  *
- * blurBorder = 1 renormalises the border pixels (weights that fall inside the image, result rounded
- * to nearest); any other value leaves the border unwritten.
+ * blurBorder = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -4419,8 +4419,8 @@ NRK_API void nrkFilterGaussian11x11u8_v2(const uint8_t* NRK_RESTRICT src, uint32
 /**
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a packed signed 16-bit image.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `height > 1`.
@@ -4430,8 +4430,8 @@ NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t w
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a signed 16-bit image; strides in
  *   bytes.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
@@ -4459,8 +4459,8 @@ NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, in
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a packed signed
  *   32-bit image.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width > 4`; `height > 4`.
@@ -4470,8 +4470,8 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a signed 32-bit
  *   image; strides in bytes.
  *
- * border = 1 renormalises the border pixels (weights that fall inside the image, result rounded to
- * nearest); any other value leaves the border unwritten.
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
