@@ -4441,8 +4441,8 @@ NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t w
  */
 NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
- * @brief 5x5 Gaussian blur (binomial kernel / 256) of a signed 16-bit image with a border rule;
- *   sizes and strides are int, strides in bytes.
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 16-bit image
+ *   with a border rule; sizes and strides are int, strides in bytes.
  *
  * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
@@ -4481,8 +4481,8 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  */
 NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
- * @brief 5x5 Gaussian blur (binomial kernel / 256; sums wrap modulo 2^32) of a signed 32-bit image
- *   with a border rule; sizes and strides are int, strides in bytes.
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even; sums wrap modulo 2^32) of
+ *   a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes.
  *
  * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
  * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
