@@ -375,10 +375,11 @@ NRK_API int nrkSetOperationMode(nrkOperationMode mode);
  */
 NRK_API void nrkCleanUp(void);
 /**
- * @brief Writes the library version as a NUL-terminated string ("1.7.1") into version.
+ * @brief Writes the package version of the library (the project version, "1.7.1" for this release)
+ *   into version as a NUL-terminated string.
  *
- * version holds len bytes. With len below 6 the len bytes are zeroed instead; a null version writes
- * nothing.
+ * version holds len bytes. A buffer too short for the whole string (len below its length plus one,
+ * 6 for "1.7.1") gets len zero bytes instead; a null version writes nothing.
  */
 NRK_API void nrkGetVersion(char* version, unsigned int len);
 
