@@ -9,15 +9,18 @@
 #                              links (scripts/bench.sh --aarch64)
 #   scripts/setup.sh --fuzz    additionally clang and its fuzzer runtime
 #                              (scripts/fuzz.sh)
+#   scripts/setup.sh --docs    additionally Doxygen (scripts/docs.sh)
 set -euo pipefail
 
 BENCH=0
 FUZZ=0
+DOCS=0
 for arg in "$@"; do
   case "$arg" in
     --bench) BENCH=1 ;;
     --fuzz) FUZZ=1 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    --docs) DOCS=1 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) echo "setup.sh: unknown argument: $arg" >&2; exit 2 ;;
   esac
 done
@@ -58,6 +61,9 @@ if [ "$BENCH" = 1 ]; then
 fi
 if [ "$FUZZ" = 1 ]; then
   PKGS+=(clang-14 libclang-rt-14-dev)
+fi
+if [ "$DOCS" = 1 ]; then
+  PKGS+=(doxygen)
 fi
 
 SUDO=()

@@ -1,9 +1,26 @@
-/*
- * Norlak image-processing and computer-vision library: public interface.
+/**
+ * @file norlak.h
+ * @brief Norlak image-processing and computer-vision library: public interface.
  *
  * Images are passed as a pointer to the first pixel, a width and a height in
  * pixels and a stride in bytes between the starts of two rows. Many entry
- * points accept a stride of 0 and then use the packed row length.
+ * points accept a stride of 0 and then use the packed row length; each
+ * function says which strides may be 0 and what they then mean.
+ *
+ * Every entry point checks its arguments before it touches a buffer. A call
+ * that fails the check writes nothing: a function returning nrkStatus returns
+ * NORLAK_EBADPARAM, one returning another type returns the failure value its
+ * comment gives, and a void function writes an "Assertion failed" record
+ * under the syslog tag "norlak_lib_log". An implementation may refuse further
+ * cases past the entry check (a status function then returns that status,
+ * such as NORLAK_ENORES when scratch memory cannot be had); the comments
+ * name the ones a caller can meet with valid-looking arguments. When the
+ * implementation selected for an entry point is not built, the call is
+ * refused the same way, with NORLAK_EUNSUPPORTED for nrkStatus results (an
+ * "Unsupported" record under "norlak_lib_log").
+ *
+ * Buffers marked restrict must not overlap unless the comment says the
+ * function works in place.
  */
 #ifndef NORLAK_NORLAK_H
 #define NORLAK_NORLAK_H
@@ -15,8 +32,11 @@
 #endif
 
 #if defined(__cplusplus)
+/** The restrict qualifier (C restrict, C++ __restrict): such buffers must not overlap. */
 #define NRK_RESTRICT __restrict
+/** Opens C linkage in C++ (empty in C). */
 #define NRK_EXTERN_C_BEGIN extern "C" {
+/** Closes C linkage in C++ (empty in C). */
 #define NRK_EXTERN_C_END }
 #else
 #define NRK_RESTRICT restrict
@@ -24,20 +44,25 @@
 #define NRK_EXTERN_C_END
 #endif
 
+/** Marks a declaration exported from the shared library. */
 #define NRK_API __attribute__((visibility("default")))
 
 /* Enumerations are 32-bit; in C++ they have a fixed underlying type so that
  * any int32 value a caller passes is a valid value of the type. */
 #if defined(__cplusplus)
+/** The 32-bit underlying type of the enumerations in C++ (empty in C). */
 #define NRK_ENUM_BASE : int32_t
 #else
 #define NRK_ENUM_BASE
 #endif
 
+/** Single-precision float, as the NEON headers name it. */
 typedef float float32_t;
 
-/* Result of status-returning functions. Any int32 value is a valid value of
- * the type: a back end may return 0x8000 to hand a call over. */
+/**
+ * Result of the status-returning functions. Any int32 value is a valid value of the type: an
+ * implementation may return 0x8000 to hand a call over to the NEON implementation.
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_SUCCESS = 0,
     NORLAK_EFAIL = 1,
@@ -51,6 +76,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_STATUS_RANGE_ = 0x7FFFFFFF
 } nrkStatus;
 
+/** Operation modes of nrkSetOperationMode. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_OP_LOW_POWER = 0,
     NORLAK_OP_PERFORMANCE = 1,
@@ -59,6 +85,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_OP_RESERVED = (int32_t)0x80000000
 } nrkOperationMode;
 
+/** How a filter treats pixels outside the image; each function says which types it accepts. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_BORDER_UNDEFINED = 0,
     NORLAK_BORDER_CONSTANT = 1,
@@ -70,6 +97,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_BORDER_RANGE_ = 0x7FFFFFFF
 } nrkBorderType;
 
+/** Interpolation of the resizes, warps and remaps. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR = 0,
     NORLAK_INTERPOLATION_TYPE_BILINEAR = 1,
@@ -77,12 +105,17 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_INTERPOLATION_RANGE_ = 0x7FFFFFFF
 } nrkInterpolationType;
 
+/**
+ * What happens to a result outside the destination range: wrap (keep the low bits) or saturate
+ * (clamp).
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_CONVERT_POLICY_WRAP = 0,
     NORLAK_CONVERT_POLICY_SATURATE = 1,
     NORLAK_CONVERT_POLICY_RANGE_ = 0x7FFFFFFF
 } nrkConvertPolicy;
 
+/** A channel of nrkChannelExtractu8: by position (0 to 3) or by name. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_CHANNEL_0 = 0,
     NORLAK_CHANNEL_1 = 1,
@@ -98,6 +131,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_CHANNEL_RANGE_ = 0x7FFFFFFF
 } nrkChannelType;
 
+/** Source formats of nrkChannelExtractu8. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_RGB = 0,
     NORLAK_RGBX = 1,
@@ -110,6 +144,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_IMAGE_FORMAT_RANGE_ = 0x7FFFFFFF
 } nrkImageFormat;
 
+/** Directions of the flips. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_FLIP_HORIZ = 1,
     NORLAK_FLIP_VERT = 2,
@@ -117,6 +152,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_FLIP_RANGE_ = 0x7FFFFFFF
 } nrkFlipDir;
 
+/** Clockwise rotations of the image rotations. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_ROTATE_90 = 1,
     NORLAK_ROTATE_180 = 2,
@@ -124,24 +160,28 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_ROTATE_RANGE_ = 0x7FFFFFFF
 } nrkRotateDegree;
 
+/** Gradient magnitude norm of the general Canny detector. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_NORM_L1 = 0,
     NORLAK_NORM_L2 = 1,
     NORLAK_NORM_RANGE_ = 0x7FFFFFFF
 } nrkNormType;
 
+/** Threshold rule: binary (the value where the rule holds) or inverted. */
 typedef enum NRK_ENUM_BASE {
     NRK_THRESH_BINARY = 0,
     NRK_THRESH_BINARY_INV = 1,
     NRK_THRESH_RANGE_ = 0x7FFFFFFF
 } nrkThreshType;
 
+/** Level sizes of a pyramid: halving, or the ORB chain (2^(-1/4) per level). */
 typedef enum NRK_ENUM_BASE {
     NORLAK_PYRAMID_SCALE_HALF = 0,
     NORLAK_PYRAMID_SCALE_ORB = 1,
     NORLAK_PYRAMID_SCALE_RANGE_ = 0x7FFFFFFF
 } nrkPyramidScale;
 
+/** Block normalisations of the HOG descriptor. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_HOG_NORM_REGULAR = 0,
     NORLAK_HOG_NORM_RENORMALIZATION = 1,
@@ -149,6 +189,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_HOG_NORM_RANGE_ = 0x7FFFFFFF
 } nrkHOGNormMethod;
 
+/** Kernel of the SVM prediction. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_SVM_LINEAR = 0,
     NORLAK_SVM_POLY = 1,
@@ -157,6 +198,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_SVM_RANGE_ = 0x7FFFFFFF
 } nrkSVMKernelType;
 
+/** Which termination criteria apply. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_TERM_CRITERIA_ITERATIONS = 0,
     NORLAK_TERM_CRITERIA_EPSILON = 1,
@@ -164,12 +206,17 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_TERM_CRITERIA_RANGE_ = 0x7FFFFFFF
 } nrkTerminationCriteria;
 
+/**
+ * Variance estimator of nrkImageIntensityStats_v2: unbiased (divides by n (n - 1)) or biased
+ * (n^2).
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_UNBIASED_VARIANCE_ESTIMATOR = 0,
     NORLAK_BIASED_VARIANCE_ESTIMATOR = 1,
     NORLAK_VARIANCE_ESTIMATOR_RANGE_ = 0x7FFFFFFF
 } nrkVarianceEstimator;
 
+/** Symmetry of a filter kernel. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_KERNEL_GENERAL = 0,
     NORLAK_KERNEL_X_SYMM = 1,
@@ -179,6 +226,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_KERNEL_SYMMETRY_RANGE_ = 0x7FFFFFFF
 } nrkKernelSymmetry;
 
+/** The part of an image a filter writes: all, the border or the interior. */
 typedef enum NRK_ENUM_BASE {
     NORLAK_FILTER_ALL = 0,
     NORLAK_FILTER_BORDER = 1,
@@ -186,11 +234,19 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_FILTER_REGION_RANGE_ = 0x7FFFFFFF
 } nrkFilterRegion;
 
+/** One level of an image pyramid: its buffer and size in pixels; rows are packed. */
 typedef struct { void* ptr; uint32_t width; uint32_t height; } nrkPyramidLevel;
+/** One level of an image pyramid: its buffer, size in pixels and stride in bytes. */
 typedef struct { void* ptr; uint32_t width; uint32_t height; uint32_t stride; } nrkPyramidLevel_v2;
 
+/** A point (x, y). */
 typedef struct { float32_t x; float32_t y; } nrkPoint2D;
+/** A line segment from start to end. */
 typedef struct { nrkPoint2D start; nrkPoint2D end; } nrkLine;
+/**
+ * A detected line segment: its end points, unit normal, number of points, first index of its
+ * points in the point buffer and the sum of their gradient magnitudes.
+ */
 typedef struct {
     nrkPoint2D start;
     nrkPoint2D end;
@@ -199,7 +255,9 @@ typedef struct {
     uint32_t pointsStartIndex;
     float32_t sumMag;
 } nrkLineSegment;
+/** A circle: centre (x, y) and radius, in pixels. */
 typedef struct { int32_t x; int32_t y; int32_t radius; } nrkCircle;
+/** A region found by a flood fill: its area in pixels, average value and bounding rectangle. */
 typedef struct {
     uint32_t area;
     uint32_t avgValue;
@@ -209,8 +267,10 @@ typedef struct {
     uint32_t rectHeight;
 } nrkConnectedComponent;
 
-/* Point pairs for the model estimators; strides count floats between points,
- * and only the pairs listed in indices are read. */
+/**
+ * Point pairs for the model estimators: from and to hold points (2 or 3 floats each, fromStride
+ * and toStride floats apart), and only the numIndices pairs listed in indices are read.
+ */
 typedef struct {
     const float32_t* from;
     const float32_t* to;
@@ -221,18 +281,31 @@ typedef struct {
     uint32_t numIndices;
 } nrkCorrespondences;
 
+/** Termination of an iteration: at most max_iter steps, or a step below epsilon. */
 typedef struct { int32_t max_iter; float32_t epsilon; } nrkTermCriteria;
+/** A rectangle: top-left corner (x, y) and size in pixels. */
 typedef struct { int32_t x; int32_t y; uint32_t width; uint32_t height; } nrkRectangleInt;
+/**
+ * An oriented box: centre (x, y), size (columns across, rows along the main axis) and angle in
+ * degrees.
+ */
 typedef struct { int32_t x; int32_t y; int32_t columns; int32_t rows; int32_t orientation; } nrkBox2D;
 
+/** Spatial moments m00 .. m03, central moments mu20 .. mu03, and 1/sqrt(m00) (0 when m00 is 0). */
 typedef struct {
     float32_t m00, m10, m01, m20, m11, m02, m30, m21, m12, m03;
     float32_t mu20, mu11, mu02, mu30, mu21, mu12, mu03;
     float32_t inv_sqrt_m00;
 } nrkMoments;
 
+/** A node of a KD-tree: split value and dimension, and its children. */
 typedef struct { float32_t divVal; int32_t divFeat; int32_t childLeft; int32_t childRight; } nrkKDTreeNodef32;
+/** A pending branch of a KD-tree query: its lower distance bound and node. */
 typedef struct { float32_t minDistSq; int32_t topNode; } nrkKDTreeBranchf32;
+/**
+ * A KD-tree of 36-element signed 8-bit vectors, made by nrkKDTreeCreate36s8f32 and freed by
+ * nrkKDTreeDestroy36s8f32; its fields belong to the library.
+ */
 typedef struct {
     const int8_t* dataset;
     const float32_t* invLen;
@@ -249,6 +322,10 @@ typedef struct {
     int32_t numNNs;
 } nrkKDTreeDatas8f32;
 
+/**
+ * A code word of the code-book background model: a list link, the time of its last update, how
+ * long it went stale, its value box (min, max) and learning box per channel.
+ */
 typedef struct nrkBGCodeWord {
     struct nrkBGCodeWord* next;
     int32_t tLastUpdate;
@@ -259,6 +336,10 @@ typedef struct nrkBGCodeWord {
     uint8_t learnHigh[3];
 } nrkBGCodeWord;
 
+/**
+ * One 8x8x8 block of nrkDepthFusion8x8x8xNs16: flags, the truncation ramp, the block origin p0 and
+ * the steps dX, dY, dZ between voxels, and the index of its volume.
+ */
 typedef struct {
     uint32_t flags;
     float32_t ramp;
@@ -271,634 +352,6896 @@ typedef struct {
 
 NRK_EXTERN_C_BEGIN
 
-/* ---- runtime ---- */
+/** @name Runtime */
+/** @{ */
+/**
+ * @brief Selects the implementations the entry points call from now on.
+ *
+ * Before the first call every entry point runs its C implementation. NORLAK_OP_CPU_PERFORMANCE
+ * selects the NEON implementation wherever one is built; so do NORLAK_OP_LOW_POWER,
+ * NORLAK_OP_PERFORMANCE and NORLAK_OP_CPU_OFFLOAD, which add DSP or GPU back ends where the machine
+ * has them. When the probe finds neither (or the chip is known to be CPU-only), every mode other
+ * than 0x80000000 | NORLAK_UNIT_ARM becomes NORLAK_OP_CPU_PERFORMANCE, with a "norlak_lib_log"
+ * record. A mode with the top bit set names a processing unit of norlak_.h in its low bits:
+ * NORLAK_UNIT_ARM keeps C. Values from 4 up without the top bit keep C. Every call drops the
+ * per-function choices made with nrkSetFunctionApiToCore. Serialised by a lock.
+ * @return 0.
+ */
 NRK_API int nrkSetOperationMode(nrkOperationMode mode);
+/**
+ * @brief Releases what the library holds for the DSP and GPU back ends.
+ *
+ * On this build there is nothing to release; the selected implementations stay as they are.
+ */
 NRK_API void nrkCleanUp(void);
+/**
+ * @brief Writes the package version of the library (the project version, "1.7.1" for this release)
+ *   into version as a NUL-terminated string.
+ *
+ * version holds len bytes. A buffer too short for the whole string (len below its length plus one,
+ * 6 for "1.7.1") gets len zero bytes instead; a null version writes nothing.
+ */
 NRK_API void nrkGetVersion(char* version, unsigned int len);
 
-/* ---- memory service ---- */
+/** @} */
+
+/** @name Memory service */
+/** @{ */
+/**
+ * @brief Starts the memory service; nothing to do here, kept for callers that pair it with
+ *   nrkMemDeInit.
+ */
 NRK_API void nrkMemInit(void);
+/**
+ * @brief Stops the memory service; nothing to do here.
+ */
 NRK_API void nrkMemDeInit(void);
-/* A block of at least nBytes whose address is a multiple of alignment (at
- * least 16), or NULL. */
+/**
+ * @brief Allocates a block of at least nBytes (1 when nBytes is 0) from the C heap.
+ *
+ * The address is a multiple of alignment rounded up to a power of two, and of 16 at least. Release
+ * it with nrkMemFree.
+ * @return the block, or NULL when the heap cannot give it or alignment is above 2^20.
+ */
 NRK_API void* nrkMemAlloc(uint32_t nBytes, uint32_t alignment);
+/**
+ * @brief Releases a block from nrkMemAlloc; NULL does nothing.
+ */
 NRK_API void nrkMemFree(void* ptr);
+/**
+ * @brief Reads the heap statistics: the bytes counted as allocated and as freed.
+ *
+ * A null pointer is skipped. The counters only count what the library reports to them; they do not
+ * track nrkMemAlloc.
+ */
 NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
 
-/* ---- geometry, camera models and linear algebra ---- */
+/** @} */
+
+/** @name Geometry, camera models and linear algebra */
+/** @{ */
+/**
+ * @brief Least-squares affine transform (3x3, last row 0 0 1) mapping the from points of the listed
+ *   pairs to the to points, from the 6x6 normal equations solved by Cholesky; a refused solve
+ *   (non-positive or NaN pivot, badly conditioned) leaves [0 0 0; 0 0 0; 0 0 1]. Nothing is written
+ *   for fewer than 3 listed pairs.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `corrs`, `affine`, `corrs->from`, `corrs->to`, `corrs->indices`.
+ */
 NRK_API void nrkGeomAffineFitf32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT affine);
+/**
+ * @brief Inlier test of an affine transform: lists the indices of the pairs whose squared
+ *   reprojection error is below maxsqerr in inliers and their number in *numinliers.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
+ *   non-null `corrs`, `affine`, `inliers`, `numinliers`, `corrs->from`, `corrs->to`,
+ *   `corrs->indices`.
+ */
 NRK_API int32_t nrkGeomAffineEvaluatef32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT affine, float32_t maxsqerr, uint16_t* NRK_RESTRICT inliers, int32_t* numinliers);
+/**
+ * @brief Least-squares homography (3x3, h8 = 1) mapping the from points of the listed pairs to the
+ *   to points: the 8x8 normal equations solved in float by Cholesky, or in double precision
+ *   (Hartley-normalised) when the float solve is refused. Nothing is written for fewer than 4
+ *   listed pairs; a failed fit writes nine zeros.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `corrs`, `homography`, `corrs->from`, `corrs->to`, `corrs->indices`; `corrs->fromStride > 1`;
+ * `corrs->toStride > 1`.
+ */
 NRK_API void nrkGeomHomographyFitf32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT homography);
+/**
+ * @brief Inlier test of a homography: lists the indices of the pairs whose squared reprojection
+ *   error is below maxsqerr in inliers and their number in *numinliers.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
+ *   non-null `corrs`, `homography`, `corrs->from`, `corrs->to`, `corrs->indices`, `inliers`,
+ *   `numinliers`; `maxsqerr >= 0.0f`.
+ */
 NRK_API int32_t nrkGeomHomographyEvaluatef32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT homography, float32_t maxsqerr, uint16_t* NRK_RESTRICT inliers, int32_t* numinliers);
+/**
+ * @brief Inlier test of a homography: lists the indices of the pairs whose squared reprojection
+ *   error is below maxsqerr in inliers, their errors in errinliers and their number in *numinliers.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
+ *   non-null `corrs`, `homography`, `corrs->from`, `corrs->to`, `corrs->indices`, `inliers`,
+ *   `errinliers`, `numinliers`; `maxsqerr >= 0.0f`.
+ */
 NRK_API int32_t nrkGeomHomographyEvaluatef32_v2(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT homography, float32_t maxsqerr, uint16_t* NRK_RESTRICT inliers, float32_t* NRK_RESTRICT errinliers, int32_t* numinliers);
+/**
+ * @brief Homography fit of the listed pairs: mode 0 the float fit (with its double-precision
+ *   fallback), mode 1 the double-precision fit.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for another mode; NORLAK_EFAIL, nine zeros written, when
+ *   the fit fails; NORLAK_EBADPARAM, nothing written, unless: non-null `corr`, `homography`,
+ *   `corr->from`, `corr->to`, `corr->indices`; `corr->numIndices > 3`; `corr->fromStride > 1`;
+ *   `corr->toStride > 1`.
+ */
 NRK_API nrkStatus nrkGeomHomographyFitf32_v2(const nrkCorrespondences* NRK_RESTRICT corr, float32_t* NRK_RESTRICT homography, uint32_t mode);
+/**
+ * @brief Robust (RANSAC) homography fit of the listed pairs: repeatable random samples of four
+ *   pairs (at most 2000 trials, fewer as the consensus grows, confidence 0.995), inliers within
+ *   reprojThreshold in the to coordinates, the largest consensus refitted by the float fit.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a threshold that is not positive (or a mode other
+ *   than 0 and 1); NORLAK_EFAIL, nine zeros written, for fewer than four inliers or a failed refit;
+ *   NORLAK_ENORES when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `corr`, `homography`, `corr->from`, `corr->to`, `corr->indices`;
+ *   `corr->numIndices > 3`.
+ */
 NRK_API nrkStatus nrkGeomHomographyRobustFitf32(const nrkCorrespondences* NRK_RESTRICT corr, float32_t* NRK_RESTRICT homography, float32_t reprojThreshold);
+/**
+ * @brief Robust (RANSAC) homography fit of the listed pairs as nrkGeomHomographyRobustFitf32, the
+ *   consensus refitted by the float fit (mode 0) or the double-precision fit (mode 1).
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a threshold that is not positive (or a mode other
+ *   than 0 and 1); NORLAK_EFAIL, nine zeros written, for fewer than four inliers or a failed refit;
+ *   NORLAK_ENORES when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `corr`, `homography`, `corr->from`, `corr->to`, `corr->indices`;
+ *   `corr->numIndices > 3`.
+ */
 NRK_API nrkStatus nrkGeomHomographyRobustFitf32_v2(const nrkCorrespondences* NRK_RESTRICT corr, float32_t* NRK_RESTRICT homography, float32_t reprojThreshold, uint32_t mode);
+/**
+ * @brief Inverts the 2x3 affine transform M (row-major) into invAffineMat; a singular matrix gives
+ *   zero upper rows.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `M`, `invAffineMat`.
+ */
 NRK_API nrkStatus nrkInvertAffineTransformf32(const float32_t* NRK_RESTRICT M, float32_t* NRK_RESTRICT invAffineMat);
+/**
+ * @brief Perspective transform (3x3, row-major, h8 = 1) mapping the four (x, y) points of src1 to
+ *   those of src2, solved in double with partial pivoting; degenerate points (three collinear,
+ *   coincident) or a non-finite result give nine zeros.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `transformCoefficient`.
+ */
 NRK_API void nrkGetPerspectiveTransformf32(const float32_t* src1, const float32_t* src2, float32_t* transformCoefficient);
+/**
+ * @brief Three-point absolute pose: from three listed pairs of world points and normalised image
+ *   points, the real roots of the quartic give up to four poses (3x4 each, written one after
+ *   another to pose) and their number to *numPoses. Coincident or collinear world points give no
+ *   pose.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `pose`, `numPoses`.
+ */
 NRK_API void nrkGeom3PointPoseEstimatef32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* pose, int32_t* numPoses);
+/**
+ * @brief Robust Gauss-Newton refinement of a 3x4 pose from the listed 3-D to normalised 2-D
+ *   correspondences: from initpose, at most maxIterations steps, stopping after minIterations once
+ *   a step improves the error by 5 % or less (stopCriteria is not read) or a step cannot be solved;
+ *   the best pose found goes to refinedpose.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return the error of the best pose (the root mean square of the per-pair variances); -1 for 5
+ *   listed pairs or fewer or when scratch memory cannot be had; -1.0, nothing computed, unless:
+ *   non-null `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `initpose`, `refinedpose`.
+ */
 NRK_API float32_t nrkGeomPoseRefineGNf32(const nrkCorrespondences* NRK_RESTRICT corrs, int16_t minIterations, int16_t maxIterations, float32_t stopCriteria, float32_t* initpose, float32_t* refinedpose);
+/**
+ * @brief One robust Gauss-Newton step from numpts projected points, reprojection errors, inverse
+ *   depths and variances (as nrkGeomPoseEvaluateErrorf32 writes them): the increment pose (3x4) is
+ *   written to pose; it does not update a pose (nrkGeomPoseOptimizeGNf32 does).
+ *
+ * @return 0 when the increment was written; 1, nothing written, when the normal equations cannot be
+ *   solved or the increment is not finite; -1, nothing computed, unless: non-null `projected`,
+ *   `reprojErr`, `invz`, `reprojVariance`, `pose`.
+ */
 NRK_API int32_t nrkGeomPoseUpdatef32(const float32_t* NRK_RESTRICT projected, const float32_t* NRK_RESTRICT reprojErr, const float32_t* NRK_RESTRICT invz, const float32_t* NRK_RESTRICT reprojVariance, uint32_t numpts, float32_t* NRK_RESTRICT pose);
+/**
+ * @brief One robust Gauss-Newton step applied to a 3x4 pose in place (pose = increment x pose) from
+ *   numpts projected points, reprojection errors, inverse depths and variances.
+ *
+ * @return 0 when the pose was updated; 1, pose untouched, when the step cannot be solved or is not
+ *   finite; -1, nothing computed, unless: non-null `projected`, `reprojErr`, `invz`,
+ *   `reprojVariance`, `pose`.
+ */
 NRK_API int32_t nrkGeomPoseOptimizeGNf32(const float32_t* NRK_RESTRICT projected, const float32_t* NRK_RESTRICT reprojErr, const float32_t* NRK_RESTRICT invz, const float32_t* NRK_RESTRICT reprojVariance, uint32_t numpts, float32_t* NRK_RESTRICT pose);
+/**
+ * @brief Projects the listed 3-D points through a 3x4 pose and writes, per pair k of n, the
+ *   projected point (projected[k], projected[n + k]), the reprojection error (reprojErr[k],
+ *   reprojErr[n + k]), the inverse depth and the squared error (reprojVariance).
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return the root mean square of the squared errors (0 for no listed pair); -1.0, nothing
+ *   computed, unless: non-null `corrs`, `pose`, `projected`, `reprojErr`, `invz`, `reprojVariance`,
+ *   `corrs->from`, `corrs->to`, `corrs->indices`.
+ */
 NRK_API float32_t nrkGeomPoseEvaluateErrorf32(const nrkCorrespondences* NRK_RESTRICT corrs, const float32_t* NRK_RESTRICT pose, float32_t* NRK_RESTRICT projected, float32_t* NRK_RESTRICT reprojErr, float32_t* NRK_RESTRICT invz, float32_t* NRK_RESTRICT reprojVariance);
+/**
+ * @brief Inlier test of a 3x4 pose: lists the indices of the pairs whose squared reprojection error
+ *   is below maxSquErr in inliers and their number in *numInliers.
+ *
+ * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
+ * count floats).
+ * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
+ *   non-null `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `inliers`, `numInliers`,
+ *   `pose`.
+ */
 NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT corrs, const float32_t* pose, float32_t maxSquErr, uint16_t* NRK_RESTRICT inliers, uint32_t* numInliers);
+/**
+ * @brief Point-to-plane ICP residuals of numPoints reference points against a 16-bit depth image in
+ *   millimetres: each point (6 floats: point, normal) is moved by refPose (3x4) and projected
+ *   through camera (fx, fy, cx, cy, 1/fx, 1/fy); the squared distance to the measured point, the
+ *   error along the moved normal and a 6-element Jacobian row are written per point. A point behind
+ *   the camera, projecting outside the image or onto a depth of 0 gets sqDists = sqDistThreshold +
+ *   1, its error and Jacobian left as they are.
+ *
+ * A zero stride stands for `depthStride` = `depthWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `depthData`,
+ *   `refPointsNormals`, `refPose`, `camera`, `sqDists`, `errors`, `jacobian`; `depthWidth > 0`;
+ *   `depthHeight > 0`; `numPoints > 0`; `depthStride >= depthWidth * 2`.
+ */
 NRK_API nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT refPointsNormals, uint32_t numPoints, const float32_t* NRK_RESTRICT refPose, const float32_t* NRK_RESTRICT camera, float32_t sqDistThreshold, float32_t* NRK_RESTRICT sqDists, float32_t* NRK_RESTRICT errors, float32_t* NRK_RESTRICT jacobian);
+/**
+ * @brief Undistorts one device point (u, v) to normalised camera coordinates (x, y) with the
+ *   pinhole model with radial (k1, k2) and tangential (p1, p2) distortion: two fixed-point steps.
+ *
+ * cameraCalibration is [1/fx, 1/fy, cx, cy, k1, k2, p1, p2].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cameraCalibration`, `xyDevice`, `xyCamera`.
+ */
 NRK_API void nrkGeomUndistortPoint2x1f32(const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyDevice, float32_t* NRK_RESTRICT xyCamera);
+/**
+ * @brief Undistorts xySize device points as nrkGeomUndistortPoint2x1f32 does; points lie srcStride
+ *   and dstStride bytes apart (a zero stride reuses one point).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cameraCalibration`, `xyDevice`, `xyCamera`.
+ */
 NRK_API void nrkGeomUndistortPoint2xNf32(const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyDevice, uint32_t srcStride, uint32_t xySize, float32_t* NRK_RESTRICT xyCamera, uint32_t dstStride);
+/**
+ * @brief Distorts one normalised camera point (x, y) to device coordinates (u, v) with the pinhole
+ *   model with radial (k1, k2) and tangential (p1, p2) distortion.
+ *
+ * cameraCalibration is [fx, fy, cx, cy, k1, k2, p1, p2].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cameraCalibration`, `xyDevice`, `xyCamera`.
+ */
 NRK_API void nrkGeomDistortPoint2x1f32(const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyCamera, float32_t* NRK_RESTRICT xyDevice);
+/**
+ * @brief Distorts xySize normalised points as nrkGeomDistortPoint2x1f32 does; points lie srcStride
+ *   and dstStride bytes apart (a zero stride reuses one point).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cameraCalibration`, `xyDevice`, `xyCamera`.
+ */
 NRK_API void nrkGeomDistortPoint2xNf32(const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyCamera, uint32_t srcStride, uint32_t xySize, float32_t* NRK_RESTRICT xyDevice, uint32_t dstStride);
+/**
+ * @brief Projects one 3-D point xyz through a 3x4 pose to normalised coordinates (xyCamera) and,
+ *   with distortion, to device coordinates (xyDevice); cameraCalibration is [fx, fy, cx, cy, k1,
+ *   k2, p1, p2].
+ *
+ * @return 1 when the point lies in front of the camera (z > 0), 0 otherwise; 0, nothing computed,
+ *   unless: non-null `pose`, `cameraCalibration`, `xyz`, `xyCamera`, `xyDevice`.
+ */
 NRK_API int32_t nrkGeomProjectPoint3x1f32(const float32_t* NRK_RESTRICT pose, const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyz, float32_t* NRK_RESTRICT xyCamera, float32_t* NRK_RESTRICT xyDevice);
+/**
+ * @brief Projects xyzSize 3-D points through a 3x4 pose as nrkGeomProjectPoint3x1f32 does; points
+ *   lie srcStride and dstStride bytes apart; inFront receives one flag per point.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `pose`, `cameraCalibration`, `xyz`, `xyDevice`, `xyCamera`, `inFront`.
+ */
 NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyz, uint32_t srcStride, uint32_t xyzSize, float32_t* NRK_RESTRICT xyCamera, float32_t* NRK_RESTRICT xyDevice, uint32_t dstStride, uint32_t* inFront);
+/**
+ * @brief Fuses a float depth image into numBlocks 8x8x8 voxel blocks of a truncated signed-distance
+ *   volume: each voxel of block k (configs[k]: origin, axes, ramp, volume index) is projected
+ *   through cameraCalibration and its distance and weight (capped at maxWeight) are updated in
+ *   volumes (int16, volumeStride between volumes). Voxels that cannot be measured are left as they
+ *   are.
+ *
+ * A zero volumeStride means 2552.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `configs`, `volumes`,
+ *   `depthData`, `cameraCalibration`; `depthWidth > 0`; `depthHeight > 0`; `volumeStride >= 2552`;
+ *   `depthStride >= depthWidth * 4`; `maxWeight <= 127`.
+ */
 NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_RESTRICT configs, int16_t* NRK_RESTRICT volumes, uint32_t numBlocks, uint32_t volumeStride, const float32_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT cameraCalibration, int16_t maxWeight);
+/**
+ * @brief Undistorts a float disparity image with per-pixel and image distortion terms and, when
+ *   convertDepth is non-zero, converts it to depth with depthParam; a pixel whose mask byte is 0
+ *   gives 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `maskStride` = `srcWidth`,
+ * `pixelDistortionStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mask`,
+ *   `pixelDistortion`, `imageDistortion`, `depthParam`, `dst`; `srcWidth > 0`; `srcHeight > 0`;
+ *   `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`;
+ *   `pixelDistortionStride >= srcWidth * 4`; `maskStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride, const float32_t* NRK_RESTRICT pixelDistortion, uint32_t pixelDistortionStride, uint32_t convertDepth, const float32_t* NRK_RESTRICT imageDistortion, const float32_t* NRK_RESTRICT depthParam, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Registers a float depth image into the colour camera: each pixel is back-projected with
+ *   Kdinv, moved by Rd2c, Td2c and projected with Kc; dst holds the nearest depth that lands on
+ *   each target pixel and -10000 where no point lands.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`,
+ *   `Rd2c`, `Td2c`, `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
+ *   `dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, const float32_t* NRK_RESTRICT Kc, const float32_t* NRK_RESTRICT Rd2c, const float32_t* NRK_RESTRICT Td2c, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Back-projects a float depth image with the inverse intrinsics Kdinv into a point cloud:
+ *   three floats (X, Y, Z) per pixel.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 12` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`,
+ *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
+ *   `dstStride >= srcWidth * 12`.
+ */
 NRK_API nrkStatus nrkConvertDepthImageToPointCloudf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Least-squares solution x of A x = b for a numRows x numCols matrix A (row-major) through
+ *   the singular value decomposition, singular values at or below 1.2e-6 times their sum dropped.
+ *   When scratch memory cannot be had x is not written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `b`, `x`; non-zero `numRows`, `numCols`; `numRows >= numCols`; `numCols > 0`.
+ */
 NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32_t numRows, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT x);
+/**
+ * @brief Singular value decomposition A = U diag(w) Vt of an m x n float matrix (row-major) by
+ *   one-sided Jacobi rotations; singular values in decreasing order. tmpU and tmpV are scratch
+ *   buffers.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `w`, `U`, `Vt`, `tmpU`, `tmpV`; `m > 0`; `n > 0`.
+ */
 NRK_API void nrkSVDf32(const float32_t* NRK_RESTRICT A, uint32_t m, uint32_t n, float32_t* NRK_RESTRICT w, float32_t* NRK_RESTRICT U, float32_t* NRK_RESTRICT Vt, float32_t* tmpU, float32_t* tmpV);
+/**
+ * @brief Solves A x = b for a symmetric positive-definite N x N matrix by Cholesky factorisation A
+ *   = R^T R, read from the diagonal and the strict upper triangle (the factor replaces them; the
+ *   lower triangle is not touched). diag receives the reciprocals of the factor's diagonal. A
+ *   system whose diagonal entries lie too far apart (conditioning guard) is refused like a bad
+ *   pivot.
+ *
+ * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; -1, nothing computed,
+ *   unless: non-null `A`, `b`, `diag`, `x`.
+ */
 NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT diag, uint32_t N, float32_t* NRK_RESTRICT x);
+/**
+ * @brief Solves A x = b for a symmetric N x N matrix by the factorisation A = L D L^T, read from
+ *   the diagonal and the strict lower triangle (the factor replaces them; the upper triangle is not
+ *   touched); diag is work space and ends as D^-1 L^-1 b.
+ *
+ * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; 0, nothing computed,
+ *   unless: non-null `A`, `b`, `diag`, `x`.
+ */
 NRK_API int32_t nrkSolveLDLf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT diag, uint32_t N, float32_t* NRK_RESTRICT x);
+/**
+ * @brief Solves A x = b for an N x N matrix (N at most 256) by LU factorisation with partial
+ *   pivoting; A is overwritten, pivot receives the row order, b is restored before success.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, b and x untouched, for a zero or NaN pivot;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `A`, `b`, `pivot`, `x`; `N > 0`;
+ *   `N <= 256`.
+ */
 NRK_API nrkStatus nrkSolveLUf32(float32_t* NRK_RESTRICT A, float32_t* NRK_RESTRICT b, uint32_t N, uint8_t* NRK_RESTRICT pivot, float32_t* NRK_RESTRICT x);
+/**
+ * @brief Bounding rectangle of numPoints (x, y) uint32 points: top-left corner and inclusive width
+ *   and height (maxX - minX + 1, saturating at 2^32 - 1); no point gives an all-zero rectangle.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `xy`, `rectTopLeftX`, `rectTopLeftY`, `rectWidth`, `rectHeight`.
+ */
 NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numPoints, uint32_t* rectTopLeftX, uint32_t* rectTopLeftY, uint32_t* rectWidth, uint32_t* rectHeight);
 
-/* ---- segmentation, contours and background models ---- */
+/** @} */
+
+/** @name Segmentation, contours and background models */
+/** @{ */
+/**
+ * @brief Creates a handle for 4-connected fixed-point MSER detection on width x height images (both
+ *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
+ *   maxVariation and minDiversity are the MSER parameters.
+ *
+ * @return 1; 0 when the sizes are refused or memory cannot be had; 0, nothing computed, unless:
+ *   non-null `mserHandle`.
+ */
 NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
+/**
+ * @brief Creates a handle for 8-connected fixed-point MSER detection on width x height images (both
+ *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
+ *   maxVariation and minDiversity are the MSER parameters.
+ *
+ * @return 1; 0 when the sizes are refused or memory cannot be had; 0, nothing computed, unless:
+ *   non-null `mserHandle`.
+ */
 NRK_API int32_t nrkMserNN8Init(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
+/**
+ * @brief Frees an MSER handle.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `mserHandle`.
+ */
 NRK_API void nrkMserRelease(void* mserHandle);
+/**
+ * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
+ *   least), dark and bright: up to maxContours regions; their number goes to *numContours, the
+ *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
+ *   after another, to pointsArray (pointsArraySize entries).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `mserHandle`, `srcPtr`, `numContours`, `numPointsInContour`, `pointsArray`.
+ */
 NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint32_t* NRK_RESTRICT pointsArray);
+/**
+ * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
+ *   least), dark and bright: up to maxContours regions; their number goes to *numContours, the
+ *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
+ *   after another, to pointsArray (pointsArraySize entries).
+ *
+ * Also per region: its variation (x 10000), polarity, node id and node counter.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `mserHandle`, `srcPtr`, `numContours`, `numPointsInContour`, `pointsArray`, `contourVariation`,
+ * `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ */
 NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t* NRK_RESTRICT pointsArray, uint32_t pointsArraySize, uint32_t* NRK_RESTRICT contourVariation, int32_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
+/**
+ * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
+ *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
+ *   bounding boxes to recArray (4 uint16 values each), the point count of each to
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
+ *   entries).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
+ *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
+ *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
+ */
 NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
+/**
+ * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
+ *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
+ *   bounding boxes to recArray (4 uint16 values each), the point count of each to
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
+ *   entries).
+ *
+ * Also per region: its variation (x 10000), polarity, node id and node counter.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
+ *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
+ *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
+ *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ */
 NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
+/**
+ * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
+ *   least), dark and bright with shared paths: regions nested in one another share their points in
+ *   pathArray, each region starting at staPointsInPath; also bounding boxes, point counts,
+ *   variation, polarity, node id and node counter per region.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
+ *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
+ *   `numContours`, `recArray`, `staPointsInPath`, `numPointsInContour`, `pathArray`,
+ *   `contourVariation`, `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ */
 NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT staPointsInPath, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pathArraySize, uint16_t* NRK_RESTRICT pathArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
+/**
+ * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
+ *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
+ *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
+ *   (pointsArraySize entries).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
+ *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
+ *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
+ */
 NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
+/**
+ * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
+ *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
+ *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
+ *   (pointsArraySize entries).
+ *
+ * Also per region: its variation (x 10000), polarity, node id and node counter.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
+ *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
+ *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
+ *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ */
 NRK_API int32_t nrkMserExtNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
+/**
+ * @brief Creates a contour handle for images whose rows are srcStride bytes apart (free it with
+ *   nrkFindContoursDelete).
+ *
+ * @return the handle; NULL for a zero stride or when memory cannot be had.
+ */
 NRK_API void* nrkFindContoursAllocate(uint32_t srcStride);
+/**
+ * @brief Frees a contour handle.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `contourHandle`.
+ */
 NRK_API void nrkFindContoursDelete(void* contourHandle);
+/**
+ * @brief Outer contours only. Traces the contours of a binary 8-bit image by border following; the
+ *   image is used as the label plane and overwritten. numContourPoints receives the point count of
+ *   each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y)
+ *   pairs) for each, *numContours their number (up to maxNumContours). A handle made for another
+ *   stride is refused (logged, numContours 0). hierarchy receives (next, previous, first child,
+ *   parent) per contour.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `hierarchy`,
+ * `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
+/**
+ * @brief All contours without hierarchy. Traces the contours of a binary 8-bit image by border
+ *   following; the image is used as the label plane and overwritten. numContourPoints receives the
+ *   point count of each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize
+ *   uint32, (x, y) pairs) for each, *numContours their number (up to maxNumContours). A handle made
+ *   for another stride is refused (logged, numContours 0).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `contourHandle`;
+ * non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, void* contourHandle);
+/**
+ * @brief All contours in a two-level hierarchy (outer borders, and holes as their children; at most
+ *   126 contours). Traces the contours of a binary 8-bit image by border following; the image is
+ *   used as the label plane and overwritten. numContourPoints receives the point count of each
+ *   contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y) pairs)
+ *   for each, *numContours their number (up to maxNumContours). A handle made for another stride is
+ *   refused (logged, numContours 0). holeFlag marks holes; hierarchy receives (next, previous,
+ *   first child, parent) per contour.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
+ * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `maxNumContours <= 126`.
+ */
 NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
+/**
+ * @brief All contours with their full nesting (at most 126 contours). Traces the contours of a
+ *   binary 8-bit image by border following; the image is used as the label plane and overwritten.
+ *   numContourPoints receives the point count of each contour, contourStartPoints a pointer into
+ *   pointBuffer (pointBufferSize uint32, (x, y) pairs) for each, *numContours their number (up to
+ *   maxNumContours). A handle made for another stride is refused (logged, numContours 0). holeFlag
+ *   marks holes; hierarchy receives (next, previous, first child, parent) per contour.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
+ * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `maxNumContours <= 126`.
+ */
 NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
+/**
+ * @brief Draws the contours of a traced set (as the contour finders list them) into a one-channel
+ *   8-bit image, walking the top-level chain of hierarchy from contour 0 with each subtree:
+ *   one-pixel outlines in color when thickness is non-zero, or, when it is 0, the even-odd fill of
+ *   each contour with its descendants, holes in hole_color. max_level is not read and a NULL
+ *   hierarchy draws nothing; only pixels inside the image are written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t color, uint8_t hole_color);
+/**
+ * @brief Draws the contours of a traced set (as the contour finders list them) into an interleaved
+ *   RGB888 image, walking the top-level chain of hierarchy from contour 0 with each subtree:
+ *   one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, or, when it is 0,
+ *   the even-odd fill of each contour with its descendants, holes in the hole colour. max_level is
+ *   not read and a NULL hierarchy draws nothing; only pixels inside the image are written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth*3`.
+ */
 NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
+/**
+ * @brief Draws the contours of a traced set (as the contour finders list them) into a planar RGB
+ *   image, walking the top-level chain of hierarchy from contour 0 with each subtree: one-pixel
+ *   outlines in (colorR, colorG, colorB) when thickness is non-zero, or, when it is 0, the even-odd
+ *   fill of each contour with its descendants, holes in the hole colour. max_level is not read and
+ *   a NULL hierarchy draws nothing; only pixels inside the image are written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
+/**
+ * @brief Cleans a binary foreground mask in place: traces its outer borders, clears the image and
+ *   redraws, filled with 255, the outer contours of at least perimScale points. Polygonal is not
+ *   read; on any failure the image is left unchanged.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`, `srcStride`; `srcStride >=srcWidth`.
+ */
 NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t Polygonal, uint32_t perimScale);
+/**
+ * @brief Fills the convex polygon of nPts (x, y) uint32 vertices with color (nChannel bytes) in an
+ *   image of nChannel-byte pixels; outline and spans are clipped to the image.
+ *
+ * A zero stride stands for `dstStride` = `dstWidth * nChannel` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `polygon`, `color`, `dst`; non-zero `dstWidth`, `dstHeight`; `dstStride >= dstWidth * nChannel`.
+ */
 NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT polygon, uint32_t nChannel, const uint8_t* NRK_RESTRICT color, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief Tests the point (px, py) against the polygon of nPts (x, y) vertices: *resultFlag is 1
+ *   inside, -1 outside, 0 on an edge; *distance, when distance is not NULL, the distance to the
+ *   nearest edge.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `polygonContour`, `resultFlag`.
+ */
 NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT polygonContour, uint32_t px, uint32_t py, float32_t* distance, int16_t* resultFlag);
+/**
+ * @brief Convex hull of a simple polygon of nPtsContour (x, y) uint32 points by Melkman's deque:
+ *   the hull vertices go to convexHull and their number to *nPtsHull; tmpBuff is the work area.
+ *   Fewer than three vertices (after collinear runs are pruned) give *nPtsHull = 0 with the hull
+ *   untouched.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `polygonContour`, `convexHull`, `nPtsHull`, `tmpBuff`.
+ */
 NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t nPtsContour, uint32_t* NRK_RESTRICT convexHull, uint32_t* nPtsHull, uint32_t* NRK_RESTRICT tmpBuff);
+/**
+ * @brief Scan-line flood fill from the seed (xBegin, yBegin) over the pixels of src equal to the
+ *   seed's, 4- or 8-connected (connectivity), writing newVal into dst where dst is still 0; cc,
+ *   when not NULL, receives the area, mean value and bounding rectangle of the region. newVal 0 and
+ *   a seed outside the image are refused (logged, nothing written).
+ *
+ * lineBuffer holds the run queue (2 x max(srcWidth, srcHeight) runs); when more are pending it
+ * moves to scratch memory, and without it the region is filled in part (logged).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`, `lineBuffer`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth`; `xBegin < srcWidth`; `yBegin < srcHeight`.
+ */
 NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* cc, uint8_t connectivity, void* lineBuffer);
+/**
+ * @brief Scan-line flood fill from the seed (xBegin, yBegin) over the pixels of src equal to the
+ *   seed's, 4- or 8-connected (connectivity), writing newVal into dst where dst is still 0; cc,
+ *   when not NULL, receives the area, mean value and bounding rectangle of the region. newVal 0 and
+ *   a seed outside the image are refused.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for newVal 0 or a seed outside the
+ *   image; NORLAK_ENORES, the region filled in part, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth > 0`;
+ *   `srcHeight > 0`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `xBegin < srcWidth`;
+ *   `yBegin < srcHeight`.
+ */
 NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* NRK_RESTRICT cc, uint8_t connectivity);
+/**
+ * @brief Unseeded split-and-merge segmentation of an 8-bit image of 1 or 3 interleaved channels:
+ *   similar neighbours (thresholdSplit) are linked, components labelled, then small or close
+ *   regions (thresholdMerge) merged until a pass removes fewer than 5 % of them. Labels from 1 go
+ *   to segLabel (uint32, segLabelStride bytes a row); data is the work area.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * numChannel`, `segLabelStride` = `srcWidth * 4`
+ * bytes.
+ * @return 0; 1, nothing written, for a side above 32767 or a channel count other than 1 and 3; 1,
+ *   nothing computed, unless: non-null `src`, `segLabel`, `data`; `srcWidth > 0`; `srcHeight > 0`;
+ *   `numChannel == 1 || numChannel == 3`; `srcStride >= srcWidth * numChannel`;
+ *   `segLabelStride >= srcWidth * 4`.
+ */
 NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t thresholdSplit, uint32_t thresholdMerge, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride, uint8_t* NRK_RESTRICT data);
+/**
+ * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: from each of
+ *   numSeed seeds ((x, y) pairs in pointVector) a region grows through 4-neighbours similar
+ *   (threshGrow) to the seed pixel (mode non-zero) or to the pixel they are reached from (mode 0);
+ *   region labels from 1 go to segLabel (uint32, segLabelStride bytes a row).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * numChannel * 2`, `segLabelStride` =
+ * `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a seed outside the image with mode
+ *   non-zero; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
+ *   `srcWidth > 0`; `srcHeight > 0`; `numChannel == 1 || numChannel == 3`;
+ *   `srcStride >= srcWidth * numChannel * 2`; `segLabelStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t threshGrow, const uint32_t* NRK_RESTRICT pointVector, uint32_t numSeed, uint8_t mode, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride);
+/**
+ * @brief Creates a code-book background model for srcWidth x srcHeight three-channel 8-bit video:
+ *   stores the model in *cbmodel (bounds cbBound 10, minMod 3, maxMod 10 per channel) and returns
+ *   the map of per-pixel code-word lists, all empty.
+ *
+ * @return the map; NULL (and *cbmodel NULL) for a zero size or when memory cannot be had; NULL,
+ *   nothing computed, unless: non-null `cbmodel`.
+ */
 NRK_API nrkBGCodeWord** nrkCreateBGCodeBookModel(uint32_t srcWidth, uint32_t srcHeight, void** NRK_RESTRICT cbmodel);
+/**
+ * @brief Frees a code-book model, its map and every code word; *cbmodel becomes NULL.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cbmodel`.
+ */
 NRK_API void nrkReleaseBGCodeBookModel(void** cbmodel);
+/**
+ * @brief Sets the bounds of a code-book model: each given triple (cbBound, minMod, maxMod, one
+ *   value per channel) is copied; a NULL pointer keeps that triple.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cbmodel`.
+ */
 NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* minMod, uint8_t* maxMod);
+/**
+ * @brief Learns one RGB888 frame into the code-book model: the model time advances by one and every
+ *   pixel whose fgMask byte is 0 (all pixels without a mask) updates the first word whose learning
+ *   box holds it, or starts a new word. *updateTime, when given, receives the model time.
+ *
+ * A map or size that is not the model's is refused (logged, nothing changed).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cbmodel`, `src`, `cbMap`; `srcStride >= srcWidth*3`.
+ */
 NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT updateTime);
+/**
+ * @brief Foreground mask of an RGB888 frame against the code-book model: fgMask is 255 where no
+ *   word's box (min - minMod .. max + maxMod) holds the pixel in every channel, 0 elsewhere;
+ *   *numFgMask, when given, counts the 255s.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cbmodel`, `src`, `fgMask`, `cbMap`; `srcStride >= srcWidth*3`.
+ */
 NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT numFgMask);
+/**
+ * @brief Drops, at pixels whose fgMask byte is 0, the code words that went without an update longer
+ *   than staleThresh; the others restart.
+ *
+ * A zero stride stands for `fgMaskStride` = `fgMaskWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `cbmodel`, `fgMask`, `cbMap`.
+ */
 NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t staleThresh, const uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskWidth, uint32_t fgMaskHeight, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap);
 
-/* ---- element-wise arithmetic and differences ---- */
+/** @} */
+
+/** @name Element-wise arithmetic and differences */
+/** @{ */
+/**
+ * @brief Saturating difference of two 8-bit images: dst = max(src1 - src2, 0).
+ *
+ * Packed images: every row is srcWidth bytes, without padding.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`.
+ */
 NRK_API void nrkImageDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Saturating difference of two 8-bit images: dst = max(src1 - src2, 0).
+ *
+ * src1 and src2 share srcStride; every row holds srcWidth bytes.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth`.
+ */
 NRK_API void nrkImageDiffu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Saturating difference of two signed 16-bit images: dst = src1 - src2 clamped to
+ *   -32768..32767.
+ *
+ * src1 and src2 share srcStride.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
+ * `dstStride >= srcWidth * 2`.
+ */
 NRK_API void nrkImageDiffs16(const int16_t* NRK_RESTRICT src1, const int16_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Difference of two float images: dst = src1 - src2 in single precision.
+ *
+ * src1 and src2 share srcStride.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkImageDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Difference of two 8-bit images as floats: dst = (float)src1 - (float)src2 (exact).
+ *
+ * src1 and src2 share srcStride.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkImageDiffu8f32(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Halved difference of two 8-bit images: dst = (src1 >> 1) - (src2 >> 1), in -127..127.
+ *
+ * src1 and src2 share srcStride.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth`.
+ */
 NRK_API void nrkImageDiffu8s8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Difference of two 8-bit images as floats: dst = (float)src1 - (float)src2 (exact), each
+ *   source with its own stride.
+ *
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
+ *   `dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkImageDiffu8f32_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, unsigned int srcWidth, unsigned int srcHeight, unsigned int src1Stride, unsigned int src2Stride, float* NRK_RESTRICT dst, unsigned int dstStride);
+/**
+ * @brief Absolute difference of two 8-bit images: dst = |src1 - src2|.
+ *
+ * src1 and src2 share srcStride.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth`.
+ */
 NRK_API void nrkAbsDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of two 8-bit images: dst = |src1 - src2|, each source with its own
+ *   stride.
+ *
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`;
+ * `src2Stride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkAbsDiffu8_v2(const uint8_t* NRK_RESTRICT src1, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of two signed 32-bit images: dst = |src1 - src2|.
+ *
+ * src1 and src2 share srcStride. For int32 the result is the low 32 bits of the exact magnitude
+ * (|INT32_MIN - 0| stays INT32_MIN).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAbsDiffs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of two signed 32-bit images: dst = |src1 - src2|, each source with its
+ *   own stride. For int32 the result is the low 32 bits of the exact magnitude (|INT32_MIN - 0|
+ *   stays INT32_MIN).
+ *
+ * A zero stride stands for `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
+ * `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth * 4`;
+ * `src2Stride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAbsDiffs32_v2(const int32_t* NRK_RESTRICT src1, uint32_t src1Stride, const int32_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of two float images: dst = |src1 - src2|.
+ *
+ * src1 and src2 share srcStride. The float difference is rounded once; NaN stays NaN.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAbsDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of two float images: dst = |src1 - src2|, each source with its own
+ *   stride. The float difference is rounded once; NaN stays NaN.
+ *
+ * A zero stride stands for `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
+ * `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth * 4`;
+ * `src2Stride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAbsDifff32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of a 8-bit image from one value: dst = |src - value|.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkAbsDiffVu8(const uint8_t* NRK_RESTRICT src, uint8_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of a signed 32-bit image from one value: dst = |src - value|. For
+ *   int32 the result is the low 32 bits of the exact magnitude (|INT32_MIN - 0| stays INT32_MIN).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAbsDiffVs32(const int32_t* NRK_RESTRICT src, int32_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of a float image from one value: dst = |src - value|. The float
+ *   difference is rounded once; NaN stays NaN.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAbsDiffVf32(const float32_t* NRK_RESTRICT src, float32_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of an interleaved 4-channel 8-bit image from one value per channel:
+ *   channel k of a pixel is compared with value(k+1).
+ *
+ * srcWidth counts pixels of 4 elements.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAbsDiffVc4u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, uint8_t value2, uint8_t value3, uint8_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of an interleaved 4-channel signed 32-bit image from one value per
+ *   channel: channel k of a pixel is compared with value(k+1).
+ *
+ * srcWidth counts pixels of 4 elements. For int32 the result is the low 32 bits of the exact
+ * magnitude (|INT32_MIN - 0| stays INT32_MIN).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
+ * `dstStride >= srcWidth * 4 * 4`.
+ */
 NRK_API void nrkAbsDiffVc4s32(const int32_t* NRK_RESTRICT src, int32_t value1, int32_t value2, int32_t value3, int32_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of an interleaved 4-channel float image from one value per channel:
+ *   channel k of a pixel is compared with value(k+1).
+ *
+ * srcWidth counts pixels of 4 elements. The float difference is rounded once; NaN stays NaN.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
+ * `dstStride >= srcWidth * 4 * 4`.
+ */
 NRK_API void nrkAbsDiffVc4f32(const float32_t* NRK_RESTRICT src, float32_t value1, float32_t value2, float32_t value3, float32_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of an interleaved 3-channel 8-bit image from one value per channel:
+ *   channel k of a pixel is compared with value(k+1).
+ *
+ * srcWidth counts pixels of 3 elements.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
+ * `dstStride >= srcWidth * 3`.
+ */
 NRK_API void nrkAbsDiffVc3u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, uint8_t value2, uint8_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of an interleaved 3-channel signed 32-bit image from one value per
+ *   channel: channel k of a pixel is compared with value(k+1).
+ *
+ * srcWidth counts pixels of 3 elements. For int32 the result is the low 32 bits of the exact
+ * magnitude (|INT32_MIN - 0| stays INT32_MIN).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
+ * `dstStride >= srcWidth * 3 * 4`.
+ */
 NRK_API void nrkAbsDiffVc3s32(const int32_t* NRK_RESTRICT src, int32_t value1, int32_t value2, int32_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Absolute difference of an interleaved 3-channel float image from one value per channel:
+ *   channel k of a pixel is compared with value(k+1).
+ *
+ * srcWidth counts pixels of 3 elements. The float difference is rounded once; NaN stays NaN.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
+ * `dstStride >= srcWidth * 3 * 4`.
+ */
 NRK_API void nrkAbsDiffVc3f32(const float32_t* NRK_RESTRICT src, float32_t value1, float32_t value2, float32_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Sum of two 8-bit images into 16 bits: dst = src1 + src2 (exact).
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ * `dstStride >= width*2`.
+ */
 NRK_API void nrkAddu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Saturating sum of two signed 16-bit images: dst = src1 + src2 clamped to -32768..32767.
+ *
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*2`;
+ * `src2Stride >= width*2`; `dstStride >= width*2`.
+ */
 NRK_API void nrkAdds16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Sum of two float images: dst = src1 + src2 in single precision.
+ *
+ * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
+ * `width * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
+ * `src2Stride >= width*4`; `dstStride >= width*4`.
+ */
 NRK_API void nrkAddf32(const float32_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Sum of two float images: dst = src1 + src2 in single precision.
+ *
+ * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
+ * `width * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 4`; `src2Stride >= width * 4`;
+ *   `dstStride >= width * 4`.
+ */
 NRK_API nrkStatus nrkAddf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Sum of two 8-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps
+ *   to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width`.
+ */
 NRK_API nrkStatus nrkAddu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Sum of two signed 16-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE
+ *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
+/**
+ * @brief Sum of a 16-bit and an 8-bit image: dst = src1 + src2 as 16 bits; policy
+ *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
+ *   keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkAddu16u8u16(const uint16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint16_t* dst, uint32_t dstStride);
+/**
+ * @brief Difference of two 8-bit images: dst = src1 - src2; policy NORLAK_CONVERT_POLICY_SATURATE
+ *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width`.
+ */
 NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Difference of two signed 16-bit images: dst = src1 - src2; policy
+ *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
+ *   keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
+/**
+ * @brief Difference of two 8-bit images into signed 16 bits: dst = src1 - src2 (exact).
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkSubtractu8s16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adds a scalar to a float image: dst = src + scalar.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkAddScalarf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t scalar, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adds a scalar to a signed 16-bit image: dst = src + scalar, clamped to -32768..32767.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkAddScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t scalar, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Multiplies a float image by a scalar: dst = src x scalar.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t scalar, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Multiplies a signed 16-bit image by an 8-bit scalar and shifts: dst = src x scalar divided
+ *   by 2^shift rounding halves up (a negative shift multiplies by 2^-shift), the exact value
+ *   clamped to -32768..32767.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t scalar, int8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Weighted sum of two 8-bit images: dst = (A x src1 + B x src2 + 128) >> 8 clamped to
+ *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero; the
+ *   low 16 bits are kept).
+ *
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
+ *   `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Weighted sum of two 8-bit images with an offset: dst = (A x src1 + B x src2 + G) / 256
+ *   rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in
+ *   Q8.
+ *
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
+ * `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
+ *   `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, float32_t gamma, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Accumulates squares: dst = src2 + src1 x src1 divided by 2^scaleFactor rounding halves up
+ *   (a negative factor multiplies), the exact value clamped to 0..65535.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width * 2`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkAddSquaredu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint16_t* src2, uint32_t src2Stride, int8_t scaleFactor, uint16_t* dst, uint32_t dstStride);
+/**
+ * @brief Product of two 8-bit images into 16 bits: dst = src1 x src2 (exact).
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ * `dstStride >= width*2`.
+ */
 NRK_API void nrkElementMultiplyu8u16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Product of two 8-bit images into 16 bits: dst = src1 x src2 (exact).
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkElementMultiplyu8u16_v2(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Product of two float images: dst = src1 x src2 in single precision.
+ *
+ * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
+ * `width * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
+ * `src2Stride >= width*4`; `dstStride >= width*4`.
+ */
 NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Scaled product of two signed 16-bit images into signed 16 bits: dst = src1 x src2 divided
+ *   by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy
+ *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
+ *   keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Scaled product of two 8-bit images into signed 16 bits: dst = src1 x src2 divided by
+ *   2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy
+ *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
+ *   keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Scaled product of two 8-bit images: dst = src1 x src2 divided by 2^scaleFactor rounding
+ *   halves up (a negative factor multiplies by 2^-scaleFactor); policy
+ *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
+ *   keeps the low bits.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width`.
+ */
 NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Gradient magnitude of two signed 16-bit images: dst ~ sqrt(src1^2 + src2^2), a fast
+ *   inverse square root estimate truncated and clamped to 0..32767 (it may be 1 below the exact
+ *   value).
+ *
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Gradient angle of two signed 16-bit images: the angle of (src1, src2) counter-clockwise
+ *   from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast
+ *   arctangent approximation; (0, 0) gives 0.
+ *
+ * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
+ * `width` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
+ *   `dstStride >= width`.
+ */
 NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- bitwise operations, element setting, transposes, flips and rotations ---- */
+/** @} */
+
+/** @name Bitwise operations, element setting, transposes, flips and rotations */
+/** @{ */
+/**
+ * @brief Sets the elements of a 8-bit image to value, in place: every element when mask is NULL,
+ *   else those whose mask byte is not 0.
+ *
+ * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
+ */
 NRK_API void nrkSetElementsu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t value, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the elements of a signed 32-bit image to value, in place: every element when mask is
+ *   NULL, else those whose mask byte is not 0.
+ *
+ * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
+ */
 NRK_API void nrkSetElementss32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t value, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the elements of a float image to value, in place: every element when mask is NULL,
+ *   else those whose mask byte is not 0.
+ *
+ * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row. Floats are
+ * stored by bit pattern.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
+ */
 NRK_API void nrkSetElementsf32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t value, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the pixels of an interleaved 4-channel 8-bit image to (value1 .. value4), in place:
+ *   every pixel when mask is NULL, else those whose mask byte is not 0.
+ *
+ * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
+ * for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`.
+ */
 NRK_API void nrkSetElementsc4u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t value1, uint8_t value2, uint8_t value3, uint8_t value4, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the pixels of an interleaved 4-channel signed 32-bit image to (value1 .. value4), in
+ *   place: every pixel when mask is NULL, else those whose mask byte is not 0.
+ *
+ * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
+ * for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
+ */
 NRK_API void nrkSetElementsc4s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t value1, int32_t value2, int32_t value3, int32_t value4, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the pixels of an interleaved 4-channel float image to (value1 .. value4), in place:
+ *   every pixel when mask is NULL, else those whose mask byte is not 0.
+ *
+ * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
+ * for every row. Floats are stored by bit pattern.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
+ */
 NRK_API void nrkSetElementsc4f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t value1, float32_t value2, float32_t value3, float32_t value4, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the pixels of an interleaved 3-channel 8-bit image to (value1 .. value3), in place:
+ *   every pixel when mask is NULL, else those whose mask byte is not 0.
+ *
+ * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
+ * for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3`.
+ */
 NRK_API void nrkSetElementsc3u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t value1, uint8_t value2, uint8_t value3, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the pixels of an interleaved 3-channel signed 32-bit image to (value1 .. value3), in
+ *   place: every pixel when mask is NULL, else those whose mask byte is not 0.
+ *
+ * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
+ * for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
+ */
 NRK_API void nrkSetElementsc3s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t value1, int32_t value2, int32_t value3, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Sets the pixels of an interleaved 3-channel float image to (value1 .. value3), in place:
+ *   every pixel when mask is NULL, else those whose mask byte is not 0.
+ *
+ * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
+ * for every row. Floats are stored by bit pattern.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
+ */
 NRK_API void nrkSetElementsc3f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t value1, float32_t value2, float32_t value3, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Bitwise OR of two 8-bit images: dst = src1 | src2 where the mask byte is not 0 and 0
+ *   elsewhere; a null mask ORs every element.
+ *
+ * src1, src2 share srcStride; a zero maskStride reads the first mask row for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >=srcWidth`.
+ */
 NRK_API void nrkBitwiseOru8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Bitwise OR of two 32-bit images: dst = src1 | src2 where the element's mask byte is not 0
+ *   and 0 elsewhere; a null mask ORs every element.
+ *
+ * src1, src2 share srcStride; mask has one byte per element, and a zero maskStride reads its first
+ * row for every row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkBitwiseOrs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
+/**
+ * @brief Bitwise AND of two 8-bit images: dst = src1 & src2.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width`; `src1 != dst || dstStride == src1Stride`.
+ */
 NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Bitwise exclusive OR of two 8-bit images: dst = src1 ^ src2.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
+ * bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width`; `src1 != dst || dstStride == src1Stride`.
+ */
 NRK_API nrkStatus nrkBitwiseXoru8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Bitwise NOT of an 8-bit image: dst = ~src.
+ *
+ * A zero stride stands for `srcStride` = `width`, `dstStride` = `width` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `width`, `height`; `srcStride >= width`; `dstStride >= width`;
+ *   `src != dst || dstStride == srcStride`.
+ */
 NRK_API nrkStatus nrkBitwiseNotu8(const uint8_t* src, uint32_t width, uint32_t height, uint32_t srcStride, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Transposes a 8-bit image: source pixel (row y, column x) goes to destination (row x,
+ *   column y).
+ *
+ * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
+ * patterns unchanged).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcHeight`.
+ */
 NRK_API void nrkTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Transposes a 16-bit image: source pixel (row y, column x) goes to destination (row x,
+ *   column y).
+ *
+ * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
+ * patterns unchanged).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
+ * `dstStride >= srcHeight*2`.
+ */
 NRK_API void nrkTransposeu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Transposes a float image: source pixel (row y, column x) goes to destination (row x,
+ *   column y).
+ *
+ * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
+ * patterns unchanged).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
+ * `dstStride >= srcHeight*4`.
+ */
 NRK_API void nrkTransposef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Transposes a 8-bit image: source pixel (row y, column x) goes to destination (row x,
+ *   column y).
+ *
+ * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
+ * patterns unchanged).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcHeight`.
+ */
 NRK_API nrkStatus nrkTransposeu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Transposes a 16-bit image: source pixel (row y, column x) goes to destination (row x,
+ *   column y).
+ *
+ * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
+ * patterns unchanged).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcHeight * 2`.
+ */
 NRK_API nrkStatus nrkTransposeu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Transposes a float image: source pixel (row y, column x) goes to destination (row x,
+ *   column y).
+ *
+ * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
+ * patterns unchanged).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcHeight * 4`.
+ */
 NRK_API nrkStatus nrkTransposef32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Transposes an interleaved RGB888 image (3-byte pixels): source pixel (y, x) goes to
+ *   destination (x, y).
+ *
+ * The destination has srcHeight pixels a row and srcWidth rows.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcHeight * 3` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcHeight * 3`.
+ */
 NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Flips an 8-bit image horizontally, vertically or both (dir); in place when src == dst and
+ *   the strides are equal.
+ *
+ * An unknown direction writes nothing.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ * `dir >= 1`; `dir <= 3`.
+ */
 NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
+/**
+ * @brief Flips a 16-bit image horizontally, vertically or both (dir); in place when src == dst and
+ *   the strides are equal.
+ *
+ * An unknown direction writes nothing.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
+ * `dstStride >= srcWidth*2`; `dir >= 1`; `dir <= 3`.
+ */
 NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* dst, uint32_t dstStride, nrkFlipDir dir);
+/**
+ * @brief Flips an interleaved RGB888 image horizontally, vertically or both (dir); in place when
+ *   src == dst and the strides are equal.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown direction or an in-place call with two
+ *   strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
+ */
 NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
+/**
+ * @brief Rotates an 8-bit image clockwise by 90, 180 or 270 degrees (degree).
+ *
+ * For 90 and 270 the destination has srcHeight columns and srcWidth rows and must not be the
+ * source; 180 may work in place with one stride.
+ *
+ * A zero srcStride means srcWidth bytes; a zero dstStride means the packed destination row:
+ * srcWidth bytes for 180 degrees, srcHeight otherwise.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
+ *   with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`; `degree` one of NORLAK_ROTATE_90, _180, _270; `srcStride >= srcWidth`;
+ *   `dstStride` at least the destination row (srcWidth bytes for 180 degrees, srcHeight otherwise).
+ */
 NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
+/**
+ * @brief Rotates an interleaved 2-channel 8-bit image (2-byte pixels, such as CbCr) clockwise by
+ *   90, 180 or 270 degrees (degree).
+ *
+ * srcWidth counts pixels. For 90 and 270 the destination has srcHeight pixels a row and srcWidth
+ * rows and must not be the source; 180 may work in place with one stride.
+ *
+ * A zero srcStride means srcWidth x 2 bytes; a zero dstStride means the packed destination row:
+ * srcWidth x 2 bytes for 180 degrees, srcHeight x 2 otherwise.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
+ *   with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `degree` one of NORLAK_ROTATE_90, _180,
+ *   _270; `dstStride` at least the destination row (srcWidth x 2 bytes for 180 degrees, srcHeight x
+ *   2 otherwise).
+ */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 
-/* ---- dot products, distances and clustering ---- */
+/** @} */
+
+/** @name Dot products, distances and clustering */
+/** @{ */
+/**
+ * @brief Dot product of two signed 8-bit vectors of abSize elements (exact, modulo 2^32).
+ *
+ * @return the dot product; -1, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API int32_t nrkDotProducts8(const int8_t* NRK_RESTRICT a, const int8_t* NRK_RESTRICT b, uint32_t abSize);
+/**
+ * @brief Dot product of two unsigned 8-bit vectors of abSize elements (exact, modulo 2^32).
+ *
+ * @return the dot product; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkDotProductu8(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b, uint32_t abSize);
+/**
+ * @brief Dot product of two signed 8-bit vectors of 36 elements (exact).
+ *
+ * @return the dot product; -1, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API int32_t nrkDotProduct36x1s8(const int8_t* NRK_RESTRICT a, const int8_t* NRK_RESTRICT b);
+/**
+ * @brief Dot product of two unsigned 8-bit vectors of 36 elements (exact).
+ *
+ * @return the dot product; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkDotProduct36x1u8(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b);
+/**
+ * @brief Dot product of two signed 8-bit vectors of 64 elements (exact).
+ *
+ * @return the dot product; -1, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API int32_t nrkDotProduct64x1s8(const int8_t* NRK_RESTRICT a, const int8_t* NRK_RESTRICT b);
+/**
+ * @brief Dot product of two unsigned 8-bit vectors of 64 elements (exact).
+ *
+ * @return the dot product; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkDotProduct64x1u8(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b);
+/**
+ * @brief Dot product of two signed 8-bit vectors of 128 elements (exact).
+ *
+ * @return the dot product; -1, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API int32_t nrkDotProduct128x1s8(const int8_t* NRK_RESTRICT a, const int8_t* NRK_RESTRICT b);
+/**
+ * @brief Dot product of two unsigned 8-bit vectors of 128 elements (exact).
+ *
+ * @return the dot product; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkDotProduct128x1u8(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b);
+/**
+ * @brief Dot products of the signed 8-bit vector A with B, C, D and E (36 elements each), written
+ *   to dotProducts[0..3] (exact).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `dotProducts`.
+ */
 NRK_API void nrkDotProduct36x4s8(const int8_t* NRK_RESTRICT A, const int8_t* NRK_RESTRICT B, const int8_t* NRK_RESTRICT C, const int8_t* NRK_RESTRICT D, const int8_t* NRK_RESTRICT E, int32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot products of the unsigned 8-bit vector A with B, C, D and E (36 elements each), written
+ *   to dotProducts[0..3] (exact).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `dotProducts`.
+ */
 NRK_API void nrkDotProduct36x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, const uint8_t* NRK_RESTRICT E, uint32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot products of the signed 8-bit vector A with B, C, D and E (64 elements each), written
+ *   to dotProducts[0..3] (exact).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `dotProducts`.
+ */
 NRK_API void nrkDotProduct64x4s8(const int8_t* NRK_RESTRICT A, const int8_t* NRK_RESTRICT B, const int8_t* NRK_RESTRICT C, const int8_t* NRK_RESTRICT D, const int8_t* NRK_RESTRICT E, int32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot products of the unsigned 8-bit vector A with B, C, D and E (64 elements each), written
+ *   to dotProducts[0..3] (exact).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `dotProducts`.
+ */
 NRK_API void nrkDotProduct64x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, const uint8_t* NRK_RESTRICT E, uint32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot products of the signed 8-bit vector A with B, C, D and E (128 elements each), written
+ *   to dotProducts[0..3] (exact).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `dotProducts`.
+ */
 NRK_API void nrkDotProduct128x4s8(const int8_t* NRK_RESTRICT A, const int8_t* NRK_RESTRICT B, const int8_t* NRK_RESTRICT C, const int8_t* NRK_RESTRICT D, const int8_t* NRK_RESTRICT E, int32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot products of the unsigned 8-bit vector A with B, C, D and E (128 elements each),
+ *   written to dotProducts[0..3] (exact).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `dotProducts`.
+ */
 NRK_API void nrkDotProduct128x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, const uint8_t* NRK_RESTRICT E, uint32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Normalised dot products of the signed 8-bit vector A with vB0..vB3 (36 elements each):
+ *   dotProducts[k] = (float(A . vBk) x invLengthA) x invLengthsB[k].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `vB0`, `vB1`, `vB2`, `vB3`, `invLengthsB`, `dotProducts`.
+ */
 NRK_API void nrkDotProductNorm36x4s8(const int8_t* NRK_RESTRICT A, float32_t invLengthA, const int8_t* NRK_RESTRICT vB0, const int8_t* NRK_RESTRICT vB1, const int8_t* NRK_RESTRICT vB2, const int8_t* NRK_RESTRICT vB3, float32_t* NRK_RESTRICT invLengthsB, float32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Normalised dot products of the unsigned 8-bit vector A with vB0..vB3 (36 elements each):
+ *   dotProducts[k] = (float(A . vBk) x invLengthA) x invLengthsB[k].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `vB0`, `vB1`, `vB2`, `vB3`, `invLengthsB`, `dotProducts`.
+ */
 NRK_API void nrkDotProductNorm36x4u8(const uint8_t* NRK_RESTRICT A, float32_t invLengthA, const uint8_t* NRK_RESTRICT vB0, const uint8_t* NRK_RESTRICT vB1, const uint8_t* NRK_RESTRICT vB2, const uint8_t* NRK_RESTRICT vB3, float32_t* NRK_RESTRICT invLengthsB, float32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Normalised dot products of the signed 8-bit vector A with vB0..vB3 (64 elements each):
+ *   dotProducts[k] = (float(A . vBk) x invLengthA) x invLengthsB[k].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `vB0`, `vB1`, `vB2`, `vB3`, `invLengthsB`, `dotProducts`.
+ */
 NRK_API void nrkDotProductNorm64x4s8(const int8_t* NRK_RESTRICT A, float32_t invLengthA, const int8_t* NRK_RESTRICT vB0, const int8_t* NRK_RESTRICT vB1, const int8_t* NRK_RESTRICT vB2, const int8_t* NRK_RESTRICT vB3, float32_t* NRK_RESTRICT invLengthsB, float32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Normalised dot products of the unsigned 8-bit vector A with vB0..vB3 (64 elements each):
+ *   dotProducts[k] = (float(A . vBk) x invLengthA) x invLengthsB[k].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `vB0`, `vB1`, `vB2`, `vB3`, `invLengthsB`, `dotProducts`.
+ */
 NRK_API void nrkDotProductNorm64x4u8(const uint8_t* NRK_RESTRICT A, float32_t invLengthA, const uint8_t* NRK_RESTRICT vB0, const uint8_t* NRK_RESTRICT vB1, const uint8_t* NRK_RESTRICT vB2, const uint8_t* NRK_RESTRICT vB3, float32_t* NRK_RESTRICT invLengthsB, float32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Normalised dot products of the signed 8-bit vector A with vB0..vB3 (128 elements each):
+ *   dotProducts[k] = (float(A . vBk) x invLengthA) x invLengthsB[k].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `vB0`, `vB1`, `vB2`, `vB3`, `invLengthsB`, `dotProducts`.
+ */
 NRK_API void nrkDotProductNorm128x4s8(const int8_t* NRK_RESTRICT A, float32_t invLengthA, const int8_t* NRK_RESTRICT vB0, const int8_t* NRK_RESTRICT vB1, const int8_t* NRK_RESTRICT vB2, const int8_t* NRK_RESTRICT vB3, float32_t* NRK_RESTRICT invLengthsB, float32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Normalised dot products of the unsigned 8-bit vector A with vB0..vB3 (128 elements each):
+ *   dotProducts[k] = (float(A . vBk) x invLengthA) x invLengthsB[k].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `vB0`, `vB1`, `vB2`, `vB3`, `invLengthsB`, `dotProducts`.
+ */
 NRK_API void nrkDotProductNorm128x4u8(const uint8_t* NRK_RESTRICT A, float32_t invLengthA, const uint8_t* NRK_RESTRICT vB0, const uint8_t* NRK_RESTRICT vB1, const uint8_t* NRK_RESTRICT vB2, const uint8_t* NRK_RESTRICT vB3, float32_t* NRK_RESTRICT invLengthsB, float32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot products of an 8x8 patch with nNum image windows: window k is centred at (nX + k, nY),
+ *   its top-left pixel at (nX + k - 4, nY - 4).
+ *
+ * ptch is packed (8 rows of 8 bytes); img rows are imgW bytes apart; pixels outside the image are
+ * mirrored at its edges without repeating the edge pixel. Results go to dotProducts[0..nNum-1].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
+ */
 NRK_API void nrkDotProduct8x8u8(const uint8_t* NRK_RESTRICT ptch, const uint8_t* NRK_RESTRICT img, uint16_t imgW, uint16_t imgH, int32_t nX, int32_t nY, uint32_t nNum, int32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot product of an 11-row, 12-column patch with the image window whose top-left pixel is
+ *   (iX - 6, iY - 5), into dotProducts[0].
+ *
+ * ptch is packed (11 rows of 12 bytes); img rows are imgW bytes apart; pixels outside the image are
+ * mirrored at its edges.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
+ */
 NRK_API void nrkDotProduct11x12u8(const uint8_t* NRK_RESTRICT ptch, const uint8_t* NRK_RESTRICT img, uint16_t imgW, uint16_t imgH, int32_t iX, int32_t iY, int32_t* NRK_RESTRICT dotProducts);
+/**
+ * @brief Dot product of two float vectors of N elements, summed in a fixed order (16 lanes, then 4,
+ *   then the tail) so that C and NEON agree.
+ *
+ * @return the dot product; -1.0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API float32_t nrkDotProductf32(const float32_t* NRK_RESTRICT a, const float32_t* NRK_RESTRICT b, uint32_t N);
+/**
+ * @brief Sum of the products of two 8-bit blocks of blockWidth x blockHeight elements (exact,
+ *   modulo 2^32).
+ *
+ * A zero stride stands for `src1Stride` = `blockWidth`, `src2Stride` = `blockWidth` bytes.
+ * @return the sum; 0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
+ *   `blockHeight`; `src1Stride >= blockWidth`; `src2Stride >= blockWidth`;
+ *   `blockWidth * blockHeight <= 65536`.
+ */
 NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t blockWidth, uint32_t blockHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride);
+/**
+ * @brief Sum of the products of two float blocks of blockWidth x blockHeight elements.
+ *
+ * A zero stride stands for `src1Stride` = `blockWidth * 4`, `src2Stride` = `blockWidth * 4` bytes.
+ * @return the sum; 0.0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
+ *   `blockHeight`; `src1Stride >= blockWidth * 4`; `src2Stride >= blockWidth * 4`.
+ */
 NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint32_t blockWidth, uint32_t blockHeight, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride);
+/**
+ * @brief Matrix product dst = src1 x src2 of signed 8-bit matrices into signed 32 bits.
+ *
+ * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
+ * strides in bytes.
+ *
+ * A zero stride stands for `src1Stride` = `src1Width`, `src2Stride` = `src2Width`, `dstStride` =
+ * `src2Width * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
+ * `src1Stride >= src1Width`; `src2Stride >= src2Width`; `dstStride >= src2Width*4`;
+ * `src1Width <= 131072`.
+ */
 NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int8_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Matrix product dst = src1 x src2 of float matrices.
+ *
+ * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
+ * strides in bytes; every product is rounded before it is added.
+ *
+ * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
+ * `dstStride` = `src2Width * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
+ * `src1Stride >= src1Width*4`; `src2Stride >= src2Width*4`; `dstStride >= src2Width*4`.
+ */
 NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Matrix product dst = src1 x src2 of float matrices.
+ *
+ * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
+ * strides in bytes; every product is rounded before it is added.
+ *
+ * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
+ * `dstStride` = `src2Width * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
+ *   `src2Stride >= src2Width * 4`; `dstStride >= src2Width * 4`.
+ */
 NRK_API nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Cross products of N pairs of 3-vectors: c[3i..3i+2] = a[3i..3i+2] x b[3i..3i+2], each
+ *   product rounded.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a null a, b or c (the entry itself
+ *   checks nothing).
+ */
 NRK_API nrkStatus nrkCrossProduct3x1f32(const float32_t* NRK_RESTRICT a, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT c, uint32_t N);
+/**
+ * @brief Number of set bits in len bytes.
+ *
+ * @return the count; 0, nothing computed, unless: non-null `src`.
+ */
 NRK_API uint32_t nrkBitCountu8(const uint8_t* NRK_RESTRICT src, uint32_t len);
+/**
+ * @brief Number of set bits in 32 bytes.
+ *
+ * @return the count; 0, nothing computed, unless: non-null `src`.
+ */
 NRK_API uint32_t nrkBitCount32x1u8(const uint8_t* NRK_RESTRICT src);
+/**
+ * @brief Number of set bits in 64 bytes.
+ *
+ * @return the count; 0, nothing computed, unless: non-null `src`.
+ */
 NRK_API uint32_t nrkBitCount64x1u8(const uint8_t* NRK_RESTRICT src);
+/**
+ * @brief Numbers of set bits in the 32-byte vectors A, B, C and D, written to count[0..3].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `count`.
+ */
 NRK_API void nrkBitCount32x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, uint32_t* NRK_RESTRICT count);
+/**
+ * @brief Numbers of set bits in the 64-byte vectors A, B, C and D, written to count[0..3].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `count`.
+ */
 NRK_API void nrkBitCount64x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, uint32_t* NRK_RESTRICT count);
+/**
+ * @brief Number of set bits in len 32-bit words.
+ *
+ * @return the count; 0, nothing computed, unless: non-null `src`.
+ */
 NRK_API uint32_t nrkBitCountu32(const uint32_t* NRK_RESTRICT src, uint32_t len);
+/**
+ * @brief Hamming distance (number of differing bits) of two bit strings of len bytes.
+ *
+ * @return the distance; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkHammingDistanceu8(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b, uint32_t len);
+/**
+ * @brief Hamming distance of two 32-byte bit strings.
+ *
+ * @return the distance; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkHammingDistance32x1u8(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b);
+/**
+ * @brief Hamming distance of two 32-byte bit strings (the name promises 4-byte aligned vectors; any
+ *   address works).
+ *
+ * @return the distance; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkHammingDistance32x1u8a4(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b);
+/**
+ * @brief Hamming distance of two 64-byte bit strings.
+ *
+ * @return the distance; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkHammingDistance64x1u8(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b);
+/**
+ * @brief Hamming distance of two 64-byte bit strings (the name promises 4-byte aligned vectors; any
+ *   address works).
+ *
+ * @return the distance; 0, nothing computed, unless: non-null `a`, `b`.
+ */
 NRK_API uint32_t nrkHammingDistance64x1u8a4(const uint8_t* NRK_RESTRICT a, const uint8_t* NRK_RESTRICT b);
+/**
+ * @brief Hamming distances of the 32-byte bit string A to B, C, D and E, written to
+ *   distances[0..3].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `distances`.
+ */
 NRK_API void nrkHammingDistance32x4u8a4(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, const uint8_t* NRK_RESTRICT E, uint32_t* NRK_RESTRICT distances);
+/**
+ * @brief Hamming distances of the 64-byte bit string A to B, C, D and E, written to
+ *   distances[0..3].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `distances`.
+ */
 NRK_API void nrkHammingDistance64x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, const uint8_t* NRK_RESTRICT E, uint32_t* NRK_RESTRICT distances);
+/**
+ * @brief Hamming distances of the 64-byte bit string A to B, C, D and E, written to
+ *   distances[0..3].
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `distances`.
+ */
 NRK_API void nrkHammingDistance64x4u8a4(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK_RESTRICT B, const uint8_t* NRK_RESTRICT C, const uint8_t* NRK_RESTRICT D, const uint8_t* NRK_RESTRICT E, uint32_t* NRK_RESTRICT distances);
+/**
+ * @brief Sum of absolute differences of an 8x8 patch with the window centred at every pixel of an
+ *   image: dst[y x width + x] for the window whose top-left pixel is (x - 4, y - 4).
+ *
+ * patch is packed (8 rows of 8 bytes); src rows are pitch bytes apart; dst is packed, one uint16
+ * per pixel; pixels outside the image are mirrored at its edges without repeating the edge pixel.
+ *
+ * A zero stride stands for `pitch` = `width` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `patch`, `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkSumOfAbsoluteDiffs8x8u8(const uint8_t* NRK_RESTRICT patch, const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t pitch, uint16_t* NRK_RESTRICT dst);
+/**
+ * @brief Sum of absolute differences of an 8x8 patch with the window centred at every pixel of an
+ *   image, one uint16 per pixel; the window of (x, y) has its top-left pixel at (x - 4, y - 4).
+ *
+ * Pixels outside the image are mirrored at its edges without repeating the edge pixel.
+ *
+ * A zero stride stands for `patchStride` = `8`, `srcStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `patch`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `patchStride >= 8`;
+ * `srcStride >= srcWidth`; `dstStride >= srcWidth*2`.
+ */
 NRK_API void nrkSumOfAbsoluteDiffs8x8u8_v2(const uint8_t* NRK_RESTRICT patch, uint32_t patchStride, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Squared distances of the scaled 36-element vector A to B, C, D and E: distances[k] =
+ *   sum((float(a) x invLenA - float(b) x invLenB[k])^2), each difference squared after rounding.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `C`, `D`, `E`, `invLenB`, `distances`.
+ */
 NRK_API void nrkSumOfSquaredDiffs36x4s8(const int8_t* NRK_RESTRICT A, float32_t invLenA, const int8_t* NRK_RESTRICT B, const int8_t* NRK_RESTRICT C, const int8_t* NRK_RESTRICT D, const int8_t* NRK_RESTRICT E, const float32_t* NRK_RESTRICT invLenB, float32_t* NRK_RESTRICT distances);
+/**
+ * @brief Squared distances of the scaled 36-element vector A to the numB vectors B[k]: distances[k]
+ *   = sum((float(a) x invLenA - float(b) x invLenB[k])^2). A null B[k] gets NaN.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `A`, `B`, `invLenB`, `distances`.
+ */
 NRK_API void nrkSumOfSquaredDiffs36xNs8(const int8_t* NRK_RESTRICT A, float32_t invLenA, const int8_t* const* NRK_RESTRICT B, const float32_t* NRK_RESTRICT invLenB, uint32_t numB, float32_t* NRK_RESTRICT distances);
+/**
+ * @brief Squared distances of the scaled 8-bit vector a (length elements) to the numB vectors
+ *   bList[k]: distances[k] = sum((float(a) x invLenA - float(b) x invLenB[k])^2). A null bList[k]
+ *   gets NaN.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `a`, `bList`, `invLenB`, `distances`.
+ */
 NRK_API void nrkSumOfSquaredDiffsu8(const uint8_t* NRK_RESTRICT a, float32_t invLenA, uint32_t length, const uint8_t* const* NRK_RESTRICT bList, const float32_t* NRK_RESTRICT invLenB, uint32_t numB, float32_t* NRK_RESTRICT distances);
+/**
+ * @brief Squared distances of the scaled signed 8-bit vector a (length elements) to the numB
+ *   vectors bList[k]: distances[k] = sum((float(a) x invLenA - float(b) x invLenB[k])^2). A null
+ *   bList[k] gets NaN.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `a`, `bList`, `invLenB`, `distances`.
+ */
 NRK_API void nrkSumOfSquaredDiffss8(const int8_t* NRK_RESTRICT a, float32_t invLenA, uint32_t length, const int8_t* const* NRK_RESTRICT bList, const float32_t* NRK_RESTRICT invLenB, uint32_t numB, float32_t* NRK_RESTRICT distances);
+/**
+ * @brief Squared distances of the scaled float vector a (length elements) to the numB vectors
+ *   bList[k]: distances[k] = sum((float(a) x invLenA - float(b) x invLenB[k])^2). A null bList[k]
+ *   gets NaN.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `a`, `bList`, `invLenB`, `distances`.
+ */
 NRK_API void nrkSumOfSquaredDiffsf32(const float32_t* NRK_RESTRICT a, float32_t invLenA, uint32_t length, const float32_t* const* NRK_RESTRICT bList, const float32_t* NRK_RESTRICT invLenB, uint32_t numB, float32_t* NRK_RESTRICT distances);
+/**
+ * @brief Scales numVecs signed 8-bit vectors of 36 elements to floats of norm reqNorm: dst[36k + i]
+ *   = float(src[i]) x (invLen[k] x reqNorm).
+ *
+ * src vectors are srcStride bytes apart; dst is packed (36 floats per vector). stopBuild, when not
+ * NULL, is read before each vector and stops the work when non-zero.
+ * @return 0 when every vector was written, 1 when stopBuild stopped it; -1, nothing computed,
+ *   unless: non-null `src`, `invLen`, `dst`.
+ */
 NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t srcStride, const float32_t* NRK_RESTRICT invLen, uint32_t numVecs, float32_t reqNorm, float32_t* NRK_RESTRICT dst, int32_t* stopBuild);
+/**
+ * @brief One k-means step on 36-element float points of unit length (chord distance): assigns every
+ *   listed point to its nearest centre, then writes the new centres (the members' means, scaled to
+ *   unit length), the member counts, the bindings and the sums of distances.
+ *
+ * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
+ * points to use. On a tie the lower cluster number wins.
+ * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
+ *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
+ *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `numIndices > 0`;
+ *   `numClusters > 0`.
+ */
 NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
+/**
+ * @brief One k-means step on float points of dim elements (Euclidean distance): assigns every
+ *   listed point to its nearest centre, then writes the new centres (the members' means), the
+ *   member counts, the bindings and the sums of distances.
+ *
+ * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
+ * points to use. On a tie the lower cluster number wins.
+ * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
+ *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
+ *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
+ *   `numClusters > 0`.
+ */
 NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
+/**
+ * @brief One k-means step on float points of dim elements and unit length (chord distance
+ *   sqrt(max(0, 2 - 2 a.b))): assigns every listed point to its nearest centre, then writes the new
+ *   centres (the members' means scaled to unit length), the member counts, the bindings and the
+ *   sums of distances.
+ *
+ * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
+ * points to use. On a tie the lower cluster number wins.
+ * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
+ *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
+ *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
+ *   `numClusters > 0`.
+ */
 NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
+/**
+ * @brief One k-means step on 8-bit points of dim elements (Euclidean distance to float centres):
+ *   assigns points 0..numPixels-1 to their nearest centre, then writes the new centres (the
+ *   members' means), the member counts, the bindings and the sums of distances.
+ *
+ * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
+ * read. On a tie the lower cluster number wins.
+ * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
+ *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;
+ *   `dim > 0`; `numPixels > 0`; `numClusters > 0`.
+ */
 NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, int32_t numPixels, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, uint32_t* NRK_RESTRICT clusterMemberCounts, uint32_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 
-/* ---- statistics, histograms and integral images ---- */
+/** @} */
+
+/** @name Statistics, histograms and integral images */
+/** @{ */
+/**
+ * @brief Mean and biased variance of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth,
+ *   recHeight) of an image whose rows are srcWidth bytes apart.
+ *
+ * variance = (n sumSq - sum^2) / n^2, from exact integer sums. A rectangle that starts left of or
+ * above the image or reaches past its right edge is refused with a log record.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
+ * `recWidth * recHeight < 2`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `mean`, `variance`; non-zero `srcWidth`, `recHeight`, `recWidth`.
+ */
 NRK_API void nrkImageIntensityStats(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, int32_t xBegin, int32_t yBegin, uint32_t recWidth, uint32_t recHeight, float32_t* mean, float32_t* variance);
+/**
+ * @brief Mean and variance of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth,
+ *   recHeight) of an image whose rows are srcWidth bytes apart.
+ *
+ * varianceEstimator chooses the biased (/ n^2) or unbiased (/ (n (n-1))) form, from exact integer
+ * sums.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when the rectangle starts left of or above the image or
+ *   reaches past its right edge; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mean`,
+ *   `variance`; `srcWidth > 0`; `recWidth * recHeight >= 2`;
+ *   `static_cast<uint32_t>(varianceEstimator) <= NORLAK_BIASED_VARIANCE_ESTIMATOR`.
+ */
 NRK_API nrkStatus nrkImageIntensityStats_v2(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, int xBegin, int yBegin, uint32_t recWidth, uint32_t recHeight, float32_t* mean, float32_t* variance, nrkVarianceEstimator varianceEstimator);
+/**
+ * @brief Histogram of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth, recHeight) of an
+ *   image whose rows are srcWidth bytes apart: replaces the 256 counts of histogram.
+ *
+ * A rectangle that starts left of or above the image or reaches past its right edge is refused with
+ * a log record.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `histogram`; non-zero `srcWidth`.
+ */
 NRK_API void nrkImageIntensityHistogram(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, int32_t xBegin, int32_t yBegin, uint32_t recWidth, uint32_t recHeight, int32_t* histogram);
+/**
+ * @brief Integral image (summed-area table) of a packed 8-bit image: dst has (width + 1) x (height
+ *   + 1) uint32 values, row 0 and column 0 zero, dst[y][x] the sum of the pixels above and left of
+ *   (x, y). Sums wrap modulo 2^32.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkIntegrateImageu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t* NRK_RESTRICT dst);
+/**
+ * @brief Integral image of an 8-bit image: dst has (srcWidth + 1) x (srcHeight + 1) uint32 values,
+ *   row 0 and column 0 zero, dst[y][x] the sum of the pixels above and left of (x, y). Sums wrap
+ *   modulo 2^32; dstStride in bytes.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= (srcWidth+1)*4`.
+ */
 NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Integral image and squared integral of an 8-bit image: (srcWidth + 1) x (srcHeight + 1)
+ *   values each, row 0 and column 0 zero; the sums are uint32, the squared sums uint64. Strides in
+ *   bytes.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstIntgrlStride` = `srcWidth * 4`,
+ * `dstIntgrlSqrdStride` = `srcWidth * 8` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstIntgrl`, `dstIntgrlSqrd`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstIntgrlStride>=srcWidth*4`; `dstIntgrlSqrdStride>=srcWidth*8`.
+ */
 NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dstIntgrl, uint64_t* NRK_RESTRICT dstIntgrlSqrd, uint32_t dstIntgrlStride, uint32_t dstIntgrlSqrdStride);
+/**
+ * @brief Tilted (45 degree) integral image of an 8-bit image: (srcWidth + 1) x (srcHeight + 1)
+ *   int32 values, row 0 zero; T(X, Y) is the sum of the pixels (x, y) with y < Y and |x - X + 1| <=
+ *   Y - 1 - y (pixels outside the image count 0). Sums wrap modulo 2^32.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= (srcWidth+1)*4`.
+ */
 NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Integral images of the three planes of a pseudo-planar YCbCr 4:2:0 image: integralY has
+ *   (srcWidth + 1) x (srcHeight + 1) values, integralCb and integralCr (srcWidth/2 + 1) x
+ *   (srcHeight/2 + 1) (halves rounded down), row 0 and column 0 zero. srcC interleaves Cb, Cr.
+ *   Output strides in bytes.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `integralYStride`
+ * = `(srcWidth + 8) * 4`, `integralCbStride` = `(srcWidth / 2 + 8) * 4`, `integralCrStride` =
+ * `(srcWidth / 2 + 8) * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `integralY`, `integralCb`, `integralCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride >= srcWidth`; `srcCStride >= srcWidth`; `integralYStride >= (srcWidth+1)*4`;
+ * `integralCbStride >= (srcWidth/2+1)*4`; `integralCrStride >= (srcWidth/2+1)*4`.
+ */
 NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT integralY, uint32_t* NRK_RESTRICT integralCb, uint32_t* NRK_RESTRICT integralCr, uint32_t integralYStride, uint32_t integralCbStride, uint32_t integralCrStride);
+/**
+ * @brief Foreground mask from the integral images of a background (bg*) and a current (fg*) YCbCr
+ *   4:2:0 frame, as nrkIntegrateImageYCbCr420PseudoPlanaru8 writes them: an outputWidth x
+ *   outputHeight mask whose cells cover equal blocks of the frame.
+ *
+ * Coarse to fine over blocks of 4x4, 2x2 and 1x1 cells: a block of the current frame matches when
+ * some background block near it has luma and chroma sums within threshold; the cells of an
+ * unmatched block are set to 255.
+ *
+ * A zero stride stands for `srcYStride` = `(srcWidth + 8) * 4`, `srcCbStride` =
+ * `(srcWidth / 2 + 8) * 4`, `srcCrStride` = `(srcWidth / 2 + 8) * 4`, `outputMaskStride` =
+ * `outputWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `bgIntegralY`, `bgIntegralCb`, `bgIntegralCr`, `fgIntegralY`, `fgIntegralCb`, `fgIntegralCr`,
+ * `outputMask`; non-zero `srcWidth`, `srcHeight`, `outputWidth`, `outputHeight`;
+ * `srcYStride >= (srcWidth+1)*4`; `srcCbStride >= (srcWidth/2+1)*4`;
+ * `srcCrStride >= (srcWidth/2+1)*4`; `outputWidth <= srcWidth`; `outputHeight <= srcHeight`;
+ * `outputMaskStride >= outputWidth`.
+ */
 NRK_API void nrkFindForegroundIntegrateImageYCbCr420u32(const uint32_t* NRK_RESTRICT bgIntegralY, const uint32_t* NRK_RESTRICT bgIntegralCb, const uint32_t* NRK_RESTRICT bgIntegralCr, const uint32_t* NRK_RESTRICT fgIntegralY, const uint32_t* NRK_RESTRICT fgIntegralCb, const uint32_t* NRK_RESTRICT fgIntegralCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT outputMask, uint32_t outputWidth, uint32_t outputHeight, uint32_t outputMaskStride, float32_t threshold);
+/**
+ * @brief Running sums of one line of numPxls 8-bit pixels: intgrl[i] and intgrlSqrd[i] are the sum
+ *   and the sum of squares of pixels 0..i.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `imageIn`, `intgrl`, `intgrlSqrd`.
+ */
 NRK_API void nrkIntegrateImageLineu8(const uint8_t* NRK_RESTRICT imageIn, uint16_t numPxls, uint32_t* intgrl, uint32_t* intgrlSqrd);
+/**
+ * @brief Running sums of one line of 64 8-bit pixels: intgrl[i] (uint16) and intgrlSqrd[i] are the
+ *   sum and the sum of squares of pixels 0..i.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `imageIn`, `intgrl`, `intgrlSqrd`.
+ */
 NRK_API void nrkIntegrateImageLine64u8(const uint8_t* NRK_RESTRICT imageIn, uint16_t* intgrl, uint32_t* intgrlSqrd);
+/**
+ * @brief Integral and squared integral of the patchW x patchH patch at (patchX, patchY) of a packed
+ *   image (rows width bytes apart): packed (patchW + 1) x (patchH + 1) uint32 each, row 0 and
+ *   column 0 zero.
+ *
+ * A patch that does not lie inside the image is refused with a log record and nothing written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `width`, `height`.
+ */
 NRK_API void nrkIntegratePatchu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, int32_t patchX, int32_t patchY, uint32_t patchW, uint32_t patchH, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
+/**
+ * @brief Integral and squared integral of the patchW x patchH patch at (patchX, patchY): packed
+ *   (patchW + 1) x (patchH + 1) uint32 each, row 0 and column 0 zero.
+ *
+ * A patch that does not lie inside the image is refused with a log record and nothing written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride >= srcWidth`.
+ */
 NRK_API void nrkIntegratePatchu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t patchW, uint32_t patchH, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
+/**
+ * @brief Integral and squared integral of the patchW x patchH patch at (patchX, patchY): (patchW +
+ *   1) x (patchH + 1) uint32 each, row 0 and column 0 zero, output strides in bytes.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `intgrlStride` = `(patchW + 1) * 4`,
+ * `intgrlSqrdStride` = `(patchW + 1) * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when the patch is empty or does not lie inside the
+ *   image; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `intgrlImgOut`,
+ *   `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ *   `intgrlStride >= (patchW + 1) * 4`; `intgrlSqrdStride >= (patchW + 1) * 4`.
+ */
 NRK_API nrkStatus nrkIntegratePatchu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchX, uint32_t patchY, uint32_t patchW, uint32_t patchH, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t intgrlStride, uint32_t* NRK_RESTRICT intgrlSqrdImgOut, uint32_t intgrlSqrdStride);
+/**
+ * @brief Integral and squared integral of the 12x12 patch at (patchX, patchY): packed 13x13 uint32
+ *   each; rows and columns 1..12 are written, row 0 and column 0 are left as they are.
+ *
+ * Source rows are width bytes apart. A patch that does not lie inside the image is refused with a
+ * log record and nothing written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`.
+ */
 NRK_API void nrkIntegratePatch12x12u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
+/**
+ * @brief Integral and squared integral of the 12x12 patch at (patchX, patchY): packed 13x13 uint32
+ *   each; rows and columns 1..12 are written, row 0 and column 0 are left as they are.
+ *
+ * Source rows are srcStride bytes apart. A patch that does not lie inside the image is refused with
+ * a log record and nothing written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride >= srcWidth`.
+ */
 NRK_API void nrkIntegratePatch12x12u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
+/**
+ * @brief Integral and squared integral of the 18x18 patch at (patchX, patchY): packed 19x19 uint32
+ *   each; rows and columns 1..18 are written, row 0 and column 0 are left as they are.
+ *
+ * Source rows are width bytes apart. A patch that does not lie inside the image is refused with a
+ * log record and nothing written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `width`, `height`.
+ */
 NRK_API void nrkIntegratePatch18x18u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
+/**
+ * @brief Integral and squared integral of the 18x18 patch at (patchX, patchY): packed 19x19 uint32
+ *   each; rows and columns 1..18 are written, row 0 and column 0 are left as they are.
+ *
+ * Source rows are srcStride bytes apart. A patch that does not lie inside the image is refused with
+ * a log record and nothing written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride >= srcWidth`.
+ */
 NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
+/**
+ * @brief Average of a signed 32-bit image into *avgValue: float(sum / count), the sum exact and the
+ *   quotient in double.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `avgValue`; `srcStride >= srcWidth * 4`.
+ */
 NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT avgValue);
+/**
+ * @brief Average of an 8-bit image into *avgValue: float(sum / count), the sum exact and the
+ *   quotient in double.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `avgValue`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkAverageu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT avgValue);
+/**
+ * @brief Spatial moments up to order 3, central moments and 1/sqrt(m00) of a 8-bit image into
+ *   *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32 tile
+ *   and added in double; an image without pixels gives zero moments.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `moments`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
+/**
+ * @brief Spatial moments up to order 3, central moments and 1/sqrt(m00) of a signed 32-bit image
+ *   into *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32
+ *   tile and added in double; an image without pixels gives zero moments.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `moments`; `srcStride >= srcWidth * 4`.
+ */
 NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
+/**
+ * @brief Spatial moments up to order 3, central moments and 1/sqrt(m00) of a float image into
+ *   *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32 tile
+ *   and added in double; an image without pixels gives zero moments.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `moments`; `srcStride >= srcWidth * 4`.
+ */
 NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
+/**
+ * @brief Histogram equalisation of an 8-bit image: the first occupied level maps to 0, every later
+ *   level j to round-half-even(c(j) x 255 / (total - h(first))), c(j) the count of the levels after
+ *   the first up to j; an image of one level keeps that level.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride>=srcWidth`; `dstStride>=srcWidth`.
+ */
 NRK_API void nrkImageHistogramEqualizeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x
+ *   x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order,
+ *   numPatterns bins each; bin = count / cell pixels. A value v counts when v < numPatterns.
+ *
+ * A grid without cells is refused with a log record.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `histogram`; non-zero `srcWidth`; `srcStride>=srcWidth`.
+ */
 NRK_API void nrkImageSpatialHistogramu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numPatterns, uint32_t grid_x, uint32_t grid_y, float32_t* NRK_RESTRICT histogram);
+/**
+ * @brief Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x
+ *   x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order,
+ *   numPatterns bins each; bin = count x (normalize_factor / cell pixels). A value v counts when v
+ *   < numPatterns.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a grid without cells; NORLAK_EBADPARAM, nothing
+ *   written, unless: non-null `src`, `histogram`; non-zero `srcWidth`; `srcStride >= srcWidth`;
+ *   `normalize_factor >= 0.0f`.
+ */
 NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numPatterns, uint32_t grid_x, uint32_t grid_y, float32_t* NRK_RESTRICT histogram, float32_t normalize_factor);
+/**
+ * @brief Minimum and maximum of a 8-bit image and the position (x, y) of the first occurrence of
+ *   each in row-major order.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; `srcWidth >= 1`; `srcWidth <= 4096`;
+ *   `srcHeight > 0`; `srcStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT minVal, uint8_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
+/**
+ * @brief Minimum and maximum of a 16-bit image and the position (x, y) of the first occurrence of
+ *   each in row-major order.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT minVal, uint16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
+/**
+ * @brief Minimum and maximum of a signed 16-bit image and the position (x, y) of the first
+ *   occurrence of each in row-major order.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT minVal, int16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
+/**
+ * @brief Minimum and maximum of a 32-bit image and the position (x, y) of the first occurrence of
+ *   each in row-major order.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT minVal, uint32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
+/**
+ * @brief Minimum and maximum of a signed 32-bit image and the position (x, y) of the first
+ *   occurrence of each in row-major order.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT minVal, int32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
+/**
+ * @brief Minimum and maximum of a float image and the position (x, y) of the first occurrence of
+ *   each in row-major order.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkMinMaxLocf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT minVal, float32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
+/**
+ * @brief Minimum and maximum of a 8-bit image, with the positions of their occurrences: up to
+ *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
+ *   and the total numbers of occurrences in *minCount and *maxCount.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkMinMaxLocu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT minVal, uint8_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
+/**
+ * @brief Minimum and maximum of a 16-bit image, with the positions of their occurrences: up to
+ *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
+ *   and the total numbers of occurrences in *minCount and *maxCount.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkMinMaxLocu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT minVal, uint16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
+/**
+ * @brief Minimum and maximum of a signed 16-bit image, with the positions of their occurrences: up
+ *   to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
+ *   and the total numbers of occurrences in *minCount and *maxCount.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkMinMaxLocs16_v2(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT minVal, int16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
+/**
+ * @brief Minimum and maximum of a 32-bit image, with the positions of their occurrences: up to
+ *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
+ *   and the total numbers of occurrences in *minCount and *maxCount.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkMinMaxLocu32_v2(const uint32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT minVal, uint32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
+/**
+ * @brief Minimum and maximum of a signed 32-bit image, with the positions of their occurrences: up
+ *   to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
+ *   and the total numbers of occurrences in *minCount and *maxCount.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT minVal, int32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
+/**
+ * @brief Minimum and maximum of a float image, with the positions of their occurrences: up to
+ *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
+ *   and the total numbers of occurrences in *minCount and *maxCount.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
+ *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT minVal, float32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 
-/* ---- RGB and YCbCr conversions ---- */
+/** @} */
+
+/** @name RGB and YCbCr conversions */
+/** @{ */
+/**
+ * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
+ *   interleaved Cr, Cb pairs) to 32-bit RGBA words, limited-range matrix in Q10, truncated; luma
+ *   below 16 counts as 16.
+ *
+ * dst is packed, width words a row.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`; `width * 4 <= UINT32_MAX`.
+ */
 NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t* NRK_RESTRICT dst);
+/**
+ * @brief Converts pseudo-planar YCrCb 4:2:0 (a Y plane and a plane of Cr, Cb pairs starting
+ *   srcHeight x srcYStride bytes after src) to 32-bit RGBA words, limited-range matrix in Q10,
+ *   truncated; luma below 16 counts as 16.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcYStride >= srcWidth`;
+ * `srcCStride >= (srcWidth+1)/2*2`; `dstStride >= srcWidth*4`.
+ */
 NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
+ *   interleaved Cb, Cr pairs) to RGB565, limited-range matrix in Q8, truncated.
+ *
+ * dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`.
+ */
 NRK_API void nrkColorYUV420toRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t* NRK_RESTRICT dst);
+/**
+ * @brief Converts decoded JPEG minimum coded units of H1V1 sampling to packed RGB888 (rows 3 x
+ *   width bytes apart).
+ *
+ * An MCU covers 8x8 pixels and holds 1 luma blocks of 8x8 bytes (left to right, then top to
+ * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
+ * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
+ */
 NRK_API void nrkColorYCrCbH1V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Converts decoded JPEG minimum coded units of H2V1 sampling to packed RGB888 (rows 3 x
+ *   width bytes apart).
+ *
+ * An MCU covers 16x8 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
+ * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
+ * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
+ */
 NRK_API void nrkColorYCrCbH2V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Converts decoded JPEG minimum coded units of H1V2 sampling to packed RGB888 (rows 3 x
+ *   width bytes apart).
+ *
+ * An MCU covers 8x16 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
+ * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
+ * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `ysrc`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
+ */
 NRK_API void nrkColorYCrCbH1V2toRGB888u8(const uint8_t* NRK_RESTRICT ysrc, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Converts decoded JPEG minimum coded units of H2V2 sampling to packed RGB888 (rows 3 x
+ *   width bytes apart).
+ *
+ * An MCU covers 16x16 pixels and holds 4 luma blocks of 8x8 bytes (left to right, then top to
+ * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
+ * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `y_src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
+ */
 NRK_API void nrkColorYCrCbH2V2toRGB888u8(const uint8_t* NRK_RESTRICT y_src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Converts packed RGB888 to packed interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma
+ *   limited to 255).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `width * 3 <= UINT32_MAX`.
+ */
 NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma limited to
+ *   255).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
+ * `dstStride >= srcWidth * 3`.
+ */
 NRK_API void nrkColorRGB888toYCrCbu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma limited to
+ *   255).
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
+ */
 NRK_API nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   planar YCbCr 4:4:4 (one chroma sample per pixel): three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   planar YCbCr 4:2:2 (one chroma sample per pixel pair, taken from the even pixel; rows of
+ *   floor(srcWidth/2) samples): three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   planar YCbCr 4:2:0 (one chroma sample per 2x2 block, taken from its top-left pixel;
+ *   floor(srcWidth/2) x floor(srcHeight/2) samples): three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4 (one chroma sample
+ *   per pixel): three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2 (one chroma sample
+ *   per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples): three planes Y,
+ *   Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0 (one chroma sample
+ *   per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x floor(srcHeight/2) samples):
+ *   three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4 (one
+ *   chroma sample per pixel): three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2 (one
+ *   chroma sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples):
+ *   three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0 (one
+ *   chroma sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x
+ *   floor(srcHeight/2) samples): three planes Y, Cb, Cr.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   pseudo-planar YCbCr 4:4:4 (one chroma sample per pixel): a Y plane and a plane of interleaved
+ *   Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   pseudo-planar YCbCr 4:2:2 (one chroma sample per pixel pair, taken from the even pixel; rows of
+ *   floor(srcWidth/2) samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   pseudo-planar YCbCr 4:2:0 (one chroma sample per 2x2 block, taken from its top-left pixel;
+ *   floor(srcWidth/2) x floor(srcHeight/2) samples): a Y plane and a plane of interleaved Cb, Cr
+ *   pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:4:4 (one chroma
+ *   sample per pixel): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2 (one chroma
+ *   sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples): a Y plane
+ *   and a plane of interleaved Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0 (one chroma
+ *   sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x floor(srcHeight/2)
+ *   samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4
+ *   (one chroma sample per pixel): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2
+ *   (one chroma sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2)
+ *   samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0
+ *   (one chroma sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x
+ *   floor(srcHeight/2) samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *
+ * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
+ * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   RGB888 (3 bytes a pixel, R first).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorRGB565ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   RGB888 (3 bytes a pixel, R first).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 3`.
+ */
 NRK_API nrkStatus nrkColorRGB565ToRGB888u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   RGBA8888 (4 bytes a pixel: R, G, B, alpha).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
+ * written as 255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorRGB565ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   RGBA8888 (4 bytes a pixel: R, G, B, alpha).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
+ * written as 255.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkColorRGB565ToRGBA8888u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   BGR565 (16-bit words, B in bits 0-4, R in bits 11-15).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Packing to 5
+ * and 6 bits truncates.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGB565ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   BGR888 (3 bytes a pixel, B first).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorRGB565ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   BGR888 (3 bytes a pixel, B first).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 3`.
+ */
 NRK_API nrkStatus nrkColorRGB565ToBGR888u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   BGRA8888 (4 bytes a pixel: B, G, R, alpha).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
+ * written as 255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorRGB565ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
+ *   BGRA8888 (4 bytes a pixel: B, G, R, alpha).
+ *
+ * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
+ * written as 255.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkColorRGB565ToBGRA8888u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGB888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkColorRGB888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to RGBA8888 (4 bytes a pixel: R, G, B,
+ *   alpha).
+ *
+ * Alpha is written as 255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorRGB888ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to BGR565 (16-bit words, B in bits 0-4,
+ *   R in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGB888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to BGR565 (16-bit words, B in bits 0-4,
+ *   R in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkColorRGB888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to BGR888 (3 bytes a pixel, B first).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorRGB888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to BGRA8888 (4 bytes a pixel: B, G, R,
+ *   alpha).
+ *
+ * Alpha is written as 255.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorRGB888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to RGB565 (16-bit little-endian
+ *   words, R in bits 0-4, B in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGBA8888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to RGB565 (16-bit little-endian
+ *   words, R in bits 0-4, B in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkColorRGBA8888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to RGB888 (3 bytes a pixel, R
+ *   first).
+ *
+ * Alpha is dropped.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorRGBA8888ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGR565 (16-bit words, B in
+ *   bits 0-4, R in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorRGBA8888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGR565 (16-bit words, B in
+ *   bits 0-4, R in bits 11-15).
+ *
+ * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkColorRGBA8888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGR888 (3 bytes a pixel, B
+ *   first).
+ *
+ * Alpha is dropped.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorRGBA8888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGRA8888 (4 bytes a pixel:
+ *   B, G, R, alpha).
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGBA8888 to 8-bit CIE L*a*b* with alpha (D65 white, sRGB input): bytes L* x
+ *   255/100, a* + 128, b* + 128, then the source alpha; integer arithmetic throughout.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`;
+ * `dstStride == 0 || dstStride >= srcWidth*4`.
+ */
 NRK_API void nrkColorRGBA8888ToLABu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 to gray: weights summing to 65535, rounded half up.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride ==0 || srcStride >= srcWidth*3`;
+ * `dstStride ==0 || dstStride >= srcWidth`.
+ */
 NRK_API void nrkColorRGB888ToGrayu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 to gray: weights summing to 65535, rounded half up.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkColorRGB888ToGrayu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts RGB888 to HSV888: V = max(R, G, B), S the chroma relative to V on 0..255, H the
+ *   hue on 0..255 for the full circle (red 0, green 85, blue 170); integer arithmetic.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
+ */
 NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- YCbCr layout conversions and YCbCr to RGB ---- */
+/** @} */
+
+/** @name YCbCr layout conversions and YCbCr to RGB */
+/** @{ */
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
+ *   planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
+ *   planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
+ * stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:4:4 (Y, Cb and Cr
+ *   planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
+ * its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
+ * `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
+ *   planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:4:4 (Y, Cb and Cr
+ *   planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
+ * serves two output rows. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
+ * `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
+ *   planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
+ * plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
+ * stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
+ * plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
+ *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to
+ *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
+ *   dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to
+ *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
+ *   dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
+ * stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to
+ *   pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
+ *   dstY may be the same plane).
+ *
+ * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
+ * its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to
+ *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
+ *   dstY may be the same plane).
+ *
+ * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to
+ *   pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
+ *   dstY may be the same plane).
+ *
+ * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
+ * serves two output rows. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to
+ *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
+ *   dstY may be the same plane).
+ *
+ * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
+ * plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
+ * `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
+ * stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
+ * `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
+ * `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
+ * plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
+ *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
+ *
+ * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
+ * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
+ *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
+ *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
+ *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
+ *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
+ *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
+ *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
+ *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
+ *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
+ *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`;
+ * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
+ * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGB565
+ *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
+ *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
+ *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
+ *   0..255.
+ *
+ * A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB565
+ *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`;
+ * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
+ *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`; `srcWidth > 1`;
+ * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
+ *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
+ *   0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`;
+ * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB565
+ *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*2)`;
+ * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
+ *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*3)`;
+ * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
+ *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
+ *   0..255.
+ *
+ * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
+ * packed row of its plane.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
+ * `dstStride == 0 || dstStride >= (srcWidth*4)`;
+ * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- smoothing, correlation and morphology ---- */
+/** @} */
+
+/** @name Smoothing, correlation and morphology */
+/** @{ */
+/**
+ * @brief 3x3 median filter of a packed 8-bit image; the one-pixel border of dst is not written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkFilterMedian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief 3x3 median filter of an 8-bit image; the one-pixel border of dst is not written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkFilterMedian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 median filter of an 8-bit image with a border rule.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten, NORLAK_BORDER_CONSTANT takes
+ * borderValue for outside pixels, NORLAK_BORDER_REPLICATE the nearest edge pixel.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ */
 NRK_API nrkStatus nrkFilterMedian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Median filter of a signed 16-bit image over an M x N window (M columns, N rows, both odd)
+ *   centred on each pixel; outside positions repeat the nearest edge pixel, so every pixel is
+ *   written.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_ENORES when its scratch block cannot be had; NORLAK_EBADPARAM,
+ *   nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`; odd `M`; `M > 2`; odd `N`; `N > 2`.
+ */
 NRK_API nrkStatus nrkFilterMedianMxNs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t M, uint32_t N, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, truncated) of a packed 8-bit image.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
+ * `width - 2 < 5`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkFilterGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst, int32_t border);
+/**
+ * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, truncated) of an 8-bit image.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
+ * `srcWidth - 2 < 5`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkFilterGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
+/**
+ * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, truncated) of an 8-bit image with a
+ *   border rule.
+ *
+ * NORLAK_BORDER_REPLICATE repeats the edge pixels and NORLAK_BORDER_CONSTANT takes borderValue
+ * outside the image; NORLAK_BORDER_UNDEFINED renormalises the border pixels over the taps inside
+ * the image (truncated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ */
 NRK_API nrkStatus nrkFilterGaussian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, rounded half up) of an 8-bit image with
+ *   a border rule.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
+ * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
+ * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
+ * border.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
+ *   at most NORLAK_BORDER_ZERO_PADDING.
+ */
 NRK_API nrkStatus nrkFilterGaussian3x3u8_v4(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel (1 4 6 4 1)^T (1 4 6 4 1) / 256, truncated) of a packed
+ *   8-bit image.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `height > 4`; `width > 4`.
+ */
 NRK_API void nrkFilterGaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst, int32_t border);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, truncated) of an 8-bit image.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ * `srcHeight > 4`; `srcWidth > 4`.
+ */
 NRK_API void nrkFilterGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half up) of an 8-bit image with a border
+ *   rule.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
+ * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
+ * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
+ * border.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
+ *   at most NORLAK_BORDER_ZERO_PADDING.
+ */
 NRK_API nrkStatus nrkFilterGaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 11x11 Gaussian blur (binomial kernel C(10, i) C(10, j) / 2^20, truncated) of a packed
+ *   8-bit image.
+ *
+ * blurBorder = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `height > 10`; `width > 10`.
+ */
 NRK_API void nrkFilterGaussian11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst, int32_t blurBorder);
+/**
+ * @brief 11x11 Gaussian blur (binomial kernel / 2^20, truncated) of an 8-bit image.
+ *
+ * blurBorder = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ * `srcHeight > 10`; `srcWidth > 10`.
+ */
 NRK_API void nrkFilterGaussian11x11u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t blurBorder);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a packed signed 16-bit image.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `height > 1`.
+ */
 NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t width, uint32_t height, int16_t* NRK_RESTRICT dst, int32_t border);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a signed 16-bit image; strides in
+ *   bytes.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
+ * `dstStride >= srcWidth*2`; `srcHeight > 1`.
+ */
 NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 16-bit image
+ *   with a border rule; sizes and strides are int, strides in bytes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
+ * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
+ * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
+ * border.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`;
+ *   `borderValue >= 0`; `borderValue <= 255`; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
+ */
 NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int16_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int16_t borderValue);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a packed signed
+ *   32-bit image.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `width > 4`; `height > 4`.
+ */
 NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t width, uint32_t height, int32_t* NRK_RESTRICT dst, int32_t border);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a signed 32-bit
+ *   image; strides in bytes.
+ *
+ * border = 1 renormalises the border pixels over the weights that fall inside the image (the
+ * quotient truncated); any other value leaves the border unwritten.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
+ * `dstStride >= srcWidth*4`; `srcWidth > 4`; `srcHeight > 4`.
+ */
 NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
+/**
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even; sums wrap modulo 2^32) of
+ *   a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
+ * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
+ * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
+ * border.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`;
+ *   `static_cast<uint32_t>(borderValue) <= 255`; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
+ */
 NRK_API nrkStatus nrkFilterGaussian5x5s32_v3(const int32_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int32_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int32_t borderValue);
+/**
+ * @brief 3x3 box mean of an 8-bit image, (S x 7282 + 2^15) >> 16 (the nearest integer to S / 9);
+ *   pixels outside the image count as 0.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
+ * `dstStride >=srcWidth`; `srcWidth > 2`; `srcHeight > 2`.
+ */
 NRK_API void nrkBoxFilter3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 5x5 box mean of an 8-bit image, (S x 2621 + 2^15) >> 16 (close to S / 25, not always the
+ *   nearest); pixels outside the image count as 0.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
+ * `dstStride >=srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
+ */
 NRK_API void nrkBoxFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 11x11 box mean of an 8-bit image, (S x 542 + 2^15) >> 16 (close to S / 121); pixels
+ *   outside the image count as 0.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
+ * `dstStride >=srcWidth`; `srcWidth > 10`; `srcHeight > 10`.
+ */
 NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 box mean of an 8-bit image, (S x 7282 + 2^15) >> 16 (the nearest integer to S / 9),
+ *   with a border rule: outside pixels count as 0 under NORLAK_BORDER_UNDEFINED, as borderValue
+ *   under NORLAK_BORDER_CONSTANT, and repeat the edge pixels under NORLAK_BORDER_REPLICATE.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ */
 NRK_API nrkStatus nrkBoxFilter3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 3x3 box filter of an 8-bit image with a border rule: the mean (S x 58254 + 2^18) >> 19
+ *   when normalize is true, else the sum saturated to 255.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
+ * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
+ * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
+ * border.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
+ *   at most NORLAK_BORDER_REFLECT_V2.
+ */
 NRK_API nrkStatus nrkBoxFilter3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, bool normalize, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 5x5 box filter of an 8-bit image with a border rule: the mean (S x 41943 + 2^19) >> 20
+ *   when normalize is true, else the sum saturated to 255.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
+ * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
+ * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
+ * border.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
+ *   at most NORLAK_BORDER_REFLECT_V2.
+ */
 NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, bool normalize, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief N x N box mean of a float image; taps outside the image are dropped (the sum is divided by
+ *   the window's full size). In place when dst == src with equal strides.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `N > 1`;
+ * `(src == dst && srcStride == dstStride) || (src != dst)`; `srcStride >=srcWidth*4`;
+ * `dstStride >=srcWidth*4`; `srcWidth > 4`; `srcHeight > 4`.
+ */
 NRK_API void nrkBoxFilterNxNf32(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, float32_t* dst, uint32_t dstStride);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 2, colour sigma 50 and
+ *   space sigma 1: each pixel is the weighted mean of its taps (outside taps count as value 0),
+ *   plus 0.5, truncated.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
+ * `srcWidth > 4`; `srcHeight > 4`.
+ */
 NRK_API void nrkBilateralFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 3, colour sigma 50 and
+ *   space sigma 1.5: each pixel is the weighted mean of its taps (outside taps count as value 0),
+ *   plus 0.5, truncated.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
+ * `srcWidth > 6`; `srcHeight > 6`.
+ */
 NRK_API void nrkBilateralFilter7x7u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 4, colour sigma 50 and
+ *   space sigma 2: each pixel is the weighted mean of its taps (outside taps count as value 0),
+ *   plus 0.5, truncated.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
+ * `srcWidth > 8`; `srcHeight > 8`.
+ */
 NRK_API void nrkBilateralFilter9x9u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 2 with the given colour
+ *   and space sigmas: each pixel is the weighted mean of its taps (outside taps count as value 0),
+ *   plus 0.5, truncated.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ */
 NRK_API nrkStatus nrkBilateralFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 3 with the given colour
+ *   and space sigmas: each pixel is the weighted mean of its taps (outside taps count as value 0),
+ *   plus 0.5, truncated.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ */
 NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 4 with the given colour
+ *   and space sigmas: each pixel is the weighted mean of its taps (outside taps count as value 0),
+ *   plus 0.5, truncated.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ */
 NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 2 with the given colour
+ *   and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5,
+ *   truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too
+ *   (outside taps count as value 0), with 0 they are not written.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ */
 NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 3 with the given colour
+ *   and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5,
+ *   truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too
+ *   (outside taps count as value 0), with 0 they are not written.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ */
 NRK_API nrkStatus nrkBilateralFilter7x7u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
+/**
+ * @brief Bilateral filter of an 8-bit image over a disk window of radius 4 with the given colour
+ *   and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5,
+ *   truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too
+ *   (outside taps count as value 0), with 0 they are not written.
+ *
+ * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ */
 NRK_API nrkStatus nrkBilateralFilter9x9u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
+/**
+ * @brief Recursive bilateral filter of an 8-bit image (causal and anti-causal passes along rows and
+ *   columns) with the given colour and space sigmas.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ */
 NRK_API nrkStatus nrkBilateralFilterRecursiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
+/**
+ * @brief 3x3 dilation (maximum over the 3x3 window) of a packed 8-bit image; pixels outside the
+ *   image do not count.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkFilterDilate3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief 3x3 dilation (maximum over the 3x3 window) of an 8-bit image; pixels outside the image do
+ *   not count.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkFilterDilate3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 dilation (maximum over the 3x3 window) of an 8-bit image with a border rule
+ *   (borderType, borderValue).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ */
 NRK_API nrkStatus nrkFilterDilate3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Dilation of an 8-bit image over a square window of side 2 (N >> 1) + 1 (maximum).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkFilterDilateNxNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 erosion (minimum over the 3x3 window) of a packed 8-bit image; pixels outside the
+ *   image do not count.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkFilterErode3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief 3x3 erosion (minimum over the 3x3 window) of an 8-bit image; pixels outside the image do
+ *   not count.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkFilterErode3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 erosion (minimum over the 3x3 window) of an 8-bit image with a border rule
+ *   (borderType, borderValue).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ */
 NRK_API nrkStatus nrkFilterErode3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Erosion of an 8-bit image over a square window of side 2 (N >> 1) + 1 (minimum).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkFilterErodeNxNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 correlation of a packed 8-bit image with a signed 8-bit kernel (9 values, row-major),
+ *   the sum divided by 16 rounding toward minus infinity.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `src`, `dst`; non-zero `w`, `h`.
+ */
 NRK_API void nrkFilterCorr3x3s8(const int8_t* NRK_RESTRICT kernel, const uint8_t* NRK_RESTRICT src, uint32_t w, uint32_t h, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief 3x3 correlation of an 8-bit image with a signed 8-bit kernel (9 values, row-major), the
+ *   sum divided by 16 rounding toward minus infinity.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth`.
+ */
 NRK_API void nrkFilterCorr3x3s8_v2(const int8_t* NRK_RESTRICT kernel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Separable 9x9 correlation of a packed signed 16-bit image with a Q15 kernel of 9 taps,
+ *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
+ *   15 and keeps the low 16 bits.
+ */
 NRK_API void nrkFilterCorrSep9x9s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
+/**
+ * @brief Separable 11x11 correlation of a packed signed 16-bit image with a Q15 kernel of 11 taps,
+ *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
+ *   15 and keeps the low 16 bits.
+ */
 NRK_API void nrkFilterCorrSep11x11s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
+/**
+ * @brief Separable 13x13 correlation of a packed signed 16-bit image with a Q15 kernel of 13 taps,
+ *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
+ *   15 and keeps the low 16 bits.
+ */
 NRK_API void nrkFilterCorrSep13x13s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
+/**
+ * @brief Separable 15x15 correlation of a packed signed 16-bit image with a Q15 kernel of 15 taps,
+ *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
+ *   15 and keeps the low 16 bits.
+ */
 NRK_API void nrkFilterCorrSep15x15s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
+/**
+ * @brief Separable 17x17 correlation of a packed signed 16-bit image with a Q15 kernel of 17 taps,
+ *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
+ *   15 and keeps the low 16 bits.
+ */
 NRK_API void nrkFilterCorrSep17x17s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
+/**
+ * @brief Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied
+ *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
+ *   and keeps the low 16 bits; strides in bytes.
+ */
 NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
+/**
+ * @brief Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied
+ *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
+ *   and keeps the low 16 bits; strides in bytes.
+ */
 NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
+/**
+ * @brief Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied
+ *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
+ *   and keeps the low 16 bits; strides in bytes.
+ */
 NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
+/**
+ * @brief Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied
+ *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
+ *   and keeps the low 16 bits; strides in bytes.
+ */
 NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
+/**
+ * @brief Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied
+ *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
+ *   and keeps the low 16 bits; strides in bytes.
+ */
 NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
+/**
+ * @brief Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps,
+ *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
+ *   and keeps the low 16 bits; strides in bytes.
+ *
+ * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `knlSize`, `w`, `h`; `srcStride >= w*2`;
+ * `dstStride >= w*2`.
+ */
 NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t knlSize, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
+/**
+ * @brief N x N correlation of an 8-bit image with a float kernel (N x N values, row-major) into a
+ *   float image, taps summed row by row, each product and sum rounded.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
+ *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, uint32_t N, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into
+ *   signed 16 bits: the sum divided by 2^shift rounding halves up (a negative shift multiplies).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
+ *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum
+ *   divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
+ *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkFilterCorrNxNu8(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Separable correlation of an 8-bit image with a horizontal kernel of N taps (kernelX) and a
+ *   vertical kernel of M taps (kernelY), the sum divided by 2^shift rounding halves up, limited to
+ *   0..255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for N outside 1..32; NORLAK_ENORES when its scratch rows
+ *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ *   `kernelX`, `kernelY`; non-zero `srcWidth`, `srcHeight`, `M`; `N >= 1`; `N <= 32`;
+ *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const int8_t* kernelY, uint32_t M, int8_t shift, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride);
+/**
+ * @brief Valid-region 2-D convolution of a signed 16-bit image (src1) with a signed 16-bit kernel
+ *   (src2) into signed 32 bits: dst is (src1Width - src2Width + 1) x (src1Height - src2Height + 1),
+ *   summed exactly and saturated to int32.
+ *
+ * A zero stride stands for `src1Stride` = `src1Width * 2`, `src2Stride` = `src2Width * 2`,
+ * `dstStride` = `(src1Width - src2Width + 1) * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`, `src2Height`;
+ * `src1Stride >= src1Width * 2`; `src2Stride >= src2Width * 2`; `src1Width >= src2Width`;
+ * `src1Height >= src2Height`; `dstStride >= (src1Width -src2Width+1)*4`.
+ */
 NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Height, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel read
+ *   backwards: the sum divided by 2^shift rounding halves up, limited to signed 16 bits, with a
+ *   border rule (borderType, borderValue; an unknown type pads with 0).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for NORLAK_BORDER_ZERO_PADDING (no meaning for a kernel
+ *   whose weights may sum to 0) or another type it cannot pad; NORLAK_ENORES when its padded copy
+ *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel read
+ *   backwards: the sum divided by 2^shift rounding halves up, limited to 0..255, with a border rule
+ *   (borderType, borderValue; an unknown type pads with 0).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for NORLAK_BORDER_ZERO_PADDING (no meaning for a kernel
+ *   whose weights may sum to 0) or another type it cannot pad; NORLAK_ENORES when its padded copy
+ *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkFilterConvolveMxNu8(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Local normalisation of an 8-bit image over a patchWidth x patchHeight box (clipped at the
+ *   image edges): each pixel minus the box mean, or 32 (x - mean) / standard deviation when
+ *   useStdDev is non-zero (0 where the box is flat), rounded and saturated to signed 8 bits.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
+ *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, int8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Local normalisation of a float image over a patchWidth x patchHeight box (clipped at the
+ *   image edges): each pixel minus the box mean, divided by the box standard deviation when
+ *   useStdDev is non-zero (0 where the box is flat); sums in double.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
+ *   `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- edges, gradients and thresholds ---- */
+/** @} */
+
+/** @name Edges, gradients and thresholds */
+/** @{ */
+/**
+ * @brief Sobel edge strength of a packed 8-bit image: min(|Gx| + |Gy|, 255) with the 3x3 Sobel
+ *   operators, for the interior pixels (columns and rows 1 .. size-2); the border of dst is not
+ *   written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkFilterSobel3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Sobel edge strength of an 8-bit image: min(|Gx| + |Gy|, 255) with the 3x3 Sobel operators,
+ *   for the interior pixels; the border of dst is not written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
+ *   (vertical), unscaled; either plane may be NULL to skip it.
+ *
+ * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
+ * the image.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
+ *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
+ *   (vertical), unscaled; either plane may be NULL to skip it.
+ *
+ * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
+ * the image.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
+ *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
+ *   (vertical), unscaled; either plane may be NULL to skip it.
+ *
+ * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
+ * the image.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
+ *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Canny edges of a packed 8-bit image: a 3x3 Gaussian blur, backward differences,
+ *   non-maximum suppression and a trace along the edge from each strong pixel; low and high are
+ *   thresholds relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
+ * `high` is outside 0..255 or `low > high`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `low <= high`; `width > 2`; `height > 2`.
+ */
 NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst, int32_t low, int32_t high);
+/**
+ * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
+ *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
+ *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
+ * `high` is outside 0..255 or `low > high`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ * `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
+ */
 NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t low, int32_t high);
+/**
+ * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
+ *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
+ *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ *
+ * The gradients are also written to gx and gy (int16, gradStride bytes a row) when they are not
+ * NULL.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
+ * `srcWidth * 2` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
+ * `high` is outside 0..255 or `low > high`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ * `gradStride >= 2*srcWidth`; `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
+ */
 NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride, int32_t low, int32_t high);
+/**
+ * @brief Canny edges of an 8-bit image: Sobel derivatives of kernelSize 3, 5 or 7 into gx and gy
+ *   (int16, gradStride bytes a row), the L1 or L2 magnitude (normType), non-maximum suppression and
+ *   8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on
+ *   edges, 0 elsewhere.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
+ * `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_ENORES when its scratch memory cannot be had; NORLAK_EBADPARAM,
+ *   nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero `kernelSize`;
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `lowThresh <= highThresh`; `static_cast<uint32_t>(normType) <= 1`;
+ *   `gradStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t kernelSize, int32_t lowThresh, int32_t highThresh, nrkNormType normType, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride);
+/**
+ * @brief Gradients of a packed 8-bit image by central differences (right minus left, bottom minus
+ *   top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column
+ *   x lies at element 2 (x - 1) of its row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
+/**
+ * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top),
+ *   as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies
+ *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `gradStride >= ((srcWidth-2)*2*2)`.
+ */
 NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
+/**
+ * @brief Gradients of a packed 8-bit image by central differences (right minus left, bottom minus
+ *   top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column
+ *   x lies at element 2 (x - 1) of its row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
+/**
+ * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top),
+ *   as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column x lies
+ *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `gradStride >= ((srcWidth-2)*2*4)`.
+ */
 NRK_API void nrkImageGradientInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
+/**
+ * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top)
+ *   into the int16 planes dx and dy (packed rows), for the interior pixels; border pixels are not
+ *   written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy);
+/**
+ * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top)
+ *   into the int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels
+ *   are not written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dxyStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkImageGradientPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
+/**
+ * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top)
+ *   into the float planes dx and dy (packed rows), for the interior pixels; border pixels are not
+ *   written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dx, float32_t* NRK_RESTRICT dy);
+/**
+ * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top)
+ *   into the float planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels
+ *   are not written.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcStride * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dxyStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dx, float32_t* NRK_RESTRICT dy, uint32_t dxyStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), as
+ *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies at
+ *   element 2 (x - 1) of its row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), as
+ *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `gradStride >= ((srcWidth-2)*2*2)`.
+ */
 NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), as
+ *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
+ *
+ * Unlike the earlier versions the values are not divided by 8.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `gradStride >= ((srcWidth-2)*2*2)`.
+ */
 NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
+ *   dy) float pairs for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
+ *   dy) float pairs for the interior pixels, rows gradStride bytes apart.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `gradStride >= ((srcWidth-2)*2*4)`.
+ */
 NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
+ *   int16 planes dx and dy (packed rows), for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
+ *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dxyStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), into the
+ *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *
+ * Unlike the earlier versions the values are not divided by 8.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dxyStride >= (srcWidth*2)`.
+ */
 NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
+ *   into the int8 planes dx and dy (packed rows), for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
+ *   into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dxyStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy, uint32_t dxyStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
+ *   dx and dy (packed rows), for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
+ *   dx and dy (dxyStride bytes a row), for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dxyStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
+/**
+ * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled, into the float planes dx
+ *   and dy (dxyStride bytes a row), for the interior pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dx`, `dy`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
+/**
+ * @brief Sobel gradients of a float image, times 0.125, into the float planes dx and dy, for the
+ *   interior pixels, in single precision in a fixed order.
+ *
+ * This first version counts srcStride in floats, not bytes; dx and dy rows are packed.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `srcStride <= UINT32_MAX / 4`.
+ */
 NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy);
+/**
+ * @brief Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride
+ *   bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in
+ *   bytes.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dxyStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= (srcWidth*4)`;
+ * `dxyStride >= (srcWidth*4)`.
+ */
 NRK_API void nrkImageGradientSobelPlanarf32f32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
+/**
+ * @brief Binary threshold of a packed 8-bit image: 255 where src >= threshold, else 0.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; `(signed)threshold >= 0`.
+ */
 NRK_API void nrkFilterThresholdu8(const uint8_t* src, uint32_t width, uint32_t height, uint8_t* dst, uint32_t threshold);
+/**
+ * @brief Binary threshold of an 8-bit image: 255 where src >= threshold, else 0. In place when src
+ *   == dst (the strides must then be equal).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `dstStride`, `srcStride`; `srcStride >=srcWidth`; `dstStride >= srcWidth`;
+ * `(signed)threshold >= 0`; `srcStride == dstStride` when `src == dst`.
+ */
 NRK_API void nrkFilterThresholdu8_v2(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, uint32_t threshold);
+/**
+ * @brief Threshold of an 8-bit image: trueValue where src > threshold, else falseValue (strictly
+ *   greater, unlike the earlier versions). In place when src == dst (the strides must then be
+ *   equal).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `static_cast<int32_t>(threshold) >= 0`; `srcStride == dstStride` when `src == dst`.
+ */
 NRK_API nrkStatus nrkFilterThresholdu8_v3(const uint8_t* src, unsigned int srcWidth, unsigned int srcHeight, unsigned int srcStride, uint8_t* dst, unsigned int dstStride, unsigned int threshold, uint8_t trueValue, uint8_t falseValue);
+/**
+ * @brief Range threshold of an 8-bit image: 255 where lowThresh <= src <= highThresh, else 0 (never
+ *   255 when lowThresh > highThresh). In place when src == dst (the strides must then be equal).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `srcStride == dstStride` when `src == dst`.
+ */
 NRK_API nrkStatus nrkFilterThresholdRangeu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, uint8_t lowThresh, uint8_t highThresh);
+/**
+ * @brief Range threshold of an 8-bit image: trueValue where lowThresh <= src <= highThresh, else
+ *   falseValue (never trueValue when lowThresh > highThresh). In place when src == dst (the strides
+ *   must then be equal).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `srcStride == dstStride` when `src == dst`.
+ */
 NRK_API nrkStatus nrkFilterThresholdRangeu8_v2(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, uint8_t lowThresh, uint8_t highThresh, uint8_t trueValue, uint8_t falseValue);
+/**
+ * @brief Otsu threshold of an 8-bit image: t maximises the between-class variance of the histogram
+ *   split into levels <= t and > t (the smallest such t; 0 for an image of one level);
+ *   NRK_THRESH_BINARY writes 255 where src > t and 0 elsewhere, NRK_THRESH_BINARY_INV the opposite.
+ *   In place when src == dst (the strides must then be equal).
+ *
+ * Another thresholdType writes nothing and logs.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `srcStride == dstStride` when
+ * `src == dst`.
+ */
 NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkThreshType thresholdType);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
+ * fills dst with 0. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
+ * fills dst with 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstStride`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth`; `srcHeight > 4`; `srcWidth > 4`.
+ */
 NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 11x11 Gaussian: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
+ * fills dst with 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcHeight`, `dstStride`; `srcWidth > 10`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth`; `srcHeight > 10`.
+ */
 NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
+ * fills dst with 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
+ * `dstStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`.
+ */
 NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
+ * fills dst with 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
+ * `dstStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
+ */
 NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 11x11 box mean: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
+ * fills dst with 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
+ * `dstStride >= srcWidth`; `srcWidth > 10`; `srcHeight > 10`.
+ */
 NRK_API void nrkAdaptiveThresholdMean11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
+ *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkAdaptiveThresholdGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
+ *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkAdaptiveThresholdGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
+ *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkAdaptiveThresholdMean3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives
+ *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * A value for which the rule does not depend on the image fills dst with the rule's result.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
+ *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Lists edge pixels of the width x height region at (topLeftX, topLeftY) of a gradient
+ *   image, at most one per gridSize x gridSize cell (gridSize 0 counts as 1): the pixel of largest
+ *   magnitude that exceeds threshold and is a local maximum along its gradient. Writes up to
+ *   nEdgePixelsMax image coordinates (x, y) to coordEdgePixels, cells in raster order, and their
+ *   number to *nEdgePixels.
+ *
+ * gxgy (interleaved (gx, gy) int16 pairs) and mag (uint32 magnitudes) point at the region's first
+ * pixel, rows gradStride bytes apart.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `gxgy`, `mag`, `nEdgePixels`, `coordEdgePixels`.
+ */
 NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const uint32_t* NRK_RESTRICT mag, uint32_t gradStride, uint32_t topLeftX, uint32_t topLeftY, uint32_t width, uint32_t height, uint32_t gridSize, float32_t threshold, uint32_t nEdgePixelsMax, uint32_t* NRK_RESTRICT nEdgePixels, uint32_t* NRK_RESTRICT coordEdgePixels);
 
-/* ---- scaling, pyramids, warping and remapping ---- */
+/** @} */
+
+/** @name Scaling, pyramids, warping and remapping */
+/** @{ */
+/**
+ * @brief Halves a packed 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst
+ *   is packed, width/2 x height/2.
+ *
+ * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `width`, `height`; even
+ *   `width`, `height`.
+ */
 NRK_API int32_t nrkScaleDownBy2u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Halves an 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst is
+ *   srcWidth/2 x srcHeight/2.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 2` bytes.
+ * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ *   even `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth / 2`.
+ */
 NRK_API int32_t nrkScaleDownBy2u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Quarters a packed 8-bit image: each destination pixel is the floor mean of a 4x4 block;
+ *   dst is packed, width/4 x height/4.
+ *
+ * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `width`, `height`;
+ *   `width`, `height` multiples of 4.
+ */
 NRK_API int32_t nrkScaleDownBy4u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Quarters an 8-bit image: each destination pixel is the floor mean of a 4x4 block; dst is
+ *   srcWidth/4 x srcHeight/4.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 4` bytes.
+ * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth`; `srcWidth`, `srcHeight` multiples of 4; `dstStride >= srcWidth / 4`.
+ */
 NRK_API int32_t nrkScaleDownBy4u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Scales an 8-bit image by 2/3: every 3x3 block becomes 2x2, each output pixel weighting the
+ *   block with 9, 3, 3, 1 toward its nearest corner (truncated); dst is 2 (srcWidth/3) x 2
+ *   (srcHeight/3).
+ *
+ * Zero strides pass to the scaler, which takes the packed rows.
+ * @return 0; 1, nothing written, for a size below 3; -1, nothing computed, unless: non-null `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= (srcWidth / 3) * 2`.
+ */
 NRK_API int32_t nrkScaleDown3To2u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight with fixed-point
+ *   source indices.
+ *
+ * @return 0; 1 when a size exceeds 65535, the sizes leave too few bits of ratio precision or its
+ *   column table cannot be allocated; -1, nothing computed, unless: non-null `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= dstWidth`.
+ */
 NRK_API int32_t nrkScaleDownNNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief Down-scales a packed 8-bit image by integer factors width/dstWidth and height/dstHeight:
+ *   each destination pixel is the floor mean of its block.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when a size is not
+ * a whole multiple of its destination size.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`, `dstWidth`, `dstHeight`; `width >= dstWidth`;
+ * `height >= dstHeight`.
+ */
 NRK_API void nrkScaleDownu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight);
+/**
+ * @brief Down-scales an 8-bit image by integer factors srcWidth/dstWidth and srcHeight/dstHeight:
+ *   each destination pixel is the floor mean of its block.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when a size is not
+ * a whole multiple of its destination size.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= dstWidth`; `srcWidth >= dstWidth`; `srcHeight >= dstHeight`.
+ */
 NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight with 11-bit fixed-point
+ *   weights ((upper r0 + lower r1 + 2^21) >> 22).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= dstWidth`.
+ */
 NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief M/N down-scaling of an 8-bit plane to dstWidth x dstHeight: each destination pixel is the
+ *   floor mean of its box, the boxes of floor(src/dst) or ceil(src/dst) pixels a direction formed
+ *   by a Bresenham walk.
+ *
+ * The destination must not be larger than the source.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride==0 || srcStride >=srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
+ * `dstWidth * 20 > srcWidth`; `dstHeight * 20 > srcHeight`; `dstWidth <= srcWidth`;
+ * `dstHeight <= srcHeight`.
+ */
 NRK_API void nrkScaleDownMNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to
+ *   dstWidth x dstHeight pairs by box averaging, boxes of at most 16 pixels a direction.
+ *
+ * The destination must not be larger than the source.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride==0 || srcStride >=srcWidth*2`; `dstStride == 0 || dstStride >= dstWidth*2`;
+ * `dstWidth <= srcWidth`; `dstHeight <= srcHeight`; `srcWidth <= dstWidth*16`;
+ * `srcHeight <= dstHeight*16`.
+ */
 NRK_API void nrkScaleDownMNInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief Doubles a packed 8-bit image with the 5x5 Gaussian up-sampling kernel: source row i gives
+ *   destination rows 2i (rows i-1, i, i+1 weighted 1, 6, 1) and 2i+1 (rows i, i+1 weighted 4, 4),
+ *   columns alike, (sum + 32) >> 6, with row or column -1 read as 1 and n as n-1. dst is packed, 2
+ *   width x 2 height.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`.
+ */
 NRK_API void nrkScaleUpBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Doubles an 8-bit image with the 5x5 Gaussian up-sampling kernel: source row i gives
+ *   destination rows 2i (rows i-1, i, i+1 weighted 1, 6, 1) and 2i+1 (rows i, i+1 weighted 4, 4),
+ *   columns alike, (sum + 32) >> 6, with row or column -1 read as 1 and n as n-1. dst is 2 srcWidth
+ *   x 2 srcHeight.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= srcWidth*2`.
+ */
 NRK_API void nrkScaleUpBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Halves a packed 8-bit image of even sizes: the 5x5 Gaussian blur, then every second pixel
+ *   of every second row; dst is packed, width/2 x height/2.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `width` or
+ * `height` is odd.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `width`, `height`; `(width & 1) == 0`; `(height & 1) == 0`.
+ */
 NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
+/**
+ * @brief Halves an 8-bit image: the 5x5 Gaussian blur, then every second pixel of every second row;
+ *   dst is (srcWidth+1)/2 x (srcHeight+1)/2 (odd sizes are taken).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= (srcWidth+1)/2`.
+ */
 NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel
+ *   of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`; `dstStride >= (srcWidth + 1) / 2`.
+ */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, unsigned int srcHeight, unsigned int srcStride, uint8_t* NRK_RESTRICT dst, unsigned int dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`; `dstStride >= (srcWidth + 1) / 2`.
+ */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Polyphase up-scaling of an 8-bit plane to dstWidth x dstHeight, which must be at least the
+ *   source size in both directions.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
+ * `dstWidth >= srcWidth`; `dstHeight >= srcHeight`.
+ */
 NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief Polyphase up-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as
+ *   CbCr) to dstWidth x dstHeight pairs, at least the source size in both directions.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride==0 || srcStride >=srcWidth*2`; `dstStride == 0 || dstStride >= dstWidth*2`;
+ * `dstWidth >= srcWidth`; `dstHeight >= srcHeight`.
+ */
 NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
+/**
+ * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
+ *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
+ *   halving in both directions takes the area path), or area (block means where the sizes divide,
+ *   coverage weights otherwise; the 2x2 means of a halving are rounded).
+ *
+ * The bilinear border is undefined (padded with 0).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
+ *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ */
 NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation);
+/**
+ * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
+ *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
+ *   halving in both directions takes the area path), or area (block means where the sizes divide,
+ *   coverage weights otherwise; the 2x2 means of a halving are rounded).
+ *
+ * borderType NORLAK_BORDER_CONSTANT pads with borderValue, NORLAK_BORDER_REPLICATE with the edge
+ * pixels; an undefined border pads with 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
+ *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
+ *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ */
 NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Allocates the levels of an image pyramid: level i is (baseWidth >> i) x (baseHeight >> i)
+ *   pixels of bytesPerPixel bytes, packed, from nrkMemAlloc-aligned buffers. With allocateBase 0
+ *   level 0 stays NULL (the builders then use the caller's image).
+ *
+ * On failure every buffer the call took is freed and every pointer left NULL.
+ * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `pyr`;
+ *   `numLevels > 0`.
+ */
 NRK_API int32_t nrkPyramidAllocate(nrkPyramidLevel* pyr, uint32_t baseWidth, uint32_t baseHeight, uint32_t bytesPerPixel, uint32_t numLevels, int32_t allocateBase);
+/**
+ * @brief Allocates the levels of an image pyramid with strides: level i is (baseWidth >> i) x
+ *   (baseHeight >> i) pixels; level 0 keeps baseStride (0: packed), further levels are packed. With
+ *   allocateBase 0 level 0 stays NULL.
+ *
+ * On failure every buffer the call took is freed and every pointer left NULL.
+ * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `pyr`;
+ *   `numLevels > 0`.
+ */
 NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t bytesPerPixel, uint32_t numLevels, int32_t allocateBase);
+/**
+ * @brief Allocates the levels of an image pyramid: sizes halve rounding up for
+ *   NORLAK_PYRAMID_SCALE_HALF or follow the ORB chain (ceil of the octave base times 2^(-i/4));
+ *   level 0 keeps baseStride (0: packed), further strides are rounded up to a multiple of
+ *   alignment, and every buffer is aligned to it (16 at least). With allocateBase 0 level 0 stays
+ *   NULL.
+ *
+ * On failure every buffer the call took is freed and every pointer left NULL.
+ *
+ * A zero stride stands for `baseStride` = `baseWidth * bytesPerPixel` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_ENORES when memory cannot be had, NORLAK_EBADPARAM for a null
+ *   level array; NORLAK_EBADPARAM, nothing written, unless: non-zero `baseWidth`, `baseHeight`;
+ *   `baseStride >= baseWidth * bytesPerPixel`; `numLevels > 0`; `alignment % 8 == 0`.
+ */
 NRK_API nrkStatus nrkPyramidAllocate_v3(nrkPyramidLevel_v2* NRK_RESTRICT pyr, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t bytesPerPixel, uint32_t alignment, uint32_t numLevels, nrkPyramidScale scale, int32_t allocateBase);
+/**
+ * @brief Frees pyramid levels startLevel .. numLevels-1 and sets their pointers to NULL; a level 0
+ *   that is the caller's image needs startLevel 1.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `pyr`; `(signed)startLevel >= 0`; `startLevel <= numLevels`.
+ */
 NRK_API void nrkPyramidDelete(nrkPyramidLevel* pyr, uint32_t numLevels, uint32_t startLevel);
+/**
+ * @brief Frees pyramid levels startLevel .. numLevels-1 and sets their pointers to NULL; a level 0
+ *   that is the caller's image needs startLevel 1.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `pyr`; `(signed)startLevel >= 0`; `startLevel <= numLevels`.
+ */
 NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, uint32_t startLevel);
+/**
+ * @brief Builds a float Gaussian pyramid: level 0 is the base (aliased), each further level the one
+ *   before blurred with the 5x5 Gaussian and halved (sizes halve down, packed rows). The levels
+ *   must be allocated (nrkPyramidAllocate).
+ *
+ * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
+ *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
+ *   divisible by 2^(`numLevels` - 1).
+ */
 NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
+/**
+ * @brief Builds a float Gaussian pyramid with strides: level 0 is the base, each further level the
+ *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
+ *   allocated (nrkPyramidAllocate_v2).
+ *
+ * A zero stride stands for `baseStride` = `baseWidth * 4` bytes.
+ * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
+ *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth * 4`; `baseWidth` divisible by
+ *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
+ */
 NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
+/**
+ * @brief Builds an 8-bit Gaussian pyramid: level 0 is the base (aliased), each further level the
+ *   one before blurred with the 5x5 Gaussian and halved (sizes halve down, packed rows). The levels
+ *   must be allocated (nrkPyramidAllocate).
+ *
+ * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
+ *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
+ *   divisible by 2^(`numLevels` - 1).
+ */
 NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
+/**
+ * @brief Builds an 8-bit Gaussian pyramid with strides: level 0 is the base, each further level the
+ *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
+ *   allocated (nrkPyramidAllocate_v2).
+ *
+ * A zero stride stands for `baseStride` = `baseWidth` bytes.
+ * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
+ *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth`; `baseWidth` divisible by
+ *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
+ */
 NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
+/**
+ * @brief Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3):
+ *   level 0 receives the source rows; NORLAK_PYRAMID_SCALE_HALF halves each level with the 5x5
+ *   Gaussian (sizes halve up), NORLAK_PYRAMID_SCALE_ORB follows the ORB chain (scale 2^(-1/4) per
+ *   level, each octave from the one four levels up).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
+ *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `numLevels > 0`.
+ */
 NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* NRK_RESTRICT pyramidGaussian);
+/**
+ * @brief Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3):
+ *   level 0 receives the source rows; NORLAK_PYRAMID_SCALE_HALF halves each level with the 5x5
+ *   Gaussian (sizes halve up), NORLAK_PYRAMID_SCALE_ORB follows the ORB chain (scale 2^(-1/4) per
+ *   level, each octave from the one four levels up).
+ *
+ * borderType and borderValue give the pixels outside each level.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
+ *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
+ *   non-zero `srcWidth`, `srcHeight`;
+ *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REFLECT_V2`; `numLevels > 0`;
+ *   `srcStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkPyramidCreateu8_v4(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* NRK_RESTRICT pyramidGaussian, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids
+ *   (int16, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
+ *   level sizes halve down from level 0 and every gradient level is packed.
+ *
+ * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
+ *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ */
 NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
+/**
+ * @brief Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids
+ *   (int8, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
+ *   level sizes halve down from level 0 and every gradient level is packed.
+ *
+ * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
+ *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ */
 NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
+/**
+ * @brief Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids
+ *   (float, times 0.125; interior pixels only, as the planar Sobel gradients write them); level
+ *   sizes halve down from level 0 and every gradient level is packed.
+ *
+ * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
+ *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ */
 NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
+/**
+ * @brief Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c,
+ *   d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit
+ *   fractions; the patch is packed (8 rows of 8 bytes).
+ *
+ * The image rows are width bytes apart.
+ * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
+ *   computed, unless: non-null `src`, `nPos`, `nAffine`, `nPatch`; non-zero `width`, `height`.
+ */
 NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, const int32_t* NRK_RESTRICT nPos, const int32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch);
+/**
+ * @brief Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c,
+ *   d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit
+ *   fractions.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `patchStride` = `8` bytes.
+ * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
+ *   computed, unless: non-null `src`, `nPos`, `nAffine`, `patch`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride >= srcWidth`; `patchStride >= 8`.
+ */
 NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const int32_t* NRK_RESTRICT nPos, const int32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT patch, uint32_t patchStride);
+/**
+ * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
+ *   matrix nAffine, bilinear; the patch is packed and the image rows are imageWidth bytes apart.
+ *
+ * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
+ *   computed, unless: non-null `nImage`, `nPos`, `nAffine`, `nPatch`; non-zero `imageWidth`,
+ *   `imageHeight`, `patchWidth`, `patchHeight`.
+ */
 NRK_API int32_t nrkTransformAffineu8(const uint8_t* NRK_RESTRICT nImage, uint32_t imageWidth, uint32_t imageHeight, const float32_t* NRK_RESTRICT nPos, const float32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch, uint32_t patchWidth, uint32_t patchHeight);
+/**
+ * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
+ *   matrix nAffine, bilinear.
+ *
+ * A zero stride stands for `imageStride` = `imageWidth`, `patchStride` = `patchWidth` bytes.
+ * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
+ *   computed, unless: non-null `nImage`, `nPos`, `nAffine`, `nPatch`; non-zero `imageWidth`,
+ *   `imageHeight`, `patchWidth`, `patchHeight`; `imageStride >= imageWidth`;
+ *   `patchStride >= patchWidth`.
+ */
 NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint32_t imageWidth, uint32_t imageHeight, uint32_t imageStride, const float32_t* NRK_RESTRICT nPos, const float32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch, uint32_t patchWidth, uint32_t patchHeight, uint32_t patchStride);
+/**
+ * @brief Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the
+ *   source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed
+ *   point. Each row is filled with the background, then only its span of columns that map inside
+ *   the source is sampled.
+ *
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last (2 values a row). Bilinear; background 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `affineMatrix`, `dst`; `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ */
 NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder);
+/**
+ * @brief Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the
+ *   source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed
+ *   point. Each row is filled with the background, then only its span of columns that map inside
+ *   the source is sampled.
+ *
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last (2 values a row). Nearest neighbour or bilinear (interpolation); background 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ */
 NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder, nrkInterpolationType interpolation);
+/**
+ * @brief Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the
+ *   source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed
+ *   point. Each row is filled with the background, then only its span of columns that map inside
+ *   the source is sampled.
+ *
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last (2 values a row). Nearest neighbour or bilinear (interpolation); the background is
+ * borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
+ *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ */
 NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Bicubic affine warp of an RGB888 image (a = -0.75, positions at 1/32 pixel, edge taps
+ *   replicated) over the spans of each row that map inside the source, as the clipped bilinear warp
+ *   finds them; 0 elsewhere.
+ *
+ * dstBorder, when not NULL, receives per row the first column of the span and the column after its
+ * last.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `affineMatrix`, `dst`, `dstBorder`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
+ * `dstHeight`; `srcStride >= srcWidth*3`; `dstStride >= dstWidth*3`.
+ */
 NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder);
+/**
+ * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
+ *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
+ *   rows; bilinear (truncated); points outside the source give 0.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`, `proj`; non-zero `srcwidth`, `srcheight`, `dstwidth`, `dstheight`.
+ */
 NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcwidth, uint32_t srcheight, uint8_t* NRK_RESTRICT dst, uint32_t dstwidth, uint32_t dstheight, float32_t* NRK_RESTRICT proj);
+/**
+ * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
+ *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
+ *   (truncated); points outside the source give 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ */
 NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float32_t* NRK_RESTRICT proj);
+/**
+ * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
+ *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
+ *   rows; bilinear per channel (truncated); points outside the source give 0.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`, `proj`; non-zero `srcwidth`, `srcheight`, `dstwidth`, `dstheight`.
+ */
 NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcwidth, uint32_t srcheight, uint8_t* NRK_RESTRICT dst, uint32_t dstwidth, uint32_t dstheight, float32_t* NRK_RESTRICT proj);
+/**
+ * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
+ *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
+ *   per channel (truncated); points outside the source give 0. Strides are in bytes of 3-byte
+ *   pixels.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride >= srcWidth*3`; `dstStride >= dstWidth*3`.
+ */
 NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float32_t* NRK_RESTRICT proj);
+/**
+ * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
+ *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
+ *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
+ *   otherwise; points outside the source give 0.
+ *
+ * A zero dstStride means packed destination rows.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation);
+/**
+ * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
+ *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
+ *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
+ *   otherwise; points outside the source give borderValue under NORLAK_BORDER_CONSTANT and 0 under
+ *   any other border type.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_ENORES when the padded copy of a constant border cannot be
+ *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
+ *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples
+ *   the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix
+ *   projectionMatrix row-major, in single precision. Nearest neighbour, or bilinear for
+ *   NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA; NORLAK_BORDER_CONSTANT gives borderValue outside
+ *   the source, NORLAK_BORDER_REPLICATE the nearest edge pixel, other types leave those pixels
+ *   unwritten.
+ *
+ * Rows are cn bytes per pixel long.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * cn`, `dstStride` = `dstWidth * cn` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL for another interpolation; NORLAK_ENORES when its padded
+ *   copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `cn > 0`;
+ *   `srcStride >= srcWidth * cn`; `dstStride >= dstWidth * cn`;
+ *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t cn, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Perspective warp of two 8-bit planes of the same size with one sample point per pixel
+ *   through the 3x3 matrix warpmatrix: bilinear (truncated), 0 outside the source; each plane has
+ *   its own strides.
+ *
+ * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dst1Stride` =
+ * `dstWidth`, `dst2Stride` = `dstWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst1`, `dst2`, `warpmatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ *   `src1Stride >= srcWidth`; `src2Stride >= srcWidth`; `dst1Stride >= dstWidth`;
+ *   `dst2Stride >= dstWidth`.
+ */
 NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst1, uint8_t* NRK_RESTRICT dst2, uint32_t dstWidth, uint32_t dstHeight, uint32_t dst1Stride, uint32_t dst2Stride, float32_t* NRK_RESTRICT warpmatrix);
+/**
+ * @brief Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX,
+ *   mapY) at (x, y); points outside the source (or NaN) give 0.
+ *
+ * mapX and mapY are float planes, mapStride bytes a row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
+ * = `dstWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
+ * `mapStride >= (dstWidth*4)`.
+ */
 NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
+/**
+ * @brief Remaps an RGBA8888 image: destination (x, y) takes the bilinear sample of the source at
+ *   (mapX, mapY) at (x, y); neighbours outside the source add nothing (weights not renormalised).
+ *
+ * mapX and mapY are float planes, mapStride bytes a row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
+ * = `dstWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
+ * `mapStride >= (dstWidth*4)`.
+ */
 NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
+/**
+ * @brief Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y),
+ *   nearest neighbour or bilinear (interpolation); points outside the source (or NaN) give 0.
+ *
+ * mapX and mapY are float planes, mapStride bytes a row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
+ * `dstWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
+ *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`.
+ */
 NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation);
+/**
+ * @brief Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y),
+ *   nearest neighbour or bilinear (interpolation); points outside the source (or NaN) give
+ *   borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
+ *
+ * mapX and mapY are float planes, mapStride bytes a row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
+ * `dstWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
+ *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`;
+ *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_CONSTANT`.
+ */
 NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief Accumulates the Gauss-Newton sums of an SE2 (rotation and translation) image alignment
+ *   over the columns of each row that warpedBorder marks inside: the 3x3 J^T J (upper triangle; the
+ *   lower is 0) into sumJTJ, J^T e into sumJTE, the error into *sumError and the pixel count into
+ *   *numPixels, from the warped image, the target image and its gradients targetDX, targetDY; sums
+ *   exact in 64 bits, scaled to floats at the end.
+ *
+ * A zero stride stands for `stride` = `width` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `warpedImage`, `warpedBorder`, `targetImage`, `targetDX`, `targetDY`, `sumJTJ`, `sumJTE`,
+ * `sumError`, `numPixels`; `stride >= width`.
+ */
 NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const uint16_t* NRK_RESTRICT warpedBorder, const uint8_t* NRK_RESTRICT targetImage, const int16_t* NRK_RESTRICT targetDX, const int16_t* NRK_RESTRICT targetDY, uint32_t width, uint32_t height, uint32_t stride, float32_t* NRK_RESTRICT sumJTJ, float32_t* NRK_RESTRICT sumJTE, float32_t* NRK_RESTRICT sumError, uint32_t* NRK_RESTRICT numPixels);
+/**
+ * @brief Maps every byte of an 8-bit image through a 256-entry table: dst = lut[src].
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `lut`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkTableLookupu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT lut, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Widens an 8-bit image to signed 16 bits: dst = src << shift.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `shift <= 8`;
+ *   `dstStride >= srcWidth * 2`.
+ */
 NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Narrows a signed 16-bit image to 8 bits: dst = src >> shift (arithmetic), then saturated
+ *   to 0..255 or wrapped to the low 8 bits (policy).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `shift <= 8`;
+ *   `dstStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- features, matching and tracking ---- */
+/** @} */
+
+/** @name Features, matching and tracking */
+/** @{ */
+/**
+ * @brief 36-element signed 8-bit descriptor of a packed 17x17 patch from band sums of weighted
+ *   gradients, and its squared norm into *descriptorNormSq.
+ *
+ * @return 0; -1 for a flat patch (outputs untouched); -1, nothing computed, unless: non-null
+ *   `patch`, `descriptorChar`, `descriptorNormSq`.
+ */
 NRK_API int32_t nrkDescriptor17x17u8To36s8(const uint8_t* NRK_RESTRICT patch, int8_t* NRK_RESTRICT descriptorChar, int32_t* NRK_RESTRICT descriptorNormSq);
+/**
+ * @brief Split statistics of float descriptors of 36 elements (row vind[k] at src + 36 vind[k])
+ *   over vind[first .. min(last, first + 100)]: means[i] the mean of element i, vars[i] the
+ *   undivided sum of squared deviations; the rows are copied to temp when it is not NULL.
+ *
+ * @return 0; -1 for first < 0 or first > last; -1, nothing computed, unless: non-null `src`,
+ *   `vind`, `means`, `vars`.
+ */
 NRK_API int32_t nrkDescriptorSampledMeanAndVar36f32(const float32_t* NRK_RESTRICT src, int32_t first, int32_t last, int32_t* vind, float32_t* NRK_RESTRICT means, float32_t* NRK_RESTRICT vars, float32_t* NRK_RESTRICT temp);
+/**
+ * @brief Sorts 8 float scores in descending order, stably, from inScores into outScores.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `inScores`, `outScores`.
+ */
 NRK_API void nrkSort8Scoresf32(float32_t* NRK_RESTRICT inScores, float32_t* NRK_RESTRICT outScores);
+/**
+ * @brief Copies the 17x17 patch at the centre of a packed 25x25 region turned by nOri (modulo 36)
+ *   steps of 10 degrees, nearest neighbour, into the packed patch.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `region`, `patch`.
+ */
 NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* NRK_RESTRICT patch, int32_t nOri);
+/**
+ * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier.
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
+ * *numcorners.
+ *
+ * A zero stride means width bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `numcorners`; `stride >= width`; twice the raised border below `width` and `height`.
+ */
 NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
+/**
+ * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier.
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
+ * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
+ * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
+ * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
+ * (one byte per pixel, bit 7 read).
+ *
+ * A zero stride means width bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below `width`
+ * and `height`.
+ */
 NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
+/**
+ * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier.
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
+ * *nCorners.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `nCorners`; `srcStride >= srcWidth`; twice the raised border below `srcWidth` and
+ * `srcHeight`.
+ */
 NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners);
+/**
+ * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier.
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
+ * *nCorners. mask excludes the pixels whose bit is set: one bit per mask pixel, most significant
+ * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
+ * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
+ * pixel, bit 7 read).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `nCorners`, `mask`; `srcStride >= srcWidth`; twice the raised border below
+ * `srcWidth` and `srcHeight`.
+ */
 NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, const uint8_t* NRK_RESTRICT mask, uint32_t maskWidth, uint32_t maskHeight);
+/**
+ * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
+ *   goes to scores.
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
+ * *numcorners.
+ *
+ * A zero stride means width bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `scores`, `numcorners`; `stride >= width`; twice the raised border below `width` and
+ * `height`.
+ */
 NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
+/**
+ * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
+ *   goes to scores.
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
+ * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
+ * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
+ * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
+ * (one byte per pixel, bit 7 read).
+ *
+ * A zero stride means width bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below
+ * `width` and `height`.
+ */
 NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
+/**
+ * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
+ *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
+ *   neighbours' are kept (tempBuf is scratch for that).
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
+ * *numcorners.
+ *
+ * A zero stride means width bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `scores`, `numcorners`; `stride >= width`; twice the raised border below `width` and
+ * `height`.
+ */
 NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
+/**
+ * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
+ *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
+ *   neighbours' are kept (tempBuf is scratch for that).
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
+ * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
+ * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
+ * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
+ * (one byte per pixel, bit 7 read).
+ *
+ * A zero stride means width bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below
+ * `width` and `height`.
+ */
 NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
+/**
+ * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
+ *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
+ *   neighbours' are kept (tempBuf is scratch for that).
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
+ * *nCorners.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `nCorners`, `scores`; `srcStride >= srcWidth`; twice the raised border below
+ * `srcWidth` and `srcHeight`.
+ */
 NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
+/**
+ * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
+ *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
+ *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
+ *   neighbours' are kept (tempBuf is scratch for that).
+ *
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
+ * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
+ * *nCorners. mask excludes the pixels whose bit is set: one bit per mask pixel, most significant
+ * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
+ * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
+ * pixel, bit 7 read).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `nCorners`, `scores`, `mask`; `srcStride >= srcWidth`; twice the raised border below
+ * `srcWidth` and `srcHeight`.
+ */
 NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, const uint8_t* NRK_RESTRICT mask, uint32_t maskWidth, uint32_t maskHeight, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
+/**
+ * @brief Harris corners of an 8-bit image: positions whose Harris score (from the 5x5-blurred
+ *   gradient products) is a local maximum above threshold, tested inside border; written to xy as
+ *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
+ *
+ * A zero stride stands for `stride` = `width` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `numcorners`; non-zero `width`, `height`; `stride >= width`; `width > 4`;
+ * `height > 4`.
+ */
 NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, int32_t threshold);
+/**
+ * @brief Harris corners of an 8-bit image: positions whose Harris score (from the 5x5-blurred
+ *   gradient products) is a local maximum above threshold, tested inside border; written to xy as
+ *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
+ *
+ * The mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
+ * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
+ * it, with the same ratio in both directions.
+ *
+ * A zero stride stands for `stride` = `width` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `srcImg`, `xy`, `numcorners`, `bitMask`; non-zero `width`, `height`, `maskHeight`, `maskWidth`;
+ * `stride >= width`.
+ */
 NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_t width, uint32_t height, uint32_t stride, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, int32_t threshold, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
+/**
+ * @brief Harris corners of an 8-bit image with an adaptive selection, as float (x, y) pairs in xy,
+ *   up to nCornersMax, their number to *nCorners.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `xy`, `nCorners`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `srcWidth > 4`; `srcHeight > 4`.
+ */
 NRK_API void nrkCornerHarrisAdaptiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t border, float32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, int32_t threshold);
+/**
+ * @brief Harris scores of the 5x5 positions around (posX, posY) and the first strict maximum among
+ *   them (row-major): its position to *maxX, *maxY and its score to *maxScore.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return 1 when a maximum was found; 0 when the scoring patch does not fit the image or no score
+ *   is above -1 (outputs untouched); 0, nothing computed, unless: non-null `src`, `maxX`, `maxY`,
+ *   `maxScore`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ */
 NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t posX, uint32_t posY, uint32_t* maxX, uint32_t* maxY, int32_t* maxScore);
+/**
+ * @brief Harris response of an 8-bit image into harrisResp (float, respStride bytes a row), from
+ *   Sobel derivatives of kernelSize and box sums of blockSize with the sensitivity k; lists corners
+ *   above threshold (optionally normalised, optionally with non-maximum suppression and a minimum
+ *   distance) in xy, up to nCornersMax, their number to *nCorners.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `respStride` = `srcWidth * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `harrisResp`,
+ *   `xy`, `nCorners`; non-zero `nCornersMax`, `srcWidth`, `srcHeight`, `blockSize`;
+ *   `!normalizeResponse || (threshold >= 0.0f && threshold <= 255.0f)`; `srcStride >= srcWidth`;
+ *   `respStride >= srcWidth * 4`; `kernelSize == 3 || kernelSize == 5 || kernelSize == 7`.
+ */
 NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT harrisResp, uint32_t respStride, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, float32_t threshold, float32_t sensitivity, uint32_t kernelSize, uint32_t blockSize, uint32_t nmsEnabled, float32_t minDistance, uint32_t normalizeResponse);
+/**
+ * @brief Good features to track of an 8-bit image: positions whose minimum-eigenvalue response (of
+ *   5x5-blurred gradient products) exceeds barrier and is strictly above the other 24 of its 5x5
+ *   window, inside border, in raster order; with distanceMin above 1 a corner must lie at least
+ *   distanceMin from every corner already listed. (x, y) pairs go to xy, up to maxnumcorners, their
+ *   number to *numcorners.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
+ *   `numcorners`; non-zero `maxnumcorners`; `srcWidth > 4`; `srcHeight > 4`;
+ *   `srcStride >= srcWidth`.
+ */
 NRK_API nrkStatus nrkGoodFeatureToTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t distanceMin, uint32_t border, float32_t barrier, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
+/**
+ * @brief Refines nCorners corner positions (xyInitial, integer (x, y) pairs) to sub-pixel accuracy
+ *   by the gradient-orthogonality iteration over a blockWidth x blockHeight window, stopping after
+ *   maxIterations or when a step is below stopCriteria; float (x, y) pairs go to xyOut.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`,
+ *   `xyOut`; non-zero `srcWidth`, `srcHeight`, `blockWidth`, `blockHeight`, `maxIterations`,
+ *   `nCorners`; `stopCriteria > 0.0f`; `srcStride >= srcWidth`; `blockWidth + 4 <= srcWidth`;
+ *   `blockHeight + 4 <= srcHeight`.
+ */
 NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t blockWidth, uint32_t blockHeight, uint32_t maxIterations, float32_t stopCriteria, const uint32_t* NRK_RESTRICT xyInitial, uint32_t nCorners, float32_t* NRK_RESTRICT xyOut);
+/**
+ * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
+ *   cross-correlation over the positions within search_radius of the search centre; the best
+ *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
+ *   parabola through the neighbouring scores gives subX, subY.
+ *
+ * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
+ *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
+ *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
+ *   `search_radius`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
+/**
+ * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
+ *   cross-correlation over a search_w x search_w square around the search centre; the best position
+ *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
+ *   through the neighbouring scores gives subX, subY.
+ *
+ * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
+ *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
+ *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
+ *   `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
+/**
+ * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
+ *   cross-correlation over the positions within search_radius of the search centre; the best
+ *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
+ *   parabola through the neighbouring scores gives subX, subY. Windows whose variance is low are
+ *   passed over when filterLowVariance is non-zero.
+ *
+ * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
+ *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
+ *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
+ *   `search_radius`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
+/**
+ * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
+ *   cross-correlation over a search_w x search_w square around the search centre; the best position
+ *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
+ *   through the neighbouring scores gives subX, subY. Windows whose variance is low are passed over
+ *   when filterLowVariance is non-zero.
+ *
+ * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
+ *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
+ *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
+ *   `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
+/**
+ * @brief Searches an image for each of several patches (patchWidth x patchHeight, packed one after
+ *   another) by normalised cross-correlation over a searchWidth x searchHeight rectangle around its
+ *   search centre; the best position and score of every search go to bestX, bestY, bestNCC (and
+ *   subX, subY with findSubPixel).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `patches`, `src`,
+ *   `searchCenterX`, `searchCenterY`, `bestX`, `bestY`, `bestNCC`; non-zero `patchWidth`,
+ *   `patchHeight`, `srcWidth`, `srcHeight`, `searchWidth`, `searchHeight`, `numSearches`;
+ *   `patchWidth * patchHeight <= 256`; `srcStride >= srcWidth`;
+ *   `findSubPixel == 0 || (subX && subY)`.
+ */
 NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uint32_t patchWidth, uint32_t patchHeight, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint32_t* NRK_RESTRICT searchCenterX, const uint32_t* NRK_RESTRICT searchCenterY, uint32_t searchWidth, uint32_t searchHeight, int32_t filterLowVariance, uint32_t* NRK_RESTRICT bestX, uint32_t* NRK_RESTRICT bestY, uint32_t* NRK_RESTRICT bestNCC, int32_t findSubPixel, float32_t* NRK_RESTRICT subX, float32_t* NRK_RESTRICT subY, uint32_t numSearches);
+/**
+ * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
+ *
+ * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
+ * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
+ * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
+ * `windowWidth & 0x1`; `windowHeight & 0x1`.
+ */
 NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, int32_t width, int32_t height, const nrkPyramidLevel* src1Pyr, const nrkPyramidLevel* src2Pyr, const nrkPyramidLevel* dx1Pyr, const nrkPyramidLevel* dy1Pyr, const float32_t* featureXY, float32_t* featureXY_out, int32_t* featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t maxIterations, int32_t nPyramidLevels, float32_t maxResidue, float32_t minDisplacement, float32_t minEigenvalue, int32_t lightingNormalized);
+/**
+ * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
+ *
+ * Strided levels; a level stops when a step is at most 0.01 pixel. Sizes, windows or pyramid levels
+ * the tracker cannot take lose every feature.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
+ * `windowWidth & 0x1`; `windowHeight & 0x1`.
+ */
 NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t width, uint32_t height, uint32_t stride, const nrkPyramidLevel_v2* src1Pyr, const nrkPyramidLevel_v2* src2Pyr, const float32_t* featureXY, float32_t* featureXY_out, int32_t* featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t maxIterations, int32_t nPyramidLevels);
+/**
+ * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
+ *
+ * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
+ * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
+ * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
+ * `windowWidth & 0x1`; `windowHeight & 0x1`.
+ */
 NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t width, uint32_t height, const nrkPyramidLevel* src1Pyr, const nrkPyramidLevel* src2Pyr, const nrkPyramidLevel* dx1Pyr, const nrkPyramidLevel* dy1Pyr, const float32_t* featureXY, float32_t* featureXY_out, int32_t* featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t maxIterations, int32_t nPyramidLevels, float32_t maxResidue, float32_t minDisplacement, float32_t minEigenvalue, int32_t lightingNormalized);
+/**
+ * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
+ *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
+ *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
+ *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
+ *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
+ *   the gradient matrix is singular.
+ *
+ * Strided levels; the termination criteria apply as iterations only (at most 100), epsilon only (30
+ * iterations) or both; the guess starts at featureXY_estimate when the initial estimate is asked
+ * for.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, every feature lost, for sizes, windows or pyramid
+ *   levels the tracker cannot take; NORLAK_ENORES, every feature lost, when scratch memory cannot
+ *   be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `src1Pyr`,
+ *   `src2Pyr`, `featureXY`, `featureXY_estimate`, `featureXY_out`, `featureStatus`;
+ *   `windowWidth & 1`; `windowHeight & 1`.
+ */
 NRK_API nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t width, uint32_t height, uint32_t stride, const nrkPyramidLevel_v2* NRK_RESTRICT src1Pyr, const nrkPyramidLevel_v2* NRK_RESTRICT src2Pyr, const float32_t* NRK_RESTRICT featureXY, const float32_t* NRK_RESTRICT featureXY_estimate, float32_t* NRK_RESTRICT featureXY_out, int32_t* NRK_RESTRICT featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t nPyramidLevels, nrkTerminationCriteria termCriteria, int32_t maxIterations, float32_t maxEpsilon, int32_t use_initial_estimate);
+/**
+ * @brief Block-matching motion between two 8-bit images: for blocks of 16x16 every shiftSize pixels
+ *   over the region of interest, the displacement within searchWidth x searchHeight (step
+ *   searchStep) of least sum of absolute differences; block positions go to locX, locY, the vectors
+ *   to mvX, mvY and their number to *numMv.
+ *
+ * @return 0; -1, nothing written, for a zero shiftSize, an empty region or a stride below the
+ *   width; -1, nothing computed, unless: non-null `src1`, `src2`, `numMv`, `locX`, `locY`, `mvX`,
+ *   `mvY`.
+ */
 NRK_API int32_t nrkTrackBMOpticalFlow16x16u8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t roiLeft, uint32_t roiTop, uint32_t roiRight, uint32_t roiBottom, uint32_t shiftSize, uint32_t searchWidth, uint32_t searchHeight, uint32_t searchStep, uint32_t usePrevious, uint32_t* numMv, uint32_t* locX, uint32_t* locY, uint32_t* mvX, uint32_t* mvY);
+/**
+ * @brief Updates a motion history image: where the silhouette src is non-zero dst becomes
+ *   timeStamp; elsewhere values older than timeStamp - maxHistory become 0.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkUpdateMotionHistoryu8s32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t timeStamp, int32_t maxHistory);
+/**
+ * @brief Greedy descent of a hierarchical k-means tree of 36-element signed 8-bit centres (node n
+ *   has nodeNumChildren[n], 1 to 10, children in slots 10n + c): from node 0 the child of largest
+ *   dot(center, key) x invLenQ32 is taken until a leaf index (numNodes or above) is reached.
+ *
+ * @return the leaf index; 0 for a malformed tree; 0, nothing computed, unless: non-null
+ *   `nodeChildrenCenter`, `nodeChildrenInvLenQ32`, `nodeChildrenIndex`, `nodeNumChildren`, `key`.
+ */
 NRK_API uint32_t nrkKMeansTreeSearch36x10s8(const int8_t* NRK_RESTRICT nodeChildrenCenter, const uint32_t* NRK_RESTRICT nodeChildrenInvLenQ32, const uint32_t* NRK_RESTRICT nodeChildrenIndex, const uint8_t* NRK_RESTRICT nodeNumChildren, uint32_t numNodes, const int8_t* NRK_RESTRICT key);
+/**
+ * @brief Brute-force nearest neighbour of source descriptors among database descriptors grouped by
+ *   target (36 signed 8-bit elements, Q38 inverse lengths): the distance is the Q31 cosine
+ *   distance; for each source descriptor the nearest row among the targets not ignored is appended
+ *   when its distance is below maxDistanceQ31, up to the maximum number of correspondences.
+ *
+ * The database must be prepared with nrkLinearSearchPrepare8x36s8.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `dbLUT`, `descDB`, `descDBInvLenQ38`, `descDBTargetId`, `srcDesc`, `srcDescInvLenQ38`,
+ * `srcDescIdx`, `correspondenceDBIdx`, `correspondencSrcDescIdx`, `correspondenceDistanceQ31`,
+ * `numCorrespondences`; `numTargetsToIgnore==0 || targetsToIgnore`.
+ */
 NRK_API void nrkLinearSearch8x36s8(const uint32_t* NRK_RESTRICT dbLUT, uint32_t numDBLUT, const int8_t* NRK_RESTRICT descDB, const uint32_t* NRK_RESTRICT descDBInvLenQ38, const uint16_t* NRK_RESTRICT descDBTargetId, uint32_t numDescDB, const int8_t* NRK_RESTRICT srcDesc, const uint32_t* NRK_RESTRICT srcDescInvLenQ38, const uint32_t* NRK_RESTRICT srcDescIdx, uint32_t numSrcDesc, const uint16_t* NRK_RESTRICT targetsToIgnore, uint32_t numTargetsToIgnore, uint32_t maxDistanceQ31, uint32_t* NRK_RESTRICT correspondenceDBIdx, uint32_t* NRK_RESTRICT correspondencSrcDescIdx, uint32_t* NRK_RESTRICT correspondenceDistanceQ31, uint32_t maxNumCorrespondences, uint32_t* NRK_RESTRICT numCorrespondences);
+/**
+ * @brief Prepares a descriptor database for nrkLinearSearch8x36s8: sorts the rows, inverse lengths
+ *   and target ids stably by target in place; idxLUT[prepared row] is the original row, dbLUT[2t],
+ *   dbLUT[2t+1] the first row and the row count of target t.
+ *
+ * @return 0; -1, nothing changed, for a target id of numDBLUT or above or when scratch memory
+ *   cannot be had; -1, nothing computed, unless: non-null `dbLUT`, `descDB`, `descDBInvLenQ38`,
+ *   `descDBTargetId`, `idxLUT`.
+ */
 NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint32_t numDBLUT, int8_t* NRK_RESTRICT descDB, uint32_t* NRK_RESTRICT descDBInvLenQ38, uint16_t* NRK_RESTRICT descDBTargetId, uint32_t* NRK_RESTRICT idxLUT, uint32_t numDescDB);
+/**
+ * @brief Builds a KD-tree over numVectors 36-element signed 8-bit vectors with their inverse
+ *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32).
+ *
+ * @return 0; -1 for a negative count; 1 when memory cannot be had; -1, nothing computed, unless:
+ *   non-null `vectors`, `invLengths`, `kdtrees`; `numVectors >= 0`.
+ */
 NRK_API int32_t nrkKDTreeCreate36s8f32(const int8_t* NRK_RESTRICT vectors, const float32_t* NRK_RESTRICT invLengths, int32_t numVectors, nrkKDTreeDatas8f32** kdtrees);
+/**
+ * @brief Frees a KD-tree made by nrkKDTreeCreate36s8f32.
+ *
+ * @return 0; -1, nothing computed, unless: non-null `kdtrees`.
+ */
 NRK_API int32_t nrkKDTreeDestroy36s8f32(nrkKDTreeDatas8f32* kdtrees);
+/**
+ * @brief Best-bin-first query of a KD-tree: up to maxNNs nearest vectors to query within maxDist,
+ *   checking at most maxChecks leaves (mask is not read); their indices go to NNInds, their
+ *   distances to NNDists (nearest first) and their number to *numNNsFound.
+ *
+ * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `kdtrees`,
+ *   `query`, `kdtrees->nodes`, `numNNsFound`, `NNInds`, `NNDists`; `queryInvLen >= 0.0f`;
+ *   `maxDist >= 0.0f`; `maxNNs >= 0`; `maxChecks >= 0`.
+ */
 NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t* NRK_RESTRICT query, float32_t queryInvLen, int32_t maxNNs, float32_t maxDist, int32_t maxChecks, const uint8_t* NRK_RESTRICT mask, int32_t* numNNsFound, int32_t* NRK_RESTRICT NNInds, float32_t* NRK_RESTRICT NNDists);
+/**
+ * @brief Mean shift of window over a 8-bit probability image: the window (clipped to the image)
+ *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
+ *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
+ *   round(epsilon^2). The last window is written back.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
+ *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
+ *   `srcStride >= srcWidth`.
+ */
 NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
+/**
+ * @brief Mean shift of window over a 32-bit probability image: the window (clipped to the image)
+ *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
+ *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
+ *   round(epsilon^2). The last window is written back.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
+ *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
+ *   `srcStride >= srcWidth * 4`.
+ */
 NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
+/**
+ * @brief Mean shift of window over a float probability image: the window (clipped to the image)
+ *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
+ *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
+ *   round(epsilon^2). The last window is written back.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
+ *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
+ *   `srcStride >= srcWidth * 4`.
+ */
 NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
+/**
+ * @brief CamShift of window over a 8-bit probability image: the window (clipped to the image) moves
+ *   to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even) until
+ *   criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
+ *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
+ *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
+ *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
+ *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
+ *   `srcStride >= srcWidth`.
+ */
 NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
+/**
+ * @brief CamShift of window over a 32-bit probability image: the window (clipped to the image)
+ *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
+ *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
+ *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
+ *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
+ *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
+ *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
+ *   `srcStride >= srcWidth * 4`.
+ */
 NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
+/**
+ * @brief CamShift of window over a float probability image: the window (clipped to the image) moves
+ *   to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even) until
+ *   criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
+ *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
+ *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
+ *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
+ *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
+ *   `srcStride >= srcWidth * 4`.
+ */
 NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
+/**
+ * @brief Hough circle detection on an 8-bit image: Canny edges (cannyThreshold), a centre
+ *   accumulator over radii minRadius .. maxRadius, centres above accThreshold at least minDist
+ *   apart; up to maxCircle circles go to circles and their number to *numCircle. data is scratch
+ *   memory.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `circles`, `numCircle`, `data`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkCircle* circles, uint32_t* numCircle, uint32_t maxCircle, uint32_t minDist, uint32_t cannyThreshold, uint32_t accThreshold, uint32_t minRadius, uint32_t maxRadius, void* data);
+/**
+ * @brief Hough line segments of an 8-bit edge image: votes in 32x32 tiles, at most three peaks a
+ *   tile above threshold, and the peaks of neighbouring tiles chained into image-wide segments
+ *   fitted by least squares; up to maxLines segments (start and end in image coordinates) go to
+ *   pLines and their number to *pNumLines (set to 0 first; images wider or taller than 32767 give
+ *   none).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `pNumLines`, `pLines`; `srcStride >= srcWidth`.
+ */
 NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t threshold, uint32_t maxLines, uint32_t* pNumLines, nrkLine* pLines);
+/**
+ * @brief Finds gradient maxima along a normal: samples the image on the line through pos in
+ *   direction normal, maxDistance each way, and lists the offsets (k - maxDistance, as floats)
+ *   where the derivative of the samples is a local maximum of at least minGradient, subject to
+ *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
+ *   `normal`, `maxima`, `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`,
+ *   `maxNumMaxima`.
+ */
 NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT pos, const float32_t* NRK_RESTRICT normal, uint32_t maxDistance, uint32_t maxNumMaxima, int32_t minGradient, float32_t maxAngleDiff, float32_t* NRK_RESTRICT maxima, uint32_t* NRK_RESTRICT numMaxima);
+/**
+ * @brief Detects straight line segments on level pyrLevel of an 8-bit image pyramid (blurred first
+ *   when doBlurImage is set): pixels of gradient magnitude at least minMagnitude are grown into
+ *   runs of similar angle (within maxLineAngle), refined on the finer level, fitted by least
+ *   squares; segments of at least minLineLength, up to maxLineNum, go to lineSegments, their points
+ *   to indexBuffer and their number to *numLineSegments.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `srcPyr`,
+ *   `lineSegments`, `numLineSegments`; `pyrLevel > 0`; `doBlurImage <= 1`; `maxLineAngle >= 0.5f`;
+ *   `maxLineAngle < 1.0f`; `minLineLength > 1`; `minMagnitude > 1`.
+ */
 NRK_API nrkStatus nrkImageDetectLineSegmentsu8(const nrkPyramidLevel_v2* NRK_RESTRICT srcPyr, uint32_t pyrLevel, uint32_t doBlurImage, float32_t maxLineAngle, uint32_t minLineLength, uint32_t minMagnitude, uint32_t maxLineNum, uint32_t* NRK_RESTRICT indexBuffer, nrkLineSegment* NRK_RESTRICT lineSegments, uint32_t* NRK_RESTRICT numLineSegments);
+/**
+ * @brief Generalised local binary pattern of an 8-bit image: each code compares neighbors samples
+ *   on a circle of radius with the centre; dst has srcWidth - 2 radius codes a row and srcHeight -
+ *   2 radius rows.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth - 2 * radius` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `2 * radius <= srcWidth`;
+ *   `dstStride >= srcWidth - 2 * radius`; `neighbors >= 1`; `neighbors <= 8`.
+ */
 NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t radius, uint32_t neighbors, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Two-class SVM decision values: for each of vecNum vectors (vecStride bytes apart),
+ *   confidence = sum over the svNum support vectors (svLen floats, svStride bytes apart) of svCoef
+ *   x K(sv, vec) - rho, with the linear, polynomial ((gamma u.v + coef0)^degree), RBF (exp(-gamma
+ *   |u - v|^2)) or sigmoid (tanh(gamma u.v + coef0)) kernel.
+ *
+ * A zero stride stands for `svStride` = `svLen * 4`, `vecStride` = `svLen * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: `gamma > 0` for the
+ *   polynomial, RBF and sigmoid kernels and `degree > 0` for the polynomial one; non-null `sv`,
+ *   `svCoef`, `vec`, `confidence`; non-zero `svLen`, `svNum`, `vecNum`; `svStride >= svLen * 4`;
+ *   `vecStride >= svLen * 4`.
+ */
 NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t degree, float32_t gamma, float32_t coef0, const float32_t* NRK_RESTRICT sv, uint32_t svLen, uint32_t svNum, uint32_t svStride, const float32_t* NRK_RESTRICT svCoef, float32_t rho, const float32_t* NRK_RESTRICT vec, uint32_t vecNum, uint32_t vecStride, float32_t* NRK_RESTRICT confidence);
 
-/* ---- frequency transforms ---- */
+/** @} */
+
+/** @name Frequency transforms */
+/** @{ */
+/**
+ * @brief Wavelet-domain edge weighting of an int16 edge map in place, from the gradients of its LL
+ *   band and the HL and HH thresholds. An edge_limit of 0, or an LL band narrower or shorter than
+ *   two samples, leaves the map as it is.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `edgeMap`; non-zero `edgeMapWidth`, `edgeMapHeight`;
+ * `edgeMapStride == 0 || edgeMapStride >= edgeMapWidth*2`.
+ */
 NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t edgeMapWidth, const uint32_t edgeMapHeight, const uint32_t edgeMapStride, const uint32_t weight, const uint32_t edge_limit, const uint32_t hl_threshold, const uint32_t hh_threshold, const uint32_t edge_denoise_factor);
+/**
+ * @brief One-level 2-D Haar wavelet of an 8-bit image into int16 coefficients in natural quadrants
+ *   (low bands first in each direction): the low band carries sqrt(2) times the mean, the high band
+ *   1/sqrt(2) times the difference, per direction (Q15); int16 results keep their low 16 bits.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
+ * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
+ */
 NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Inverse of nrkDWTHaaru8: int16 coefficients in natural quadrants back to 8-bit pixels,
+ *   clamped to 0..255.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcWidth * 1)`.
+ */
 NRK_API void nrkIDWTHaars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief One-level 2-D Haar wavelet of an 8-bit image into int16 coefficients in the transposed
+ *   layout (srcWidth rows of srcHeight coefficients).
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
+ * `dstStride == 0 || (dstStride >= srcHeight* 2)`.
+ */
 NRK_API void nrkDWTHaarTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Older name of nrkDWTHaarTransposeu8: the same transform.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
+ * `dstStride == 0 || (dstStride >= srcHeight* 2)`.
+ */
 NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Inverse of nrkDWTHaarTransposeu8: transposed int16 coefficients back to 8-bit pixels,
+ *   clamped to 0..255.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcHeight * 1)`.
+ */
 NRK_API void nrkIDWTHaarTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Older name of nrkIDWTHaarTransposes16: the same transform.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcHeight * 1)`.
+ */
 NRK_API void nrkIDWTHarrTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief One-level 2-D LeGall 5/3 wavelet of an int16 image (whole-sample symmetric extension at
+ *   the edges) into int16 coefficients in natural quadrants.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
+ */
 NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Inverse of nrkDWT53Tabs16: int16 coefficients in natural quadrants back to int16 samples.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
+ */
 NRK_API void nrkIDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief One-level 2-D LeGall 5/3 wavelet of an int16 image into int16 coefficients in the
+ *   transposed layout.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcHeight* 2)`; `srcHeight > 1`.
+ */
 NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Inverse of nrkDWT53TabTransposes16: srcHeight rows of srcWidth transposed coefficients in,
+ *   srcWidth rows of srcHeight samples out.
+ *
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
+ * cannot be had nothing is written.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcHeight* 2)`; `srcHeight > 1`.
+ */
 NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Forward 8x8 DCT (JPEG normalisation of the level-shifted block: a constant block c has DC
+ *   8c - 1024) of an 8-bit image block by block into int16 coefficients.
+ *
+ * A block crossing the right or bottom edge is completed by repeating the last column and row; dst
+ * holds ceil(srcHeight/8) x 8 rows of ceil(srcWidth/8) x 8 coefficients. C and NEON may differ in
+ * the lowest bits.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
+ * `dstStride == 0 || (dstStride >= (srcWidth + 7) / 8 * 8 * 2)`.
+ */
 NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Inverse 8x8 DCT of int16 coefficients back to 8-bit pixels; whole blocks only (srcWidth
+ *   and srcHeight multiples of 8). C and NEON may differ in the lowest bits.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
+ * `dstStride == 0 || (dstStride >= srcWidth * 1)`; `srcWidth % 8 == 0`; `srcHeight % 8 == 0`.
+ */
 NRK_API void nrkIDCTs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Fixed-point 2-D FFT of an 8-bit image: srcHeight rows of srcWidth real samples to
+ *   srcHeight rows of srcWidth complex values (two floats each), the full unnormalised spectrum.
+ *   Sizes are powers of two up to 4096.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 8` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth <= 4096`; `srcHeight <= 4096`;
+ *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 8`.
+ */
 NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Inverse of nrkFFTu8: rows 0 .. srcHeight/2 of a spectrum (srcWidth floats a row) to
+ *   srcHeight rows of srcWidth/2 8-bit samples.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth >> 1` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth / 2 <= 4096`;
+ *   `srcHeight <= 4096`; `dstStride >= srcWidth / 2`; `srcStride >= srcWidth * 4`.
+ */
 NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
-/* ---- chroma resampling, interleaving and channels ---- */
+/** @} */
+
+/** @name Chroma resampling, interleaving and channels */
+/** @{ */
+/**
+ * @brief Doubles the height of a chroma plane: output rows between two source rows are 3:1
+ *   interpolations of the nearer and the farther one (rounded half up); dst has srcWidth x 2
+ *   srcHeight samples.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >=srcWidth`.
+ */
 NRK_API void nrkUpsampleVerticalu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Doubles the width of a chroma plane: outputs between two samples are 3:1 interpolations of
+ *   the nearer and the farther one (rounded half up), the first and last outputs copies of the edge
+ *   samples; dst has 2 srcWidth x srcHeight samples.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >= (2 * srcWidth)`.
+ */
 NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Doubles both sizes of a chroma plane with 9:3:3:1 interpolation (rounded half up); dst has
+ *   2 srcWidth x 2 srcHeight samples.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `dstStride >=(2 * srcWidth)`.
+ */
 NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Doubles the height of an interleaved Cb, Cr plane (srcWidth pairs a row) by 3:1
+ *   interpolation between rows, rounded half up.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
+ * `dstStride >=srcWidth * 2`.
+ */
 NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Doubles the width of an interleaved Cb, Cr plane (srcWidth pairs a row) by 3:1
+ *   interpolation between pairs, rounded half up; the edge pairs are copied.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Doubles both sizes of an interleaved Cb, Cr plane (srcWidth pairs a row) with 9:3:3:1
+ *   interpolation, rounded half up.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
+ * `dstStride >= srcWidth * 4`.
+ */
 NRK_API void nrkUpsample2DInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Splits an interleaved plane of srcWidth byte pairs into two planes: dst0 gets the first
+ *   byte of every pair, dst1 the second.
+ *
+ * Zero strides pass to the implementation, which takes the packed rows.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst0`, `dst1`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth*2`; `dst0Stride == 0 || dst0Stride >= srcWidth`;
+ * `dst1Stride == 0 || dst1Stride >= srcWidth`.
+ */
 NRK_API void nrkDeinterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst0, uint32_t dst0Stride, uint8_t* NRK_RESTRICT dst1, uint32_t dst1Stride);
+/**
+ * @brief Interleaves two planes of imageWidth bytes a row into one plane of pairs: (src0[i],
+ *   src1[i]).
+ *
+ * A zero stride stands for `src0Stride` = `imageWidth`, `src1Stride` = `imageWidth`, `dstStride` =
+ * `imageWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src0`, `src1`, `dst`; non-zero `imageWidth`, `imageHeight`; `src0Stride >= imageWidth`;
+ * `src1Stride >= imageWidth`; `dstStride >= imageWidth*2`.
+ */
 NRK_API void nrkInterleaveu8(const uint8_t* NRK_RESTRICT src0, const uint8_t* NRK_RESTRICT src1, uint32_t imageWidth, uint32_t imageHeight, uint32_t src0Stride, uint32_t src1Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Exchanges the two bytes of every pair of an interleaved chroma plane (Cb, Cr to Cr, Cb);
+ *   srcWidth counts pairs.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ *
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `src`, `dst`; `srcStride >= srcWidth*2`; `dstStride >= srcWidth*2`.
+ */
 NRK_API void nrkColorCbCrSwapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Interleaves two planes into 2-byte pixels: dst = (src1, src2) per pixel.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
+ * `width * 2` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `dstStride >= width * 2`.
+ */
 NRK_API nrkStatus nrkChannelCombine2Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Interleaves three planes into 3-byte pixels: dst = (src1, src2, src3) per pixel.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride` = `width`,
+ * `dstStride` = `width * 3` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `src3`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
+ *   `src3Stride >= width`; `dstStride >= width * 3`.
+ */
 NRK_API nrkStatus nrkChannelCombine3Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Interleaves four planes into 4-byte pixels: dst = (src1, src2, src3, src4) per pixel.
+ *
+ * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride` = `width`,
+ * `src4Stride` = `width`, `dstStride` = `width * 4` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
+ *   `src3`, `src4`, `dst`; non-zero `width`, `height`; `src1Stride >= width`;
+ *   `src2Stride >= width`; `src3Stride >= width`; `src4Stride >= width`; `dstStride >= width * 4`.
+ */
 NRK_API nrkStatus nrkChannelCombine4Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, const uint8_t* NRK_RESTRICT src4, uint32_t src4Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/**
+ * @brief Copies one channel of an image of format srcFormat into the plane dst.
+ *
+ * Every nrkImageFormat is served: RGB and RGBX (channels 0..2 or R, G, B; A too for RGBX) from
+ * src1; NV12 and NV21 luma from src1 and chroma from src2; UYVY and YUYV from src1; planar IYUV and
+ * YUV4 read the plane of the channel (src1, src2 or src3). Zero strides are packed rows, the
+ * destination's included.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a call the format cannot serve (a
+ *   missing plane, a short stride, odd sizes of a 4:2:x format, a channel it lacks);
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`; `static_cast<uint32_t>(srcChannel) <= NORLAK_CHANNEL_V`;
+ *   `static_cast<uint32_t>(srcFormat) <= NORLAK_YUV4`.
+ */
 NRK_API nrkStatus nrkChannelExtractu8(const uint8_t* NRK_RESTRICT src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, nrkChannelType srcChannel, nrkImageFormat srcFormat, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
+/** @} */
 
 NRK_EXTERN_C_END
 

@@ -1,13 +1,14 @@
-/*
- * Norlak: public function numbering and the per-function choice of
- * implementation kind.
+/**
+ * @file norlakExt.h
+ * @brief Norlak: public function numbering and the per-function choice of
+ * implementation kind (C++ callers).
  */
 #ifndef NORLAK_NORLAKEXT_H
 #define NORLAK_NORLAKEXT_H
 
 #include <norlak/norlak.h>
 
-/* Implementation kinds a caller may ask for with nrkSetFunctionApiToCore. */
+/** Implementation kinds a caller may ask for with nrkSetFunctionApiToCore. */
 typedef enum NRK_ENUM_BASE {
     NRK_IMPL_C_ext = 0,
     NRK_IMPL_Tamsa_ext = 1,
@@ -25,6 +26,7 @@ typedef enum NRK_ENUM_BASE {
 #define NRK_PUBLIC_NUMBER_PG(n) e_nrk##n,
 #define NRK_PUBLIC_NUMBER_PVG(n) e_nrk##n,
 #define NRK_FN(name, sig, pub, ...) NRK_PUBLIC_NUMBER_##pub(name)
+/** Public numbers e_nrk<name> of the table functions that have one, in table order. */
 typedef enum NRK_ENUM_BASE {
 #include <norlak/norlakFunctions.def>
     e_MAX,
@@ -39,10 +41,18 @@ typedef enum NRK_ENUM_BASE {
 
 #ifdef __cplusplus
 /* These keep C++ linkage: their symbols encode the parameter types. */
-/* Select the implementation kind of one function, when that kind is present
- * for it; the choice lasts until the next nrkSetOperationMode. */
+/**
+ * @brief Selects the implementation kind of one function (API, a public number e_nrk...), when that
+ *   kind is present for it (GetApiToCore); otherwise nothing changes. The choice lasts until the
+ *   next nrkSetOperationMode. Serialised by the same lock as nrkSetOperationMode.
+ */
 NRK_API void nrkSetFunctionApiToCore(NRK_API_enum API, NRK_IMPL_ext Processor_core);
-/* 1 when the kind is present for the function, else 0. */
+/**
+ * @brief Tells whether the implementation kind Processor_core is present for the function with
+ *   public number API.
+ *
+ * @return 1 when it is, 0 when it is not or the kind or number is out of range.
+ */
 NRK_API int GetApiToCore(NRK_API_enum API, NRK_IMPL_ext Processor_core);
 #endif
 

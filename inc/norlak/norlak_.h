@@ -1,13 +1,17 @@
-/*
- * Norlak: processing units and DSP clock modes.
+/**
+ * @file norlak_.h
+ * @brief Norlak: processing units, DSP clock modes and the half-to-even
+ * Gaussian blurs.
  */
 #ifndef NORLAK_NORLAK__H
 #define NORLAK_NORLAK__H
 
 #include <norlak/norlak.h>
 
-/* Processing units as bit values. An operation mode with the top bit set
- * carries one of these in its low bits and selects that unit. */
+/**
+ * Processing units as bit values. An operation mode with the top bit set carries one of them in
+ * its low bits and selects that unit.
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_UNIT_AUTO = 1,
     NORLAK_UNIT_ARM = 2,
@@ -25,8 +29,7 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_UNIT_RANGE_ = 0x7FFFFFFF
 } NORLAK_UNIT;
 
-/* Clock modes of the DSP. This build has no DSP; the selector accepts them
- * and does nothing. */
+/** Clock modes of the DSP. This build has no DSP; they are accepted and do nothing. */
 typedef enum NRK_ENUM_BASE {
     NORLAKHW_Z6_MODE_DEFAULT = 0,
     NORLAKHW_Z6_MODE_LOW_SVS = 1,
@@ -38,11 +41,27 @@ typedef enum NRK_ENUM_BASE {
 
 NRK_EXTERN_C_BEGIN
 
-/* Half-to-even twins of nrkFilterGaussian3x3u8_v4 and nrkFilterGaussian5x5u8_v3,
- * run through the internal table: same arguments, stride defaults and checks
- * (NORLAK_EBADPARAM), the sum divided by 16 or 256 rounded half to even.
- * NORLAK_BORDER_ZERO_PADDING takes the rule of the twin. */
+/**
+ * @brief 3x3 Gaussian blur of an 8-bit image with a border rule, the sum divided by 16 rounded half
+ *   to even: the twin of nrkFilterGaussian3x3u8_v4 with the same arguments and border rules, run
+ *   through the internal table.
+ *
+ * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth >= 3`; `srcHeight >= 3`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType` at most NORLAK_BORDER_ZERO_PADDING.
+ */
 NRK_API nrkStatus nrkFilterGaussian3x3u8_v4_eh(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
+/**
+ * @brief 5x5 Gaussian blur of an 8-bit image with a border rule, the sum divided by 256 rounded
+ *   half to even: the twin of nrkFilterGaussian5x5u8_v3 with the same arguments and border rules,
+ *   run through the internal table.
+ *
+ * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ *   `srcWidth >= 5`; `srcHeight >= 5`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType` at most NORLAK_BORDER_ZERO_PADDING.
+ */
 NRK_API nrkStatus nrkFilterGaussian5x5u8_v3_eh(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 
 NRK_EXTERN_C_END
