@@ -97,7 +97,7 @@ void BM_SpatialHistogramOpenCV(benchmark::State& s)
 // Mean and mean square over the box, then (x - mean) / deviation.
 void localBoxOpenCV(const cv::Mat& f, cv::Mat& mean, cv::Mat& square, cv::Mat& out)
 {
-    const cv::Size box(int(kPatch), int(kPatch));
+    const cv::Size box{int(kPatch), int(kPatch)};
     cv::boxFilter(f, mean, CV_32F, box);
     cv::boxFilter(f.mul(f), square, CV_32F, box);
     cv::sqrt(square - mean.mul(mean), square);
