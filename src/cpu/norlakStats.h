@@ -273,4 +273,15 @@ inline void ScalarKernels::cellHistogram(const uint8_t* src, uint32_t stride, ui
                                         uint32_t d) \
     { \
         nrk::stats::equalize<K>(src, w, h, s, dst, d); \
+    } \
+    void nrkImageSpatialHistogramu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns, \
+                                       uint32_t gx, uint32_t gy, float32_t* hist) \
+    { \
+        nrk::stats::spatialHistogram<K>("nrkImageSpatialHistogramu8", src, w, h, s, numPatterns, gx, gy, hist, 1.0f); \
+    } \
+    nrkStatus nrkImageSpatialHistogramu8_v2##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, \
+                                               uint32_t numPatterns, uint32_t gx, uint32_t gy, float32_t* hist, \
+                                               float32_t factor) \
+    { \
+        return nrk::stats::spatialHistogram<K>(nullptr, src, w, h, s, numPatterns, gx, gy, hist, factor); \
     }

@@ -22,15 +22,3 @@ void nrkImageIntensityHistogramC(const uint8_t* src, uint32_t srcWidth, int32_t 
     counts.merged(hist);
     for (int v = 0; v < 256; ++v) histogram[v] = static_cast<int32_t>(static_cast<uint32_t>(hist[v]));
 }
-
-void nrkImageSpatialHistogramu8C(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns,
-                                 uint32_t gx, uint32_t gy, float32_t* hist)
-{
-    spatialHistogram<ScalarKernels>("nrkImageSpatialHistogramu8", src, w, h, s, numPatterns, gx, gy, hist, 1.0f);
-}
-
-nrkStatus nrkImageSpatialHistogramu8_v2C(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns,
-                                         uint32_t gx, uint32_t gy, float32_t* hist, float32_t factor)
-{
-    return spatialHistogram<ScalarKernels>(nullptr, src, w, h, s, numPatterns, gx, gy, hist, factor);
-}

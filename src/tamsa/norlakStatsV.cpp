@@ -136,15 +136,3 @@ struct NeonKernels {
 } // namespace
 
 NRK_STATS_MEMBERS(V, NeonKernels)
-
-void nrkImageSpatialHistogramu8V(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns,
-                                 uint32_t gx, uint32_t gy, float32_t* hist)
-{
-    spatialHistogram<NeonKernels>("nrkImageSpatialHistogramu8", src, w, h, s, numPatterns, gx, gy, hist, 1.0f);
-}
-
-nrkStatus nrkImageSpatialHistogramu8_v2V(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns,
-                                         uint32_t gx, uint32_t gy, float32_t* hist, float32_t factor)
-{
-    return spatialHistogram<NeonKernels>(nullptr, src, w, h, s, numPatterns, gx, gy, hist, factor);
-}
