@@ -5,16 +5,17 @@
 // denominator (four steps, processor/norlakBasicOp.h). Nothing in the
 // library calls it.
 //
-// Where it paints other pixels than the float drawing: the reciprocal
-// converges from below, so a slope of exact value v comes out a hair
-// smaller in magnitude. Positions are truncated toward zero, so where the
-// exact position is a whole number, a slope that runs toward smaller
-// values of the truncated coordinate lands one pixel short of it: a fill
-// edge running down to the left (and a line whose minor coordinate
-// decreases) by a whole number of pixels per row, such as a 45-degree
-// side, lies one pixel further left (or up) than the float edge on every
-// row after its first. Where the float slope rounds below the exact one
-// the float drawing is the one that falls short.
+// Where it paints other pixels than the float drawing: the Newton
+// reciprocal converges from below (for a power of two by about 2e-8), so a
+// slope nearly always comes out a hair smaller in magnitude than its exact
+// value. Where the exact position is a whole number, the truncation then
+// falls one pixel short of it: on a line, back toward the line's start (a
+// line of slope 1 or 1/2 lags one step at each whole position); in a fill,
+// where x is taken back from the lower end, an edge running down to the
+// left lies one pixel further left on the rows between its ends, while one
+// running down to the right is not affected. Where the float slope rounds
+// below the exact one it is the float drawing that falls short; where no
+// position is whole, both paint the same pixels.
 //
 // Like the float drawing, pixels are written only inside the image, and
 // edges of points beyond 2^31 are carried modulo 2^32.
