@@ -6,6 +6,7 @@
 // OpenCV's findContours / drawContours as peers.
 #include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
+#include "cpu/norlakContourFix.h"
 #include "norlak/norlak.h"
 #include "support/logCapture.h"
 #include "support/planes.h"
@@ -464,6 +465,109 @@ TEST(ContourDraw, ThreeChannelFormsPaintEachChannel)
                     EXPECT_EQ(planar.row(c * h + y)[x], want) << x << "," << y << " plane " << c;
                 }
     }
+}
+
+// ---- Fixed-point twin of the drawing --------------------------------------------------
+
+// Contour 0 and its descendants drawn by the fixed-point twin: holes filled
+// in 'o' as they are met, then the edges outlined or filled in '#'.
+std::vector<std::string> drawFix(Set& s, uint32_t w, uint32_t h, int32_t thickness)
+{
+    Plane p(w, h, kPadded, 1);
+    for (uint32_t y = 0; y < h; ++y) std::memset(p.row(y), '.', w);
+    std::vector<INRK_Edges_Fix> edges(s.size() / 2);
+    const uint32_t n = inrkRetrieveAllEdgesFix(p.data(), w, h, p.stride(), 0, 0, s.size(), s.buffer.data(),
+                                               s.holeFlag(), s.counts.data(), s.starts.data(), s.h(), edges.data(), 'o');
+    if (thickness)
+        inrkDrawEgdeBufferFix(p.data(), w, h, p.stride(), edges.data(), n, thickness, '#');
+    else
+        inrkFillEgdeBufferFix(p.data(), w, h, p.stride(), edges.data(), n, thickness, '#');
+    EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
+    std::vector<std::string> out;
+    for (uint32_t y = 0; y < h; ++y) out.emplace_back(reinterpret_cast<const char*>(p.row(y)), w);
+    return out;
+}
+
+const std::vector<Pt> kDiamondPoints = {{3, 1}, {2, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 4}, {5, 3}, {4, 2}};
+
+// Where no position along an edge or line is a whole number short of its
+// ends (axis-aligned sides; slopes of fifths), fixed and float slopes
+// truncate alike: the twin paints the float drawing's pixels, holes and
+// islands included.
+TEST(ContourDrawFix, PaintsTheFloatPixelsWhereNoPositionIsWhole)
+{
+    const Traced ring = traceRows(Mode::Tree, picture(kRingWithBlob));
+    ASSERT_EQ(ring.n, 3u);
+    struct Shape {
+        const char* name;
+        Set set;
+        uint32_t w, h;
+    };
+    Shape shapes[] = {
+        {"rectangle", Set({kRectanglePoints}, {{-1, -1, -1, -1}}), 7, 6},
+        {"ring, hole and island", Set(ring.contours, ring.hierarchy, ring.holeFlag), 11, 11},
+        {"pentagon", Set({{{4, 0}, {9, 4}, {6, 9}, {1, 6}, {3, 1}}}, {{-1, -1, -1, -1}}), 11, 11},
+    };
+    for (Shape& sh : shapes)
+        for (int32_t thickness : {0, 1}) {
+            const std::vector<std::string> want = draw(sh.set, sh.w, sh.h, thickness);
+            EXPECT_EQ(drawFix(sh.set, sh.w, sh.h, thickness), want) << sh.name << " thickness " << thickness;
+        }
+    // The records: collinear points merged, the closing edge, slopes unknown.
+    INRK_Edges_Fix edges[8];
+    std::vector<uint32_t> pts;
+    for (const Pt& p : kDiamondPoints) pts.insert(pts.end(), {p.first, p.second});
+    ASSERT_EQ(inrkRetrieveEdgesFix(8, pts.data(), edges), 5u);
+    const int32_t want[5][4] = {{3, 1, 1, 3}, {1, 3, 3, 5}, {3, 5, 5, 3}, {5, 3, 4, 2}, {4, 2, 3, 1}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ((std::array<int32_t, 4>{edges[i].s.x, edges[i].s.y, edges[i].e.x, edges[i].e.y}),
+                  (std::array<int32_t, 4>{want[i][0], want[i][1], want[i][2], want[i][3]}))
+            << i;
+        EXPECT_EQ(edges[i].delta, -1) << i;
+    }
+    inrkQuicksortEdgesFix(edges, 0, 4, edgeCompareYFix);
+    for (int i = 0; i < 4; ++i) EXPECT_LE(edges[i].s.y, edges[i + 1].s.y);
+}
+
+// The Newton reciprocal of a power of two converges from below, so slopes
+// of 1 and 1/2 come out a hair short: a position that is a whole number
+// truncates one pixel toward the start of a line, and a fill edge running
+// down to the left lands one pixel left. The diamond's float pixels are in
+// DiamondIsFilledDownToTheRowAboveItsLowestVertex.
+TEST(ContourDrawFix, WholePositionsOnShortSlopesLandOnePixelOver)
+{
+    Set diamond({kDiamondPoints}, {{-1, -1, -1, -1}});
+    // Rows 2 and 4: the left edge (3,1)-(1,3) at x 1, the right edge
+    // (5,3)-(3,5) at x 3 on row 4 (float: 2 and 4).
+    EXPECT_EQ(drawFix(diamond, 7, 7, 0), (std::vector<std::string>{
+                                             ".......",
+                                             "...#...",
+                                             ".###...",
+                                             ".####..",
+                                             "..#....",
+                                             ".......",
+                                             ".......",
+                                         }));
+    // Each diagonal's second pixel stays in its first one's column (float:
+    // (2,2), (2,4), (4,4)).
+    EXPECT_EQ(drawFix(diamond, 7, 7, 1), (std::vector<std::string>{
+                                             ".......",
+                                             "...#...",
+                                             "...##..",
+                                             ".#...#.",
+                                             ".#.#...",
+                                             "...#...",
+                                             ".......",
+                                         }));
+    // Slope 1/2 from (0, 0): y = trunc(k/2) falls short at k = 2 (float: row 1).
+    Plane p(5, 3, kPadded, 1);
+    for (uint32_t y = 0; y < 3; ++y) std::memset(p.row(y), '.', 5);
+    inrkDrawLineFix(p.data(), 5, 3, p.stride(), {0, 0}, {4, 2}, 1, '#');
+    inrkDrawLineFix(p.data(), 5, 3, p.stride(), {4, 2}, {4, 2}, 1, '#');
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.row(0)), 5), "###..");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.row(1)), 5), "...#.");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.row(2)), 5), "....#") << "a zero-length line";
+    EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
 }
 
 // ---- Foreground mask ----------------------------------------------------------------

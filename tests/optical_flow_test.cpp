@@ -403,6 +403,68 @@ TEST(BlockFlow, AgreesWithBruteForce)
     }
 }
 
+// The block kernels of the helper table: hand values (the means round half
+// up to integers), then C against NEON on blocks inside padded rows.
+TEST(BlockFlow, BlockSumAndZeroMeanSad)
+{
+    struct Fixture {
+        const char* name;
+        uint8_t (*a)(uint32_t x, uint32_t y);
+        uint8_t (*b)(uint32_t x, uint32_t y);
+        uint32_t sumA, sad;
+    };
+    const Fixture fixtures[] = {
+        // a = 0..255 (mean 127.5 -> 128), b = 10: sum |v - 128| over v = 0..255.
+        {"ramp-flat", [](uint32_t x, uint32_t y) { return uint8_t(x + 16 * y); },
+         [](uint32_t, uint32_t) { return uint8_t(10); }, 32640, 8256 + 8128},
+        // b = a + 50: equal after removing the means.
+        {"shifted", [](uint32_t x, uint32_t y) { return uint8_t((x + 16 * y) / 2); },
+         [](uint32_t x, uint32_t y) { return uint8_t((x + 16 * y) / 2 + 50); }, 16256, 0},
+        // Sum 128: mean 0.5 rounds to 1, so the zeros cost 1 each and the 128 costs 127.
+        {"half", [](uint32_t x, uint32_t y) { return uint8_t(x == 5 && y == 9 ? 128 : 0); },
+         [](uint32_t, uint32_t) { return uint8_t(0); }, 128, 255 + 127},
+        // Sum 127: mean rounds to 0.
+        {"below-half", [](uint32_t x, uint32_t y) { return uint8_t(x == 15 && y == 15 ? 127 : 0); },
+         [](uint32_t, uint32_t) { return uint8_t(0); }, 127, 127},
+    };
+    constexpr uint32_t kStride = 37;
+    for (const Fixture& f : fixtures) {
+        std::vector<uint8_t> a(16 * kStride, 0xEE), b(a);
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                a[y * kStride + x] = f.a(x, y);
+                b[y * kStride + x] = f.b(x, y);
+            }
+        forEachBinding([&](Binding binding) {
+            EXPECT_EQ(NRK_HELPER_CALL(calculateBlockSum16x16_)(a.data(), kStride), f.sumA) << f.name << nameOf(binding);
+            EXPECT_EQ(NRK_HELPER_CALL(calculateBlockSAD_ZeroMean16x16_)(a.data(), b.data(), kStride), f.sad)
+                << f.name << nameOf(binding);
+            EXPECT_EQ(NRK_HELPER_CALL(calculateBlockSAD_ZeroMean16x16_)(b.data(), a.data(), kStride), f.sad)
+                << f.name << nameOf(binding);
+        });
+    }
+    EXPECT_TRUE(bindingsSwitch(calculateBlockSum16x16_));
+    EXPECT_TRUE(bindingsSwitch(calculateBlockSAD_ZeroMean16x16_));
+    // Extremes (0 against 255 pixels) and pseudo-random blocks at odd offsets.
+    std::vector<uint8_t> img(size_t{40} * 53);
+    uint32_t seed = 12345;
+    for (uint8_t& p : img) {
+        seed = seed * 1103515245u + 12345u;
+        p = (seed >> 16) & 1 ? uint8_t(seed >> 24) : uint8_t((seed >> 20) & 1 ? 255 : 0);
+    }
+    for (uint32_t off : {0u, 1u, 7u, 20u, 53u + 3u, 2 * 53u + 37u}) {
+        const uint8_t* a = img.data() + off;
+        const uint8_t* b = img.data() + 40 + 5 * 53 - off % 7;
+        bind(Binding::C);
+        const uint32_t sumC = NRK_HELPER_CALL(calculateBlockSum16x16_)(a, 53);
+        const uint32_t sadC = NRK_HELPER_CALL(calculateBlockSAD_ZeroMean16x16_)(a, b, 53);
+        bind(Binding::Neon);
+        EXPECT_EQ(NRK_HELPER_CALL(calculateBlockSum16x16_)(a, 53), sumC) << off;
+        EXPECT_EQ(NRK_HELPER_CALL(calculateBlockSAD_ZeroMean16x16_)(a, b, 53), sadC) << off;
+        bind(Binding::C);
+    }
+}
+
 // Ties keep the centre (a flat pair of frames gives zero vectors); refusals
 // write nothing.
 TEST(BlockFlow, TiesAndRefusals)

@@ -123,11 +123,11 @@ TEST(Modes, CpuPerformanceSelectsNeonExactlyWhereItIsInstalled)
     ASSERT_EQ(nrkSetOperationMode(NORLAK_OP_CPU_PERFORMANCE), 0);
     EXPECT_EQ(first, std::vector<NRK_IMPL>(nrkImplTable, nrkImplTable + NRK_API_MAX));
     for (uint32_t i = 0; i < NRK_INTERNAL_API_MAX; ++i) EXPECT_LE(nrkInternalImplTable[i], NRK_IMPL_Tamsa);
-    for (const HelperInfo& h : helpers()) {
-        if (h.tamsa == 'V' && h.hasNeon) {
-            EXPECT_NE(*h.pointer, nullptr) << h.name;
-        }
-    }
+    // Every helper holds a kernel in this mode, as under the C set-up:
+    // a caller through the helper table never meets a null pointer.
+    for (const HelperInfo& h : helpers()) EXPECT_NE(*h.pointer, nullptr) << h.name;
+    const std::vector<void*> cValues = cHelperValues();
+    for (size_t i = 0; i < cValues.size(); ++i) EXPECT_NE(cValues[i], nullptr) << helpers()[i].name;
 }
 
 TEST(Modes, ArmUnitAndHighModesStayOnC)

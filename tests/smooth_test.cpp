@@ -1034,6 +1034,85 @@ TEST(SmoothNormalizeLocalBox, CentresOnTheBoxMeanAndScalesByItsDeviation)
     EXPECT_EQ(nrkNormalizeLocalBoxf32(f32, 2, 2, 0, 3, 3, 1, out, 0), NORLAK_ENORES);
 }
 
+// C against NEON, bit for bit, on awkward geometries: patches of one pixel,
+// odd, even, wider or taller than the image; centred and scaled. Float
+// sources mix signs, magnitudes far apart (the order of summation shows),
+// flat runs, an infinity and a NaN.
+TEST(SmoothNormalizeLocalBox, NeonMatchesC)
+{
+    struct Patch {
+        uint32_t w, h;
+    };
+    const Patch patches[] = {{1, 1}, {3, 3}, {2, 5}, {7, 2}, {16, 3}, {40, 9}, {200, 200}};
+    // Float rows whose strides are whole floats; every other layout of the
+    // harness keeps its padding and alignment.
+    const Layout floatLayouts[] = {kPacked, Layout{12, 0, "padded+12"}, Layout{8, 4, "misaligned+4"}};
+    uint32_t turn = 0;
+    for (const Geometry& g : awkwardGeometries()) {
+        const Plane u8(g.width, g.height, g.layout, 5 + g.width, Plane::kSource);
+        const Layout fl = floatLayouts[turn++ % 3];
+        Plane f32(size_t{g.width} * 4, g.height, fl, 1, Plane::kSource);
+        for (uint32_t y = 0; y < g.height; ++y) {
+            float* row = reinterpret_cast<float*>(f32.row(y));
+            for (uint32_t x = 0; x < g.width; ++x) {
+                const uint32_t k = y * g.width + x;
+                row[x] = k % 23 == 5 ? 1e30f : k % 7 < 3 ? 2.5f : float(int(k * 37 % 101) - 50) * 0.37f;
+            }
+        }
+        if (g.width * g.height > 40) {
+            reinterpret_cast<float*>(f32.row(g.height - 1))[0] = INFINITY;
+            reinterpret_cast<float*>(f32.row(0))[g.width - 1] = NAN;
+        }
+        for (const Patch& p : patches)
+            for (uint32_t useStdDev : {0u, 1u}) {
+                const std::string name = g.name() + " patch " + std::to_string(p.w) + "x" + std::to_string(p.h) +
+                                         (useStdDev ? " scaled" : " centred");
+                expectSameUnderBothBindings("u8 " + name, {{g.width, g.height, g.layout}},
+                                            [&](std::vector<Plane>& out) {
+                                                ASSERT_EQ(nrkNormalizeLocalBoxu8(
+                                                              u8.data(), g.width, g.height, u8.stride(), p.w, p.h,
+                                                              useStdDev, reinterpret_cast<int8_t*>(out[0].data()),
+                                                              out[0].stride()),
+                                                          NORLAK_SUCCESS);
+                                            });
+                expectSameUnderBothBindings("f32 " + name, {{size_t{g.width} * 4, g.height, fl}},
+                                            [&](std::vector<Plane>& out) {
+                                                ASSERT_EQ(nrkNormalizeLocalBoxf32(
+                                                              reinterpret_cast<const float*>(f32.data()), g.width,
+                                                              g.height, f32.stride(), p.w, p.h, useStdDev,
+                                                              reinterpret_cast<float*>(out[0].data()), out[0].stride()),
+                                                          NORLAK_SUCCESS);
+                                            });
+            }
+    }
+}
+
+// 8-bit boxes up to 66051 pixels keep their sums of squares in 32 bits
+// (65025 x 66051 < 2^32): the largest such boxes of 0 and 255 pixels, and
+// the next size up, agree with C. The scratch refusal is the C member's.
+TEST(SmoothNormalizeLocalBox, NeonLargestBoxes)
+{
+    for (uint32_t side : {257u, 258u}) {
+        Plane src(side, side, kPacked, 9, Plane::kSource);
+        for (uint32_t y = 0; y < side; ++y)
+            for (uint32_t x = 0; x < side; ++x) src.row(y)[x] = (x * 7 + y * 3) % 11 == 0 ? 0 : 255;
+        expectSameUnderBothBindings(std::to_string(side), {{side, side, kPacked}}, [&](std::vector<Plane>& out) {
+            ASSERT_EQ(nrkNormalizeLocalBoxu8(src.data(), side, side, src.stride(), 2 * side + 1, 2 * side + 1, 1,
+                                             reinterpret_cast<int8_t*>(out[0].data()), out[0].stride()),
+                      NORLAK_SUCCESS);
+        });
+    }
+    const uint8_t px[4] = {1, 2, 3, 4};
+    int8_t out[4] = {};
+    const float fx = 1.0f;
+    float fout = 0.0f;
+    forEachBinding([&](Binding) {
+        ScratchRefused refused;
+        EXPECT_EQ(nrkNormalizeLocalBoxu8(px, 2, 2, 2, 3, 3, 1, out, 2), NORLAK_ENORES);
+        EXPECT_EQ(nrkNormalizeLocalBoxf32(&fx, 1, 1, 4, 3, 3, 1, &fout, 4), NORLAK_ENORES);
+    });
+}
+
 // ---- OpenCV as a peer --------------------------------------------------------------------
 
 #if NORLAK_HAVE_OPENCV

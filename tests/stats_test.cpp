@@ -324,6 +324,39 @@ TEST(SpatialHistogram, CountsOfEveryCellOnAwkwardGeometries)
     }
 }
 
+// C against NEON, bit for bit: bin counts around the vector width and the
+// 256 levels (values past the last bin folded away), cells narrower and
+// wider than a vector, both forms, on awkward geometries.
+TEST(SpatialHistogram, NeonMatchesC)
+{
+    for (const Geometry& g : awkwardGeometries()) {
+        const Plane src = source(g, 3 * g.width + g.height);
+        for (auto [patterns, gx, gy] :
+             {std::tuple{1u, 1u, 1u}, {3u, 2u, 1u}, {59u, 1u, 2u}, {255u, 3u, 1u}, {256u, 1u, 1u}, {300u, 2u, 3u}}) {
+            const size_t bytes = size_t{gx} * gy * patterns * sizeof(float);
+            expectSameUnderBothBindings(g.name() + " " + std::to_string(patterns) + " bins",
+                                        {{bytes, 1, kPacked}, {bytes, 1, kPacked}}, [&](std::vector<Plane>& out) {
+                                            nrkImageSpatialHistogramu8(src.data(), g.width, g.height, src.stride(),
+                                                                       patterns, gx, gy,
+                                                                       reinterpret_cast<float*>(out[0].data()));
+                                            ASSERT_EQ(nrkImageSpatialHistogramu8_v2(
+                                                          src.data(), g.width, g.height, src.stride(), patterns, gx,
+                                                          gy, reinterpret_cast<float*>(out[1].data()), 2.5f),
+                                                      NORLAK_SUCCESS);
+                                        });
+        }
+    }
+    // One level everywhere: every count of a cell lands in one bin (cells
+    // of 24 x 20 pixels; the last column and row are not counted).
+    const std::vector<uint8_t> flat(size_t{97} * 41, 7);
+    forEachBinding([&](Binding) {
+        std::vector<float> h(8 * 16, -1.0f);
+        nrkImageSpatialHistogramu8(flat.data(), 97, 41, 97, 16, 4, 2, h.data());
+        for (size_t k = 0; k < h.size(); ++k)
+            ASSERT_EQ(h[k], k % 16 == 7 ? 480.0f * float(1.0 / 480.0) : 0.0f) << k;
+    });
+}
+
 #if NORLAK_HAVE_OPENCV
 // The cell histograms of OpenCV's LBPH features: calcHist over [0,
 // numPatterns) of each cell, divided by the cell's pixel count.

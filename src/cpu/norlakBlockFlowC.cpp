@@ -18,6 +18,7 @@
 // or a stride below the width. The search loops are clamped to the offsets
 // that keep the block inside src2, so huge search sizes cost no more than
 // the image.
+#include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 
 #include <algorithm>
@@ -44,6 +45,30 @@ int64_t firstOnGrid(int64_t half, int64_t step, int64_t lo)
 }
 
 } // namespace
+
+// Block kernels of the helper table. Both blocks of the zero-mean SAD share
+// one stride. Each mean is its sum over 256 rounded half up to an integer,
+// (sum + 128) >> 8, so the cost stays an exact integer: the sum of
+// |a - b - (meanA - meanB)|, at most 256 x 510.
+uint32_t calculateBlockSum16x16C(const uint8_t* src, uint32_t stride)
+{
+    uint32_t s = 0;
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x) s += src[size_t{y} * stride + x];
+    return s;
+}
+
+uint32_t calculateBlockSAD_ZeroMean16x16C(const uint8_t* a, const uint8_t* b, uint32_t stride)
+{
+    const int32_t d = int32_t((calculateBlockSum16x16C(a, stride) + 128) >> 8) -
+                      int32_t((calculateBlockSum16x16C(b, stride) + 128) >> 8);
+    uint32_t s = 0;
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            s += static_cast<uint32_t>(
+                std::abs(int32_t{a[size_t{y} * stride + x]} - int32_t{b[size_t{y} * stride + x]} - d));
+    return s;
+}
 
 int32_t nrkTrackBMOpticalFlow16x16u8C(const uint8_t* src1, const uint8_t* src2, uint32_t srcWidth, uint32_t srcHeight,
                                       uint32_t srcStride, uint32_t roiLeft, uint32_t roiTop, uint32_t roiRight,

@@ -39,7 +39,9 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "cpu/norlakContourFix.h"
 #include "cpu/norlakResample.h"
+#include "processor/norlakBasicOp.h"
 
 #include <algorithm>
 #include <array>
@@ -105,11 +107,56 @@ struct Canvas {
     void pixel(int64_t x, int64_t y, const Colour& c) const { span(y, x, x + 1, c); }
 };
 
+// Minor coordinate of a line step k: the start plus the slope times the
+// step, truncated toward zero. Float drawing: the slope in double.
+struct DoubleSlope {
+    double slope;
+    DoubleSlope(int64_t num, int64_t den) : slope(static_cast<double>(num) / static_cast<double>(den)) {}
+    int64_t at(int64_t k) const { return static_cast<int64_t>(static_cast<double>(k) * slope); }
+};
+
+// Fixed-point twin: num / den (den > 0) as a normalised mantissa m and
+// exponent Q, the numerator times the Newton reciprocal of the
+// denominator (about 2^(61 - N) / den with N = norm_l(den)); the operands
+// are held within 32 bits.
+struct FixSlope {
+    Word32 m = 0;
+    Word16 q = 0;
+    FixSlope() = default;
+    FixSlope(int64_t num64, int64_t den64)
+    {
+        using namespace nrk::basicop;
+        const Word32 num = saturate32(num64), den = saturate32(std::max<int64_t>(den64, 1));
+        if (num == 0) return;
+        Word16 nDen = 0;
+        const Word32 inverse = invert_newton_64(den, 4, &nDen);
+        const Word16 nNum = norm_l(num);
+        const Word32 product = multh_32(L_shl(num, nNum), inverse);
+        const Word16 nProduct = norm_l(product);
+        m = L_shl(product, nProduct);
+        q = static_cast<Word16>(nNum + 29 - nDen + nProduct);
+        // A slope of 2^30 and more (coordinates far outside any image)
+        // saturates rather than take a negative exponent.
+        if (q < 0) {
+            m = L_shl(m, -q);
+            q = 0;
+        }
+    }
+    // trunc(base - k m / 2^Q), exactly.
+    int64_t offsetFrom(int64_t base, int64_t k) const
+    {
+        const __int128 scaled = (static_cast<__int128>(base) << q) - static_cast<__int128>(k) * m;
+        const __int128 v = scaled / (static_cast<__int128>(1) << q);
+        return v > (int64_t{1} << 62) ? int64_t{1} << 62 : v < -(int64_t{1} << 62) ? -(int64_t{1} << 62) : int64_t(v);
+    }
+    int64_t at(int64_t k) const { return -offsetFrom(0, k); }
+};
+
 // Line from s to e without its end point (a zero-length line writes s):
 // the major coordinate steps by one, the minor one is the start plus the
-// double-precision slope times the step, truncated. Only steps whose major
-// coordinate lies inside the image are walked.
-template <class L>
+// slope times the step, truncated. Only steps whose major coordinate lies
+// inside the image are walked.
+template <class Slope = DoubleSlope, class L>
 void drawLine(const Canvas<L>& cv, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Colour& c)
 {
     const int64_t dx = x1 - x0, dy = y1 - y0;
@@ -123,7 +170,7 @@ void drawLine(const Canvas<L>& cv, int64_t x0, int64_t y0, int64_t x1, int64_t y
     const int64_t start = xMajor ? x0 : y0, other = xMajor ? y0 : x0;
     const int64_t step = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int64_t limit = xMajor ? cv.width : cv.height;
-    const double slope = static_cast<double>(xMajor ? dy : dx) / static_cast<double>(major);
+    const Slope slope(xMajor ? dy : dx, major);
     // Steps k with 0 <= start + k * step < limit.
     int64_t kLo = 0, kHi = major - 1;
     if (step > 0) {
@@ -135,7 +182,7 @@ void drawLine(const Canvas<L>& cv, int64_t x0, int64_t y0, int64_t x1, int64_t y
     }
     for (int64_t k = kLo; k <= kHi; ++k) {
         const int64_t m = start + k * step;
-        const int64_t n = other + static_cast<int64_t>(static_cast<double>(k) * slope);
+        const int64_t n = other + slope.at(k);
         if (xMajor)
             cv.pixel(m, n, c);
         else
@@ -151,13 +198,12 @@ struct Point {
 struct Edge {
     Point s, e;
 };
-// An edge crossing the current scan line: x on that line, the slope once known.
-struct Active {
-    Edge edge;
-    int64_t x;
-    float delta;
-    bool hasDelta;
-};
+// Records of the fixed-point twin, with the slope not yet known.
+INRK_Edges_Fix fixEdge(const Point& s, const Point& e)
+{
+    const auto w = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+    return {{w(s.x), w(s.y)}, {w(e.x), w(e.y)}, -1, 0};
+}
 
 // (y1-y0)(x2-x0) == (y2-y0)(x1-x0) in wrapping 32-bit arithmetic.
 bool collinear(const Point& a, const Point& b, const Point& p)
@@ -166,13 +212,15 @@ bool collinear(const Point& a, const Point& b, const Point& p)
     return u(b.y - a.y) * u(p.x - a.x) == u(p.y - a.y) * u(b.x - a.x);
 }
 
-// Edges of n >= 1 points (x, y pairs) into out; at most n.
-uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, Edge* out)
+// Edges of n >= 1 points (x, y pairs) into out; at most n. make turns two
+// points into a record.
+template <class E, class Make>
+uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
 {
     const auto at = [pts](uint32_t i) { return Point{pts[2 * size_t{i}], pts[2 * size_t{i} + 1]}; };
     const Point first = at(0);
     if (n == 1) {
-        out[0] = {first, first};
+        out[0] = make(first, first);
         return 1;
     }
     uint32_t count = 0;
@@ -180,28 +228,37 @@ uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, Edge* out)
     for (uint32_t i = 2; i < n; ++i) {
         const Point p = at(i);
         if (!collinear(cur.s, cur.e, p)) {
-            out[count++] = cur;
+            out[count++] = make(cur.s, cur.e);
             cur.s = cur.e;
         }
         cur.e = p;
     }
-    out[count++] = cur;
+    out[count++] = make(cur.s, cur.e);
     const Point last = at(n - 1);
-    if (std::abs(last.x - first.x) <= 1 && std::abs(last.y - first.y) <= 1) out[count++] = {last, first};
+    if (std::abs(last.x - first.x) <= 1 && std::abs(last.y - first.y) <= 1) out[count++] = make(last, first);
     return count;
 }
 
-// Quicksort with the last element as pivot and a Lomuto partition (the
-// order of equal keys is that of this exact procedure).
+// Lomuto partition of left .. right around the last element: the elements
+// less than it move to the front in scan order, then it follows them.
+template <class T, class Less>
+int64_t partition(T* a, int64_t left, int64_t right, Less less)
+{
+    const T pivot = a[right];
+    int64_t i = left;
+    for (int64_t j = left; j < right; ++j)
+        if (less(a[j], pivot)) std::swap(a[i++], a[j]);
+    std::swap(a[i], a[right]);
+    return i;
+}
+
+// Quicksort with the last element as pivot (the order of equal keys is that
+// of this exact procedure).
 template <class T, class Less>
 void quicksort(T* a, int64_t left, int64_t right, Less less)
 {
     while (left < right) {
-        const T pivot = a[right];
-        int64_t i = left;
-        for (int64_t j = left; j < right; ++j)
-            if (less(a[j], pivot)) std::swap(a[i++], a[j]);
-        std::swap(a[i], a[right]);
+        const int64_t i = partition(a, left, right, less);
         if (i - left < right - i) {
             quicksort(a, left, i - 1, less);
             left = i + 1;
@@ -222,19 +279,97 @@ int64_t truncated(float f)
     return static_cast<int64_t>(f);
 }
 
+// How a fill keeps its active edges. The float drawing: a record with the
+// edge, its x on the current line and its single-precision slope, flagged
+// apart from its value (a slope of exactly -1 is a slope like any other).
+struct FloatFill {
+    using EdgeT = Edge;
+    struct Active {
+        Edge edge;
+        int64_t x;
+        float delta;
+        bool hasDelta;
+    };
+    using Slope = DoubleSlope;
+    static Active activate(const Edge& e) { return {e, e.s.x, 0.0f, false}; }
+    static const Edge& edge(const Active& a) { return a.edge; }
+    static int64_t x(const Active& a) { return a.x; }
+    static void orient(Edge& e)
+    {
+        if (e.s.y > e.e.y) std::swap(e.s, e.e);
+    }
+    static void sortByTop(Edge* e, uint32_t n)
+    {
+        quicksort(e, 0, int64_t{n} - 1, [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; });
+    }
+    static void sortByX(Active* a, uint32_t n)
+    {
+        quicksort(a, 0, int64_t{n} - 1, [](const Active& p, const Active& q) { return p.x < q.x; });
+    }
+    // x on line y + 1, from the lower end.
+    static void advance(Active& a, int64_t y)
+    {
+        if (!a.hasDelta) {
+            a.delta = static_cast<float>(a.edge.e.x - a.x) / static_cast<float>(a.edge.e.y - a.edge.s.y);
+            a.hasDelta = true;
+        }
+        a.x = truncated(static_cast<float>(a.edge.e.x) - static_cast<float>(a.edge.e.y - y - 1) * a.delta);
+    }
+};
+
+// The fixed-point twin: copies of the records, s.x the current x, the slope
+// as (delta, Qdelta) once known.
+struct FixFill {
+    using EdgeT = INRK_Edges_Fix;
+    using Active = INRK_Edges_Fix;
+    using Slope = FixSlope;
+    static Active activate(const INRK_Edges_Fix& e)
+    {
+        Active a;
+        inrkCopyEdgeFix(&a, &e);
+        a.delta = -1;
+        return a;
+    }
+    static const INRK_Edges_Fix& edge(const Active& a) { return a; }
+    static int64_t x(const Active& a) { return a.s.x; }
+    static void orient(INRK_Edges_Fix& e)
+    {
+        if (e.s.y > e.e.y) inrkSwapEdgeFix(&e);
+    }
+    static void sortByTop(INRK_Edges_Fix* e, uint32_t n) { sortFix(e, n, edgeCompareYFix); }
+    static void sortByX(Active* a, uint32_t n) { sortFix(a, n, edgeCompareXFix); }
+    static void advance(Active& a, int64_t y)
+    {
+        FixSlope slope;
+        if (a.delta == -1) {
+            slope = FixSlope(int64_t{a.e.x} - a.s.x, int64_t{a.e.y} - a.s.y);
+            a.delta = slope.m;
+            a.Qdelta = slope.q;
+        }
+        slope.m = a.delta;
+        slope.q = a.Qdelta;
+        a.s.x = static_cast<int32_t>(std::clamp<int64_t>(slope.offsetFrom(a.e.x, int64_t{a.e.y} - y - 1), INT32_MIN, INT32_MAX));
+    }
+    static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp)
+    {
+        quicksort(e, 0, int64_t{n} - 1, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; });
+    }
+};
+
 // Even-odd scan-line fill of n edges, reordered in place (upper end first,
 // sorted by it); activeLine is the line reported when the active list
 // cannot be obtained.
-template <class L>
-void fillEdges(const Canvas<L>& cv, Edge* edges, uint32_t n, const Colour& c, int activeLine)
+template <class F, class L>
+void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const Colour& c, int activeLine)
 {
+    using Active = typename F::Active;
     if (n < 2) return;
     int64_t yEnd = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        if (edges[i].s.y > edges[i].e.y) std::swap(edges[i].s, edges[i].e);
-        yEnd = std::max(yEnd, edges[i].e.y);
+        F::orient(edges[i]);
+        yEnd = std::max<int64_t>(yEnd, edges[i].e.y);
     }
-    quicksort(edges, 0, int64_t{n} - 1, [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; });
+    F::sortByTop(edges, n);
     ScratchBlock block;
     if (!block.obtainUnaligned(uint64_t{n} * sizeof(Active))) {
         scratchRefused(activeLine, "activeEdges");
@@ -245,37 +380,32 @@ void fillEdges(const Canvas<L>& cv, Edge* edges, uint32_t n, const Colour& c, in
     // Rows below the image write nothing and change nothing above them.
     yEnd = std::min(yEnd, cv.height - 1);
     for (int64_t y = edges[0].s.y; y <= yEnd; ++y) {
-        for (; next < n && edges[next].s.y <= y; ++next) active[nActive++] = {edges[next], edges[next].s.x, 0.0f, false};
+        for (; next < n && edges[next].s.y <= y; ++next) active[nActive++] = F::activate(edges[next]);
         for (uint32_t i = 0; i < nActive;) {
             Active& a = active[i];
-            if (a.edge.e.y != y) {
+            const auto& e = F::edge(a);
+            if (e.e.y != y) {
                 ++i;
                 continue;
             }
-            if (a.edge.s.y == y) drawLine(cv, a.x, y, a.edge.e.x, y, c);
+            if (e.s.y == y) drawLine<typename F::Slope>(cv, F::x(a), y, e.e.x, y, c);
             a = active[--nActive];
         }
-        quicksort(active, 0, int64_t{nActive} - 1, [](const Active& a, const Active& b) { return a.x < b.x; });
+        F::sortByX(active, nActive);
         for (uint32_t i = 0; i + 1 < nActive; i += 2) {
-            const int64_t from = active[i].x, to = active[i + 1].x;
+            const int64_t from = F::x(active[i]), to = F::x(active[i + 1]);
             cv.span(y, from, std::max(to, from + 1), c);
-            for (uint32_t k = i; k < i + 2; ++k) {
-                Active& a = active[k];
-                if (!a.hasDelta) {
-                    a.delta = static_cast<float>(a.edge.e.x - a.x) / static_cast<float>(a.edge.e.y - a.edge.s.y);
-                    a.hasDelta = true;
-                }
-                a.x = truncated(static_cast<float>(a.edge.e.x) -
-                                static_cast<float>(a.edge.e.y - y - 1) * a.delta);
-            }
+            F::advance(active[i], y);
+            F::advance(active[i + 1], y);
         }
     }
 }
 
-template <class L>
-void drawEdges(const Canvas<L>& cv, const Edge* edges, uint32_t n, const Colour& c)
+template <class F, class L>
+void drawEdges(const Canvas<L>& cv, const typename F::EdgeT* edges, uint32_t n, const Colour& c)
 {
-    for (uint32_t i = 0; i < n; ++i) drawLine(cv, edges[i].s.x, edges[i].s.y, edges[i].e.x, edges[i].e.y, c);
+    for (uint32_t i = 0; i < n; ++i)
+        drawLine<typename F::Slope>(cv, edges[i].s.x, edges[i].s.y, edges[i].e.x, edges[i].e.y, c);
 }
 
 // ---- Contour sets --------------------------------------------------------------------
@@ -334,21 +464,23 @@ struct ContourSet {
 
 // Collects the edges of contour `top` and its descendants into edges (holes
 // filled in the hole colour as they are met); returns their number.
-template <class L>
-uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, Edge* edges, const Colour& holeColour,
-                      int activeLine)
+template <class F, class L, class Make>
+uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, typename F::EdgeT* edges,
+                      const Colour& holeColour, int activeLine, Make make)
 {
     uint32_t count = 0;
     set.walkSubtree(top, [&](int32_t i, uint32_t) {
         const uint32_t* pts;
         const uint32_t n = set.pointsOf(i, pts);
         if (n == 0) return;
-        const uint32_t made = retrieveEdges(n, pts, edges + count);
-        if (set.holeFlag && set.holeFlag[i]) fillEdges(cv, edges + count, made, holeColour, activeLine);
+        const uint32_t made = retrieveEdges(n, pts, edges + count, make);
+        if (set.holeFlag && set.holeFlag[i]) fillEdges<F>(cv, edges + count, made, holeColour, activeLine);
         count += made;
     });
     return count;
 }
+
+Edge floatEdge(const Point& s, const Point& e) { return {s, e}; }
 
 template <class L>
 void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set, int32_t thickness,
@@ -370,11 +502,11 @@ void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set
             continue;
         }
         Edge* edges = block.as<Edge>();
-        const uint32_t n = collectEdges(cv, set, top, edges, holeColour, activeLine);
+        const uint32_t n = collectEdges<FloatFill>(cv, set, top, edges, holeColour, activeLine, floatEdge);
         if (thickness != 0)
-            drawEdges(cv, edges, n, colour);
+            drawEdges<FloatFill>(cv, edges, n, colour);
         else
-            fillEdges(cv, edges, n, colour, activeLine);
+            fillEdges<FloatFill>(cv, edges, n, colour, activeLine);
     }
 }
 
@@ -416,6 +548,76 @@ void nrkDrawContourPlanaru8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     const ContourSet set{holeFlag, numContourPoints, contourStartPoints, pointBufferSize, pointBuffer, hierarchy};
     drawContours(cv, nContours, set, thickness, {colorR, colorG, colorB}, {hole_colorR, hole_colorG, hole_colorB},
                  957);
+}
+
+// ---- Fixed-point twin (cpu/norlakContourFix.h) --------------------------------------
+
+int32_t edgeCompareXFix(const INRK_Edges_Fix* a, const INRK_Edges_Fix* b) { return a->s.x < b->s.x; }
+
+int32_t edgeCompareYFix(const INRK_Edges_Fix* a, const INRK_Edges_Fix* b) { return a->s.y < b->s.y; }
+
+void inrkCopyEdgeFix(INRK_Edges_Fix* dst, const INRK_Edges_Fix* src) { *dst = *src; }
+
+void inrkSwapEdgeFix(INRK_Edges_Fix* edge) { std::swap(edge->s, edge->e); }
+
+void inrkSwapEdgeValueFix(INRK_Edges_Fix* a, INRK_Edges_Fix* b) { std::swap(*a, *b); }
+
+int32_t inrkQuicksortPartitionEdgesFix(INRK_Edges_Fix* edges, int32_t left, int32_t right, inrkEdgeCompareFix edgeCmp)
+{
+    return static_cast<int32_t>(partition(edges, left, right, [edgeCmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) {
+        return edgeCmp(&a, &b) != 0;
+    }));
+}
+
+void inrkQuicksortEdgesFix(INRK_Edges_Fix* edges, int32_t left, int32_t right, inrkEdgeCompareFix edgeCmp)
+{
+    if (left < right) FixFill::sortFix(edges + left, static_cast<uint32_t>(right - left + 1), edgeCmp);
+}
+
+uint32_t inrkRetrieveEdgesFix(uint32_t nPts, const uint32_t* pointBuffer, INRK_Edges_Fix* edges)
+{
+    return nPts ? retrieveEdges(nPts, pointBuffer, edges, fixEdge) : 0;
+}
+
+uint32_t inrkRetrieveAllEdgesFix(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                                 int32_t curIndex, uint32_t level, uint32_t pointBufferSize, const uint32_t* pointBuffer,
+                                 const uint32_t* holeFlag, const uint32_t* numContourPoints,
+                                 const uint32_t** contourStartPoints, int32_t (*hierarchy)[4], INRK_Edges_Fix* edges,
+                                 uint8_t hole_color)
+{
+    if (!src || !pointBuffer || !numContourPoints || !contourStartPoints || !hierarchy || !edges) return 0;
+    const Canvas<Gray> cv{src, srcWidth, srcHeight, srcStride, 0};
+    const ContourSet set{holeFlag, numContourPoints, contourStartPoints, pointBufferSize, pointBuffer, hierarchy};
+    const Colour hole{hole_color, hole_color, hole_color};
+    if (level == 0) return collectEdges<FixFill>(cv, set, curIndex, edges, hole, 592, fixEdge);
+    // Deeper levels go on along the next links of curIndex.
+    uint32_t count = 0, budget = set.limit();
+    for (int32_t i = curIndex; set.indexed(i) && set.contourStartPoints[i] && budget > 0; i = hierarchy[i][0], --budget)
+        count += collectEdges<FixFill>(cv, set, i, edges + count, hole, 592, fixEdge);
+    return count;
+}
+
+void inrkDrawLineFix(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, INRK_Points sPt,
+                     INRK_Points ePt, int32_t, uint8_t color)
+{
+    const Canvas<Gray> cv{src, srcWidth, srcHeight, srcStride, 0};
+    drawLine<FixSlope>(cv, sPt.x, sPt.y, ePt.x, ePt.y, {color, color, color});
+}
+
+void inrkDrawEgdeBufferFix(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                           const INRK_Edges_Fix* edgeBuffer, uint32_t nEdges, int32_t, uint8_t color)
+{
+    if (!src || !edgeBuffer) return;
+    const Canvas<Gray> cv{src, srcWidth, srcHeight, srcStride, 0};
+    drawEdges<FixFill>(cv, edgeBuffer, nEdges, {color, color, color});
+}
+
+void inrkFillEgdeBufferFix(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                           INRK_Edges_Fix* edgeBuffer, uint32_t nEdges, int32_t, uint8_t color)
+{
+    if (!src || !edgeBuffer) return;
+    const Canvas<Gray> cv{src, srcWidth, srcHeight, srcStride, 0};
+    fillEdges<FixFill>(cv, edgeBuffer, nEdges, {color, color, color}, 592);
 }
 
 // ---- Foreground mask -----------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the two half-to-even Gaussians, and three filters of their own: the M x N
 // median of 16-bit images and the local box normalisations.
 #include "common/norlakEntry.h"
+#include "cpu/norlakLocalBox.h"
 #include "cpu/norlakSmooth.h"
 
 #include <algorithm>
@@ -150,21 +151,13 @@ nrkStatus nrkFilterMedianMxNs16C(const int16_t* src, uint32_t srcWidth, uint32_t
     return NORLAK_SUCCESS;
 }
 
-// ---- Local box normalisation ------------------------------------------------------
-// Each pixel minus the mean of the patchWidth x patchHeight box around it
-// (the box spans floor(p/2) pixels before the centre and the rest after it;
-// only the pixels inside the image count), divided by the box's standard
-// deviation when useStdDev is non-zero (population deviation; a flat box
-// gives 0).
-//   f32: (x - mean), or (x - mean) / deviation, in double, stored as float.
-//   u8 to s8: x - mean rounded to nearest (halves away from zero), or
-//     32 * (x - mean) / deviation likewise (the 32 keeps four deviations
-//     inside the range), saturated to -128 .. 127. Box sums are exact
-//     integers, so the results do not depend on the order of summation.
-// Memory: two scratch rows of w sums (column sums of the current box rows);
-// without them NORLAK_ENORES.
+// ---- Local box normalisation (cpu/norlakLocalBox.h) ------------------------------
+// Column sums of the box rows recomputed for every row, box sums from them
+// for every pixel: the order of summation both kinds keep for floats.
 
 namespace {
+
+using namespace nrk::localbox;
 
 template <class T, class Acc, class Out, class Finish>
 nrkStatus normalizeLocalBox(const T* src, uint32_t srcWidth, uint32_t srcHeight, size_t srcStep, uint32_t patchWidth,
@@ -172,21 +165,15 @@ nrkStatus normalizeLocalBox(const T* src, uint32_t srcWidth, uint32_t srcHeight,
 {
     const size_t w = srcWidth, h = srcHeight;
     if (w == 0 || h == 0 || patchWidth == 0 || patchHeight == 0) return NORLAK_SUCCESS;
-    const uint64_t bytes = uint64_t{w} * 2 * sizeof(Acc);
-    Acc* sums = bytes <= UINT32_MAX ? static_cast<Acc*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(
-                                          static_cast<uint32_t>(bytes), 16))
-                                    : nullptr;
+    Scratch<Acc> scratch(uint64_t{w} * 2);
+    Acc* sums = scratch.get();
     if (!sums) return NORLAK_ENORES;
     Acc* squares = sums + w;
     const uint64_t ax = patchWidth / 2, bx = patchWidth - 1 - ax;
     const uint64_t ay = patchHeight / 2, by = patchHeight - 1 - ay;
-    auto range = [](size_t c, uint64_t before, uint64_t after, size_t n, size_t& lo, size_t& hi) {
-        lo = c >= before ? static_cast<size_t>(c - before) : 0;
-        hi = static_cast<size_t>(std::min<uint64_t>(c + after, n - 1));
-    };
     for (size_t y = 0; y < h; ++y) {
         size_t y0, y1;
-        range(y, ay, by, h, y0, y1);
+        boxRange(y, ay, by, h, y0, y1);
         for (size_t x = 0; x < w; ++x) {
             Acc s = 0, q = 0;
             for (size_t v = y0; v <= y1; ++v) {
@@ -199,7 +186,7 @@ nrkStatus normalizeLocalBox(const T* src, uint32_t srcWidth, uint32_t srcHeight,
         }
         for (size_t x = 0; x < w; ++x) {
             size_t x0, x1;
-            range(x, ax, bx, w, x0, x1);
+            boxRange(x, ax, bx, w, x0, x1);
             Acc s = 0, q = 0;
             for (size_t u = x0; u <= x1; ++u) {
                 s += sums[u];
@@ -209,14 +196,7 @@ nrkStatus normalizeLocalBox(const T* src, uint32_t srcWidth, uint32_t srcHeight,
             dst[y * dstStep + x] = finish(src[y * srcStep + x], s, q, n);
         }
     }
-    nrk::loadRelaxed(nrkReleaseScratchBuffer_)(sums);
     return NORLAK_SUCCESS;
-}
-
-int8_t saturateS8(double v)
-{
-    const double r = std::round(v);
-    return static_cast<int8_t>(r > 127.0 ? 127.0 : r < -128.0 ? -128.0 : r);
 }
 
 } // namespace
@@ -227,14 +207,7 @@ nrkStatus nrkNormalizeLocalBoxu8C(const uint8_t* src, uint32_t srcWidth, uint32_
 {
     return normalizeLocalBox<uint8_t, uint64_t>(
         src, srcWidth, srcHeight, srcStride, patchWidth, patchHeight, dst, dstStride,
-        [useStdDev](uint8_t x, uint64_t s, uint64_t q, uint64_t n) -> int8_t {
-            // n * (x - mean) and n^2 * variance, exactly.
-            const __int128 centred = static_cast<__int128>(x) * n - s;
-            if (!useStdDev) return saturateS8(static_cast<double>(centred) / static_cast<double>(n));
-            const __int128 spread = static_cast<__int128>(q) * n - static_cast<__int128>(s) * s;
-            if (spread <= 0) return 0;
-            return saturateS8(32.0 * static_cast<double>(centred) / std::sqrt(static_cast<double>(spread)));
-        });
+        [useStdDev](uint8_t x, uint64_t s, uint64_t q, uint64_t n) { return finishU8(x, s, q, n, useStdDev != 0); });
 }
 
 nrkStatus nrkNormalizeLocalBoxf32C(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
@@ -243,12 +216,5 @@ nrkStatus nrkNormalizeLocalBoxf32C(const float32_t* src, uint32_t srcWidth, uint
 {
     return normalizeLocalBox<float, double>(
         src, srcWidth, srcHeight, srcStride / 4, patchWidth, patchHeight, dst, dstStride / 4,
-        [useStdDev](float x, double s, double q, uint64_t n) -> float {
-            const double mean = s / static_cast<double>(n);
-            const double centred = static_cast<double>(x) - mean;
-            if (!useStdDev) return static_cast<float>(centred);
-            const double variance = q / static_cast<double>(n) - mean * mean;
-            if (!(variance > 0.0)) return 0.0f;
-            return static_cast<float>(centred / std::sqrt(variance));
-        });
+        [useStdDev](float x, double s, double q, uint64_t n) { return finishF32(x, s, q, n, useStdDev != 0); });
 }

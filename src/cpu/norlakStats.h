@@ -33,12 +33,13 @@
 // refused. The intensity histogram of a rectangle replaces the caller's 256
 // int32 counts.
 //
-// Counting has no vector form that beats scalar increments, so both kinds
-// count with the scalar kernel, which spreads consecutive pixels over four
-// tables (repeated values then do not wait on one another) and adds the
-// tables at the end. The NEON members vectorise the sums and the level map
-// of the equalisation; the spatial histograms, which are all counting,
-// have no NEON member (their Tamsa slots keep the C member).
+// The scalar counting kernel spreads consecutive pixels over four tables
+// (repeated values then do not wait on one another) and adds the tables at
+// the end. The NEON members vectorise the sums and the level map of the
+// equalisation (whose counting pass is the scalar kernel's); the NEON
+// spatial histograms take sixteen values a load, fold the values past the
+// last bin into one spare bin so that a cell clears and adds only the bins
+// it keeps, and add the four tables and scale the bins in vector lanes.
 #pragma once
 
 #include "common/norlakLog.h"
@@ -110,6 +111,8 @@ struct ScalarKernels {
         }
         for (; k < n; ++k) ++t0[p[k]];
     }
+    static void cellHistogram(const uint8_t* src, uint32_t stride, uint32_t cw, uint32_t ch, uint32_t counted,
+                              float scale, float* cell);
     // Eight pixels a word load and a word store.
     static void lookUp(const uint8_t* src, uint8_t* dst, uint32_t n, const uint8_t lut[256])
     {
@@ -206,6 +209,7 @@ inline void equalize(const uint8_t* src, uint32_t width, uint32_t height, uint32
     for (uint32_t y = 0; y < height; ++y) K::lookUp(src + size_t{y} * srcStride, dst + size_t{y} * dstStride, width, lut);
 }
 
+template <class K>
 inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint32_t width, uint32_t height,
                                   uint32_t stride, uint32_t numPatterns, uint32_t gridX, uint32_t gridY, float* out,
                                   float factor)
@@ -223,16 +227,22 @@ inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint
     const uint32_t counted = std::min(numPatterns, 256u);
     for (uint32_t i = 0; i < gridY; ++i)
         for (uint32_t j = 0; j < gridX; ++j) {
-            Counts counts;
-            for (uint32_t r = 0; r < ch; ++r)
-                ScalarKernels::count(src + (size_t{i} * ch + r) * stride + size_t{j} * cw, cw, counts);
-            uint64_t hist[256];
-            counts.merged(hist);
             float* cell = out + (size_t{i} * gridX + j) * numPatterns;
-            for (uint32_t k = 0; k < counted; ++k) cell[k] = static_cast<float>(hist[k]) * scale;
+            K::cellHistogram(src + size_t{i} * ch * stride + size_t{j} * cw, stride, cw, ch, counted, scale, cell);
             std::fill(cell + counted, cell + numPatterns, 0.0f);
         }
     return NORLAK_SUCCESS;
+}
+
+// Bins 0 .. counted-1 of one cell: float(count) x scale.
+inline void ScalarKernels::cellHistogram(const uint8_t* src, uint32_t stride, uint32_t cw, uint32_t ch,
+                                         uint32_t counted, float scale, float* cell)
+{
+    Counts counts;
+    for (uint32_t r = 0; r < ch; ++r) ScalarKernels::count(src + size_t{r} * stride, cw, counts);
+    uint64_t hist[256];
+    counts.merged(hist);
+    for (uint32_t k = 0; k < counted; ++k) cell[k] = static_cast<float>(hist[k]) * scale;
 }
 
 } // namespace nrk::stats
@@ -263,4 +273,15 @@ inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint
                                         uint32_t d) \
     { \
         nrk::stats::equalize<K>(src, w, h, s, dst, d); \
+    } \
+    void nrkImageSpatialHistogramu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns, \
+                                       uint32_t gx, uint32_t gy, float32_t* hist) \
+    { \
+        nrk::stats::spatialHistogram<K>("nrkImageSpatialHistogramu8", src, w, h, s, numPatterns, gx, gy, hist, 1.0f); \
+    } \
+    nrkStatus nrkImageSpatialHistogramu8_v2##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, \
+                                               uint32_t numPatterns, uint32_t gx, uint32_t gy, float32_t* hist, \
+                                               float32_t factor) \
+    { \
+        return nrk::stats::spatialHistogram<K>(nullptr, src, w, h, s, numPatterns, gx, gy, hist, factor); \
     }

@@ -1,6 +1,6 @@
 // Portable averages, intensity statistics, histograms, histogram
 // equalisation and spatial histograms (cpu/norlakStats.h); the intensity
-// histogram of a rectangle and the spatial histograms have no NEON member.
+// histogram of a rectangle has no NEON member.
 #include "cpu/norlakStats.h"
 
 using namespace nrk::stats;
@@ -21,16 +21,4 @@ void nrkImageIntensityHistogramC(const uint8_t* src, uint32_t srcWidth, int32_t 
     uint64_t hist[256];
     counts.merged(hist);
     for (int v = 0; v < 256; ++v) histogram[v] = static_cast<int32_t>(static_cast<uint32_t>(hist[v]));
-}
-
-void nrkImageSpatialHistogramu8C(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns,
-                                 uint32_t gx, uint32_t gy, float32_t* hist)
-{
-    spatialHistogram("nrkImageSpatialHistogramu8", src, w, h, s, numPatterns, gx, gy, hist, 1.0f);
-}
-
-nrkStatus nrkImageSpatialHistogramu8_v2C(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns,
-                                         uint32_t gx, uint32_t gy, float32_t* hist, float32_t factor)
-{
-    return spatialHistogram(nullptr, src, w, h, s, numPatterns, gx, gy, hist, factor);
 }

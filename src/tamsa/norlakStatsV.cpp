@@ -7,14 +7,29 @@
 // into 64-bit lanes. The level map of the equalisation is applied by table
 // look-ups over its four 64-byte quarters; its counting pass is the scalar
 // kernel's.
+//
+// Cell histograms: sixteen values a load, clamped so that every value past
+// the last kept bin lands in one spare bin, lane k counted into table k % 4;
+// a cell clears and adds only the bins it keeps. The tables are added and
+// the bins scaled four a vector, with the portable rounding (one
+// conversion of an exact count, one product). A cell of 2^32 pixels or more
+// would wrap the 32-bit lanes and goes through the portable kernel.
 #include "cpu/norlakStats.h"
 #include "tamsa/norlakV.h"
+
+#include <utility>
 
 namespace {
 
 using namespace nrk::stats;
 
 constexpr uint32_t kBlock = 128 * 16;
+
+template <size_t... L>
+inline void countLanes(uint32_t (*t)[256], uint8x16_t v, std::index_sequence<L...>)
+{
+    (++t[L % 4][vgetq_lane_u8(v, L)], ...);
+}
 
 struct NeonKernels {
     static uint64_t sum(const uint8_t* p, uint32_t n)
@@ -85,6 +100,36 @@ struct NeonKernels {
             vst1q_u8(dst + k, vqtbx4q_u8(r, q3, i));
         }
         ScalarKernels::lookUp(src + k, dst + k, n - k, lut);
+    }
+
+    static void cellHistogram(const uint8_t* src, uint32_t stride, uint32_t cw, uint32_t ch, uint32_t counted,
+                              float scale, float* cell)
+    {
+        if (uint64_t{cw} * ch > UINT32_MAX) {
+            ScalarKernels::cellHistogram(src, stride, cw, ch, counted, scale, cell);
+            return;
+        }
+        // counted is 1 .. 256; with 256 every value is a bin of its own.
+        const uint8_t top = static_cast<uint8_t>(std::min(counted, 255u));
+        const uint32_t cleared = (std::min(counted + 1, 256u) + 3) / 4 * 4;
+        alignas(16) uint32_t t[4][256];
+        for (uint32_t k = 0; k < cleared; k += 4)
+            for (auto& table : t) vst1q_u32(table + k, vdupq_n_u32(0));
+        const uint8x16_t topV = vdupq_n_u8(top);
+        for (uint32_t r = 0; r < ch; ++r) {
+            const uint8_t* p = src + size_t{r} * stride;
+            uint32_t k = 0;
+            for (; k + 16 <= cw; k += 16) countLanes(t, vminq_u8(vld1q_u8(p + k), topV), std::make_index_sequence<16>{});
+            for (; k < cw; ++k) ++t[k % 4][std::min(p[k], top)];
+        }
+        const float32x4_t scaleV = vdupq_n_f32(scale);
+        uint32_t k = 0;
+        for (; k + 4 <= counted; k += 4) {
+            const uint32x4_t n = vaddq_u32(vaddq_u32(vld1q_u32(t[0] + k), vld1q_u32(t[1] + k)),
+                                           vaddq_u32(vld1q_u32(t[2] + k), vld1q_u32(t[3] + k)));
+            vst1q_f32(cell + k, vmulq_f32(vcvtq_f32_u32(n), scaleV));
+        }
+        for (; k < counted; ++k) cell[k] = static_cast<float>(t[0][k] + t[1][k] + t[2][k] + t[3][k]) * scale;
     }
 };
 

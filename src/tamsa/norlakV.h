@@ -236,6 +236,21 @@ inline float64x2_t vdivq_f64(float64x2_t a, float64x2_t b)
     for (int i = 0; i < 2; ++i) x[i] /= y[i];
     return simde_vld1q_f64(x);
 }
+inline float64x2_t vsqrtq_f64(float64x2_t a)
+{
+    double x[2];
+    simde_vst1q_f64(x, a);
+    for (double& v : x) v = std::sqrt(v);
+    return simde_vld1q_f64(x);
+}
+// Missing from SIMDe: FRINTA, rounding half away from zero.
+inline float64x2_t vrndaq_f64(float64x2_t a)
+{
+    double x[2];
+    simde_vst1q_f64(x, a);
+    for (double& v : x) v = std::round(v);
+    return simde_vld1q_f64(x);
+}
 // Missing from SIMDe: FCVTAS, rounding half away from zero, saturating, NaN
 // to 0.
 inline int32x4_t vcvtaq_s32_f32(float32x4_t a)

@@ -4,7 +4,11 @@
 #         [-DEXPECTED_SCRIPT=<file.cmake>]       stdout equal to the NORLAK_SAMPLE_EXPECTED
 #                                                that the script sets
 #         [-DMATCH_REGEX=<re> -DMATCH_COUNT=<n>] stdout holds exactly n matches of re
+#         [-DARTIFACT_DIR=<dir>]                 where a differing stdout is kept
 #         -P compareOutput.cmake
+# A differing stdout is kept as <program>.actual.out in ARTIFACT_DIR, else
+# beside an absolutely named PROGRAM, else not at all: never in the working
+# directory, which may be the source tree.
 # EMULATOR is the cross-compiling emulator with '|' between its words (it
 # runs aarch64 programs under qemu); empty for native programs.
 cmake_minimum_required(VERSION 3.20)
@@ -29,9 +33,16 @@ endif()
 if(DEFINED EXPECTED)
   if(NOT _out STREQUAL _expected)
     get_filename_component(_name "${PROGRAM}" NAME)
-    set(_actual "${CMAKE_CURRENT_BINARY_DIR}/${_name}.actual.out")
-    file(WRITE "${_actual}" "${_out}")
-    string(APPEND _failures "standard output differs from ${EXPECTED} (written to ${_actual})\n")
+    if(NOT DEFINED ARTIFACT_DIR AND IS_ABSOLUTE "${PROGRAM}")
+      get_filename_component(ARTIFACT_DIR "${PROGRAM}" DIRECTORY)
+    endif()
+    if(DEFINED ARTIFACT_DIR)
+      set(_actual "${ARTIFACT_DIR}/${_name}.actual.out")
+      file(WRITE "${_actual}" "${_out}")
+      string(APPEND _failures "standard output differs from ${EXPECTED} (written to ${_actual})\n")
+    else()
+      string(APPEND _failures "standard output differs from ${EXPECTED}\n")
+    endif()
   endif()
 endif()
 

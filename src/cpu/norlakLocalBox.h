@@ -1,0 +1,89 @@
+// Local box normalisation, shared by the C members (cpu/norlakSmoothC.cpp)
+// and the NEON members (tamsa/norlakLocalBoxV.cpp).
+//
+// Each pixel minus the mean of the patchWidth x patchHeight box around it
+// (the box spans floor(p/2) pixels before the centre and the rest after it;
+// only the pixels inside the image count), divided by the box's standard
+// deviation when useStdDev is non-zero (population deviation; a flat box
+// gives 0).
+//   f32: (x - mean), or (x - mean) / deviation, in double, stored as float.
+//     The sums are doubles formed in one fixed order, each column of the
+//     box top to bottom, then the column sums left to right, so both kinds
+//     add the same terms in the same order (sliding sums would not round
+//     alike, and a huge value leaving the box would take the small ones'
+//     bits with it).
+//   u8 to s8: x - mean rounded to nearest (halves away from zero), or
+//     32 * (x - mean) / deviation likewise (the 32 keeps four deviations
+//     inside the range), saturated to -128 .. 127. Box sums are exact
+//     integers, so they may slide and the results do not depend on the
+//     order of summation.
+// Memory: scratch rows of column sums; without them NORLAK_ENORES.
+#pragma once
+
+#include "common/norlakMem.h"
+#include "common/norlakRemoteApi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace nrk::localbox {
+
+// Rows (or columns) lo .. hi of the box around c in an image of n.
+inline void boxRange(size_t c, uint64_t before, uint64_t after, size_t n, size_t& lo, size_t& hi)
+{
+    lo = c >= before ? static_cast<size_t>(c - before) : 0;
+    hi = static_cast<size_t>(std::min<uint64_t>(c + after, n - 1));
+}
+
+inline int8_t saturateS8(double v)
+{
+    const double r = std::round(v);
+    return static_cast<int8_t>(r > 127.0 ? 127.0 : r < -128.0 ? -128.0 : r);
+}
+
+// s, q: sum and sum of squares of the n box pixels.
+inline int8_t finishU8(uint8_t x, uint64_t s, uint64_t q, uint64_t n, bool useStdDev)
+{
+    // n * (x - mean) and n^2 * variance, exactly.
+    const __int128 centred = static_cast<__int128>(x) * n - s;
+    if (!useStdDev) return saturateS8(static_cast<double>(centred) / static_cast<double>(n));
+    const __int128 spread = static_cast<__int128>(q) * n - static_cast<__int128>(s) * s;
+    if (spread <= 0) return 0;
+    return saturateS8(32.0 * static_cast<double>(centred) / std::sqrt(static_cast<double>(spread)));
+}
+
+inline float finishF32(float x, double s, double q, uint64_t n, bool useStdDev)
+{
+    const double mean = s / static_cast<double>(n);
+    const double centred = static_cast<double>(x) - mean;
+    if (!useStdDev) return static_cast<float>(centred);
+    const double variance = q / static_cast<double>(n) - mean * mean;
+    if (!(variance > 0.0)) return 0.0f;
+    return static_cast<float>(centred / std::sqrt(variance));
+}
+
+// Scratch of `count` elements of T, 16-byte aligned; empty when refused.
+template <class T>
+class Scratch {
+  public:
+    explicit Scratch(uint64_t count)
+    {
+        const uint64_t bytes = count * sizeof(T);
+        if (count <= UINT32_MAX / sizeof(T))
+            p_ = static_cast<T*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
+    }
+    ~Scratch()
+    {
+        if (p_) nrk::loadRelaxed(nrkReleaseScratchBuffer_)(p_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T* get() const { return p_; }
+
+  private:
+    T* p_ = nullptr;
+};
+
+} // namespace nrk::localbox
