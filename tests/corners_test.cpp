@@ -383,12 +383,24 @@ TEST(CornerFast, MatchesTheSegmentTestOnAwkwardImages)
                                  " border " + std::to_string(border));
                     const XY want9 = fastRef(g, 9, barrier, std::max(border, 3u));
                     const XY want10 = fastRef(g, 10, barrier, std::max(border, 3u));
+                    std::vector<uint32_t> kept9Scores, kept10Scores;
+                    const XY kept9 = suppressRef(g, want9, 9, &kept9Scores);
+                    const XY kept10 = suppressRef(g, want10, 10, &kept10Scores);
                     forEachBinding([&](Binding) {
                         for (const FastRun& r : {FastRun{9, FastKind::Plain}, FastRun{10, FastKind::Plain},
                                                  FastRun{9, FastKind::Score}}) {
                             Output o(uint32_t(w * h));
                             runFast(r, src, w, h, barrier, border, o, nullptr, 0, 0);
                             expectFastList(r, g, o, r.n == 9 ? want9 : want10);
+                        }
+                        // The suppression rows (skipped eight zero scores at a
+                        // time) on the same awkward widths.
+                        for (const FastRun& r : {FastRun{9, FastKind::ScoreV2, 1}, FastRun{10, FastKind::ScoreV2, 1}}) {
+                            Output o(uint32_t(w * h));
+                            runFast(r, src, w, h, barrier, border, o, nullptr, 0, 0);
+                            EXPECT_EQ(show(o.list()), show(r.n == 9 ? kept9 : kept10)) << nameOf(r);
+                            EXPECT_EQ(o.scoreList(), r.n == 9 ? kept9Scores : kept10Scores) << nameOf(r);
+                            EXPECT_TRUE(o.guardsIntact()) << nameOf(r);
                         }
                     });
                 }

@@ -5,6 +5,7 @@
 // exceed the line buffer, and OpenCV's floodFill as the peer of both the
 // fill and the seeded growth.
 #include "common/norlakRemoteApi.h"
+#include "cpu/norlakSeedGrow.h"
 #include "norlak/norlak.h"
 #include "support/logCapture.h"
 #include "support/planes.h"
@@ -322,6 +323,118 @@ TEST(SeedRegionGrow, Refusals)
     g = grow(px, 3, 2, 1, 1, {0, 0}, 1);
     EXPECT_EQ(g.status, NORLAK_ENORES);
     EXPECT_EQ(g.labels, std::vector<uint32_t>(6, 0)) << "labels cleared";
+}
+
+// The definition, pixel by pixel: each in-image, unlabelled position of a
+// seed's 3 x 3 neighbourhood (rows first) starts the next label; the region
+// takes every pixel reached through 4-neighbour steps onto unlabelled pixels
+// that are similar to the seed (mode 1) or to the pixel left (mode 0).
+std::vector<uint32_t> grownByDefinition(const std::vector<int16_t>& px, uint32_t w, uint32_t h, uint32_t cn,
+                                        uint32_t thresh, const std::vector<uint32_t>& seeds, uint8_t mode)
+{
+    std::vector<uint32_t> labels(size_t{w} * h, 0);
+    const auto similar = [&](size_t a, size_t b) {
+        int64_t sum = 0;
+        for (uint32_t c = 0; c < cn; ++c) {
+            const int64_t d = int64_t{px[a * cn + c]} - px[b * cn + c];
+            sum += cn == 1 ? (d < 0 ? -d : d) : d * d;
+        }
+        return sum < int64_t{thresh};
+    };
+    uint32_t next = 0;
+    for (size_t i = 0; i + 1 < seeds.size(); i += 2)
+        for (int64_t y = int64_t{seeds[i + 1]} - 1; y <= int64_t{seeds[i + 1]} + 1; ++y)
+            for (int64_t x = int64_t{seeds[i]} - 1; x <= int64_t{seeds[i]} + 1; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h || labels[size_t(y) * w + size_t(x)] != 0) continue;
+                const size_t seed = size_t{seeds[i + 1]} * w + seeds[i];
+                std::vector<size_t> todo{size_t(y) * w + size_t(x)};
+                labels[todo[0]] = ++next;
+                while (!todo.empty()) {
+                    const size_t c = todo.back();
+                    todo.pop_back();
+                    const size_t cx = c % w, cy = c / w;
+                    const bool inside[4] = {cx > 0, cx + 1 < w, cy > 0, cy + 1 < h};
+                    const size_t nb[4] = {c - 1, c + 1, c - w, c + w};
+                    for (int k = 0; k < 4; ++k)
+                        if (inside[k] && labels[nb[k]] == 0 && similar(nb[k], mode ? seed : c)) {
+                            labels[nb[k]] = next;
+                            todo.push_back(nb[k]);
+                        }
+                }
+            }
+    return labels;
+}
+
+// Random images of few values (irregular regions full of holes, bays and
+// overhangs), a spiral corridor and a comb, several seeds, both modes and
+// both channel counts, against the definition; the pending-run stack of the
+// growth is also starved (room for 0 to 3 runs), which must not change a
+// label.
+TEST(SeedRegionGrow, MatchesTheDefinition)
+{
+    std::mt19937 rng(43);
+    struct Case {
+        uint32_t w, h;
+        std::vector<int16_t> gray;
+    };
+    std::vector<Case> cases;
+    for (int k = 0; k < 24; ++k) {
+        const uint32_t w = 1 + rng() % 40, h = 1 + rng() % 30, levels = 2 + rng() % 4;
+        Case c{w, h, {}};
+        for (uint32_t i = 0; i < w * h; ++i) c.gray.push_back(static_cast<int16_t>(rng() % levels * 3 - 4));
+        cases.push_back(c);
+    }
+    {
+        // A spiral wall of value 9 on a floor of 0.
+        const uint32_t n = 23;
+        Case c{n, n, std::vector<int16_t>(n * n, 0)};
+        int32_t x0 = 1, y0 = 1, x1 = n - 2, y1 = n - 2;
+        for (; x0 <= x1 && y0 <= y1; x0 += 2, y0 += 2, x1 -= 2, y1 -= 2) {
+            for (int32_t x = x0; x <= x1; ++x) c.gray[y0 * n + x] = c.gray[y1 * n + x] = 9;
+            for (int32_t y = y0; y <= y1; ++y) c.gray[y * n + x1] = 9;
+            for (int32_t y = y0 + 2; y <= y1; ++y) c.gray[y * n + x0] = 9;
+        }
+        cases.push_back(c);
+        // A comb: teeth hanging from the top row, alternating with walls.
+        Case comb{31, 12, std::vector<int16_t>(31 * 12, 0)};
+        for (uint32_t x = 1; x < 31; x += 2)
+            for (uint32_t y = 1 + x % 4 / 2; y < 12; ++y) comb.gray[y * 31 + x] = 9;
+        cases.push_back(comb);
+        // The ends of the int16 range, for the large thresholds.
+        Case ends{9, 7, {}};
+        for (uint32_t i = 0; i < 63; ++i) ends.gray.push_back(static_cast<int16_t>(i % 5 < 2 ? -32768 : (i % 5 < 4 ? 32767 : 0)));
+        cases.push_back(ends);
+    }
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        std::vector<uint32_t> seeds;
+        for (int s = 0; s < 3; ++s) seeds.insert(seeds.end(), {static_cast<uint32_t>(rng() % c.w), static_cast<uint32_t>(rng() % c.h)});
+        for (uint32_t cn : {1u, 3u}) {
+            std::vector<int16_t> px;
+            for (int16_t v : c.gray)
+                for (uint32_t ch = 0; ch < cn; ++ch) px.push_back(static_cast<int16_t>(v + (ch == 1 ? rng() % 2 : 0)));
+            for (uint8_t mode : {0, 1})
+                for (uint32_t thresh : {0u, 1u, 3u, 4u, 10u, 32768u, 65535u, 65536u, 0xFFFFFFFFu}) {
+                    const std::vector<uint32_t> want = grownByDefinition(px, c.w, c.h, cn, thresh, seeds, mode);
+                    const std::string what = "case " + std::to_string(k) + " cn " + std::to_string(cn) + " mode " +
+                                             std::to_string(mode) + " thresh " + std::to_string(thresh);
+                    forEachBinding([&](Binding b) {
+                        const Grown g = grow(px, c.w, c.h, cn, thresh, seeds, mode);
+                        ASSERT_EQ(g.status, NORLAK_SUCCESS);
+                        ASSERT_EQ(g.labels, want) << what << " " << nameOf(b);
+                    });
+                    for (size_t room = 0; room < 4; ++room) {
+                        std::vector<uint32_t> labels(want.size(), 0);
+                        std::vector<nrk::seedgrow::Request> stack(room + 1);
+                        const nrk::seedgrow::Plane plane{reinterpret_cast<const uint8_t*>(px.data()), size_t{c.w} * cn * 2,
+                                                         cn, reinterpret_cast<uint8_t*>(labels.data()), size_t{c.w} * 4,
+                                                         c.w, c.h, stack.data(), room, nrk::seedgrow::runRightGray};
+                        nrk::seedgrow::growSeeds(plane, thresh, seeds.data(), 3, mode);
+                        ASSERT_EQ(labels, want) << what << " room " << room;
+                    }
+                }
+        }
+    }
 }
 
 #if NORLAK_HAVE_OPENCV

@@ -310,6 +310,36 @@ TEST(LucasKanade, DerivativeKernel)
     }
 }
 
+// The mismatch sums of a step: a hand value, and the C and NEON kernels
+// bit-identical on lengths around the vector size (window-order float sums).
+TEST(LucasKanade, MismatchKernel)
+{
+    const float iw[3] = {5, 1, 2}, jw[3] = {4, 3, 2}, ixiy[6] = {1, 2, 3, 4, 100, 100};
+    float b[2] = {0, 0};
+    bind(Binding::C);
+    NRK_HELPER_CALL(lkMismatch_)(iw, jw, ixiy, 3, b);
+    // (5-4)(1, 2) + (1-3)(3, 4) + 0 (100, 100) = (-5, -6).
+    EXPECT_EQ(b[0], -5.0f);
+    EXPECT_EQ(b[1], -6.0f);
+    EXPECT_TRUE(bindingsSwitch(lkMismatch_));
+    for (uint32_t n : {0u, 1u, 3u, 4u, 5u, 8u, 9u, 225u}) {
+        std::vector<float> a(n), j(n), g(2 * size_t{n});
+        for (uint32_t k = 0; k < n; ++k) {
+            a[k] = float((k * 53) % 97) * 0.37f;
+            j[k] = float((k * 29) % 89) * 0.41f;
+            g[2 * k] = float((k * 31) % 83) * 0.13f - 5.0f;
+            g[2 * k + 1] = float((k * 17) % 71) * -0.29f + 3.0f;
+        }
+        float c[2] = {0.5f, -0.25f}, v[2] = {0.5f, -0.25f};
+        bind(Binding::C);
+        NRK_HELPER_CALL(lkMismatch_)(a.data(), j.data(), g.data(), n, c);
+        bind(Binding::Neon);
+        NRK_HELPER_CALL(lkMismatch_)(a.data(), j.data(), g.data(), n, v);
+        bind(Binding::C);
+        EXPECT_EQ(0, std::memcmp(c, v, sizeof c)) << n;
+    }
+}
+
 } // namespace
 
 // ---- Block matching ----------------------------------------------------------------------

@@ -61,7 +61,11 @@ struct Moments {
     double m00, m10, m01, m20, m11, m02;
 };
 
-template <class T>
+// The moments of the pixels of r; with Second false only m00, m10 and m01
+// (what a mean-shift step uses), the others left 0. Each moment is summed
+// by itself in the same order either way, so both give the same first-order
+// values.
+template <bool Second = true, class T>
 Moments momentsOf(const T* src, uint32_t stride, Rect r)
 {
     using Acc = std::conditional_t<std::is_same_v<T, uint8_t>, uint64_t, double>;
@@ -70,20 +74,47 @@ Moments momentsOf(const T* src, uint32_t stride, Rect r)
         // Rows advance by the stride rounded down to whole elements.
         const T* row = src + size_t(r.y + j) * (stride / sizeof(T)) + size_t(r.x);
         Acc s0 = 0, s1 = 0, s2 = 0;
-        for (int64_t i = 0; i < r.w; ++i) {
-            const Acc v = static_cast<Acc>(row[i]);
-            const Acc xv = v * static_cast<Acc>(i);
-            s0 += v;
-            s1 += xv;
-            s2 += xv * static_cast<Acc>(i);
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            // Byte rows up to 4096 columns: a row's s0 and s1 fit 32 bits
+            // (255 x 4096 x 4095 / 2 < 2^32), so they are summed in 32-bit
+            // lanes; s2 needs 64.
+            if (r.w <= 4096) {
+                uint32_t t0 = 0, t1 = 0;
+                for (int64_t i = 0; i < r.w; ++i) {
+                    const uint32_t v = row[i];
+                    t0 += v;
+                    t1 += v * static_cast<uint32_t>(i);
+                    if constexpr (Second) s2 += uint64_t{v * static_cast<uint32_t>(i)} * static_cast<uint64_t>(i);
+                }
+                s0 = t0;
+                s1 = t1;
+            } else {
+                for (int64_t i = 0; i < r.w; ++i) {
+                    const Acc v = row[i];
+                    const Acc xv = v * static_cast<Acc>(i);
+                    s0 += v;
+                    s1 += xv;
+                    if constexpr (Second) s2 += xv * static_cast<Acc>(i);
+                }
+            }
+        } else {
+            for (int64_t i = 0; i < r.w; ++i) {
+                const Acc v = static_cast<Acc>(row[i]);
+                const Acc xv = v * static_cast<Acc>(i);
+                s0 += v;
+                s1 += xv;
+                if constexpr (Second) s2 += xv * static_cast<Acc>(i);
+            }
         }
         const Acc y = static_cast<Acc>(j);
         m00 += s0;
         m10 += s1;
         m01 += s0 * y;
-        m20 += s2;
-        m11 += s1 * y;
-        m02 += s0 * y * y;
+        if constexpr (Second) {
+            m20 += s2;
+            m11 += s1 * y;
+            m02 += s0 * y * y;
+        }
     }
     return {double(m00), double(m10), double(m01), double(m20), double(m11), double(m02)};
 }
@@ -103,7 +134,7 @@ uint32_t meanShift(const T* src, uint32_t width, uint32_t height, uint32_t strid
     for (; i < iters; ++i) {
         cur = intersect(cur, W, H);
         if (cur.w == 0) cur = {W / 2, H / 2, 1, 1};
-        const Moments m = momentsOf(src, stride, cur);
+        const Moments m = momentsOf<false>(src, stride, cur);
         if (std::fabs(m.m00) < DBL_EPSILON) break;
         int64_t dx = roundEven(m.m10 / m.m00 - double(clipped.w) * 0.5);
         int64_t dy = roundEven(m.m01 / m.m00 - double(clipped.h) * 0.5);

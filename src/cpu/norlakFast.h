@@ -18,6 +18,7 @@
 // past them, past the image on its last row).
 #pragma once
 
+#include "common/norlakHelper.h"
 #include "common/norlakLog.h"
 #include "cpu/norlakCorners.h"
 
@@ -66,23 +67,32 @@ inline bool segmentTest(const uint8_t* p, const Off* off, int b)
 // The corner score: over the 16 arcs of N consecutive circle pixels, the
 // larger of the best (min(arc) - c) and the best (c - max(arc)), minus 1:
 // the largest barrier at which the pixel still passes the segment test.
+// Arc extremes by doubling: r2[i] covers pixels i, i+1, r4 four, r8 eight,
+// and the N-arc from s is r8[s] with pixel s+8 (N = 9) or r2[s+8] (N = 10).
 template <int N, class Off>
 inline int scoreOf(const uint8_t* p, const Off* off)
 {
-    int v[32];
+    uint8_t v[32];
     for (int k = 0; k < 16; ++k) v[k] = v[k + 16] = p[off[k]];
-    int brightest = 0, darkest = 255;
+    uint8_t mn2[32], mx2[32], mn4[32], mx4[32];
+    for (int i = 0; i < 24; ++i) {
+        mn2[i] = std::min(v[i], v[i + 1]);
+        mx2[i] = std::max(v[i], v[i + 1]);
+    }
+    for (int i = 0; i < 20; ++i) {
+        mn4[i] = std::min(mn2[i], mn2[i + 2]);
+        mx4[i] = std::max(mx2[i], mx2[i + 2]);
+    }
+    uint8_t brightest = 0, darkest = 255;
     for (int s = 0; s < 16; ++s) {
-        int mn = 255, mx = 0;
-        for (int j = 0; j < N; ++j) {
-            mn = std::min(mn, v[s + j]);
-            mx = std::max(mx, v[s + j]);
-        }
+        const uint8_t mn8 = std::min(mn4[s], mn4[s + 4]), mx8 = std::max(mx4[s], mx4[s + 4]);
+        const uint8_t mn = std::min(mn8, N == 9 ? v[s + 8] : mn2[s + 8]);
+        const uint8_t mx = std::max(mx8, N == 9 ? v[s + 8] : mx2[s + 8]);
         brightest = std::max(brightest, mn);
         darkest = std::min(darkest, mx);
     }
     const int c = p[0];
-    return std::max(brightest - c, c - darkest) - 1;
+    return std::max(int{brightest} - c, c - int{darkest}) - 1;
 }
 
 // Row pre-test of one pixel: every opposite pair of circle pixels must hold
@@ -100,10 +110,49 @@ inline bool preTestPixel(const uint8_t* p, const ptrdiff_t* off, int b)
     return pass(0) && pass(4) && pass(2) && pass(6) && pass(1) && pass(3) && pass(5) && pass(7);
 }
 
+// One opposite pair's verdict for count pixels from p, folded into keep
+// (non-zero: still a candidate). The bounds c + b and c - b saturate as
+// min(c, 255 - b) + b and max(c, b) - b; "above hi" and "below lo" are the
+// saturated differences max(m, hi) - hi and lo - min(m, lo), non-zero
+// exactly when they hold, and min() ands the verdicts: byte arithmetic
+// without wrapping or branches, which the compiler vectorises.
+inline void preTestPair(const uint8_t* p, ptrdiff_t a, ptrdiff_t z, uint8_t b, uint8_t* keep, uint32_t count,
+                        bool first)
+{
+    const uint8_t top = static_cast<uint8_t>(255 - b);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t c = p[i], u = p[i + a], v = p[i + z];
+        const uint8_t hi = static_cast<uint8_t>(std::min(c, top) + b), lo = static_cast<uint8_t>(std::max(c, b) - b);
+        const uint8_t over = static_cast<uint8_t>(std::max(std::max(u, v), hi) - hi);
+        const uint8_t under = static_cast<uint8_t>(lo - std::min(std::min(u, v), lo));
+        const uint8_t pass = static_cast<uint8_t>(over | under);
+        keep[i] = first ? pass : std::min(keep[i], pass);
+    }
+}
+
 // row_mask bytes of count pixels from p: 0 for a candidate, 0xFF rejected.
+// The vertical and horizontal pairs go over the whole run; the other six
+// only over the blocks of 16 pixels where one of them left a candidate.
+// Same decision per pixel as preTestPixel.
 inline void preTestRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i) rowMask[i] = preTestPixel(p + i, off, b) ? 0x00 : 0xFF;
+    const uint8_t bb = static_cast<uint8_t>(b);
+    preTestPair(p, off[0], off[8], bb, rowMask, count, true);
+    preTestPair(p, off[4], off[12], bb, rowMask, count, false);
+    for (uint32_t i = 0; i < count; i += 16) {
+        const uint32_t n = std::min<uint32_t>(16, count - i);
+        bool any = false;
+        if (n == 16) {
+            uint64_t w[2];
+            std::memcpy(w, rowMask + i, sizeof w);
+            any = (w[0] | w[1]) != 0;
+        } else {
+            for (uint32_t j = 0; j < n; ++j) any = any || rowMask[i + j] != 0;
+        }
+        if (any)
+            for (int k : {2, 6, 1, 3, 5, 7}) preTestPair(p + i, off[k], off[k + 8], bb, rowMask + i, n, false);
+    }
+    for (uint32_t i = 0; i < count; ++i) rowMask[i] = rowMask[i] == 0 ? 0xFF : 0x00;
 }
 
 // What becomes of the corners the walk finds. corner() and endRow() answer
@@ -141,7 +190,14 @@ struct SuppressSink {
     bool decide(uint32_t y)
     {
         const uint8_t *up = row(y - 1), *mid = row(y), *down = row(y + 1);
-        for (uint32_t x = border; x < xsize - border; ++x) {
+        const uint32_t end = xsize - border;
+        for (uint32_t x = border; x < end; ++x) {
+            // Rows are mostly zeros (no corner): eight at a time.
+            uint64_t eight;
+            if (x + 8 <= end && (std::memcpy(&eight, mid + x, sizeof eight), eight == 0)) {
+                x += 7;
+                continue;
+            }
             const uint8_t s = mid[x];
             if (s > mid[x - 1] && s > mid[x + 1] && s > up[x - 1] && s > up[x] && s > up[x + 1] &&
                 s > down[x - 1] && s > down[x] && s > down[x + 1] && !out.add(x, y, s))
@@ -304,48 +360,70 @@ struct NeonPreTest {
 };
 } // namespace nrk::fast
 
+// The pre-test of the score detectors: through the helper pointer
+// fastPreTestRun_ (the portable run, or the NEON blocks with the portable
+// tail), so that a mode change reaches them though their table slots hold
+// the portable members; both pre-tests pass the same pixels.
+namespace nrk::fast {
+struct HelperPreTest {
+    pfnFastPreTestRun run;
+    void operator()(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask,
+                    uint32_t count) const
+    {
+        run(p, stride, off, b, rowMask, count);
+    }
+    template <int N>
+    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
+    {
+        return segmentTest<N>(p, off, b);
+    }
+};
+} // namespace nrk::fast
+
 // The members, one macro per parameter shape: fn is the member, N the run
 // length, name the entry named in the scratch message, Pre the pre-test.
 #define NRK_FAST_PARAMS_                                                                                        \
     const uint8_t *im, uint32_t xsize, uint32_t ysize, uint32_t stride, int32_t barrier, uint32_t border,     \
         uint32_t *xy
 #define NRK_FAST_MASK_PARAMS_ const uint8_t *bitMask, uint32_t maskWidth, uint32_t maskHeight
-// The arguments after count: bitMask, maskWidth, maskHeight, suppress.
+// Pre is the pre-test object; the arguments after count: bitMask,
+// maskWidth, maskHeight, suppress.
+#define NRK_FAST_HELPER_PRE_ (nrk::fast::HelperPreTest{NRK_HELPER_CALL(fastPreTestRun_)})
 #define NRK_FAST_DETECT_(N, name, Pre, scores, max, count, ...)                                                \
     nrk::fast::detect<N>(nrk::fast::Call{name, im, xsize, ysize, stride, barrier, border, xy, scores, max, count, \
                                          __VA_ARGS__},                                                          \
-                         Pre{})
+                         Pre)
 
 #define NRK_FAST_PLAIN(fn, N, name, Pre)                                                                       \
     void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count)                                                    \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, nullptr, 0, 0, false);                             \
+        NRK_FAST_DETECT_(N, name, Pre{}, nullptr, max, count, nullptr, 0, 0, false);                             \
     }
 #define NRK_FAST_MASKED(fn, N, name, Pre)                                                                      \
     void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)                             \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
+        NRK_FAST_DETECT_(N, name, Pre{}, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
     }
 #define NRK_FAST_SCORE(fn, N, name)                                                                            \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count)                                  \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, nullptr, 0, 0, false);         \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, nullptr, 0, 0, false);         \
     }
 #define NRK_FAST_MASKED_SCORE(fn, N, name)                                                                     \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)           \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, bitMask, maskWidth, maskHeight, \
                          false);                                                                                \
     }
 #define NRK_FAST_SCORE_NMS(fn, N, name)                                                                        \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, uint32_t nmsEnabled, void*)      \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
+        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
     }
 #define NRK_FAST_MASKED_SCORE_NMS(fn, N, name)                                                                 \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_,           \
             uint32_t nmsEnabled, void*)                                                                         \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, bitMask, maskWidth, maskHeight, \
                          nmsEnabled != 0);                                                                      \
     }

@@ -10,7 +10,8 @@
 // that is no corner (or is masked out) scoring 0; the limit then counts the
 // kept corners. Their tempBuf is never written (its size is not stated):
 // the ring of score rows comes from the scratch service. Every slot of
-// their table members holds these portable functions.
+// their table members holds these portable functions; their row pre-test
+// goes through the helper pointer fastPreTestRun_, NEON in the NEON mode.
 #include "common/norlakHelper.h"
 #include "cpu/norlakFast.h"
 
@@ -18,6 +19,11 @@ using namespace nrk::fast;
 
 int fast9_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<9>(p, pixel); }
 int fast10_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<10>(p, pixel); }
+
+void fastPreTestRunC(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count)
+{
+    ScalarPreTest{}(p, stride, off, b, rowMask, count);
+}
 
 NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, "nrkCornerFast9u8_v2", ScalarPreTest)
 NRK_FAST_MASKED(nrkCornerFast9InMasku8C, 9, "nrkCornerFast9InMasku8_v2", ScalarPreTest)

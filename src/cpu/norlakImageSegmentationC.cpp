@@ -2,13 +2,10 @@
 // split-and-merge segmentation of 8-bit images (1 or 3 interleaved
 // channels each).
 //
-// Seeded growth:
-// Regions grow through 4-neighbour steps that pass the similarity test
-// against the seed pixel (mode non-zero) or against the pixel they are
-// reached from (mode 0). The queue discipline fixes the label numbers:
-// slot 1 first; a joining left or right neighbour takes the slot being
-// expanded and the queue's start steps back (so a row is followed before
-// the rows above and below), a joining up or down neighbour is appended.
+// Seeded growth (cpu/norlakSeedGrow.h): regions grow through 4-neighbour
+// steps that pass the similarity test against the seed pixel (mode
+// non-zero) or against the pixel they are reached from (mode 0); labels
+// are numbered in the order of the start positions.
 //
 // Choices where the plain rules would be unsound:
 // - Three-channel squared differences are summed in 64 bits (an int16
@@ -16,8 +13,15 @@
 // - With mode non-zero every seed is read as the reference pixel, so a
 //   seed outside the image is refused (NORLAK_EBADPARAM) before anything
 //   is written; with mode 0 such a seed only has no in-image positions.
-// - The queues hold n + 1 entries: they are used from index 1 and can
-//   reach index n (a one-column image).
+// - The pending runs get a block of 8 (n + 1) bytes, what a queue of
+//   every pixel's x and y would take: an image too large for that is
+//   refused (NORLAK_ENORES) once its labels are cleared.
+//
+// The unseeded segmentation walks its regions with a pixel queue: the
+// queue discipline fixes its label numbers: slot 1 first; a joining left
+// or right neighbour takes the slot being expanded and the queue's start
+// steps back (so a row is followed before the rows above and below), a
+// joining up or down neighbour is appended.
 //
 // Unseeded segmentation: link similar neighbours, label the linked
 // components, then merge small or close regions with their nearest
@@ -42,10 +46,18 @@
 // is a byte array at any address whose arrays start at byte offsets (the
 // old labels take srcHeight x segLabelStride bytes, odd or not): its labels
 // and queue entries are read and written as bytes.
+#include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakResample.h"
+#include "cpu/norlakSeedGrow.h"
 
 #include <cstring>
+
+uint32_t seedRunRightC(const int16_t* s, uint32_t* lab, uint32_t x, uint32_t last, int32_t lo, uint32_t count,
+                       uint32_t label)
+{
+    return nrk::seedgrow::runRightGray(s, lab, x, last, lo, count, label);
+}
 
 namespace {
 
@@ -105,31 +117,6 @@ void growQueued(Cells<Q> qx, Cells<Q> qy, int64_t x, int64_t y, uint32_t w, uint
     }
 }
 
-struct SeedImage {
-    const int16_t* src;
-    uint32_t w, h;
-    size_t pitch;
-    uint32_t cn;
-    const int16_t* at(int64_t x, int64_t y) const
-    {
-        return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(src) + size_t(y) * pitch) +
-               size_t(x) * cn;
-    }
-    bool similar(const int16_t* a, const int16_t* b, uint32_t thresh) const
-    {
-        if (cn == 1) {
-            const int64_t d = int64_t{a[0]} - b[0];
-            return (d < 0 ? -d : d) < int64_t{thresh};
-        }
-        int64_t sum = 0;
-        for (uint32_t c = 0; c < 3; ++c) {
-            const int64_t d = int64_t{a[c]} - b[c];
-            sum += d * d;
-        }
-        return sum < int64_t{thresh};
-    }
-};
-
 } // namespace
 
 nrkStatus nrkImageSegmentationSeedRegionGrows16C(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight,
@@ -143,34 +130,16 @@ nrkStatus nrkImageSegmentationSeedRegionGrows16C(const int16_t* src, uint32_t sr
                 return NORLAK_EBADPARAM;
     std::memset(segLabel, 0, size_t{srcHeight} * segLabelStride);
     const uint64_t n = uint64_t{srcWidth} * srcHeight;
-    nrk::resample::ScratchBlock queues;
-    if (!queues.obtainAligned((n + 1) * 2 * sizeof(int32_t), 16)) return NORLAK_ENORES;
+    nrk::resample::ScratchBlock stack;
+    const uint64_t stackBytes = (n + 1) * 2 * sizeof(int32_t);
+    if (!stack.obtainAligned(stackBytes, 16)) return NORLAK_ENORES;
     if (numChannel != 1 && numChannel != 3) return NORLAK_SUCCESS;
-    const Cells<int32_t> queX{queues.as<uint8_t>()};
-    const Cells<int32_t> queY{queues.as<uint8_t>() + (n + 1) * sizeof(int32_t)};
-
-    const SeedImage img{src, srcWidth, srcHeight, pitchOf<int16_t>(srcStride), numChannel};
-    const size_t labelPitch = pitchOf<uint32_t>(segLabelStride);
-    const auto label = [&](int64_t x, int64_t y) -> uint32_t& {
-        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(segLabel) + size_t(y) * labelPitch)[x];
-    };
-    const auto inside = [&](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < srcWidth && y < srcHeight; };
-    uint32_t next = 0;
-    for (uint32_t i = 0; i < numSeed; ++i) {
-        const int64_t sx = pointVector[2 * size_t{i}], sy = pointVector[2 * size_t{i} + 1];
-        for (int64_t py = sy - 1; py <= sy + 1; ++py)
-            for (int64_t px = sx - 1; px <= sx + 1; ++px) {
-                if (!inside(px, py) || label(px, py) != 0) continue;
-                const uint32_t l = ++next;
-                growQueued(
-                    queX, queY, px, py, srcWidth, srcHeight,
-                    [&](int64_t cx, int64_t cy, int64_t qx, int64_t qy, int) {
-                        return label(qx, qy) == 0 &&
-                               img.similar(img.at(qx, qy), mode != 0 ? img.at(sx, sy) : img.at(cx, cy), threshGrow);
-                    },
-                    [&](int64_t mx, int64_t my) { label(mx, my) = l; }, [](int64_t, int64_t) {});
-            }
-    }
+    const nrk::seedgrow::Plane plane{reinterpret_cast<const uint8_t*>(src), pitchOf<int16_t>(srcStride), numChannel,
+                                     reinterpret_cast<uint8_t*>(segLabel), pitchOf<uint32_t>(segLabelStride),
+                                     srcWidth, srcHeight, stack.as<nrk::seedgrow::Request>(),
+                                     static_cast<size_t>(stackBytes / sizeof(nrk::seedgrow::Request)),
+                                     NRK_HELPER_CALL(seedRunRight_)};
+    nrk::seedgrow::growSeeds(plane, threshGrow, pointVector, numSeed, mode);
     return NORLAK_SUCCESS;
 }
 

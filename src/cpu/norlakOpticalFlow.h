@@ -10,6 +10,10 @@
 // iy (width x height) and interleaved (ix, iy) to ixiy (2 x width x height).
 // Both kernels evaluate exactly this expression, so their results agree bit
 // for bit.
+//
+// lkMismatch(iw, jw, ixiy, n, b): the two mismatch sums of a step
+// (mismatchRange below); the NEON kernel keeps the pair in one two-lane
+// register, adding pixel by pixel in the same order.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +38,21 @@ inline void ixIyRange(const float* src, float* ix, float* iy, float* ixiy, uint3
         ixiy[2 * (o + x)] = gx;
         ixiy[2 * (o + x) + 1] = gy;
     }
+}
+
+// The mismatch sums of one Gauss-Newton step over n window pixels, in
+// window order: b[0] = sum((iw - jw) * ix), b[1] = sum((iw - jw) * iy), the
+// derivatives interleaved in ixiy. From pixel `from` on, added to b.
+inline void mismatchRange(const float* iw, const float* jw, const float* ixiy, uint32_t from, uint32_t n, float* b)
+{
+    float b1 = b[0], b2 = b[1];
+    for (uint32_t k = from; k < n; ++k) {
+        const float e = iw[k] - jw[k];
+        b1 += e * ixiy[2 * size_t{k}];
+        b2 += e * ixiy[2 * size_t{k} + 1];
+    }
+    b[0] = b1;
+    b[1] = b2;
 }
 
 } // namespace nrk::flow

@@ -170,14 +170,9 @@ bool trackOne(const Level* levels, int32_t nLevels, const Params& p, const Buffe
             }
             nrk::subpix::getRectSubPix(lv.j, lv.w, lv.h, lv.stride, b.jw, ww, wh, nx, ny);
             if (p.lighting) normalise(b.jw, n);
-            float b1 = 0, b2 = 0;
-            for (size_t k = 0; k < n; ++k) {
-                const float e = b.iw[k] - b.jw[k];
-                b1 += e * b.ixiy[2 * k];
-                b2 += e * b.ixiy[2 * k + 1];
-            }
-            b1 /= area;
-            b2 /= area;
+            float mismatch[2] = {0, 0};
+            NRK_HELPER_CALL(lkMismatch_)(b.iw, b.jw, b.ixiy, static_cast<uint32_t>(n), mismatch);
+            const float b1 = mismatch[0] / area, b2 = mismatch[1] / area;
             const float dx = (c * b1 - bb * b2) / det, dy = (a * b2 - bb * b1) / det;
             nx += dx;
             ny += dy;
@@ -295,6 +290,11 @@ void calcIxIy_32fC(const float32_t* src, float32_t* ix, float32_t* iy, float32_t
     if (width <= 0 || height <= 0) return;
     for (uint32_t r = 0; r < static_cast<uint32_t>(height); ++r)
         nrk::flow::ixIyRange(src, ix, iy, ixiy, static_cast<uint32_t>(width), r, 0, static_cast<uint32_t>(width));
+}
+
+void lkMismatchC(const float32_t* iw, const float32_t* jw, const float32_t* ixiy, uint32_t n, float32_t* b)
+{
+    nrk::flow::mismatchRange(iw, jw, ixiy, 0, n, b);
 }
 
 void nrkTrackLKOpticalFlowf32C(const uint8_t* src1, const uint8_t* src2, uint32_t width, uint32_t height,

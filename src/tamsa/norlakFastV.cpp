@@ -1,4 +1,5 @@
-// NEON FAST-9 corners: the row pre-test shared by the four NEON detectors,
+// NEON FAST-9 corners: the row pre-test shared by the four NEON detectors
+// (and, through fastPreTestRun_, the portable score detectors),
 // the two FAST-9 detectors and the FAST-9 corner score kernel. The walk,
 // the segment test on the pre-test's candidates and the corner lists are
 // the portable ones (cpu/norlakFast.h), so C and NEON list the same corners.
@@ -37,6 +38,11 @@ bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier)
 }
 
 int fast9_corner_scoreV(const uint8_t* p, const int* pixel, int) { return lanes::cornerScore<9>(p, pixel); }
+
+void fastPreTestRunV(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count)
+{
+    NeonPreTest{}(p, stride, off, b, rowMask, count);
+}
 
 NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", NeonPreTest)
 NRK_FAST_MASKED(nrkCornerFast9InMasku8_v2V, 9, "nrkCornerFast9InMasku8_v2", NeonPreTest)

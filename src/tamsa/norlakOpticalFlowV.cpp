@@ -2,7 +2,8 @@
 // columns a vector, the (ix, iy) pairs stored interleaved by one two-register
 // store; the columns after the last whole vector go through the portable
 // expression (cpu/norlakOpticalFlow.h), which the vector lanes evaluate in
-// the same order.
+// the same order. The mismatch sums of a Gauss-Newton step (lkMismatch_)
+// keep their pair in two lanes.
 #include "common/norlakHelper.h"
 #include "cpu/norlakOpticalFlow.h"
 #include "tamsa/norlakV.h"
@@ -37,4 +38,22 @@ void calcIxIy_32fV(const float32_t* src, float32_t* ix, float32_t* iy, float32_t
         }
         nrk::flow::ixIyRange(src, ix, iy, ixiy, w, r, x, w);
     }
+}
+
+void lkMismatchV(const float32_t* iw, const float32_t* jw, const float32_t* ixiy, uint32_t n, float32_t* b)
+{
+    // (b1, b2) in one pair of lanes: each pixel's (ix, iy) times its
+    // mismatch, added in window order as the portable loop does.
+    float32x2_t acc = vld1_f32(b);
+    uint32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const float32x4_t e = vsubq_f32(vld1q_f32(iw + k), vld1q_f32(jw + k));
+        const float* g = ixiy + 2 * size_t{k};
+        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g), e, 0));
+        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g + 2), e, 1));
+        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g + 4), e, 2));
+        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g + 6), e, 3));
+    }
+    vst1_f32(b, acc);
+    nrk::flow::mismatchRange(iw, jw, ixiy, k, n, b);
 }
