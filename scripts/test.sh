@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds and tests both builds; exits non-zero on any failure.
+# Builds and tests both builds, then the ThreadSanitizer lane; exits non-zero
+# on any failure.
 #   1. native x86_64 (build/native): -O1 -g, ASan + UBSan, NEON through SIMDe
 #   2. aarch64 cross (build/aarch64): -O2, tests run under qemu-aarch64
+#   3. ThreadSanitizer (build/tsan): native x86, -O1 -g -fsanitize=thread on
+#      library and tests, running the tests of the library's threaded code
+#      (the MSER detector) natively
 # This is what .ci/run runs.
 #
-#   scripts/test.sh --tsan   instead: the ThreadSanitizer lane (native x86,
-#   build/tsan, -O1 -g -fsanitize=thread on library and tests), running the
-#   tests of the library's threaded code (the MSER detector) natively.
+#   scripts/test.sh --tsan   the ThreadSanitizer lane alone.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,18 +31,24 @@ if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
 declare -A RESULT
 FAILED=0
 
+# configure DIR CMAKE_ARGS...
+configure() {
+  local dir="$1"; shift
+  # Reuse a build dir only if it was made with the same generator.
+  if [ -f "$dir/CMakeCache.txt" ] && [ "${#GEN[@]}" -gt 0 ] \
+     && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -S . -B "$dir" "${GEN[@]}" "$@"
+}
+
 # run_build NAME DIR CMAKE_ARGS...
 run_build() {
   local name="$1" dir="$2"; shift 2
   local t0=$SECONDS
   echo
   echo "=== [$name] configure + build ($dir, $JOBS jobs)"
-  # Reuse a build dir only if it was made with the same generator.
-  if [ -f "$dir/CMakeCache.txt" ] && [ "${#GEN[@]}" -gt 0 ] \
-     && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
-    rm -rf "$dir"
-  fi
-  if ! cmake -S . -B "$dir" "${GEN[@]}" "$@"; then
+  if ! configure "$dir" "$@"; then
     RESULT[$name]="FAILED (configure)"; FAILED=1; return 0
   fi
   if ! cmake --build "$dir" -j "$JOBS"; then
@@ -54,17 +62,32 @@ run_build() {
   RESULT[$name]="ok ($((SECONDS - t0)) s)"
 }
 
-if [ "$TSAN" = 1 ]; then
-  t0=$SECONDS
+# The ThreadSanitizer lane: only the test binary, only the threaded tests.
+run_tsan() {
+  local t0=$SECONDS
+  echo
   echo "=== [tsan] configure + build (build/tsan, $JOBS jobs)"
-  cmake -S . -B build/tsan "${GEN[@]}" -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DNORLAK_TSAN=ON
-  cmake --build build/tsan -j "$JOBS" --target norlak_tests
+  if ! configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DNORLAK_TSAN=ON; then
+    RESULT[tsan]="FAILED (configure)"; FAILED=1; return 0
+  fi
+  if ! cmake --build build/tsan -j "$JOBS" --target norlak_tests; then
+    RESULT[tsan]="FAILED (build)"; FAILED=1; return 0
+  fi
+  echo
   echo "=== [tsan] test"
   # halt_on_error: a race fails the lane; second_deadlock_stack for reports.
-  TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
-    build/tsan/tests/norlak_tests --gtest_filter='Mser*'
-  echo "test.sh --tsan: passed ($((SECONDS - t0)) s)"
+  if ! TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
+       build/tsan/tests/norlak_tests --gtest_filter='Mser*'; then
+    RESULT[tsan]="FAILED (tests)"; FAILED=1; return 0
+  fi
+  RESULT[tsan]="ok ($((SECONDS - t0)) s)"
+}
+
+if [ "$TSAN" = 1 ]; then
+  run_tsan
+  echo "test.sh --tsan: ${RESULT[tsan]}"
+  [ "$FAILED" = 0 ] || exit 1
   exit 0
 fi
 
@@ -81,10 +104,13 @@ run_build aarch64 build/aarch64 \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
   -DCMAKE_ASM_FLAGS_RELEASE="-O2"
 
+run_tsan
+
 echo
 echo "=== summary ($((SECONDS - START)) s total)"
 echo "native  x86_64 (ASan+UBSan, SIMDe): ${RESULT[native]}"
 echo "aarch64 (cross, qemu-aarch64):      ${RESULT[aarch64]}"
+echo "tsan    x86_64 (threaded tests):    ${RESULT[tsan]}"
 if [ "$FAILED" != 0 ]; then
   echo "test.sh: FAILED"
   exit 1

@@ -263,6 +263,30 @@ TEST(ScaleGeneral, AreaWithMixedDirectionsDiffersByAtMostOne)
     }
 }
 
+// Few destination rows over tens of thousands of source rows, the width
+// enlarged 170-fold: every source row repeats the column values 10c + 3, so
+// a destination pixel lying inside source column c is that value, and the
+// pixels between two columns lie between their values.
+TEST(ScaleGeneral, AreaWithMixedDirectionsOverManyRows)
+{
+    const uint32_t sw = 24, sh = 65537, dw = 4096, dh = 3;
+    std::vector<uint8_t> src(size_t{sw} * sh);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(10 * (i % sw) + 3);
+    forEachBinding([&](Binding b) {
+        std::vector<uint8_t> dst(size_t{dw} * dh, 0);
+        ASSERT_EQ(nrkScaleu8(src.data(), sw, sh, sw, dst.data(), dw, dh, dw, AREA), NORLAK_SUCCESS);
+        for (uint32_t y = 0; y < dh; ++y)
+            for (uint32_t c = 0; c < sw; ++c) {
+                const uint8_t* row = dst.data() + size_t{y} * dw;
+                const size_t centre = (2 * size_t{c} + 1) * dw / (2 * sw);
+                ASSERT_EQ(row[centre], 10 * c + 3) << nameOf(b) << " row " << y << " column " << c;
+                if (c + 1 == sw) continue;
+                for (size_t x = centre; x < (2 * size_t{c} + 3) * dw / (2 * sw); ++x)
+                    ASSERT_TRUE(row[x] >= 10 * c + 3 && row[x] <= 10 * c + 13) << nameOf(b) << " at " << x;
+            }
+    });
+}
+
 // ---- General resize: memory safety ----------------------------------------------------
 
 // Accumulated single-precision positions overshoot the last column for these

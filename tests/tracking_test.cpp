@@ -205,6 +205,16 @@ TEST(MotionHistory, HandTable)
             for (int32_t v : dst) ASSERT_EQ(v, t.expected) << nameOf(b) << " ts " << t.ts << " dst " << t.dst;
         });
     }
+    // No columns and billions of rows: nothing to update, at once (the
+    // stride defaults to the empty row, so every row starts at the pointer).
+    for (const uint32_t rows : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        std::vector<uint8_t> src(1, 1);
+        forEachBinding([&](Binding b) {
+            std::vector<int32_t> dst(1, 7);
+            nrkUpdateMotionHistoryu8s32(src.data(), 0, rows, 0, dst.data(), 0, 100, 10);
+            EXPECT_EQ(dst[0], 7) << nameOf(b) << " rows " << rows;
+        });
+    }
 }
 
 TEST(MotionHistory, SameUnderBothBindings)

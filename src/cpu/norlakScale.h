@@ -361,18 +361,51 @@ inline uint8_t meanOf(uint64_t sum, float recip) { return byteOf(static_cast<flo
 struct CoverageSums {
     uint64_t midT, midB, colL, colR, inner;
 };
+
+// Sums of single source columns over the rows strictly between T and B, for
+// one destination row. Along the row the edge columns never decrease and
+// neighbours share them, so the last two sums serve every pixel: each column
+// is walked once per destination row, not once per destination pixel (an
+// enlarged width over many reduced rows would otherwise walk all those rows
+// for every one of its pixels).
+class EdgeColumnSums {
+  public:
+    EdgeColumnSums(const uint8_t* src, uint32_t srcStride, int32_t t, int32_t b)
+        : src_(src), stride_(srcStride), t_(t), b_(b)
+    {
+    }
+    uint64_t operator()(int32_t c)
+    {
+        if (c == col_[0]) return sum_[0];
+        if (c == col_[1]) return sum_[1];
+        const int k = col_[0] < col_[1] ? 0 : 1;  // the smaller column is not asked for again
+        uint64_t s = 0;
+        for (int64_t y = int64_t{t_} + 1; y < b_; ++y) s += rowAt(src_, y, stride_)[c];
+        col_[k] = c;
+        sum_[k] = s;
+        return s;
+    }
+
+  private:
+    const uint8_t* src_;
+    uint32_t stride_;
+    int32_t t_, b_;
+    int64_t col_[2] = {-1, -1};
+    uint64_t sum_[2] = {0, 0};
+};
+
 inline CoverageSums directSums(const uint8_t* rowT, const uint8_t* rowB, const uint8_t* src, uint32_t srcStride,
-                               int32_t t, int32_t b, int32_t l, int32_t r)
+                               int32_t t, int32_t b, int32_t l, int32_t r, EdgeColumnSums& columns)
 {
     CoverageSums s{0, 0, 0, 0, 0};
     for (int64_t c = int64_t{l} + 1; c < r; ++c) {
         s.midT += rowT[c];
         s.midB += rowB[c];
     }
+    s.colL = columns(l);
+    s.colR = columns(r);
     for (int64_t y = int64_t{t} + 1; y < b; ++y) {
         const uint8_t* row = rowAt(src, y, srcStride);
-        s.colL += row[l];
-        s.colR += row[r];
         for (int64_t c = int64_t{l} + 1; c < r; ++c) s.inner += row[c];
     }
     return s;

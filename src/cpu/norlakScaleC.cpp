@@ -96,9 +96,11 @@ struct ResizeC {
         return coverageWalk(
             j, [&](size_t iy, uint8_t* out, int32_t top, int32_t bottom, const uint8_t* rowT, const uint8_t* rowB) {
                 const CoverageRow<float> r = coverageRowOf<ScalarOps>(j, iy);
+                EdgeColumnSums columns(j.src, j.srcStride, top, bottom);
                 for (size_t ix = 0; ix < j.dstWidth; ++ix) {
                     const int32_t left = t.xRange[2 * ix], right = t.xRange[2 * ix + 1];
-                    const CoverageSums s = directSums(rowT, rowB, j.src, j.srcStride, top, bottom, left, right);
+                    const CoverageSums s =
+                        directSums(rowT, rowB, j.src, j.srcStride, top, bottom, left, right, columns);
                     const CoveragePixel<float> p = coverageInputs(j, rowT, rowB, s, ix);
                     out[ix] = byteOf(j.reduceX && j.reduceY ? coverageBoth<ScalarOps>(r, p)
                                      : j.reduceY            ? coverageColumnsC(r, p)

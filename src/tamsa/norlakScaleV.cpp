@@ -368,6 +368,7 @@ struct ResizeV {
             const bool fromSums = middle > 0 && uint64_t(middle) <= kLaneSumRows;
             if (fromSums) columnSums(j.src, j.srcStride, size_t(top) + 1, size_t(middle), sums, j.srcWidth);
             const CoverageRow<float32x4_t> r = coverageRowOf<LaneOps>(j, iy);
+            EdgeColumnSums columns(j.src, j.srcStride, top, bottom);
             for (size_t ix = 0; ix < j.dstWidth; ix += 4) {
                 const size_t n = std::min<size_t>(4, j.dstWidth - ix);
                 CoveragePixel<float> px[4] = {};
@@ -385,7 +386,7 @@ struct ResizeV {
                             if (right > left + 1) s.inner = runSum(sums + left + 1, size_t(right - left - 1));
                         }
                     } else {
-                        s = directSums(rowT, rowB, j.src, j.srcStride, top, bottom, left, right);
+                        s = directSums(rowT, rowB, j.src, j.srcStride, top, bottom, left, right, columns);
                     }
                     px[k] = coverageInputs(j, rowT, rowB, s, ix + k);
                 }

@@ -94,7 +94,102 @@ bool mayDiffer(const Entry& e, const std::string& name)
     return e.differs[0] && list.find(" " + name + " ") != std::string::npos;
 }
 
+const Tolerance* toleranceOf(const Entry& e, const std::string& name)
+{
+    for (const Tolerance& t : e.tolerances)
+        if (name == t.output) return &t;
+    return nullptr;
+}
+
+// Element i of a row (elem bytes, as stored), as a double.
+double elementAt(const uint8_t* p, const Buffer& b)
+{
+    if (b.floating) {
+        if (b.elem == 8) {
+            double d;
+            std::memcpy(&d, p, 8);
+            return d;
+        }
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
+    }
+    uint64_t u = 0;
+    std::memcpy(&u, p, b.elem);  // little-endian
+    if (b.isSigned && b.elem < 8) {
+        const unsigned shift = 64 - 8 * static_cast<unsigned>(b.elem);
+        return static_cast<double>(static_cast<int64_t>(u << shift) >> shift);
+    }
+    return b.isSigned ? static_cast<double>(static_cast<int64_t>(u)) : static_cast<double>(u);
+}
+
+// Floats between a and b (same sign or not), 0 when equal.
+uint64_t floatsApart(float a, float b)
+{
+    const auto key = [](float f) {
+        int32_t i;
+        std::memcpy(&i, &f, 4);
+        return i < 0 ? -int64_t{i & 0x7FFFFFFF} : int64_t{i};
+    };
+    const int64_t d = key(a) - key(b);
+    return static_cast<uint64_t>(d < 0 ? -d : d);
+}
+
+bool withinTolerance(double c, double v, const Buffer& b, const Tolerance& t)
+{
+    if (c == v) return true;
+    // An overflowed float result has no digits to compare: both must have overflowed.
+    if (!std::isfinite(c) || !std::isfinite(v)) return b.floating && !std::isfinite(c) && !std::isfinite(v);
+    const double d = std::fabs(c - v);
+    if (d <= t.within) return true;
+    if (!b.floating) return false;
+    if (t.relative > 0 && d <= t.relative * std::max(std::fabs(c), std::fabs(v))) return true;
+    return t.ulps > 0 && b.elem == 4 && floatsApart(static_cast<float>(c), static_cast<float>(v)) <= t.ulps;
+}
+
 } // namespace
+
+// An output with a bounded stated difference: its elements, row by row
+// (sorted first where the order may differ), within the bound; the bytes
+// between rows exactly.
+void Run::compareWithin(const Buffer& b, const Tolerance& t)
+{
+    const std::vector<uint8_t>& x = b.after[0];
+    const std::vector<uint8_t>& y = b.after[1];
+    if (x == y) return;
+    std::vector<double> c, v;
+    std::vector<size_t> at;
+    const size_t rows = b.rowCount ? b.rowCount : 1, row = b.rowCount ? b.row : b.size;
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t k = 0; k + b.elem <= row; k += b.elem) {
+            const size_t i = r * b.step + k;
+            if (i + b.elem > x.size()) break;
+            c.push_back(elementAt(&x[i], b));
+            v.push_back(elementAt(&y[i], b));
+            at.push_back(i);
+        }
+    if (t.sorted) {
+        // NaNs last, so that equal lists of values compare whatever their order.
+        const auto before = [](double p, double q) { return std::isnan(q) ? !std::isnan(p) : p < q; };
+        std::sort(c.begin(), c.end(), before);
+        std::sort(v.begin(), v.end(), before);
+    }
+    for (size_t i = 0; i < c.size(); ++i)
+        if (!withinTolerance(c[i], v[i], b, t)) {
+            char m[200];
+            std::snprintf(m, sizeof m, "%s element %zu%s is %.9g under NEON, %.9g under C (beyond the stated bound)",
+                          b.name.c_str(), t.sorted ? i : at[i] / b.elem, t.sorted ? " (sorted)" : "", v[i], c[i]);
+            fault(Binding::Neon, m);
+            return;
+        }
+    bool reported = false;
+    b.forEachGap([&](size_t begin, size_t end) {
+        if (reported || std::memcmp(&x[begin], &y[begin], end - begin) == 0) return;
+        fault(Binding::Neon, b.name + ": bytes between rows differ");
+        reported = true;
+    });
+    if (g_verbose && !reported) std::printf("    %s differs within the stated bound\n", b.name.c_str());
+}
 
 bool Result::same(const Result& o) const
 {
@@ -492,7 +587,7 @@ void Run::execute(const std::function<Result()>& invoke)
                 if (b.block && !b.source) b.after[bi].assign(b.block + b.front, b.block + b.front + b.size);
         }
     }
-    if (!(accepted[0] && accepted[1]) || (entry_.differs[0] && !entry_.differsIn[0])) return;
+    if (!(accepted[0] && accepted[1]) || (differenceApplies_ && entry_.differs[0] && !entry_.differsIn[0])) return;
     ++st.compared;
     const Result& c = results[0];
     const Result& v = results[1];
@@ -506,7 +601,12 @@ void Run::execute(const std::function<Result()>& invoke)
         fault(Binding::Neon, "returned " + v.text() + " where C returned " + c.text());
     }
     for (Buffer& b : buffers_) {
-        if (!b.block || b.source || (differenceApplies_ && mayDiffer(entry_, b.name))) continue;
+        if (!b.block || b.source) continue;
+        if (differenceApplies_ && mayDiffer(entry_, b.name)) {
+            const Tolerance* t = toleranceOf(entry_, b.name);
+            if (t) compareWithin(b, *t);
+            continue;
+        }
         const std::vector<uint8_t>& x = b.after[0];
         const std::vector<uint8_t>& y = b.after[1];
         if (x == y) continue;

@@ -128,6 +128,16 @@ Member member(F (&slots)[NRK_IMPL_MAX])
 class Run;
 struct Outcome {};
 
+// How far one output may lie from C under NEON where a difference is stated
+// (all zero: not compared). Elements are compared one by one, in rows.
+struct Tolerance {
+    const char* output;
+    double within = 0;    // |c - v| at most this (integer and float elements)
+    double relative = 0;  // floats: |c - v| at most this times max(|c|, |v|)
+    uint32_t ulps = 0;    // floats: at most this many floats apart
+    bool sorted = false;  // floats: compared as sorted lists (an order that may differ)
+};
+
 struct Entry {
     const char* name;
     Outcome (*run)(Run&);
@@ -136,6 +146,7 @@ struct Entry {
     const char* missing;  // why the shape is not written ("" when it is)
     const char* differs;    // why C and NEON may differ ("" when they may not)
     const char* differsIn;  // the outputs that may differ (space-separated; "": all)
+    std::vector<Tolerance> tolerances = {};  // bounds of stated differences, per output
 };
 
 const std::vector<Entry>& entries();
@@ -165,6 +176,7 @@ struct Buffer {
     Z rows = 0, rowBytes = 0, stride = 0;
     size_t elem = 1;
     bool floating = false;
+    bool isSigned = false;   // integer elements of a signed type
     uint8_t* block = nullptr;
     size_t front = 0, size = 0;  // payload starts at block + front, spans size bytes
     std::vector<uint8_t> initial;
@@ -258,6 +270,7 @@ class Run {
         constexpr size_t elem = elementSize<T>();
         void* p = addBuffer(name, std::is_const_v<std::remove_pointer_t<P>>, rows, rowBytes, stride, elem,
                             std::is_floating_point_v<T>, checked, true, align, unit);
+        if constexpr (std::is_integral_v<T>) buffers_.back().isSigned = std::is_signed_v<T>;
         if constexpr (std::is_integral_v<T>)
             if (p && bound >= 0) bounded(static_cast<T*>(const_cast<T*>(static_cast<const T*>(p))), bound);
         return static_cast<P>(p);
@@ -369,6 +382,7 @@ class Run {
     void resetBuffers();
     void fault(Binding binding, const std::string& what);
     void checkBuffers(Binding binding, bool untouched);
+    void compareWithin(const Buffer& b, const Tolerance& t);
 
   public:
     std::string describe() const;

@@ -448,8 +448,16 @@ def emit(entries, out, part):
         outputs = [p for p, a in e.hand.items() if p != "*" and "differs" in a]
         if outputs:
             allow = e.hand[outputs[0]]["differs"]
+        # Bounds of stated differences: within=, relative=, ulps=, sorted=1.
+        bounds = []
+        for o in outputs:
+            a = e.hand[o]
+            if any(k in a for k in ("within", "relative", "ulps", "sorted")):
+                bounds.append(f"{{{cpp_literal(o)}, {float(a.get('within', 0))!r}, {float(a.get('relative', 0))!r}, "
+                              f"{int(a.get('ulps', 0))}u, {'true' if a.get('sorted') == '1' else 'false'}}}")
         w(f"    {{{cpp_literal(e.name)}, &fz_{e.name}, {{{members}}}, {failure}, "
-          f"{cpp_literal(problems)}, {cpp_literal(allow)}, {cpp_literal(' '.join(outputs))}}},\n")
+          f"{cpp_literal(problems)}, {cpp_literal(allow)}, {cpp_literal(' '.join(outputs))}, "
+          f"{{{', '.join(bounds)}}}}},\n")
     w("};\n\n")
     w(f"namespace nrkfuzz {{\nstd::vector<Entry> shapesPart{part}()\n{{\n"
       "    return std::vector<Entry>(std::begin(kEntries), std::end(kEntries));\n}\n}\n")

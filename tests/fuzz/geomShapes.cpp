@@ -21,6 +21,8 @@
 // and refinement steps succeed.
 #include "fuzzEngine.h"
 
+#include "cpu/norlakAffine.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -215,6 +217,25 @@ Outcome test(Run& run)
     float32_t* errinliers = Errors ? array<float32_t>(run, "errinliers", p.numIndices) : nullptr;
     int32_t* numinliers = array<int32_t>(run, "numinliers", 1);
     run.work(Z(p.numIndices) * 16);
+    // The NEON affine test adds c first in its groups of four: the stated
+    // difference holds only for a call with a pair that the two orders judge
+    // apart (its error within rounding of maxsqerr).
+    if constexpr (ModelFloats == 6)
+        run.differsWhen(p.corrs && model && run.sizeOf(p.corrs->indices) >= size_t{p.numIndices} * 2 &&
+                        [&] {
+                            const nrkCorrespondences& c = *p.corrs;
+                            const size_t fromBytes = run.sizeOf(c.from), toBytes = run.sizeOf(c.to);
+                            for (uint32_t k = 0; k < p.numIndices; ++k) {
+                                const size_t i = c.indices[k];
+                                if ((i * c.fromStride + 2) * 4 > fromBytes || (i * c.toStride + 2) * 4 > toBytes)
+                                    continue;  // not run: no block holds the pair
+                                const nrk::fit::Pair q = nrk::fit::pairAt(p.corrs, k);
+                                if (nrk::fit::affineInlier(model, q, maxsqerr) !=
+                                    nrk::fit::affineGroupInlier(model, q, maxsqerr))
+                                    return true;
+                            }
+                            return false;
+                        }());
     return run.call([&] {
         if constexpr (Errors)
             return Entry(p.corrs, model, maxsqerr, inliers, errinliers, numinliers);

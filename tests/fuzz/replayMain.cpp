@@ -6,7 +6,9 @@
 //                      [--list] [FILE|DIR ...]
 //
 //   --count N      generated inputs per entry (default 0: replay only)
-//   --shard I/N    only entries whose index is I modulo N
+//   --shard I/N    only the corpus files and the generated rounds whose
+//                  number is I modulo N (every entry is swept by every shard,
+//                  so heavy entries spread evenly over the shards)
 //   --filter RE    only entries whose name matches the extended regex RE
 //   --seeds DIR    write one seed input per selected entry into DIR and exit
 //   --list         list the entries without a shape (marking the built ones) and exit
@@ -177,6 +179,7 @@ int main(int argc, char** argv)
         } else
             inputs.push_back(a);
     }
+    if (shards == 0 || shard >= shards) shard = 0, shards = 1;
     const auto& all = nrkfuzz::entries();
     if (list) {
         size_t n = 0;
@@ -200,9 +203,10 @@ int main(int argc, char** argv)
     }
     nrkfuzz::countFaults(true);
 
-    size_t replayed = 0;
+    size_t replayed = 0, listed = 0;
     for (const std::string& path : inputs)
         for (const std::string& file : filesOf(path)) {
+            if (listed++ % shards != shard) continue;
             const std::vector<uint8_t> bytes = readFile(file);
             const size_t before = nrkfuzz::faultCount();
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
@@ -212,8 +216,8 @@ int main(int argc, char** argv)
 
     size_t swept = 0;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (i % shards != shard || !nrkfuzz::selected(i)) continue;
-        for (uint32_t round = 0; round < count; ++round) {
+        if (!nrkfuzz::selected(i)) continue;
+        for (uint32_t round = shard; round < count; round += shards) {
             const std::vector<uint8_t> bytes = generated(i, round);
             const size_t before = nrkfuzz::faultCount();
             nrkfuzz::runInput(bytes.data(), bytes.size());
@@ -222,7 +226,7 @@ int main(int argc, char** argv)
                 if (!save.empty()) writeInput(save + "/fault-" + all[i].name + "-" + std::to_string(round), bytes);
             }
         }
-        swept += count > 0;
+        swept += count > shard;
     }
 
     const nrkfuzz::Stats& st = nrkfuzz::stats();
