@@ -6,6 +6,7 @@
 #   3. ThreadSanitizer (build/tsan): native x86, -O1 -g -fsanitize=thread on
 #      library and tests, running the tests of the library's threaded code
 #      (the MSER detector) natively
+#   4. the API reference (scripts/docs.sh): no undocumented public declaration
 # This is what .ci/run runs.
 #
 #   scripts/test.sh --tsan   the ThreadSanitizer lane alone.
@@ -106,11 +107,17 @@ run_build aarch64 build/aarch64 \
 
 run_tsan
 
+# The API reference: every public declaration documented (seconds).
+echo
+echo "=== [docs] API reference"
+if bash scripts/docs.sh; then RESULT[docs]="ok"; else RESULT[docs]="FAILED"; FAILED=1; fi
+
 echo
 echo "=== summary ($((SECONDS - START)) s total)"
 echo "native  x86_64 (ASan+UBSan, SIMDe): ${RESULT[native]}"
 echo "aarch64 (cross, qemu-aarch64):      ${RESULT[aarch64]}"
 echo "tsan    x86_64 (threaded tests):    ${RESULT[tsan]}"
+echo "docs    API reference (Doxygen):     ${RESULT[docs]}"
 if [ "$FAILED" != 0 ]; then
   echo "test.sh: FAILED"
   exit 1
