@@ -46,7 +46,7 @@ void scaleDown3To2Rowsu8V(const uint8_t* in0, const uint8_t* in1, const uint8_t*
 struct RowsV {
     static void halveRow(const uint8_t* r0, const uint8_t* r1, uint8_t* out, size_t n)
     {
-        size_t x = 0;
+        size_t x = nrk::scale::halveRows32<false>(r0, r1, out, n);
         for (; x + 16 <= n; x += 16)
             vst1q_u8(out + x, vcombine_u8(vshrn_n_u16(pairs(r0 + 2 * x, r1 + 2 * x), 2),
                                           vshrn_n_u16(pairs(r0 + 2 * x + 16, r1 + 2 * x + 16), 2)));

@@ -248,7 +248,7 @@ void blockMeans(const uint32_t* sums, uint32_t step, float recip, uint8_t* out, 
 // for sums up to 1020, so the mean is the rounding shift (s + 2) >> 2.
 void halveRows(const uint8_t* r0, const uint8_t* r1, uint8_t* out, uint32_t n)
 {
-    size_t j = 0;
+    size_t j = halveRows32<true>(r0, r1, out, n);
     for (; j + 16 <= n; j += 16) {
         const uint16x8_t s0 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j)), vpaddlq_u8(vld1q_u8(r1 + 2 * j)));
         const uint16x8_t s1 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j + 16)), vpaddlq_u8(vld1q_u8(r1 + 2 * j + 16)));
