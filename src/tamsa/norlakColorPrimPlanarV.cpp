@@ -121,7 +121,9 @@ struct Bt601Q10V {
         const uint8x16_t l = vqsubq_u8(y, vdupq_n_u8(16));
         const uint8x16_t k = vdupq_n_u8(149);
         const uint16x8_t pl = vmull_u8(vget_low_u8(l), vget_low_u8(k)), ph = vmull_high_u8(l, k);
-        const auto narrow = [](uint16x8_t a, uint16x8_t b) { return vcombine_u8(vqshrn_n_u16(a, 7), vqshrn_n_u16(b, 7)); };
+        const auto narrow = [](uint16x8_t a, uint16x8_t b) {
+            return vcombine_u8(vqshrn_n_u16(a, 7), vqshrn_n_u16(b, 7));
+        };
         out[0] = narrow(sum(pl, lo.v[0]), sum(ph, hi.v[0]));
         out[1] = narrow(sum(pl, lo.v[1]), sum(ph, hi.v[1]));
         out[2] = narrow(sum(sum(pl, lo.v[2]), lo.v[3]), sum(sum(ph, hi.v[2]), hi.v[3]));

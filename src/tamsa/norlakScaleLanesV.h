@@ -29,11 +29,11 @@ inline uint8x16_t lookup64(const uint8x16x4_t& window, uint8x16_t offsets)
 namespace nrk::scale {
 
 // Means of the 2x2 blocks of rows r0 and r1 for 32 destination pixels a
-// step: pairwise widening adds of r0, accumulated with those of r1 (block
-// sums at most 1020), narrowed by a shift by 2, rounding or truncating.
-// Returns the first destination pixel left.
+// step, then 16: pairwise widening adds of r0, accumulated with those of r1
+// (block sums at most 1020), narrowed by a shift by 2, rounding or
+// truncating. Returns the first destination pixel left.
 template <bool Round>
-inline size_t halveRows32(const uint8_t* r0, const uint8_t* r1, uint8_t* out, size_t n)
+inline size_t halveRows(const uint8_t* r0, const uint8_t* r1, uint8_t* out, size_t n)
 {
     const auto narrow = [](uint16x8_t lo, uint16x8_t hi) {
         if constexpr (Round)
@@ -49,7 +49,11 @@ inline size_t halveRows32(const uint8_t* r0, const uint8_t* r1, uint8_t* out, si
         vst1q_u8(out, narrow(s[0], s[1]));
         vst1q_u8(out + 16, narrow(s[2], s[3]));
     }
-    return 32 * steps;
+    if (n % 32 < 16) return 32 * steps;
+    const uint16x8_t lo = vpadalq_u8(vpaddlq_u8(vld1q_u8(r0)), vld1q_u8(r1));
+    const uint16x8_t hi = vpadalq_u8(vpaddlq_u8(vld1q_u8(r0 + 16)), vld1q_u8(r1 + 16));
+    vst1q_u8(out, narrow(lo, hi));
+    return 32 * steps + 16;
 }
 
 } // namespace nrk::scale
