@@ -1138,6 +1138,35 @@ TEST(MatrixSweep, LimitedRangeToRgb)
     });
 }
 
+// Every Cr, Cb pair of the Q10 matrix: chroma row k holds Cr = i, Cb = k in
+// pair i; the luma (7x + 13r) mod 256 gives each pair four values and runs
+// through all 256 along every row.
+TEST(MatrixSweep, LimitedRangeEveryChromaPair)
+{
+    const uint32_t w = 512, h = 512;
+    Plane src(w, h + h / 2, kPacked, 5, Plane::kSource);
+    for (uint32_t r = 0; r < h; ++r)
+        for (uint32_t x = 0; x < w; ++x) src.row(r)[x] = static_cast<uint8_t>(7 * x + 13 * r);
+    for (uint32_t k = 0; k < h / 2; ++k)
+        for (uint32_t i = 0; i < w / 2; ++i) {
+            src.row(h + k)[2 * i] = static_cast<uint8_t>(i);
+            src.row(h + k)[2 * i + 1] = static_cast<uint8_t>(k);
+        }
+    forEachBinding([&](Binding) {
+        std::vector<uint32_t> rgba(w * h);
+        nrkColorYUV420toRGB8888u8(src.data(), w, h, rgba.data());
+        for (uint32_t r = 0; r < h; ++r)
+            for (uint32_t x = 0; x < w; ++x) {
+                const int y = src.row(r)[x], cr = static_cast<int>(x / 2), cb = static_cast<int>(r / 2);
+                const Px q10 = bt601Q10(y, cb, cr);
+                uint8_t bytes[4];
+                std::memcpy(bytes, &rgba[r * w + x], 4);
+                ASSERT_EQ(Bytes(bytes, bytes + 4), (Bytes{uint8_t(q10.r), uint8_t(q10.g), uint8_t(q10.b), 255}))
+                    << "Y " << y << " Cb " << cb << " Cr " << cr;
+            }
+    });
+}
+
 // RGB to YCbCr, gray and YCrCb: column x has red x, row k the k-th green,
 // blue pair.
 TEST(MatrixSweep, FromRgb)

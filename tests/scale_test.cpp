@@ -220,13 +220,15 @@ TEST(ScaleGeneral, SameBytesUnderBothBindings)
 }
 
 // The integer-ratio area path on the block shapes the NEON member treats
-// apart: 2x2 in registers, column sums with 1, 2, 3, 4 and wider blocks,
+// apart: 2x2 in registers (32 and 16 outputs a step, then single ones),
+// column sums with 1, 2, 3, 4 and wider blocks,
 // means repeated 2, 3, 4 and 5 times, rows repeated.
 TEST(ScaleGeneral, AreaIntegerRatiosSameBytesUnderBothBindings)
 {
     const uint32_t cases[][4] = {{34, 6, 17, 3}, {33, 21, 11, 7}, {64, 10, 16, 5}, {50, 3, 10, 3}, {17, 9, 17, 3},
                                  {64, 16, 8, 2}, {7, 6, 21, 2},   {5, 4, 25, 2},   {20, 3, 40, 1}, {7, 2, 28, 6},
-                                 {17, 1, 34, 3}, {3, 2, 15, 4},   {21, 2, 7, 6},   {40, 1, 10, 3}, {100, 17, 300, 17}};
+                                 {17, 1, 34, 3}, {3, 2, 15, 4},   {21, 2, 7, 6},   {40, 1, 10, 3}, {100, 17, 300, 17},
+                                 {166, 6, 83, 3}};
     for (const auto& c : cases) {
         const Plane src(c[0], c[1], kMisaligned, c[0] + c[1], Plane::kSource);
         expectSameUnderBothBindings("area " + std::to_string(c[0]) + "x" + std::to_string(c[1]) + " to " +

@@ -188,11 +188,12 @@ namespace {
 // For every W x H of kSizes under both bindings: the destination rows hold
 // what the mapping says and no byte outside them changes. In place, the
 // operation runs on one buffer with one stride.
-void expectMapping(const LayoutCase& c, bool inPlace)
+template <size_t NW, size_t NH>
+void expectMapping(const LayoutCase& c, bool inPlace, const uint32_t (&widths)[NW], const uint32_t (&heights)[NH])
 {
     forEachBinding([&](Binding) {
-        for (uint32_t w : kSizes)
-            for (uint32_t h : kSizes) {
+        for (uint32_t w : widths)
+            for (uint32_t h : heights) {
                 SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
                 Plane src(w * c.bytes, h, kSrcLayout, w * 131 + h, inPlace ? Plane::kDestination : Plane::kSource);
                 const std::vector<Bytes> want = expected(c.map, src, w, h, c.bytes);
@@ -209,11 +210,21 @@ void expectMapping(const LayoutCase& c, bool inPlace)
 
 // W and H cover whole 16-, 8-, 4- and 2-pixel tiles, their remainders and
 // both together.
-TEST_P(LayoutMapping, EveryPixelLandsWhereTheMappingSays) { expectMapping(GetParam(), false); }
+TEST_P(LayoutMapping, EveryPixelLandsWhereTheMappingSays) { expectMapping(GetParam(), false, kSizes, kSizes); }
 
 // Flips and half turns in place: pixels and rows trade places, the middle
 // row and column of odd sizes included.
-TEST_P(LayoutInPlace, GivesTheSameImage) { expectMapping(GetParam(), true); }
+TEST_P(LayoutInPlace, GivesTheSameImage) { expectMapping(GetParam(), true, kSizes, kSizes); }
+
+// Rows long enough for the 64-byte steps of the row kernels (reversal, row
+// exchange, copy) and every shorter step after them, both out of place and
+// in place.
+TEST_P(LayoutInPlace, LongRowsGiveTheSameImage)
+{
+    const uint32_t widths[] = {63, 64, 65, 100, 129}, heights[] = {1, 2, 3};
+    expectMapping(GetParam(), false, widths, heights);
+    expectMapping(GetParam(), true, widths, heights);
+}
 
 INSTANTIATE_TEST_SUITE_P(All, LayoutMapping, testing::ValuesIn(kCases), caseName);
 INSTANTIATE_TEST_SUITE_P(All, LayoutInPlace, testing::ValuesIn(inPlaceCases()), caseName);

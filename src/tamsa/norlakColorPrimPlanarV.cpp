@@ -7,18 +7,14 @@
 //
 // All three matrices run in 16-bit lanes, split so that no lane overflows and
 // the result equals the 32-bit definition exactly (checked over every Y, Cb,
-// Cr): channel = sat(base + outer + ((luma part + inner) >> 8)).
+// Cr). JFIF and Q8: channel = sat(base + outer + ((luma part + inner) >> 8)).
 //   JFIF Q8:   R = Y + Cr' + ((103 Cr' + 128) >> 8)
 //              G = Y - Cr' + ((73 Cr' - 88 Cb' + 128) >> 8)
 //              B = Y + 2 Cb' + ((-58 Cb' + 128) >> 8)
-//   Q10 (Y'' = max(Y - 16, 0), c the chroma sum): floor((1192 Y'' + c) /
-//              1024) = Y'' + outer + ((42 Y'' + inner) >> 8) where
-//              floor(c / 4) = 256 * outer + inner:
-//              R: outer 2 Cr',  inner -104 Cr' + (Cr' >> 1)
-//              G: outer -Cr',   inner -100 Cb' + 48 Cr' + ((-Cr') >> 2)
-//              B: outer 2 Cb',  inner 4 Cb' + (Cb' >> 1)
 //   Q8 (298 Y - 4768): Y + outer + ((42 Y - 4768 + inner) >> 8):
 //              R: Cr', 153 Cr';  G: -Cr', -100 Cb' + 48 Cr';  B: 2 Cb', 5 Cb'.
+//   Q10 (Y'' = max(Y - 16, 0)): an unsigned luma part and a signed chroma
+//              part added with saturation, see Bt601Q10V.
 // The saturating narrow to 0 .. 255 is the clamp of each definition (for
 // Q10 the limit 0x3FFFF before the shift by 10 is the same bound).
 #include "common/norlakHelper.h"
@@ -30,6 +26,10 @@
 
 using namespace nrk::color;
 using namespace nrk::color::lanes;
+
+// The pixel helpers must melt into the row loop for the chroma terms to
+// stay in registers.
+#define NRK_LANES_INLINE inline __attribute__((always_inline))
 
 namespace {
 
@@ -50,6 +50,7 @@ void duplicate(const TermsV<N>& t, TermsV<N>& lo, TermsV<N>& hi, std::index_sequ
 
 int16x8_t s16(uint8x8_t v) { return vreinterpretq_s16_u16(vmovl_u8(v)); }
 int16x8_t centred(uint8x8_t v) { return vreinterpretq_s16_u16(vsubl_u8(v, vdup_n_u8(128))); }
+int16x8_t centredHigh(uint8x16_t v) { return vreinterpretq_s16_u16(vsubl_high_u8(v, vdupq_n_u8(128))); }
 
 struct JfifV {
     using Scalar = Jfif;
@@ -91,18 +92,41 @@ struct LimitedV {
     }
 };
 
-struct Bt601Q10V : LimitedV<Bt601Q10, Bt601Q10V> {
+// Q10 through the unsigned luma part: floor((1192 Y'' + c) / 1024) =
+// floor((149 Y'' + floor(c / 8)) / 128), with 149 Y'' at most 35611 in an
+// unsigned lane and floor(c / 8) in a signed one, added with unsigned
+// saturation (USQADD) and narrowed by a saturating shift by 7 (below 0 or
+// from 32640 on, the sum gives 0 or 255 as the definition). floor(c / 8) of
+// B reaches -33056, so B adds it in two halves of one sign, floor and
+// ceiling of Q / 2: a sum saturated after the first half stays saturated.
+//   R: 204 Cr' + (Cr' >> 2)
+//   G: -50 Cb' - 104 Cr' + ((-Cr') >> 3)
+//   B: 129 Cb' + (Cb' >> 3), then that plus (Cb' >> 2) - (Cb' >> 3)
+struct Bt601Q10V {
+    using Scalar = Bt601Q10;
+    using T = TermsV<4>;
     static T terms(int16x8_t cb, int16x8_t cr)
     {
-        const int16x8_t r = vaddq_s16(vmulq_n_s16(cr, -104), vshrq_n_s16(cr, 1));
-        const int16x8_t g = vaddq_s16(vmlaq_n_s16(vmulq_n_s16(cb, -100), cr, 48), vshrq_n_s16(vnegq_s16(cr), 2));
-        const int16x8_t b = vaddq_s16(vmulq_n_s16(cb, 4), vshrq_n_s16(cb, 1));
-        return {{vaddq_s16(cr, cr), vnegq_s16(cr), vaddq_s16(cb, cb), r, g, b}};
+        const int16x8_t r = vmlaq_n_s16(vshrq_n_s16(cr, 2), cr, 204);
+        const int16x8_t g = vmlaq_n_s16(vmlaq_n_s16(vshrq_n_s16(vnegq_s16(cr), 3), cr, -104), cb, -50);
+        const int16x8_t eighth = vshrq_n_s16(cb, 3);
+        const int16x8_t b1 = vmlaq_n_s16(eighth, cb, 129);
+        const int16x8_t b2 = vmlaq_n_s16(vsubq_s16(vshrq_n_s16(cb, 2), eighth), cb, 129);
+        return {{r, g, b1, b2}};
     }
-    static void luma(uint8x8_t y, int16x8_t& base, int16x8_t& inner)
+    NRK_LANES_INLINE static uint16x8_t sum(uint16x8_t luma, int16x8_t chroma) { return vsqaddq_u16(luma, chroma); }
+    // 16 pixels: lanes 0-7 with the terms lo, 8-15 with hi.
+    NRK_LANES_INLINE static void pixels16(uint8x16_t y, const T& lo, const T& hi, uint8x16_t out[3])
     {
-        base = s16(vqsub_u8(y, vdup_n_u8(16)));
-        inner = vmulq_n_s16(base, 42);
+        const uint8x16_t l = vqsubq_u8(y, vdupq_n_u8(16));
+        const uint8x16_t k = vdupq_n_u8(149);
+        const uint16x8_t pl = vmull_u8(vget_low_u8(l), vget_low_u8(k)), ph = vmull_high_u8(l, k);
+        const auto narrow = [](uint16x8_t a, uint16x8_t b) {
+            return vcombine_u8(vqshrn_n_u16(a, 7), vqshrn_n_u16(b, 7));
+        };
+        out[0] = narrow(sum(pl, lo.v[0]), sum(ph, hi.v[0]));
+        out[1] = narrow(sum(pl, lo.v[1]), sum(ph, hi.v[1]));
+        out[2] = narrow(sum(sum(pl, lo.v[2]), lo.v[3]), sum(sum(ph, hi.v[2]), hi.v[3]));
     }
 };
 
@@ -134,9 +158,9 @@ struct ChromaLoad<PlanesIn> {
     {
         const uint8x16_t u = vld1q_u8(c0 + i), v = vld1q_u8(c1 + i);
         cb[0] = centred(vget_low_u8(u));
-        cb[1] = centred(vget_high_u8(u));
+        cb[1] = centredHigh(u);
         cr[0] = centred(vget_low_u8(v));
-        cr[1] = centred(vget_high_u8(v));
+        cr[1] = centredHigh(v);
     }
 };
 
@@ -153,9 +177,9 @@ struct PairLoad {
         const uint8x16x2_t p = vld2q_u8(c0 + 2 * i);
         const uint8x16_t u = p.val[CbFirst ? 0 : 1], v = p.val[CbFirst ? 1 : 0];
         cb[0] = centred(vget_low_u8(u));
-        cb[1] = centred(vget_high_u8(u));
+        cb[1] = centredHigh(u);
         cr[0] = centred(vget_low_u8(v));
-        cr[1] = centred(vget_high_u8(v));
+        cr[1] = centredHigh(v);
     }
 };
 
@@ -166,12 +190,18 @@ struct ChromaLoad<CrCbIn> : PairLoad<false> {};
 
 // 16 pixels converted from their luma and the chroma terms of their lanes.
 template <class M>
-Px16 convert16(uint8x16_t l, const typename M::T& lo, const typename M::T& hi)
+NRK_LANES_INLINE Px16 convert16(uint8x16_t l, const typename M::T& lo, const typename M::T& hi)
 {
-    uint8x8_t a[3], b[3];
-    M::pixels(vget_low_u8(l), lo, a);
-    M::pixels(vget_high_u8(l), hi, b);
-    return {vcombine_u8(a[0], b[0]), vcombine_u8(a[1], b[1]), vcombine_u8(a[2], b[2]), vdupq_n_u8(255)};
+    if constexpr (requires(uint8x16_t o[3]) { M::pixels16(l, lo, hi, o); }) {
+        uint8x16_t c[3];
+        M::pixels16(l, lo, hi, c);
+        return {c[0], c[1], c[2], vdupq_n_u8(255)};
+    } else {
+        uint8x8_t a[3], b[3];
+        M::pixels(vget_low_u8(l), lo, a);
+        M::pixels(vget_high_u8(l), hi, b);
+        return {vcombine_u8(a[0], b[0]), vcombine_u8(a[1], b[1]), vcombine_u8(a[2], b[2]), vdupq_n_u8(255)};
+    }
 }
 
 // 4:2:x rows go 32 pixels a step: the luma split into even and odd pixels

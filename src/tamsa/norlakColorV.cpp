@@ -31,15 +31,24 @@ using namespace nrk::color::lanes;
 
 namespace {
 
-uint8x8_t grayOf(uint8x8_t r, uint8x8_t g, uint8x8_t b)
+// High and low byte sums of 8 pixels (the low or high halves of 16); the
+// coefficient vectors hold H and L of R, G, B in that order.
+struct GrayCoefficients {
+    uint8x16_t h[3], l[3];
+};
+
+template <bool High>
+inline uint16x8_t grayOf(const uint8x16x3_t& p, const GrayCoefficients& c)
 {
-    uint16x8_t high = vmull_u8(r, vdup_n_u8(76));
-    high = vmlal_u8(high, g, vdup_n_u8(150));
-    high = vmlal_u8(high, b, vdup_n_u8(29));
-    uint16x8_t low = vmull_u8(r, vdup_n_u8(139));
-    low = vmlal_u8(low, g, vdup_n_u8(69));
-    low = vmlal_u8(low, b, vdup_n_u8(47));
-    return vrshrn_n_u16(vsraq_n_u16(high, low, 8), 8);
+    const auto sum = [&](const uint8x16_t (&k)[3]) {
+        if constexpr (High)
+            return vmlal_high_u8(vmlal_high_u8(vmull_high_u8(p.val[0], k[0]), p.val[1], k[1]), p.val[2], k[2]);
+        else
+            return vmlal_u8(vmlal_u8(vmull_u8(vget_low_u8(p.val[0]), vget_low_u8(k[0])), vget_low_u8(p.val[1]),
+                                     vget_low_u8(k[1])),
+                            vget_low_u8(p.val[2]), vget_low_u8(k[2]));
+    };
+    return vsraq_n_u16(sum(c.h), sum(c.l), 8);
 }
 
 // (9798 R + 19235 G + 3736 B + 0x4000) >> 15 of 4 pixels.
@@ -135,12 +144,15 @@ void mcuV(const uint8_t* unit, uint8_t* out, size_t stride, size_t rows, size_t 
 
 void rgb888ToGrayRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
 {
-    const size_t k = whole16(length, [&](size_t i) {
-        const uint8x16x3_t p = vld3q_u8(src + 3 * i);
-        vst1q_u8(dst + i, vcombine_u8(grayOf(vget_low_u8(p.val[0]), vget_low_u8(p.val[1]), vget_low_u8(p.val[2])),
-                                      grayOf(vget_high_u8(p.val[0]), vget_high_u8(p.val[1]), vget_high_u8(p.val[2]))));
-    });
-    grayFrom(src, dst, k, length);
+    const GrayCoefficients c{{vdupq_n_u8(76), vdupq_n_u8(150), vdupq_n_u8(29)},
+                             {vdupq_n_u8(139), vdupq_n_u8(69), vdupq_n_u8(47)}};
+    const size_t steps = length / kStep;
+    const uint8_t* s = src;
+    for (uint8_t *d = dst, *const end = dst + kStep * steps; d != end; d += kStep, s += 3 * kStep) {
+        const uint8x16x3_t p = vld3q_u8(s);
+        vst1q_u8(d, vcombine_u8(vrshrn_n_u16(grayOf<false>(p, c), 8), vrshrn_n_u16(grayOf<true>(p, c), 8)));
+    }
+    grayFrom(src, dst, kStep * steps, length);
 }
 
 void rgb888ToYcrcbRowV(const uint8_t* src, uint8_t* dst, uint32_t length)

@@ -12,12 +12,6 @@ using nrk::scale::load64;
 
 namespace {
 
-// Sums of the 2x2 blocks of 16 destination pixels.
-inline uint16x8_t pairs(const uint8_t* r0, const uint8_t* r1)
-{
-    return vaddq_u16(vpaddlq_u8(vld1q_u8(r0)), vpaddlq_u8(vld1q_u8(r1)));
-}
-
 // Three source rows, 24 pixels (8 blocks) an iteration, to 16 pixels of
 // two destination rows: 3-way loads split the blocks' columns, 2-way stores
 // interleave the two destination columns of each block.
@@ -46,11 +40,7 @@ void scaleDown3To2Rowsu8V(const uint8_t* in0, const uint8_t* in1, const uint8_t*
 struct RowsV {
     static void halveRow(const uint8_t* r0, const uint8_t* r1, uint8_t* out, size_t n)
     {
-        size_t x = 0;
-        for (; x + 16 <= n; x += 16)
-            vst1q_u8(out + x, vcombine_u8(vshrn_n_u16(pairs(r0 + 2 * x, r1 + 2 * x), 2),
-                                          vshrn_n_u16(pairs(r0 + 2 * x + 16, r1 + 2 * x + 16), 2)));
-        halveFrom(r0, r1, out, x, n);
+        halveFrom(r0, r1, out, nrk::scale::halveRows<false>(r0, r1, out, n), n);
     }
 
     // 64 bytes of four rows give 16 destination pixels: pair sums down the

@@ -57,15 +57,26 @@ class RowsV {
         for (; x + 64 <= width; x += 64) {
             uint16x8_t acc[8];
             const uint8x16x4_t b = load64(r0 + x);
-            for (int k = 0; k < 4; ++k) {
-                acc[2 * k] = vmovl_u8(vget_low_u8(b.val[k]));
-                acc[2 * k + 1] = vmovl_u8(vget_high_u8(b.val[k]));
+            size_t r = 1;
+            if (count >= 2) {
+                // The first two rows meet in one widening add.
+                const uint8x16x4_t c = load64(r0 + srcStride + x);
+                for (int k = 0; k < 4; ++k) {
+                    acc[2 * k] = vaddl_u8(vget_low_u8(b.val[k]), vget_low_u8(c.val[k]));
+                    acc[2 * k + 1] = vaddl_high_u8(b.val[k], c.val[k]);
+                }
+                r = 2;
+            } else {
+                for (int k = 0; k < 4; ++k) {
+                    acc[2 * k] = vmovl_u8(vget_low_u8(b.val[k]));
+                    acc[2 * k + 1] = vmovl_high_u8(b.val[k]);
+                }
             }
-            for (size_t r = 1; r < count; ++r) {
+            for (; r < count; ++r) {
                 const uint8x16x4_t c = load64(src + (first + r) * srcStride + x);
                 for (int k = 0; k < 4; ++k) {
                     acc[2 * k] = vaddw_u8(acc[2 * k], vget_low_u8(c.val[k]));
-                    acc[2 * k + 1] = vaddw_u8(acc[2 * k + 1], vget_high_u8(c.val[k]));
+                    acc[2 * k + 1] = vaddw_high_u8(acc[2 * k + 1], c.val[k]);
                 }
             }
             for (int k = 0; k < 8; ++k) vst1q_u16(raster + x + 8 * k, acc[k]);

@@ -5,14 +5,7 @@
 
 namespace nrk::scale {
 
-// 64 bytes in four registers (one four-register load on the hardware; the
-// emulation elsewhere copies the structure byte by byte).
-inline uint8x16x4_t load64(const uint8_t* p)
-{
-    uint8x16x4_t v;
-    for (int k = 0; k < 4; ++k) v.val[k] = vld1q_u8(p + 16 * k);
-    return v;
-}
+using nrk::v::load64;
 
 // Bytes of a 64-byte window at offsets below 64 (TBL with four registers).
 // The emulation off aarch64 tests every lane for an out-of-range index with
@@ -29,6 +22,38 @@ inline uint8x16_t lookup64(const uint8x16x4_t& window, uint8x16_t offsets)
     for (int k = 0; k < 16; ++k) out[k] = bytes[at[k] & 63];
     return vld1q_u8(out);
 #endif
+}
+
+} // namespace nrk::scale
+
+namespace nrk::scale {
+
+// Means of the 2x2 blocks of rows r0 and r1 for 32 destination pixels a
+// step, then 16: pairwise widening adds of r0, accumulated with those of r1
+// (block sums at most 1020), narrowed by a shift by 2, rounding or
+// truncating. Returns the first destination pixel left.
+template <bool Round>
+inline size_t halveRows(const uint8_t* r0, const uint8_t* r1, uint8_t* out, size_t n)
+{
+    const auto narrow = [](uint16x8_t lo, uint16x8_t hi) {
+        if constexpr (Round)
+            return vcombine_u8(vrshrn_n_u16(lo, 2), vrshrn_n_u16(hi, 2));
+        else
+            return vcombine_u8(vshrn_n_u16(lo, 2), vshrn_n_u16(hi, 2));
+    };
+    const size_t steps = n / 32;
+    for (const uint8_t* const end = r0 + 64 * steps; r0 != end; r0 += 64, r1 += 64, out += 32) {
+        const uint8x16x4_t a = load64(r0), b = load64(r1);
+        uint16x8_t s[4];
+        for (int k = 0; k < 4; ++k) s[k] = vpadalq_u8(vpaddlq_u8(a.val[k]), b.val[k]);
+        vst1q_u8(out, narrow(s[0], s[1]));
+        vst1q_u8(out + 16, narrow(s[2], s[3]));
+    }
+    if (n % 32 < 16) return 32 * steps;
+    const uint16x8_t lo = vpadalq_u8(vpaddlq_u8(vld1q_u8(r0)), vld1q_u8(r1));
+    const uint16x8_t hi = vpadalq_u8(vpaddlq_u8(vld1q_u8(r0 + 16)), vld1q_u8(r1 + 16));
+    vst1q_u8(out, narrow(lo, hi));
+    return 32 * steps + 16;
 }
 
 } // namespace nrk::scale

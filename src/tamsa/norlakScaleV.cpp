@@ -246,15 +246,10 @@ void blockMeans(const uint32_t* sums, uint32_t step, float recip, uint8_t* out, 
 
 // 2x2 block means of two source rows, in registers. s * 0.25 + 0.5 is exact
 // for sums up to 1020, so the mean is the rounding shift (s + 2) >> 2.
-void halveRows(const uint8_t* r0, const uint8_t* r1, uint8_t* out, uint32_t n)
+void halveRowsRounded(const uint8_t* r0, const uint8_t* r1, uint8_t* out, uint32_t n)
 {
-    size_t j = 0;
-    for (; j + 16 <= n; j += 16) {
-        const uint16x8_t s0 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j)), vpaddlq_u8(vld1q_u8(r1 + 2 * j)));
-        const uint16x8_t s1 = vaddq_u16(vpaddlq_u8(vld1q_u8(r0 + 2 * j + 16)), vpaddlq_u8(vld1q_u8(r1 + 2 * j + 16)));
-        vst1q_u8(out + j, vcombine_u8(vrshrn_n_u16(s0, 2), vrshrn_n_u16(s1, 2)));
-    }
-    for (; j < n; ++j) out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 0.25f);
+    for (size_t j = halveRows<true>(r0, r1, out, n); j < n; ++j)
+        out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 0.25f);
 }
 
 // Each of n bytes written k times.
@@ -435,8 +430,8 @@ struct ResizeV {
         }
         if (reduceX && reduceY && rows == 2 && cols == 2) {
             for (size_t iy = 0; iy < dstHeight; ++iy)
-                halveRows(rowAt(src, 2 * iy, srcStride), rowAt(src, 2 * iy + 1, srcStride), rowAt(dst, iy, dstStride),
-                          dstWidth);
+                halveRowsRounded(rowAt(src, 2 * iy, srcStride), rowAt(src, 2 * iy + 1, srcStride),
+                                 rowAt(dst, iy, dstStride), dstWidth);
             return true;
         }
         const Scratch block(uint64_t{srcWidth} * 5, 16);

@@ -89,14 +89,8 @@ int nrkCopyV(void* dst, const void* src, size_t count)
         return NORLAK_SUCCESS;
     }
     size_t i = 0;
-    for (; i + 64 <= count; i += 64) {
-        const uint8x16_t a = vld1q_u8(s + i), b = vld1q_u8(s + i + 16), c = vld1q_u8(s + i + 32),
-                         e = vld1q_u8(s + i + 48);
-        vst1q_u8(d + i, a);
-        vst1q_u8(d + i + 16, b);
-        vst1q_u8(d + i + 32, c);
-        vst1q_u8(d + i + 48, e);
-    }
+    for (const uint8_t* const end = s + count / 64 * 64; s + i != end; i += 64)
+        nrk::v::store64(d + i, nrk::v::load64(s + i));
     for (; i + 16 <= count; i += 16) vst1q_u8(d + i, vld1q_u8(s + i));
     if (i < count) vst1q_u8(d + count - 16, vld1q_u8(s + count - 16));
     return NORLAK_SUCCESS;

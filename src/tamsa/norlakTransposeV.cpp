@@ -3,9 +3,11 @@
 // or 4 x 4 floats in 16-byte vectors, then half-size tiles in 8-byte ones;
 // 8 x 8 three-byte pixels through 3-way loads), transpose them with
 // trn1/trn2 at doubling lane widths and store them as destination rows,
-// reversed for the clockwise turn. Flips reverse 16 bytes (or 16 three-byte
-// pixels) a step, then 8, and leave the rest of the row to the scalar loops
-// of the C kernels. Every load and store lies inside its row.
+// reversed for the clockwise turn. Flips of 1-, 2- and 4-byte pixels
+// reverse 64 bytes a step (one table look-up a register), then all flips 16
+// bytes (or 16 three-byte pixels), then 8, and leave the rest of the row to
+// the scalar loops of the C kernels; row copies and exchanges go 64 bytes a
+// step. Every load and store lies inside its row.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakTransposeRows.h"
 #include "tamsa/norlakV.h"
@@ -220,6 +222,7 @@ struct KernelsV {
         static void reverse(const uint8_t* s, uint8_t* d, uint32_t w)
         {
             uint32_t x = 0;
+            if constexpr (E != 3) x = reverse64(s, d, w);
             x = reverseSteps<PQ>(s, d, w, x);
             x = reverseSteps<PD>(s, d, w, x);
             C::reverse(s, d, w, x);
@@ -236,6 +239,11 @@ struct KernelsV {
         static void swap(uint8_t* a, uint8_t* b, size_t bytes)
         {
             size_t i = 0;
+            for (; i + 64 <= bytes; i += 64) {
+                const uint8x16x4_t va = nrk::v::load64(a + i), vb = nrk::v::load64(b + i);
+                nrk::v::store64(a + i, vb);
+                nrk::v::store64(b + i, va);
+            }
             for (; i + 16 <= bytes; i += 16) {
                 const uint8x16_t va = vld1q_u8(a + i), vb = vld1q_u8(b + i);
                 vst1q_u8(a + i, vb);
@@ -246,6 +254,29 @@ struct KernelsV {
         static void copy(const uint8_t* s, uint8_t* d, size_t bytes) { nrkCopyV(d, s, bytes); }
 
       private:
+        // 64 bytes a step: four registers read backwards from the row end,
+        // each reversed by one table look-up, stored forwards.
+        static uint32_t reverse64(const uint8_t* s, uint8_t* d, uint32_t w)
+        {
+            constexpr uint32_t kN = 64 / E;
+            const uint8x16_t order = reversalOrder();
+            const uint8_t* from = s + size_t{w} * E;
+            const uint32_t steps = w / kN;
+            for (uint8_t* const end = d + size_t{steps} * 64; d != end; d += 64) {
+                from -= 64;
+                const uint8x16x4_t v = nrk::v::load64(from);
+                nrk::v::store64(d, {{vqtbl1q_u8(v.val[3], order), vqtbl1q_u8(v.val[2], order),
+                                     vqtbl1q_u8(v.val[1], order), vqtbl1q_u8(v.val[0], order)}});
+            }
+            return steps * kN;
+        }
+        // Lane i takes byte i % E of pixel 16 / E - 1 - i / E.
+        static uint8x16_t reversalOrder()
+        {
+            uint8_t order[16];
+            for (uint32_t i = 0; i < 16; ++i) order[i] = static_cast<uint8_t>((16 / E - 1 - i / E) * E + i % E);
+            return vld1q_u8(order);
+        }
         template <class P>
         static uint32_t reverseSteps(const uint8_t* s, uint8_t* d, uint32_t w, uint32_t x)
         {

@@ -262,3 +262,30 @@ inline int32x4_t vcvtaq_s32_f32(float32x4_t a)
     return simde_vld1q_s32(r);
 }
 #endif
+
+namespace nrk::v {
+
+// 64 bytes in four registers: one four-register load or store on aarch64;
+// elsewhere four single loads, since the emulation copies a register
+// structure byte by byte.
+inline uint8x16x4_t load64(const uint8_t* p)
+{
+#if defined(__aarch64__)
+    return vld1q_u8_x4(p);
+#else
+    uint8x16x4_t v;
+    for (int k = 0; k < 4; ++k) v.val[k] = vld1q_u8(p + 16 * k);
+    return v;
+#endif
+}
+
+inline void store64(uint8_t* p, const uint8x16x4_t& v)
+{
+#if defined(__aarch64__)
+    vst1q_u8_x4(p, v);
+#else
+    for (int k = 0; k < 4; ++k) vst1q_u8(p + 16 * k, v.val[k]);
+#endif
+}
+
+} // namespace nrk::v
