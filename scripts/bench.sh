@@ -7,7 +7,7 @@
 #       --benchmark_filter=REGEX go to norlak_bench.
 #
 #   scripts/bench.sh --aarch64 [REGEX] [--sizes 640x480,320x240] [--peers]
-#                              [--check] [--singlestep] [--tsv]
+#                              [--verify] [--singlestep] [--tsv]
 #       aarch64 Release build (build/bench-aarch64, CMake's -O3, as a user
 #       builds the library; peers: Debian's arm64 OpenCV and libyuv) and the
 #       aarch64 instructions per pixel of every pair whose name matches

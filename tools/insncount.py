@@ -12,20 +12,30 @@ starting with Memcpy, OpenCV or Libyuv. Pairs and peers are discovered from
 change here. The first two arguments of a benchmark are its width and height.
 
 Method. The program runs with NORLAK_BENCH_ITERATIONS=n (exactly n iterations,
-nothing printed) under `qemu-aarch64 -d in_asm,exec,nochain`: "in_asm" lists
-the instructions of every translated block once, "exec" with "nochain" logs
-every execution of a block, so the executed instructions are the sum of the
-sizes of the executed blocks. Two runs (n = 1 and 3 by default) differ by the
-iterations alone: set-up, the first call's one-time work (lazy binding, CPU
-detection) and the exit cancel, and the difference divided by the extra
-iterations is the instructions of one operation, loop included (a few
-instructions). Counting starts when the program calls nrkbenchCountFromHere(),
-after its start-up and after Google Benchmark has read the machine's load and
-frequency (figures that change between runs, and the instructions parsing them
-with them). The guest runs with an empty environment; repeated runs give
-identical counts. --singlestep counts one instruction per block instead (the
-slow, obvious method) to cross-check; --check adds a run at n + 1 to confirm
-that every iteration costs the same.
+nothing printed) under qemu-aarch64 with a TCG plugin, tools/insncount_plugin.c,
+built here with the host C compiler on first use (into the build directory).
+The plugin gives every translated block an execution callback that adds the
+block's instruction count to the counter of the guest thread running it, and
+a block starting in nrkbenchCountFromHere() resets all counters; at exit it
+writes the sum over threads. Per-thread counters fed by callbacks stay exact
+when the guest runs several threads at once (the threaded MSER kinds start
+eight), where one shared inline counter would lose increments. Counting starts
+when the program calls the marker, after its start-up and after Google
+Benchmark has read the machine's load and frequency (figures that change
+between runs, and the instructions parsing them with them). Two runs (n = 1
+and 3 by default) differ by the iterations alone: set-up, the first call's
+one-time work (lazy binding, CPU detection) and the exit cancel, and the
+difference divided by the extra iterations is the instructions of one
+operation, loop included (a few instructions). The guest runs with an empty
+environment and without address randomisation. A run now and then executes
+a few hundred instructions more outside the iterations (a thread that must
+wait, a retried system call); --verify adds a run at n + 1, checks that every
+iteration costs the same and, where not, repeats the runs and keeps each
+count's smallest. Checked: the counts equal those of qemu's in_asm/exec log
+(the sum of the sizes of the executed blocks, the method used before) on
+BitwiseAnd, Gaussian3x3, the 422To420 memcpy and the OpenCV split, and runs at
+1, 3 and 4 iterations agree. --singlestep makes every instruction its own
+block (slow) as a cross-check of the block sizes.
 
 The peers' counts do not depend on our code: they are kept in
 bench/peers-aarch64.tsv (instructions per iteration, with the versions they
@@ -34,7 +44,7 @@ were measured with), measured when missing and re-measured with --peers.
 Output: one line per pair and size, instructions per pixel (of the
 benchmark's width x height) of the C kind, the NEON kind, memcpy of the same
 bytes and every peer, then NEON / best peer (memcpy is not a peer), NEON / C
-and NEON / memcpy. The guest must stay on one thread (refused otherwise).
+and NEON / memcpy.
 """
 import argparse
 import concurrent.futures
@@ -45,6 +55,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PEERS_TSV = ROOT / "bench" / "peers-aarch64.tsv"
@@ -59,47 +70,21 @@ VERSIONED_PACKAGES = ("qemu-user", "libc6:arm64", "libopencv-core406:arm64",
 
 # ---- Counting one run --------------------------------------------------------
 
-def count_trace(lines):
-    """Instructions executed from the marker on, according to an
-    in_asm,exec,nochain log.
+PLUGIN_SOURCE = ROOT / "tools" / "insncount_plugin.c"
 
-    Every "IN:" block lists a block's instructions when it is translated;
-    its first execution follows at once and gives the host address of its
-    code, under which later "Trace" lines find its size (an address reused
-    after a flush of the code buffer is translated, and listed, anew)."""
-    sizes = {}
-    total = None
-    listing = False
-    first_pc = None
-    n = 0
-    for line in lines:
-        if line.startswith(b"Trace "):
-            listing = False
-            fields = line.split()
-            if fields[1] != b"0:":
-                raise RuntimeError("the guest ran a second thread: its blocks interleave")
-            code = fields[2]
-            if first_pc is not None:
-                pc = int(fields[3].strip(b"[]").split(b"/")[1], 16)
-                if pc != first_pc or n == 0:
-                    raise RuntimeError("block at %#x executed before being listed" % pc)
-                sizes[code] = n
-                first_pc = None
-            if code not in sizes:
-                raise RuntimeError("block at host address %s executed but never listed" % code.decode())
-            if fields[-1] == MARKER:
-                total = 0
-            if total is not None:
-                total += sizes[code]
-        elif line.startswith(b"IN:"):
-            listing, first_pc, n = True, None, 0
-        elif listing and line.startswith(b"0x"):
-            if first_pc is None:
-                first_pc = int(line.split(b":", 1)[0], 16)
-            n += 1
-    if total is None:
-        raise RuntimeError("the program never called %s" % MARKER.decode())
-    return total
+
+def build_plugin(build):
+    """The counting plugin, compiled with the host compiler into the build
+    directory when missing or older than its source."""
+    lib = pathlib.Path(build).resolve() / "insncount_plugin.so"
+    if not lib.exists() or lib.stat().st_mtime < PLUGIN_SOURCE.stat().st_mtime:
+        cc = os.environ.get("CC") or shutil.which("cc") or shutil.which("gcc")
+        if not cc:
+            sys.exit("insncount: no host C compiler (cc) to build %s" % PLUGIN_SOURCE)
+        tmp = lib.with_suffix(".so.tmp%d" % os.getpid())
+        subprocess.run([cc, "-shared", "-fPIC", "-O2", "-o", str(tmp), str(PLUGIN_SOURCE)], check=True)
+        os.replace(tmp, lib)
+    return lib
 
 
 def ere_escape(text):
@@ -107,7 +92,8 @@ def ere_escape(text):
 
 
 class Counter:
-    def __init__(self, bench, singlestep):
+    def __init__(self, bench, singlestep, plugin):
+        self.plugin = str(plugin)
         self.bench = str(pathlib.Path(bench).resolve())
         if not os.path.exists(self.bench):
             sys.exit("insncount: %s not built (scripts/bench.sh --aarch64 builds it)" % self.bench)
@@ -116,43 +102,57 @@ class Counter:
             sys.exit("insncount: qemu-aarch64 not found (scripts/setup.sh installs qemu-user)")
         self.singlestep = singlestep
 
-    def guest(self, iterations, args, **kw):
-        env = ["env", "-i"] + (["NORLAK_BENCH_ITERATIONS=%d" % iterations] if iterations else [])
-        return env + [self.qemu, "-L", "/"] + kw.get("qemu", []) + [self.bench] + args
+    def command(self, args, env=(), qemu=()):
+        # An empty environment and no address randomisation: the guest's
+        # addresses (and the code paths that depend on alignment) are then
+        # the same from run to run.
+        return (["env", "-i"] + list(env) + ["setarch", "-R", self.qemu, "-L", "/"] + list(qemu)
+                + [self.bench] + list(args))
 
     def list_tests(self):
-        out = subprocess.run(self.guest(0, ["--benchmark_list_tests"]), check=True,
+        out = subprocess.run(self.command(["--benchmark_list_tests"]), check=True,
                              stdout=subprocess.PIPE, cwd="/").stdout.decode()
         return [l for l in out.splitlines() if l.startswith("BM_")]
 
+    def run_args(self, args, label, env=()):
+        """Instructions the program executes from the marker on, summed over
+        all its threads."""
+        with tempfile.TemporaryDirectory(prefix="insncount") as tmp:
+            out = os.path.join(tmp, "count")
+            qemu = (["-singlestep"] if self.singlestep else []) + \
+                ["-plugin", "%s,out=%s" % (self.plugin, out)]
+            guest = subprocess.run(self.command(args, env, qemu), cwd="/",
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            if guest.returncode != 0:
+                raise RuntimeError("%s failed (status %d): %s" % (
+                    label, guest.returncode, guest.stderr.decode().strip()))
+            text = pathlib.Path(out).read_text().strip() if os.path.exists(out) else "nothing written"
+        if not text.isdigit():
+            raise RuntimeError("%s could not be counted: %s" % (label, text))
+        return int(text)
+
     def run(self, name, iterations):
-        """Instructions the whole program executes for one benchmark."""
-        r, w = os.pipe()
-        parser = subprocess.Popen([sys.executable, __file__, "--count-trace"], stdin=r,
-                                  stdout=subprocess.PIPE)
-        os.close(r)
-        qemu = (["-singlestep"] if self.singlestep else []) + \
-            ["-d", "in_asm,exec,nochain", "-D", "/proc/self/fd/%d" % w]
-        flt = "--benchmark_filter=^%s(/|$)" % ere_escape(name)
-        guest = subprocess.run(self.guest(iterations, [flt], qemu=qemu), pass_fds=(w,), cwd="/",
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        os.close(w)
-        out, _ = parser.communicate()
-        if guest.returncode != 0:
-            raise RuntimeError("%s with %d iterations failed (status %d): %s" % (
-                name, iterations, guest.returncode, guest.stderr.decode().strip()))
-        if parser.returncode != 0:
-            raise RuntimeError("%s: the trace could not be counted" % name)
-        return int(out)
+        """Instructions of one benchmark run for exactly `iterations` iterations."""
+        return self.run_args(["--benchmark_filter=^%s(/|$)" % ere_escape(name)],
+                             "%s with %d iterations" % (name, iterations),
+                             ["NORLAK_BENCH_ITERATIONS=%d" % iterations])
 
 
-def per_iteration(counter, name, counts, check, pool):
+def per_iteration(counter, name, counts, verify, pool):
     """Instructions of one iteration: difference of two runs (exact Fraction)."""
     lo, hi = counts
-    runs = [lo, hi] + ([hi + 1] if check else [])
+    runs = [lo, hi] + ([hi + 1] if verify else [])
     got = dict(zip(runs, pool.map(lambda n: counter.run(name, n), runs)))
     cost = fractions.Fraction(got[hi] - got[lo], hi - lo)
-    if check and got[hi + 1] - got[hi] != cost:
+    for attempt in range(3 if verify else 0):
+        if got[hi + 1] - got[hi] == cost:
+            break
+        # Stray instructions only ever add: the smallest count of each n
+        # is the one without them.
+        again = dict(zip(runs, pool.map(lambda n: counter.run(name, n), runs)))
+        got = {n: min(got[n], again[n]) for n in runs}
+        cost = fractions.Fraction(got[hi] - got[lo], hi - lo)
+    if verify and got[hi + 1] - got[hi] != cost:
         print("insncount: %s: iteration %d costs %d, the ones before %s" % (
             name, hi + 1, got[hi + 1] - got[hi], cost), file=sys.stderr)
     return cost
@@ -245,7 +245,7 @@ def main():
     ap.add_argument("--sizes", default="640x480,320x240", help="WxH list (default %(default)s)")
     ap.add_argument("--peers", action="store_true", help="re-measure the selected pairs' peers")
     ap.add_argument("--iterations", default="1,3", help="the two iteration counts (default %(default)s)")
-    ap.add_argument("--check", action="store_true", help="also run one more iteration and compare")
+    ap.add_argument("--verify", action="store_true", help="also run one more iteration and compare")
     ap.add_argument("--singlestep", action="store_true", help="one instruction per block (cross-check)")
     ap.add_argument("--tsv", action="store_true", help="tab-separated output")
     ap.add_argument("--jobs", type=int, default=int(os.environ.get("NORLAK_JOBS") or os.cpu_count()),
@@ -256,7 +256,7 @@ def main():
     if len(counts) != 2 or not 0 < counts[0] < counts[1]:
         sys.exit("insncount: --iterations takes two increasing counts, e.g. 1,3")
     sizes = [tuple(int(v) for v in s.split("x")) for s in a.sizes.split(",")]
-    counter = Counter(pathlib.Path(a.build) / "bench" / "norlak_bench", a.singlestep)
+    counter = Counter(pathlib.Path(a.build) / "bench" / "norlak_bench", a.singlestep, build_plugin(a.build))
     pairs = {p: v for p, v in discover(counter.list_tests()).items() if re.search(a.regex, p)}
     if not pairs:
         sys.exit("insncount: no pair matches %r" % a.regex)
@@ -280,7 +280,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max(1, a.jobs)) as runs, \
             concurrent.futures.ThreadPoolExecutor(max(1, len(todo))) as benches:
         got = dict(zip(todo, benches.map(
-            lambda n: per_iteration(counter, n, counts, a.check, runs), todo)))
+            lambda n: per_iteration(counter, n, counts, a.verify, runs), todo)))
 
     measured_peers = {n: v for n, v in got.items() if parse_name(n)[1] is None}
     if measured_peers:
@@ -332,7 +332,4 @@ def main():
             wr, r["ratio_text"], fmt(r["vs_c"]), fmt(r["vs_memcpy"])))
 
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--count-trace"]:
-        print(count_trace(sys.stdin.buffer))
-    else:
-        main()
+    main()
