@@ -49,6 +49,7 @@ and NEON / memcpy.
 import argparse
 import concurrent.futures
 import fractions
+import math
 import os
 import pathlib
 import re
@@ -160,33 +161,76 @@ def per_iteration(counter, name, counts, verify, pool):
 
 # ---- Benchmarks, pairs and peers ---------------------------------------------
 
+KINDS = ("C", "NEON")
+
+
+class Size:
+    """A benchmark's arguments and the unit its count is divided by: two
+    unnamed numbers are an image's width and height (per pixel), a
+    `points:N` argument N points (per point), anything else, or nothing, one
+    call (per call)."""
+
+    def __init__(self, args):
+        self.args = tuple(args)
+        named = dict(a.split(":", 1) for a in self.args if ":" in a)
+        if len(self.args) == 2 and not named and all(a.isdigit() for a in self.args):
+            self.unit, self.units = "pixel", int(self.args[0]) * int(self.args[1])
+        elif "points" in named and named["points"].isdigit():
+            self.unit, self.units = "point", int(named["points"])
+        else:
+            self.unit, self.units = "call", 1
+
+    def __eq__(self, other):
+        return self.args == other.args
+
+    def __hash__(self):
+        return hash(self.args)
+
+    def __str__(self):
+        if self.unit == "pixel":
+            return "x".join(self.args)
+        return " ".join(a.replace(":", " ") for a in self.args) or "-"
+
+
 def parse_name(name):
-    """("Deinterleave", "C", (640, 480)) or ("DeinterleaveOpenCV", None, (640, 480))."""
+    """("Deinterleave", "C", Size) or ("DeinterleaveOpenCV", None, Size)."""
     parts = name[len("BM_"):].split("/")
-    kind = parts[1] if len(parts) > 1 and parts[1] in ("C", "NEON") else None
+    kind = parts[1] if len(parts) > 1 and parts[1] in KINDS else None
     args = parts[2:] if kind else parts[1:]
-    try:
-        size = tuple(int(a) for a in args)
-    except ValueError:
-        return None
-    return (parts[0], kind, size) if len(size) >= 2 else None
+    return parts[0], kind, Size(args)
 
 
 def discover(names):
-    """{pair: {"C": {size: name}, "NEON": {...}, peer: {...}}} in listing order."""
+    """{pair: {"C": {Size: name}, "NEON": {...}, peer: {...}}} in listing
+    order, and the benchmarks that belong to no pair (an error: the tool
+    would otherwise omit them without a word)."""
     parsed = [(n, parse_name(n)) for n in names]
-    pairs = {}
-    for n, p in parsed:
-        if p and p[1]:
-            pairs.setdefault(p[0], {}).setdefault(p[1], {})[p[2]] = n
-    for n, p in parsed:
-        if not p or p[1]:
+    pairs, stray = {}, []
+    for n, (base, kind, size) in parsed:
+        if kind:
+            pairs.setdefault(base, {}).setdefault(kind, {})[size] = n
+    for pair, kinds in pairs.items():
+        for kind in KINDS:
+            if kind not in kinds:
+                stray += ["%s (no %s kind)" % (n, kind) for other in kinds.values() for n in other.values()]
+    for n, (base, kind, size) in parsed:
+        if kind:
             continue
-        owners = [q for q in pairs if p[0].startswith(q) and p[0][len(q):].startswith(PEER_PREFIXES)]
-        if owners:
-            pair = max(owners, key=len)
-            pairs[pair].setdefault(p[0][len(pair):], {})[p[2]] = n
-    return pairs
+        owners = [q for q in pairs if base.startswith(q) and base[len(q):].startswith(PEER_PREFIXES)]
+        if not owners:
+            stray.append(n)
+            continue
+        pair = max(owners, key=len)
+        pairs[pair].setdefault(base[len(pair):], {})[size] = n
+    return pairs, stray
+
+
+def chosen_sizes(kinds, wanted):
+    """The sizes a pair is counted at: those of `wanted` it is registered
+    at, else every size it has (a pair without an image, or whose
+    transform needs other sizes)."""
+    own = list(kinds["C"])
+    return [s for s in own if s in wanted] or own
 
 
 def installed_versions():
@@ -221,7 +265,16 @@ def write_peers(table, versions):
     PEERS_TSV.write_text("\n".join(lines) + "\n")
 
 
-# ---- Report ------------------------------------------------------------------
+def families():
+    """{pair: bench file stem}: the family a pair is reported under."""
+    found = {}
+    for src in sorted((ROOT / "bench").glob("*.cpp")):
+        for name in re.findall(r"\bBM_(\w+)", src.read_text()):
+            found.setdefault(name, src.stem)
+    return found
+
+
+# ---- Rows --------------------------------------------------------------------
 
 def build_flags(build):
     """The optimisation flags the build compiled the library with."""
@@ -233,8 +286,168 @@ def build_flags(build):
     return "%s build, %s" % (kind or "unknown", flags or "no flags")
 
 
+def make_rows(pairs, sizes_of, counts):
+    """One row per pair and size: instructions per unit of every kind, the
+    best peer (memcpy is a baseline, not a peer) and the ratios."""
+    rows = []
+    for pair, kinds in pairs.items():
+        peer_names = [k for k in kinds if k not in KINDS + ("Memcpy",)]
+        for size in sizes_of[pair]:
+            value, raw = {}, {}
+            for kind, by_size in kinds.items():
+                name = by_size.get(size)
+                if name is not None and counts.get(name) is not None:
+                    raw[kind] = counts[name]
+                    value[kind] = float(counts[name]) / size.units
+            peers = {k: value[k] for k in peer_names if value.get(k)}
+            best = min(peers, key=peers.get) if peers else None
+            neon = value.get("NEON")
+
+            def ratio(other):
+                return neon / other if neon and other else None
+            rows.append(dict(pair=pair, size=size, c=value.get("C"), neon=neon, neon_raw=raw.get("NEON"),
+                             memcpy=value.get("Memcpy"), peers=[(k, value.get(k)) for k in peer_names],
+                             best=best, vs_peer=ratio(peers.get(best)), vs_c=ratio(value.get("C")),
+                             vs_memcpy=ratio(value.get("Memcpy"))))
+    return rows
+
+
 def fmt(x, digits=3):
     return "-" if x is None else "%.*f" % (digits, x)
+
+
+def geomean(xs):
+    xs = [x for x in xs if x]
+    return math.exp(sum(math.log(x) for x in xs) / len(xs)) if xs else None
+
+
+def print_rows(rows, build, tsv):
+    if tsv:
+        print("pair\tsize\tunit\tC\tNEON\tMemcpy\tpeers\tbest_peer\tNEON/best_peer\tNEON/C\tNEON/Memcpy")
+        for r in rows:
+            print("\t".join([r["pair"], str(r["size"]), r["size"].unit, fmt(r["c"], 6), fmt(r["neon"], 6),
+                             fmt(r["memcpy"], 6), " ".join("%s=%s" % (k, fmt(v, 6)) for k, v in r["peers"]),
+                             r["best"] or "-", fmt(r["vs_peer"]), fmt(r["vs_c"]), fmt(r["vs_memcpy"])]))
+        return
+    for r in rows:
+        r["peer_text"] = "  ".join("%s %s" % (k, fmt(v)) for k, v in r["peers"]) or "-"
+        r["ratio_text"] = fmt(r["vs_peer"]) + (" " + r["best"] if r["best"] else "")
+        r["size_text"] = "%s /%s" % (r["size"], r["size"].unit)
+    wp = max(len("pair"), *(len(r["pair"]) for r in rows))
+    ws = max(len("size"), *(len(r["size_text"]) for r in rows))
+    wq = max(len("peers"), *(len(r["peer_text"]) for r in rows))
+    wr = max(len("NEON/peer"), *(len(r["ratio_text"]) for r in rows))
+    print("aarch64 instructions per unit, counted under qemu-aarch64 (%s)" % build_flags(build))
+    print("%-*s  %-*s  %8s  %8s  %8s  %-*s  %-*s  %6s  %6s" % (
+        wp, "pair", ws, "size", "C", "NEON", "memcpy", wq, "peers", wr, "NEON/peer", "NEON/C", "/memcpy"))
+    for r in rows:
+        print("%-*s  %-*s  %8s  %8s  %8s  %-*s  %-*s  %6s  %6s" % (
+            wp, r["pair"], ws, r["size_text"], fmt(r["c"]), fmt(r["neon"]), fmt(r["memcpy"]), wq, r["peer_text"],
+            wr, r["ratio_text"], fmt(r["vs_c"]), fmt(r["vs_memcpy"])))
+
+
+# ---- The performance page ----------------------------------------------------
+
+PAGE = ROOT / "docs" / "performance.md"
+CHART = ROOT / "docs" / "performance.svg"
+COUNTS_BEGIN, COUNTS_END = "<!-- NEON instructions per iteration", "-->"
+
+
+def row_key(r):
+    return "%s %s" % (r["pair"], r["size"])
+
+
+def write_chart(rows, path):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    matplotlib.rcParams["svg.hashsalt"] = "norlak"   # the same chart, the same file
+    shown = sorted((r for r in rows if r["vs_peer"]), key=lambda r: r["vs_peer"])
+    fig, ax = plt.subplots(figsize=(8, 1.2 + 0.16 * len(shown)))
+    ys = range(len(shown))
+    ax.barh(ys, [r["vs_peer"] for r in shown],
+            color=["#2a7" if r["vs_peer"] <= 1 else "#c44" for r in shown])
+    ax.set_yticks(list(ys), ["%s (%s)" % (row_key(r), r["best"]) for r in shown], fontsize=6)
+    ax.set_xscale("log")
+    ax.axvline(1.0, color="black", linewidth=1)
+    ax.set_xlabel("NEON instructions / best peer's (log scale; left of 1.0 the library executes fewer)")
+    ax.set_ylim(-0.7, len(shown) - 0.3)
+    ax.invert_yaxis()
+    fig.tight_layout()
+    fig.savefig(path, format="svg", metadata={"Date": None})
+    plt.close(fig)
+
+
+def write_page(rows, build, versions, family_of):
+    with_peer = [r for r in rows if r["vs_peer"]]
+    above = [r for r in with_peer if r["vs_peer"] > 1]
+    with_c = [r for r in rows if r["vs_c"]]
+    out = ["# Performance on aarch64",
+           "",
+           "Instructions one call executes on aarch64, divided by the pair's unit (a pixel of its image,",
+           "a point, or the call), for the portable C kind, the NEON kind, memcpy of the same bytes and",
+           "each peer (OpenCV or libyuv computing the same thing). Counted under qemu-aarch64 by",
+           "`tools/insncount.py` (its header describes the method); regenerate with",
+           "",
+           "    scripts/bench.sh --aarch64 --report",
+           "",
+           "and compare a build with this page with `scripts/bench.sh --aarch64 --check`.",
+           "A count is not a time, but fewer instructions on the same work is the first measure of a",
+           "NEON kernel. Library: %s. Peers: %s." % (build_flags(build), versions),
+           "",
+           "## Summary",
+           "",
+           "- NEON / best peer: geometric mean **%s** over %d pairs with a peer; %d above 1.0." % (
+               fmt(geomean(r["vs_peer"] for r in with_peer)), len(with_peer), len(above)),
+           "- NEON / C: geometric mean **%s** over %d rows; %d with NEON above C." % (
+               fmt(geomean(r["vs_c"] for r in with_c)), len(with_c), len([r for r in with_c if r["vs_c"] > 1])),
+           "",
+           "![NEON / best peer, every pair, sorted](performance.svg)",
+           ""]
+    by_family = {}
+    for r in rows:
+        by_family.setdefault(family_of.get(r["pair"], "other"), []).append(r)
+    for family in sorted(by_family):
+        fam = by_family[family]
+        out += ["## %s" % family, "",
+                "| pair | size | per | C | NEON | memcpy | peers | NEON / best peer | NEON / C |",
+                "| --- | --- | --- | ---: | ---: | ---: | --- | ---: | ---: |"]
+        for r in fam:
+            peers = ", ".join("%s %s" % (k, fmt(v)) for k, v in r["peers"]) or "-"
+            out.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+                r["pair"], r["size"], r["size"].unit, fmt(r["c"]), fmt(r["neon"]), fmt(r["memcpy"]), peers,
+                fmt(r["vs_peer"]) + (" (%s)" % r["best"] if r["best"] else ""), fmt(r["vs_c"])))
+        out += ["", "Geometric means: NEON / best peer %s, NEON / C %s." % (
+            fmt(geomean(r["vs_peer"] for r in fam)), fmt(geomean(r["vs_c"] for r in fam))), ""]
+    # Exact counts for --check, out of the rendered page.
+    out += [COUNTS_BEGIN] + ["%s\t%s" % (row_key(r), r["neon_raw"]) for r in rows if r["neon_raw"] is not None]
+    out += [COUNTS_END, ""]
+    PAGE.parent.mkdir(exist_ok=True)
+    PAGE.write_text("\n".join(out))
+    write_chart(rows, CHART)
+
+
+def read_page_counts(text):
+    """{row key: NEON instructions per iteration} from a page."""
+    if COUNTS_BEGIN not in text:
+        return {}
+    block = text.split(COUNTS_BEGIN, 1)[1].split(COUNTS_END, 1)[0]
+    return {k: fractions.Fraction(v) for k, v in (l.rsplit("\t", 1) for l in block.splitlines() if "\t" in l)}
+
+
+def grown(rows, before, limit=0.01):
+    """Rows whose NEON count grew by more than `limit` over `before`, and
+    the rows the page does not have."""
+    worse, new = [], []
+    for r in rows:
+        old = before.get(row_key(r))
+        if r["neon_raw"] is None:
+            continue
+        if old is None:
+            new.append(row_key(r))
+        elif r["neon_raw"] > old * (1 + fractions.Fraction(limit)):
+            worse.append((row_key(r), float(old), float(r["neon_raw"]), float(r["neon_raw"] / old - 1)))
+    return worse, new
 
 
 def main():
@@ -242,12 +455,15 @@ def main():
     ap.add_argument("regex", nargs="?", default="", help="pairs whose name matches (re.search)")
     ap.add_argument("--build", default=str(ROOT / "build" / "bench-aarch64"),
                     help="aarch64 build directory holding bench/norlak_bench")
-    ap.add_argument("--sizes", default="640x480,320x240", help="WxH list (default %(default)s)")
+    ap.add_argument("--sizes", default="640x480", help="WxH list (default %(default)s)")
     ap.add_argument("--peers", action="store_true", help="re-measure the selected pairs' peers")
     ap.add_argument("--iterations", default="1,3", help="the two iteration counts (default %(default)s)")
     ap.add_argument("--verify", action="store_true", help="also run one more iteration and compare")
     ap.add_argument("--singlestep", action="store_true", help="one instruction per block (cross-check)")
     ap.add_argument("--tsv", action="store_true", help="tab-separated output")
+    ap.add_argument("--report", action="store_true", help="write docs/performance.md and its chart")
+    ap.add_argument("--check", action="store_true",
+                    help="list the pairs whose NEON count grew by more than 1%% over docs/performance.md")
     ap.add_argument("--jobs", type=int, default=int(os.environ.get("NORLAK_JOBS") or os.cpu_count()),
                     help="concurrent runs (default NORLAK_JOBS or the processor count)")
     a = ap.parse_args()
@@ -255,11 +471,19 @@ def main():
     counts = tuple(int(x) for x in a.iterations.split(","))
     if len(counts) != 2 or not 0 < counts[0] < counts[1]:
         sys.exit("insncount: --iterations takes two increasing counts, e.g. 1,3")
-    sizes = [tuple(int(v) for v in s.split("x")) for s in a.sizes.split(",")]
+    if a.report and a.regex:
+        sys.exit("insncount: --report covers every pair; leave out the pattern")
+    wanted = [Size(s.split("x")) for s in a.sizes.split(",")]
     counter = Counter(pathlib.Path(a.build) / "bench" / "norlak_bench", a.singlestep, build_plugin(a.build))
-    pairs = {p: v for p, v in discover(counter.list_tests()).items() if re.search(a.regex, p)}
+    listing = counter.list_tests()
+    found, stray = discover(listing)
+    if stray:
+        sys.exit("insncount: benchmarks that belong to no pair (name them BM_<Pair>/C|NEON/... or "
+                 "BM_<Pair>Memcpy|OpenCV...|Libyuv...):\n  " + "\n  ".join(stray))
+    pairs = {p: v for p, v in found.items() if re.search(a.regex, p)}
     if not pairs:
         sys.exit("insncount: no pair matches %r" % a.regex)
+    sizes_of = {p: chosen_sizes(k, wanted) for p, k in pairs.items()}
 
     peers, versions = read_peers()
     now = installed_versions()
@@ -271,65 +495,57 @@ def main():
     todo = []
     for pair, kinds in pairs.items():
         for kind, by_size in kinds.items():
-            for size in sizes:
-                name = next((n for s, n in by_size.items() if s[:2] == size), None)
-                if name and (kind in ("C", "NEON") or a.peers or name not in peers):
+            for size in sizes_of[pair]:
+                name = by_size.get(size)
+                if name and (kind in KINDS or a.peers or name not in peers):
                     todo.append(name)
     # One thread per benchmark, each running its counted runs in a pool of
-    # a.jobs processes (a run is qemu plus its trace reader).
+    # a.jobs processes.
+    failed, done = {}, []
+
+    def count(name):
+        try:
+            return per_iteration(counter, name, counts, a.verify, runs)
+        except RuntimeError as e:
+            failed[name] = str(e)
+            return None
+        finally:
+            done.append(name)
+            if len(done) % 25 == 0 and len(todo) >= 50:
+                print("insncount: %d of %d benchmarks counted" % (len(done), len(todo)), file=sys.stderr)
     with concurrent.futures.ThreadPoolExecutor(max(1, a.jobs)) as runs, \
             concurrent.futures.ThreadPoolExecutor(max(1, len(todo))) as benches:
-        got = dict(zip(todo, benches.map(
-            lambda n: per_iteration(counter, n, counts, a.verify, runs), todo)))
+        got = dict(zip(todo, benches.map(count, todo)))
 
-    measured_peers = {n: v for n, v in got.items() if parse_name(n)[1] is None}
-    if measured_peers:
+    measured_peers = {n: v for n, v in got.items() if v is not None and parse_name(n)[1] is None}
+    listed = set(listing)
+    if measured_peers or not listed.issuperset(peers):
         peers.update(measured_peers)
-        write_peers(peers, now if (a.peers or not versions) else versions)
+        write_peers({n: v for n, v in peers.items() if n in listed}, now if (a.peers or not versions) else versions)
 
-    rows = []
-    for pair, kinds in pairs.items():
-        peer_names = [k for k in kinds if k not in ("C", "NEON", "Memcpy")]
-        for size in sizes:
-            pixels = size[0] * size[1]
-            value = {}
-            for kind in kinds:
-                name = next((n for s, n in kinds[kind].items() if s[:2] == size), None)
-                v = got.get(name, peers.get(name)) if name else None
-                value[kind] = None if v is None else float(v) / pixels
-            if all(v is None for v in value.values()):
-                continue
-            real = {k: value[k] for k in peer_names if value[k]}
-            best = min(real, key=real.get) if real else None
-            neon = value.get("NEON")
+    values = dict(peers)
+    values.update({n: v for n, v in got.items() if v is not None})
+    rows = make_rows(pairs, sizes_of, values)
+    print_rows(rows, a.build, a.tsv)
+    if failed:
+        sys.exit("insncount: could not count:\n  " + "\n  ".join(
+            "%s: %s" % (n, failed[n].splitlines()[0][:300]) for n in sorted(failed)))
+    if a.report:
+        write_page(rows, a.build, versions or now, families())
+        print("insncount: wrote %s and %s" % (PAGE.relative_to(ROOT), CHART.relative_to(ROOT)), file=sys.stderr)
+    if a.check:
+        if not PAGE.exists():
+            sys.exit("insncount: no %s to compare with (--report writes it)" % PAGE.relative_to(ROOT))
+        worse, new = grown(rows, read_page_counts(PAGE.read_text()))
+        for key in new:
+            print("insncount: %s is not on the page" % key, file=sys.stderr)
+        if worse:
+            print("NEON count grew by more than 1%% over %s:" % PAGE.relative_to(ROOT))
+            for key, old, cur, rel in worse:
+                print("  %-40s %14.0f -> %14.0f  +%.2f%%" % (key, old, cur, 100 * rel))
+            sys.exit(1)
+        print("no NEON count grew by more than 1%% over %s" % PAGE.relative_to(ROOT))
 
-            def ratio(other):
-                return neon / other if neon and other else None
-            rows.append(dict(pair=pair, size="%dx%d" % size, c=value.get("C"), neon=neon,
-                             memcpy=value.get("Memcpy"), peers=[(k, value[k]) for k in peer_names],
-                             best=best, vs_peer=ratio(real.get(best)), vs_c=ratio(value.get("C")),
-                             vs_memcpy=ratio(value.get("Memcpy"))))
-
-    if a.tsv:
-        print("pair\tsize\tC\tNEON\tMemcpy\tpeers\tbest_peer\tNEON/best_peer\tNEON/C\tNEON/Memcpy")
-        for r in rows:
-            print("\t".join([r["pair"], r["size"], fmt(r["c"], 6), fmt(r["neon"], 6), fmt(r["memcpy"], 6),
-                             " ".join("%s=%s" % (k, fmt(v, 6)) for k, v in r["peers"]),
-                             r["best"] or "-", fmt(r["vs_peer"]), fmt(r["vs_c"]), fmt(r["vs_memcpy"])]))
-        return
-    for r in rows:
-        r["peer_text"] = "  ".join("%s %s" % (k, fmt(v)) for k, v in r["peers"]) or "-"
-        r["ratio_text"] = fmt(r["vs_peer"]) + (" " + r["best"] if r["best"] else "")
-    wp = max(len("pair"), *(len(r["pair"]) for r in rows))
-    wq = max(len("peers"), *(len(r["peer_text"]) for r in rows))
-    wr = max(len("NEON/peer"), *(len(r["ratio_text"]) for r in rows))
-    print("aarch64 instructions per pixel, counted under qemu-aarch64 (%s)" % build_flags(a.build))
-    print("%-*s  %-9s  %6s  %6s  %6s  %-*s  %-*s  %6s  %6s" % (
-        wp, "pair", "size", "C", "NEON", "memcpy", wq, "peers", wr, "NEON/peer", "NEON/C", "/memcpy"))
-    for r in rows:
-        print("%-*s  %-9s  %6s  %6s  %6s  %-*s  %-*s  %6s  %6s" % (
-            wp, r["pair"], r["size"], fmt(r["c"]), fmt(r["neon"]), fmt(r["memcpy"]), wq, r["peer_text"],
-            wr, r["ratio_text"], fmt(r["vs_c"]), fmt(r["vs_memcpy"])))
 
 if __name__ == "__main__":
     main()

@@ -112,16 +112,69 @@ class Discover(unittest.TestCase):
     def test_peers_go_to_the_longest_pair_their_name_extends(self):
         names = ["BM_Add/C/640/480", "BM_Add/NEON/640/480", "BM_AddWeighted/C/640/480",
                  "BM_AddWeighted/NEON/320/240", "BM_AddWeightedOpenCV/640/480", "BM_AddMemcpy/640/480",
-                 "BM_AddLibyuvCopy/640/480/3", "BM_AddSomething/640/480", "BM_Lonely/7"]
-        pairs = insncount.discover(names)
+                 "BM_AddLibyuvCopy/640/480/3"]
+        pairs, stray = insncount.discover(names)
+        self.assertEqual(stray, [])
         self.assertEqual(sorted(pairs), ["Add", "AddWeighted"])
         self.assertEqual(sorted(pairs["Add"]), ["C", "LibyuvCopy", "Memcpy", "NEON"])
-        self.assertEqual(pairs["Add"]["LibyuvCopy"], {(640, 480, 3): "BM_AddLibyuvCopy/640/480/3"})
+        self.assertEqual(pairs["Add"]["LibyuvCopy"], {insncount.Size(["640", "480", "3"]): "BM_AddLibyuvCopy/640/480/3"})
         self.assertEqual(sorted(pairs["AddWeighted"]), ["C", "NEON", "OpenCV"])
-        self.assertEqual(pairs["AddWeighted"]["NEON"], {(320, 240): "BM_AddWeighted/NEON/320/240"})
+        self.assertEqual(pairs["AddWeighted"]["NEON"], {insncount.Size(["320", "240"]): "BM_AddWeighted/NEON/320/240"})
+
+    def test_what_fits_no_pair_is_named_not_dropped(self):
+        names = ["BM_Add/C/8/8", "BM_Add/NEON/8/8", "BM_AddSomething/8/8", "BM_Lonely/7", "BM_Half/C/8/8",
+                 "BM_ScaleOpenCV/8/8"]
+        _, stray = insncount.discover(names)
+        self.assertEqual(sorted(stray), ["BM_AddSomething/8/8", "BM_Half/C/8/8 (no NEON kind)", "BM_Lonely/7",
+                                         "BM_ScaleOpenCV/8/8"])
+
+    def test_each_pair_is_counted_in_its_own_unit(self):
+        for args, unit, units, text in (
+                (["640", "480"], "pixel", 640 * 480, "640x480"),
+                (["points:500"], "point", 500, "points 500"),
+                (["rows:8", "cols:16"], "call", 1, "rows 8 cols 16"),
+                ([], "call", 1, "-"),
+                (["640", "480", "3"], "call", 1, "640 480 3")):
+            size = insncount.Size(args)
+            self.assertEqual((size.unit, size.units, str(size)), (unit, units, text), args)
+
+    def test_the_default_size_else_every_size_the_pair_has(self):
+        image = {"C": {insncount.Size(["640", "480"]): "a", insncount.Size(["320", "240"]): "b"}}
+        matrix = {"C": {insncount.Size(["rows:8", "cols:8"]): "c", insncount.Size(["rows:200", "cols:16"]): "d"}}
+        wanted = [insncount.Size(["640", "480"])]
+        self.assertEqual(insncount.chosen_sizes(image, wanted), [insncount.Size(["640", "480"])])
+        self.assertEqual(insncount.chosen_sizes(matrix, wanted), list(matrix["C"]))
 
     def test_filter_escapes_what_extended_regexes_treat_specially(self):
         self.assertEqual(insncount.ere_escape("BM_A.b/C/1/2"), r"BM_A\.b/C/1/2")
+
+
+class Rows(unittest.TestCase):
+    PAIRS = {"Add": {"C": {insncount.Size(["10", "10"]): "c"}, "NEON": {insncount.Size(["10", "10"]): "n"},
+                     "Memcpy": {insncount.Size(["10", "10"]): "m"},
+                     "OpenCV": {insncount.Size(["10", "10"]): "o"}, "LibyuvX": {insncount.Size(["10", "10"]): "y"}}}
+
+    def rows(self, counts):
+        return insncount.make_rows(self.PAIRS, {"Add": [insncount.Size(["10", "10"])]}, counts)
+
+    def test_ratios_against_the_best_peer_and_c_per_unit(self):
+        r, = self.rows({"c": 400, "n": 100, "m": 50, "o": 200, "y": 125})
+        self.assertEqual((r["c"], r["neon"], r["memcpy"]), (4.0, 1.0, 0.5))
+        self.assertEqual((r["best"], r["vs_peer"], r["vs_c"]), ("LibyuvX", 0.8, 0.25))
+
+    def test_check_lists_growth_beyond_one_percent_and_rows_the_page_lacks(self):
+        rows = self.rows({"c": 400, "n": 1011, "m": 50, "o": 200, "y": 125})
+        page = "text\n%s\nAdd 10x10\t1000\n%s\n" % (insncount.COUNTS_BEGIN, insncount.COUNTS_END)
+        before = insncount.read_page_counts(page)
+        self.assertEqual(before, {"Add 10x10": 1000})
+        worse, new = insncount.grown(rows, before)
+        self.assertEqual([w[0] for w in worse], ["Add 10x10"])
+        self.assertEqual(insncount.grown(self.rows({"n": 1010}), before), ([], []))
+        self.assertEqual(insncount.grown(rows, {}), ([], ["Add 10x10"]))
+
+    def test_geometric_mean(self):
+        self.assertAlmostEqual(insncount.geomean([0.5, 2.0, 4.0, None]), 4 ** (1 / 3))  # (0.5 * 2 * 4) ** (1/3)
+        self.assertIsNone(insncount.geomean([]))
 
 
 if __name__ == "__main__":
