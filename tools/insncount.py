@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Instructions per pixel of the benchmark pairs on aarch64, counted under
-qemu-aarch64 (run through scripts/bench.sh --aarch64, which builds the program).
+"""Instructions per pixel (point, call) of the benchmark pairs on aarch64,
+counted under qemu-aarch64 (run through scripts/bench.sh --aarch64, which
+builds the program).
 
     tools/insncount.py [options] [REGEX]
+    tools/insncount.py --report | --check
 
 REGEX (Python syntax, searched in the pair name without "BM_"; default: all)
-selects the pairs. A pair is every benchmark registered as BM_<Pair>/C/<w>/<h>
-and BM_<Pair>/NEON/<w>/<h>; its peers are BM_<Pair><Peer>/<w>/<h> with <Peer>
-starting with Memcpy, OpenCV or Libyuv. Pairs and peers are discovered from
---benchmark_list_tests, so a new bench/<family>.cpp is counted without any
-change here. The first two arguments of a benchmark are its width and height.
+selects the pairs. A pair is every benchmark registered as BM_<Pair>/C/<args>
+and BM_<Pair>/NEON/<args>; its baseline and peers are BM_<Pair><Peer>/<args>
+with <Peer> starting with Memcpy, OpenCV or Libyuv. Pairs and peers are
+discovered from --benchmark_list_tests, so a new bench/<family>.cpp is counted
+without any change here; a benchmark that fits no pair stops the tool with
+its name, and one that fails to count is reported by name (exit status 1).
+Two unnamed arguments are an image's width and height (counted per pixel), a
+`points:N` argument N points (per point), other arguments or none one call
+(per call). A pair is counted at --sizes (default 640x480) where it has that
+size, else at every size it is registered at.
 
 Method. The program runs with NORLAK_BENCH_ITERATIONS=n (exactly n iterations,
 nothing printed) under qemu-aarch64 with a TCG plugin, tools/insncount_plugin.c,
@@ -41,10 +48,14 @@ The peers' counts do not depend on our code: they are kept in
 bench/peers-aarch64.tsv (instructions per iteration, with the versions they
 were measured with), measured when missing and re-measured with --peers.
 
-Output: one line per pair and size, instructions per pixel (of the
-benchmark's width x height) of the C kind, the NEON kind, memcpy of the same
-bytes and every peer, then NEON / best peer (memcpy is not a peer), NEON / C
-and NEON / memcpy.
+Output: one line per pair and size, instructions per unit of the C kind, the
+NEON kind, memcpy of the same bytes and every peer, then NEON / best peer
+(memcpy is not a peer), NEON / C and NEON / memcpy. --report counts every pair
+and writes docs/performance.md (per bench file a table, geometric means, the
+exact NEON counts in a comment) and docs/performance.svg (NEON / best peer of
+every pair, sorted, drawn with matplotlib); --check counts every pair (or
+those of REGEX) and lists the rows whose NEON count grew by more than 1 %
+over the page's (exit status 1 then).
 """
 import argparse
 import concurrent.futures
