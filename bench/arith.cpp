@@ -136,6 +136,19 @@ void BM_MagnitudeOpenCVFloat(benchmark::State& s)
     runOpenCV(s, CV_32F, [](Mats& m) { cv::magnitude(m.a, m.b, m.d); });
 }
 
+// The same input and output as the library's entry: cv::magnitude reads
+// floats, so a user converts the int16 planes there and the result back.
+void BM_MagnitudeOpenCV(benchmark::State& s)
+{
+    cv::Mat fa, fb, fm;
+    runOpenCV(s, CV_16S, [&](Mats& m) {
+        m.a.convertTo(fa, CV_32F);
+        m.b.convertTo(fb, CV_32F);
+        cv::magnitude(fa, fb, fm);
+        fm.convertTo(m.d, CV_16S);
+    });
+}
+
 #endif
 
 } // namespace
@@ -153,4 +166,5 @@ BENCHMARK(BM_AddWeightedOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_ElementMultiplyOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_AbsDiffOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_MagnitudeOpenCVFloat)->Apply(nrkbench::sizes);
+BENCHMARK(BM_MagnitudeOpenCV)->Apply(nrkbench::sizes);
 #endif

@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nrkbench {
@@ -103,6 +105,9 @@ inline void sizes(benchmark::internal::Benchmark* b)
     if (const int64_t n = fixedIterations()) b->Iterations(n);
 }
 
+// memcpy of one byte per pixel of the benchmark's image.
+inline void planeCopyPeer(benchmark::State& s) { copyPeer(s, static_cast<size_t>(width(s) * height(s))); }
+
 // One image size given by the caller, same iteration rule.
 inline void fixedSize(benchmark::internal::Benchmark* b)
 {
@@ -163,6 +168,31 @@ inline int main(int argc, char** argv)
 #define NRK_BENCH_MAIN() \
     int main(int argc, char** argv) { return nrkbench::main(argc, argv); } \
     static_assert(true)
+
+// Naming, which the instruction counter (tools/insncount.py) relies on: a
+// pair is BM_<Pair>/C/<args> and BM_<Pair>/NEON/<args>, its baseline and
+// peers BM_<Pair>Memcpy/<args>, BM_<Pair>OpenCV<...>/<args> and
+// BM_<Pair>Libyuv<...>/<args> with the same arguments. Two unnamed
+// arguments are an image's width and height (counted per pixel), a named
+// "points" argument a number of points (per point), anything else one call
+// (per call). A benchmark that fits no pair is an error there.
+
+// One benchmark function registered as BM_<pair><suffix> for each of
+// several pairs (a baseline or peer computing what each of them computes).
+namespace nrkbench {
+inline int shareBenchmark(void (*fn)(benchmark::State&), const char* suffix,
+                          void (*apply)(benchmark::internal::Benchmark*), std::initializer_list<const char*> pairs)
+{
+    for (const char* pair : pairs) benchmark::RegisterBenchmark((std::string("BM_") + pair + suffix).c_str(), fn)->Apply(apply);
+    return 0;
+}
+} // namespace nrkbench
+
+#define NRK_BENCH_CAT2(a, b) a##b
+#define NRK_BENCH_CAT(a, b) NRK_BENCH_CAT2(a, b)
+#define NRK_BENCH_SHARED(fn, suffix, apply, ...) \
+    [[maybe_unused]] static const int NRK_BENCH_CAT(nrkbenchShared, __LINE__) = \
+        nrkbench::shareBenchmark(fn, suffix, apply, {__VA_ARGS__})
 
 // A pair's C and NEON members under one name: BM_<name>/C and BM_<name>/NEON.
 #define NRK_BENCH_KINDS(fn) \

@@ -1,6 +1,5 @@
 // Bitwise AND of two 8-bit images, C and NEON, against OpenCV's bitwise_and
-// and memcpy of the same (destination) bytes, BM_PlaneMemcpy of
-// bench/transpose.cpp. Bytes per second count the destination.
+// and memcpy of the same (destination) bytes, nrkbench::planeCopyPeer. Bytes per second count the destination.
 #include "benchCommon.h"
 
 #if NORLAK_HAVE_OPENCV
@@ -44,6 +43,7 @@ void BM_BitwiseAndOpenCV(benchmark::State& s)
 } // namespace
 
 NRK_BENCH_KINDS(BM_BitwiseAnd);
+NRK_BENCH_SHARED(nrkbench::planeCopyPeer, "Memcpy", nrkbench::sizes, "BitwiseAnd");
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_BitwiseAndOpenCV)->Apply(nrkbench::sizes);
 #endif

@@ -109,11 +109,11 @@ void BM_PoseRefine(benchmark::State& s, Kind kind)
     }
     finish(s, 1000 * 20);
 }
-BENCHMARK_CAPTURE(BM_PoseRefine, C, kC)->Apply(fixedSize);
-BENCHMARK_CAPTURE(BM_PoseRefine, NEON, kNeon)->Apply(fixedSize);
+BENCHMARK_CAPTURE(BM_PoseRefine, C, kC)->Arg(1000)->ArgName("points")->Apply(fixedSize);
+BENCHMARK_CAPTURE(BM_PoseRefine, NEON, kNeon)->Arg(1000)->ArgName("points")->Apply(fixedSize);
 
 void BM_PoseRefineMemcpy(benchmark::State& s) { copyPeer(s, 1000 * 20); }
-BENCHMARK(BM_PoseRefineMemcpy)->Apply(fixedSize);
+BENCHMARK(BM_PoseRefineMemcpy)->Arg(1000)->ArgName("points")->Apply(fixedSize);
 
 #if NORLAK_HAVE_OPENCV
 void BM_ProjectPointsOpenCV(benchmark::State& s)
@@ -173,7 +173,7 @@ void BM_PoseRefineOpenCV(benchmark::State& s)
     }
     finish(s, 1000 * 20);
 }
-BENCHMARK(BM_PoseRefineOpenCV)->Apply(fixedSize);
+BENCHMARK(BM_PoseRefineOpenCV)->Arg(1000)->ArgName("points")->Apply(fixedSize);
 #endif
 
 } // namespace

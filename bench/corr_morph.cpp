@@ -158,9 +158,10 @@ NRK_BENCH_KINDS(BM_Dilate3x3);
 NRK_BENCH_KINDS(BM_Erode3x3);
 NRK_BENCH_KINDS(BM_Dilate9x9);
 NRK_BENCH_KINDS(BM_Erode9x9);
-BENCHMARK(BM_CorrMorphU8Memcpy)->Apply(nrkbench::sizes);
-BENCHMARK(BM_CorrMorphS16Memcpy)->Apply(nrkbench::sizes);
-BENCHMARK(BM_CorrMorphF32Memcpy)->Apply(nrkbench::sizes);
+NRK_BENCH_SHARED(BM_CorrMorphU8Memcpy, "Memcpy", nrkbench::sizes, "Corr3x3s8", "Dilate3x3", "Erode3x3", "Dilate9x9",
+                 "Erode9x9");
+NRK_BENCH_SHARED(BM_CorrMorphS16Memcpy, "Memcpy", nrkbench::sizes, "CorrSep9x9s16");
+NRK_BENCH_SHARED(BM_CorrMorphF32Memcpy, "Memcpy", nrkbench::sizes, "CorrNxNf32N5");
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_Corr3x3s8OpenCVFilter2D)->Apply(nrkbench::sizes);
 BENCHMARK(BM_CorrNxNf32N5OpenCVFilter2D)->Apply(nrkbench::sizes);

@@ -175,12 +175,12 @@ void BM_HomographyRobustFitOpenCV(benchmark::State& s) { findHomographyPeer(s, t
 } // namespace
 
 #define NRK_BENCH_PAIRS(fn, n) \
-    BENCHMARK_CAPTURE(fn, C, nrkbench::kC)->Args({n, 1})->Apply(pairSizes); \
-    BENCHMARK_CAPTURE(fn, NEON, nrkbench::kNeon)->Args({n, 1})->Apply(pairSizes); \
-    BENCHMARK(fn##Memcpy)->Args({n, 1})->Apply(pairSizes); \
+    BENCHMARK_CAPTURE(fn, C, nrkbench::kC)->Arg(n)->ArgName("points")->Apply(pairSizes); \
+    BENCHMARK_CAPTURE(fn, NEON, nrkbench::kNeon)->Arg(n)->ArgName("points")->Apply(pairSizes); \
+    BENCHMARK(fn##Memcpy)->Arg(n)->ArgName("points")->Apply(pairSizes); \
     NRK_BENCH_PAIRS_OPENCV(fn, n)
 #if NORLAK_HAVE_OPENCV
-#define NRK_BENCH_PAIRS_OPENCV(fn, n) BENCHMARK(fn##OpenCV)->Args({n, 1})->Apply(pairSizes)
+#define NRK_BENCH_PAIRS_OPENCV(fn, n) BENCHMARK(fn##OpenCV)->Arg(n)->ArgName("points")->Apply(pairSizes)
 #else
 #define NRK_BENCH_PAIRS_OPENCV(fn, n) static_assert(true)
 #endif

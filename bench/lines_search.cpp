@@ -66,11 +66,11 @@ void BM_KDTreeQuery(benchmark::State& s, Kind kind)
     select(kC);
     finish(s, int64_t{kQueries} * 36);
 }
-BENCHMARK_CAPTURE(BM_KDTreeQuery, C, kC)->Apply(fixedSize);
-BENCHMARK_CAPTURE(BM_KDTreeQuery, NEON, kNeon)->Apply(fixedSize);
+BENCHMARK_CAPTURE(BM_KDTreeQuery, C, kC)->Arg(kQueries)->ArgName("points")->Apply(fixedSize);
+BENCHMARK_CAPTURE(BM_KDTreeQuery, NEON, kNeon)->Arg(kQueries)->ArgName("points")->Apply(fixedSize);
 
 void BM_KDTreeQueryMemcpy(benchmark::State& s) { copyPeer(s, size_t{kQueries} * 36); }
-BENCHMARK(BM_KDTreeQueryMemcpy)->Apply(fixedSize);
+BENCHMARK(BM_KDTreeQueryMemcpy)->Arg(kQueries)->ArgName("points")->Apply(fixedSize);
 
 #if NORLAK_HAVE_OPENCV
 cv::Mat scaled(const Descriptors& d, int n)
@@ -94,7 +94,7 @@ void BM_KDTreeQueryOpenCVFlann(benchmark::State& s)
     }
     finish(s, int64_t{kQueries} * 36);
 }
-BENCHMARK(BM_KDTreeQueryOpenCVFlann)->Apply(fixedSize);
+BENCHMARK(BM_KDTreeQueryOpenCVFlann)->Arg(kQueries)->ArgName("points")->Apply(fixedSize);
 #endif
 
 // Sparse edges: every 64th row and column, and a diagonal.

@@ -109,13 +109,19 @@ NRK_BENCH_KINDS(BM_ScaleAreaHalf);
 NRK_BENCH_KINDS(BM_ScaleDownBy2);
 NRK_BENCH_KINDS(BM_ScaleDownBLTwoThirds);
 NRK_BENCH_KINDS(BM_ScaleDownNNTwoThirds);
+NRK_BENCH_SHARED(nrkbench::planeCopyPeer, "Memcpy", nrkbench::sizes, "ScaleBilinearTwoThirds", "ScaleAreaHalf",
+                 "ScaleDownBy2", "ScaleDownBLTwoThirds", "ScaleDownNNTwoThirds");
+// Each peer computes what the general resize and the fixed-point scaler of
+// the same filter compute.
 #if NORLAK_HAVE_OPENCV
-BENCHMARK(BM_ScaleTwoThirdsOpenCVLinear)->Apply(nrkbench::sizes);
-BENCHMARK(BM_ScaleTwoThirdsOpenCVNearest)->Apply(nrkbench::sizes);
-BENCHMARK(BM_ScaleHalfOpenCVArea)->Apply(nrkbench::sizes);
+NRK_BENCH_SHARED(BM_ScaleTwoThirdsOpenCVLinear, "OpenCVLinear", nrkbench::sizes, "ScaleBilinearTwoThirds",
+                 "ScaleDownBLTwoThirds");
+NRK_BENCH_SHARED(BM_ScaleTwoThirdsOpenCVNearest, "OpenCVNearest", nrkbench::sizes, "ScaleDownNNTwoThirds");
+NRK_BENCH_SHARED(BM_ScaleHalfOpenCVArea, "OpenCVArea", nrkbench::sizes, "ScaleAreaHalf", "ScaleDownBy2");
 #endif
 #if NORLAK_HAVE_LIBYUV
-BENCHMARK(BM_ScaleTwoThirdsLibyuvBilinear)->Apply(nrkbench::sizes);
-BENCHMARK(BM_ScaleTwoThirdsLibyuvNone)->Apply(nrkbench::sizes);
-BENCHMARK(BM_ScaleHalfLibyuvBox)->Apply(nrkbench::sizes);
+NRK_BENCH_SHARED(BM_ScaleTwoThirdsLibyuvBilinear, "LibyuvBilinear", nrkbench::sizes, "ScaleBilinearTwoThirds",
+                 "ScaleDownBLTwoThirds");
+NRK_BENCH_SHARED(BM_ScaleTwoThirdsLibyuvNone, "LibyuvNone", nrkbench::sizes, "ScaleDownNNTwoThirds");
+NRK_BENCH_SHARED(BM_ScaleHalfLibyuvBox, "LibyuvBox", nrkbench::sizes, "ScaleAreaHalf", "ScaleDownBy2");
 #endif

@@ -122,7 +122,7 @@ void BM_Median3x3OpenCV(benchmark::State& s)
 
 } // namespace
 
-BENCHMARK(BM_SmoothMemcpy)->Apply(nrkbench::sizes);
+NRK_BENCH_SHARED(BM_SmoothMemcpy, "Memcpy", nrkbench::sizes, "Gaussian3x3", "Gaussian5x5", "Box3x3", "Box11x11", "Median3x3");
 NRK_BENCH_KINDS(BM_Gaussian3x3);
 NRK_BENCH_KINDS(BM_Gaussian5x5);
 NRK_BENCH_KINDS(BM_Box3x3);

@@ -113,6 +113,24 @@ void BM_Sobel3x3BothOpenCVSpatialGradient(benchmark::State& s)
     }
     finish(s, 4 * int64_t{w} * h);
 }
+
+// The interleaved 3x3 Sobel pairs as a user gets them: both planes in one
+// pass, then merged into (dx, dy) pairs.
+void BM_SobelInterleavedOpenCVSpatialGradient(benchmark::State& s)
+{
+    cv::setNumThreads(1);
+    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
+    const Buffer noiseBytes = noise(size_t(w) * h);
+    const cv::Mat src(h, w, CV_8UC1, noiseBytes.get());
+    cv::Mat planes[2] = {cv::Mat(h, w, CV_16SC1), cv::Mat(h, w, CV_16SC1)};
+    cv::Mat pairs(h, w, CV_16SC2);
+    for (auto _ : s) {
+        cv::spatialGradient(src, planes[0], planes[1], 3, cv::BORDER_REPLICATE);
+        cv::merge(planes, 2, pairs);
+        benchmark::ClobberMemory();
+    }
+    finish(s, 4 * int64_t{w} * h);
+}
 #endif
 
 } // namespace
@@ -125,13 +143,16 @@ NRK_BENCH_KINDS(BM_Sobel5x5Dy);
 NRK_BENCH_KINDS(BM_Sobel5x5Both);
 NRK_BENCH_KINDS(BM_GradientInterleaved);
 NRK_BENCH_KINDS(BM_SobelInterleaved);
-BENCHMARK(BM_SobelOnePlaneMemcpy)->Apply(nrkbench::sizes);
-BENCHMARK(BM_SobelBothMemcpy)->Apply(nrkbench::sizes);
+NRK_BENCH_SHARED(BM_SobelOnePlaneMemcpy, "Memcpy", nrkbench::sizes, "Sobel3x3Dx", "Sobel3x3Dy", "Sobel5x5Dx", "Sobel5x5Dy");
+// The interleaved gradients write two int16 values a pixel, as both planes do.
+NRK_BENCH_SHARED(BM_SobelBothMemcpy, "Memcpy", nrkbench::sizes, "Sobel3x3Both", "Sobel5x5Both", "GradientInterleaved",
+                 "SobelInterleaved");
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_Sobel3x3DxOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Sobel3x3DyOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Sobel3x3BothOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Sobel3x3BothOpenCVSpatialGradient)->Apply(nrkbench::sizes);
+BENCHMARK(BM_SobelInterleavedOpenCVSpatialGradient)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Sobel5x5DxOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Sobel5x5DyOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Sobel5x5BothOpenCV)->Apply(nrkbench::sizes);

@@ -51,6 +51,7 @@ void perCall(benchmark::State& s) { s.SetItemsProcessed(static_cast<int64_t>(s.i
 
 void matrixSizes(benchmark::internal::Benchmark* b)
 {
+    b->ArgNames({"rows", "cols"});
     b->Unit(benchmark::kNanosecond);
     if (const int64_t n = fixedIterations()) b->Iterations(n);
 }

@@ -74,7 +74,7 @@ void runOpenCV(benchmark::State& s, const CvFilter& filter)
 
 void hd(benchmark::internal::Benchmark* b)
 {
-    b->Args({1280, 720});
+    b->Args({1280, 720})->Args({640, 480});
     fixedSize(b);
 }
 

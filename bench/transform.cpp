@@ -85,6 +85,7 @@ void memcpyOf(benchmark::State& s, size_t bytesPerPixel)
     copyPeer(s, bytes);
 }
 void BM_FftMemcpy(benchmark::State& s) { memcpyOf(s, 1); }
+
 void BM_Dwt53Memcpy(benchmark::State& s) { memcpyOf(s, 2); }
 
 #if NORLAK_HAVE_OPENCV
@@ -152,7 +153,8 @@ BENCHMARK_CAPTURE(BM_Fft, NEON, nrkbench::kNeon)->Apply(fftSizes);
 BENCHMARK_CAPTURE(BM_Ifft, C, nrkbench::kC)->Apply(fftSizes);
 BENCHMARK_CAPTURE(BM_Ifft, NEON, nrkbench::kNeon)->Apply(fftSizes);
 BENCHMARK(BM_Dwt53Memcpy)->Apply(nrkbench::sizes);
-BENCHMARK(BM_FftMemcpy)->Apply(fftSizes);
+NRK_BENCH_SHARED(BM_FftMemcpy, "Memcpy", fftSizes, "Fft", "Ifft");
+NRK_BENCH_SHARED(nrkbench::planeCopyPeer, "Memcpy", nrkbench::sizes, "Dct", "Idct", "DwtHaar");
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_DctOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_IdctOpenCV)->Apply(nrkbench::sizes);

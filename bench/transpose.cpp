@@ -109,7 +109,7 @@ NRK_BENCH_KINDS(BM_Transpose);
 NRK_BENCH_KINDS(BM_FlipHoriz);
 NRK_BENCH_KINDS(BM_FlipVert);
 NRK_BENCH_KINDS(BM_Rotate90);
-BENCHMARK(BM_PlaneMemcpy)->Apply(nrkbench::sizes);
+NRK_BENCH_SHARED(BM_PlaneMemcpy, "Memcpy", nrkbench::sizes, "Transpose", "FlipHoriz", "FlipVert", "Rotate90");
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_TransposeOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_FlipHorizOpenCV)->Apply(nrkbench::sizes);

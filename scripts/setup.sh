@@ -46,7 +46,9 @@ PKGS+=(
   libc6:arm64 libstdc++6:arm64
 )
 if [ "$BENCH" = 1 ]; then
-  PKGS+=(libyuv-dev)
+  # libyuv-dev: the native peer; python3-matplotlib draws the chart of
+  # scripts/bench.sh --aarch64 --report.
+  PKGS+=(libyuv-dev python3-matplotlib)
   # The aarch64 benchmark program: arm64 Google Benchmark (Multi-Arch "same",
   # co-installs with the amd64 one) and the peers' arm64 runtime libraries,
   # the same OpenCV modules as the native build links. Their headers are the
