@@ -1024,6 +1024,42 @@ TEST_F(HOG, SingleCellHandComputedOnBothSlotsAndPaths)
         EXPECT_EQ(extractHog(slot, dark, {2, 4, 2, 9, NORLAK_HOG_NORM_REGULAR}, 36).second, std::vector<uint16_t>(36, 0));
 }
 
+// An 8x8 cell of strength 1: columns 0-3 at 25 degrees (shares 24 to bin
+// 1 and 8 to bin 0), columns 4-7 at 400 (taken as 179: all 32 to bin 8).
+// Bins >> 4: 16, 48, 64; energy 6656; factor int(127 / sqrt(6656) * 65536)
+// = 102018; values (102018 * bin) >> 16 = 24, 74, 99.
+TEST_F(HOG, EightPixelRowsOfAFastPathCellHandComputed)
+{
+    Gradients g{8, 8, std::vector<uint16_t>(64, 1), std::vector<uint16_t>(64)};
+    for (size_t i = 0; i < 64; ++i) g.orientation[i] = i % 8 < 4 ? 25 : 400;
+    for (int slot : {0, 1}) {
+        const auto [st, out] = extractHog(slot, g, {8, 8, 8, 9, NORLAK_HOG_NORM_REGULAR}, 9);
+        EXPECT_EQ(st, NORLAK_SUCCESS);
+        EXPECT_EQ(out, (std::vector<uint16_t>{24, 74, 0, 0, 0, 0, 0, 0, 99})) << slot;
+    }
+}
+
+// The fast path over full-range strengths and orientations, on cells of
+// whole and partial eight-pixel rows, bin counts whose bins fit four bits
+// or not: the slots agree exactly.
+TEST_F(HOG, FastPathCellRowsAndBinCountsAcrossSlots)
+{
+    Gradients g{53, 41, std::vector<uint16_t>(53 * 41), std::vector<uint16_t>(53 * 41)};
+    Lcg rng(11);
+    for (auto& s : g.strength) s = uint16_t(rng.below(65536));
+    for (auto& o : g.orientation) o = uint16_t(rng.below(2) ? rng.below(180) : rng.below(65536));
+    for (const HogCall& c : {HogCall{8, 16, 8, 9, NORLAK_HOG_NORM_REGULAR}, HogCall{9, 18, 9, 5, NORLAK_HOG_NORM_REGULAR},
+                             HogCall{12, 24, 12, 16, NORLAK_HOG_NORM_RENORMALIZATION},
+                             HogCall{16, 32, 16, 3, NORLAK_HOG_NORM_REGULAR}, HogCall{8, 8, 8, 17, NORLAK_HOG_NORM_REGULAR}}) {
+        const uint32_t len = hogLength(g, c);
+        const auto [sc, oc] = extractHog(0, g, c, len);
+        const auto [sv, ov] = extractHog(1, g, c, len);
+        EXPECT_EQ(sc, NORLAK_SUCCESS);
+        EXPECT_EQ(sv, NORLAK_SUCCESS);
+        EXPECT_EQ(oc, ov) << "cell " << c.cell << " bins " << c.bins;
+    }
+}
+
 TEST_F(HOG, RegularPathsAcrossSlots)
 {
     const Gradients g = randomGradients(37, 29, 7, 240);

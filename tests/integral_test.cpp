@@ -235,6 +235,29 @@ TEST(IntegralDefinition, BorderedImageOnEverySmallSize)
     });
 }
 
+// Several blocks of 16 columns with and without a tail, one to five rows of
+// a group and several groups; white images give the largest running sums
+// within a block (I[y][x] = 255 x y).
+TEST(IntegralDefinition, BorderedImageAcrossBlocksAndRowGroups)
+{
+    forEachBinding([](Binding b) {
+        for (uint32_t h : {1u, 2u, 3u, 5u, 9u, 11u})
+            for (uint32_t w : {31u, 32u, 33u, 47u, 64u, 70u})
+                for (bool white : {false, true}) {
+                    const Plane src = white ? filled(w, h, 255, kMisaligned)
+                                            : Plane(w, h, kMisaligned, 7 * h + w, Plane::kSource);
+                    Plane dst(4 * (w + 1), h + 1, u32Layout(w), 3);
+                    nrkIntegrateImageu8_v2(src.data(), w, h, src.stride(), u32(dst), dst.stride());
+                    const U32 got = payload32(dst);
+                    ASSERT_EQ(got, definition(src, 0, 0, w, h, false)) << nameOf(b) << " " << w << "x" << h;
+                    if (white) {
+                        ASSERT_EQ(got.back(), 255u * w * h) << nameOf(b) << " " << w << "x" << h;
+                    }
+                    ASSERT_EQ(dst.guardReport(), "") << w << "x" << h;
+                }
+    });
+}
+
 TEST(IntegralDefinition, PatchesAtEveryCornerOfTheImage)
 {
     const Plane src(40, 21, kPadded, 9, Plane::kSource);

@@ -70,6 +70,23 @@ TEST(FillConvexPoly, HandWalkedCases)
     }
 }
 
+// A right triangle whose rows are spans of every length from 1 to 70,
+// starting at several byte offsets: row y is filled over x0 .. x0 + y.
+TEST(FillConvexPoly, SpansOfEveryLengthFromEveryStart)
+{
+    constexpr uint32_t kSide = 70, kWidth = 100;
+    forEachBinding([&](Binding b) {
+        for (uint32_t x0 : {0u, 3u, 13u, 30u}) {
+            const auto got = fillGray({x0, 0, x0 + kSide - 1, kSide - 1, x0, kSide - 1}, kWidth, kSide);
+            for (uint32_t y = 0; y < kSide; ++y) {
+                std::string want(kWidth, '.');
+                want.replace(x0, y + 1, y + 1, '#');
+                ASSERT_EQ(got[y], want) << nameOf(b) << " x0 " << x0 << " row " << y;
+            }
+        }
+    });
+}
+
 // Random convex polygons: points on an ellipse at increasing angles,
 // some reaching out of the image.
 std::vector<Poly> convexPolygons(uint32_t w, uint32_t h, uint32_t seed)

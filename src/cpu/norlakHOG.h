@@ -201,7 +201,16 @@ inline uint64_t cellEnergyC(uint32_t* hist, uint32_t from, uint32_t n, uint64_t 
     return e;
 }
 
-template <class Energy, class Scale>
+// The portable cell votes of the fast path: Vote(g, t) once per call, then
+// vote(x0, y0, hist) per cell.
+struct CellVotes {
+    const Regular& g;
+    Tables t;
+    CellVotes(const Regular& geometry, const Tables& tables) : g(geometry), t(tables) {}
+    void operator()(size_t x0, size_t y0, uint32_t* hist) const { voteCell(g, t, x0, y0, hist); }
+};
+
+template <class Vote = CellVotes, class Energy, class Scale>
 nrkStatus fastPath(Regular g, void* handle, Energy energy, Scale scale)
 {
     if (!handle) return NORLAK_ENORES;
@@ -217,10 +226,11 @@ nrkStatus fastPath(Regular g, void* handle, Energy energy, Scale scale)
     uint64_t* cellEnergy = block;
     auto* hist = reinterpret_cast<uint32_t*>(block + cells);
     std::fill(hist, hist + cells * g.binSize, 0u);
+    const Vote vote(g, t);
     for (uint32_t cy = 0; cy < nCy; ++cy)
         for (uint32_t cx = 0; cx < nCx; ++cx) {
             uint32_t* h = hist + (size_t{cy} * nCx + cx) * g.binSize;
-            voteCell(g, t, size_t{cx} * g.cellSize, size_t{cy} * g.cellSize, h);
+            vote(size_t{cx} * g.cellSize, size_t{cy} * g.cellSize, h);
             cellEnergy[size_t{cy} * nCx + cx] = energy(h, g.binSize);
         }
     const uint32_t step = g.blockStep / g.cellSize;

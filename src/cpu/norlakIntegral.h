@@ -41,14 +41,12 @@ NRK_INTERNAL_API void nrkIntegratePatch18x18u8V(const uint8_t* src, uint32_t wid
 NRK_INTERNAL_API uint32_t integralRectSum(const uint32_t* integral, uint32_t stride, uint32_t x1, uint32_t x2,
                                           uint32_t y1, uint32_t y2);
 
-// NEON four-row kernels of the bordered integrals: srcWidth / 8 blocks of
-// eight columns of four source rows. dst (dst1, dst2) points at column 1 of
-// the first of the four output rows, rows dstStride 32-bit elements apart;
-// lineBuff holds the running column sums of the blocks' columns and is
-// updated before the four rows are stored (it may be one of them).
-void nrkIntegrateImage4Rowsu8V(const uint8_t* src, uint32_t srcWidth, size_t srcStride, uint32_t* dst,
-                               size_t dstStride, uint32_t* lineBuff);
-// The integral and the squared integral together; nothing for a width below 8.
+// NEON four-row kernel of the bordered integral and squared integral:
+// srcWidth / 8 blocks of eight columns of four source rows (nothing for a
+// width below 8). dst1, dst2 point at column 1 of the first of the four
+// output rows, rows dst1Stride (dst2Stride) 32-bit elements apart;
+// lineBuff1, lineBuff2 hold the running column sums of the blocks' columns
+// and are updated before the four rows are stored (they may be among them).
 void nrkIntegratePatch4Rowsu8V(const uint8_t* src, uint32_t srcWidth, size_t srcStride, uint32_t* dst1,
                                uint32_t* dst2, size_t dst1Stride, size_t dst2Stride, uint32_t* lineBuff1,
                                uint32_t* lineBuff2);

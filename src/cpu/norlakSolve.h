@@ -62,10 +62,13 @@ int32_t cholesky(float* A, const float* b, float* diag, uint32_t N, float* x)
         Ops::scale(rk + k + 1, static_cast<uint32_t>(n - k - 1), r);
         for (size_t j = k + 1; j < n; ++j) Ops::subtractScaled(A + j * n + j, rk + j, static_cast<uint32_t>(n - j), rk[j]);
     }
-    for (size_t j = 0; j < n; ++j) {
-        float f = b[j];
-        for (size_t i = 0; i < j; ++i) f = f - A[i * n + j] * x[i];
-        x[j] = diag[j] * f;
+    // Forward substitution a row of R at a time: x[j] starts at b[j] and
+    // loses A[i][j] x[i] for i = 0, 1, ... j-1 in that order, as a running
+    // sum down column j would, then takes its factor.
+    for (size_t j = 0; j < n; ++j) x[j] = b[j];
+    for (size_t i = 0; i < n; ++i) {
+        x[i] = diag[i] * x[i];
+        Ops::subtractScaled(x + i + 1, A + i * n + i + 1, static_cast<uint32_t>(n - i - 1), x[i]);
     }
     for (size_t k = n; k-- > 0;) x[k] = diag[k] * Ops::backSubtract(x[k], A + k * n + k + 1, x + k + 1, static_cast<uint32_t>(n - 1 - k));
     return 1;

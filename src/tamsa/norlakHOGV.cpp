@@ -9,7 +9,9 @@
 //   the features of four cells at a time, one per lane, so that each lane
 //   keeps the C order of every sum except the contrast-insensitive planes,
 //   added as (N2 + N4) + (N1 + N3): those can differ by one from C.
-// The votes themselves are scattered pixel by pixel as in C.
+// - Fast-path votes: the bin lookups and products eight pixels at a time,
+//   the additions into the bins pixel by pixel (see CellVotesV).
+// The other votes are scattered pixel by pixel as in C.
 #include "cpu/norlakHOG.h"
 #include "common/norlakHelper.h"
 #include "tamsa/norlakV.h"
@@ -60,6 +62,76 @@ void fastScaleV(const uint32_t* h, uint32_t n, int32_t f, nrkHOGNormMethod m, ui
     }
     fastScaleC(h, b, n, f, m, out);
 }
+
+// Fast-path votes eight pixels a step: the bin tables are looked up in
+// registers (three 64-entry table lookups cover the 180 degrees), the two
+// products of a pixel formed in vectors (the second share is 32 minus the
+// first), and only the additions into the cell's bins stay scalar. Integer
+// sums: the same bins as the portable order. Tables whose bins do not fit
+// four bits or whose shares do not add up to 32 take the portable votes.
+class CellVotesV {
+  public:
+    CellVotesV(const Regular& g, const Tables& t) : g_(g), t_(t)
+    {
+        vector_ = true;
+        for (uint32_t a = 0; a < 192; ++a) {
+            const uint32_t d = a < kDegrees ? a : kDegrees - 1;
+            share_[a] = t.weight0[d];
+            bins_[a] = static_cast<uint8_t>(t.index0[d] | (t.index1[d] << 4));
+            vector_ = vector_ && t.index0[d] < 16 && t.index1[d] < 16 && t.weight0[d] + t.weight1[d] == 32;
+        }
+    }
+
+    void operator()(size_t x0, size_t y0, uint32_t* hist) const
+    {
+        const size_t n = g_.cellSize, whole = vector_ ? n / 8 * 8 : 0;
+        if (whole == 0) return voteCell(g_, t_, x0, y0, hist);
+        uint8x16x4_t share[3], bins[3];
+        for (size_t q = 0; q < 3; ++q) {
+            share[q] = vld1q_u8_x4(share_ + 64 * q);
+            bins[q] = vld1q_u8_x4(bins_ + 64 * q);
+        }
+        const uint16x8_t last = vdupq_n_u16(kDegrees - 1);
+        const uint8x8_t k64 = vdup_n_u8(64);
+        for (size_t y = y0; y < y0 + n; ++y) {
+            const uint16_t* o = g_.orientation + y * g_.orientationStep + x0;
+            const uint16_t* st = g_.strength + y * g_.strengthStep + x0;
+            for (size_t x = 0; x < whole; x += 8) {
+                const uint8x8_t a = vmovn_u16(vminq_u16(vld1q_u16(o + x), last));
+                const uint8x8_t a1 = vsub_u8(a, k64), a2 = vsub_u8(a1, k64);
+                const uint8x8_t w0 = vqtbx4_u8(vqtbx4_u8(vqtbl4_u8(share[0], a), share[1], a1), share[2], a2);
+                const uint8x8_t ij = vqtbx4_u8(vqtbx4_u8(vqtbl4_u8(bins[0], a), bins[1], a1), bins[2], a2);
+                const uint16x8_t s = vld1q_u16(st + x), w = vmovl_u8(w0);
+                const uint32x4_t p0lo = vmull_u16(vget_low_u16(s), vget_low_u16(w)), p0hi = vmull_high_u16(s, w);
+                uint32_t p0[8], p1[8];
+                uint8_t b[8];
+                vst1q_u32(p0, p0lo);
+                vst1q_u32(p0 + 4, p0hi);
+                vst1q_u32(p1, vsubq_u32(vshll_n_u16(vget_low_u16(s), 5), p0lo));
+                vst1q_u32(p1 + 4, vsubq_u32(vshll_n_u16(vget_high_u16(s), 5), p0hi));
+                vst1_u8(b, ij);
+                for (size_t k = 0; k < 8; ++k) {
+                    hist[b[k] & 15] += p0[k];
+                    hist[b[k] >> 4] += p1[k];
+                }
+            }
+            for (size_t x = x0 + whole; x < x0 + n; ++x) {
+                const uint16_t a = g_.orient(x, y);
+                const uint32_t s = g_.strengthAt(x, y);
+                hist[t_.index0[a]] += t_.weight0[a] * s;
+                hist[t_.index1[a]] += t_.weight1[a] * s;
+            }
+        }
+    }
+
+  private:
+    const Regular& g_;
+    Tables t_;
+    bool vector_;
+    // Share of the first bin and the two bins (low and high four bits) per
+    // degree, padded to three whole 64-entry tables.
+    uint8_t share_[192], bins_[192];
+};
 
 inline uint16x4_t featureValues(float32x4_t v)
 {
@@ -162,7 +234,7 @@ nrkStatus nrkExtractHOGu16_reg_fpV(const uint16_t* strength, uint32_t width, uin
                                    uint32_t blockSize, uint32_t blockStep, uint32_t binSize,
                                    nrkHOGNormMethod normMethod, uint16_t* hogVector, uint32_t flen, void* handle)
 {
-    return fastPath(regularOf(strength, width, height, strengthStride, orientation, orientationStride, cellSize,
+    return fastPath<CellVotesV>(regularOf(strength, width, height, strengthStride, orientation, orientationStride, cellSize,
                                blockSize, blockStep, binSize, normMethod, hogVector, flen),
                     handle, cellEnergyV, fastScaleV);
 }

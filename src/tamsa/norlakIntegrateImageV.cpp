@@ -124,12 +124,6 @@ void borderedV(const uint8_t* src, size_t srcStride, size_t width, size_t height
 
 } // namespace
 
-void nrkIntegrateImage4Rowsu8V(const uint8_t* src, uint32_t srcWidth, size_t srcStride, uint32_t* dst,
-                               size_t dstStride, uint32_t* lineBuff)
-{
-    fourRows<Pixels>(src, srcStride, Outputs<1>{{dst}, {dstStride}}, &lineBuff, srcWidth / 8);
-}
-
 void nrkIntegratePatch4Rowsu8V(const uint8_t* src, uint32_t srcWidth, size_t srcStride, uint32_t* dst1,
                                uint32_t* dst2, size_t dst1Stride, size_t dst2Stride, uint32_t* lineBuff1,
                                uint32_t* lineBuff2)
@@ -139,14 +133,82 @@ void nrkIntegratePatch4Rowsu8V(const uint8_t* src, uint32_t srcWidth, size_t src
                                srcWidth / 8);
 }
 
+// ---- The bordered image integral, 16 columns a step ---------------------------
+//
+// I[y][x+1+j] = I[y-1][x+1+j] + R + P[j]: the row above, the row's sum left
+// of the block (R, a uint32 carry per row) and the block's running row sum
+// P (at most 16 * 255, so 16-bit lanes). P takes four doubling steps, the
+// first while widening the bytes; a group of rows keeps the row above in
+// registers, so each row costs one source load and four stores.
+
+namespace {
+
+// Running sum across 16 bytes, as two vectors of eight uint16 lanes.
+inline void prefix16u8(uint8x16_t p, uint16x8_t& lo, uint16x8_t& hi)
+{
+    const uint8x16_t prev = vextq_u8(vdupq_n_u8(0), p, 15);
+    lo = vaddl_u8(vget_low_u8(p), vget_low_u8(prev));
+    hi = vaddl_u8(vget_high_u8(p), vget_high_u8(prev));
+    const uint16x8_t z = vdupq_n_u16(0);
+    hi = vaddq_u16(hi, vextq_u16(lo, hi, 6));
+    lo = vaddq_u16(lo, vextq_u16(z, lo, 6));
+    hi = vaddq_u16(hi, vextq_u16(lo, hi, 4));
+    lo = vaddq_u16(lo, vextq_u16(z, lo, 4));
+    hi = vaddq_u16(hi, lo);
+}
+
+// Rows 1..Rows of dst (row 0 is the finished row above; rows are stride
+// elements apart, dst at column 1) from Rows source rows, `blocks` blocks of
+// 16 columns.
+template <size_t Rows>
+void integralRows(const uint8_t* src, size_t srcStride, uint32_t* dst, size_t stride, size_t blocks)
+{
+    uint32x4_t carry[Rows];
+    for (auto& c : carry) c = vdupq_n_u32(0);
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t x = 16 * b;
+        const uint32_t* above = dst + x;
+        uint32x4_t v0 = vld1q_u32(above), v1 = vld1q_u32(above + 4), v2 = vld1q_u32(above + 8),
+                   v3 = vld1q_u32(above + 12);
+        for (size_t k = 0; k < Rows; ++k) {
+            uint16x8_t lo, hi;
+            prefix16u8(vld1q_u8(src + k * srcStride + x), lo, hi);
+            v0 = vaddw_u16(vaddq_u32(v0, carry[k]), vget_low_u16(lo));
+            v1 = vaddw_high_u16(vaddq_u32(v1, carry[k]), lo);
+            v2 = vaddw_u16(vaddq_u32(v2, carry[k]), vget_low_u16(hi));
+            v3 = vaddw_high_u16(vaddq_u32(v3, carry[k]), hi);
+            carry[k] = vaddw_u16(carry[k], vdup_laneq_u16(hi, 7));
+            uint32_t* out = dst + (k + 1) * stride + x;
+            vst1q_u32(out, v0);
+            vst1q_u32(out + 4, v1);
+            vst1q_u32(out + 8, v2);
+            vst1q_u32(out + 12, v3);
+        }
+    }
+}
+
+} // namespace
+
 void nrkIntegrateImageu8_v2V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                              uint32_t* dst, uint32_t dstStride)
 {
-    const size_t stride = dstStride / 4u;
-    bordered<Pixels>(src, srcStride, srcWidth, srcHeight, Outputs<1>{{dst}, {stride}}, srcWidth / 8,
-                     [&](const uint8_t* rows, const Outputs<1>& four, uint32_t* const* lineBuff) {
-                         nrkIntegrateImage4Rowsu8V(rows, srcWidth, srcStride, four.base[0], stride, lineBuff[0]);
-                     });
+    const size_t stride = dstStride / 4u, width = srcWidth, blocks = width / 16;
+    const Outputs<1> out{{dst}, {stride}};
+    std::fill(dst, dst + width + 1, 0u);
+    for (size_t y = 0; y < srcHeight;) {
+        const size_t rows = std::min<size_t>(4, srcHeight - y);
+        const uint8_t* first = src + y * srcStride;
+        for (size_t k = 1; k <= rows; ++k) out.row(0, y + k)[0] = 0;
+        uint32_t* above = out.row(0, y) + 1;
+        switch (rows) {
+        case 4: integralRows<4>(first, srcStride, above, stride, blocks); break;
+        case 3: integralRows<3>(first, srcStride, above, stride, blocks); break;
+        case 2: integralRows<2>(first, srcStride, above, stride, blocks); break;
+        default: integralRows<1>(first, srcStride, above, stride, blocks); break;
+        }
+        for (size_t k = 0; k < rows; ++k) rowFrom<Pixels>(first + k * srcStride, out, y + k + 1, 16 * blocks, width);
+        y += rows;
+    }
 }
 
 namespace {

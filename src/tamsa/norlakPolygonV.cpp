@@ -1,11 +1,14 @@
-// The convex fill with NEON span stores: one-byte colours 16 and then 8
-// pixels a store, three-byte colours 16 and then 8 pixels a structured
-// store, the rest of a span and other pixel sizes by the portable writer.
+// The convex fill with NEON span stores: one-byte colours 64 and then 16
+// pixels a step, the last store ending at the span's end; three-byte
+// colours 16 and then 8 pixels a structured store, the rest of a span and
+// other pixel sizes by the portable writer.
 // The outline and the edges are the shared integer geometry, so the bytes
 // equal the portable member's.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakPolygon.h"
 #include "tamsa/norlakV.h"
+
+#include <cstring>
 
 using nrk::polygon::Image;
 using nrk::polygon::Point;
@@ -34,13 +37,32 @@ struct WriterV {
         uint8_t* p = im.at(x1, y);
         size_t i = 0;
         if (im.nChannel == 1) {
+            // The last store of a span ends at its last byte and may overlap
+            // the one before: it rewrites only bytes of the span, with the
+            // same value.
             const uint8x16_t c = vdupq_n_u8(im.color[0]);
-            for (; i + 16 <= n; i += 16) vst1q_u8(p + i, c);
-            if (i + 8 <= n) {
-                vst1_u8(p + i, vget_low_u8(c));
-                i += 8;
+            if (n >= 16) {
+                for (; i + 64 <= n; i += 64) {
+                    vst1q_u8(p + i, c);
+                    vst1q_u8(p + i + 16, c);
+                    vst1q_u8(p + i + 32, c);
+                    vst1q_u8(p + i + 48, c);
+                }
+                for (; i + 16 <= n; i += 16) vst1q_u8(p + i, c);
+                if (i < n) vst1q_u8(p + n - 16, c);
+            } else if (n >= 8) {
+                vst1_u8(p, vget_low_u8(c));
+                vst1_u8(p + n - 8, vget_low_u8(c));
+            } else if (n >= 4) {
+                const uint32_t four = 0x01010101u * im.color[0];
+                std::memcpy(p, &four, 4);
+                std::memcpy(p + n - 4, &four, 4);
+            } else {
+                for (; i < n; ++i) p[i] = im.color[0];
             }
-        } else if (im.nChannel == 3) {
+            return;
+        }
+        if (im.nChannel == 3) {
             const uint8x16x3_t c{{vdupq_n_u8(im.color[0]), vdupq_n_u8(im.color[1]), vdupq_n_u8(im.color[2])}};
             for (; i + 16 <= n; i += 16) vst3q_u8(p + 3 * i, c);
             if (i + 8 <= n) {

@@ -16,6 +16,7 @@
 #include "cpu/norlakWavelet.h"
 #include "tamsa/norlakV.h"
 
+#include <cstring>
 #include <utility>
 
 using namespace nrk::wavelet;
@@ -66,13 +67,21 @@ inline Wide roundShift(Wide v)
 // The scalar formulas of norlakWavelet.h on eight lanes.
 inline Wide haarLowV(int16x8_t a, int16x8_t b) { return roundShift<15>(times(sum(a, b), kInvSqrt2)); }
 inline Wide haarHighV(int16x8_t a, int16x8_t b) { return roundShift<15>(times(difference(a, b), kInvSqrt2)); }
-inline Wide lowPass53V(int16x8_t m2, int16x8_t m1, int16x8_t c, int16x8_t p1, int16x8_t p2)
+// The 5/3 filters before their rounding shift (14 low-pass, 15 high-pass).
+inline Wide lowPass53Sum(int16x8_t m2, int16x8_t m1, int16x8_t c, int16x8_t p1, int16x8_t p2)
 {
-    return roundShift<14>(minusTimes(plusTimes(times(sum(m1, p1), kLp1), c, kLp0), sum(m2, p2), kLp2));
+    return minusTimes(plusTimes(times(sum(m1, p1), kLp1), c, kLp0), sum(m2, p2), kLp2);
 }
-inline Wide highPass53V(int16x8_t m1, int16x8_t c, int16x8_t p1)
+inline Wide highPass53Sum(int16x8_t m1, int16x8_t c, int16x8_t p1)
 {
-    return roundShift<15>(minusTimes(times(c, static_cast<int16_t>(kInvSqrt2)), sum(m1, p1), kHp1));
+    return minusTimes(times(c, static_cast<int16_t>(kInvSqrt2)), sum(m1, p1), kHp1);
+}
+
+// (v + 2^(S-1)) >> S keeping the low 16 bits, as one rounding narrow.
+template <int S>
+inline int16x8_t roundShift16(Wide v)
+{
+    return vcombine_s16(vrshrn_n_s32(v.lo, S), vrshrn_n_s32(v.hi, S));
 }
 
 // Narrowing as the scalar stores: int16 keeps the low bits, uint8 clamps
@@ -106,10 +115,26 @@ inline void storeStrided(uint8_t* p, size_t inc, uint8x8_t v)
     forLanes<8>([&](auto i) { vst1_lane_u8(p + i * inc, v, i); });
 }
 
-// Lane k of line j to element k * inc + j.
+// Lane k of line j to element k * inc + j. Two lines: the pairs as 32-bit
+// lanes, one store each (a two-register lane store would need its pair
+// rebuilt in adjacent registers for every lane); p + k * inc need not be
+// 4-byte aligned.
+template <int I>
+inline void storePair(int16_t* p, int32x4_t v)
+{
+#if defined(__aarch64__)
+    vst1q_lane_s32(reinterpret_cast<int32_t*>(p), v, I);
+#else
+    const int32_t pair = vgetq_lane_s32(v, I);
+    std::memcpy(p, &pair, sizeof pair);
+#endif
+}
 inline void storeLines(int16_t* p, size_t inc, int16x8x2_t v)
 {
-    forLanes<8>([&](auto i) { vst2q_lane_s16(p + i * inc, v, i); });
+    const int32x4_t lo = vreinterpretq_s32_s16(vzip1q_s16(v.val[0], v.val[1]));
+    const int32x4_t hi = vreinterpretq_s32_s16(vzip2q_s16(v.val[0], v.val[1]));
+    forLanes<4>([&](auto i) { storePair<i>(p + i * inc, lo); });
+    forLanes<4>([&](auto i) { storePair<i>(p + (i + 4) * inc, hi); });
 }
 inline void storeLines(int16_t* p, size_t inc, int16x8x4_t v)
 {
@@ -178,11 +203,11 @@ void guarded53V(int16_t* out, int16_t* buffer, uint32_t n, size_t inc)
             const int16_t* x = buffer + j * lineStep + 2 + 2 * k;
             const int16x8x2_t m = vld2q_s16(x - 2), c = vld2q_s16(x), p = vld2q_s16(x + 2);
             if constexpr (kInverse) {
-                a[j] = narrow<int16_t>(highPass53V(m.val[1], c.val[0], c.val[1]));
-                b[j] = narrow<int16_t>(lowPass53V(m.val[1], c.val[0], c.val[1], p.val[0], p.val[1]));
+                a[j] = roundShift16<15>(highPass53Sum(m.val[1], c.val[0], c.val[1]));
+                b[j] = roundShift16<14>(lowPass53Sum(m.val[1], c.val[0], c.val[1], p.val[0], p.val[1]));
             } else {
-                a[j] = narrow<int16_t>(lowPass53V(m.val[0], m.val[1], c.val[0], c.val[1], p.val[0]));
-                b[j] = narrow<int16_t>(highPass53V(c.val[0], c.val[1], p.val[0]));
+                a[j] = roundShift16<14>(lowPass53Sum(m.val[0], m.val[1], c.val[0], c.val[1], p.val[0]));
+                b[j] = roundShift16<15>(highPass53Sum(c.val[0], c.val[1], p.val[0]));
             }
         }
         int16_t* first = out + k * inc;

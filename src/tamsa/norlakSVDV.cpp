@@ -46,25 +46,37 @@ struct NeonElementWise {
         }
         ElementWise::rotate(a + i, b + i, n - i, c, s);
     }
+    // Rows of four or more: whole vectors from the start, and a last vector
+    // ending at the row's end. That one is formed from the values as they
+    // were before any store and stored last, so where it overlaps the
+    // vector before it writes the same values. Shorter rows run one element
+    // at a time.
     static void scale(float* a, uint32_t n, float f)
     {
+        if (n < 4) return ElementWise::scale(a, n, f);
+        const uint32_t t = n - 4;
+        const float32x4_t last = vmulq_n_f32(vld1q_f32(a + t), f);
         uint32_t i = 0;
-        for (; i + 8 <= n; i += 8) {
+        for (; i + 4 < t; i += 8) {
             vst1q_f32(a + i, vmulq_n_f32(vld1q_f32(a + i), f));
             vst1q_f32(a + i + 4, vmulq_n_f32(vld1q_f32(a + i + 4), f));
         }
-        for (; i + 4 <= n; i += 4) vst1q_f32(a + i, vmulq_n_f32(vld1q_f32(a + i), f));
-        ElementWise::scale(a + i, n - i, f);
+        if (i < t) vst1q_f32(a + i, vmulq_n_f32(vld1q_f32(a + i), f));
+        vst1q_f32(a + t, last);
     }
+    // a and b do not overlap.
     static void subtractScaled(float* a, const float* b, uint32_t n, float d)
     {
+        if (n < 4) return ElementWise::subtractScaled(a, b, n, d);
+        const uint32_t t = n - 4;
+        const float32x4_t last = vsubq_f32(vld1q_f32(a + t), vmulq_n_f32(vld1q_f32(b + t), d));
         uint32_t i = 0;
-        for (; i + 8 <= n; i += 8) {
+        for (; i + 4 < t; i += 8) {
             vst1q_f32(a + i, vsubq_f32(vld1q_f32(a + i), vmulq_n_f32(vld1q_f32(b + i), d)));
             vst1q_f32(a + i + 4, vsubq_f32(vld1q_f32(a + i + 4), vmulq_n_f32(vld1q_f32(b + i + 4), d)));
         }
-        for (; i + 4 <= n; i += 4) vst1q_f32(a + i, vsubq_f32(vld1q_f32(a + i), vmulq_n_f32(vld1q_f32(b + i), d)));
-        ElementWise::subtractScaled(a + i, b + i, n - i, d);
+        if (i < t) vst1q_f32(a + i, vsubq_f32(vld1q_f32(a + i), vmulq_n_f32(vld1q_f32(b + i), d)));
+        vst1q_f32(a + t, last);
     }
 };
 
