@@ -3,6 +3,7 @@
 // No run reads or writes past its row or column stripe.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakMorph.h"
+#include "tamsa/norlakSteps3V.h"
 #include "tamsa/norlakV.h"
 
 #include <algorithm>
@@ -40,22 +41,8 @@ struct NeonLanes {
             auto emit = [&](size_t x, V cur, V next) {
                 store(d + x, fold(f(f(cur, vextq_u8(cur, next, 1)), vextq_u8(cur, next, 2))));
             };
-            size_t x = x0;
-            V cur = column(x - 1);
-            // The next block, columns x+15 .. x+30, must end by column x1.
-            for (; x + 30 <= x1; x += 16) {
-                const V next = column(x + 15);
-                emit(x, cur, next);
-                cur = next;
-            }
-            // The rest in steps whose two columns after their block come
-            // from the block ending at the step's column p+16, the last
-            // step ending at x1.
-            for (; x < x1; x += 16) {
-                const size_t p = std::min(x, x1 - 16);
-                const V after = column(p + 1);
-                emit(p, column(p - 1), vextq_u8(after, after, 14));
-            }
+            ::nrk::neon::stepsOf16(
+                x0, x1, column, [](V v) { return vextq_u8(v, v, 14); }, emit);
         };
         if (rowBv == Op::neutral) {
             steps([](V v) { return v; });

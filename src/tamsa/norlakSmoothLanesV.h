@@ -9,6 +9,7 @@
 #pragma once
 
 #include "cpu/norlakSmoothRows.h"
+#include "tamsa/norlakSteps3V.h"
 #include "tamsa/norlakV.h"
 
 #include <algorithm>
@@ -608,24 +609,12 @@ struct NeonLanes {
             const uint8x16_t l[3] = {cur.lo, vextq_u8(cur.lo, next.lo, 1), vextq_u8(cur.lo, next.lo, 2)};
             vst1q_u8(out + x, medianOfColumns(h, m, l));
         };
-        size_t x = x0;
-        S cur = block(x - 1);
-        // The next block, columns x+15 .. x+30, must end by column x1.
-        for (; x + 30 <= x1; x += 16) {
-            const S next = block(x + 15);
-            emit(x, cur, next);
-            cur = next;
-        }
-        // The rest in steps whose two columns after their block come from
-        // the block ending at the step's column p+16, the last step ending
-        // at x1.
-        for (; x < x1; x += 16) {
-            const size_t p = std::min(x, x1 - 16);
-            const S after = block(p + 1);
-            emit(p, block(p - 1),
-                 S{vextq_u8(after.hi, after.hi, 14), vextq_u8(after.mid, after.mid, 14),
-                   vextq_u8(after.lo, after.lo, 14)});
-        }
+        ::nrk::neon::stepsOf16(
+            x0, x1, block,
+            [](const S& v) {
+                return S{vextq_u8(v.hi, v.hi, 14), vextq_u8(v.mid, v.mid, 14), vextq_u8(v.lo, v.lo, 14)};
+            },
+            emit);
         return x1;
     }
 
