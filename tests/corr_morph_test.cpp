@@ -807,6 +807,32 @@ TEST(Morphology, NxNWindowsOfBothMethodsMatchTheDefinitionUnderBothSlots)
                 }
 }
 
+// Rows at the edges of the NEON row kernels: 16 wide (one step of 16),
+// 18 (one of 16 outputs between the edge columns), 19, 31, 32 and 48
+// (steps that end exactly at the row end or not); windows from 5 to 31
+// wide, odd and even N; heights below and above the window.
+TEST(Morphology, RowsAtTheEdgesOfTheSixteenPixelStepsMatchTheDefinition)
+{
+    for (uint32_t w : {16u, 18u, 19u, 31u, 32u, 48u})
+        for (uint32_t h : {3u, 20u})
+            for (uint32_t N : {2u, 4u, 9u, 16u, 17u, 31u})
+                for (bool dilate : {true, false})
+                    for (int slot : slots()) {
+                        const Plane src(w, h, w % 2 ? kMisaligned : kPadded, w * N + h + dilate, Plane::kSource);
+                        const MorphN f = dilate ? nrkFuncTable.nrkFilterDilateNxNu8_[slot]
+                                                : nrkFuncTable.nrkFilterErodeNxNu8_[slot];
+                        Plane out(w, h, kPadded, 8);
+                        const Plane before(w, h, kPadded, 8);
+                        ASSERT_EQ(f(src.data(), w, h, src.stride(), N, out.data(), out.stride()), NORLAK_SUCCESS);
+                        expectImage<uint8_t>(
+                            std::string(dilate ? "dilate " : "erode ") + std::to_string(w) + "x" + std::to_string(h) +
+                                " N=" + std::to_string(N) + " " + slotName(slot),
+                            out, before, w, h,
+                            [&](uint32_t x, uint32_t y) { return morphModel(src, w, h, N / 2, x, y, dilate, -1); },
+                            everywhere);
+                    }
+}
+
 // Stated values: a bright dot grows into a clipped square, a uniform image
 // erodes to itself, constant borders of 0 and 255, a 2x2 image, and a
 // refused scratch request with nothing written.

@@ -169,6 +169,23 @@ TEST(SmoothCompare, EightBitMembersGiveTheSameBytesUnderBothBindings)
     }
 }
 
+// Rows at the edges of the NEON whole-row kernels: no whole step of 16
+// outputs (16, 17 wide), exactly one (18, 20), one and a last partial one
+// (19, 21, 34), two whole ones (33, 35, 36), and a few rows more.
+TEST(SmoothCompare, RowsAtTheEdgesOfTheSixteenOutputStepsGiveTheSameBytes)
+{
+    const std::vector<U8Case> cases = u8Members();
+    for (uint32_t w : {16u, 17u, 18u, 19u, 20u, 21u, 33u, 34u, 35u, 36u})
+        for (uint32_t h : {2u, 7u}) {
+            const Geometry g{w, h, w % 2 ? kMisaligned : kPadded};
+            const Plane src(w, h, g.layout, w * 17 + h, Plane::kSource);
+            for (const U8Case& c : cases)
+                expectSameUnderBothBindings(c.name + " " + g.name(), {{w, h, g.layout}}, [&](std::vector<Plane>& out) {
+                    c.f(src.data(), w, h, src.stride(), out[0].data(), out[0].stride());
+                });
+        }
+}
+
 namespace {
 
 // Layouts of 16- and 32-bit planes: whole elements of padding, rows at

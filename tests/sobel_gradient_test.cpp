@@ -431,6 +431,39 @@ TEST(SobelU8S16, UnsupportedBordersWriteNothingAndOnePlaneMayBeMissing)
         });
 }
 
+// One plane alone on rows of one partial step (18, 19 wide), whole steps
+// and a last partial one (34, 50), and whole steps only (66): the plane
+// asked for equals the model, guards intact.
+TEST(SobelU8S16, OnePlaneAloneMatchesTheModelOnRowsOfWholeAndPartialSteps)
+{
+    const SobelSize& s = sobelSizes()[0];
+    for (uint32_t w : {18u, 19u, 34u, 50u, 66u})
+        for (uint32_t h : {3u, 6u}) {
+            const Plane src(w, h, kMisaligned, w * 3 + h, Plane::kSource);
+            for (nrkBorderType border : {NORLAK_BORDER_REPLICATE, NORLAK_BORDER_UNDEFINED})
+                forEachBinding([&](Binding b) {
+                    const std::string context = std::to_string(w) + "x" + std::to_string(h) + " border " +
+                                                std::to_string(border) + " " + nameOf(b);
+                    const Written region = border == NORLAK_BORDER_UNDEFINED ? Written::kInterior : Written::kAll;
+                    for (bool wantDx : {true, false}) {
+                        Plane out(2 * w, h, kPadded16, 21);
+                        const Plane before(2 * w, h, kPadded16, 21);
+                        int16_t* plane = reinterpret_cast<int16_t*>(out.data());
+                        ASSERT_EQ(s.entry(src.data(), w, h, src.stride(), wantDx ? plane : nullptr,
+                                          wantDx ? nullptr : plane, out.stride(), border, 0),
+                                  NORLAK_SUCCESS)
+                            << context;
+                        if (wantDx)
+                            expectConvolution(context + " dx alone", out, before, src, w, h, s.derivative,
+                                              s.smoothing, border, 0, region);
+                        else
+                            expectConvolution(context + " dy alone", out, before, src, w, h, s.smoothing,
+                                              s.derivative, border, 0, region);
+                    }
+                });
+        }
+}
+
 // When the second plane cannot be computed, the first stays written and
 // the failure is reported.
 TEST(SobelU8S16, ScratchFailureOfTheDerivativesIsReported)

@@ -25,6 +25,10 @@
 //   rows at a time turned into columns by the family's transposes (so that
 //   one lane holds one row), the vertical pass runs in place on the
 //   destination in column stripes.
+// A lane set may replace some of these with its own (the NEON set:
+// run3x3 for the interior of a 3x3 row, windowNxN for windows of 5 to 31
+// on rows of at least 16 pixels); maximum and minimum being exact, every
+// method gives the same bits.
 #pragma once
 
 #include <norlak/norlak.h>
@@ -138,7 +142,10 @@ inline void row3x3(const uint8_t* a, const uint8_t* b, const uint8_t* c, uint8_t
     };
     edge(0);
     if (w == 1) return;
-    sweep<Wide>(1, w - 1, [&](auto lanes, size_t x, size_t x1) {
+    size_t x0 = 1;
+    if constexpr (requires { Wide::template run3x3<Op>(a, b, c, d, x0, x0, rowBv); })
+        x0 = Wide::template run3x3<Op>(a, b, c, d, x0, w - 1, rowBv);
+    sweep<Wide>(x0, w - 1, [&](auto lanes, size_t x, size_t x1) {
         using L = decltype(lanes);
         const typename L::V bv = L::dup(rowBv);
         auto column = [&](size_t i) {
@@ -245,6 +252,10 @@ inline nrkStatus filterNxN(const uint8_t* src, uint32_t width, uint32_t height, 
     if (k == 1) {
         filter3x3<Wide, Op>(src, width, height, srcStride, dst, dstStride, Op::neutral);
         return NORLAK_SUCCESS;
+    }
+    if constexpr (requires(nrkStatus r) { Wide::template windowNxN<Op>(src, w, h, ss, k, dst, ds, r); }) {
+        nrkStatus result;
+        if (Wide::template windowNxN<Op>(src, w, h, ss, k, dst, ds, result)) return result;
     }
     auto scratch = [](uint64_t bytes) -> uint8_t* {
         return bytes > UINT32_MAX ? nullptr

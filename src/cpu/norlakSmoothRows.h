@@ -18,6 +18,12 @@
 // Box kernels (all weights 1) slide their column sums from one row to the
 // next: the window of row y+1 holds the mapped rows of row y minus the one
 // at y-R and plus the one at y+R+1, whatever the rule.
+//
+// A lane set may also compute the interior of a whole row at once
+// (FusesRows: the NEON set for the 8-bit kernels of radius 1 and 2, box
+// kernels included, which then go row by row too); the walk hands it every
+// row whose window rows are image rows, and forms the border columns of
+// such a row from the column sums of its first and last 2R columns.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -247,6 +253,14 @@ inline void horizontalFrom(const typename F::A* cs, size_t i0, size_t n, typenam
 
 // ---- The plane walk ------------------------------------------------------------
 
+// Lane sets that compute the interior columns of a whole output row of a
+// filter at once (rows at column 0, outputs x0 .. x1-1 with x0 >= R,
+// x1 + R <= row length and x1 - x0 >= 16), without storing column sums.
+template <class Lanes, class F, class Fin>
+concept FusesRows = requires(const typename F::P* const* rows, typename F::P* out) {
+    Lanes::template fusedRow<F, Fin>(rows, size_t{}, size_t{}, out);
+};
+
 // Output columns per chunk: the column sums of one chunk and its 2R halo
 // columns live on the stack.
 inline constexpr size_t kChunk = 1024;
@@ -354,7 +368,40 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
         Lanes::template vertical<F>(rows, span, cs);
     };
 
-    if constexpr (K::box) {
+    // A row whose window rows all lie in the image (mapped rows count) and
+    // that is not renormalised row by row, through the fused row kernel:
+    // the border columns from the column sums of the first and last 2R
+    // columns, the interior at once. False leaves the row to the chunks.
+    auto wholeRow = [&](size_t y) -> bool {
+        if constexpr (FusesRows<Lanes, F, Fin>) {
+            const bool borderRow = y < R || y + R >= h;
+            if ((borderRow && drop) || w < 2 * R + 16) return false;
+            const P* rows[N];
+            const P* tail[N];
+            for (size_t j = 0; j < N; ++j) {
+                const int64_t v = mapTap(static_cast<int64_t>(y + j) - static_cast<int64_t>(R), h, border.outside);
+                if (v < 0) return false;
+                rows[j] = src + static_cast<size_t>(v) * srcStride;
+                tail[j] = rows[j] + (w - 2 * R);
+            }
+            if (ring) {
+                // Every mapped tap of a border column lies in the first or
+                // the last 2R columns (w >= 2R + 16 keeps mirrors unclamped).
+                A left[2 * R], right[2 * R];
+                verticalFrom<F>(rows, 0, 2 * R, left);
+                verticalFrom<F>(tail, 0, 2 * R, right);
+                outputs(y, 0, R, 0, left);
+                outputs(y, w - R, w, w - 2 * R, right);
+            }
+            Lanes::template fusedRow<F, Fin>(rows, R, w - R, dst + y * dstStride);
+            return true;
+        } else {
+            (void)y;
+            return false;
+        }
+    };
+
+    if constexpr (K::box && !FusesRows<Lanes, F, Fin>) {
         // Down each chunk, sliding its column sums from row to row.
         for (size_t cx0 = xBegin, cx1, u0, span; cx0 < xEnd; cx0 = cx1) {
             chunkOf(cx0, cx1, u0, span);
@@ -369,12 +416,14 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
         }
     } else {
         // Row by row: the rows of one window stay in cache for the next.
-        for (size_t y = yBegin; y < yEnd; ++y)
+        for (size_t y = yBegin; y < yEnd; ++y) {
+            if (wholeRow(y)) continue;
             for (size_t cx0 = xBegin, cx1, u0, span; cx0 < xEnd; cx0 = cx1) {
                 chunkOf(cx0, cx1, u0, span);
                 columnSums(y, u0, span);
                 outputs(y, cx0, cx1, u0, cs);
             }
+        }
     }
 }
 
@@ -442,6 +491,8 @@ inline void medianRow(const uint8_t* above, const uint8_t* row, const uint8_t* b
                       uint8_t* out)
 {
     constexpr size_t kSpan = 512;
+    if constexpr (requires { Lanes::medianRun(above, row, below, x0, x1, out); })
+        x0 = Lanes::medianRun(above, row, below, x0, x1, out);
     uint8_t hi[kSpan + 2], mid[kSpan + 2], lo[kSpan + 2];
     for (size_t c0 = x0, c1; c0 < x1; c0 = c1) {
         c1 = std::min(x1, c0 + kSpan);

@@ -4,7 +4,9 @@
 // (16-byte loads, each half widened to 16-bit lanes), then one 8-column
 // step of 8-byte loads, then the scalar columns of rowFrom; a step of n
 // columns from centre x reads columns x-1 .. x+n, so it runs only while
-// x + n is inside the row.
+// x + n is inside the row. The 3x3 Sobel into int16 planes or pairs has
+// its own step (sobel16): only the planes asked for are computed, and a row
+// of at least 16 outputs ends with a step ending exactly at its last one.
 // Every value is an exact small integer in 16-bit lanes; the stores shift,
 // narrow, convert or interleave it as the scalar sinks do.
 #include "tamsa/norlakEdgeV.h"
@@ -12,6 +14,8 @@
 #include "cpu/norlakConvSep.h"
 #include "cpu/norlakGradientRows.h"
 #include "tamsa/norlakV.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -122,8 +126,121 @@ inline void put8(Strength& s, size_t x, int16x8_t gx, int16x8_t gy)
     vst1_u8(s.d + x, vqmovn_u16(sum));
 }
 
+// ---- Sobel into int16, 16 centre columns a step ------------------------------
+// With P = BR - TL and Q = TR - BL, Gx = P + Q + 2 (R - L) and
+// Gy = P - Q + 2 (B - T): both planes from four widening differences. A
+// plane asked for alone takes its own three differences. Every value is
+// within [-1020, 1020], exact in 16-bit lanes. The rows are a (above), b
+// and d (below) at columns x-1 (0), x (1) and x+1 (2).
+enum class SobelPlanes { Dx, Dy, Both };
+
+struct SobelHalves {
+    int16x8_t lo, hi;
+};
+
+inline SobelHalves widenedDiff(uint8x16_t p, uint8x16_t q)
+{
+    return {vreinterpretq_s16_u16(vsubl_u8(vget_low_u8(p), vget_low_u8(q))),
+            vreinterpretq_s16_u16(vsubl_high_u8(p, q))};
+}
+
+// s + 2 t + u, and s + t with s - t, on both halves.
+inline SobelHalves weighted121(SobelHalves s, SobelHalves t, SobelHalves u)
+{
+    return {vmlaq_n_s16(vaddq_s16(s.lo, u.lo), t.lo, 2), vmlaq_n_s16(vaddq_s16(s.hi, u.hi), t.hi, 2)};
+}
+inline SobelHalves plus(SobelHalves s, SobelHalves t) { return {vaddq_s16(s.lo, t.lo), vaddq_s16(s.hi, t.hi)}; }
+inline SobelHalves minus(SobelHalves s, SobelHalves t) { return {vsubq_s16(s.lo, t.lo), vsubq_s16(s.hi, t.hi)}; }
+inline SobelHalves twiceAdd(SobelHalves s, SobelHalves t)
+{
+    return {vmlaq_n_s16(s.lo, t.lo, 2), vmlaq_n_s16(s.hi, t.hi, 2)};
+}
+
+template <SobelPlanes Planes, class Put>
+inline void sobel16(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, Put put)
+{
+    const uint8x16_t a0 = vld1q_u8(a + x - 1), a2 = vld1q_u8(a + x + 1);
+    const uint8x16_t d0 = vld1q_u8(d + x - 1), d2 = vld1q_u8(d + x + 1);
+    if constexpr (Planes == SobelPlanes::Dx) {
+        const SobelHalves mid = widenedDiff(vld1q_u8(b + x + 1), vld1q_u8(b + x - 1));
+        put(weighted121(widenedDiff(a2, a0), mid, widenedDiff(d2, d0)), SobelHalves{});
+    } else if constexpr (Planes == SobelPlanes::Dy) {
+        const SobelHalves mid = widenedDiff(vld1q_u8(d + x), vld1q_u8(a + x));
+        put(SobelHalves{}, weighted121(widenedDiff(d0, a0), mid, widenedDiff(d2, a2)));
+    } else {
+        const SobelHalves p = widenedDiff(d2, a0), q = widenedDiff(a2, d0);
+        const SobelHalves rl = widenedDiff(vld1q_u8(b + x + 1), vld1q_u8(b + x - 1));
+        const SobelHalves bt = widenedDiff(vld1q_u8(d + x), vld1q_u8(a + x));
+        put(twiceAdd(plus(p, q), rl), twiceAdd(minus(p, q), bt));
+    }
+}
+
+// Centre columns 1 .. width-2 of a row of at least 18 columns: whole steps,
+// then one last step ending at column width-2 (it rewrites a few outputs
+// with the same values).
+template <SobelPlanes Planes, class Put>
+inline void sobelRow(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Put put)
+{
+    size_t x = 1;
+    for (; x + 16 + 1 <= width; x += 16) sobel16<Planes>(a, b, d, x, [&](SobelHalves gx, SobelHalves gy) { put(x, gx, gy); });
+    if (x + 1 < width) {
+        x = width - 1 - 16;
+        sobel16<Planes>(a, b, d, x, [&](SobelHalves gx, SobelHalves gy) { put(x, gx, gy); });
+    }
+}
+
 struct NeonRows {
     static constexpr nrk::convsep::EngineFn engine = nrkFilterConvSepMxNs16V;
+
+    // Sobel into int16 planes or pairs: each plane asked for computed alone.
+    template <class Op, int Shift>
+    static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Planar<int16_t, Shift>& sink)
+    {
+        if constexpr (std::is_same_v<Op, Sobel>) {
+            if (width >= 18) {
+                int16_t* dx = sink.dx;
+                int16_t* dy = sink.dy;
+                auto store = [](int16_t* p, SobelHalves g) {
+                    vst1q_s16(p, shifted<Shift>(g.lo));
+                    vst1q_s16(p + 8, shifted<Shift>(g.hi));
+                };
+                if (dx && dy)
+                    sobelRow<SobelPlanes::Both>(a, b, d, width, [&](size_t x, SobelHalves gx, SobelHalves gy) {
+                        store(dx + x, gx);
+                        store(dy + x, gy);
+                    });
+                else if (dx)
+                    sobelRow<SobelPlanes::Dx>(a, b, d, width,
+                                              [&](size_t x, SobelHalves gx, SobelHalves) { store(dx + x, gx); });
+                else
+                    sobelRow<SobelPlanes::Dy>(a, b, d, width,
+                                              [&](size_t x, SobelHalves, SobelHalves gy) { store(dy + x, gy); });
+                return;
+            }
+        }
+        generalRow<Op>(a, b, d, width, sink);
+    }
+    template <class Op, int Shift>
+    static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width,
+                    Interleaved<int16_t, Shift>& sink)
+    {
+        if constexpr (std::is_same_v<Op, Sobel>) {
+            if (width >= 18) {
+                int16_t* g = sink.g;
+                sobelRow<SobelPlanes::Both>(a, b, d, width, [&](size_t x, SobelHalves gx, SobelHalves gy) {
+                    vst2q_s16(g + 2 * (x - 1), (int16x8x2_t{{shifted<Shift>(gx.lo), shifted<Shift>(gy.lo)}}));
+                    vst2q_s16(g + 2 * (x + 7), (int16x8x2_t{{shifted<Shift>(gx.hi), shifted<Shift>(gy.hi)}}));
+                });
+                return;
+            }
+        }
+        generalRow<Op>(a, b, d, width, sink);
+    }
+    template <class Op, class Sink>
+    static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Sink& sink)
+    {
+        generalRow<Op>(a, b, d, width, sink);
+    }
 
     // 16 centre columns from x: one 16-byte load per row and offset, the
     // halves as two 8-column windows.
@@ -150,7 +267,7 @@ struct NeonRows {
     }
 
     template <class Op, class Sink>
-    static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Sink& sink)
+    static void generalRow(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Sink& sink)
     {
         size_t x = 1;
         for (; x + 16 + 1 <= width; x += 16) sixteen<Op>(a, b, d, x, sink);

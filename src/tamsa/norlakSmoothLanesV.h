@@ -9,6 +9,7 @@
 #pragma once
 
 #include "cpu/norlakSmoothRows.h"
+#include "tamsa/norlakSteps3V.h"
 #include "tamsa/norlakV.h"
 
 #include <algorithm>
@@ -427,9 +428,10 @@ struct NeonLanes {
         static_assert(std::is_same_v<typename F::P, uint8_t> && std::is_same_v<typename F::A, uint16_t>);
         size_t i = 0;
         for (; i + 16 <= n; i += 16) {
+            // Widening adds and subtracts: one instruction per half and row.
             const uint8x16_t in = vld1q_u8(enter + i), out = vld1q_u8(leave + i);
-            vst1q_u16(cs + i, vsubq_u16(vaddq_u16(vld1q_u16(cs + i), widenLow(in)), widenLow(out)));
-            vst1q_u16(cs + i + 8, vsubq_u16(vaddq_u16(vld1q_u16(cs + i + 8), widenHigh(in)), widenHigh(out)));
+            vst1q_u16(cs + i, vsubw_u8(vaddw_u8(vld1q_u16(cs + i), vget_low_u8(in)), vget_low_u8(out)));
+            vst1q_u16(cs + i + 8, vsubw_high_u8(vaddw_high_u8(vld1q_u16(cs + i + 8), in), out));
         }
         slideFrom<F>(enter, leave, i, n, cs);
     }
@@ -504,6 +506,116 @@ struct NeonLanes {
                     [&](size_t i) { vst1q_s32(out + i, Finish32<Fin>::apply(sum4(i))); }, tail);
             }
         }
+    }
+
+    // ---- Whole interior rows (8-bit, 16-bit sums, radius 1 or 2) ----
+    // The column sums of 16 columns stay in registers and the horizontal
+    // taps come from them by lane extraction: no column sum is stored.
+    template <class F, class Fin>
+        requires(std::is_same_v<typename F::P, uint8_t> && std::is_same_v<typename F::A, uint16_t> &&
+                 F::T::R <= 2 && F::T::k[0] == 1)
+    [[gnu::noinline]] static void fusedRow(const uint8_t* const* rowsAt, size_t x0, size_t x1, uint8_t* out)
+    {
+        using K = typename F::T;
+        constexpr int R = K::R;
+        // acc + k * v, an add where the weight is 1.
+        auto mulAdd = [](uint16x8_t acc, uint16x8_t v, int32_t k) {
+            return k == 1 ? vaddq_u16(acc, v) : vmlaq_n_u16(acc, v, static_cast<uint16_t>(k));
+        };
+        const uint8_t* rows[K::N];
+        for (int j = 0; j < K::N; ++j) rows[j] = rowsAt[j];
+        struct Sums {
+            uint16x8_t lo, hi;
+        };
+        // Column sums of columns c .. c+15: the rows of one weight added
+        // widening, the centre row multiplied-accumulated widening.
+        auto sums = [&](size_t c) {
+            const uint8x16_t first = vld1q_u8(rows[0] + c), last = vld1q_u8(rows[K::N - 1] + c);
+            uint16x8_t lo = vaddl_u8(vget_low_u8(first), vget_low_u8(last));
+            uint16x8_t hi = vaddl_high_u8(first, last);
+            unroll<R - 1>([&](auto t) {
+                constexpr int T = decltype(t)::value + 1;
+                const uint8x16_t a = vld1q_u8(rows[T] + c), b = vld1q_u8(rows[K::N - 1 - T] + c);
+                lo = mulAdd(lo, vaddl_u8(vget_low_u8(a), vget_low_u8(b)), K::k[T]);
+                hi = mulAdd(hi, vaddl_high_u8(a, b), K::k[T]);
+            });
+            const uint8x16_t centre = vld1q_u8(rows[R] + c);
+            if constexpr (K::k[R] == 1) {
+                lo = vaddw_u8(lo, vget_low_u8(centre));
+                hi = vaddw_high_u8(hi, centre);
+            } else {
+                const uint8x16_t weight = vdupq_n_u8(static_cast<uint8_t>(K::k[R]));
+                lo = vmlal_u8(lo, vget_low_u8(centre), vget_low_u8(weight));
+                hi = vmlal_high_u8(hi, centre, weight);
+            }
+            return Sums{lo, hi};
+        };
+        // Outputs x .. x+15 from the sums of columns x-R .. x-R+15 (cur)
+        // and, in the first 2R lanes of next, the columns after them.
+        auto emit = [&](size_t x, const Sums& cur, uint16x8_t next) {
+            auto half = [&](uint16x8_t a, uint16x8_t b) {
+                auto at = [&](auto t) {
+                    constexpr int T = decltype(t)::value;
+                    if constexpr (T == 0)
+                        return a;
+                    else
+                        return vextq_u16(a, b, T);
+                };
+                uint16x8_t s = vaddq_u16(at(std::integral_constant<int, 0>{}), at(std::integral_constant<int, 2 * R>{}));
+                unroll<R - 1>([&](auto t) {
+                    constexpr int T = decltype(t)::value + 1;
+                    s = mulAdd(s, vaddq_u16(at(std::integral_constant<int, T>{}), at(std::integral_constant<int, 2 * R - T>{})),
+                               K::k[T]);
+                });
+                return Finish16<Fin>::apply(mulAdd(s, at(std::integral_constant<int, R>{}), K::k[R]));
+            };
+            vst1q_u8(out + x, vcombine_u8(half(cur.lo, cur.hi), half(cur.hi, next)));
+        };
+        if (x1 < x0 + 16) return;
+        size_t x = x0;
+        Sums cur = sums(x - R);
+        // The next block, columns x-R+16 .. x-R+31, must end by column
+        // x1 + R - 1; that keeps x + 16 <= x1 too.
+        for (; x + 32 <= x1 + 2 * R; x += 16) {
+            const Sums next = sums(x - R + 16);
+            emit(x, cur, next.lo);
+            cur = next;
+        }
+        // The rest in steps whose 2R sums after their block come from the
+        // block ending at the step's column p+16+R, the last step ending at x1.
+        for (; x < x1; x += 16) {
+            const size_t p = std::min(x, x1 - 16);
+            const Sums after = sums(p + R);
+            emit(p, sums(p - R), vextq_u16(after.hi, after.hi, 8 - 2 * R));
+        }
+    }
+
+    // 3x3 medians of outputs x0 .. x1-1 of one row (x0 >= 1, x1 + 1 <= row
+    // length): each column sorted once per block of 16, the neighbour
+    // columns taken from the sorted blocks by lane extraction; whole runs
+    // of 16 only, the last one ending at x1. Returns the first output not
+    // done (x0 for runs under 16).
+    static size_t medianRun(const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t x0, size_t x1,
+                            uint8_t* out)
+    {
+        if (x1 < x0 + 16) return x0;
+        using S = Sorted3<uint8x16_t>;
+        auto block = [&](size_t i) { return sort3(vld1q_u8(a + i), vld1q_u8(b + i), vld1q_u8(c + i)); };
+        // Outputs x .. x+15 from the sorted columns x-1 .. x+14 (cur) and
+        // the two after them in the first lanes of next.
+        auto emit = [&](size_t x, const S& cur, const S& next) {
+            const uint8x16_t h[3] = {cur.hi, vextq_u8(cur.hi, next.hi, 1), vextq_u8(cur.hi, next.hi, 2)};
+            const uint8x16_t m[3] = {cur.mid, vextq_u8(cur.mid, next.mid, 1), vextq_u8(cur.mid, next.mid, 2)};
+            const uint8x16_t l[3] = {cur.lo, vextq_u8(cur.lo, next.lo, 1), vextq_u8(cur.lo, next.lo, 2)};
+            vst1q_u8(out + x, medianOfColumns(h, m, l));
+        };
+        ::nrk::neon::stepsOf16(
+            x0, x1, block,
+            [](const S& v) {
+                return S{vextq_u8(v.hi, v.hi, 14), vextq_u8(v.mid, v.mid, 14), vextq_u8(v.lo, v.lo, 14)};
+            },
+            emit);
+        return x1;
     }
 
     // The two passes of the 3x3 median (cpu/norlakSmoothRows.h).
