@@ -7,14 +7,7 @@
 #         [-DEMULATOR=a|b|c] [-DGENERATOR=...] -DPKG_CONFIG=... -P runConsumer.cmake
 cmake_minimum_required(VERSION 3.20)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(REPLACE ";" " " cmd "${ARGN}")
-    message(FATAL_ERROR "consumer: '${cmd}' failed (${status}):\n${out}\n${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/runCommand.cmake")
 
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(stage "${WORK_DIR}/stage")
