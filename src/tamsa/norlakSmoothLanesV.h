@@ -529,7 +529,9 @@ struct NeonLanes {
         };
         // Column sums of columns c .. c+15: the rows of one weight added
         // widening, the centre row multiplied-accumulated widening.
-        auto sums = [&](size_t c) {
+        // Forced inline: GCC otherwise calls the 5-row sums out of line and
+        // passes them back through memory on every step.
+        auto sums = [&](size_t c) __attribute__((always_inline)) {
             const uint8x16_t first = vld1q_u8(rows[0] + c), last = vld1q_u8(rows[K::N - 1] + c);
             uint16x8_t lo = vaddl_u8(vget_low_u8(first), vget_low_u8(last));
             uint16x8_t hi = vaddl_high_u8(first, last);
@@ -552,8 +554,8 @@ struct NeonLanes {
         };
         // Outputs x .. x+15 from the sums of columns x-R .. x-R+15 (cur)
         // and, in the first 2R lanes of next, the columns after them.
-        auto emit = [&](size_t x, const Sums& cur, uint16x8_t next) {
-            auto half = [&](uint16x8_t a, uint16x8_t b) {
+        auto emit = [&](size_t x, const Sums& cur, uint16x8_t next) __attribute__((always_inline)) {
+            auto half = [&](uint16x8_t a, uint16x8_t b) __attribute__((always_inline)) {
                 auto at = [&](auto t) {
                     constexpr int T = decltype(t)::value;
                     if constexpr (T == 0)
