@@ -174,24 +174,12 @@ nrkStatus normalizeLocalBox(const T* src, uint32_t srcWidth, uint32_t srcHeight,
     for (size_t y = 0; y < h; ++y) {
         size_t y0, y1;
         boxRange(y, ay, by, h, y0, y1);
-        for (size_t x = 0; x < w; ++x) {
-            Acc s = 0, q = 0;
-            for (size_t v = y0; v <= y1; ++v) {
-                const Acc p = static_cast<Acc>(src[v * srcStep + x]);
-                s += p;
-                q += p * p;
-            }
-            sums[x] = s;
-            squares[x] = q;
-        }
+        for (size_t x = 0; x < w; ++x) columnSums(src, srcStep, x, y0, y1, sums[x], squares[x]);
         for (size_t x = 0; x < w; ++x) {
             size_t x0, x1;
             boxRange(x, ax, bx, w, x0, x1);
-            Acc s = 0, q = 0;
-            for (size_t u = x0; u <= x1; ++u) {
-                s += sums[u];
-                q += squares[u];
-            }
+            Acc s, q;
+            boxSums(sums, squares, x0, x1, s, q);
             const uint64_t n = uint64_t{y1 - y0 + 1} * (x1 - x0 + 1);
             dst[y * dstStep + x] = finish(src[y * srcStep + x], s, q, n);
         }

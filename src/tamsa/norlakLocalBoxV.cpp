@@ -210,27 +210,15 @@ nrkStatus nrkNormalizeLocalBoxf32V(const float32_t* src, uint32_t srcWidth, uint
             vst1q_f64(squares + x, q0);
             vst1q_f64(squares + x + 2, q1);
         }
-        for (; x < w; ++x) {
-            double s = 0, q = 0;
-            for (size_t v = y0; v <= y1; ++v) {
-                const double p = src[v * srcStep + x];
-                s += p;
-                q += p * p;
-            }
-            sums[x] = s;
-            squares[x] = q;
-        }
+        for (; x < w; ++x) columnSums(src, srcStep, x, y0, y1, sums[x], squares[x]);
         const float* row = src + y * srcStep;
         float* out = dst + y * dstStep;
         const uint64_t rows = y1 - y0 + 1;
         auto scalar = [&](size_t c) {
             size_t x0, x1;
             boxRange(c, ax, bx, w, x0, x1);
-            double s = 0, q = 0;
-            for (size_t u = x0; u <= x1; ++u) {
-                s += sums[u];
-                q += squares[u];
-            }
+            double s, q;
+            boxSums(sums, squares, x0, x1, s, q);
             out[c] = finishF32(row[c], s, q, rows * (x1 - x0 + 1), useStd);
         };
         x = 0;
