@@ -464,6 +464,59 @@ TEST(SobelU8S16, OnePlaneAloneMatchesTheModelOnRowsOfWholeAndPartialSteps)
         }
 }
 
+// Rows of 1 .. 40 columns (around the 16-column steps: one step, whole
+// steps, a last step ending at the last column) and of 1 .. 6 rows (output
+// rows in pairs and a last single one), on noise and on 0/255 noise that
+// reaches +-1020: every plane set and border type of both slots against
+// the model, guards intact, a plane not asked for untouched.
+TEST(SobelU8S16, EveryWidthAndHeightAroundTheStepsMatchesTheModel)
+{
+    const SobelSize& s = sobelSizes()[0];
+    struct PlaneSet {
+        bool dx, dy;
+        const char* name;
+    };
+    const PlaneSet sets[] = {{true, true, "both"}, {true, false, "dx alone"}, {false, true, "dy alone"}};
+    for (uint32_t w = 1; w <= 40; ++w)
+        for (uint32_t h = 1; h <= 6; ++h)
+            for (bool binary : {false, true}) {
+                const bool odd = (w + h) % 2 == 1;
+                Plane src(w, h, odd ? kMisaligned : kPadded, w * 61 + h, Plane::kSource);
+                if (binary)
+                    for (uint32_t y = 0; y < h; ++y)
+                        for (uint32_t x = 0; x < w; ++x) src.row(y)[x] = src.row(y)[x] & 1 ? 255 : 0;
+                const Layout outLayout = odd ? kMisaligned16 : kPadded16;
+                for (nrkBorderType border : {NORLAK_BORDER_REPLICATE, NORLAK_BORDER_CONSTANT, NORLAK_BORDER_UNDEFINED})
+                    for (const PlaneSet& set : sets)
+                        for (int slot : slots()) {
+                            const std::string context = std::to_string(w) + "x" + std::to_string(h) +
+                                                        (binary ? " 0/255" : " noise") + " border " +
+                                                        std::to_string(border) + " " + set.name + " " + slotName(slot);
+                            Plane dx(2 * w, h, outLayout, 31), dy(2 * w, h, outLayout, 32);
+                            const Plane dx0(2 * w, h, outLayout, 31), dy0(2 * w, h, outLayout, 32);
+                            ASSERT_EQ(nrkFuncTable.nrkFilterSobel3x3u8s16_[slot](
+                                          src.data(), w, h, src.stride(),
+                                          set.dx ? reinterpret_cast<int16_t*>(dx.data()) : nullptr,
+                                          set.dy ? reinterpret_cast<int16_t*>(dy.data()) : nullptr, dx.stride(),
+                                          border, 201),
+                                      NORLAK_SUCCESS)
+                                << context;
+                            const Written written =
+                                border == NORLAK_BORDER_UNDEFINED ? Written::kInterior : Written::kAll;
+                            if (set.dx)
+                                expectConvolution(context + " dx", dx, dx0, src, w, h, s.derivative, s.smoothing,
+                                                  border, 201, written);
+                            else
+                                EXPECT_EQ(firstDifference(dx, dx0), "") << context;
+                            if (set.dy)
+                                expectConvolution(context + " dy", dy, dy0, src, w, h, s.smoothing, s.derivative,
+                                                  border, 201, written);
+                            else
+                                EXPECT_EQ(firstDifference(dy, dy0), "") << context;
+                        }
+            }
+}
+
 // When the second plane cannot be computed, the first stays written and
 // the failure is reported.
 TEST(SobelU8S16, ScratchFailureOfTheDerivativesIsReported)
@@ -768,6 +821,21 @@ TEST(Gradient3x3, InterleavedStrideBeyondThePackedRowLeavesTheRestUntouched)
     for (const GradientCase& c : gradientCases())
         if (c.shape == Shape::kInterleaved)
             for (int slot : slots()) expectGradient(c, src, 21, 7, layoutOf(c.type, kPacked), slot, 16);
+}
+
+// The 3x3 Sobel int16 members on rows of 16 .. 40 columns and 3 .. 6 rows:
+// interior rows in pairs and a last single one, a last step ending at
+// column width-2.
+TEST(Gradient3x3, SobelInt16MembersMatchTheirFormulaAroundTheSteps)
+{
+    for (const GradientCase& c : gradientCases())
+        if (c.op == Op::kSobel && c.type == Type::kS16)
+            for (uint32_t w = 16; w <= 40; ++w)
+                for (uint32_t h = 3; h <= 6; ++h) {
+                    const Layout layout = (w + h) % 2 == 1 ? kMisaligned : kPadded;
+                    const Plane src(w, h, layout, w * 7 + h, Plane::kSource);
+                    for (int slot : slots()) expectGradient(c, src, w, h, layoutOf(c.type, layout), slot);
+                }
 }
 
 TEST(Gradient3x3, Planars8TakesAZeroSourceStrideAsTheWidth)

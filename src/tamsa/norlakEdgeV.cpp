@@ -4,18 +4,23 @@
 // (16-byte loads, each half widened to 16-bit lanes), then one 8-column
 // step of 8-byte loads, then the scalar columns of rowFrom; a step of n
 // columns from centre x reads columns x-1 .. x+n, so it runs only while
-// x + n is inside the row. The 3x3 Sobel into int16 planes or pairs has
-// its own step (sobel16): only the planes asked for are computed, and a row
-// of at least 16 outputs ends with a step ending exactly at its last one.
+// x + n is inside the row. The 3x3 Sobel into int16 planes or pairs walks
+// the whole image itself, two output rows a step (neighbouring rows share
+// the loads and row sums), computing only the planes asked for; the u8s16
+// filter writes its border in the same pass, the columns outside the image
+// entering the first and last steps of a row as one shifted-in lane.
 // Every value is an exact small integer in 16-bit lanes; the stores shift,
 // narrow, convert or interleave it as the scalar sinks do.
 #include "tamsa/norlakEdgeV.h"
 
+#include "common/norlakMem.h"
 #include "cpu/norlakConvSep.h"
 #include "cpu/norlakGradientRows.h"
 #include "tamsa/norlakV.h"
 
+#include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -126,17 +131,31 @@ inline void put8(Strength& s, size_t x, int16x8_t gx, int16x8_t gy)
     vst1_u8(s.d + x, vqmovn_u16(sum));
 }
 
-// ---- Sobel into int16, 16 centre columns a step ------------------------------
-// With P = BR - TL and Q = TR - BL, Gx = P + Q + 2 (R - L) and
-// Gy = P - Q + 2 (B - T): both planes from four widening differences. A
-// plane asked for alone takes its own three differences. Every value is
-// within [-1020, 1020], exact in 16-bit lanes. The rows are a (above), b
-// and d (below) at columns x-1 (0), x (1) and x+1 (2).
+// ---- Sobel into int16, two output rows a step ------------------------------
+// A step reads N source rows (N - 2 output rows) at columns x-1 (l), x (c)
+// and x+1 (r) for 16 columns. Gx is the 1, 2, 1 sum down the rows of the
+// per-row differences r - l, Gy the difference two rows apart of the
+// per-row sums l + 2c + r: neighbouring output rows share the loads and
+// the row differences. Only the planes asked for are computed. Every value
+// is within [-1020, 1020], exact in 16-bit lanes.
 enum class SobelPlanes { Dx, Dy, Both };
 
 struct SobelHalves {
     int16x8_t lo, hi;
 };
+
+struct SobelColumns {
+    uint8x16_t l, c, r;
+};
+
+// f(integral_constant<0>) .. f(integral_constant<N-1>), unrolled whatever
+// the optimisation level, so that arrays of vectors stay in registers.
+template <size_t N, class F>
+__attribute__((always_inline)) inline void unrolled(F&& f)
+{
+    [&]<size_t... I>(std::index_sequence<I...>) { (f(std::integral_constant<size_t, I>{}), ...); }(
+        std::make_index_sequence<N>{});
+}
 
 inline SobelHalves widenedDiff(uint8x16_t p, uint8x16_t q)
 {
@@ -144,98 +163,228 @@ inline SobelHalves widenedDiff(uint8x16_t p, uint8x16_t q)
             vreinterpretq_s16_u16(vsubl_high_u8(p, q))};
 }
 
-// s + 2 t + u, and s + t with s - t, on both halves.
-inline SobelHalves weighted121(SobelHalves s, SobelHalves t, SobelHalves u)
+// l + 2c + r <= 1020: exact in unsigned lanes, and as signed ones.
+inline SobelHalves smoothed(const SobelColumns& s)
 {
-    return {vmlaq_n_s16(vaddq_s16(s.lo, u.lo), t.lo, 2), vmlaq_n_s16(vaddq_s16(s.hi, u.hi), t.hi, 2)};
+    const uint8x16_t two = vdupq_n_u8(2);
+    return {vreinterpretq_s16_u16(
+                vmlal_u8(vaddl_u8(vget_low_u8(s.l), vget_low_u8(s.r)), vget_low_u8(s.c), vget_low_u8(two))),
+            vreinterpretq_s16_u16(vmlal_high_u8(vaddl_high_u8(s.l, s.r), s.c, two))};
 }
+
 inline SobelHalves plus(SobelHalves s, SobelHalves t) { return {vaddq_s16(s.lo, t.lo), vaddq_s16(s.hi, t.hi)}; }
 inline SobelHalves minus(SobelHalves s, SobelHalves t) { return {vsubq_s16(s.lo, t.lo), vsubq_s16(s.hi, t.hi)}; }
-inline SobelHalves twiceAdd(SobelHalves s, SobelHalves t)
-{
-    return {vmlaq_n_s16(s.lo, t.lo, 2), vmlaq_n_s16(s.hi, t.hi, 2)};
-}
 
-template <SobelPlanes Planes, class Put>
-inline void sobel16(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t x, Put put)
+// put(j, gx, gy) for the output rows j = 0 .. N-3 (the plane not asked for
+// is left zero). Gx is the sum of neighbouring sums of the row differences
+// r - l, Gy the difference of the row sums l + 2c + r two rows apart: the
+// output rows share both, and each plane ends on an operation with a free
+// destination, so that the stores of register pairs take the results
+// where they are (a multiply-add there costs register copies).
+template <SobelPlanes Planes, size_t N, class Put>
+__attribute__((always_inline)) inline void sobelStep(const SobelColumns (&s)[N], Put&& put)
 {
-    const uint8x16_t a0 = vld1q_u8(a + x - 1), a2 = vld1q_u8(a + x + 1);
-    const uint8x16_t d0 = vld1q_u8(d + x - 1), d2 = vld1q_u8(d + x + 1);
-    if constexpr (Planes == SobelPlanes::Dx) {
-        const SobelHalves mid = widenedDiff(vld1q_u8(b + x + 1), vld1q_u8(b + x - 1));
-        put(weighted121(widenedDiff(a2, a0), mid, widenedDiff(d2, d0)), SobelHalves{});
-    } else if constexpr (Planes == SobelPlanes::Dy) {
-        const SobelHalves mid = widenedDiff(vld1q_u8(d + x), vld1q_u8(a + x));
-        put(SobelHalves{}, weighted121(widenedDiff(d0, a0), mid, widenedDiff(d2, a2)));
-    } else {
-        const SobelHalves p = widenedDiff(d2, a0), q = widenedDiff(a2, d0);
-        const SobelHalves rl = widenedDiff(vld1q_u8(b + x + 1), vld1q_u8(b + x - 1));
-        const SobelHalves bt = widenedDiff(vld1q_u8(d + x), vld1q_u8(a + x));
-        put(twiceAdd(plus(p, q), rl), twiceAdd(minus(p, q), bt));
+    SobelHalves gx[N - 2] = {}, gy[N - 2] = {};
+    if constexpr (Planes != SobelPlanes::Dy) {
+        SobelHalves d[N], pairs[N - 1];
+        unrolled<N>([&](auto k) __attribute__((always_inline)) { d[k] = widenedDiff(s[k].r, s[k].l); });
+        unrolled<N - 1>([&](auto k) __attribute__((always_inline)) { pairs[k] = plus(d[k], d[k + 1]); });
+        unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { gx[j] = plus(pairs[j], pairs[j + 1]); });
     }
+    if constexpr (Planes != SobelPlanes::Dx) {
+        SobelHalves sums[N];
+        unrolled<N>([&](auto k) __attribute__((always_inline)) { sums[k] = smoothed(s[k]); });
+        unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { gy[j] = minus(sums[j + 2], sums[j]); });
+    }
+    unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { put(j, gx[j], gy[j]); });
 }
 
-// Centre columns 1 .. width-2 of a row of at least 18 columns: whole steps,
-// then one last step ending at column width-2 (it rewrites a few outputs
-// with the same values).
-template <SobelPlanes Planes, class Put>
-inline void sobelRow(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Put put)
+inline SobelColumns columnsAt(const uint8_t* row, size_t x)
 {
+    return {vld1q_u8(row + x - 1), vld1q_u8(row + x), vld1q_u8(row + x + 1)};
+}
+
+// Columns 0 .. 15 with the outside value left of column 0.
+inline SobelColumns firstColumns(const uint8_t* row, uint8_t outside)
+{
+    const uint8x16_t c = vld1q_u8(row);
+    return {vextq_u8(vdupq_n_u8(outside), c, 15), c, vld1q_u8(row + 1)};
+}
+
+// Columns x .. x+15 ending at the last one, with the outside value right of it.
+inline SobelColumns lastColumns(const uint8_t* row, size_t x, uint8_t outside)
+{
+    const uint8x16_t c = vld1q_u8(row + x);
+    return {vld1q_u8(row + x - 1), c, vextq_u8(c, vdupq_n_u8(outside), 1)};
+}
+
+// Every column of rows of at least 17: whole steps from column 0, then one
+// ending at the last column (it rewrites a few outputs with the same
+// values). put(j, x, gx, gy) stores output row j at columns x .. x+15.
+template <SobelPlanes Planes, size_t N, class Put>
+__attribute__((always_inline)) inline void sobelBorderedRows(const uint8_t* const (&r)[N], const uint8_t (&left)[N],
+                                                             const uint8_t (&right)[N], size_t width, Put&& put)
+{
+    SobelColumns s[N];
+    unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = firstColumns(r[k], left[k]); });
+    sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
+        put(j, size_t{0}, gx, gy);
+    });
+    for (size_t x = 16; x + 16 + 1 <= width; x += 16) {
+        unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = columnsAt(r[k], x); });
+        sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
+            put(j, x, gx, gy);
+        });
+    }
+    const size_t x = width - 16;
+    unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = lastColumns(r[k], x, right[k]); });
+    sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
+        put(j, x, gx, gy);
+    });
+}
+
+// Centre columns 1 .. width-2 of rows of at least 18: whole steps, then
+// one ending at column width-2.
+template <SobelPlanes Planes, size_t N, class Put>
+__attribute__((always_inline)) inline void sobelInteriorRows(const uint8_t* const (&r)[N], size_t width, Put&& put)
+{
+    SobelColumns s[N];
     size_t x = 1;
-    for (; x + 16 + 1 <= width; x += 16) sobel16<Planes>(a, b, d, x, [&](SobelHalves gx, SobelHalves gy) { put(x, gx, gy); });
+    auto step = [&]() __attribute__((always_inline)) {
+        unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = columnsAt(r[k], x); });
+        sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
+            put(j, x, gx, gy);
+        });
+    };
+    for (; x + 16 + 1 <= width; x += 16) step();
     if (x + 1 < width) {
         x = width - 1 - 16;
-        sobel16<Planes>(a, b, d, x, [&](SobelHalves gx, SobelHalves gy) { put(x, gx, gy); });
+        step();
     }
+}
+
+template <int Shift>
+inline void store16(int16_t* p, SobelHalves g)
+{
+#if defined(__aarch64__)
+    // One ST1 of two registers (SIMDe has no emulation of it).
+    vst1q_s16_x2(p, (int16x8x2_t{{shifted<Shift>(g.lo), shifted<Shift>(g.hi)}}));
+#else
+    vst1q_s16(p, shifted<Shift>(g.lo));
+    vst1q_s16(p + 8, shifted<Shift>(g.hi));
+#endif
+}
+
+// Output rows of int16 planes (column 0 at element 0) and of interleaved
+// pairs (column x at element 2 (x - 1)); row(y) gives the row of image row y.
+template <SobelPlanes Planes, int Shift>
+struct SobelPlanesOut {
+    int16_t* dx;
+    int16_t* dy;
+    size_t elems;
+    struct Row {
+        int16_t* dx;
+        int16_t* dy;
+        void put(size_t x, SobelHalves gx, SobelHalves gy) const
+        {
+            if constexpr (Planes != SobelPlanes::Dy) store16<Shift>(dx + x, gx);
+            if constexpr (Planes != SobelPlanes::Dx) store16<Shift>(dy + x, gy);
+        }
+    };
+    Row row(size_t y) const
+    {
+        return {Planes != SobelPlanes::Dy ? dx + y * elems : nullptr,
+                Planes != SobelPlanes::Dx ? dy + y * elems : nullptr};
+    }
+};
+
+template <int Shift>
+struct SobelPairsOut {
+    int16_t* g;
+    size_t elems;
+    struct Row {
+        int16_t* g;
+        void put(size_t x, SobelHalves gx, SobelHalves gy) const
+        {
+            vst2q_s16(g + 2 * (x - 1), (int16x8x2_t{{shifted<Shift>(gx.lo), shifted<Shift>(gy.lo)}}));
+            vst2q_s16(g + 2 * (x + 7), (int16x8x2_t{{shifted<Shift>(gx.hi), shifted<Shift>(gy.hi)}}));
+        }
+    };
+    Row row(size_t y) const { return {g + (y - 1) * elems}; }
+};
+
+// Rows y .. y+N-3 of the output from source rows r (y-1 .. y+N-2).
+template <size_t N, class Out, class Walk>
+__attribute__((always_inline)) inline void sobelBand(const Out& out, size_t y, Walk&& walk)
+{
+    typename Out::Row rows[N - 2];
+    unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { rows[j] = out.row(y + j); });
+    walk([&](auto j, size_t x, SobelHalves gx, SobelHalves gy)
+             __attribute__((always_inline)) { rows[j].put(x, gx, gy); });
+}
+
+// The interior (rows 1 .. h-2, columns 1 .. w-2) of an image of at least
+// 18 x 3, two rows a band and one last row when their count is odd.
+template <SobelPlanes Planes, class Out>
+void sobelInterior(const uint8_t* src, size_t w, size_t h, size_t stride, const Out& out)
+{
+    size_t y = 1;
+    for (; y + 2 < h; y += 2) {
+        const uint8_t* const r[4] = {src + (y - 1) * stride, src + y * stride, src + (y + 1) * stride,
+                                     src + (y + 2) * stride};
+        sobelBand<4>(out, y, [&](auto&& put) __attribute__((always_inline)) {
+            sobelInteriorRows<Planes>(r, w, put);
+        });
+    }
+    if (y + 1 < h) {
+        const uint8_t* const r[3] = {src + (y - 1) * stride, src + y * stride, src + (y + 1) * stride};
+        sobelBand<3>(out, y, [&](auto&& put) __attribute__((always_inline)) { sobelInteriorRows<Planes>(r, w, put); });
+    }
+}
+
+// Every pixel of an image at least 17 wide: rows outside the image are
+// `outside` (the constant row) or the nearest edge row, columns outside the
+// constant or the edge column of their row.
+template <SobelPlanes Planes>
+void sobelBordered(const uint8_t* src, size_t w, size_t h, size_t stride, int16_t* dx, int16_t* dy, size_t elems,
+                   bool replicate, uint8_t value, const uint8_t* outside)
+{
+    const SobelPlanesOut<Planes, 0> out{dx, dy, elems};
+    const uint8_t* top = replicate ? src : outside;
+    const uint8_t* bottom = replicate ? src + (h - 1) * stride : outside;
+    // Source row i - 1.
+    auto sourceRow = [&](size_t i) { return i == 0 ? top : (i - 1 < h ? src + (i - 1) * stride : bottom); };
+    auto band = [&]<size_t N>(size_t y, std::integral_constant<size_t, N>) __attribute__((always_inline)) {
+        const uint8_t* r[N];
+        uint8_t left[N], right[N];
+        unrolled<N>([&](auto k) __attribute__((always_inline)) {
+            r[k] = sourceRow(y + k);
+            left[k] = replicate ? r[k][0] : value;
+            right[k] = replicate ? r[k][w - 1] : value;
+        });
+        sobelBand<N>(out, y, [&](auto&& put) __attribute__((always_inline)) {
+            sobelBorderedRows<Planes>(r, left, right, w, put);
+        });
+    };
+    size_t y = 0;
+    for (; y + 2 <= h; y += 2) band(y, std::integral_constant<size_t, 4>{});
+    if (y < h) band(y, std::integral_constant<size_t, 3>{});
+}
+
+template <class Fn>
+void byPlanes(const int16_t* dx, const int16_t* dy, Fn fn)
+{
+    if (dx && dy)
+        fn(std::integral_constant<SobelPlanes, SobelPlanes::Both>{});
+    else if (dx)
+        fn(std::integral_constant<SobelPlanes, SobelPlanes::Dx>{});
+    else if (dy)
+        fn(std::integral_constant<SobelPlanes, SobelPlanes::Dy>{});
 }
 
 struct NeonRows {
     static constexpr nrk::convsep::EngineFn engine = nrkFilterConvSepMxNs16V;
 
-    // Sobel into int16 planes or pairs: each plane asked for computed alone.
-    template <class Op, int Shift>
-    static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Planar<int16_t, Shift>& sink)
-    {
-        if constexpr (std::is_same_v<Op, Sobel>) {
-            if (width >= 18) {
-                int16_t* dx = sink.dx;
-                int16_t* dy = sink.dy;
-                auto store = [](int16_t* p, SobelHalves g) {
-                    vst1q_s16(p, shifted<Shift>(g.lo));
-                    vst1q_s16(p + 8, shifted<Shift>(g.hi));
-                };
-                if (dx && dy)
-                    sobelRow<SobelPlanes::Both>(a, b, d, width, [&](size_t x, SobelHalves gx, SobelHalves gy) {
-                        store(dx + x, gx);
-                        store(dy + x, gy);
-                    });
-                else if (dx)
-                    sobelRow<SobelPlanes::Dx>(a, b, d, width,
-                                              [&](size_t x, SobelHalves gx, SobelHalves) { store(dx + x, gx); });
-                else
-                    sobelRow<SobelPlanes::Dy>(a, b, d, width,
-                                              [&](size_t x, SobelHalves, SobelHalves gy) { store(dy + x, gy); });
-                return;
-            }
-        }
-        generalRow<Op>(a, b, d, width, sink);
-    }
-    template <class Op, int Shift>
-    static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width,
-                    Interleaved<int16_t, Shift>& sink)
-    {
-        if constexpr (std::is_same_v<Op, Sobel>) {
-            if (width >= 18) {
-                int16_t* g = sink.g;
-                sobelRow<SobelPlanes::Both>(a, b, d, width, [&](size_t x, SobelHalves gx, SobelHalves gy) {
-                    vst2q_s16(g + 2 * (x - 1), (int16x8x2_t{{shifted<Shift>(gx.lo), shifted<Shift>(gy.lo)}}));
-                    vst2q_s16(g + 2 * (x + 7), (int16x8x2_t{{shifted<Shift>(gx.hi), shifted<Shift>(gy.hi)}}));
-                });
-                return;
-            }
-        }
-        generalRow<Op>(a, b, d, width, sink);
-    }
     template <class Op, class Sink>
     static void row(const uint8_t* a, const uint8_t* b, const uint8_t* d, size_t width, Sink& sink)
     {
@@ -306,9 +455,68 @@ struct NeonRows {
     }
 };
 
-} // namespace
+// The 3x3 Sobel into int16 planes and pairs from the two-row bands above;
+// narrower images, other operators and types through the shared walks.
+struct Neon : Members<NeonRows> {
+    using Base = Members<NeonRows>;
 
-using Neon = Members<NeonRows>;
+    template <class Op, class T, int Shift>
+    static void planar(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, T* dx, T* dy, uint32_t dxyStride)
+    {
+        if constexpr (std::is_same_v<Op, Sobel> && std::is_same_v<T, int16_t>) {
+            if (w >= 18 && h >= 3) {
+                byPlanes(dx, dy, [&](auto planes) {
+                    sobelInterior<planes()>(src, w, h, srcStride,
+                                            SobelPlanesOut<planes(), Shift>{dx, dy, dxyStride / sizeof(T)});
+                });
+                return;
+            }
+        }
+        Base::planar<Op, T, Shift>(src, w, h, srcStride, dx, dy, dxyStride);
+    }
+
+    template <class Op, class T, int Shift>
+    static void interleaved(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, T* g, uint32_t gradStride)
+    {
+        if constexpr (std::is_same_v<Op, Sobel> && std::is_same_v<T, int16_t>) {
+            if (w >= 18 && h >= 3) {
+                sobelInterior<SobelPlanes::Both>(src, w, h, srcStride, SobelPairsOut<Shift>{g, gradStride / sizeof(T)});
+                return;
+            }
+        }
+        Base::interleaved<Op, T, Shift>(src, w, h, srcStride, g, gradStride);
+    }
+
+    // The checks and results of the shared walk (its border pass refuses
+    // before anything is written; the undefined border writes the interior
+    // alone, unchecked); the scratch row holds the constant border row, and
+    // is taken for both border types so that the two kinds fail alike
+    // without memory.
+    static nrkStatus sobel3x3(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* dx, int16_t* dy,
+                              uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue)
+    {
+        if (!src || (!dx && !dy)) return NORLAK_EBADPARAM;
+        if (w < 17) return Base::sobel3x3(src, w, h, srcStride, dx, dy, dxyStride, borderType, borderValue);
+        if (borderType == NORLAK_BORDER_UNDEFINED) {
+            planar<Sobel, int16_t, 0>(src, w, h, srcStride, dx, dy, dxyStride);
+            return NORLAK_SUCCESS;
+        }
+        if (borderType != NORLAK_BORDER_CONSTANT && borderType != NORLAK_BORDER_REPLICATE) return NORLAK_EBADPARAM;
+        if (h == 0) return NORLAK_SUCCESS;
+        if (srcStride < w || dxyStride / 2 < w) return NORLAK_EBADPARAM;
+        auto* outside = static_cast<uint8_t*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(w, 16));
+        if (!outside) return NORLAK_ENORES;
+        const bool replicate = borderType == NORLAK_BORDER_REPLICATE;
+        if (!replicate) std::memset(outside, borderValue, w);
+        byPlanes(dx, dy, [&](auto planes) {
+            sobelBordered<planes()>(src, w, h, srcStride, dx, dy, dxyStride / 2, replicate, borderValue, outside);
+        });
+        nrk::loadRelaxed(nrkReleaseScratchBuffer_)(outside);
+        return NORLAK_SUCCESS;
+    }
+};
+
+} // namespace
 
 #define NRK_EDGE(c, v, result, params, ...) \
     result v params { return Neon::__VA_ARGS__; }
