@@ -465,8 +465,8 @@ TEST(SobelU8S16, OnePlaneAloneMatchesTheModelOnRowsOfWholeAndPartialSteps)
 }
 
 // Rows of 1 .. 40 columns (around the 16-column steps: one step, whole
-// steps, a last step ending at the last column) and of 1 .. 6 rows (output
-// rows in pairs and a last single one), on noise and on 0/255 noise that
+// steps, a last step ending at the last column) and of 1 .. 9 rows (output
+// rows in bands of four, two and one), on noise and on 0/255 noise that
 // reaches +-1020: every plane set and border type of both slots against
 // the model, guards intact, a plane not asked for untouched.
 TEST(SobelU8S16, EveryWidthAndHeightAroundTheStepsMatchesTheModel)
@@ -478,7 +478,7 @@ TEST(SobelU8S16, EveryWidthAndHeightAroundTheStepsMatchesTheModel)
     };
     const PlaneSet sets[] = {{true, true, "both"}, {true, false, "dx alone"}, {false, true, "dy alone"}};
     for (uint32_t w = 1; w <= 40; ++w)
-        for (uint32_t h = 1; h <= 6; ++h)
+        for (uint32_t h = 1; h <= 9; ++h)
             for (bool binary : {false, true}) {
                 const bool odd = (w + h) % 2 == 1;
                 Plane src(w, h, odd ? kMisaligned : kPadded, w * 61 + h, Plane::kSource);
@@ -823,15 +823,15 @@ TEST(Gradient3x3, InterleavedStrideBeyondThePackedRowLeavesTheRestUntouched)
             for (int slot : slots()) expectGradient(c, src, 21, 7, layoutOf(c.type, kPacked), slot, 16);
 }
 
-// The 3x3 Sobel int16 members on rows of 16 .. 40 columns and 3 .. 6 rows:
-// interior rows in pairs and a last single one, a last step ending at
+// The 3x3 Sobel int16 members on rows of 16 .. 40 columns and 3 .. 11 rows:
+// interior rows in bands of four, two and one, a last step ending at
 // column width-2.
 TEST(Gradient3x3, SobelInt16MembersMatchTheirFormulaAroundTheSteps)
 {
     for (const GradientCase& c : gradientCases())
         if (c.op == Op::kSobel && c.type == Type::kS16)
             for (uint32_t w = 16; w <= 40; ++w)
-                for (uint32_t h = 3; h <= 6; ++h) {
+                for (uint32_t h = 3; h <= 11; ++h) {
                     const Layout layout = (w + h) % 2 == 1 ? kMisaligned : kPadded;
                     const Plane src(w, h, layout, w * 7 + h, Plane::kSource);
                     for (int slot : slots()) expectGradient(c, src, w, h, layoutOf(c.type, layout), slot);

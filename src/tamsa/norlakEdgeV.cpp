@@ -153,8 +153,9 @@ struct SobelColumns {
 template <size_t N, class F>
 __attribute__((always_inline)) inline void unrolled(F&& f)
 {
-    [&]<size_t... I>(std::index_sequence<I...>) { (f(std::integral_constant<size_t, I>{}), ...); }(
-        std::make_index_sequence<N>{});
+    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+        (f(std::integral_constant<size_t, I>{}), ...);
+    }(std::make_index_sequence<N>{});
 }
 
 inline SobelHalves widenedDiff(uint8x16_t p, uint8x16_t q)
@@ -220,46 +221,30 @@ inline SobelColumns lastColumns(const uint8_t* row, size_t x, uint8_t outside)
 
 // Every column of rows of at least 17: whole steps from column 0, then one
 // ending at the last column (it rewrites a few outputs with the same
-// values). put(j, x, gx, gy) stores output row j at columns x .. x+15.
-template <SobelPlanes Planes, size_t N, class Put>
+// values). step(x, load) computes columns x .. x+15, load(k) giving the
+// columns of source row k.
+template <size_t N, class Step>
 __attribute__((always_inline)) inline void sobelBorderedRows(const uint8_t* const (&r)[N], const uint8_t (&left)[N],
-                                                             const uint8_t (&right)[N], size_t width, Put&& put)
+                                                             const uint8_t (&right)[N], size_t width, Step&& step)
 {
-    SobelColumns s[N];
-    unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = firstColumns(r[k], left[k]); });
-    sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
-        put(j, size_t{0}, gx, gy);
-    });
-    for (size_t x = 16; x + 16 + 1 <= width; x += 16) {
-        unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = columnsAt(r[k], x); });
-        sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
-            put(j, x, gx, gy);
-        });
-    }
+    step(size_t{0}, [&](auto k) __attribute__((always_inline)) { return firstColumns(r[k], left[k]); });
+    for (size_t x = 16; x + 16 + 1 <= width; x += 16)
+        step(x, [&](auto k) __attribute__((always_inline)) { return columnsAt(r[k], x); });
     const size_t x = width - 16;
-    unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = lastColumns(r[k], x, right[k]); });
-    sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
-        put(j, x, gx, gy);
-    });
+    step(x, [&](auto k) __attribute__((always_inline)) { return lastColumns(r[k], x, right[k]); });
 }
 
 // Centre columns 1 .. width-2 of rows of at least 18: whole steps, then
 // one ending at column width-2.
-template <SobelPlanes Planes, size_t N, class Put>
-__attribute__((always_inline)) inline void sobelInteriorRows(const uint8_t* const (&r)[N], size_t width, Put&& put)
+template <size_t N, class Step>
+__attribute__((always_inline)) inline void sobelInteriorRows(const uint8_t* const (&r)[N], size_t width, Step&& step)
 {
-    SobelColumns s[N];
     size_t x = 1;
-    auto step = [&]() __attribute__((always_inline)) {
-        unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = columnsAt(r[k], x); });
-        sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
-            put(j, x, gx, gy);
-        });
-    };
-    for (; x + 16 + 1 <= width; x += 16) step();
+    auto load = [&](auto k) __attribute__((always_inline)) { return columnsAt(r[k], x); };
+    for (; x + 16 + 1 <= width; x += 16) step(x, load);
     if (x + 1 < width) {
         x = width - 1 - 16;
-        step();
+        step(x, load);
     }
 }
 
@@ -282,6 +267,9 @@ struct SobelPlanesOut {
     int16_t* dx;
     int16_t* dy;
     size_t elems;
+    // Output rows a band at most: four rows of both planes do not fit the
+    // registers (their values went through the stack).
+    static constexpr size_t kBandRows = Planes == SobelPlanes::Both ? 2 : 4;
     struct Row {
         int16_t* dx;
         int16_t* dy;
@@ -302,6 +290,7 @@ template <int Shift>
 struct SobelPairsOut {
     int16_t* g;
     size_t elems;
+    static constexpr size_t kBandRows = 4;
     struct Row {
         int16_t* g;
         void put(size_t x, SobelHalves gx, SobelHalves gy) const
@@ -313,36 +302,44 @@ struct SobelPairsOut {
     Row row(size_t y) const { return {g + (y - 1) * elems}; }
 };
 
-// Rows y .. y+N-3 of the output from source rows r (y-1 .. y+N-2).
-template <size_t N, class Out, class Walk>
+// Rows y .. y+N-3 of the output from N source rows (y-1 .. y+N-2):
+// walk(step) calls step(x, load) for each run of 16 columns.
+template <SobelPlanes Planes, size_t N, class Out, class Walk>
 __attribute__((always_inline)) inline void sobelBand(const Out& out, size_t y, Walk&& walk)
 {
     typename Out::Row rows[N - 2];
     unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { rows[j] = out.row(y + j); });
-    walk([&](auto j, size_t x, SobelHalves gx, SobelHalves gy)
-             __attribute__((always_inline)) { rows[j].put(x, gx, gy); });
+    walk([&](size_t x, auto&& load) __attribute__((always_inline)) {
+        SobelColumns s[N];
+        unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = load(k); });
+        sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
+            rows[j].put(x, gx, gy);
+        });
+    });
 }
 
 // The interior (rows 1 .. h-2, columns 1 .. w-2) of an image of at least
-// 18 x 3, two rows a band and one last row when their count is odd.
+// 18 x 3: bands of four output rows (two for both planes), then of two and
+// of one.
 template <SobelPlanes Planes, class Out>
 void sobelInterior(const uint8_t* src, size_t w, size_t h, size_t stride, const Out& out)
 {
-    size_t y = 1;
-    for (; y + 2 < h; y += 2) {
-        const uint8_t* const r[4] = {src + (y - 1) * stride, src + y * stride, src + (y + 1) * stride,
-                                     src + (y + 2) * stride};
-        sobelBand<4>(out, y, [&](auto&& put) __attribute__((always_inline)) {
-            sobelInteriorRows<Planes>(r, w, put);
+    auto band = [&]<size_t N>(size_t y, std::integral_constant<size_t, N>) __attribute__((always_inline)) {
+        const uint8_t* r[N];
+        unrolled<N>([&](auto k) __attribute__((always_inline)) { r[k] = src + (y - 1 + k) * stride; });
+        sobelBand<Planes, N>(out, y, [&](auto&& step) __attribute__((always_inline)) {
+            sobelInteriorRows(r, w, step);
         });
-    }
-    if (y + 1 < h) {
-        const uint8_t* const r[3] = {src + (y - 1) * stride, src + y * stride, src + (y + 1) * stride};
-        sobelBand<3>(out, y, [&](auto&& put) __attribute__((always_inline)) { sobelInteriorRows<Planes>(r, w, put); });
-    }
+    };
+    size_t y = 1;
+    if constexpr (Out::kBandRows == 4)
+        for (; y + 4 < h; y += 4) band(y, std::integral_constant<size_t, 6>{});
+    for (; y + 2 < h; y += 2) band(y, std::integral_constant<size_t, 4>{});
+    if (y + 1 < h) band(y, std::integral_constant<size_t, 3>{});
 }
 
-// Every pixel of an image at least 17 wide: rows outside the image are
+// Every pixel of an image at least 17 wide, in bands as the interior: rows
+// outside the image are
 // `outside` (the constant row) or the nearest edge row, columns outside the
 // constant or the edge column of their row.
 template <SobelPlanes Planes>
@@ -362,11 +359,13 @@ void sobelBordered(const uint8_t* src, size_t w, size_t h, size_t stride, int16_
             left[k] = replicate ? r[k][0] : value;
             right[k] = replicate ? r[k][w - 1] : value;
         });
-        sobelBand<N>(out, y, [&](auto&& put) __attribute__((always_inline)) {
-            sobelBorderedRows<Planes>(r, left, right, w, put);
+        sobelBand<Planes, N>(out, y, [&](auto&& step) __attribute__((always_inline)) {
+            sobelBorderedRows(r, left, right, w, step);
         });
     };
     size_t y = 0;
+    if constexpr (decltype(out)::kBandRows == 4)
+        for (; y + 4 <= h; y += 4) band(y, std::integral_constant<size_t, 6>{});
     for (; y + 2 <= h; y += 2) band(y, std::integral_constant<size_t, 4>{});
     if (y < h) band(y, std::integral_constant<size_t, 3>{});
 }
