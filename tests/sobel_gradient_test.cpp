@@ -823,13 +823,13 @@ TEST(Gradient3x3, InterleavedStrideBeyondThePackedRowLeavesTheRestUntouched)
             for (int slot : slots()) expectGradient(c, src, 21, 7, layoutOf(c.type, kPacked), slot, 16);
 }
 
-// The 3x3 Sobel int16 members on rows of 16 .. 40 columns and 3 .. 11 rows:
-// interior rows in bands of four, two and one, a last step ending at
-// column width-2.
-TEST(Gradient3x3, SobelInt16MembersMatchTheirFormulaAroundTheSteps)
+// The Sobel and central-difference int16 members on rows of 16 .. 40
+// columns and 3 .. 11 rows: interior rows in bands of four, two and one, a
+// last step ending at column width-2.
+TEST(Gradient3x3, Int16MembersMatchTheirFormulaAroundTheSteps)
 {
     for (const GradientCase& c : gradientCases())
-        if (c.op == Op::kSobel && c.type == Type::kS16)
+        if (c.op != Op::kScharr && c.type == Type::kS16)
             for (uint32_t w = 16; w <= 40; ++w)
                 for (uint32_t h = 3; h <= 11; ++h) {
                     const Layout layout = (w + h) % 2 == 1 ? kMisaligned : kPadded;

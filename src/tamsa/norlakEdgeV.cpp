@@ -138,13 +138,13 @@ inline void put8(Strength& s, size_t x, int16x8_t gx, int16x8_t gy)
 // per-row sums l + 2c + r: neighbouring output rows share the loads and
 // the row differences. Only the planes asked for are computed. Every value
 // is within [-1020, 1020], exact in 16-bit lanes.
-enum class SobelPlanes { Dx, Dy, Both };
+enum class PlaneSet { Dx, Dy, Both };
 
-struct SobelHalves {
+struct Halves {
     int16x8_t lo, hi;
 };
 
-struct SobelColumns {
+struct Columns {
     uint8x16_t l, c, r;
 };
 
@@ -158,14 +158,14 @@ __attribute__((always_inline)) inline void unrolled(F&& f)
     }(std::make_index_sequence<N>{});
 }
 
-inline SobelHalves widenedDiff(uint8x16_t p, uint8x16_t q)
+inline Halves widenedDiff(uint8x16_t p, uint8x16_t q)
 {
     return {vreinterpretq_s16_u16(vsubl_u8(vget_low_u8(p), vget_low_u8(q))),
             vreinterpretq_s16_u16(vsubl_high_u8(p, q))};
 }
 
 // l + 2c + r <= 1020: exact in unsigned lanes, and as signed ones.
-inline SobelHalves smoothed(const SobelColumns& s)
+inline Halves smoothed(const Columns& s)
 {
     const uint8x16_t two = vdupq_n_u8(2);
     return {vreinterpretq_s16_u16(
@@ -173,8 +173,8 @@ inline SobelHalves smoothed(const SobelColumns& s)
             vreinterpretq_s16_u16(vmlal_high_u8(vaddl_high_u8(s.l, s.r), s.c, two))};
 }
 
-inline SobelHalves plus(SobelHalves s, SobelHalves t) { return {vaddq_s16(s.lo, t.lo), vaddq_s16(s.hi, t.hi)}; }
-inline SobelHalves minus(SobelHalves s, SobelHalves t) { return {vsubq_s16(s.lo, t.lo), vsubq_s16(s.hi, t.hi)}; }
+inline Halves plus(Halves s, Halves t) { return {vaddq_s16(s.lo, t.lo), vaddq_s16(s.hi, t.hi)}; }
+inline Halves minus(Halves s, Halves t) { return {vsubq_s16(s.lo, t.lo), vsubq_s16(s.hi, t.hi)}; }
 
 // put(j, gx, gy) for the output rows j = 0 .. N-3 (the plane not asked for
 // is left zero). Gx is the sum of neighbouring sums of the row differences
@@ -182,38 +182,60 @@ inline SobelHalves minus(SobelHalves s, SobelHalves t) { return {vsubq_s16(s.lo,
 // output rows share both, and each plane ends on an operation with a free
 // destination, so that the stores of register pairs take the results
 // where they are (a multiply-add there costs register copies).
-template <SobelPlanes Planes, size_t N, class Put>
-__attribute__((always_inline)) inline void sobelStep(const SobelColumns (&s)[N], Put&& put)
+template <PlaneSet Planes, size_t N, class Put>
+__attribute__((always_inline)) inline void sobelStep(const Columns (&s)[N], Put&& put)
 {
-    SobelHalves gx[N - 2] = {}, gy[N - 2] = {};
-    if constexpr (Planes != SobelPlanes::Dy) {
-        SobelHalves d[N], pairs[N - 1];
+    Halves gx[N - 2] = {}, gy[N - 2] = {};
+    if constexpr (Planes != PlaneSet::Dy) {
+        Halves d[N], pairs[N - 1];
         unrolled<N>([&](auto k) __attribute__((always_inline)) { d[k] = widenedDiff(s[k].r, s[k].l); });
         unrolled<N - 1>([&](auto k) __attribute__((always_inline)) { pairs[k] = plus(d[k], d[k + 1]); });
         unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { gx[j] = plus(pairs[j], pairs[j + 1]); });
     }
-    if constexpr (Planes != SobelPlanes::Dx) {
-        SobelHalves sums[N];
+    if constexpr (Planes != PlaneSet::Dx) {
+        Halves sums[N];
         unrolled<N>([&](auto k) __attribute__((always_inline)) { sums[k] = smoothed(s[k]); });
         unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { gy[j] = minus(sums[j + 2], sums[j]); });
     }
     unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { put(j, gx[j], gy[j]); });
 }
 
-inline SobelColumns columnsAt(const uint8_t* row, size_t x)
+// The steps of a band: step(s, put) with put(j, gx, gy) for its output rows.
+template <PlaneSet Planes>
+struct SobelSteps {
+    template <size_t N, class Put>
+    __attribute__((always_inline)) static void step(const Columns (&s)[N], Put&& put)
+    {
+        sobelStep<Planes>(s, put);
+    }
+};
+
+// Central differences: r - l of the middle row, c of the row below minus c
+// of the row above, both within [-255, 255].
+struct CentralSteps {
+    template <size_t N, class Put>
+    __attribute__((always_inline)) static void step(const Columns (&s)[N], Put&& put)
+    {
+        unrolled<N - 2>([&](auto j) __attribute__((always_inline)) {
+            put(j, widenedDiff(s[j + 1].r, s[j + 1].l), widenedDiff(s[j + 2].c, s[j].c));
+        });
+    }
+};
+
+inline Columns columnsAt(const uint8_t* row, size_t x)
 {
     return {vld1q_u8(row + x - 1), vld1q_u8(row + x), vld1q_u8(row + x + 1)};
 }
 
 // Columns 0 .. 15 with the outside value left of column 0.
-inline SobelColumns firstColumns(const uint8_t* row, uint8_t outside)
+inline Columns firstColumns(const uint8_t* row, uint8_t outside)
 {
     const uint8x16_t c = vld1q_u8(row);
     return {vextq_u8(vdupq_n_u8(outside), c, 15), c, vld1q_u8(row + 1)};
 }
 
 // Columns x .. x+15 ending at the last one, with the outside value right of it.
-inline SobelColumns lastColumns(const uint8_t* row, size_t x, uint8_t outside)
+inline Columns lastColumns(const uint8_t* row, size_t x, uint8_t outside)
 {
     const uint8x16_t c = vld1q_u8(row + x);
     return {vld1q_u8(row + x - 1), c, vextq_u8(c, vdupq_n_u8(outside), 1)};
@@ -224,7 +246,7 @@ inline SobelColumns lastColumns(const uint8_t* row, size_t x, uint8_t outside)
 // values). step(x, load) computes columns x .. x+15, load(k) giving the
 // columns of source row k.
 template <size_t N, class Step>
-__attribute__((always_inline)) inline void sobelBorderedRows(const uint8_t* const (&r)[N], const uint8_t (&left)[N],
+__attribute__((always_inline)) inline void borderedColumns(const uint8_t* const (&r)[N], const uint8_t (&left)[N],
                                                              const uint8_t (&right)[N], size_t width, Step&& step)
 {
     step(size_t{0}, [&](auto k) __attribute__((always_inline)) { return firstColumns(r[k], left[k]); });
@@ -237,7 +259,7 @@ __attribute__((always_inline)) inline void sobelBorderedRows(const uint8_t* cons
 // Centre columns 1 .. width-2 of rows of at least 18: whole steps, then
 // one ending at column width-2.
 template <size_t N, class Step>
-__attribute__((always_inline)) inline void sobelInteriorRows(const uint8_t* const (&r)[N], size_t width, Step&& step)
+__attribute__((always_inline)) inline void interiorColumns(const uint8_t* const (&r)[N], size_t width, Step&& step)
 {
     size_t x = 1;
     auto load = [&](auto k) __attribute__((always_inline)) { return columnsAt(r[k], x); };
@@ -249,7 +271,7 @@ __attribute__((always_inline)) inline void sobelInteriorRows(const uint8_t* cons
 }
 
 template <int Shift>
-inline void store16(int16_t* p, SobelHalves g)
+inline void store16(int16_t* p, Halves g)
 {
 #if defined(__aarch64__)
     // One ST1 of two registers (SIMDe has no emulation of it).
@@ -262,38 +284,38 @@ inline void store16(int16_t* p, SobelHalves g)
 
 // Output rows of int16 planes (column 0 at element 0) and of interleaved
 // pairs (column x at element 2 (x - 1)); row(y) gives the row of image row y.
-template <SobelPlanes Planes, int Shift>
-struct SobelPlanesOut {
+template <PlaneSet Planes, int Shift>
+struct PlanesOut {
     int16_t* dx;
     int16_t* dy;
     size_t elems;
     // Output rows a band at most: four rows of both planes do not fit the
     // registers (their values went through the stack).
-    static constexpr size_t kBandRows = Planes == SobelPlanes::Both ? 2 : 4;
+    static constexpr size_t kBandRows = Planes == PlaneSet::Both ? 2 : 4;
     struct Row {
         int16_t* dx;
         int16_t* dy;
-        void put(size_t x, SobelHalves gx, SobelHalves gy) const
+        void put(size_t x, Halves gx, Halves gy) const
         {
-            if constexpr (Planes != SobelPlanes::Dy) store16<Shift>(dx + x, gx);
-            if constexpr (Planes != SobelPlanes::Dx) store16<Shift>(dy + x, gy);
+            if constexpr (Planes != PlaneSet::Dy) store16<Shift>(dx + x, gx);
+            if constexpr (Planes != PlaneSet::Dx) store16<Shift>(dy + x, gy);
         }
     };
     Row row(size_t y) const
     {
-        return {Planes != SobelPlanes::Dy ? dx + y * elems : nullptr,
-                Planes != SobelPlanes::Dx ? dy + y * elems : nullptr};
+        return {Planes != PlaneSet::Dy ? dx + y * elems : nullptr,
+                Planes != PlaneSet::Dx ? dy + y * elems : nullptr};
     }
 };
 
 template <int Shift>
-struct SobelPairsOut {
+struct PairsOut {
     int16_t* g;
     size_t elems;
     static constexpr size_t kBandRows = 4;
     struct Row {
         int16_t* g;
-        void put(size_t x, SobelHalves gx, SobelHalves gy) const
+        void put(size_t x, Halves gx, Halves gy) const
         {
             vst2q_s16(g + 2 * (x - 1), (int16x8x2_t{{shifted<Shift>(gx.lo), shifted<Shift>(gy.lo)}}));
             vst2q_s16(g + 2 * (x + 7), (int16x8x2_t{{shifted<Shift>(gx.hi), shifted<Shift>(gy.hi)}}));
@@ -304,31 +326,29 @@ struct SobelPairsOut {
 
 // Rows y .. y+N-3 of the output from N source rows (y-1 .. y+N-2):
 // walk(step) calls step(x, load) for each run of 16 columns.
-template <SobelPlanes Planes, size_t N, class Out, class Walk>
-__attribute__((always_inline)) inline void sobelBand(const Out& out, size_t y, Walk&& walk)
+template <class Steps, size_t N, class Out, class Walk>
+__attribute__((always_inline)) inline void gradientBand(const Out& out, size_t y, Walk&& walk)
 {
     typename Out::Row rows[N - 2];
     unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { rows[j] = out.row(y + j); });
     walk([&](size_t x, auto&& load) __attribute__((always_inline)) {
-        SobelColumns s[N];
+        Columns s[N];
         unrolled<N>([&](auto k) __attribute__((always_inline)) { s[k] = load(k); });
-        sobelStep<Planes>(s, [&](auto j, SobelHalves gx, SobelHalves gy) __attribute__((always_inline)) {
-            rows[j].put(x, gx, gy);
-        });
+        Steps::step(s, [&](auto j, Halves gx, Halves gy) __attribute__((always_inline)) { rows[j].put(x, gx, gy); });
     });
 }
 
 // The interior (rows 1 .. h-2, columns 1 .. w-2) of an image of at least
 // 18 x 3: bands of four output rows (two for both planes), then of two and
 // of one.
-template <SobelPlanes Planes, class Out>
-void sobelInterior(const uint8_t* src, size_t w, size_t h, size_t stride, const Out& out)
+template <class Steps, class Out>
+void gradientInterior(const uint8_t* src, size_t w, size_t h, size_t stride, const Out& out)
 {
     auto band = [&]<size_t N>(size_t y, std::integral_constant<size_t, N>) __attribute__((always_inline)) {
         const uint8_t* r[N];
         unrolled<N>([&](auto k) __attribute__((always_inline)) { r[k] = src + (y - 1 + k) * stride; });
-        sobelBand<Planes, N>(out, y, [&](auto&& step) __attribute__((always_inline)) {
-            sobelInteriorRows(r, w, step);
+        gradientBand<Steps, N>(out, y, [&](auto&& step) __attribute__((always_inline)) {
+            interiorColumns(r, w, step);
         });
     };
     size_t y = 1;
@@ -342,11 +362,11 @@ void sobelInterior(const uint8_t* src, size_t w, size_t h, size_t stride, const 
 // outside the image are
 // `outside` (the constant row) or the nearest edge row, columns outside the
 // constant or the edge column of their row.
-template <SobelPlanes Planes>
+template <PlaneSet Planes>
 void sobelBordered(const uint8_t* src, size_t w, size_t h, size_t stride, int16_t* dx, int16_t* dy, size_t elems,
                    bool replicate, uint8_t value, const uint8_t* outside)
 {
-    const SobelPlanesOut<Planes, 0> out{dx, dy, elems};
+    const PlanesOut<Planes, 0> out{dx, dy, elems};
     const uint8_t* top = replicate ? src : outside;
     const uint8_t* bottom = replicate ? src + (h - 1) * stride : outside;
     // Source row i - 1.
@@ -359,8 +379,8 @@ void sobelBordered(const uint8_t* src, size_t w, size_t h, size_t stride, int16_
             left[k] = replicate ? r[k][0] : value;
             right[k] = replicate ? r[k][w - 1] : value;
         });
-        sobelBand<Planes, N>(out, y, [&](auto&& step) __attribute__((always_inline)) {
-            sobelBorderedRows(r, left, right, w, step);
+        gradientBand<SobelSteps<Planes>, N>(out, y, [&](auto&& step) __attribute__((always_inline)) {
+            borderedColumns(r, left, right, w, step);
         });
     };
     size_t y = 0;
@@ -374,11 +394,11 @@ template <class Fn>
 void byPlanes(const int16_t* dx, const int16_t* dy, Fn fn)
 {
     if (dx && dy)
-        fn(std::integral_constant<SobelPlanes, SobelPlanes::Both>{});
+        fn(std::integral_constant<PlaneSet, PlaneSet::Both>{});
     else if (dx)
-        fn(std::integral_constant<SobelPlanes, SobelPlanes::Dx>{});
+        fn(std::integral_constant<PlaneSet, PlaneSet::Dx>{});
     else if (dy)
-        fn(std::integral_constant<SobelPlanes, SobelPlanes::Dy>{});
+        fn(std::integral_constant<PlaneSet, PlaneSet::Dy>{});
 }
 
 struct NeonRows {
@@ -459,14 +479,21 @@ struct NeonRows {
 struct Neon : Members<NeonRows> {
     using Base = Members<NeonRows>;
 
+    // The steps of the operators with their own band walk (int16 results).
+    template <class Op, PlaneSet Planes>
+    using StepsOf = std::conditional_t<std::is_same_v<Op, Sobel>, SobelSteps<Planes>, CentralSteps>;
+    template <class Op, class T>
+    static constexpr bool kBands =
+        std::is_same_v<T, int16_t> && (std::is_same_v<Op, Sobel> || std::is_same_v<Op, Central>);
+
     template <class Op, class T, int Shift>
     static void planar(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, T* dx, T* dy, uint32_t dxyStride)
     {
-        if constexpr (std::is_same_v<Op, Sobel> && std::is_same_v<T, int16_t>) {
+        if constexpr (kBands<Op, T>) {
             if (w >= 18 && h >= 3) {
                 byPlanes(dx, dy, [&](auto planes) {
-                    sobelInterior<planes()>(src, w, h, srcStride,
-                                            SobelPlanesOut<planes(), Shift>{dx, dy, dxyStride / sizeof(T)});
+                    gradientInterior<StepsOf<Op, planes()>>(src, w, h, srcStride,
+                                                            PlanesOut<planes(), Shift>{dx, dy, dxyStride / sizeof(T)});
                 });
                 return;
             }
@@ -477,9 +504,10 @@ struct Neon : Members<NeonRows> {
     template <class Op, class T, int Shift>
     static void interleaved(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, T* g, uint32_t gradStride)
     {
-        if constexpr (std::is_same_v<Op, Sobel> && std::is_same_v<T, int16_t>) {
+        if constexpr (kBands<Op, T>) {
             if (w >= 18 && h >= 3) {
-                sobelInterior<SobelPlanes::Both>(src, w, h, srcStride, SobelPairsOut<Shift>{g, gradStride / sizeof(T)});
+                gradientInterior<StepsOf<Op, PlaneSet::Both>>(src, w, h, srcStride,
+                                                              PairsOut<Shift>{g, gradStride / sizeof(T)});
                 return;
             }
         }
