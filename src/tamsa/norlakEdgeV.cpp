@@ -200,9 +200,12 @@ __attribute__((always_inline)) inline void sobelStep(const Columns (&s)[N], Put&
     unrolled<N - 2>([&](auto j) __attribute__((always_inline)) { put(j, gx[j], gy[j]); });
 }
 
-// The steps of a band: step(s, put) with put(j, gx, gy) for its output rows.
+// The steps of a band: step(s, put) with put(j, gx, gy) for its output
+// rows, and the output rows of the widest band (four rows of both Sobel
+// planes do not fit the registers: their values went through the stack).
 template <PlaneSet Planes>
 struct SobelSteps {
+    static constexpr size_t kBandRows = Planes == PlaneSet::Both ? 3 : 4;
     template <size_t N, class Put>
     __attribute__((always_inline)) static void step(const Columns (&s)[N], Put&& put)
     {
@@ -213,6 +216,7 @@ struct SobelSteps {
 // Central differences: r - l of the middle row, c of the row below minus c
 // of the row above, both within [-255, 255].
 struct CentralSteps {
+    static constexpr size_t kBandRows = 4;
     template <size_t N, class Put>
     __attribute__((always_inline)) static void step(const Columns (&s)[N], Put&& put)
     {
@@ -289,9 +293,6 @@ struct PlanesOut {
     int16_t* dx;
     int16_t* dy;
     size_t elems;
-    // Output rows a band at most: four rows of both planes do not fit the
-    // registers (their values went through the stack).
-    static constexpr size_t kBandRows = Planes == PlaneSet::Both ? 2 : 4;
     struct Row {
         int16_t* dx;
         int16_t* dy;
@@ -312,7 +313,6 @@ template <int Shift>
 struct PairsOut {
     int16_t* g;
     size_t elems;
-    static constexpr size_t kBandRows = 4;
     struct Row {
         int16_t* g;
         void put(size_t x, Halves gx, Halves gy) const
@@ -339,8 +339,7 @@ __attribute__((always_inline)) inline void gradientBand(const Out& out, size_t y
 }
 
 // The interior (rows 1 .. h-2, columns 1 .. w-2) of an image of at least
-// 18 x 3: bands of four output rows (two for both planes), then of two and
-// of one.
+// 18 x 3: the widest bands of the steps, then bands of two and of one.
 template <class Steps, class Out>
 void gradientInterior(const uint8_t* src, size_t w, size_t h, size_t stride, const Out& out)
 {
@@ -352,8 +351,10 @@ void gradientInterior(const uint8_t* src, size_t w, size_t h, size_t stride, con
         });
     };
     size_t y = 1;
-    if constexpr (Out::kBandRows == 4)
+    if constexpr (Steps::kBandRows == 4)
         for (; y + 4 < h; y += 4) band(y, std::integral_constant<size_t, 6>{});
+    if constexpr (Steps::kBandRows == 3)
+        for (; y + 3 < h; y += 3) band(y, std::integral_constant<size_t, 5>{});
     for (; y + 2 < h; y += 2) band(y, std::integral_constant<size_t, 4>{});
     if (y + 1 < h) band(y, std::integral_constant<size_t, 3>{});
 }
@@ -384,8 +385,10 @@ void sobelBordered(const uint8_t* src, size_t w, size_t h, size_t stride, int16_
         });
     };
     size_t y = 0;
-    if constexpr (decltype(out)::kBandRows == 4)
+    if constexpr (SobelSteps<Planes>::kBandRows == 4)
         for (; y + 4 <= h; y += 4) band(y, std::integral_constant<size_t, 6>{});
+    if constexpr (SobelSteps<Planes>::kBandRows == 3)
+        for (; y + 3 <= h; y += 3) band(y, std::integral_constant<size_t, 5>{});
     for (; y + 2 <= h; y += 2) band(y, std::integral_constant<size_t, 4>{});
     if (y < h) band(y, std::integral_constant<size_t, 3>{});
 }
