@@ -4,11 +4,12 @@
 // (16-byte loads, each half widened to 16-bit lanes), then one 8-column
 // step of 8-byte loads, then the scalar columns of rowFrom; a step of n
 // columns from centre x reads columns x-1 .. x+n, so it runs only while
-// x + n is inside the row. The 3x3 Sobel into int16 planes or pairs walks
-// the whole image itself, two output rows a step (neighbouring rows share
-// the loads and row sums), computing only the planes asked for; the u8s16
-// filter writes its border in the same pass, the columns outside the image
-// entering the first and last steps of a row as one shifted-in lane.
+// x + n is inside the row. The 3x3 Sobel and the central differences into
+// int16 planes or pairs walk the whole image themselves, in bands of up to
+// four output rows (neighbouring rows share the loads and row sums),
+// computing only the planes asked for; the u8s16 filter writes its border
+// in the same pass, the columns outside the image entering the first and
+// last steps of a row as one shifted-in lane.
 // Every value is an exact small integer in 16-bit lanes; the stores shift,
 // narrow, convert or interleave it as the scalar sinks do.
 #include "tamsa/norlakEdgeV.h"
@@ -131,13 +132,11 @@ inline void put8(Strength& s, size_t x, int16x8_t gx, int16x8_t gy)
     vst1_u8(s.d + x, vqmovn_u16(sum));
 }
 
-// ---- Sobel into int16, two output rows a step ------------------------------
-// A step reads N source rows (N - 2 output rows) at columns x-1 (l), x (c)
-// and x+1 (r) for 16 columns. Gx is the 1, 2, 1 sum down the rows of the
-// per-row differences r - l, Gy the difference two rows apart of the
-// per-row sums l + 2c + r: neighbouring output rows share the loads and
-// the row differences. Only the planes asked for are computed. Every value
-// is within [-1020, 1020], exact in 16-bit lanes.
+// ---- Sobel and central differences into int16, bands of rows ---------------
+// A step of a band reads N source rows (N - 2 output rows) at columns x-1
+// (l), x (c) and x+1 (r) for 16 columns: neighbouring output rows share the
+// loads and what is computed per source row. Only the planes asked for are
+// computed. Every value is within [-1020, 1020], exact in 16-bit lanes.
 enum class PlaneSet { Dx, Dy, Both };
 
 struct Halves {
@@ -338,8 +337,19 @@ __attribute__((always_inline)) inline void gradientBand(const Out& out, size_t y
     });
 }
 
+// band(y, N) for the output rows y .. end-1: the widest bands of the steps,
+// then bands of two rows and of one.
+template <class Steps, class Band>
+__attribute__((always_inline)) inline void inBands(size_t y, size_t end, Band&& band)
+{
+    constexpr size_t rows = Steps::kBandRows;
+    for (; y + rows <= end; y += rows) band(y, std::integral_constant<size_t, rows + 2>{});
+    for (; y + 2 <= end; y += 2) band(y, std::integral_constant<size_t, 4>{});
+    if (y < end) band(y, std::integral_constant<size_t, 3>{});
+}
+
 // The interior (rows 1 .. h-2, columns 1 .. w-2) of an image of at least
-// 18 x 3: the widest bands of the steps, then bands of two and of one.
+// 18 x 3.
 template <class Steps, class Out>
 void gradientInterior(const uint8_t* src, size_t w, size_t h, size_t stride, const Out& out)
 {
@@ -350,17 +360,10 @@ void gradientInterior(const uint8_t* src, size_t w, size_t h, size_t stride, con
             interiorColumns(r, w, step);
         });
     };
-    size_t y = 1;
-    if constexpr (Steps::kBandRows == 4)
-        for (; y + 4 < h; y += 4) band(y, std::integral_constant<size_t, 6>{});
-    if constexpr (Steps::kBandRows == 3)
-        for (; y + 3 < h; y += 3) band(y, std::integral_constant<size_t, 5>{});
-    for (; y + 2 < h; y += 2) band(y, std::integral_constant<size_t, 4>{});
-    if (y + 1 < h) band(y, std::integral_constant<size_t, 3>{});
+    inBands<Steps>(1, h - 1, band);
 }
 
-// Every pixel of an image at least 17 wide, in bands as the interior: rows
-// outside the image are
+// Every pixel of an image at least 17 wide: rows outside the image are
 // `outside` (the constant row) or the nearest edge row, columns outside the
 // constant or the edge column of their row.
 template <PlaneSet Planes>
@@ -384,13 +387,7 @@ void sobelBordered(const uint8_t* src, size_t w, size_t h, size_t stride, int16_
             borderedColumns(r, left, right, w, step);
         });
     };
-    size_t y = 0;
-    if constexpr (SobelSteps<Planes>::kBandRows == 4)
-        for (; y + 4 <= h; y += 4) band(y, std::integral_constant<size_t, 6>{});
-    if constexpr (SobelSteps<Planes>::kBandRows == 3)
-        for (; y + 3 <= h; y += 3) band(y, std::integral_constant<size_t, 5>{});
-    for (; y + 2 <= h; y += 2) band(y, std::integral_constant<size_t, 4>{});
-    if (y < h) band(y, std::integral_constant<size_t, 3>{});
+    inBands<SobelSteps<Planes>>(0, h, band);
 }
 
 template <class Fn>
