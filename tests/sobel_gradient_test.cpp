@@ -466,9 +466,9 @@ TEST(SobelU8S16, OnePlaneAloneMatchesTheModelOnRowsOfWholeAndPartialSteps)
 
 // Rows of 1 .. 40 columns (around the 16-column steps: one step, whole
 // steps, a last step ending at the last column) and of 1 .. 9 rows (output
-// rows in bands of four, two and one), on noise and on 0/255 noise that
-// reaches +-1020: every plane set and border type of both slots against
-// the model, guards intact, a plane not asked for untouched.
+// rows in bands of four or three, two and one), on noise and on 0/255
+// noise that reaches +-1020: every plane set and border type of both slots
+// against the model, guards intact, a plane not asked for untouched.
 TEST(SobelU8S16, EveryWidthAndHeightAroundTheStepsMatchesTheModel)
 {
     const SobelSize& s = sobelSizes()[0];
@@ -824,8 +824,8 @@ TEST(Gradient3x3, InterleavedStrideBeyondThePackedRowLeavesTheRestUntouched)
 }
 
 // The Sobel and central-difference int16 members on rows of 16 .. 40
-// columns and 3 .. 11 rows: interior rows in bands of four, two and one, a
-// last step ending at column width-2.
+// columns and 3 .. 11 rows: interior rows in bands of four or three, two
+// and one, a last step ending at column width-2.
 TEST(Gradient3x3, Int16MembersMatchTheirFormulaAroundTheSteps)
 {
     for (const GradientCase& c : gradientCases())
