@@ -1,10 +1,11 @@
 // FAST-9 and FAST-10 corners: what the portable module (cpu/norlakFastC.cpp)
 // and the NEON modules (tamsa/norlakFastV.cpp, tamsa/norlakFast10V.cpp)
-// share. One detector walk serves every form; the forms differ in the run
-// length N, the row pre-test and segment test (scalar here; 16 pixels a
-// vector and the 16 circle pixels in one vector in NEON), the mask and what
-// happens to a corner (listed, listed with its score, or held for the 3x3
-// suppression of the score detectors).
+// share. One walk serves the plain forms; they differ in the run length N,
+// the row pre-test and segment test (scalar here; 16 pixels a vector and
+// the 16 circle pixels in one vector in NEON) and the mask. The score forms
+// walk rows of corner strengths (score + 1, 0 for no corner; portable here,
+// 16 centres a vector in NEON), listed as they are or after the 3x3
+// suppression.
 //
 // The barrier is clamped to 0..255 once, for the pre-test and the segment
 // test alike: a negative barrier behaves as 0 and one above 255 finds no
@@ -155,65 +156,51 @@ inline void preTestRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* r
     for (uint32_t i = 0; i < count; ++i) rowMask[i] = rowMask[i] == 0 ? 0xFF : 0x00;
 }
 
-// What becomes of the corners the walk finds. corner() and endRow() answer
-// whether the walk goes on. A list sink lists each corner, with its score
-// when the detector reports scores (off non-null).
+// Corner strength: 1 + the score of a pixel that passes the segment test
+// at the clamped barrier b, 0 for one that does not. A score is at most
+// 254, so a strength fits a byte and 0 never names a corner.
+//
+// The portable strength row of count pixels from p; work takes the
+// count + 16 row_mask bytes of the pre-test.
 template <int N>
+inline void strengthRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work, uint32_t count)
+{
+    preTestRun(p, off, b, work, count);
+    for (uint32_t i = 0; i < count; i += 16) {
+        const uint32_t n = std::min<uint32_t>(16, count - i);
+        uint64_t w[2];
+        if (n == 16 && (std::memcpy(w, work + i, sizeof w), (w[0] & w[1]) == ~uint64_t{0})) {
+            std::memset(str + i, 0, 16);
+            continue;
+        }
+        for (uint32_t j = i; j < i + n; ++j)
+            str[j] = work[j] == 0 && segmentTest<N>(p + j, off, b) ? static_cast<uint8_t>(scoreOf<N>(p + j, off) + 1)
+                                                                  : 0;
+    }
+}
+
+// 3x3 suppression of a row of strengths: keep[i] is mid[i] when that is
+// strictly above its 8 neighbours and at least 2, else 0. In scores (a
+// pixel that is no corner scoring 0) that is a score strictly above the
+// neighbours' and so above 0: a corner of score 0 is never kept. Reads one
+// byte before and after the count bytes of each row.
+inline void suppressRun(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t *u = up + i, *m = mid + i, *d = down + i, s = *m;
+        const bool top = (s > 1) & (s > m[-1]) & (s > m[1]) & (s > u[-1]) & (s > u[0]) & (s > u[1]) & (s > d[-1]) &
+                         (s > d[0]) & (s > d[1]);
+        keep[i] = top ? s : 0;
+    }
+}
+
+// The plain detectors list each corner the walk finds; corner() and
+// endRow() answer whether the walk goes on.
 struct ListSink {
     corners::CornerList out;
-    const ptrdiff_t* off;
-    bool corner(uint32_t x, uint32_t y, const uint8_t* p)
-    {
-        return out.add(x, y, off ? static_cast<uint32_t>(scoreOf<N>(p, off)) : 0);
-    }
+    bool corner(uint32_t x, uint32_t y, const uint8_t*) { return out.add(x, y); }
     bool endRow(uint32_t) { return true; }
     void finish() {}
-};
-
-// 3x3 suppression: the scores of three rows in a ring (0 where no corner;
-// a score is at most 254), a row decided once the row below it is known.
-// A corner is kept when its score is strictly above all 8 neighbours', so
-// a corner of score 0 never is; the limit counts kept corners.
-template <int N>
-struct SuppressSink {
-    corners::CornerList out;
-    const ptrdiff_t* off;
-    uint8_t* ring; // 3 rows of xsize bytes, cleared
-    uint32_t xsize, border, lastRow;
-
-    uint8_t* row(uint32_t y) const { return ring + size_t{y % 3} * xsize; }
-    bool corner(uint32_t x, uint32_t y, const uint8_t* p)
-    {
-        row(y)[x] = static_cast<uint8_t>(scoreOf<N>(p, off));
-        return true;
-    }
-    bool decide(uint32_t y)
-    {
-        const uint8_t *up = row(y - 1), *mid = row(y), *down = row(y + 1);
-        const uint32_t end = xsize - border;
-        for (uint32_t x = border; x < end; ++x) {
-            // Rows are mostly zeros (no corner): eight at a time.
-            uint64_t eight;
-            if (x + 8 <= end && (std::memcpy(&eight, mid + x, sizeof eight), eight == 0)) {
-                x += 7;
-                continue;
-            }
-            const uint8_t s = mid[x];
-            if (s > mid[x - 1] && s > mid[x + 1] && s > up[x - 1] && s > up[x] && s > up[x + 1] &&
-                s > down[x - 1] && s > down[x] && s > down[x + 1] && !out.add(x, y, s))
-                return false;
-        }
-        return true;
-    }
-    // Row y is complete: row y - 1 can be decided, after which the ring row
-    // of y - 2 is free for y + 1.
-    bool endRow(uint32_t y)
-    {
-        if (y > border && !decide(y - 1)) return false;
-        std::memset(row(y + 1), 0, xsize);
-        return true;
-    }
-    void finish() { decide(lastRow); }
 };
 
 // The walk over the rows. preTest(p, stride, off, b, rowMask, count) fills
@@ -260,6 +247,52 @@ void scan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, in
     sink.finish();
 }
 
+// The walk of the score detectors: a row of strengths at a time through
+// the helper kernels (portable, or NEON in the NEON mode; the table slots
+// of these detectors hold the portable members). Masked-out pixels get
+// strength 0 before the suppression sees them. With suppression, row y - 1
+// is decided once row y is known, in a ring of three strength rows whose
+// border columns stay 0; the last row is decided against a row of zeros.
+template <int N>
+void scoredScan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, int b, uint32_t border,
+                bool suppress, const corners::MaskMap* mask, uint8_t* work, uint8_t* ring, const ptrdiff_t* off,
+                corners::CornerList& out)
+{
+    const auto strength = NRK_HELPER_CALL(N == 9 ? fast9StrengthRun_ : fast10StrengthRun_);
+    const auto decide = NRK_HELPER_CALL(fastSuppressRun_);
+    const uint32_t end = xsize - border, count = end - border, last = ysize - border - 1;
+    auto row = [&](uint32_t y) { return ring + size_t{y % 3} * xsize; };
+    // Lists the corners of a row of strengths (score = strength - 1),
+    // passing over sixteen zeros in one test; false once the list is full.
+    auto list = [&](const uint8_t* s, uint32_t y) {
+        for (uint32_t x = border; x < end; x += 16) {
+            const uint32_t n = std::min<uint32_t>(16, end - x);
+            uint64_t w[2];
+            if (n == 16 && (std::memcpy(w, s + x, sizeof w), (w[0] | w[1]) == 0)) continue;
+            for (uint32_t j = x; j < x + n; ++j)
+                if (s[j] && !out.add(j, y, s[j] - 1u)) return false;
+        }
+        return true;
+    };
+    for (uint32_t y = border; y <= last; ++y) {
+        uint8_t* s = row(y);
+        strength(im + size_t{y} * stride + border, stride, off, b, s + border, work, count);
+        if (mask)
+            for (uint32_t x = border; x < end; ++x)
+                if (s[x] && mask->excludes(x, y)) s[x] = 0;
+        if (!suppress) {
+            if (!list(s, y)) return;
+        } else if (y > border) {
+            decide(row(y - 2) + border, row(y - 1) + border, s + border, work + border, count);
+            if (!list(work, y - 1)) return;
+        }
+    }
+    if (!suppress) return;
+    std::memset(row(last + 1) + border, 0, count);
+    decide(row(last - 1) + border, row(last) + border, row(last + 1) + border, work + border, count);
+    list(work, last);
+}
+
 template <class Off>
 inline void make_offsets(Off pixel[16], uint32_t stride)
 {
@@ -284,6 +317,8 @@ struct Call {
     bool suppress;
 };
 
+// The score detectors walk rows of strengths (scoredScan); the pre-test
+// object serves the plain ones.
 template <int N, class PreTest>
 void detect(const Call& c, PreTest&& preTest)
 {
@@ -295,7 +330,7 @@ void detect(const Call& c, PreTest&& preTest)
     if (c.bitMask && !corners::maskMapFor(c.xsize, c.ysize, c.maskWidth, c.maskHeight, true, c.bitMask, map)) return;
     ptrdiff_t off[16];
     make_offsets(off, c.stride);
-    const uint64_t maskBytes = uint64_t{c.xsize} + 16, ringBytes = c.suppress ? 3 * uint64_t{c.xsize} : 0;
+    const uint64_t maskBytes = uint64_t{c.xsize} + 16, ringBytes = c.scores ? 3 * uint64_t{c.xsize} : 0;
     const corners::ScratchBlock scratch(maskBytes + ringBytes, corners::ScratchBlock::kAligned16);
     if (!scratch) {
         logFormat(kLogError, kTagLib, "Error - can not allocate scratch buffer for %s", c.name);
@@ -304,14 +339,13 @@ void detect(const Call& c, PreTest&& preTest)
     uint8_t* rowMask = scratch.as<uint8_t>();
     const corners::MaskMap* mask = c.bitMask ? &map : nullptr;
     const int b = clampBarrier(c.barrier);
-    const corners::CornerList out{c.xy, c.scores, c.max, c.count};
-    if (c.suppress) {
+    corners::CornerList out{c.xy, c.scores, c.max, c.count};
+    if (c.scores) {
         uint8_t* ring = rowMask + maskBytes;
         std::memset(ring, 0, ringBytes);
-        SuppressSink<N> sink{out, off, ring, c.xsize, c.border, c.ysize - c.border - 1};
-        scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
+        scoredScan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, c.suppress, mask, rowMask, ring, off, out);
     } else {
-        ListSink<N> sink{out, c.scores ? off : nullptr};
+        ListSink sink{out};
         scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
     }
 }
@@ -360,35 +394,15 @@ struct NeonPreTest {
 };
 } // namespace nrk::fast
 
-// The pre-test of the score detectors: through the helper pointer
-// fastPreTestRun_ (the portable run, or the NEON blocks with the portable
-// tail), so that a mode change reaches them though their table slots hold
-// the portable members; both pre-tests pass the same pixels.
-namespace nrk::fast {
-struct HelperPreTest {
-    pfnFastPreTestRun run;
-    void operator()(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask,
-                    uint32_t count) const
-    {
-        run(p, stride, off, b, rowMask, count);
-    }
-    template <int N>
-    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
-    {
-        return segmentTest<N>(p, off, b);
-    }
-};
-} // namespace nrk::fast
-
 // The members, one macro per parameter shape: fn is the member, N the run
 // length, name the entry named in the scratch message, Pre the pre-test.
 #define NRK_FAST_PARAMS_                                                                                        \
     const uint8_t *im, uint32_t xsize, uint32_t ysize, uint32_t stride, int32_t barrier, uint32_t border,     \
         uint32_t *xy
 #define NRK_FAST_MASK_PARAMS_ const uint8_t *bitMask, uint32_t maskWidth, uint32_t maskHeight
-// Pre is the pre-test object; the arguments after count: bitMask,
-// maskWidth, maskHeight, suppress.
-#define NRK_FAST_HELPER_PRE_ (nrk::fast::HelperPreTest{NRK_HELPER_CALL(fastPreTestRun_)})
+// Pre is the pre-test object (the score forms pass the portable one, which
+// their walk does not use); the arguments after count: bitMask, maskWidth,
+// maskHeight, suppress.
 #define NRK_FAST_DETECT_(N, name, Pre, scores, max, count, ...)                                                \
     nrk::fast::detect<N>(nrk::fast::Call{name, im, xsize, ysize, stride, barrier, border, xy, scores, max, count, \
                                          __VA_ARGS__},                                                          \
@@ -407,23 +421,23 @@ struct HelperPreTest {
 #define NRK_FAST_SCORE(fn, N, name)                                                                            \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count)                                  \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, nullptr, 0, 0, false);         \
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, nullptr, 0, 0, false);         \
     }
 #define NRK_FAST_MASKED_SCORE(fn, N, name)                                                                     \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)           \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, bitMask, maskWidth, maskHeight, \
                          false);                                                                                \
     }
 #define NRK_FAST_SCORE_NMS(fn, N, name)                                                                        \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, uint32_t nmsEnabled, void*)      \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
     }
 #define NRK_FAST_MASKED_SCORE_NMS(fn, N, name)                                                                 \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_,           \
             uint32_t nmsEnabled, void*)                                                                         \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, bitMask, maskWidth, maskHeight, \
                          nmsEnabled != 0);                                                                      \
     }

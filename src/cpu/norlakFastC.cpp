@@ -10,8 +10,10 @@
 // that is no corner (or is masked out) scoring 0; the limit then counts the
 // kept corners. Their tempBuf is never written (its size is not stated):
 // the ring of score rows comes from the scratch service. Every slot of
-// their table members holds these portable functions; their row pre-test
-// goes through the helper pointer fastPreTestRun_, NEON in the NEON mode.
+// their table members holds these portable functions; their rows of corner
+// strengths and the suppression go through the helper pointers
+// fast9StrengthRun_, fast10StrengthRun_ and fastSuppressRun_, NEON in the
+// NEON mode.
 #include "common/norlakHelper.h"
 #include "cpu/norlakFast.h"
 
@@ -20,9 +22,19 @@ using namespace nrk::fast;
 int fast9_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<9>(p, pixel); }
 int fast10_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<10>(p, pixel); }
 
-void fastPreTestRunC(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count)
+void fast9StrengthRunC(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+                       uint32_t count)
 {
-    ScalarPreTest{}(p, stride, off, b, rowMask, count);
+    strengthRun<9>(p, off, b, str, work, count);
+}
+void fast10StrengthRunC(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+                        uint32_t count)
+{
+    strengthRun<10>(p, off, b, str, work, count);
+}
+void fastSuppressRunC(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+{
+    suppressRun(up, mid, down, keep, count);
 }
 
 NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, "nrkCornerFast9u8_v2", ScalarPreTest)

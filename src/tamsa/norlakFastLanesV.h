@@ -1,7 +1,9 @@
 // NEON segment test and corner score of the FAST modules (FAST-9 and
-// FAST-10): the 16 circle pixels of one centre in one vector.
+// FAST-10): the 16 circle pixels of one centre in one vector; and the rows
+// of corner strengths and their suppression, 16 centres a vector.
 #pragma once
 
+#include "cpu/norlakFast.h"
 #include "tamsa/norlakV.h"
 
 #include <algorithm>
@@ -58,6 +60,84 @@ inline int cornerScore(const uint8_t* p, const int* pixel)
     const uint8x16_t mx = arcs<N>(v, [](uint8x16_t x, uint8x16_t y) { return vmaxq_u8(x, y); });
     const int c = p[0];
     return std::max(static_cast<int>(vmaxvq_u8(mn)) - c, c - static_cast<int>(vminvq_u8(mx))) - 1;
+}
+
+// Sixteen centres a vector: circle vector k holds circle pixel k of each
+// of 16 neighbouring centres (one unaligned load at the pixel's offset).
+struct MinOp {
+    static uint8x16_t apply(uint8x16_t x, uint8x16_t y) { return vminq_u8(x, y); }
+};
+struct MaxOp {
+    static uint8x16_t apply(uint8x16_t x, uint8x16_t y) { return vmaxq_u8(x, y); }
+};
+
+// Over the 16 arcs of N consecutive circle pixels, Outer of the arcs'
+// Inner (Inner = min, Outer = max: the brightest arc's darkest pixel).
+// Pairs p[j] cover pixels 2j and 2j+1, q[j] four pixels from 2j, r[j]
+// eight. The arcs from 2j and from 2j-1 share r[j], and Outer distributes
+// over Inner, so each j takes one pair of operations beyond r[j]:
+//   N = 9:  Inner(r[j], Outer(v[2j+8], v[2j-1]))
+//   N = 10: Inner(r[j], Outer(p[j+4], Inner(v[2j-1], v[2j+8])))
+template <int N, class Inner, class Outer>
+__attribute__((always_inline)) inline uint8x16_t arcExtreme(const uint8x16_t (&v)[16])
+{
+    uint8x16_t pr[8], q[8], best = v[0];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) pr[j] = Inner::apply(v[2 * j], v[2 * j + 1]);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) q[j] = Inner::apply(pr[j], pr[(j + 1) & 7]);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) {
+        const uint8x16_t r = Inner::apply(q[j], q[(j + 2) & 7]);
+        const uint8x16_t before = v[(2 * j + 15) & 15], after = v[(2 * j + 8) & 15];
+        const uint8x16_t ends = N == 9 ? Outer::apply(after, before)
+                                       : Outer::apply(pr[(j + 4) & 7], Inner::apply(before, after));
+        const uint8x16_t arc = Inner::apply(r, ends);
+        best = j == 0 ? arc : Outer::apply(best, arc);
+    }
+    return best;
+}
+
+// Strengths (see strengthRun in cpu/norlakFast.h) of the 16 centres from
+// p. The pre-test of the 8 opposite pairs comes first: most blocks end
+// after the vertical and horizontal pairs, and most of the rest after all
+// 8. Then d = max(brightest - c, c - darkest) saturating at 0, the pixel
+// passes exactly when d > b, and its score is d - 1.
+template <int N>
+__attribute__((always_inline)) inline uint8x16_t strengthBlock(const uint8_t* p, const ptrdiff_t* off, uint8x16_t b)
+{
+    const uint8x16_t c = vld1q_u8(p), hi = vqaddq_u8(c, b), lo = vqsubq_u8(c, b);
+    uint8x16_t v[16];
+    auto pass = [&](int k) __attribute__((always_inline)) {
+        v[k] = vld1q_u8(p + off[k]);
+        v[k + 8] = vld1q_u8(p + off[k + 8]);
+        return vorrq_u8(vcgtq_u8(vmaxq_u8(v[k], v[k + 8]), hi), vcltq_u8(vminq_u8(v[k], v[k + 8]), lo));
+    };
+    uint8x16_t candidate = vandq_u8(pass(0), pass(4));
+    if (vmaxvq_u8(candidate) == 0) return vdupq_n_u8(0);
+    candidate = vandq_u8(candidate, vandq_u8(vandq_u8(pass(2), pass(6)), vandq_u8(pass(1), pass(3))));
+    candidate = vandq_u8(candidate, vandq_u8(pass(5), pass(7)));
+    if (vmaxvq_u8(candidate) == 0) return vdupq_n_u8(0);
+    const uint8x16_t brightest = arcExtreme<N, MinOp, MaxOp>(v), darkest = arcExtreme<N, MaxOp, MinOp>(v);
+    const uint8x16_t d = vmaxq_u8(vqsubq_u8(brightest, c), vqsubq_u8(c, darkest));
+    return vandq_u8(d, vcgtq_u8(d, b));
+}
+
+// The strength row: whole blocks, then a last block ending at the row's
+// end (it rewrites strengths of the block before with the same values);
+// rows narrower than a block take the portable run.
+template <int N>
+inline void strengthRun(const uint8_t* p, const ptrdiff_t* off, int barrier, uint8_t* str, uint8_t* work,
+                        uint32_t count)
+{
+    if (count < 16) {
+        fast::strengthRun<N>(p, off, barrier, str, work, count);
+        return;
+    }
+    const uint8x16_t b = vdupq_n_u8(static_cast<uint8_t>(barrier));
+    uint32_t i = 0;
+    for (; i + 16 <= count; i += 16) vst1q_u8(str + i, strengthBlock<N>(p + i, off, b));
+    if (i < count) vst1q_u8(str + count - 16, strengthBlock<N>(p + count - 16, off, b));
 }
 
 } // namespace nrk::fast::lanes

@@ -1,6 +1,7 @@
-// NEON FAST-9 corners: the row pre-test shared by the four NEON detectors
-// (and, through fastPreTestRun_, the portable score detectors),
-// the two FAST-9 detectors and the FAST-9 corner score kernel. The walk,
+// NEON FAST-9 corners: the row pre-test shared by the four NEON detectors,
+// the two FAST-9 detectors, the FAST-9 corner score kernel, and the row
+// kernels of the portable score detectors (FAST-9 strengths and the 3x3
+// suppression, through their helper pointers). The walk,
 // the segment test on the pre-test's candidates and the corner lists are
 // the portable ones (cpu/norlakFast.h), so C and NEON list the same corners.
 #include "common/norlakHelper.h"
@@ -39,9 +40,35 @@ bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier)
 
 int fast9_corner_scoreV(const uint8_t* p, const int* pixel, int) { return lanes::cornerScore<9>(p, pixel); }
 
-void fastPreTestRunV(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count)
+void fast9StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+                       uint32_t count)
 {
-    NeonPreTest{}(p, stride, off, b, rowMask, count);
+    lanes::strengthRun<9>(p, off, b, str, work, count);
+}
+
+// Sixteen strengths a vector, a last vector ending at the row's end; most
+// blocks hold no strength of 2 or more and end after one reduction.
+void fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+{
+    if (count < 16) {
+        suppressRun(up, mid, down, keep, count);
+        return;
+    }
+    const uint8x16_t one = vdupq_n_u8(1);
+    auto block = [&](uint32_t i) __attribute__((always_inline)) {
+        const uint8x16_t s = vld1q_u8(mid + i);
+        if (vmaxvq_u8(s) <= 1) return vdupq_n_u8(0);
+        auto above = [&](const uint8_t* r) __attribute__((always_inline)) {
+            return vandq_u8(vandq_u8(vcgtq_u8(s, vld1q_u8(r + i - 1)), vcgtq_u8(s, vld1q_u8(r + i))),
+                            vcgtq_u8(s, vld1q_u8(r + i + 1)));
+        };
+        const uint8x16_t sides = vandq_u8(vcgtq_u8(s, vld1q_u8(mid + i - 1)), vcgtq_u8(s, vld1q_u8(mid + i + 1)));
+        const uint8x16_t top = vandq_u8(vandq_u8(above(up), above(down)), vandq_u8(sides, vcgtq_u8(s, one)));
+        return vandq_u8(s, top);
+    };
+    uint32_t i = 0;
+    for (; i + 16 <= count; i += 16) vst1q_u8(keep + i, block(i));
+    if (i < count) vst1q_u8(keep + count - 16, block(count - 16));
 }
 
 NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", NeonPreTest)
