@@ -542,8 +542,9 @@ TEST(CornerFast, SuppressionRowsKeepStrictMaximaOfTwoOrMore)
             for (uint32_t i = 1; i <= length; ++i) {
                 const uint8_t s = rows[1][i];
                 bool top = s >= 2;
-                for (const auto& r : rows)
-                    for (uint32_t j = i - 1; j <= i + 1; ++j) top = top && (&r == &rows[1] && j == i ? true : s > r[j]);
+                for (int r = 0; r < 3; ++r)
+                    for (uint32_t j = i - 1; j <= i + 1; ++j)
+                        if (r != 1 || j != i) top = top && s > rows[r][j];
                 want[i - 1] = top ? s : 0;
             }
             forEachBinding([&](Binding binding) {
@@ -556,10 +557,10 @@ TEST(CornerFast, SuppressionRowsKeepStrictMaximaOfTwoOrMore)
     EXPECT_TRUE(bindingsSwitch(fastSuppressRun_));
 }
 
-// Dense corners with equal scores reaching the image borders, in the score
-// forms with and without suppression, on widths whose examined columns
+// Dense corners with equal scores reaching the image borders, plain and
+// scored, with and without suppression, on widths whose examined columns
 // number 1, 16, 17, 32 and 33, at barriers 0, 1 and 255.
-TEST(CornerFast, DenseEqualScoresInEveryScoreForm)
+TEST(CornerFast, DenseCornersWithEqualScoresInEveryForm)
 {
     uint32_t seed = 70;
     for (uint32_t w : {7u, 22u, 23u, 38u, 39u})
@@ -575,10 +576,12 @@ TEST(CornerFast, DenseEqualScoresInEveryScoreForm)
                         std::vector<uint32_t> keptScores;
                         const XY kept = suppressRef(g, all, n, &keptScores);
                         forEachBinding([&](Binding) {
-                            Output listed(w * h);
-                            const FastRun list{n, n == 9 ? FastKind::Score : FastKind::ScoreV2, 0};
-                            runFast(list, src, w, h, barrier, 3, listed, nullptr, 0, 0);
-                            expectFastList(list, g, listed, all);
+                            for (const FastRun& list : {FastRun{n, FastKind::Plain},
+                                                        FastRun{n, n == 9 ? FastKind::Score : FastKind::ScoreV2, 0}}) {
+                                Output listed(w * h);
+                                runFast(list, src, w, h, barrier, 3, listed, nullptr, 0, 0);
+                                expectFastList(list, g, listed, all);
+                            }
                             Output o(w * h);
                             const FastRun nms{n, FastKind::ScoreV2, 1};
                             runFast(nms, src, w, h, barrier, 3, o, nullptr, 0, 0);

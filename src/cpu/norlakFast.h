@@ -1,22 +1,21 @@
 // FAST-9 and FAST-10 corners: what the portable module (cpu/norlakFastC.cpp)
 // and the NEON modules (tamsa/norlakFastV.cpp, tamsa/norlakFast10V.cpp)
-// share. One walk serves the plain forms; they differ in the run length N,
-// the row pre-test and segment test (scalar here; 16 pixels a vector and
-// the 16 circle pixels in one vector in NEON) and the mask. The score forms
-// walk rows of corner strengths (score + 1, 0 for no corner; portable here,
-// 16 centres a vector in NEON), listed as they are or after the 3x3
-// suppression.
+// share. The portable plain forms walk each row with the pre-test, then
+// the segment test on its candidates; the score forms and the NEON plain
+// forms walk rows of corner strengths (score + 1, 0 for no corner:
+// portable, or 16 centres a vector in NEON), listed as they are or after
+// the 3x3 suppression. Both walks give the same corners in the same order.
 //
 // The barrier is clamped to 0..255 once, for the pre-test and the segment
 // test alike: a negative barrier behaves as 0 and one above 255 finds no
 // corner (no pixel can differ from the centre by more than 255).
 //
 // The pre-test and the segment test read the radius-3 circle of every pixel
-// they examine; the walk examines only columns border .. xsize-border-1 of
+// they examine; the walks examine only columns border .. xsize-border-1 of
 // rows border .. ysize-border-1 (border >= 3), so no read leaves the image:
-// the NEON pre-test takes the whole 16-pixel blocks of those columns and
-// the scalar one the rest (a last whole block would read up to 19 bytes
-// past them, past the image on its last row).
+// NEON takes whole 16-pixel blocks of those columns, the last one ending at
+// the last column (a block past it would read up to 19 bytes beyond them,
+// past the image on its last row).
 #pragma once
 
 #include "common/norlakHelper.h"
@@ -27,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace nrk::fast {
 
@@ -247,19 +247,27 @@ void scan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, in
     sink.finish();
 }
 
-// The walk of the score detectors: a row of strengths at a time through
-// the helper kernels (portable, or NEON in the NEON mode; the table slots
-// of these detectors hold the portable members). Masked-out pixels get
+// The kernels of a strength walk: the score forms take them from the
+// helper pointers, the NEON plain forms name the NEON strength rows;
+// decide is unused without suppression.
+struct StrengthRows {
+    pfnFast9StrengthRun strength;
+    pfnFastSuppressRun decide;
+};
+
+// The strength walk: a row of strengths at a time through the given
+// kernels (for the score forms the helper kernels, portable or NEON by the
+// mode; their table slots hold the portable members). Masked-out pixels get
 // strength 0 before the suppression sees them. With suppression, row y - 1
 // is decided once row y is known, in a ring of three strength rows whose
 // border columns stay 0; the last row is decided against a row of zeros.
 template <int N>
 void scoredScan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, int b, uint32_t border,
                 bool suppress, const corners::MaskMap* mask, uint8_t* work, uint8_t* ring, const ptrdiff_t* off,
-                corners::CornerList& out)
+                const StrengthRows& rows, corners::CornerList& out)
 {
-    const auto strength = NRK_HELPER_CALL(N == 9 ? fast9StrengthRun_ : fast10StrengthRun_);
-    const auto decide = NRK_HELPER_CALL(fastSuppressRun_);
+    const auto strength = rows.strength;
+    const auto decide = rows.decide;
     const uint32_t end = xsize - border, count = end - border, last = ysize - border - 1;
     auto row = [&](uint32_t y) { return ring + size_t{y % 3} * xsize; };
     // Lists the corners of a row of strengths (score = strength - 1),
@@ -317,8 +325,8 @@ struct Call {
     bool suppress;
 };
 
-// The score detectors walk rows of strengths (scoredScan); the pre-test
-// object serves the plain ones.
+// PreTest: the portable pre-test object of the row walk (scan), or the
+// StrengthRows of a strength walk (scoredScan).
 template <int N, class PreTest>
 void detect(const Call& c, PreTest&& preTest)
 {
@@ -330,7 +338,8 @@ void detect(const Call& c, PreTest&& preTest)
     if (c.bitMask && !corners::maskMapFor(c.xsize, c.ysize, c.maskWidth, c.maskHeight, true, c.bitMask, map)) return;
     ptrdiff_t off[16];
     make_offsets(off, c.stride);
-    const uint64_t maskBytes = uint64_t{c.xsize} + 16, ringBytes = c.scores ? 3 * uint64_t{c.xsize} : 0;
+    constexpr bool strengthWalk = std::is_same_v<std::decay_t<PreTest>, StrengthRows>;
+    const uint64_t maskBytes = uint64_t{c.xsize} + 16, ringBytes = strengthWalk ? 3 * uint64_t{c.xsize} : 0;
     const corners::ScratchBlock scratch(maskBytes + ringBytes, corners::ScratchBlock::kAligned16);
     if (!scratch) {
         logFormat(kLogError, kTagLib, "Error - can not allocate scratch buffer for %s", c.name);
@@ -340,10 +349,11 @@ void detect(const Call& c, PreTest&& preTest)
     const corners::MaskMap* mask = c.bitMask ? &map : nullptr;
     const int b = clampBarrier(c.barrier);
     corners::CornerList out{c.xy, c.scores, c.max, c.count};
-    if (c.scores) {
+    if constexpr (strengthWalk) {
         uint8_t* ring = rowMask + maskBytes;
         std::memset(ring, 0, ringBytes);
-        scoredScan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, c.suppress, mask, rowMask, ring, off, out);
+        scoredScan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, c.suppress, mask, rowMask, ring, off, preTest,
+                      out);
     } else {
         ListSink sink{out};
         scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
@@ -365,79 +375,66 @@ struct ScalarPreTest {
 
 } // namespace nrk::fast
 
-// The NEON row pre-test (tamsa/norlakFastV.cpp), shared by the four NEON
-// detectors: numLoops whole blocks of 16 pixels from p, one row_mask byte
-// per pixel. Reads the circle of every pixel of the blocks, so the caller
-// passes only blocks that lie inside the examined columns.
+// The NEON row pre-test (tamsa/norlakFastV.cpp): numLoops whole blocks of
+// 16 pixels from p, one row_mask byte per pixel. Reads the circle of every
+// pixel of the blocks, so the caller passes only blocks that lie inside the
+// examined columns. The NEON detectors no longer call it nor the one-centre
+// segment tests below: their strength rows fuse the same pair tests with
+// the segment test of 16 centres at once.
 void nrkIsPixelACorner(const uint8_t* p, uint32_t stride, int32_t barrier, uint8_t* row_mask, int32_t numLoops);
 
-// The NEON segment tests, each in its module.
+// The NEON segment tests of one centre, each in its module.
 bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
 bool check_fast10_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
 
-// The NEON pre-test of a run (whole blocks, then the scalar tail) and its
-// segment test.
-namespace nrk::fast {
-struct NeonPreTest {
-    void operator()(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask,
-                    uint32_t count) const
-    {
-        const uint32_t blocks = count / 16;
-        if (blocks) nrkIsPixelACorner(p, stride, b, rowMask, static_cast<int32_t>(blocks));
-        preTestRun(p + 16 * size_t{blocks}, off, b, rowMask + 16 * size_t{blocks}, count - 16 * blocks);
-    }
-    template <int N>
-    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
-    {
-        return N == 9 ? check_fast9_corner(p, off, b) : check_fast10_corner(p, off, b);
-    }
-};
-} // namespace nrk::fast
-
 // The members, one macro per parameter shape: fn is the member, N the run
-// length, name the entry named in the scratch message, Pre the pre-test.
+// length, name the entry named in the scratch message, Pre the walk's
+// pre-test object or strength kernels.
 #define NRK_FAST_PARAMS_                                                                                        \
     const uint8_t *im, uint32_t xsize, uint32_t ysize, uint32_t stride, int32_t barrier, uint32_t border,     \
         uint32_t *xy
 #define NRK_FAST_MASK_PARAMS_ const uint8_t *bitMask, uint32_t maskWidth, uint32_t maskHeight
-// Pre is the pre-test object (the score forms pass the portable one, which
-// their walk does not use); the arguments after count: bitMask, maskWidth,
-// maskHeight, suppress.
+// Pre is the walk's pre-test object or strength kernels; the arguments
+// after count: bitMask, maskWidth, maskHeight, suppress.
 #define NRK_FAST_DETECT_(N, name, Pre, scores, max, count, ...)                                                \
     nrk::fast::detect<N>(nrk::fast::Call{name, im, xsize, ysize, stride, barrier, border, xy, scores, max, count, \
                                          __VA_ARGS__},                                                          \
                          Pre)
 
+#define NRK_FAST_STRENGTH_ROWS_(N)                                                                             \
+    (nrk::fast::StrengthRows{NRK_HELPER_CALL(N == 9 ? fast9StrengthRun_ : fast10StrengthRun_),                \
+                             NRK_HELPER_CALL(fastSuppressRun_)})
+
 #define NRK_FAST_PLAIN(fn, N, name, Pre)                                                                       \
     void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count)                                                    \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, Pre{}, nullptr, max, count, nullptr, 0, 0, false);                             \
+        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, nullptr, 0, 0, false);                             \
     }
 #define NRK_FAST_MASKED(fn, N, name, Pre)                                                                      \
     void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)                             \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, Pre{}, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
+        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
     }
 #define NRK_FAST_SCORE(fn, N, name)                                                                            \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count)                                  \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, nullptr, 0, 0, false);         \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, false);         \
     }
 #define NRK_FAST_MASKED_SCORE(fn, N, name)                                                                     \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)           \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight, \
                          false);                                                                                \
     }
 #define NRK_FAST_SCORE_NMS(fn, N, name)                                                                        \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, uint32_t nmsEnabled, void*)      \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
     }
 #define NRK_FAST_MASKED_SCORE_NMS(fn, N, name)                                                                 \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_,           \
             uint32_t nmsEnabled, void*)                                                                         \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, nrk::fast::ScalarPreTest{}, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight, \
                          nmsEnabled != 0);                                                                      \
     }

@@ -1,8 +1,8 @@
 // Portable FAST-9 and FAST-10 corners: the four detectors, the two corner
-// score kernels and the six score detectors. The detectors follow the NEON
-// algorithm (row pre-test, then the segment test on the candidates; see
-// cpu/norlakFast.h) with a scalar pre-test, so both give the same corners
-// in the same order.
+// score kernels, the six score detectors and the portable strength and
+// suppression rows. The detectors run the row pre-test, then the segment
+// test on its candidates (see cpu/norlakFast.h); the NEON ones walk rows
+// of strengths, the same corners in the same order.
 //
 // The score detectors are the matching detector with each corner's score
 // (scores[i] belongs to corner i). With nmsEnabled they keep a corner only
@@ -37,10 +37,10 @@ void fastSuppressRunC(const uint8_t* up, const uint8_t* mid, const uint8_t* down
     suppressRun(up, mid, down, keep, count);
 }
 
-NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, "nrkCornerFast9u8_v2", ScalarPreTest)
-NRK_FAST_MASKED(nrkCornerFast9InMasku8C, 9, "nrkCornerFast9InMasku8_v2", ScalarPreTest)
-NRK_FAST_PLAIN(nrkCornerFast10u8C, 10, "nrkCornerFast10u8", ScalarPreTest)
-NRK_FAST_MASKED(nrkCornerFast10InMasku8C, 10, "nrkCornerFast10InMasku8", ScalarPreTest)
+NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, "nrkCornerFast9u8_v2", ScalarPreTest{})
+NRK_FAST_MASKED(nrkCornerFast9InMasku8C, 9, "nrkCornerFast9InMasku8_v2", ScalarPreTest{})
+NRK_FAST_PLAIN(nrkCornerFast10u8C, 10, "nrkCornerFast10u8", ScalarPreTest{})
+NRK_FAST_MASKED(nrkCornerFast10InMasku8C, 10, "nrkCornerFast10InMasku8", ScalarPreTest{})
 
 NRK_FAST_SCORE(nrkCornerFast9Scoreu8C, 9, "nrkCornerFast9Scoreu8")
 NRK_FAST_MASKED_SCORE(nrkCornerFast9InMaskScoreu8C, 9, "nrkCornerFast9InMaskScoreu8")

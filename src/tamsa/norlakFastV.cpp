@@ -1,9 +1,9 @@
-// NEON FAST-9 corners: the row pre-test shared by the four NEON detectors,
-// the two FAST-9 detectors, the FAST-9 corner score kernel, and the row
-// kernels of the portable score detectors (FAST-9 strengths and the 3x3
-// suppression, through their helper pointers). The walk,
-// the segment test on the pre-test's candidates and the corner lists are
-// the portable ones (cpu/norlakFast.h), so C and NEON list the same corners.
+// NEON FAST-9 corners: the two FAST-9 detectors, the FAST-9 strength rows
+// and the 3x3 suppression rows (also the row kernels of the portable score
+// detectors, through their helper pointers), the FAST-9 corner score kernel,
+// the row pre-test and the one-centre segment test. The strength walk and
+// the corner lists are the portable ones (cpu/norlakFast.h), so C and NEON
+// list the same corners.
 #include "common/norlakHelper.h"
 #include "cpu/norlakFast.h"
 #include "tamsa/norlakFastLanesV.h"
@@ -71,5 +71,5 @@ void fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down
     if (i < count) vst1q_u8(keep + count - 16, block(count - 16));
 }
 
-NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", NeonPreTest)
-NRK_FAST_MASKED(nrkCornerFast9InMasku8_v2V, 9, "nrkCornerFast9InMasku8_v2", NeonPreTest)
+NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))
+NRK_FAST_MASKED(nrkCornerFast9InMasku8_v2V, 9, "nrkCornerFast9InMasku8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))
