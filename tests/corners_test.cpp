@@ -526,17 +526,19 @@ TEST(CornerFast, StrengthRowsGiveOnePlusTheScoreOfEachCorner)
 
 // The suppression rows against the definition (kept: at least 2 and
 // strictly above the 8 neighbours) on strengths of a few levels, ties
-// everywhere; each row has one byte either side, which the kernel reads.
+// everywhere and mostly 0, so that strengths of 1 among zeros (score 0
+// corners, never kept) are frequent; each row has one byte either side,
+// which the kernel reads.
 TEST(CornerFast, SuppressionRowsKeepStrictMaximaOfTwoOrMore)
 {
     std::mt19937 rng(5);
-    const uint8_t values[] = {0, 1, 2, 3, 200};
+    const uint8_t values[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 3, 200};
     for (uint32_t length : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 50u})
         for (int round = 0; round < 4; ++round) {
             std::vector<uint8_t> rows[3];
             for (auto& r : rows) {
                 r.resize(length + 2);
-                for (auto& v : r) v = values[rng() % 5];
+                for (auto& v : r) v = values[rng() % sizeof values];
             }
             std::vector<uint8_t> want(length + 16, 0xA5);
             for (uint32_t i = 1; i <= length; ++i) {
