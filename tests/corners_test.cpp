@@ -492,9 +492,9 @@ Gray levels(uint32_t w, uint32_t h, const std::vector<uint8_t>& values, uint32_t
 const std::vector<uint8_t> kLevelSets[] = {{0, 255}, {0, 60, 200, 255}, {90, 100, 101, 140}};
 
 // The strength rows behind the helper pointers (1 + the score of a pixel
-// passing at the clamped barrier, else 0) against the definition, on one
-// row of centres of every length around one and two vectors; the bytes
-// after the row stay untouched.
+// passing at the clamped barrier, else 0, and whether the row holds a
+// corner) against the definition, on one row of centres of every length
+// around one and two vectors; the bytes after the row stay untouched.
 TEST(CornerFast, StrengthRowsGiveOnePlusTheScoreOfEachCorner)
 {
     uint32_t seed = 40;
@@ -515,8 +515,11 @@ TEST(CornerFast, StrengthRowsGiveOnePlusTheScoreOfEachCorner)
                         std::vector<uint8_t> str(length + 16, 0xA5), work(length + 16);
                         const auto kernel = n == 9 ? NRK_HELPER_CALL(fast9StrengthRun_)
                                                    : NRK_HELPER_CALL(fast10StrengthRun_);
-                        kernel(src.row(3) + 3, src.stride(), off, barrier, str.data(), work.data(), length);
+                        const bool found =
+                            kernel(src.row(3) + 3, src.stride(), off, barrier, str.data(), work.data(), length);
                         EXPECT_EQ(str, want) << nameOf(binding);
+                        EXPECT_EQ(found, std::any_of(want.begin(), want.begin() + length, [](uint8_t s) { return s; }))
+                            << nameOf(binding);
                     });
                 }
     }
@@ -525,7 +528,7 @@ TEST(CornerFast, StrengthRowsGiveOnePlusTheScoreOfEachCorner)
 }
 
 // The suppression rows against the definition (kept: at least 2 and
-// strictly above the 8 neighbours) on strengths of a few levels, ties
+// strictly above the 8 neighbours; and whether any is) on strengths of a few levels, ties
 // everywhere and mostly 0, so that strengths of 1 among zeros (score 0
 // corners, never kept) are frequent; each row has one byte either side,
 // which the kernel reads.
@@ -551,9 +554,11 @@ TEST(CornerFast, SuppressionRowsKeepStrictMaximaOfTwoOrMore)
             }
             forEachBinding([&](Binding binding) {
                 std::vector<uint8_t> keep(length + 16, 0xA5);
-                NRK_HELPER_CALL(fastSuppressRun_)(rows[0].data() + 1, rows[1].data() + 1, rows[2].data() + 1,
-                                                  keep.data(), length);
+                const bool kept = NRK_HELPER_CALL(fastSuppressRun_)(rows[0].data() + 1, rows[1].data() + 1,
+                                                                    rows[2].data() + 1, keep.data(), length);
                 EXPECT_EQ(keep, want) << nameOf(binding) << " length " << length;
+                EXPECT_EQ(kept, std::any_of(want.begin(), want.begin() + length, [](uint8_t s) { return s; }))
+                    << nameOf(binding) << " length " << length;
             });
         }
     EXPECT_TRUE(bindingsSwitch(fastSuppressRun_));

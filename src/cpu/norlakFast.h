@@ -161,11 +161,13 @@ inline void preTestRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* r
 // 254, so a strength fits a byte and 0 never names a corner.
 //
 // The portable strength row of count pixels from p; work takes the
-// count + 16 row_mask bytes of the pre-test.
+// count + 16 row_mask bytes of the pre-test. True when the row holds a
+// corner.
 template <int N>
-inline void strengthRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work, uint32_t count)
+inline bool strengthRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work, uint32_t count)
 {
     preTestRun(p, off, b, work, count);
+    bool any = false;
     for (uint32_t i = 0; i < count; i += 16) {
         const uint32_t n = std::min<uint32_t>(16, count - i);
         uint64_t w[2];
@@ -173,25 +175,32 @@ inline void strengthRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* 
             std::memset(str + i, 0, 16);
             continue;
         }
-        for (uint32_t j = i; j < i + n; ++j)
+        for (uint32_t j = i; j < i + n; ++j) {
             str[j] = work[j] == 0 && segmentTest<N>(p + j, off, b) ? static_cast<uint8_t>(scoreOf<N>(p + j, off) + 1)
                                                                   : 0;
+            any = any || str[j] != 0;
+        }
     }
+    return any;
 }
 
 // 3x3 suppression of a row of strengths: keep[i] is mid[i] when that is
 // strictly above its 8 neighbours and at least 2, else 0. In scores (a
 // pixel that is no corner scoring 0) that is a score strictly above the
 // neighbours' and so above 0: a corner of score 0 is never kept. Reads one
-// byte before and after the count bytes of each row.
-inline void suppressRun(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+// byte before and after the count bytes of each row. True when a corner
+// is kept.
+inline bool suppressRun(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
 {
+    uint8_t any = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t *u = up + i, *m = mid + i, *d = down + i, s = *m;
         const bool top = (s > 1) & (s > m[-1]) & (s > m[1]) & (s > u[-1]) & (s > u[0]) & (s > u[1]) & (s > d[-1]) &
                          (s > d[0]) & (s > d[1]);
         keep[i] = top ? s : 0;
+        any |= keep[i];
     }
+    return any != 0;
 }
 
 // The plain detectors list each corner the walk finds; corner() and
@@ -271,34 +280,48 @@ void scoredScan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stri
     const uint32_t end = xsize - border, count = end - border, last = ysize - border - 1;
     auto row = [&](uint32_t y) { return ring + size_t{y % 3} * xsize; };
     // Lists the corners of a row of strengths (score = strength - 1),
-    // passing over sixteen zeros in one test; false once the list is full.
+    // eight strengths a word: bit 7 of each byte of t marks a non-zero
+    // strength ((v & 0x7F) + 0x7F carries into bit 7 for any non-zero low
+    // bits, v itself holds it otherwise; no carry crosses a byte), and the
+    // marks are visited lowest first (bytes in memory order: the library
+    // runs little-endian). False once the list is full.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     auto list = [&](const uint8_t* s, uint32_t y) {
-        for (uint32_t x = border; x < end; x += 16) {
-            const uint32_t n = std::min<uint32_t>(16, end - x);
-            uint64_t w[2];
-            if (n == 16 && (std::memcpy(w, s + x, sizeof w), (w[0] | w[1]) == 0)) continue;
-            for (uint32_t j = x; j < x + n; ++j)
-                if (s[j] && !out.add(j, y, s[j] - 1u)) return false;
+        constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+        uint32_t x = border;
+        for (; x + 8 <= end; x += 8) {
+            uint64_t v;
+            std::memcpy(&v, s + x, sizeof v);
+            for (uint64_t t = (((v & low7) + low7) | v) & ~low7; t != 0; t &= t - 1) {
+                const uint32_t j = x + static_cast<uint32_t>(__builtin_ctzll(t) >> 3);
+                if (!out.add(j, y, s[j] - 1u)) return false;
+            }
         }
+        for (; x < end; ++x)
+            if (s[x] && !out.add(x, y, s[x] - 1u)) return false;
         return true;
     };
+    // Whether each ring row holds a corner: a row without one is neither
+    // listed nor decided (the kernels still write every strength).
+    bool found[3] = {};
     for (uint32_t y = border; y <= last; ++y) {
         uint8_t* s = row(y);
-        strength(im + size_t{y} * stride + border, stride, off, b, s + border, work, count);
-        if (mask)
+        found[y % 3] = strength(im + size_t{y} * stride + border, stride, off, b, s + border, work, count);
+        if (mask && found[y % 3])
             for (uint32_t x = border; x < end; ++x)
                 if (s[x] && mask->excludes(x, y)) s[x] = 0;
         if (!suppress) {
-            if (!list(s, y)) return;
-        } else if (y > border) {
-            decide(row(y - 2) + border, row(y - 1) + border, s + border, work + border, count);
-            if (!list(work, y - 1)) return;
+            if (found[y % 3] && !list(s, y)) return;
+        } else if (y > border && found[(y - 1) % 3]) {
+            if (decide(row(y - 2) + border, row(y - 1) + border, s + border, work + border, count) &&
+                !list(work, y - 1))
+                return;
         }
     }
-    if (!suppress) return;
+    if (!suppress || !found[last % 3]) return;
     std::memset(row(last + 1) + border, 0, count);
-    decide(row(last - 1) + border, row(last) + border, row(last + 1) + border, work + border, count);
-    list(work, last);
+    if (decide(row(last - 1) + border, row(last) + border, row(last + 1) + border, work + border, count))
+        list(work, last);
 }
 
 template <class Off>

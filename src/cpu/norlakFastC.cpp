@@ -22,19 +22,19 @@ using namespace nrk::fast;
 int fast9_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<9>(p, pixel); }
 int fast10_corner_scoreC(const uint8_t* p, const int* pixel, int) { return scoreOf<10>(p, pixel); }
 
-void fast9StrengthRunC(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+bool fast9StrengthRunC(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
                        uint32_t count)
 {
-    strengthRun<9>(p, off, b, str, work, count);
+    return strengthRun<9>(p, off, b, str, work, count);
 }
-void fast10StrengthRunC(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+bool fast10StrengthRunC(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
                         uint32_t count)
 {
-    strengthRun<10>(p, off, b, str, work, count);
+    return strengthRun<10>(p, off, b, str, work, count);
 }
-void fastSuppressRunC(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+bool fastSuppressRunC(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
 {
-    suppressRun(up, mid, down, keep, count);
+    return suppressRun(up, mid, down, keep, count);
 }
 
 NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, "nrkCornerFast9u8_v2", ScalarPreTest{})

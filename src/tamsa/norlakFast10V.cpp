@@ -14,10 +14,10 @@ bool check_fast10_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier)
 
 int fast10_corner_scoreV(const uint8_t* p, const int* pixel, int) { return lanes::cornerScore<10>(p, pixel); }
 
-void fast10StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+bool fast10StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
                         uint32_t count)
 {
-    lanes::strengthRun<10>(p, off, b, str, work, count);
+    return lanes::strengthRun<10>(p, off, b, str, work, count);
 }
 
 NRK_FAST_PLAIN(nrkCornerFast10u8V, 10, "nrkCornerFast10u8", (StrengthRows{fast10StrengthRunV, nullptr}))

@@ -64,6 +64,14 @@ inline int cornerScore(const uint8_t* p, const int* pixel)
 
 // Sixteen centres a vector: circle vector k holds circle pixel k of each
 // of 16 neighbouring centres (one unaligned load at the pixel's offset).
+
+// Whether any lane is non-zero: the pairwise maximum folds the vector into
+// its low 64 bits, one general-register test.
+__attribute__((always_inline)) inline bool anyLane(uint8x16_t x)
+{
+    return vgetq_lane_u64(vreinterpretq_u64_u8(vpmaxq_u8(x, x)), 0) != 0;
+}
+
 struct MinOp {
     static uint8x16_t apply(uint8x16_t x, uint8x16_t y) { return vminq_u8(x, y); }
 };
@@ -114,10 +122,10 @@ __attribute__((always_inline)) inline uint8x16_t strengthBlock(const uint8_t* p,
         return vorrq_u8(vcgtq_u8(vmaxq_u8(v[k], v[k + 8]), hi), vcltq_u8(vminq_u8(v[k], v[k + 8]), lo));
     };
     uint8x16_t candidate = vandq_u8(pass(0), pass(4));
-    if (vmaxvq_u8(candidate) == 0) return vdupq_n_u8(0);
+    if (!anyLane(candidate)) return vdupq_n_u8(0);
     candidate = vandq_u8(candidate, vandq_u8(vandq_u8(pass(2), pass(6)), vandq_u8(pass(1), pass(3))));
     candidate = vandq_u8(candidate, vandq_u8(pass(5), pass(7)));
-    if (vmaxvq_u8(candidate) == 0) return vdupq_n_u8(0);
+    if (!anyLane(candidate)) return vdupq_n_u8(0);
     const uint8x16_t brightest = arcExtreme<N, MinOp, MaxOp>(v), darkest = arcExtreme<N, MaxOp, MinOp>(v);
     const uint8x16_t d = vmaxq_u8(vqsubq_u8(brightest, c), vqsubq_u8(c, darkest));
     return vandq_u8(d, vcgtq_u8(d, b));
@@ -125,19 +133,31 @@ __attribute__((always_inline)) inline uint8x16_t strengthBlock(const uint8_t* p,
 
 // The strength row: whole blocks, then a last block ending at the row's
 // end (it rewrites strengths of the block before with the same values);
-// rows narrower than a block take the portable run.
+// rows narrower than a block take the portable run. True when the row holds
+// a corner.
 template <int N>
-inline void strengthRun(const uint8_t* p, const ptrdiff_t* off, int barrier, uint8_t* str, uint8_t* work,
+inline bool strengthRun(const uint8_t* p, const ptrdiff_t* off, int barrier, uint8_t* str, uint8_t* work,
                         uint32_t count)
 {
-    if (count < 16) {
-        fast::strengthRun<N>(p, off, barrier, str, work, count);
-        return;
-    }
+    if (count < 16) return fast::strengthRun<N>(p, off, barrier, str, work, count);
+    // A local copy: the strength stores might alias the caller's offsets,
+    // which would then be reloaded for every block.
+    ptrdiff_t o[16];
+    std::copy(off, off + 16, o);
     const uint8x16_t b = vdupq_n_u8(static_cast<uint8_t>(barrier));
-    uint32_t i = 0;
-    for (; i + 16 <= count; i += 16) vst1q_u8(str + i, strengthBlock<N>(p + i, off, b));
-    if (i < count) vst1q_u8(str + count - 16, strengthBlock<N>(p + count - 16, off, b));
+    uint8x16_t any = vdupq_n_u8(0);
+    uint32_t left = count;
+    for (; left >= 16; left -= 16, p += 16, str += 16) {
+        const uint8x16_t s = strengthBlock<N>(p, o, b);
+        vst1q_u8(str, s);
+        any = vorrq_u8(any, s);
+    }
+    if (left) {
+        const uint8x16_t s = strengthBlock<N>(p + left - 16, o, b);
+        vst1q_u8(str + left - 16, s);
+        any = vorrq_u8(any, s);
+    }
+    return anyLane(any);
 }
 
 } // namespace nrk::fast::lanes

@@ -40,24 +40,22 @@ bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier)
 
 int fast9_corner_scoreV(const uint8_t* p, const int* pixel, int) { return lanes::cornerScore<9>(p, pixel); }
 
-void fast9StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+bool fast9StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
                        uint32_t count)
 {
-    lanes::strengthRun<9>(p, off, b, str, work, count);
+    return lanes::strengthRun<9>(p, off, b, str, work, count);
 }
 
 // Sixteen strengths a vector, a last vector ending at the row's end; most
-// blocks hold no strength of 2 or more and end after one reduction.
-void fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+// blocks hold no strength of 2 or more and end after one test.
+bool fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
 {
-    if (count < 16) {
-        suppressRun(up, mid, down, keep, count);
-        return;
-    }
+    if (count < 16) return suppressRun(up, mid, down, keep, count);
     const uint8x16_t one = vdupq_n_u8(1);
+    uint8x16_t any = vdupq_n_u8(0);
     auto block = [&](uint32_t i) __attribute__((always_inline)) {
         const uint8x16_t s = vld1q_u8(mid + i);
-        if (vmaxvq_u8(s) <= 1) return vdupq_n_u8(0);
+        if (!lanes::anyLane(vcgtq_u8(s, one))) return vdupq_n_u8(0);
         auto above = [&](const uint8_t* r) __attribute__((always_inline)) {
             return vandq_u8(vandq_u8(vcgtq_u8(s, vld1q_u8(r + i - 1)), vcgtq_u8(s, vld1q_u8(r + i))),
                             vcgtq_u8(s, vld1q_u8(r + i + 1)));
@@ -67,8 +65,17 @@ void fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down
         return vandq_u8(s, top);
     };
     uint32_t i = 0;
-    for (; i + 16 <= count; i += 16) vst1q_u8(keep + i, block(i));
-    if (i < count) vst1q_u8(keep + count - 16, block(count - 16));
+    for (; i + 16 <= count; i += 16) {
+        const uint8x16_t k = block(i);
+        vst1q_u8(keep + i, k);
+        any = vorrq_u8(any, k);
+    }
+    if (i < count) {
+        const uint8x16_t k = block(count - 16);
+        vst1q_u8(keep + count - 16, k);
+        any = vorrq_u8(any, k);
+    }
+    return lanes::anyLane(any);
 }
 
 NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))
