@@ -480,7 +480,8 @@ TEST(CornerFast, ScoreKernelsGiveTheLargestPassingBarrier)
 }
 
 // Few grey levels at random: corners side by side with equal scores, and
-// (from black and white) scores up to 254.
+// (from black and white) scores up to 254; 0 and 128 give scores of 127,
+// strengths with only bit 7 set.
 Gray levels(uint32_t w, uint32_t h, const std::vector<uint8_t>& values, uint32_t seed)
 {
     std::mt19937 rng(seed);
@@ -489,7 +490,7 @@ Gray levels(uint32_t w, uint32_t h, const std::vector<uint8_t>& values, uint32_t
     return g;
 }
 
-const std::vector<uint8_t> kLevelSets[] = {{0, 255}, {0, 60, 200, 255}, {90, 100, 101, 140}};
+const std::vector<uint8_t> kLevelSets[] = {{0, 255}, {0, 128}, {0, 60, 200, 255}, {90, 100, 101, 140}};
 
 // The strength rows behind the helper pointers (1 + the score of a pixel
 // passing at the clamped barrier, else 0, and whether the row holds a
