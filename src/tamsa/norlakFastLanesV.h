@@ -72,6 +72,26 @@ __attribute__((always_inline)) inline bool anyLane(uint8x16_t x)
     return vgetq_lane_u64(vreinterpretq_u64_u8(vpmaxq_u8(x, x)), 0) != 0;
 }
 
+// The vectors block(i) of a row of count >= 16 bytes stored at out + i:
+// whole blocks, then a last block ending at the row's end (it rewrites
+// bytes of the block before with the same values). True when any stored
+// byte is non-zero.
+template <class Block>
+__attribute__((always_inline)) inline bool blocksOfRow(uint8_t* out, size_t count, Block block)
+{
+    uint8x16_t any = vdupq_n_u8(0);
+    auto put = [&](size_t i) __attribute__((always_inline)) {
+        const uint8x16_t r = block(i);
+        vst1q_u8(out + i, r);
+        any = vorrq_u8(any, r);
+    };
+    const size_t last = count - 16;
+    size_t i = 0;
+    for (; i <= last; i += 16) put(i);
+    if (i < count) put(last);
+    return anyLane(any);
+}
+
 struct MinOp {
     static uint8x16_t apply(uint8x16_t x, uint8x16_t y) { return vminq_u8(x, y); }
 };
@@ -131,10 +151,8 @@ __attribute__((always_inline)) inline uint8x16_t strengthBlock(const uint8_t* p,
     return vandq_u8(d, vcgtq_u8(d, b));
 }
 
-// The strength row: whole blocks, then a last block ending at the row's
-// end (it rewrites strengths of the block before with the same values);
-// rows narrower than a block take the portable run. True when the row holds
-// a corner.
+// The strength row in blocks; rows narrower than a block take the portable
+// run. True when the row holds a corner.
 template <int N>
 inline bool strengthRun(const uint8_t* p, const ptrdiff_t* off, int barrier, uint8_t* str, uint8_t* work,
                         uint32_t count)
@@ -145,19 +163,9 @@ inline bool strengthRun(const uint8_t* p, const ptrdiff_t* off, int barrier, uin
     ptrdiff_t o[16];
     std::copy(off, off + 16, o);
     const uint8x16_t b = vdupq_n_u8(static_cast<uint8_t>(barrier));
-    uint8x16_t any = vdupq_n_u8(0);
-    uint32_t left = count;
-    for (; left >= 16; left -= 16, p += 16, str += 16) {
-        const uint8x16_t s = strengthBlock<N>(p, o, b);
-        vst1q_u8(str, s);
-        any = vorrq_u8(any, s);
-    }
-    if (left) {
-        const uint8x16_t s = strengthBlock<N>(p + left - 16, o, b);
-        vst1q_u8(str + left - 16, s);
-        any = vorrq_u8(any, s);
-    }
-    return anyLane(any);
+    return blocksOfRow(str, count, [&](size_t i) __attribute__((always_inline)) {
+        return strengthBlock<N>(p + i, o, b);
+    });
 }
 
 } // namespace nrk::fast::lanes

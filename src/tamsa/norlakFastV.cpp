@@ -46,14 +46,13 @@ bool fast9StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, 
     return lanes::strengthRun<9>(p, off, b, str, work, count);
 }
 
-// Sixteen strengths a vector, a last vector ending at the row's end; most
-// blocks hold no strength of 2 or more and end after one test.
+// Sixteen strengths a vector; most blocks hold no strength of 2 or more
+// and end after one test.
 bool fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
 {
     if (count < 16) return suppressRun(up, mid, down, keep, count);
     const uint8x16_t one = vdupq_n_u8(1);
-    uint8x16_t any = vdupq_n_u8(0);
-    auto block = [&](uint32_t i) __attribute__((always_inline)) {
+    return lanes::blocksOfRow(keep, count, [&](size_t i) __attribute__((always_inline)) {
         const uint8x16_t s = vld1q_u8(mid + i);
         if (!lanes::anyLane(vcgtq_u8(s, one))) return vdupq_n_u8(0);
         auto above = [&](const uint8_t* r) __attribute__((always_inline)) {
@@ -63,19 +62,7 @@ bool fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down
         const uint8x16_t sides = vandq_u8(vcgtq_u8(s, vld1q_u8(mid + i - 1)), vcgtq_u8(s, vld1q_u8(mid + i + 1)));
         const uint8x16_t top = vandq_u8(vandq_u8(above(up), above(down)), vandq_u8(sides, vcgtq_u8(s, one)));
         return vandq_u8(s, top);
-    };
-    uint32_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const uint8x16_t k = block(i);
-        vst1q_u8(keep + i, k);
-        any = vorrq_u8(any, k);
-    }
-    if (i < count) {
-        const uint8x16_t k = block(count - 16);
-        vst1q_u8(keep + count - 16, k);
-        any = vorrq_u8(any, k);
-    }
-    return lanes::anyLane(any);
+    });
 }
 
 NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))
