@@ -127,27 +127,40 @@ __attribute__((always_inline)) inline uint8x16_t arcExtreme(const uint8x16_t (&v
 }
 
 // Strengths (see strengthRun in cpu/norlakFast.h) of the 16 centres from
-// p. The pre-test of the 8 opposite pairs comes first: most blocks end
-// after the vertical and horizontal pairs, and most of the rest after all
-// 8. Then d = max(brightest - c, c - darkest) saturating at 0, the pixel
-// passes exactly when d > b, and its score is d - 1.
+// p. A run of N >= 9 holds one pixel of every opposite pair, so a bright
+// corner has each pair's maximum above hi = c + b and a dark one each
+// pair's minimum below lo = c - b: tested on the vertical and horizontal
+// pairs first (most blocks end there), then on all 8, per kind. Then
+// d = max(brightest - c, c - darkest) saturating at 0, the pixel passes
+// exactly when d > b, and its score is d - 1. A kind no lane can be is
+// left out of d: for a corner the other kind's part is above b and its
+// own at most b, so d is unchanged.
 template <int N>
 __attribute__((always_inline)) inline uint8x16_t strengthBlock(const uint8_t* p, const ptrdiff_t* off, uint8x16_t b)
 {
     const uint8x16_t c = vld1q_u8(p), hi = vqaddq_u8(c, b), lo = vqsubq_u8(c, b);
-    uint8x16_t v[16];
-    auto pass = [&](int k) __attribute__((always_inline)) {
+    uint8x16_t v[16], bright = vdupq_n_u8(0xFF), dark = bright;
+    auto pair = [&](int k) __attribute__((always_inline)) {
         v[k] = vld1q_u8(p + off[k]);
         v[k + 8] = vld1q_u8(p + off[k + 8]);
-        return vorrq_u8(vcgtq_u8(vmaxq_u8(v[k], v[k + 8]), hi), vcltq_u8(vminq_u8(v[k], v[k + 8]), lo));
+        bright = vandq_u8(bright, vcgtq_u8(vmaxq_u8(v[k], v[k + 8]), hi));
+        dark = vandq_u8(dark, vcltq_u8(vminq_u8(v[k], v[k + 8]), lo));
     };
-    uint8x16_t candidate = vandq_u8(pass(0), pass(4));
-    if (!anyLane(candidate)) return vdupq_n_u8(0);
-    candidate = vandq_u8(candidate, vandq_u8(vandq_u8(pass(2), pass(6)), vandq_u8(pass(1), pass(3))));
-    candidate = vandq_u8(candidate, vandq_u8(pass(5), pass(7)));
-    if (!anyLane(candidate)) return vdupq_n_u8(0);
-    const uint8x16_t brightest = arcExtreme<N, MinOp, MaxOp>(v), darkest = arcExtreme<N, MaxOp, MinOp>(v);
-    const uint8x16_t d = vmaxq_u8(vqsubq_u8(brightest, c), vqsubq_u8(c, darkest));
+    pair(0);
+    pair(4);
+    if (!anyLane(vorrq_u8(bright, dark))) return vdupq_n_u8(0);
+    for (int k : {2, 6, 1, 3, 5, 7}) pair(k);
+    const bool anyBright = anyLane(bright), anyDark = anyLane(dark);
+    if (!anyBright && !anyDark) return vdupq_n_u8(0);
+    uint8x16_t d = vdupq_n_u8(0);
+    if (anyBright) {
+        const uint8x16_t brightest = arcExtreme<N, MinOp, MaxOp>(v);
+        d = vqsubq_u8(brightest, c);
+    }
+    if (anyDark) {
+        const uint8x16_t darkest = arcExtreme<N, MaxOp, MinOp>(v);
+        d = vmaxq_u8(d, vqsubq_u8(c, darkest));
+    }
     return vandq_u8(d, vcgtq_u8(d, b));
 }
 
