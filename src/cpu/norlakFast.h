@@ -203,8 +203,8 @@ inline bool suppressRun(const uint8_t* up, const uint8_t* mid, const uint8_t* do
     return any != 0;
 }
 
-// The plain detectors list each corner the walk finds; corner() and
-// endRow() answer whether the walk goes on.
+// The portable plain detectors list each corner the row walk finds;
+// corner() and endRow() answer whether the walk goes on.
 struct ListSink {
     corners::CornerList out;
     bool corner(uint32_t x, uint32_t y, const uint8_t*) { return out.add(x, y); }
@@ -271,9 +271,9 @@ struct StrengthRows {
 // is decided once row y is known, in a ring of three strength rows whose
 // border columns stay 0; the last row is decided against a row of zeros.
 template <int N>
-void scoredScan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, int b, uint32_t border,
-                bool suppress, const corners::MaskMap* mask, uint8_t* work, uint8_t* ring, const ptrdiff_t* off,
-                const StrengthRows& rows, corners::CornerList& out)
+void strengthScan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, int b, uint32_t border,
+                  bool suppress, const corners::MaskMap* mask, uint8_t* work, uint8_t* ring, const ptrdiff_t* off,
+                  const StrengthRows& rows, corners::CornerList& out)
 {
     const auto strength = rows.strength;
     const auto decide = rows.decide;
@@ -332,7 +332,8 @@ inline void make_offsets(Off pixel[16], uint32_t stride)
 }
 
 // One detector call of any form. scores null: plain list; suppress: 3x3
-// suppression of the scores (the score detectors with nmsEnabled).
+// suppression of the scores (the score detectors with nmsEnabled, which
+// walk strengths).
 struct Call {
     const char* name; // for the scratch message
     const uint8_t* im;
@@ -349,7 +350,7 @@ struct Call {
 };
 
 // PreTest: the portable pre-test object of the row walk (scan), or the
-// StrengthRows of a strength walk (scoredScan).
+// StrengthRows of a strength walk (strengthScan).
 template <int N, class PreTest>
 void detect(const Call& c, PreTest&& preTest)
 {
@@ -375,15 +376,15 @@ void detect(const Call& c, PreTest&& preTest)
     if constexpr (strengthWalk) {
         uint8_t* ring = rowMask + maskBytes;
         std::memset(ring, 0, ringBytes);
-        scoredScan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, c.suppress, mask, rowMask, ring, off, preTest,
-                      out);
+        strengthScan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, c.suppress, mask, rowMask, ring, off, preTest,
+                        out);
     } else {
         ListSink sink{out};
         scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
     }
 }
 
-// The portable pre-test (also the tail of the NEON one) and segment test.
+// The portable pre-test and segment test of the row walk.
 struct ScalarPreTest {
     void operator()(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count) const
     {

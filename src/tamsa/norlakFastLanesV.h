@@ -62,9 +62,6 @@ inline int cornerScore(const uint8_t* p, const int* pixel)
     return std::max(static_cast<int>(vmaxvq_u8(mn)) - c, c - static_cast<int>(vminvq_u8(mx))) - 1;
 }
 
-// Sixteen centres a vector: circle vector k holds circle pixel k of each
-// of 16 neighbouring centres (one unaligned load at the pixel's offset).
-
 // Whether any lane is non-zero: the pairwise maximum folds the vector into
 // its low 64 bits, one general-register test.
 __attribute__((always_inline)) inline bool anyLane(uint8x16_t x)
@@ -99,13 +96,15 @@ struct MaxOp {
     static uint8x16_t apply(uint8x16_t x, uint8x16_t y) { return vmaxq_u8(x, y); }
 };
 
-// Over the 16 arcs of N consecutive circle pixels, Outer of the arcs'
-// Inner (Inner = min, Outer = max: the brightest arc's darkest pixel).
-// Pairs p[j] cover pixels 2j and 2j+1, q[j] four pixels from 2j, r[j]
-// eight. The arcs from 2j and from 2j-1 share r[j], and Outer distributes
+// Sixteen centres a vector: circle vector v[k] holds circle pixel k of
+// each of 16 neighbouring centres (one unaligned load at the pixel's
+// offset). Over the 16 arcs of N consecutive circle pixels, Outer of the
+// arcs' Inner (Inner = min, Outer = max: the brightest arc's darkest
+// pixel). Pairs pr[j] cover pixels 2j and 2j+1, q[j] four pixels from 2j,
+// r[j] eight. The arcs from 2j and from 2j-1 share r[j], and Outer distributes
 // over Inner, so each j takes one pair of operations beyond r[j]:
 //   N = 9:  Inner(r[j], Outer(v[2j+8], v[2j-1]))
-//   N = 10: Inner(r[j], Outer(p[j+4], Inner(v[2j-1], v[2j+8])))
+//   N = 10: Inner(r[j], Outer(pr[j+4], Inner(v[2j-1], v[2j+8])))
 template <int N, class Inner, class Outer>
 __attribute__((always_inline)) inline uint8x16_t arcExtreme(const uint8x16_t (&v)[16])
 {
