@@ -219,9 +219,9 @@ struct NoPlan {
 
 // Row kernels K:
 //   horizontal(row, xRange, wx, out, n, plan): out[j] = row[L]*wL + row[R]*wR,
-//     plan a K::Plan built once from the column table in K::planBytes(n)
-//     bytes after the row buffer (what the vector kernel precomputes for
-//     its gathers)
+//     plan a K::Plan built once from the column and weight tables in
+//     K::planBytes(n) bytes after the row buffer (what the vector kernel
+//     precomputes for its gathers)
 //   vertical(top, bottom, wT, wB, roundDelta, dst, n): byteOf((wT*t + wB*b) + rd)
 //   single(h, roundDelta, dst, n): byteOf(h + rd)
 // The row cache computes each source row's horizontal values once for the
@@ -235,7 +235,7 @@ nrkStatus weighted(const uint8_t* src, uint32_t srcStride, const int32_t* xRange
     if (!rowBuffer) return NORLAK_ENORES;
     float* top = rowBuffer.as<float>();
     float* bottom = top + dstWidth;
-    const typename K::Plan plan(bottom + dstWidth, xRange, dstWidth, reachOf(xRange, 2 * size_t{dstWidth}));
+    const typename K::Plan plan(bottom + dstWidth, xRange, wx, dstWidth, reachOf(xRange, 2 * size_t{dstWidth}));
     int32_t prevT = 0, prevB = 0;
     for (size_t iy = 0; iy < dstHeight; ++iy) {
         const int32_t t = yRange[2 * iy], b = yRange[2 * iy + 1];

@@ -6,6 +6,7 @@
 namespace nrk::scale {
 
 using nrk::v::load64;
+using nrk::v::store64;
 
 // Bytes of a 64-byte window at offsets below 64 (TBL with four registers).
 // The emulation off aarch64 tests every lane for an out-of-range index with
@@ -20,6 +21,21 @@ inline uint8x16_t lookup64(const uint8x16x4_t& window, uint8x16_t offsets)
     for (int k = 0; k < 4; ++k) vst1q_u8(bytes + 16 * k, window.val[k]);
     vst1q_u8(at, offsets);
     for (int k = 0; k < 16; ++k) out[k] = bytes[at[k] & 63];
+    return vld1q_u8(out);
+#endif
+}
+
+// The same look-up where offsets of 64 and more give 0 (as TBL does): the
+// offsets that spread bytes over wider lanes.
+inline uint8x16_t lookup64OrZero(const uint8x16x4_t& window, uint8x16_t offsets)
+{
+#if defined(__aarch64__)
+    return vqtbl4q_u8(window, offsets);
+#else
+    uint8_t bytes[64], at[16], out[16];
+    for (int k = 0; k < 4; ++k) vst1q_u8(bytes + 16 * k, window.val[k]);
+    vst1q_u8(at, offsets);
+    for (int k = 0; k < 16; ++k) out[k] = at[k] < 64 ? bytes[at[k]] : 0;
     return vld1q_u8(out);
 #endif
 }

@@ -136,9 +136,14 @@ inline uint8x8_t bytesOf(float32x4_t a, float32x4_t b)
 
 // Lanes below 2^31 (pixels, block sums) to float.
 inline float32x4_t floatOf(uint32x4_t v) { return vcvtq_f32_s32(vreinterpretq_s32_u32(v)); }
+// Sixteen at once: the conversion with 24 fraction bits truncates v * 2^24
+// and saturates (negatives and NaN to 0, 2^32 and more to 2^32 - 1), so
+// the top byte of each lane is the truncated value below 256 and 255 from
+// 256 on, byteOf's byte; two unzips of the high halves collect them.
 inline uint8x16_t bytesOf(float32x4_t a, float32x4_t b, float32x4_t c, float32x4_t d)
 {
-    return vcombine_u8(bytesOf(a, b), bytesOf(c, d));
+    const auto top = [](float32x4_t v) { return vreinterpretq_u16_u32(vcvtq_n_u32_f32(v, 24)); };
+    return vuzp2q_u8(vreinterpretq_u8_u16(vuzp2q_u16(top(a), top(b))), vreinterpretq_u8_u16(vuzp2q_u16(top(c), top(d))));
 }
 
 // n (at most 4) bytes of one float vector.
@@ -299,51 +304,168 @@ float32x4_t coverageRowsV(const CoverageRow<float32x4_t>& r, const CoveragePixel
 
 // ---- General resize kernels --------------------------------------------------------
 
-struct ResizeV {
-    struct Plan : GatherPlan {
-        Plan(void* memory, const int32_t* xRange, uint32_t n, Reach reach)
-            : GatherPlan(memory, n, 2, reach, [xRange](int set, size_t j) { return xRange[2 * j + set]; })
-        {
-        }
-    };
-    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+// The horizontal pass's plan, built once per call: for each group of 16
+// destination columns (a last group moved back to end at the row end) whose
+// left and right columns lie in one 64-byte window, the window start, the
+// columns' byte offsets spread to the low bytes of 32-bit lanes (the other
+// bytes 0xFF, which the look-up turns into 0: the pixels arrive widened)
+// and the group's weights split into left and right. Groups whose columns
+// span more are listed after the others and computed by the scalar body,
+// as are rows narrower than 16 and rows too wide for a plan.
+class HorizontalPlan {
+  public:
+    static constexpr uint64_t kWidest = uint64_t{1} << 24;
+    static constexpr uint64_t groupsOf(uint64_t n) { return n < 16 || n > kWidest ? 0 : (n + 15) / 16; }
+    static constexpr uint64_t bytes(uint64_t n) { return groupsOf(n) * (kRecord + sizeof(Head)); }
 
+    struct Head {
+        int32_t start;  // window start (column)
+        int32_t column; // first destination column (below 2^24)
+    };
+    // Per windowed group: left offsets, right offsets (64 bytes each), then
+    // 16 left and 16 right weights.
+    static constexpr size_t kRecord = 256;
+
+    HorizontalPlan(void* memory, const int32_t* xRange, const float* wx, uint32_t n, Reach reach)
+        : records_(static_cast<uint8_t*>(memory)), groups_(groupsOf(n)),
+          heads_(reinterpret_cast<Head*>(records_ + groups_ * kRecord))
+    {
+        size_t back = groups_;
+        for (size_t g = 0; g < groups_; ++g) {
+            const size_t first = std::min<size_t>(16 * g, n - 16);
+            int64_t lo = INT64_MAX, hi = INT64_MIN;
+            for (size_t k = 0; k < 32; ++k) {
+                lo = std::min<int64_t>(lo, xRange[2 * first + k]);
+                hi = std::max<int64_t>(hi, xRange[2 * first + k]);
+            }
+            // The window ends inside the reach: moved back from its end.
+            const int64_t start = std::min(lo, reach.hi - 63);
+            if (hi - lo >= 64 || start < reach.lo) {
+                heads_[--back] = {0, static_cast<int32_t>(first)};
+                continue;
+            }
+            uint8_t* r = records_ + windowed_ * kRecord;
+            std::memset(r, 0xFF, 128);
+            float w[32];
+            for (size_t k = 0; k < 16; ++k)
+                for (size_t side = 0; side < 2; ++side) {
+                    r[64 * side + 4 * k] = static_cast<uint8_t>(xRange[2 * (first + k) + side] - start);
+                    w[16 * side + k] = wx[2 * (first + k) + side];
+                }
+            std::memcpy(r + 128, w, sizeof w);
+            heads_[windowed_++] = {static_cast<int32_t>(start), static_cast<int32_t>(first)};
+        }
+    }
+
+    size_t groups() const { return groups_; }
+    size_t windowed() const { return windowed_; }
+    const Head* heads() const { return heads_; }
+    const uint8_t* record(size_t i) const { return records_ + i * kRecord; }
+
+  private:
+    uint8_t* records_;
+    size_t groups_, windowed_ = 0;
+    Head* heads_;
+};
+
+inline float32x4_t floatLanes(const uint8x16_t& v) { return vreinterpretq_f32_u8(v); }
+inline uint8x16_t byteLanes(float32x4_t v) { return vreinterpretq_u8_f32(v); }
+
+struct ResizeV {
+    using Plan = HorizontalPlan;
+    static constexpr uint64_t planBytes(uint64_t n) { return HorizontalPlan::bytes(n); }
+
+    // The windowed groups, 16 columns a step, widened by the look-up.
     static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n,
                            const Plan& plan)
     {
-        for (size_t g = 0; g < plan.groups(); ++g) {
-            uint8x16_t l, r;
-            pickPair(
-                row, plan, g, [xRange](size_t j) { return xRange[2 * j]; },
-                [xRange](size_t j) { return xRange[2 * j + 1]; }, &l, &r);
-            const Lanes16 pl = widen(l), pr = widen(r);
-            for (int q = 0; q < 4; ++q) {
-                const float32x4x2_t wt = vld2q_f32(wx + 32 * g + 8 * q);
-                vst1q_f32(out + 16 * g + 4 * q,
-                          vaddq_f32(vmulq_f32(floatOf(pl.q[q]), wt.val[0]), vmulq_f32(floatOf(pr.q[q]), wt.val[1])));
-            }
+        if (plan.groups() == 0) {
+            horizontalFrom(row, xRange, wx, out, 0, n);
+            return;
         }
-        horizontalFrom(row, xRange, wx, out, 16 * plan.groups(), n);
+        // Locals: the stores to out could otherwise alias the plan.
+        const uint8_t* r = plan.record(0);
+        for (const Plan::Head *h = plan.heads(), *const end = h + plan.windowed(); h != end; ++h) {
+            const uint8x16x4_t window = load64(row + h->start);
+            const uint8x16x4_t left = load64(r), right = load64(r + 64), wl = load64(r + 128), wr = load64(r + 192);
+            r += Plan::kRecord;
+            uint8x16x4_t sums;
+            for (int q = 0; q < 4; ++q) {
+                const float32x4_t pl = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, left.val[q])));
+                const float32x4_t pr = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, right.val[q])));
+                sums.val[q] =
+                    byteLanes(vaddq_f32(vmulq_f32(pl, floatLanes(wl.val[q])), vmulq_f32(pr, floatLanes(wr.val[q]))));
+            }
+            store64(reinterpret_cast<uint8_t*>(out + h->column), sums);
+        }
+        for (size_t i = plan.windowed(); i < plan.groups(); ++i)
+            horizontalFrom(row, xRange, wx, out, size_t(plan.heads()[i].column), size_t(plan.heads()[i].column) + 16);
+    }
+
+    // 16 pixels a step; a row of 16 or more ends with the 16 pixels that end
+    // it (rewriting a few with the same bytes). A zero rounding term is left
+    // out: adding it changes only -0 to +0, whose byte is 0 either way.
+    // The 16 floats from p on, in four registers.
+    static uint8x16x4_t floats16(const float* p) { return load64(reinterpret_cast<const uint8_t*>(p)); }
+
+    // 16 pixels a step; a row of 16 or more ends with the 16 pixels that end
+    // it (rewriting a few with the same bytes). A zero rounding term is left
+    // out: adding it changes only -0 to +0, whose byte is 0 either way.
+    template <bool Rounded>
+    static void blendRow(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
+    {
+        const float32x4_t vT = vdupq_n_f32(wT), vB = vdupq_n_f32(wB), vR = vdupq_n_f32(rd);
+        const auto step = [=](size_t j) __attribute__((always_inline)) {
+            const uint8x16x4_t t = floats16(top + j), b = floats16(bottom + j);
+            float32x4_t v[4];
+            for (int q = 0; q < 4; ++q) {
+                v[q] = vaddq_f32(vmulq_f32(vT, floatLanes(t.val[q])), vmulq_f32(vB, floatLanes(b.val[q])));
+                if constexpr (Rounded) v[q] = vaddq_f32(v[q], vR);
+            }
+            vst1q_u8(dst + j, bytesOf(v[0], v[1], v[2], v[3]));
+        };
+        size_t j = 0;
+        for (; j + 16 <= n; j += 16) step(j);
+        if (j < n) step(n - 16);
     }
 
     static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
     {
-        const float32x4_t vT = vdupq_n_f32(wT), vB = vdupq_n_f32(wB), vR = vdupq_n_f32(rd);
-        const auto pixel = [&](size_t i) {
-            return vaddq_f32(vaddq_f32(vmulq_f32(vT, vld1q_f32(top + i)), vmulq_f32(vB, vld1q_f32(bottom + i))), vR);
+        if (n < 16)
+            verticalFrom(top, bottom, wT, wB, rd, dst, 0, n);
+        else if (rd == 0.0f)
+            blendRow<false>(top, bottom, wT, wB, rd, dst, n);
+        else
+            blendRow<true>(top, bottom, wT, wB, rd, dst, n);
+    }
+
+    // As vertical, with one row.
+    template <bool Rounded>
+    static void singleRow(const float* h, float rd, uint8_t* dst, uint32_t n)
+    {
+        const float32x4_t vR = vdupq_n_f32(rd);
+        const auto step = [=](size_t j) __attribute__((always_inline)) {
+            const uint8x16x4_t a = floats16(h + j);
+            float32x4_t v[4];
+            for (int q = 0; q < 4; ++q) {
+                v[q] = floatLanes(a.val[q]);
+                if constexpr (Rounded) v[q] = vaddq_f32(v[q], vR);
+            }
+            vst1q_u8(dst + j, bytesOf(v[0], v[1], v[2], v[3]));
         };
         size_t j = 0;
-        for (; j + 16 <= n; j += 16) vst1q_u8(dst + j, bytesOf(pixel(j), pixel(j + 4), pixel(j + 8), pixel(j + 12)));
-        verticalFrom(top, bottom, wT, wB, rd, dst, j, n);
+        for (; j + 16 <= n; j += 16) step(j);
+        if (j < n) step(n - 16);
     }
 
     static void single(const float* h, float rd, uint8_t* dst, uint32_t n)
     {
-        const float32x4_t vR = vdupq_n_f32(rd);
-        const auto pixel = [&](size_t i) { return vaddq_f32(vld1q_f32(h + i), vR); };
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) vst1q_u8(dst + j, bytesOf(pixel(j), pixel(j + 4), pixel(j + 8), pixel(j + 12)));
-        singleFrom(h, rd, dst, j, n);
+        if (n < 16)
+            singleFrom(h, rd, dst, 0, n);
+        else if (rd == 0.0f)
+            singleRow<false>(h, rd, dst, n);
+        else
+            singleRow<true>(h, rd, dst, n);
     }
 
     static constexpr WeightedFn weighted = scaleBy4ptWeightedV;
