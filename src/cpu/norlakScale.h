@@ -224,6 +224,8 @@ struct NoPlan {
 //     precomputes for its gathers)
 //   vertical(top, bottom, wT, wB, roundDelta, dst, n): byteOf((wT*t + wB*b) + rd)
 //   single(h, roundDelta, dst, n): byteOf(h + rd)
+//   horizontalPair(rowT, rowB, xRange, wx, top, bottom, n, plan), optional:
+//     horizontal of two rows in one pass
 // The row cache computes each source row's horizontal values once for the
 // destination rows that use it.
 template <class K>
@@ -255,8 +257,13 @@ nrkStatus weighted(const uint8_t* src, uint32_t srcStride, const int32_t* xRange
             K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
             K::single(bottom, roundDelta, out, dstWidth);
         } else {
-            K::horizontal(rowAt(src, t, srcStride), xRange, wx, top, dstWidth, plan);
-            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            const uint8_t* rowT = rowAt(src, t, srcStride);
+            if constexpr (requires { &K::horizontalPair; }) {
+                K::horizontalPair(rowT, rowB, xRange, wx, top, bottom, dstWidth, plan);
+            } else {
+                K::horizontal(rowT, xRange, wx, top, dstWidth, plan);
+                K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            }
             K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
         }
         prevT = t;

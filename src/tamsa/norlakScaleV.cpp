@@ -376,35 +376,57 @@ struct ResizeV {
     static constexpr uint64_t planBytes(uint64_t n) { return HorizontalPlan::bytes(n); }
 
     // The windowed groups, 16 columns a step, widened by the look-up.
+    // The rows' windowed groups, 16 columns a step, widened by the look-up;
+    // with two rows each group's offsets and weights are loaded once.
+    template <size_t Rows>
+    static void horizontalRows(const uint8_t* const (&rowsIn)[Rows], const int32_t* xRange, const float* wx,
+                               float* const (&outsIn)[Rows], uint32_t n, const Plan& plan)
+    {
+        // Locals: the stores to the rows could otherwise alias the plan and
+        // the arrays.
+        const uint8_t* rows[Rows];
+        float* outs[Rows];
+        for (size_t k = 0; k < Rows; ++k) {
+            rows[k] = rowsIn[k];
+            outs[k] = outsIn[k];
+        }
+        if (plan.groups() == 0) {
+            for (size_t k = 0; k < Rows; ++k) horizontalFrom(rows[k], xRange, wx, outs[k], 0, n);
+            return;
+        }
+        const uint8_t* r = plan.record(0);
+        for (const Plan::Head *h = plan.heads(), *const end = h + plan.windowed(); h != end; ++h) {
+            const uint8x16x4_t left = load64(r), right = load64(r + 64), wl = load64(r + 128), wr = load64(r + 192);
+            r += Plan::kRecord;
+            for (size_t k = 0; k < Rows; ++k) {
+                const uint8x16x4_t window = load64(rows[k] + h->start);
+                uint8x16x4_t sums;
+                for (int q = 0; q < 4; ++q) {
+                    const float32x4_t pl = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, left.val[q])));
+                    const float32x4_t pr = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, right.val[q])));
+                    sums.val[q] = byteLanes(
+                        vaddq_f32(vmulq_f32(pl, floatLanes(wl.val[q])), vmulq_f32(pr, floatLanes(wr.val[q]))));
+                }
+                store64(reinterpret_cast<uint8_t*>(outs[k] + h->column), sums);
+            }
+        }
+        for (size_t i = plan.windowed(); i < plan.groups(); ++i) {
+            const size_t first = size_t(plan.heads()[i].column);
+            for (size_t k = 0; k < Rows; ++k) horizontalFrom(rows[k], xRange, wx, outs[k], first, first + 16);
+        }
+    }
+
     static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n,
                            const Plan& plan)
     {
-        if (plan.groups() == 0) {
-            horizontalFrom(row, xRange, wx, out, 0, n);
-            return;
-        }
-        // Locals: the stores to out could otherwise alias the plan.
-        const uint8_t* r = plan.record(0);
-        for (const Plan::Head *h = plan.heads(), *const end = h + plan.windowed(); h != end; ++h) {
-            const uint8x16x4_t window = load64(row + h->start);
-            const uint8x16x4_t left = load64(r), right = load64(r + 64), wl = load64(r + 128), wr = load64(r + 192);
-            r += Plan::kRecord;
-            uint8x16x4_t sums;
-            for (int q = 0; q < 4; ++q) {
-                const float32x4_t pl = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, left.val[q])));
-                const float32x4_t pr = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, right.val[q])));
-                sums.val[q] =
-                    byteLanes(vaddq_f32(vmulq_f32(pl, floatLanes(wl.val[q])), vmulq_f32(pr, floatLanes(wr.val[q]))));
-            }
-            store64(reinterpret_cast<uint8_t*>(out + h->column), sums);
-        }
-        for (size_t i = plan.windowed(); i < plan.groups(); ++i)
-            horizontalFrom(row, xRange, wx, out, size_t(plan.heads()[i].column), size_t(plan.heads()[i].column) + 16);
+        horizontalRows<1>({row}, xRange, wx, {out}, n, plan);
+    }
+    static void horizontalPair(const uint8_t* rowT, const uint8_t* rowB, const int32_t* xRange, const float* wx,
+                               float* top, float* bottom, uint32_t n, const Plan& plan)
+    {
+        horizontalRows<2>({rowT, rowB}, xRange, wx, {top, bottom}, n, plan);
     }
 
-    // 16 pixels a step; a row of 16 or more ends with the 16 pixels that end
-    // it (rewriting a few with the same bytes). A zero rounding term is left
-    // out: adding it changes only -0 to +0, whose byte is 0 either way.
     // The 16 floats from p on, in four registers.
     static uint8x16x4_t floats16(const float* p) { return load64(reinterpret_cast<const uint8_t*>(p)); }
 
