@@ -437,18 +437,18 @@ struct ResizeV {
     static void blendRow(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
     {
         const float32x4_t vT = vdupq_n_f32(wT), vB = vdupq_n_f32(wB), vR = vdupq_n_f32(rd);
-        const auto step = [=](size_t j) __attribute__((always_inline)) {
-            const uint8x16x4_t t = floats16(top + j), b = floats16(bottom + j);
+        const auto step = [=](const float* t16, const float* b16, uint8_t* d) __attribute__((always_inline)) {
+            const uint8x16x4_t t = floats16(t16), b = floats16(b16);
             float32x4_t v[4];
             for (int q = 0; q < 4; ++q) {
                 v[q] = vaddq_f32(vmulq_f32(vT, floatLanes(t.val[q])), vmulq_f32(vB, floatLanes(b.val[q])));
                 if constexpr (Rounded) v[q] = vaddq_f32(v[q], vR);
             }
-            vst1q_u8(dst + j, bytesOf(v[0], v[1], v[2], v[3]));
+            vst1q_u8(d, bytesOf(v[0], v[1], v[2], v[3]));
         };
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) step(j);
-        if (j < n) step(n - 16);
+        const float *t = top, *b = bottom;
+        for (uint8_t *d = dst, *const end = dst + n / 16 * 16; d != end; d += 16, t += 16, b += 16) step(t, b, d);
+        if (n % 16) step(top + n - 16, bottom + n - 16, dst + n - 16);
     }
 
     static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
@@ -466,18 +466,18 @@ struct ResizeV {
     static void singleRow(const float* h, float rd, uint8_t* dst, uint32_t n)
     {
         const float32x4_t vR = vdupq_n_f32(rd);
-        const auto step = [=](size_t j) __attribute__((always_inline)) {
-            const uint8x16x4_t a = floats16(h + j);
+        const auto step = [=](const float* h16, uint8_t* d) __attribute__((always_inline)) {
+            const uint8x16x4_t a = floats16(h16);
             float32x4_t v[4];
             for (int q = 0; q < 4; ++q) {
                 v[q] = floatLanes(a.val[q]);
                 if constexpr (Rounded) v[q] = vaddq_f32(v[q], vR);
             }
-            vst1q_u8(dst + j, bytesOf(v[0], v[1], v[2], v[3]));
+            vst1q_u8(d, bytesOf(v[0], v[1], v[2], v[3]));
         };
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) step(j);
-        if (j < n) step(n - 16);
+        const float* p = h;
+        for (uint8_t *d = dst, *const end = dst + n / 16 * 16; d != end; d += 16, p += 16) step(p, d);
+        if (n % 16) step(h + n - 16, dst + n - 16);
     }
 
     static void single(const float* h, float rd, uint8_t* dst, uint32_t n)
