@@ -402,8 +402,8 @@ struct ResizeV {
                 const uint8x16x4_t window = load64(rows[k] + h->start);
                 uint8x16x4_t sums;
                 for (int q = 0; q < 4; ++q) {
-                    const float32x4_t pl = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, left.val[q])));
-                    const float32x4_t pr = floatOf(vreinterpretq_u32_u8(lookup64OrZero(window, right.val[q])));
+                    const float32x4_t pl = floatOf(vreinterpretq_u32_u8(lookup64(window, left.val[q])));
+                    const float32x4_t pr = floatOf(vreinterpretq_u32_u8(lookup64(window, right.val[q])));
                     sums.val[q] = byteLanes(
                         vaddq_f32(vmulq_f32(pl, floatLanes(wl.val[q])), vmulq_f32(pr, floatLanes(wr.val[q]))));
                 }
