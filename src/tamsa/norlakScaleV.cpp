@@ -311,7 +311,10 @@ float32x4_t coverageRowsV(const CoverageRow<float32x4_t>& r, const CoveragePixel
 // bytes 0xFF, which the look-up turns into 0: the pixels arrive widened)
 // and the group's weights split into left and right. Groups whose columns
 // span more are listed after the others and computed by the scalar body,
-// as are rows narrower than 16 and rows too wide for a plan.
+// as are rows narrower than 16 and rows wider than 2^24 (with their plan
+// the row block could pass the scratch service's 32-bit count below the
+// widths whose tables it still takes, and the member would refuse a size
+// the portable one converts).
 class HorizontalPlan {
   public:
     static constexpr uint64_t kWidest = uint64_t{1} << 24;
@@ -375,12 +378,11 @@ struct ResizeV {
     using Plan = HorizontalPlan;
     static constexpr uint64_t planBytes(uint64_t n) { return HorizontalPlan::bytes(n); }
 
-    // The windowed groups, 16 columns a step, widened by the look-up.
     // The rows' windowed groups, 16 columns a step, widened by the look-up;
-    // with two rows each group's offsets and weights are loaded once.
+    // with several rows each group's offsets and weights are loaded once.
     template <size_t Rows>
-    static void horizontalRows(const uint8_t* const (&rowsIn)[Rows], const int32_t* xRange, const float* wx,
-                               float* const (&outsIn)[Rows], uint32_t n, const Plan& plan)
+    static void rowsPass(const uint8_t* const* rowsIn, float* const* outsIn, const int32_t* xRange, const float* wx,
+                         uint32_t n, const Plan& plan)
     {
         // Locals: the stores to the rows could otherwise alias the plan and
         // the arrays.
@@ -398,17 +400,20 @@ struct ResizeV {
         for (const Plan::Head *h = plan.heads(), *const end = h + plan.windowed(); h != end; ++h) {
             const uint8x16x4_t left = load64(r), right = load64(r + 64), wl = load64(r + 128), wr = load64(r + 192);
             r += Plan::kRecord;
-            for (size_t k = 0; k < Rows; ++k) {
-                const uint8x16x4_t window = load64(rows[k] + h->start);
-                uint8x16x4_t sums;
+            const int32_t start = h->start, column = h->column;
+            const auto row = [&](size_t k) __attribute__((always_inline)) {
+                const uint8x16x4_t window = load64(rows[k] + start);
+                float* const o = outs[k] + column;
                 for (int q = 0; q < 4; ++q) {
                     const float32x4_t pl = floatOf(vreinterpretq_u32_u8(lookup64(window, left.val[q])));
                     const float32x4_t pr = floatOf(vreinterpretq_u32_u8(lookup64(window, right.val[q])));
-                    sums.val[q] = byteLanes(
-                        vaddq_f32(vmulq_f32(pl, floatLanes(wl.val[q])), vmulq_f32(pr, floatLanes(wr.val[q]))));
+                    vst1q_f32(o + 4 * q,
+                              vaddq_f32(vmulq_f32(pl, floatLanes(wl.val[q])), vmulq_f32(pr, floatLanes(wr.val[q]))));
                 }
-                store64(reinterpret_cast<uint8_t*>(outs[k] + h->column), sums);
-            }
+            };
+            row(0);
+            if constexpr (Rows > 1) row(1);
+            if constexpr (Rows > 2) row(2);
         }
         for (size_t i = plan.windowed(); i < plan.groups(); ++i) {
             const size_t first = size_t(plan.heads()[i].column);
@@ -419,12 +424,17 @@ struct ResizeV {
     static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n,
                            const Plan& plan)
     {
-        horizontalRows<1>({row}, xRange, wx, {out}, n, plan);
+        rowsPass<1>(&row, &out, xRange, wx, n, plan);
     }
-    static void horizontalPair(const uint8_t* rowT, const uint8_t* rowB, const int32_t* xRange, const float* wx,
-                               float* top, float* bottom, uint32_t n, const Plan& plan)
+    static void horizontalRows(const uint8_t* const* rows, float* const* outs, size_t count, const int32_t* xRange,
+                               const float* wx, uint32_t n, const Plan& plan)
     {
-        horizontalRows<2>({rowT, rowB}, xRange, wx, {top, bottom}, n, plan);
+        if (count == 3)
+            rowsPass<3>(rows, outs, xRange, wx, n, plan);
+        else if (count == 2)
+            rowsPass<2>(rows, outs, xRange, wx, n, plan);
+        else
+            rowsPass<1>(rows, outs, xRange, wx, n, plan);
     }
 
     // The 16 floats from p on, in four registers.
