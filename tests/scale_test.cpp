@@ -219,13 +219,13 @@ TEST(ScaleGeneral, SameBytesUnderBothBindings)
     }
 }
 
-// Rows wider than the awkward geometries on the weighted interpolator's
-// vector kernels: 16 destination columns a step with the last group moved
-// back over the one before (widths around 16, 32, 48 and a 640-column
-// source to 2/3), groups whose columns span more than one 64-byte window
-// (about 4:1 and more) beside groups that do not, enlargements (area
-// enlarging both ways adds its 0.5), odd heights, padded and misaligned
-// strides with guard bytes.
+// Rows wider than the awkward geometries on the vector kernels of the
+// weighted interpolator and of the fixed-point bilinear scaler: 16
+// destination columns a step with the last group moved back over the one
+// before (widths around 16, 32, 48 and a 640-column source to 2/3), groups
+// whose columns span more than one 64-byte window (about 4:1 and more)
+// beside groups that do not, enlargements (area enlarging both ways adds
+// its 0.5), odd heights, padded and misaligned strides with guard bytes.
 TEST(ScaleGeneral, WideRowsSameBytesUnderBothBindings)
 {
     const uint32_t cases[][4] = {{24, 5, 16, 3},  {25, 7, 17, 5},   {48, 3, 31, 2},   {49, 9, 32, 7},
@@ -248,6 +248,12 @@ TEST(ScaleGeneral, WideRowsSameBytesUnderBothBindings)
                                                       NORLAK_SUCCESS);
                                         });
         }
+        expectSameUnderBothBindings("fixed-point bilinear " + std::to_string(sw) + "x" + std::to_string(sh) + " to " +
+                                        std::to_string(dw) + "x" + std::to_string(dh),
+                                    {{dw, dh, layout}}, [&](std::vector<Plane>& out) {
+                                        nrkScaleDownBLu8(src.data(), sw, sh, src.stride(), out[0].data(), dw, dh,
+                                                         out[0].stride());
+                                    });
     }
 }
 

@@ -651,7 +651,7 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
 
 // The scratch block: xDim, yDim, bufX (pairs), bufY (pairs), then two row
 // buffers of dstWidth rounded up to 16 int32, then what the member's kernels
-// precompute (K::planBytes).
+// precompute (K::bilinearPlanBytes).
 struct BilinearTables {
     BilinearTables(uint32_t dstWidth, uint32_t dstHeight, uint64_t extra)
         : block(((2 * uint64_t{dstWidth} + 30) >> 5) * 128 + (3 * uint64_t{dstWidth} + 3 * uint64_t{dstHeight}) * 4 +
@@ -737,18 +737,19 @@ inline void vScaleFrom(const int32_t* r0, const int32_t* r1, int32_t upper, int3
 }
 
 // Row kernels K: columns(srcWidth, dstWidth, xDim, bufX) fills the column
-// table; hScale(row, xDim, bufX, out, n, plan), plan a K::Plan of the
-// table; vScale(r0, r1, upper, lower, dst, n). The two row buffers keep the last two interpolated source
+// table; hScale(row, xDim, bufX, out, n, plan), plan a K::BilinearPlan of
+// the column and weight tables (in K::bilinearPlanBytes(n) bytes); vScale(r0,
+// r1, upper, lower, dst, n). The two row buffers keep the last two interpolated source
 // rows: each source row is interpolated once per run of destination rows
 // that use it. Returns false when the scratch block is refused.
 template <class K>
 bool bilinearDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                   uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
-    BilinearTables t(dstWidth, dstHeight, K::planBytes(dstWidth));
+    BilinearTables t(dstWidth, dstHeight, K::bilinearPlanBytes(dstWidth));
     if (!t.block) return false;
     K::columns(srcWidth, dstWidth, t.xDim, t.bufX);
-    const typename K::Plan plan(t.more, t.xDim, dstWidth, srcWidth);
+    const typename K::BilinearPlan plan(t.more, t.xDim, t.bufX, dstWidth, srcWidth);
     bilinearRows(srcHeight, dstHeight, t.yDim, t.bufY);
     int32_t* r0 = t.row0;
     int32_t* r1 = t.row1;

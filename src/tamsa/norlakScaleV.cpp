@@ -329,7 +329,10 @@ class HorizontalPlan {
     // 16 left and 16 right weights.
     static constexpr size_t kRecord = 256;
 
-    HorizontalPlan(void* memory, const int32_t* xRange, const float* wx, uint32_t n, Reach reach)
+    // index(side, j): left (side 0) or right (side 1) column of destination
+    // column j, every one in reach; weight(side, j): its weight, 4 bytes.
+    template <class Index, class Weight>
+    HorizontalPlan(void* memory, uint32_t n, Reach reach, Index index, Weight weight)
         : records_(static_cast<uint8_t*>(memory)), groups_(groupsOf(n)),
           heads_(reinterpret_cast<Head*>(records_ + groups_ * kRecord))
     {
@@ -337,10 +340,11 @@ class HorizontalPlan {
         for (size_t g = 0; g < groups_; ++g) {
             const size_t first = std::min<size_t>(16 * g, n - 16);
             int64_t lo = INT64_MAX, hi = INT64_MIN;
-            for (size_t k = 0; k < 32; ++k) {
-                lo = std::min<int64_t>(lo, xRange[2 * first + k]);
-                hi = std::max<int64_t>(hi, xRange[2 * first + k]);
-            }
+            for (int side = 0; side < 2; ++side)
+                for (size_t k = 0; k < 16; ++k) {
+                    lo = std::min<int64_t>(lo, index(side, first + k));
+                    hi = std::max<int64_t>(hi, index(side, first + k));
+                }
             // The window ends inside the reach: moved back from its end.
             const int64_t start = std::min(lo, reach.hi - 63);
             if (hi - lo >= 64 || start < reach.lo) {
@@ -349,13 +353,13 @@ class HorizontalPlan {
             }
             uint8_t* r = records_ + windowed_ * kRecord;
             std::memset(r, 0xFF, 128);
-            float w[32];
-            for (size_t k = 0; k < 16; ++k)
-                for (size_t side = 0; side < 2; ++side) {
-                    r[64 * side + 4 * k] = static_cast<uint8_t>(xRange[2 * (first + k) + side] - start);
-                    w[16 * side + k] = wx[2 * (first + k) + side];
+            for (int side = 0; side < 2; ++side)
+                for (size_t k = 0; k < 16; ++k) {
+                    r[64 * side + 4 * k] = static_cast<uint8_t>(index(side, first + k) - start);
+                    const auto w = weight(side, first + k);
+                    static_assert(sizeof w == 4);
+                    std::memcpy(r + 128 + 64 * side + 4 * k, &w, 4);
                 }
-            std::memcpy(r + 128, w, sizeof w);
             heads_[windowed_++] = {static_cast<int32_t>(start), static_cast<int32_t>(first)};
         }
     }
@@ -375,7 +379,14 @@ inline float32x4_t floatLanes(const uint8x16_t& v) { return vreinterpretq_f32_u8
 inline uint8x16_t byteLanes(float32x4_t v) { return vreinterpretq_u8_f32(v); }
 
 struct ResizeV {
-    using Plan = HorizontalPlan;
+    struct Plan : HorizontalPlan {
+        Plan(void* memory, const int32_t* xRange, const float* wx, uint32_t n, Reach reach)
+            : HorizontalPlan(
+                  memory, n, reach, [xRange](int side, size_t j) { return xRange[2 * j + side]; },
+                  [wx](int side, size_t j) { return wx[2 * j + side]; })
+        {
+        }
+    };
     static constexpr uint64_t planBytes(uint64_t n) { return HorizontalPlan::bytes(n); }
 
     // The rows' windowed groups, 16 columns a step, widened by the look-up;
@@ -648,21 +659,28 @@ struct DownV {
         for (; j < n; ++j) cols[j] = static_cast<uint16_t>(axis(static_cast<uint32_t>(j)));
     }
 
-    // The nearest-neighbour scaler's columns (one set), or the bilinear
-    // scaler's left columns and their right neighbours, clamped to the row
-    // (where that clamps, the right weight is 0).
+    // The nearest-neighbour scaler's columns.
     struct Plan : GatherPlan {
         Plan(void* memory, const uint16_t* cols, uint32_t n, uint32_t srcWidth)
             : GatherPlan(memory, n, 1, Reach{0, int64_t{srcWidth} - 1}, [cols](int, size_t j) { return cols[j]; })
         {
         }
-        Plan(void* memory, const int32_t* xDim, uint32_t n, uint32_t srcWidth)
-            : GatherPlan(memory, n, 2, Reach{0, int64_t{srcWidth} - 1},
-                         [xDim, srcWidth](int set, size_t j) { return rightOf(xDim[j] + set, srcWidth); })
+    };
+    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 1); }
+
+    // The bilinear scaler's left columns and their right neighbours, clamped
+    // to the row (where that clamps, the right weight is 0), with the
+    // weights.
+    struct BilinearPlan : HorizontalPlan {
+        BilinearPlan(void* memory, const int32_t* xDim, const int32_t* bufX, uint32_t n, uint32_t srcWidth)
+            : HorizontalPlan(
+                  memory, n, Reach{0, int64_t{srcWidth} - 1},
+                  [xDim, srcWidth](int side, size_t j) { return rightOf(int64_t{xDim[j]} + side, srcWidth); },
+                  [bufX](int side, size_t j) { return bufX[2 * j + side]; })
         {
         }
     };
-    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+    static constexpr uint64_t bilinearPlanBytes(uint64_t n) { return HorizontalPlan::bytes(n); }
     static int64_t rightOf(int64_t x, uint32_t srcWidth) { return std::min<int64_t>(x, int64_t{srcWidth} - 1); }
 
     static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, const Plan& plan)
@@ -696,40 +714,59 @@ struct DownV {
         bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, vec);
     }
 
+    // The windowed groups, 16 columns a step, widened by the look-up; the
+    // right neighbour of the last column is never read (its weight is 0 and
+    // the scalar body reads row[x] for it).
     static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
-                       const Plan& plan)
+                       const BilinearPlan& plan)
     {
-        // The right neighbour of the last column is never read: its weight is
-        // 0 and the byte-by-byte gather reads row[x] for it.
-        for (size_t g = 0; g < plan.groups(); ++g) {
-            uint8x16_t l, r;
-            pickPair(
-                row, plan, g, [xDim](size_t j) { return xDim[j]; },
-                [xDim, bufX](size_t j) { return bufX[2 * j + 1] ? xDim[j] + 1 : xDim[j]; }, &l, &r);
-            const Lanes16 pl = widen(l), pr = widen(r);
+        if (plan.groups() == 0) {
+            hScaleFrom(row, xDim, bufX, out, 0, n);
+            return;
+        }
+        const uint8_t* r = plan.record(0);
+        for (const HorizontalPlan::Head *h = plan.heads(), *const end = h + plan.windowed(); h != end; ++h) {
+            const uint8x16x4_t left = load64(r), right = load64(r + 64), wl = load64(r + 128), wr = load64(r + 192);
+            r += HorizontalPlan::kRecord;
+            const uint8x16x4_t window = load64(row + h->start);
+            int32_t* const o = out + h->column;
             for (int q = 0; q < 4; ++q) {
-                const int32x4x2_t wt = vld2q_s32(bufX + 32 * g + 8 * q);
-                vst1q_s32(out + 16 * g + 4 * q, vaddq_s32(vmulq_s32(wt.val[0], vreinterpretq_s32_u32(pl.q[q])),
-                                                          vmulq_s32(wt.val[1], vreinterpretq_s32_u32(pr.q[q]))));
+                const int32x4_t pl = vreinterpretq_s32_u8(lookup64(window, left.val[q]));
+                const int32x4_t pr = vreinterpretq_s32_u8(lookup64(window, right.val[q]));
+                vst1q_s32(o + 4 * q, vaddq_s32(vmulq_s32(vreinterpretq_s32_u8(wl.val[q]), pl),
+                                               vmulq_s32(vreinterpretq_s32_u8(wr.val[q]), pr)));
             }
         }
-        hScaleFrom(row, xDim, bufX, out, 16 * plan.groups(), n);
+        for (size_t i = plan.windowed(); i < plan.groups(); ++i) {
+            const size_t first = size_t(plan.heads()[i].column);
+            hScaleFrom(row, xDim, bufX, out, first, first + 16);
+        }
     }
 
+    // 16 pixels a step through pointers (four-register loads), a row of 16
+    // or more ending with the 16 pixels that end it; the rows' products
+    // accumulate in one multiply-add, the same 32-bit sums.
     static void vScale(const int32_t* r0, const int32_t* r1, int32_t upper, int32_t lower, uint8_t* dst, uint32_t n)
     {
-        const int32x4_t u = vdupq_n_s32(upper), l = vdupq_n_s32(lower), round = vdupq_n_s32(1 << 21);
-        const auto pixel = [&](size_t i) {
-            return vqmovun_s32(vshrq_n_s32(
-                vaddq_s32(vaddq_s32(vmulq_s32(u, vld1q_s32(r0 + i)), vmulq_s32(l, vld1q_s32(r1 + i))), round), 22));
-        };
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) {
-            const uint8x8_t lo = vqmovn_u16(vcombine_u16(pixel(j), pixel(j + 4)));
-            const uint8x8_t hi = vqmovn_u16(vcombine_u16(pixel(j + 8), pixel(j + 12)));
-            vst1q_u8(dst + j, vcombine_u8(lo, hi));
+        if (n < 16) {
+            vScaleFrom(r0, r1, upper, lower, dst, 0, n);
+            return;
         }
-        vScaleFrom(r0, r1, upper, lower, dst, j, n);
+        const int32x4_t u = vdupq_n_s32(upper), l = vdupq_n_s32(lower), round = vdupq_n_s32(1 << 21);
+        const auto step = [=](const int32_t* a, const int32_t* b, uint8_t* d) __attribute__((always_inline)) {
+            const uint8x16x4_t x = load64(reinterpret_cast<const uint8_t*>(a));
+            const uint8x16x4_t y = load64(reinterpret_cast<const uint8_t*>(b));
+            uint16x4_t v[4];
+            for (int q = 0; q < 4; ++q)
+                v[q] = vqmovun_s32(vshrq_n_s32(vaddq_s32(vmlaq_s32(vmulq_s32(u, vreinterpretq_s32_u8(x.val[q])), l,
+                                                                   vreinterpretq_s32_u8(y.val[q])),
+                                                         round),
+                                               22));
+            vst1q_u8(d, vcombine_u8(vqmovn_u16(vcombine_u16(v[0], v[1])), vqmovn_u16(vcombine_u16(v[2], v[3]))));
+        };
+        const int32_t *a = r0, *b = r1;
+        for (uint8_t *d = dst, *const end = dst + n / 16 * 16; d != end; d += 16, a += 16, b += 16) step(a, b, d);
+        if (n % 16) step(r0 + n - 16, r1 + n - 16, dst + n - 16);
     }
 };
 
