@@ -479,6 +479,129 @@ TEST(CornerFast, ScoreKernelsGiveTheLargestPassingBarrier)
     EXPECT_TRUE(bindingsSwitch(fast10_corner_score_));
 }
 
+// Few grey levels at random: corners side by side with equal scores, and
+// (from black and white) scores up to 254; 0 and 128 give scores of 127,
+// strengths with only bit 7 set.
+Gray levels(uint32_t w, uint32_t h, const std::vector<uint8_t>& values, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Gray g(w, h);
+    for (auto& p : g.px) p = values[rng() % values.size()];
+    return g;
+}
+
+const std::vector<uint8_t> kLevelSets[] = {{0, 255}, {0, 128}, {0, 60, 200, 255}, {90, 100, 101, 140}};
+
+// The strength rows behind the helper pointers (1 + the score of a pixel
+// passing at the clamped barrier, else 0, and whether the row holds a
+// corner) against the definition, on one row of centres of every length
+// around one and two vectors; the bytes after the row stay untouched.
+TEST(CornerFast, StrengthRowsGiveOnePlusTheScoreOfEachCorner)
+{
+    uint32_t seed = 40;
+    for (const auto& values : kLevelSets) {
+        const Gray g = levels(46, 7, values, seed++);
+        const Plane src = sourceOf(g, kMisaligned);
+        ptrdiff_t off[16];
+        for (int k = 0; k < 16; ++k) off[k] = kCircle[k][0] + kCircle[k][1] * ptrdiff_t(src.stride());
+        for (int barrier : {0, 1, 57, 254, 255})
+            for (int n : {9, 10})
+                for (uint32_t length : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 40u}) {
+                    SCOPED_TRACE("levels " + std::to_string(values.size()) + " barrier " + std::to_string(barrier) +
+                                 " FAST-" + std::to_string(n) + " length " + std::to_string(length));
+                    std::vector<uint8_t> want(length + 16, 0xA5);
+                    for (uint32_t i = 0; i < length; ++i)
+                        want[i] = segment(g, 3 + i, 3, n, barrier) ? uint8_t(scoreRef(g, 3 + i, 3, n) + 1) : 0;
+                    forEachBinding([&](Binding binding) {
+                        std::vector<uint8_t> str(length + 16, 0xA5), work(length + 16);
+                        const auto kernel = n == 9 ? NRK_HELPER_CALL(fast9StrengthRun_)
+                                                   : NRK_HELPER_CALL(fast10StrengthRun_);
+                        const bool found =
+                            kernel(src.row(3) + 3, src.stride(), off, barrier, str.data(), work.data(), length);
+                        EXPECT_EQ(str, want) << nameOf(binding);
+                        EXPECT_EQ(found, std::any_of(want.begin(), want.begin() + length, [](uint8_t s) { return s; }))
+                            << nameOf(binding);
+                    });
+                }
+    }
+    EXPECT_TRUE(bindingsSwitch(fast9StrengthRun_));
+    EXPECT_TRUE(bindingsSwitch(fast10StrengthRun_));
+}
+
+// The suppression rows against the definition (kept: at least 2 and
+// strictly above the 8 neighbours; and whether any is) on strengths of a few levels, ties
+// everywhere and mostly 0, so that strengths of 1 among zeros (score 0
+// corners, never kept) are frequent; each row has one byte either side,
+// which the kernel reads.
+TEST(CornerFast, SuppressionRowsKeepStrictMaximaOfTwoOrMore)
+{
+    std::mt19937 rng(5);
+    const uint8_t values[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 3, 200};
+    for (uint32_t length : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 50u})
+        for (int round = 0; round < 4; ++round) {
+            std::vector<uint8_t> rows[3];
+            for (auto& r : rows) {
+                r.resize(length + 2);
+                for (auto& v : r) v = values[rng() % sizeof values];
+            }
+            std::vector<uint8_t> want(length + 16, 0xA5);
+            for (uint32_t i = 1; i <= length; ++i) {
+                const uint8_t s = rows[1][i];
+                bool top = s >= 2;
+                for (int r = 0; r < 3; ++r)
+                    for (uint32_t j = i - 1; j <= i + 1; ++j)
+                        if (r != 1 || j != i) top = top && s > rows[r][j];
+                want[i - 1] = top ? s : 0;
+            }
+            forEachBinding([&](Binding binding) {
+                std::vector<uint8_t> keep(length + 16, 0xA5);
+                const bool kept = NRK_HELPER_CALL(fastSuppressRun_)(rows[0].data() + 1, rows[1].data() + 1,
+                                                                    rows[2].data() + 1, keep.data(), length);
+                EXPECT_EQ(keep, want) << nameOf(binding) << " length " << length;
+                EXPECT_EQ(kept, std::any_of(want.begin(), want.begin() + length, [](uint8_t s) { return s; }))
+                    << nameOf(binding) << " length " << length;
+            });
+        }
+    EXPECT_TRUE(bindingsSwitch(fastSuppressRun_));
+}
+
+// Dense corners with equal scores reaching the image borders, plain and
+// scored, with and without suppression, on widths whose examined columns
+// number 1, 16, 17, 32 and 33, at barriers 0, 1 and 255.
+TEST(CornerFast, DenseCornersWithEqualScoresInEveryForm)
+{
+    uint32_t seed = 70;
+    for (uint32_t w : {7u, 22u, 23u, 38u, 39u})
+        for (uint32_t h : {7u, 8u, 12u})
+            for (const auto& values : kLevelSets) {
+                const Gray g = levels(w, h, values, seed++);
+                const Plane src = sourceOf(g, seed % 2 ? kPadded : kPacked);
+                for (int32_t barrier : {0, 1, 255}) {
+                    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " levels " +
+                                 std::to_string(values.size()) + " barrier " + std::to_string(barrier));
+                    for (int n : {9, 10}) {
+                        const XY all = fastRef(g, n, barrier, 3);
+                        std::vector<uint32_t> keptScores;
+                        const XY kept = suppressRef(g, all, n, &keptScores);
+                        forEachBinding([&](Binding) {
+                            for (const FastRun& list : {FastRun{n, FastKind::Plain},
+                                                        FastRun{n, n == 9 ? FastKind::Score : FastKind::ScoreV2, 0}}) {
+                                Output listed(w * h);
+                                runFast(list, src, w, h, barrier, 3, listed, nullptr, 0, 0);
+                                expectFastList(list, g, listed, all);
+                            }
+                            Output o(w * h);
+                            const FastRun nms{n, FastKind::ScoreV2, 1};
+                            runFast(nms, src, w, h, barrier, 3, o, nullptr, 0, 0);
+                            EXPECT_EQ(show(o.list()), show(kept)) << nameOf(nms);
+                            EXPECT_EQ(o.scoreList(), keptScores) << nameOf(nms);
+                            EXPECT_TRUE(o.guardsIntact()) << nameOf(nms);
+                        });
+                    }
+                }
+            }
+}
+
 // With nmsEnabled a corner stays when its score is strictly above its 8
 // neighbours'; the limit counts kept corners; masked pixels are no
 // candidates and suppress nothing.

@@ -219,6 +219,44 @@ TEST(ScaleGeneral, SameBytesUnderBothBindings)
     }
 }
 
+// Rows wider than the awkward geometries on the vector kernels of the
+// weighted interpolator and of the fixed-point bilinear scaler: 16
+// destination columns a step with the last group moved back over the one
+// before (widths around 16, 32, 48 and a 640-column source to 2/3), groups
+// whose columns span more than one 64-byte window (about 4:1 and more)
+// beside groups that do not, enlargements (area enlarging both ways adds
+// its 0.5), odd heights, padded and misaligned strides with guard bytes.
+TEST(ScaleGeneral, WideRowsSameBytesUnderBothBindings)
+{
+    const uint32_t cases[][4] = {{24, 5, 16, 3},  {25, 7, 17, 5},   {48, 3, 31, 2},   {49, 9, 32, 7},
+                                 {73, 4, 48, 3},  {75, 3, 49, 2},   {640, 7, 426, 5}, {641, 6, 427, 3},
+                                 {260, 3, 64, 2}, {263, 5, 65, 3},  {300, 3, 40, 1},  {11, 3, 33, 5},
+                                 {20, 3, 47, 9},  {640, 1, 960, 1}};
+    const Layout layouts[] = {kPadded, kMisaligned};
+    const Mode modes[] = {{"bilinear replicate", BL, REPL}, {"bilinear constant", BL, CONST}, {"area", AREA, UNDEF}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto [sw, sh, dw, dh] = cases[i];
+        const Layout layout = layouts[i % std::size(layouts)];
+        const Plane src(sw, sh, layout, 11 + static_cast<uint32_t>(i), Plane::kSource);
+        for (const Mode& mode : modes) {
+            if (mode.ip == AREA && mixedCoverage(sw, sh, dw, dh)) continue;
+            expectSameUnderBothBindings(std::string(mode.name) + " " + std::to_string(sw) + "x" + std::to_string(sh) +
+                                            " to " + std::to_string(dw) + "x" + std::to_string(dh),
+                                        {{dw, dh, layout}}, [&](std::vector<Plane>& out) {
+                                            EXPECT_EQ(nrkScaleu8_v2(src.data(), sw, sh, src.stride(), out[0].data(),
+                                                                    dw, dh, out[0].stride(), mode.ip, mode.border, 201),
+                                                      NORLAK_SUCCESS);
+                                        });
+        }
+        expectSameUnderBothBindings("fixed-point bilinear " + std::to_string(sw) + "x" + std::to_string(sh) + " to " +
+                                        std::to_string(dw) + "x" + std::to_string(dh),
+                                    {{dw, dh, layout}}, [&](std::vector<Plane>& out) {
+                                        nrkScaleDownBLu8(src.data(), sw, sh, src.stride(), out[0].data(), dw, dh,
+                                                         out[0].stride());
+                                    });
+    }
+}
+
 // The integer-ratio area path on the block shapes the NEON member treats
 // apart: 2x2 in registers (32 and 16 outputs a step, then single ones),
 // column sums with 1, 2, 3, 4 and wider blocks,

@@ -1,21 +1,21 @@
 // FAST-9 and FAST-10 corners: what the portable module (cpu/norlakFastC.cpp)
 // and the NEON modules (tamsa/norlakFastV.cpp, tamsa/norlakFast10V.cpp)
-// share. One detector walk serves every form; the forms differ in the run
-// length N, the row pre-test and segment test (scalar here; 16 pixels a
-// vector and the 16 circle pixels in one vector in NEON), the mask and what
-// happens to a corner (listed, listed with its score, or held for the 3x3
-// suppression of the score detectors).
+// share. The portable plain forms walk each row with the pre-test, then
+// the segment test on its candidates; the score forms and the NEON plain
+// forms walk rows of corner strengths (score + 1, 0 for no corner:
+// portable, or 16 centres a vector in NEON), listed as they are or after
+// the 3x3 suppression. Both walks give the same corners in the same order.
 //
 // The barrier is clamped to 0..255 once, for the pre-test and the segment
 // test alike: a negative barrier behaves as 0 and one above 255 finds no
 // corner (no pixel can differ from the centre by more than 255).
 //
 // The pre-test and the segment test read the radius-3 circle of every pixel
-// they examine; the walk examines only columns border .. xsize-border-1 of
+// they examine; the walks examine only columns border .. xsize-border-1 of
 // rows border .. ysize-border-1 (border >= 3), so no read leaves the image:
-// the NEON pre-test takes the whole 16-pixel blocks of those columns and
-// the scalar one the rest (a last whole block would read up to 19 bytes
-// past them, past the image on its last row).
+// NEON takes whole 16-pixel blocks of those columns, the last one ending at
+// the last column (a block past it would read up to 19 bytes beyond them,
+// past the image on its last row).
 #pragma once
 
 #include "common/norlakHelper.h"
@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace nrk::fast {
 
@@ -155,65 +156,60 @@ inline void preTestRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* r
     for (uint32_t i = 0; i < count; ++i) rowMask[i] = rowMask[i] == 0 ? 0xFF : 0x00;
 }
 
-// What becomes of the corners the walk finds. corner() and endRow() answer
-// whether the walk goes on. A list sink lists each corner, with its score
-// when the detector reports scores (off non-null).
+// Corner strength: 1 + the score of a pixel that passes the segment test
+// at the clamped barrier b, 0 for one that does not. A score is at most
+// 254, so a strength fits a byte and 0 never names a corner.
+//
+// The portable strength row of count pixels from p; work takes the
+// count + 16 row_mask bytes of the pre-test. True when the row holds a
+// corner.
 template <int N>
+inline bool strengthRun(const uint8_t* p, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work, uint32_t count)
+{
+    preTestRun(p, off, b, work, count);
+    bool any = false;
+    for (uint32_t i = 0; i < count; i += 16) {
+        const uint32_t n = std::min<uint32_t>(16, count - i);
+        uint64_t w[2];
+        if (n == 16 && (std::memcpy(w, work + i, sizeof w), (w[0] & w[1]) == ~uint64_t{0})) {
+            std::memset(str + i, 0, 16);
+            continue;
+        }
+        for (uint32_t j = i; j < i + n; ++j) {
+            str[j] = work[j] == 0 && segmentTest<N>(p + j, off, b) ? static_cast<uint8_t>(scoreOf<N>(p + j, off) + 1)
+                                                                  : 0;
+            any = any || str[j] != 0;
+        }
+    }
+    return any;
+}
+
+// 3x3 suppression of a row of strengths: keep[i] is mid[i] when that is
+// strictly above its 8 neighbours and at least 2, else 0. In scores (a
+// pixel that is no corner scoring 0) that is a score strictly above the
+// neighbours' and so above 0: a corner of score 0 is never kept. Reads one
+// byte before and after the count bytes of each row. True when a corner
+// is kept.
+inline bool suppressRun(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+{
+    uint8_t any = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t *u = up + i, *m = mid + i, *d = down + i, s = *m;
+        const bool top = (s > 1) & (s > m[-1]) & (s > m[1]) & (s > u[-1]) & (s > u[0]) & (s > u[1]) & (s > d[-1]) &
+                         (s > d[0]) & (s > d[1]);
+        keep[i] = top ? s : 0;
+        any |= keep[i];
+    }
+    return any != 0;
+}
+
+// The portable plain detectors list each corner the row walk finds;
+// corner() and endRow() answer whether the walk goes on.
 struct ListSink {
     corners::CornerList out;
-    const ptrdiff_t* off;
-    bool corner(uint32_t x, uint32_t y, const uint8_t* p)
-    {
-        return out.add(x, y, off ? static_cast<uint32_t>(scoreOf<N>(p, off)) : 0);
-    }
+    bool corner(uint32_t x, uint32_t y, const uint8_t*) { return out.add(x, y); }
     bool endRow(uint32_t) { return true; }
     void finish() {}
-};
-
-// 3x3 suppression: the scores of three rows in a ring (0 where no corner;
-// a score is at most 254), a row decided once the row below it is known.
-// A corner is kept when its score is strictly above all 8 neighbours', so
-// a corner of score 0 never is; the limit counts kept corners.
-template <int N>
-struct SuppressSink {
-    corners::CornerList out;
-    const ptrdiff_t* off;
-    uint8_t* ring; // 3 rows of xsize bytes, cleared
-    uint32_t xsize, border, lastRow;
-
-    uint8_t* row(uint32_t y) const { return ring + size_t{y % 3} * xsize; }
-    bool corner(uint32_t x, uint32_t y, const uint8_t* p)
-    {
-        row(y)[x] = static_cast<uint8_t>(scoreOf<N>(p, off));
-        return true;
-    }
-    bool decide(uint32_t y)
-    {
-        const uint8_t *up = row(y - 1), *mid = row(y), *down = row(y + 1);
-        const uint32_t end = xsize - border;
-        for (uint32_t x = border; x < end; ++x) {
-            // Rows are mostly zeros (no corner): eight at a time.
-            uint64_t eight;
-            if (x + 8 <= end && (std::memcpy(&eight, mid + x, sizeof eight), eight == 0)) {
-                x += 7;
-                continue;
-            }
-            const uint8_t s = mid[x];
-            if (s > mid[x - 1] && s > mid[x + 1] && s > up[x - 1] && s > up[x] && s > up[x + 1] &&
-                s > down[x - 1] && s > down[x] && s > down[x + 1] && !out.add(x, y, s))
-                return false;
-        }
-        return true;
-    }
-    // Row y is complete: row y - 1 can be decided, after which the ring row
-    // of y - 2 is free for y + 1.
-    bool endRow(uint32_t y)
-    {
-        if (y > border && !decide(y - 1)) return false;
-        std::memset(row(y + 1), 0, xsize);
-        return true;
-    }
-    void finish() { decide(lastRow); }
 };
 
 // The walk over the rows. preTest(p, stride, off, b, rowMask, count) fills
@@ -260,6 +256,74 @@ void scan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, in
     sink.finish();
 }
 
+// The kernels of a strength walk: the score forms take them from the
+// helper pointers, the NEON plain forms name the NEON strength rows;
+// decide is unused without suppression.
+struct StrengthRows {
+    pfnFast9StrengthRun strength;
+    pfnFastSuppressRun decide;
+};
+
+// The strength walk: a row of strengths at a time through the given
+// kernels (for the score forms the helper kernels, portable or NEON by the
+// mode; their table slots hold the portable members). Masked-out pixels get
+// strength 0 before the suppression sees them. With suppression, row y - 1
+// is decided once row y is known, in a ring of three strength rows whose
+// border columns stay 0; the last row is decided against a row of zeros.
+template <int N>
+void strengthScan(const uint8_t* im, uint32_t xsize, uint32_t ysize, uint32_t stride, int b, uint32_t border,
+                  bool suppress, const corners::MaskMap* mask, uint8_t* work, uint8_t* ring, const ptrdiff_t* off,
+                  const StrengthRows& rows, corners::CornerList& out)
+{
+    const auto strength = rows.strength;
+    const auto decide = rows.decide;
+    const uint32_t end = xsize - border, count = end - border, last = ysize - border - 1;
+    auto row = [&](uint32_t y) { return ring + size_t{y % 3} * xsize; };
+    // Lists the corners of a row of strengths (score = strength - 1),
+    // eight strengths a word: bit 7 of each byte of t marks a non-zero
+    // strength ((v & 0x7F) + 0x7F carries into bit 7 for any non-zero low
+    // bits, v itself holds it otherwise; no carry crosses a byte), and the
+    // marks are visited lowest first (bytes in memory order: the library
+    // runs little-endian). False once the list is full.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    auto list = [&](const uint8_t* s, uint32_t y) {
+        constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+        uint32_t x = border;
+        for (; x + 8 <= end; x += 8) {
+            uint64_t v;
+            std::memcpy(&v, s + x, sizeof v);
+            for (uint64_t t = (((v & low7) + low7) | v) & ~low7; t != 0; t &= t - 1) {
+                const uint32_t j = x + static_cast<uint32_t>(__builtin_ctzll(t) >> 3);
+                if (!out.add(j, y, s[j] - 1u)) return false;
+            }
+        }
+        for (; x < end; ++x)
+            if (s[x] && !out.add(x, y, s[x] - 1u)) return false;
+        return true;
+    };
+    // Whether each ring row holds a corner: a row without one is neither
+    // listed nor decided (the kernels still write every strength).
+    bool found[3] = {};
+    for (uint32_t y = border; y <= last; ++y) {
+        uint8_t* s = row(y);
+        found[y % 3] = strength(im + size_t{y} * stride + border, stride, off, b, s + border, work, count);
+        if (mask && found[y % 3])
+            for (uint32_t x = border; x < end; ++x)
+                if (s[x] && mask->excludes(x, y)) s[x] = 0;
+        if (!suppress) {
+            if (found[y % 3] && !list(s, y)) return;
+        } else if (y > border && found[(y - 1) % 3]) {
+            if (decide(row(y - 2) + border, row(y - 1) + border, s + border, work + border, count) &&
+                !list(work, y - 1))
+                return;
+        }
+    }
+    if (!suppress || !found[last % 3]) return;
+    std::memset(row(last + 1) + border, 0, count);
+    if (decide(row(last - 1) + border, row(last) + border, row(last + 1) + border, work + border, count))
+        list(work, last);
+}
+
 template <class Off>
 inline void make_offsets(Off pixel[16], uint32_t stride)
 {
@@ -268,7 +332,8 @@ inline void make_offsets(Off pixel[16], uint32_t stride)
 }
 
 // One detector call of any form. scores null: plain list; suppress: 3x3
-// suppression of the scores (the score detectors with nmsEnabled).
+// suppression of the scores (the score detectors with nmsEnabled, which
+// walk strengths).
 struct Call {
     const char* name; // for the scratch message
     const uint8_t* im;
@@ -284,6 +349,8 @@ struct Call {
     bool suppress;
 };
 
+// PreTest: the portable pre-test object of the row walk (scan), or the
+// StrengthRows of a strength walk (strengthScan).
 template <int N, class PreTest>
 void detect(const Call& c, PreTest&& preTest)
 {
@@ -295,7 +362,8 @@ void detect(const Call& c, PreTest&& preTest)
     if (c.bitMask && !corners::maskMapFor(c.xsize, c.ysize, c.maskWidth, c.maskHeight, true, c.bitMask, map)) return;
     ptrdiff_t off[16];
     make_offsets(off, c.stride);
-    const uint64_t maskBytes = uint64_t{c.xsize} + 16, ringBytes = c.suppress ? 3 * uint64_t{c.xsize} : 0;
+    constexpr bool strengthWalk = std::is_same_v<std::decay_t<PreTest>, StrengthRows>;
+    const uint64_t maskBytes = uint64_t{c.xsize} + 16, ringBytes = strengthWalk ? 3 * uint64_t{c.xsize} : 0;
     const corners::ScratchBlock scratch(maskBytes + ringBytes, corners::ScratchBlock::kAligned16);
     if (!scratch) {
         logFormat(kLogError, kTagLib, "Error - can not allocate scratch buffer for %s", c.name);
@@ -304,19 +372,19 @@ void detect(const Call& c, PreTest&& preTest)
     uint8_t* rowMask = scratch.as<uint8_t>();
     const corners::MaskMap* mask = c.bitMask ? &map : nullptr;
     const int b = clampBarrier(c.barrier);
-    const corners::CornerList out{c.xy, c.scores, c.max, c.count};
-    if (c.suppress) {
+    corners::CornerList out{c.xy, c.scores, c.max, c.count};
+    if constexpr (strengthWalk) {
         uint8_t* ring = rowMask + maskBytes;
         std::memset(ring, 0, ringBytes);
-        SuppressSink<N> sink{out, off, ring, c.xsize, c.border, c.ysize - c.border - 1};
-        scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
+        strengthScan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, c.suppress, mask, rowMask, ring, off, preTest,
+                        out);
     } else {
-        ListSink<N> sink{out, c.scores ? off : nullptr};
+        ListSink sink{out};
         scan<N>(c.im, c.xsize, c.ysize, c.stride, b, c.border, mask, rowMask, off, preTest, sink);
     }
 }
 
-// The portable pre-test (also the tail of the NEON one) and segment test.
+// The portable pre-test and segment test of the row walk.
 struct ScalarPreTest {
     void operator()(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count) const
     {
@@ -331,99 +399,66 @@ struct ScalarPreTest {
 
 } // namespace nrk::fast
 
-// The NEON row pre-test (tamsa/norlakFastV.cpp), shared by the four NEON
-// detectors: numLoops whole blocks of 16 pixels from p, one row_mask byte
-// per pixel. Reads the circle of every pixel of the blocks, so the caller
-// passes only blocks that lie inside the examined columns.
+// The NEON row pre-test (tamsa/norlakFastV.cpp): numLoops whole blocks of
+// 16 pixels from p, one row_mask byte per pixel. Reads the circle of every
+// pixel of the blocks, so the caller passes only blocks that lie inside the
+// examined columns. The NEON detectors no longer call it nor the one-centre
+// segment tests below: their strength rows fuse the same pair tests with
+// the segment test of 16 centres at once.
 void nrkIsPixelACorner(const uint8_t* p, uint32_t stride, int32_t barrier, uint8_t* row_mask, int32_t numLoops);
 
-// The NEON segment tests, each in its module.
+// The NEON segment tests of one centre, each in its module.
 bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
 bool check_fast10_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
 
-// The NEON pre-test of a run (whole blocks, then the scalar tail) and its
-// segment test.
-namespace nrk::fast {
-struct NeonPreTest {
-    void operator()(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask,
-                    uint32_t count) const
-    {
-        const uint32_t blocks = count / 16;
-        if (blocks) nrkIsPixelACorner(p, stride, b, rowMask, static_cast<int32_t>(blocks));
-        preTestRun(p + 16 * size_t{blocks}, off, b, rowMask + 16 * size_t{blocks}, count - 16 * blocks);
-    }
-    template <int N>
-    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
-    {
-        return N == 9 ? check_fast9_corner(p, off, b) : check_fast10_corner(p, off, b);
-    }
-};
-} // namespace nrk::fast
-
-// The pre-test of the score detectors: through the helper pointer
-// fastPreTestRun_ (the portable run, or the NEON blocks with the portable
-// tail), so that a mode change reaches them though their table slots hold
-// the portable members; both pre-tests pass the same pixels.
-namespace nrk::fast {
-struct HelperPreTest {
-    pfnFastPreTestRun run;
-    void operator()(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask,
-                    uint32_t count) const
-    {
-        run(p, stride, off, b, rowMask, count);
-    }
-    template <int N>
-    bool corner(const uint8_t* p, const ptrdiff_t* off, int b) const
-    {
-        return segmentTest<N>(p, off, b);
-    }
-};
-} // namespace nrk::fast
-
 // The members, one macro per parameter shape: fn is the member, N the run
-// length, name the entry named in the scratch message, Pre the pre-test.
+// length, name the entry named in the scratch message, Pre the walk's
+// pre-test object or strength kernels.
 #define NRK_FAST_PARAMS_                                                                                        \
     const uint8_t *im, uint32_t xsize, uint32_t ysize, uint32_t stride, int32_t barrier, uint32_t border,     \
         uint32_t *xy
 #define NRK_FAST_MASK_PARAMS_ const uint8_t *bitMask, uint32_t maskWidth, uint32_t maskHeight
-// Pre is the pre-test object; the arguments after count: bitMask,
-// maskWidth, maskHeight, suppress.
-#define NRK_FAST_HELPER_PRE_ (nrk::fast::HelperPreTest{NRK_HELPER_CALL(fastPreTestRun_)})
+// Pre is the walk's pre-test object or strength kernels; the arguments
+// after count: bitMask, maskWidth, maskHeight, suppress.
 #define NRK_FAST_DETECT_(N, name, Pre, scores, max, count, ...)                                                \
     nrk::fast::detect<N>(nrk::fast::Call{name, im, xsize, ysize, stride, barrier, border, xy, scores, max, count, \
                                          __VA_ARGS__},                                                          \
                          Pre)
 
+#define NRK_FAST_STRENGTH_ROWS_(N)                                                                             \
+    (nrk::fast::StrengthRows{NRK_HELPER_CALL(N == 9 ? fast9StrengthRun_ : fast10StrengthRun_),                \
+                             NRK_HELPER_CALL(fastSuppressRun_)})
+
 #define NRK_FAST_PLAIN(fn, N, name, Pre)                                                                       \
     void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count)                                                    \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, Pre{}, nullptr, max, count, nullptr, 0, 0, false);                             \
+        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, nullptr, 0, 0, false);                             \
     }
 #define NRK_FAST_MASKED(fn, N, name, Pre)                                                                      \
     void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)                             \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, Pre{}, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
+        NRK_FAST_DETECT_(N, name, Pre, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
     }
 #define NRK_FAST_SCORE(fn, N, name)                                                                            \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count)                                  \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, nullptr, 0, 0, false);         \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, false);         \
     }
 #define NRK_FAST_MASKED_SCORE(fn, N, name)                                                                     \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)           \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight, \
                          false);                                                                                \
     }
 #define NRK_FAST_SCORE_NMS(fn, N, name)                                                                        \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, uint32_t nmsEnabled, void*)      \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
     }
 #define NRK_FAST_MASKED_SCORE_NMS(fn, N, name)                                                                 \
     void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_,           \
             uint32_t nmsEnabled, void*)                                                                         \
     {                                                                                                           \
-        NRK_FAST_DETECT_(N, name, NRK_FAST_HELPER_PRE_, scores, max, count, bitMask, maskWidth, maskHeight, \
+        NRK_FAST_DETECT_(N, name, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight, \
                          nmsEnabled != 0);                                                                      \
     }

@@ -219,23 +219,33 @@ struct NoPlan {
 
 // Row kernels K:
 //   horizontal(row, xRange, wx, out, n, plan): out[j] = row[L]*wL + row[R]*wR,
-//     plan a K::Plan built once from the column table in K::planBytes(n)
-//     bytes after the row buffer (what the vector kernel precomputes for
-//     its gathers)
+//     plan a K::Plan built once from the column and weight tables in
+//     K::planBytes(n) bytes after the row buffer (what the vector kernel
+//     precomputes for its gathers)
 //   vertical(top, bottom, wT, wB, roundDelta, dst, n): byteOf((wT*t + wB*b) + rd)
 //   single(h, roundDelta, dst, n): byteOf(h + rd)
+//   horizontalRows(rows, outs, count, xRange, wx, n, plan), optional: the
+//     horizontal values of 1 to 3 rows in one pass
 // The row cache computes each source row's horizontal values once for the
-// destination rows that use it.
+// destination rows that use it. Where the kernels take several rows a pass,
+// the two rows of a destination row are computed together, with the row
+// the next destination row adds below them when there is one (kept in a
+// third buffer until then).
 template <class K>
 nrkStatus weighted(const uint8_t* src, uint32_t srcStride, const int32_t* xRange, const int32_t* yRange,
                    const float* wx, const float* wy, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight,
                    uint32_t dstStride, float roundDelta)
 {
-    Scratch rowBuffer(uint64_t{dstWidth} * 8 + K::planBytes(dstWidth), 16);
+    constexpr bool severalRows = requires { &K::horizontalRows; };
+    constexpr size_t kBuffers = severalRows ? 3 : 2;
+    Scratch rowBuffer(uint64_t{dstWidth} * 4 * kBuffers + K::planBytes(dstWidth), 16);
     if (!rowBuffer) return NORLAK_ENORES;
     float* top = rowBuffer.as<float>();
     float* bottom = top + dstWidth;
-    const typename K::Plan plan(bottom + dstWidth, xRange, dstWidth, reachOf(xRange, 2 * size_t{dstWidth}));
+    float* ahead = bottom + dstWidth; // the third buffer, if any
+    const typename K::Plan plan(top + kBuffers * dstWidth, xRange, wx, dstWidth,
+                                reachOf(xRange, 2 * size_t{dstWidth}));
+    int64_t aheadRow = INT64_MIN; // the source row whose values ahead holds
     int32_t prevT = 0, prevB = 0;
     for (size_t iy = 0; iy < dstHeight; ++iy) {
         const int32_t t = yRange[2 * iy], b = yRange[2 * iy + 1];
@@ -249,14 +259,28 @@ nrkStatus weighted(const uint8_t* src, uint32_t srcStride, const int32_t* xRange
                 K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
         } else if (iy > 0 && t == prevB) {
             std::swap(top, bottom);
-            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            if (b == aheadRow)
+                std::swap(bottom, ahead);
+            else
+                K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            aheadRow = INT64_MIN;
             K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
         } else if (t == b) {
             K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
             K::single(bottom, roundDelta, out, dstWidth);
         } else {
-            K::horizontal(rowAt(src, t, srcStride), xRange, wx, top, dstWidth, plan);
-            K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            const uint8_t* rowT = rowAt(src, t, srcStride);
+            if constexpr (severalRows) {
+                const bool next = iy + 1 < dstHeight && yRange[2 * iy + 2] == b && yRange[2 * iy + 3] != b;
+                const int32_t n = next ? yRange[2 * iy + 3] : 0;
+                const uint8_t* rows[3] = {rowT, rowB, rowAt(src, n, srcStride)};
+                float* const outs[3] = {top, bottom, ahead};
+                K::horizontalRows(rows, outs, next ? 3 : 2, xRange, wx, dstWidth, plan);
+                aheadRow = next ? n : INT64_MIN;
+            } else {
+                K::horizontal(rowT, xRange, wx, top, dstWidth, plan);
+                K::horizontal(rowB, xRange, wx, bottom, dstWidth, plan);
+            }
             K::vertical(top, bottom, wT, wB, roundDelta, out, dstWidth);
         }
         prevT = t;
@@ -627,7 +651,7 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
 
 // The scratch block: xDim, yDim, bufX (pairs), bufY (pairs), then two row
 // buffers of dstWidth rounded up to 16 int32, then what the member's kernels
-// precompute (K::planBytes).
+// precompute (K::bilinearPlanBytes).
 struct BilinearTables {
     BilinearTables(uint32_t dstWidth, uint32_t dstHeight, uint64_t extra)
         : block(((2 * uint64_t{dstWidth} + 30) >> 5) * 128 + (3 * uint64_t{dstWidth} + 3 * uint64_t{dstHeight}) * 4 +
@@ -713,18 +737,19 @@ inline void vScaleFrom(const int32_t* r0, const int32_t* r1, int32_t upper, int3
 }
 
 // Row kernels K: columns(srcWidth, dstWidth, xDim, bufX) fills the column
-// table; hScale(row, xDim, bufX, out, n, plan), plan a K::Plan of the
-// table; vScale(r0, r1, upper, lower, dst, n). The two row buffers keep the last two interpolated source
+// table; hScale(row, xDim, bufX, out, n, plan), plan a K::BilinearPlan of
+// the column and weight tables (in K::bilinearPlanBytes(n) bytes); vScale(r0,
+// r1, upper, lower, dst, n). The two row buffers keep the last two interpolated source
 // rows: each source row is interpolated once per run of destination rows
 // that use it. Returns false when the scratch block is refused.
 template <class K>
 bool bilinearDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                   uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
-    BilinearTables t(dstWidth, dstHeight, K::planBytes(dstWidth));
+    BilinearTables t(dstWidth, dstHeight, K::bilinearPlanBytes(dstWidth));
     if (!t.block) return false;
     K::columns(srcWidth, dstWidth, t.xDim, t.bufX);
-    const typename K::Plan plan(t.more, t.xDim, dstWidth, srcWidth);
+    const typename K::BilinearPlan plan(t.more, t.xDim, t.bufX, dstWidth, srcWidth);
     bilinearRows(srcHeight, dstHeight, t.yDim, t.bufY);
     int32_t* r0 = t.row0;
     int32_t* r1 = t.row1;

@@ -123,7 +123,9 @@ struct ResizeC {
 
 struct DownC {
     using Plan = NoPlan;
+    using BilinearPlan = NoPlan;
     static constexpr auto planBytes = NoPlan::planBytes;
+    static constexpr auto bilinearPlanBytes = NoPlan::planBytes;
 
     static void indices(const FixedAxis& axis, uint16_t* cols, uint32_t n)
     {
@@ -139,7 +141,7 @@ struct DownC {
         bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, 0);
     }
     static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
-                       const Plan&)
+                       const BilinearPlan&)
     {
         hScaleFrom(row, xDim, bufX, out, 0, n);
     }

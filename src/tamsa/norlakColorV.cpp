@@ -48,7 +48,10 @@ inline uint16x8_t grayOf(const uint8x16x3_t& p, const GrayCoefficients& c)
                                      vget_low_u8(k[1])),
                             vget_low_u8(p.val[2]), vget_low_u8(k[2]));
     };
-    return vsraq_n_u16(sum(c.h), sum(c.l), 8);
+    // The low-byte sums first: in the other order GCC copies an
+    // accumulator in every step.
+    const uint16x8_t low = sum(c.l);
+    return vsraq_n_u16(sum(c.h), low, 8);
 }
 
 // (9798 R + 19235 G + 3736 B + 0x4000) >> 15 of 4 pixels.
@@ -142,17 +145,25 @@ void mcuV(const uint8_t* unit, uint8_t* out, size_t stride, size_t rows, size_t 
 
 } // namespace
 
+// 16 pixels a step; a row of 16 or more ends with the 16 pixels that end it,
+// rewriting a few bytes just written with the same values (dst is not read).
 void rgb888ToGrayRowV(const uint8_t* src, uint8_t* dst, uint32_t length)
 {
     const GrayCoefficients c{{vdupq_n_u8(76), vdupq_n_u8(150), vdupq_n_u8(29)},
                              {vdupq_n_u8(139), vdupq_n_u8(69), vdupq_n_u8(47)}};
+    const auto gray = [&](const uint8_t* s) __attribute__((always_inline)) {
+        const uint8x16x3_t p = vld3q_u8(s);
+        return vcombine_u8(vrshrn_n_u16(grayOf<false>(p, c), 8), vrshrn_n_u16(grayOf<true>(p, c), 8));
+    };
     const size_t steps = length / kStep;
     const uint8_t* s = src;
-    for (uint8_t *d = dst, *const end = dst + kStep * steps; d != end; d += kStep, s += 3 * kStep) {
-        const uint8x16x3_t p = vld3q_u8(s);
-        vst1q_u8(d, vcombine_u8(vrshrn_n_u16(grayOf<false>(p, c), 8), vrshrn_n_u16(grayOf<true>(p, c), 8)));
+    for (uint8_t *d = dst, *const end = dst + kStep * steps; d != end; d += kStep, s += 3 * kStep) vst1q_u8(d, gray(s));
+    if (length % kStep == 0) return;
+    if (steps == 0) {
+        grayFrom(src, dst, 0, length);
+        return;
     }
-    grayFrom(src, dst, kStep * steps, length);
+    vst1q_u8(dst + length - kStep, gray(src + 3 * (size_t{length} - kStep)));
 }
 
 void rgb888ToYcrcbRowV(const uint8_t* src, uint8_t* dst, uint32_t length)

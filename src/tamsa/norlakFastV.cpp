@@ -1,8 +1,9 @@
-// NEON FAST-9 corners: the row pre-test shared by the four NEON detectors
-// (and, through fastPreTestRun_, the portable score detectors),
-// the two FAST-9 detectors and the FAST-9 corner score kernel. The walk,
-// the segment test on the pre-test's candidates and the corner lists are
-// the portable ones (cpu/norlakFast.h), so C and NEON list the same corners.
+// NEON FAST-9 corners: the two FAST-9 detectors, the FAST-9 strength rows
+// and the 3x3 suppression rows (also the row kernels of the portable score
+// detectors, through their helper pointers), the FAST-9 corner score kernel,
+// the row pre-test and the one-centre segment test. The strength walk and
+// the corner lists are the portable ones (cpu/norlakFast.h), so C and NEON
+// list the same corners.
 #include "common/norlakHelper.h"
 #include "cpu/norlakFast.h"
 #include "tamsa/norlakFastLanesV.h"
@@ -39,10 +40,30 @@ bool check_fast9_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier)
 
 int fast9_corner_scoreV(const uint8_t* p, const int* pixel, int) { return lanes::cornerScore<9>(p, pixel); }
 
-void fastPreTestRunV(const uint8_t* p, uint32_t stride, const ptrdiff_t* off, int b, uint8_t* rowMask, uint32_t count)
+bool fast9StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b, uint8_t* str, uint8_t* work,
+                       uint32_t count)
 {
-    NeonPreTest{}(p, stride, off, b, rowMask, count);
+    return lanes::strengthRun<9>(p, off, b, str, work, count);
 }
 
-NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", NeonPreTest)
-NRK_FAST_MASKED(nrkCornerFast9InMasku8_v2V, 9, "nrkCornerFast9InMasku8_v2", NeonPreTest)
+// Sixteen strengths a vector; most blocks hold no strength of 2 or more
+// and end after one test.
+bool fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* keep, uint32_t count)
+{
+    if (count < 16) return suppressRun(up, mid, down, keep, count);
+    const uint8x16_t one = vdupq_n_u8(1);
+    return lanes::blocksOfRow(keep, count, [&](size_t i) __attribute__((always_inline)) {
+        const uint8x16_t s = vld1q_u8(mid + i);
+        if (!lanes::anyLane(vcgtq_u8(s, one))) return vdupq_n_u8(0);
+        auto above = [&](const uint8_t* r) __attribute__((always_inline)) {
+            return vandq_u8(vandq_u8(vcgtq_u8(s, vld1q_u8(r + i - 1)), vcgtq_u8(s, vld1q_u8(r + i))),
+                            vcgtq_u8(s, vld1q_u8(r + i + 1)));
+        };
+        const uint8x16_t sides = vandq_u8(vcgtq_u8(s, vld1q_u8(mid + i - 1)), vcgtq_u8(s, vld1q_u8(mid + i + 1)));
+        const uint8x16_t top = vandq_u8(vandq_u8(above(up), above(down)), vandq_u8(sides, vcgtq_u8(s, one)));
+        return vandq_u8(s, top);
+    });
+}
+
+NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))
+NRK_FAST_MASKED(nrkCornerFast9InMasku8_v2V, 9, "nrkCornerFast9InMasku8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))

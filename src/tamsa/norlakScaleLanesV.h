@@ -6,11 +6,13 @@
 namespace nrk::scale {
 
 using nrk::v::load64;
+using nrk::v::store64;
 
-// Bytes of a 64-byte window at offsets below 64 (TBL with four registers).
-// The emulation off aarch64 tests every lane for an out-of-range index with
-// a branch, which costs more than the rest of a gather kernel; with offsets
-// known to be in range, indexing the stored window gives the same bytes.
+// Bytes of a 64-byte window at the offsets, 0 for offsets of 64 and more
+// (TBL with four registers; gathers that widen as they pick use 0xFF for
+// the high bytes of their lanes). The emulation off aarch64 tests every
+// lane with a branch, which costs more than the rest of a gather kernel;
+// indexing the stored window gives the same bytes.
 inline uint8x16_t lookup64(const uint8x16x4_t& window, uint8x16_t offsets)
 {
 #if defined(__aarch64__)
@@ -19,7 +21,7 @@ inline uint8x16_t lookup64(const uint8x16x4_t& window, uint8x16_t offsets)
     uint8_t bytes[64], at[16], out[16];
     for (int k = 0; k < 4; ++k) vst1q_u8(bytes + 16 * k, window.val[k]);
     vst1q_u8(at, offsets);
-    for (int k = 0; k < 16; ++k) out[k] = bytes[at[k] & 63];
+    for (int k = 0; k < 16; ++k) out[k] = at[k] < 64 ? bytes[at[k]] : 0;
     return vld1q_u8(out);
 #endif
 }

@@ -136,9 +136,14 @@ inline uint8x8_t bytesOf(float32x4_t a, float32x4_t b)
 
 // Lanes below 2^31 (pixels, block sums) to float.
 inline float32x4_t floatOf(uint32x4_t v) { return vcvtq_f32_s32(vreinterpretq_s32_u32(v)); }
+// Sixteen at once: the conversion with 24 fraction bits truncates v * 2^24
+// and saturates (negatives and NaN to 0, 2^32 and more to 2^32 - 1), so
+// the top byte of each lane is the truncated value below 256 and 255 from
+// 256 on, byteOf's byte; two unzips of the high halves collect them.
 inline uint8x16_t bytesOf(float32x4_t a, float32x4_t b, float32x4_t c, float32x4_t d)
 {
-    return vcombine_u8(bytesOf(a, b), bytesOf(c, d));
+    const auto top = [](float32x4_t v) { return vreinterpretq_u16_u32(vcvtq_n_u32_f32(v, 24)); };
+    return vuzp2q_u8(vreinterpretq_u8_u16(vuzp2q_u16(top(a), top(b))), vreinterpretq_u8_u16(vuzp2q_u16(top(c), top(d))));
 }
 
 // n (at most 4) bytes of one float vector.
@@ -299,51 +304,211 @@ float32x4_t coverageRowsV(const CoverageRow<float32x4_t>& r, const CoveragePixel
 
 // ---- General resize kernels --------------------------------------------------------
 
+// The horizontal pass's plan, built once per call: for each group of 16
+// destination columns (a last group moved back to end at the row end) whose
+// left and right columns lie in one 64-byte window, the window start, the
+// columns' byte offsets spread to the low bytes of 32-bit lanes (the other
+// bytes 0xFF, which the look-up turns into 0: the pixels arrive widened)
+// and the group's weights split into left and right. Groups whose columns
+// span more are listed after the others and computed by the scalar body,
+// as are rows narrower than 16 and rows wider than 2^24 (with their plan
+// the row block could pass the scratch service's 32-bit count below the
+// widths whose tables it still takes, and the member would refuse a size
+// the portable one converts).
+class HorizontalPlan {
+  public:
+    static constexpr uint64_t kWidest = uint64_t{1} << 24;
+    static constexpr uint64_t groupsOf(uint64_t n) { return n < 16 || n > kWidest ? 0 : (n + 15) / 16; }
+    static constexpr uint64_t bytes(uint64_t n) { return groupsOf(n) * (kRecord + sizeof(Head)); }
+
+    struct Head {
+        int32_t start;  // window start (column)
+        int32_t column; // first destination column (below 2^24)
+    };
+    // Per windowed group: left offsets, right offsets (64 bytes each), then
+    // 16 left and 16 right weights.
+    static constexpr size_t kRecord = 256;
+
+    // index(side, j): left (side 0) or right (side 1) column of destination
+    // column j, every one in reach; weight(side, j): its weight, 4 bytes.
+    template <class Index, class Weight>
+    HorizontalPlan(void* memory, uint32_t n, Reach reach, Index index, Weight weight)
+        : records_(static_cast<uint8_t*>(memory)), groups_(groupsOf(n)),
+          heads_(reinterpret_cast<Head*>(records_ + groups_ * kRecord))
+    {
+        size_t back = groups_;
+        for (size_t g = 0; g < groups_; ++g) {
+            const size_t first = std::min<size_t>(16 * g, n - 16);
+            int64_t lo = INT64_MAX, hi = INT64_MIN;
+            for (int side = 0; side < 2; ++side)
+                for (size_t k = 0; k < 16; ++k) {
+                    lo = std::min<int64_t>(lo, index(side, first + k));
+                    hi = std::max<int64_t>(hi, index(side, first + k));
+                }
+            // The window ends inside the reach: moved back from its end.
+            const int64_t start = std::min(lo, reach.hi - 63);
+            if (hi - lo >= 64 || start < reach.lo) {
+                heads_[--back] = {0, static_cast<int32_t>(first)};
+                continue;
+            }
+            uint8_t* r = records_ + windowed_ * kRecord;
+            std::memset(r, 0xFF, 128);
+            for (int side = 0; side < 2; ++side)
+                for (size_t k = 0; k < 16; ++k) {
+                    r[64 * side + 4 * k] = static_cast<uint8_t>(index(side, first + k) - start);
+                    const auto w = weight(side, first + k);
+                    static_assert(sizeof w == 4);
+                    std::memcpy(r + 128 + 64 * side + 4 * k, &w, 4);
+                }
+            heads_[windowed_++] = {static_cast<int32_t>(start), static_cast<int32_t>(first)};
+        }
+    }
+
+    size_t groups() const { return groups_; }
+    size_t windowed() const { return windowed_; }
+    const Head* heads() const { return heads_; }
+    const uint8_t* record(size_t i) const { return records_ + i * kRecord; }
+
+  private:
+    uint8_t* records_;
+    size_t groups_, windowed_ = 0;
+    Head* heads_;
+};
+
+inline float32x4_t floatLanes(const uint8x16_t& v) { return vreinterpretq_f32_u8(v); }
+inline uint8x16_t byteLanes(float32x4_t v) { return vreinterpretq_u8_f32(v); }
+
 struct ResizeV {
-    struct Plan : GatherPlan {
-        Plan(void* memory, const int32_t* xRange, uint32_t n, Reach reach)
-            : GatherPlan(memory, n, 2, reach, [xRange](int set, size_t j) { return xRange[2 * j + set]; })
+    struct Plan : HorizontalPlan {
+        Plan(void* memory, const int32_t* xRange, const float* wx, uint32_t n, Reach reach)
+            : HorizontalPlan(
+                  memory, n, reach, [xRange](int side, size_t j) { return xRange[2 * j + side]; },
+                  [wx](int side, size_t j) { return wx[2 * j + side]; })
         {
         }
     };
-    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+    static constexpr uint64_t planBytes(uint64_t n) { return HorizontalPlan::bytes(n); }
+
+    // The rows' windowed groups, 16 columns a step, widened by the look-up;
+    // with several rows each group's offsets and weights are loaded once.
+    template <size_t Rows>
+    static void rowsPass(const uint8_t* const* rowsIn, float* const* outsIn, const int32_t* xRange, const float* wx,
+                         uint32_t n, const Plan& plan)
+    {
+        // Locals: the stores to the rows could otherwise alias the plan and
+        // the arrays.
+        const uint8_t* rows[Rows];
+        float* outs[Rows];
+        for (size_t k = 0; k < Rows; ++k) {
+            rows[k] = rowsIn[k];
+            outs[k] = outsIn[k];
+        }
+        if (plan.groups() == 0) {
+            for (size_t k = 0; k < Rows; ++k) horizontalFrom(rows[k], xRange, wx, outs[k], 0, n);
+            return;
+        }
+        const uint8_t* r = plan.record(0);
+        for (const Plan::Head *h = plan.heads(), *const end = h + plan.windowed(); h != end; ++h) {
+            const uint8x16x4_t left = load64(r), right = load64(r + 64), wl = load64(r + 128), wr = load64(r + 192);
+            r += Plan::kRecord;
+            const int32_t start = h->start, column = h->column;
+            const auto row = [&](size_t k) __attribute__((always_inline)) {
+                const uint8x16x4_t window = load64(rows[k] + start);
+                float* const o = outs[k] + column;
+                for (int q = 0; q < 4; ++q) {
+                    const float32x4_t pl = floatOf(vreinterpretq_u32_u8(lookup64(window, left.val[q])));
+                    const float32x4_t pr = floatOf(vreinterpretq_u32_u8(lookup64(window, right.val[q])));
+                    vst1q_f32(o + 4 * q,
+                              vaddq_f32(vmulq_f32(pl, floatLanes(wl.val[q])), vmulq_f32(pr, floatLanes(wr.val[q]))));
+                }
+            };
+            row(0);
+            if constexpr (Rows > 1) row(1);
+            if constexpr (Rows > 2) row(2);
+        }
+        for (size_t i = plan.windowed(); i < plan.groups(); ++i) {
+            const size_t first = size_t(plan.heads()[i].column);
+            for (size_t k = 0; k < Rows; ++k) horizontalFrom(rows[k], xRange, wx, outs[k], first, first + 16);
+        }
+    }
 
     static void horizontal(const uint8_t* row, const int32_t* xRange, const float* wx, float* out, uint32_t n,
                            const Plan& plan)
     {
-        for (size_t g = 0; g < plan.groups(); ++g) {
-            uint8x16_t l, r;
-            pickPair(
-                row, plan, g, [xRange](size_t j) { return xRange[2 * j]; },
-                [xRange](size_t j) { return xRange[2 * j + 1]; }, &l, &r);
-            const Lanes16 pl = widen(l), pr = widen(r);
+        rowsPass<1>(&row, &out, xRange, wx, n, plan);
+    }
+    static void horizontalRows(const uint8_t* const* rows, float* const* outs, size_t count, const int32_t* xRange,
+                               const float* wx, uint32_t n, const Plan& plan)
+    {
+        if (count == 3)
+            rowsPass<3>(rows, outs, xRange, wx, n, plan);
+        else if (count == 2)
+            rowsPass<2>(rows, outs, xRange, wx, n, plan);
+        else
+            rowsPass<1>(rows, outs, xRange, wx, n, plan);
+    }
+
+    // The 16 floats from p on, in four registers.
+    static uint8x16x4_t floats16(const float* p) { return load64(reinterpret_cast<const uint8_t*>(p)); }
+
+    // 16 pixels a step; a row of 16 or more ends with the 16 pixels that end
+    // it (rewriting a few with the same bytes). A zero rounding term is left
+    // out: adding it changes only -0 to +0, whose byte is 0 either way.
+    template <bool Rounded>
+    static void blendRow(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
+    {
+        const float32x4_t vT = vdupq_n_f32(wT), vB = vdupq_n_f32(wB), vR = vdupq_n_f32(rd);
+        const auto step = [=](const float* t16, const float* b16, uint8_t* d) __attribute__((always_inline)) {
+            const uint8x16x4_t t = floats16(t16), b = floats16(b16);
+            float32x4_t v[4];
             for (int q = 0; q < 4; ++q) {
-                const float32x4x2_t wt = vld2q_f32(wx + 32 * g + 8 * q);
-                vst1q_f32(out + 16 * g + 4 * q,
-                          vaddq_f32(vmulq_f32(floatOf(pl.q[q]), wt.val[0]), vmulq_f32(floatOf(pr.q[q]), wt.val[1])));
+                v[q] = vaddq_f32(vmulq_f32(vT, floatLanes(t.val[q])), vmulq_f32(vB, floatLanes(b.val[q])));
+                if constexpr (Rounded) v[q] = vaddq_f32(v[q], vR);
             }
-        }
-        horizontalFrom(row, xRange, wx, out, 16 * plan.groups(), n);
+            vst1q_u8(d, bytesOf(v[0], v[1], v[2], v[3]));
+        };
+        const float *t = top, *b = bottom;
+        for (uint8_t *d = dst, *const end = dst + n / 16 * 16; d != end; d += 16, t += 16, b += 16) step(t, b, d);
+        if (n % 16) step(top + n - 16, bottom + n - 16, dst + n - 16);
     }
 
     static void vertical(const float* top, const float* bottom, float wT, float wB, float rd, uint8_t* dst, uint32_t n)
     {
-        const float32x4_t vT = vdupq_n_f32(wT), vB = vdupq_n_f32(wB), vR = vdupq_n_f32(rd);
-        const auto pixel = [&](size_t i) {
-            return vaddq_f32(vaddq_f32(vmulq_f32(vT, vld1q_f32(top + i)), vmulq_f32(vB, vld1q_f32(bottom + i))), vR);
+        if (n < 16)
+            verticalFrom(top, bottom, wT, wB, rd, dst, 0, n);
+        else if (rd == 0.0f)
+            blendRow<false>(top, bottom, wT, wB, rd, dst, n);
+        else
+            blendRow<true>(top, bottom, wT, wB, rd, dst, n);
+    }
+
+    // As vertical, with one row.
+    template <bool Rounded>
+    static void singleRow(const float* h, float rd, uint8_t* dst, uint32_t n)
+    {
+        const float32x4_t vR = vdupq_n_f32(rd);
+        const auto step = [=](const float* h16, uint8_t* d) __attribute__((always_inline)) {
+            const uint8x16x4_t a = floats16(h16);
+            float32x4_t v[4];
+            for (int q = 0; q < 4; ++q) {
+                v[q] = floatLanes(a.val[q]);
+                if constexpr (Rounded) v[q] = vaddq_f32(v[q], vR);
+            }
+            vst1q_u8(d, bytesOf(v[0], v[1], v[2], v[3]));
         };
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) vst1q_u8(dst + j, bytesOf(pixel(j), pixel(j + 4), pixel(j + 8), pixel(j + 12)));
-        verticalFrom(top, bottom, wT, wB, rd, dst, j, n);
+        const float* p = h;
+        for (uint8_t *d = dst, *const end = dst + n / 16 * 16; d != end; d += 16, p += 16) step(p, d);
+        if (n % 16) step(h + n - 16, dst + n - 16);
     }
 
     static void single(const float* h, float rd, uint8_t* dst, uint32_t n)
     {
-        const float32x4_t vR = vdupq_n_f32(rd);
-        const auto pixel = [&](size_t i) { return vaddq_f32(vld1q_f32(h + i), vR); };
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) vst1q_u8(dst + j, bytesOf(pixel(j), pixel(j + 4), pixel(j + 8), pixel(j + 12)));
-        singleFrom(h, rd, dst, j, n);
+        if (n < 16)
+            singleFrom(h, rd, dst, 0, n);
+        else if (rd == 0.0f)
+            singleRow<false>(h, rd, dst, n);
+        else
+            singleRow<true>(h, rd, dst, n);
     }
 
     static constexpr WeightedFn weighted = scaleBy4ptWeightedV;
@@ -494,21 +659,28 @@ struct DownV {
         for (; j < n; ++j) cols[j] = static_cast<uint16_t>(axis(static_cast<uint32_t>(j)));
     }
 
-    // The nearest-neighbour scaler's columns (one set), or the bilinear
-    // scaler's left columns and their right neighbours, clamped to the row
-    // (where that clamps, the right weight is 0).
+    // The nearest-neighbour scaler's columns.
     struct Plan : GatherPlan {
         Plan(void* memory, const uint16_t* cols, uint32_t n, uint32_t srcWidth)
             : GatherPlan(memory, n, 1, Reach{0, int64_t{srcWidth} - 1}, [cols](int, size_t j) { return cols[j]; })
         {
         }
-        Plan(void* memory, const int32_t* xDim, uint32_t n, uint32_t srcWidth)
-            : GatherPlan(memory, n, 2, Reach{0, int64_t{srcWidth} - 1},
-                         [xDim, srcWidth](int set, size_t j) { return rightOf(xDim[j] + set, srcWidth); })
+    };
+    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 1); }
+
+    // The bilinear scaler's left columns and their right neighbours, clamped
+    // to the row (where that clamps, the right weight is 0), with the
+    // weights.
+    struct BilinearPlan : HorizontalPlan {
+        BilinearPlan(void* memory, const int32_t* xDim, const int32_t* bufX, uint32_t n, uint32_t srcWidth)
+            : HorizontalPlan(
+                  memory, n, Reach{0, int64_t{srcWidth} - 1},
+                  [xDim, srcWidth](int side, size_t j) { return rightOf(int64_t{xDim[j]} + side, srcWidth); },
+                  [bufX](int side, size_t j) { return bufX[2 * j + side]; })
         {
         }
     };
-    static constexpr uint64_t planBytes(uint64_t n) { return GatherPlan::bytes(n, 2); }
+    static constexpr uint64_t bilinearPlanBytes(uint64_t n) { return HorizontalPlan::bytes(n); }
     static int64_t rightOf(int64_t x, uint32_t srcWidth) { return std::min<int64_t>(x, int64_t{srcWidth} - 1); }
 
     static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, const Plan& plan)
@@ -542,40 +714,59 @@ struct DownV {
         bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, vec);
     }
 
+    // The windowed groups, 16 columns a step, widened by the look-up; the
+    // right neighbour of the last column is never read (its weight is 0 and
+    // the scalar body reads row[x] for it).
     static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
-                       const Plan& plan)
+                       const BilinearPlan& plan)
     {
-        // The right neighbour of the last column is never read: its weight is
-        // 0 and the byte-by-byte gather reads row[x] for it.
-        for (size_t g = 0; g < plan.groups(); ++g) {
-            uint8x16_t l, r;
-            pickPair(
-                row, plan, g, [xDim](size_t j) { return xDim[j]; },
-                [xDim, bufX](size_t j) { return bufX[2 * j + 1] ? xDim[j] + 1 : xDim[j]; }, &l, &r);
-            const Lanes16 pl = widen(l), pr = widen(r);
+        if (plan.groups() == 0) {
+            hScaleFrom(row, xDim, bufX, out, 0, n);
+            return;
+        }
+        const uint8_t* r = plan.record(0);
+        for (const HorizontalPlan::Head *h = plan.heads(), *const end = h + plan.windowed(); h != end; ++h) {
+            const uint8x16x4_t left = load64(r), right = load64(r + 64), wl = load64(r + 128), wr = load64(r + 192);
+            r += HorizontalPlan::kRecord;
+            const uint8x16x4_t window = load64(row + h->start);
+            int32_t* const o = out + h->column;
             for (int q = 0; q < 4; ++q) {
-                const int32x4x2_t wt = vld2q_s32(bufX + 32 * g + 8 * q);
-                vst1q_s32(out + 16 * g + 4 * q, vaddq_s32(vmulq_s32(wt.val[0], vreinterpretq_s32_u32(pl.q[q])),
-                                                          vmulq_s32(wt.val[1], vreinterpretq_s32_u32(pr.q[q]))));
+                const int32x4_t pl = vreinterpretq_s32_u8(lookup64(window, left.val[q]));
+                const int32x4_t pr = vreinterpretq_s32_u8(lookup64(window, right.val[q]));
+                vst1q_s32(o + 4 * q, vaddq_s32(vmulq_s32(vreinterpretq_s32_u8(wl.val[q]), pl),
+                                               vmulq_s32(vreinterpretq_s32_u8(wr.val[q]), pr)));
             }
         }
-        hScaleFrom(row, xDim, bufX, out, 16 * plan.groups(), n);
+        for (size_t i = plan.windowed(); i < plan.groups(); ++i) {
+            const size_t first = size_t(plan.heads()[i].column);
+            hScaleFrom(row, xDim, bufX, out, first, first + 16);
+        }
     }
 
+    // 16 pixels a step through pointers (four-register loads), a row of 16
+    // or more ending with the 16 pixels that end it; the rows' products
+    // accumulate in one multiply-add, the same 32-bit sums.
     static void vScale(const int32_t* r0, const int32_t* r1, int32_t upper, int32_t lower, uint8_t* dst, uint32_t n)
     {
-        const int32x4_t u = vdupq_n_s32(upper), l = vdupq_n_s32(lower), round = vdupq_n_s32(1 << 21);
-        const auto pixel = [&](size_t i) {
-            return vqmovun_s32(vshrq_n_s32(
-                vaddq_s32(vaddq_s32(vmulq_s32(u, vld1q_s32(r0 + i)), vmulq_s32(l, vld1q_s32(r1 + i))), round), 22));
-        };
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16) {
-            const uint8x8_t lo = vqmovn_u16(vcombine_u16(pixel(j), pixel(j + 4)));
-            const uint8x8_t hi = vqmovn_u16(vcombine_u16(pixel(j + 8), pixel(j + 12)));
-            vst1q_u8(dst + j, vcombine_u8(lo, hi));
+        if (n < 16) {
+            vScaleFrom(r0, r1, upper, lower, dst, 0, n);
+            return;
         }
-        vScaleFrom(r0, r1, upper, lower, dst, j, n);
+        const int32x4_t u = vdupq_n_s32(upper), l = vdupq_n_s32(lower), round = vdupq_n_s32(1 << 21);
+        const auto step = [=](const int32_t* a, const int32_t* b, uint8_t* d) __attribute__((always_inline)) {
+            const uint8x16x4_t x = load64(reinterpret_cast<const uint8_t*>(a));
+            const uint8x16x4_t y = load64(reinterpret_cast<const uint8_t*>(b));
+            uint16x4_t v[4];
+            for (int q = 0; q < 4; ++q)
+                v[q] = vqmovun_s32(vshrq_n_s32(vaddq_s32(vmlaq_s32(vmulq_s32(u, vreinterpretq_s32_u8(x.val[q])), l,
+                                                                   vreinterpretq_s32_u8(y.val[q])),
+                                                         round),
+                                               22));
+            vst1q_u8(d, vcombine_u8(vqmovn_u16(vcombine_u16(v[0], v[1])), vqmovn_u16(vcombine_u16(v[2], v[3]))));
+        };
+        const int32_t *a = r0, *b = r1;
+        for (uint8_t *d = dst, *const end = dst + n / 16 * 16; d != end; d += 16, a += 16, b += 16) step(a, b, d);
+        if (n % 16) step(r0 + n - 16, r1 + n - 16, dst + n - 16);
     }
 };
 

@@ -188,6 +188,17 @@ inline uint32x4_t vcvtq_u32_f32(float32x4_t a)
     for (int i = 0; i < 4; ++i) r[i] = nrk::cvtF32ToU32(v[i]);
     return simde_vld1q_u32(r);
 }
+// Missing from SIMDe: FCVTZU with fraction bits, a * 2^n truncated and
+// saturated. The scaling by a power of two is exact below overflow, and an
+// overflow to infinity saturates as the exact product would.
+inline uint32x4_t vcvtq_n_u32_f32(float32x4_t a, int n)
+{
+    float v[4];
+    uint32_t r[4];
+    simde_vst1q_f32(v, a);
+    for (int i = 0; i < 4; ++i) r[i] = nrk::cvtF32ToU32(v[i] * static_cast<float>(uint64_t{1} << n));
+    return simde_vld1q_u32(r);
+}
 inline uint32x2_t vcvt_u32_f32(float32x2_t a)
 {
     float v[2];
