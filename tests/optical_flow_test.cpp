@@ -340,6 +340,44 @@ TEST(LucasKanade, MismatchKernel)
     }
 }
 
+// The bilinear window kernel: a hand value, and the C and NEON kernels
+// bit-identical on window widths around the 4- and 8-column blocks, source
+// rows of exactly the window's taps (a source ends where its heap block
+// ends, so a read past the last tap is reported) and guarded outputs.
+TEST(LucasKanade, BilinearWindowKernel)
+{
+    // a = 0.25, b = 0.5: 10*0.375 + 20*0.125 + 30*0.375 + 40*0.125 = 22.5.
+    const uint8_t px[4] = {10, 20, 30, 40};
+    const float w[4] = {0.375f, 0.125f, 0.375f, 0.125f};
+    forEachBinding([&](Binding) {
+        float out = 0;
+        NRK_HELPER_CALL(lkBilinearWindow_)(px, 2, &out, 1, 1, w);
+        EXPECT_EQ(out, 22.5f);
+    });
+    EXPECT_TRUE(bindingsSwitch(lkBilinearWindow_));
+    const float a = 0.3717f, b = 0.8123f;
+    const float wt[4] = {(1.0f - a) * (1.0f - b), a * (1.0f - b), (1.0f - a) * b, a * b};
+    const Layout layouts[] = {kPacked, kPadded, kMisaligned};
+    uint32_t seed = 7;
+    for (uint32_t pw : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 11u, 15u, 16u, 17u, 23u, 33u})
+        for (uint32_t ph : {1u, 2u, 5u, 17u}) {
+            const Layout& layout = layouts[(pw + ph) % 3];
+            const Plane src(pw + 1, ph + 1, layout, ++seed, Plane::kSource);
+            const std::string context = std::to_string(pw) + "x" + std::to_string(ph) + " " + layout.name;
+            expectSameUnderBothBindings(context, {{size_t{pw} * 4, ph, kPacked}}, [&](std::vector<Plane>& out) {
+                NRK_HELPER_CALL(lkBilinearWindow_)(src.data(), src.stride(), reinterpret_cast<float*>(out[0].data()),
+                                                   pw, ph, wt);
+            });
+            // One interior value against the definition.
+            std::vector<float> o(size_t{pw} * ph);
+            NRK_HELPER_CALL(lkBilinearWindow_)(src.data(), src.stride(), o.data(), pw, ph, wt);
+            const uint32_t i = pw / 2, j = ph / 2;
+            const double want = src.row(j)[i] * double(wt[0]) + src.row(j)[i + 1] * double(wt[1]) +
+                                src.row(j + 1)[i] * double(wt[2]) + src.row(j + 1)[i + 1] * double(wt[3]);
+            EXPECT_NEAR(o[size_t{j} * pw + i], want, 1e-3) << context;
+        }
+}
+
 } // namespace
 
 // ---- Block matching ----------------------------------------------------------------------

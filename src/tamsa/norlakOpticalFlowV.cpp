@@ -3,10 +3,91 @@
 // store; the columns after the last whole vector go through the portable
 // expression (cpu/norlakOpticalFlow.h), which the vector lanes evaluate in
 // the same order. The mismatch sums of a Gauss-Newton step (lkMismatch_)
-// keep their pair in two lanes.
+// keep their pair in two lanes. The bilinear window kernel (lkBilinearWindow_)
+// walks blocks of 8 (narrow windows: 4) columns down the window, so that each
+// source row is loaded and converted once for the two output rows it feeds.
 #include "common/norlakHelper.h"
+#include "cpu/norlakCornerSubPix.h"
 #include "cpu/norlakOpticalFlow.h"
 #include "tamsa/norlakV.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+#define NRK_FLOW_INLINE inline __attribute__((always_inline))
+
+// One source row at a block of W columns: a holds columns c .. c+W-1 and b
+// columns c+1 .. c+W, as floats, four a vector.
+template <uint32_t W>
+struct Taps {
+    float32x4_t a[W / 4], b[W / 4];
+};
+
+NRK_FLOW_INLINE float32x4_t lowToF32(uint16x8_t v) { return vcvtq_f32_u32(vmovl_u16(vget_low_u16(v))); }
+
+template <uint32_t W>
+NRK_FLOW_INLINE Taps<W> tapsAt(const uint8_t* p)
+{
+    Taps<W> t;
+    if constexpr (W == 8) {
+        const uint16x8_t a = vmovl_u8(vld1_u8(p)), b = vmovl_u8(vld1_u8(p + 1));
+        t.a[0] = lowToF32(a);
+        t.a[1] = vcvtq_f32_u32(vmovl_high_u16(a));
+        t.b[0] = lowToF32(b);
+        t.b[1] = vcvtq_f32_u32(vmovl_high_u16(b));
+    } else {
+        // Four bytes each: a wider load could pass the window's last tap.
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + 1, 4);
+        t.a[0] = lowToF32(vmovl_u8(vcreate_u8(a)));
+        t.b[0] = lowToF32(vmovl_u8(vcreate_u8(b)));
+    }
+    return t;
+}
+
+// The window in blocks of W columns (the last block ends at the window's
+// last column and may recompute columns of its predecessor); top row r0 and
+// bottom row r1 of an output row, added in the portable order.
+template <uint32_t W>
+NRK_FLOW_INLINE void bilinearBlocks(const uint8_t* src, uint32_t stride, float* out, uint32_t pw, uint32_t ph,
+                                    const float32x4_t* w)
+{
+    for (uint32_t i = 0; i < pw; i += W) {
+        const uint32_t c = std::min(i, pw - W);
+        const uint8_t* s = src + c;
+        float* o = out + c;
+        Taps<W> top = tapsAt<W>(s);
+        for (uint32_t j = 0; j < ph; ++j, o += pw) {
+            s += stride;
+            const Taps<W> bottom = tapsAt<W>(s);
+            for (uint32_t k = 0; k < W / 4; ++k) {
+                const float32x4_t upper = vaddq_f32(vmulq_f32(top.a[k], w[0]), vmulq_f32(top.b[k], w[1]));
+                const float32x4_t v =
+                    vaddq_f32(vaddq_f32(upper, vmulq_f32(bottom.a[k], w[2])), vmulq_f32(bottom.b[k], w[3]));
+                vst1q_f32(o + 4 * k, v);
+            }
+            top = bottom;
+        }
+    }
+}
+
+} // namespace
+
+void lkBilinearWindowV(const uint8_t* src, uint32_t stride, float32_t* out, uint32_t pw, uint32_t ph,
+                       const float32_t* w)
+{
+    const float32x4_t wv[4] = {vdupq_n_f32(w[0]), vdupq_n_f32(w[1]), vdupq_n_f32(w[2]), vdupq_n_f32(w[3])};
+    if (pw >= 8)
+        bilinearBlocks<8>(src, stride, out, pw, ph, wv);
+    else if (pw >= 4)
+        bilinearBlocks<4>(src, stride, out, pw, ph, wv);
+    else
+        for (uint32_t j = 0; j < ph; ++j, src += stride)
+            nrk::subpix::bilinearRow(src, src + stride, out + size_t{j} * pw, 0, pw, w[0], w[1], w[2], w[3]);
+}
 
 void calcIxIy_32fV(const float32_t* src, float32_t* ix, float32_t* iy, float32_t* ixiy, int32_t width, int32_t height)
 {
