@@ -147,6 +147,51 @@ TEST(CodeBook, LearnedSceneAndObject)
     EXPECT_EQ(count, 8);
 }
 
+// Learning boxes at the ends of the byte range and a match past the first
+// word (cbBound 10), by hand. Pixel 0, one word, channels 0 / 1 / 2 near 0,
+// near 255 and in between: 11,244,100 learns 1..21, 234..254, 90..110;
+// 9,246,100 moves low 1 -> 0 (9 - 10 saturates to 0) and high 254 -> 255;
+// 3,255,101 leaves both saturated ends and moves channel 2's high to 111.
+// Pixel 1: 50 (word A), 200 (word B first, A one step stale), 52,50,50
+// (B ages, A learns: max 52, high 60 -> 61), 0 (word C first, B two steps
+// stale, A one).
+TEST(CodeBook, LearningBoxesAtTheRangeEnds)
+{
+    Book book(2, 1);
+    book.update({11, 244, 100, 50, 50, 50});
+    book.update({9, 246, 100, 200, 200, 200});
+    book.update({3, 255, 101, 52, 50, 50});
+    EXPECT_EQ(book.update({3, 255, 101, 0, 0, 0}), 4);
+    const nrkBGCodeWord* a = book.map[0];
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->next, nullptr);
+    auto bytes = [](const uint8_t* v) { return std::vector<int>{v[0], v[1], v[2]}; };
+    EXPECT_EQ(bytes(a->min), (std::vector<int>{3, 244, 100}));
+    EXPECT_EQ(bytes(a->max), (std::vector<int>{11, 255, 101}));
+    EXPECT_EQ(bytes(a->learnLow), (std::vector<int>{0, 234, 90}));
+    EXPECT_EQ(bytes(a->learnHigh), (std::vector<int>{21, 255, 111}));
+    EXPECT_EQ(a->tLastUpdate, 4);
+    EXPECT_EQ(a->stale, 0);
+    const nrkBGCodeWord* c = book.map[1];
+    ASSERT_NE(c, nullptr);
+    const nrkBGCodeWord* b = c->next;
+    ASSERT_NE(b, nullptr);
+    const nrkBGCodeWord* w = b->next;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->next, nullptr);
+    EXPECT_EQ(bytes(c->learnLow), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(bytes(c->learnHigh), (std::vector<int>{10, 10, 10}));
+    EXPECT_EQ(c->tLastUpdate, 4);
+    EXPECT_EQ(b->min[0], 200);
+    EXPECT_EQ(b->tLastUpdate, 2);
+    EXPECT_EQ(b->stale, 2);
+    EXPECT_EQ(bytes(w->max), (std::vector<int>{52, 50, 50}));
+    EXPECT_EQ(bytes(w->learnLow), (std::vector<int>{40, 40, 40}));
+    EXPECT_EQ(bytes(w->learnHigh), (std::vector<int>{61, 60, 60}));
+    EXPECT_EQ(w->tLastUpdate, 3);
+    EXPECT_EQ(w->stale, 1);
+}
+
 TEST(CodeBook, WordsBoundsAndStaleness)
 {
     Book book(2, 1);

@@ -90,6 +90,21 @@ CodeBookModel* modelFor(void* cbmodel, nrkBGCodeWord** cbMap, uint32_t width, ui
 
 uint8_t sat(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// The word's learning box holds the pixel in every channel.
+bool learns(const nrkBGCodeWord& e, const uint8_t* v)
+{
+    return (e.learnLow[0] <= v[0]) & (v[0] <= e.learnHigh[0]) & (e.learnLow[1] <= v[1]) & (v[1] <= e.learnHigh[1]) &
+           (e.learnLow[2] <= v[2]) & (v[2] <= e.learnHigh[2]);
+}
+
+// stale keeps the longest time the word went without an update (time
+// differences taken modulo 2^32, as the clock wraps).
+void age(nrkBGCodeWord& e, int32_t t)
+{
+    const int32_t gap = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(e.tLastUpdate));
+    if (gap > e.stale) e.stale = gap;
+}
+
 } // namespace
 
 nrkBGCodeWord** nrkCreateBGCodeBookModelC(uint32_t srcWidth, uint32_t srcHeight, void** cbmodel)
@@ -139,6 +154,9 @@ void nrkBGCodeBookUpdateu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth
     if (!m) return;
     const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(m->t) + 1);
     m->t = t;
+    // The model's bounds and the pixel in locals: the byte stores into the
+    // words could reach them as far as the compiler knows.
+    const int bound[3] = {m->cbBound[0], m->cbBound[1], m->cbBound[2]};
     bool short_ = false;
     for (uint32_t y = 0; y < srcHeight; ++y) {
         const uint8_t* p = src + size_t{y} * srcStride;
@@ -146,37 +164,37 @@ void nrkBGCodeBookUpdateu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth
         nrkBGCodeWord** cell = cbMap + size_t{y} * srcWidth;
         for (uint32_t x = 0; x < srcWidth; ++x, p += 3) {
             if (mask && mask[x]) continue;
-            uint8_t lo[3], hi[3];
-            for (int c = 0; c < 3; ++c) {
-                lo[c] = sat(p[c] - m->cbBound[c]);
-                hi[c] = sat(p[c] + m->cbBound[c]);
+            const uint8_t v[3] = {p[0], p[1], p[2]};
+            // Words before the first one that holds the pixel only age.
+            nrkBGCodeWord* e = cell[x];
+            while (e && !learns(*e, v)) {
+                age(*e, t);
+                e = e->next;
             }
-            nrkBGCodeWord* found = nullptr;
-            for (nrkBGCodeWord* e = cell[x]; e; e = e->next) {
-                if (!found && e->learnLow[0] <= p[0] && p[0] <= e->learnHigh[0] && e->learnLow[1] <= p[1] &&
-                    p[1] <= e->learnHigh[1] && e->learnLow[2] <= p[2] && p[2] <= e->learnHigh[2]) {
-                    found = e;
-                    e->tLastUpdate = t;
-                    for (int c = 0; c < 3; ++c) {
-                        if (p[c] < e->min[c]) e->min[c] = p[c];
-                        if (p[c] > e->max[c]) e->max[c] = p[c];
-                        if (e->learnLow[c] > lo[c]) --e->learnLow[c];
-                        if (e->learnHigh[c] < hi[c]) ++e->learnHigh[c];
-                    }
+            if (e) {
+                e->tLastUpdate = t;
+                // Stores only where a byte changes: a steady scene changes none.
+                for (int c = 0; c < 3; ++c) {
+                    const int lo = v[c] - bound[c], hi = v[c] + bound[c];
+                    const uint8_t low = e->learnLow[c], high = e->learnHigh[c];
+                    if (v[c] < e->min[c]) e->min[c] = v[c];
+                    if (v[c] > e->max[c]) e->max[c] = v[c];
+                    // learnLow <= v: above sat(v - bound) means above both v - bound and 0.
+                    if (low > lo && low > 0) e->learnLow[c] = static_cast<uint8_t>(low - 1);
+                    if (high < hi && high < 255) e->learnHigh[c] = static_cast<uint8_t>(high + 1);
                 }
-                const int32_t gap = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(e->tLastUpdate));
-                if (gap > e->stale) e->stale = gap;
+                for (; e; e = e->next) age(*e, t);
+                continue;
             }
-            if (found) continue;
-            nrkBGCodeWord* e = newWord(*m);
+            e = newWord(*m);
             if (!e) {
                 short_ = true;
                 continue;
             }
             for (int c = 0; c < 3; ++c) {
-                e->min[c] = e->max[c] = p[c];
-                e->learnLow[c] = lo[c];
-                e->learnHigh[c] = hi[c];
+                e->min[c] = e->max[c] = v[c];
+                e->learnLow[c] = sat(v[c] - bound[c]);
+                e->learnHigh[c] = sat(v[c] + bound[c]);
             }
             e->tLastUpdate = t;
             e->stale = 0;
@@ -193,18 +211,22 @@ void nrkBGCodeBookDiffu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth, 
 {
     CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight, "nrkBGCodeBookDiffu8");
     if (!m) return;
+    // Background when some word's min <= p + minMod and max >= p - maxMod in
+    // every channel (the box min - minMod .. max + maxMod, in int).
+    const int minMod[3] = {m->minMod[0], m->minMod[1], m->minMod[2]};
+    const int maxMod[3] = {m->maxMod[0], m->maxMod[1], m->maxMod[2]};
     uint32_t count = 0;
     for (uint32_t y = 0; y < srcHeight; ++y) {
         const uint8_t* p = src + size_t{y} * srcStride;
         uint8_t* mask = fgMask + size_t{y} * fgMaskStride;
         nrkBGCodeWord* const* cell = cbMap + size_t{y} * srcWidth;
         for (uint32_t x = 0; x < srcWidth; ++x, p += 3) {
+            const int up0 = p[0] + minMod[0], up1 = p[1] + minMod[1], up2 = p[2] + minMod[2];
+            const int dn0 = p[0] - maxMod[0], dn1 = p[1] - maxMod[1], dn2 = p[2] - maxMod[2];
             bool background = false;
-            for (const nrkBGCodeWord* e = cell[x]; e && !background; e = e->next) {
-                background = true;
-                for (int c = 0; c < 3; ++c)
-                    background = background && int{e->min[c]} - m->minMod[c] <= p[c] && p[c] <= int{e->max[c]} + m->maxMod[c];
-            }
+            for (const nrkBGCodeWord* e = cell[x]; e && !background; e = e->next)
+                background = (e->min[0] <= up0) & (e->max[0] >= dn0) & (e->min[1] <= up1) & (e->max[1] >= dn1) &
+                             (e->min[2] <= up2) & (e->max[2] >= dn2);
             mask[x] = background ? 0 : 255;
             count += !background;
         }
