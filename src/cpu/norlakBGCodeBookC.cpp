@@ -179,11 +179,12 @@ void nrkBGCodeBookUpdateu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth
                     const uint8_t low = e->learnLow[c], high = e->learnHigh[c];
                     if (v[c] < e->min[c]) e->min[c] = v[c];
                     if (v[c] > e->max[c]) e->max[c] = v[c];
-                    // learnLow <= v: above sat(v - bound) means above both v - bound and 0.
+                    // Above sat(v - bound) is above both v - bound and 0 (below sat(v + bound) likewise).
                     if (low > lo && low > 0) e->learnLow[c] = static_cast<uint8_t>(low - 1);
                     if (high < hi && high < 255) e->learnHigh[c] = static_cast<uint8_t>(high + 1);
                 }
-                for (; e; e = e->next) age(*e, t);
+                if (e->stale < 0) e->stale = 0; // its own gap is 0
+                for (e = e->next; e; e = e->next) age(*e, t);
                 continue;
             }
             e = newWord(*m);
@@ -223,10 +224,11 @@ void nrkBGCodeBookDiffu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth, 
         for (uint32_t x = 0; x < srcWidth; ++x, p += 3) {
             const int up0 = p[0] + minMod[0], up1 = p[1] + minMod[1], up2 = p[2] + minMod[2];
             const int dn0 = p[0] - maxMod[0], dn1 = p[1] - maxMod[1], dn2 = p[2] - maxMod[2];
-            bool background = false;
-            for (const nrkBGCodeWord* e = cell[x]; e && !background; e = e->next)
-                background = (e->min[0] <= up0) & (e->max[0] >= dn0) & (e->min[1] <= up1) & (e->max[1] >= dn1) &
-                             (e->min[2] <= up2) & (e->max[2] >= dn2);
+            const nrkBGCodeWord* e = cell[x];
+            while (e && !((e->min[0] <= up0) & (e->max[0] >= dn0) & (e->min[1] <= up1) & (e->max[1] >= dn1) &
+                          (e->min[2] <= up2) & (e->max[2] >= dn2)))
+                e = e->next;
+            const bool background = e != nullptr;
             mask[x] = background ? 0 : 255;
             count += !background;
         }
