@@ -1,11 +1,14 @@
-// NEON derivative kernel of the Lucas-Kanade tracker (calcIxIy_32f_): four
-// columns a vector, the (ix, iy) pairs stored interleaved by one two-register
-// store; the columns after the last whole vector go through the portable
-// expression (cpu/norlakOpticalFlow.h), which the vector lanes evaluate in
-// the same order. The mismatch sums of a Gauss-Newton step (lkMismatch_)
-// keep their pair in two lanes. The bilinear window kernel (lkBilinearWindow_)
-// walks blocks of 8 (narrow windows: 4) columns down the window, so that each
-// source row is loaded and converted once for the two output rows it feeds.
+// NEON kernels of the Lucas-Kanade tracker.
+// - Derivatives (calcIxIy_32f_): four columns a vector, the last vector
+//   ending at the row's last column; the (ix, iy) pairs stored interleaved
+//   by one two-register store; the lanes evaluate the portable expression
+//   (cpu/norlakOpticalFlow.h) in its order, and rows narrower than a vector
+//   go through that expression.
+// - Mismatch sums of a Gauss-Newton step (lkMismatch_): the pair in two
+//   lanes, four pixels' derivatives loaded by one four-register load.
+// - Bilinear windows (lkBilinearWindow_): blocks of 8 (narrow windows: 4)
+//   columns walked down the window, so that each source row is loaded and
+//   converted once for the two output rows it feeds.
 #include "common/norlakHelper.h"
 #include "cpu/norlakCornerSubPix.h"
 #include "cpu/norlakOpticalFlow.h"
@@ -93,6 +96,10 @@ void calcIxIy_32fV(const float32_t* src, float32_t* ix, float32_t* iy, float32_t
 {
     if (width <= 0 || height <= 0) return;
     const uint32_t w = static_cast<uint32_t>(width);
+    if (w < 4) {
+        for (uint32_t r = 0; r < static_cast<uint32_t>(height); ++r) nrk::flow::ixIyRange(src, ix, iy, ixiy, w, r, 0, w);
+        return;
+    }
     const size_t ps = size_t{w} + 2;
     const float32x4_t two = vdupq_n_f32(2.0f), eighth = vdupq_n_f32(0.125f);
     for (uint32_t r = 0; r < static_cast<uint32_t>(height); ++r) {
@@ -100,8 +107,10 @@ void calcIxIy_32fV(const float32_t* src, float32_t* ix, float32_t* iy, float32_t
         const float* r1 = r0 + ps;
         const float* r2 = r1 + ps;
         const size_t o = size_t{r} * w;
-        uint32_t x = 0;
-        for (; x + 4 <= w; x += 4) {
+        // The last vector ends at the row's last column, rewriting the same
+        // values into columns its predecessor wrote.
+        for (uint32_t i = 0; i < w; i += 4) {
+            const uint32_t x = std::min(i, w - 4);
             // Columns x .. x+3 of the output are patch columns x+1 .. x+4.
             const float32x4_t a0 = vld1q_f32(r0 + x), b0 = vld1q_f32(r0 + x + 1), c0 = vld1q_f32(r0 + x + 2);
             const float32x4_t a1 = vld1q_f32(r1 + x), c1 = vld1q_f32(r1 + x + 2);
@@ -117,7 +126,6 @@ void calcIxIy_32fV(const float32_t* src, float32_t* ix, float32_t* iy, float32_t
             pair.val[1] = gy;
             vst2q_f32(ixiy + 2 * (o + x), pair);
         }
-        nrk::flow::ixIyRange(src, ix, iy, ixiy, w, r, x, w);
     }
 }
 
@@ -126,15 +134,15 @@ void lkMismatchV(const float32_t* iw, const float32_t* jw, const float32_t* ixiy
     // (b1, b2) in one pair of lanes: each pixel's (ix, iy) times its
     // mismatch, added in window order as the portable loop does.
     float32x2_t acc = vld1_f32(b);
-    uint32_t k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const float32x4_t e = vsubq_f32(vld1q_f32(iw + k), vld1q_f32(jw + k));
-        const float* g = ixiy + 2 * size_t{k};
-        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g), e, 0));
-        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g + 2), e, 1));
-        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g + 4), e, 2));
-        acc = vadd_f32(acc, vmul_laneq_f32(vld1_f32(g + 6), e, 3));
+    const float *a = iw, *j = jw, *g = ixiy;
+    for (uint32_t q = n / 4; q; --q, a += 4, j += 4, g += 8) {
+        const float32x4_t e = vsubq_f32(vld1q_f32(a), vld1q_f32(j));
+        const float32x2x4_t d = vld1_f32_x4(g);
+        acc = vadd_f32(acc, vmul_laneq_f32(d.val[0], e, 0));
+        acc = vadd_f32(acc, vmul_laneq_f32(d.val[1], e, 1));
+        acc = vadd_f32(acc, vmul_laneq_f32(d.val[2], e, 2));
+        acc = vadd_f32(acc, vmul_laneq_f32(d.val[3], e, 3));
     }
     vst1_f32(b, acc);
-    nrk::flow::mismatchRange(iw, jw, ixiy, k, n, b);
+    nrk::flow::mismatchRange(iw, jw, ixiy, n & ~3u, n, b);
 }
