@@ -26,16 +26,23 @@
 // A map, or a size, that is not the model's is refused (logged, nothing
 // changed). Words come from blocks of the model's own pool, so updating
 // costs no allocation per word; a block that cannot be obtained leaves the
-// pixel without its new word (logged once per update).
+// pixel without its new word (logged once per update). Update and Diff ask
+// the helper kernels (cpu/norlakBGCodeBook.h) first, for runs of pixels,
+// whether each pixel's first word settles it.
+#include "common/norlakHelper.h"
 #include "common/norlakLog.h"
 #include "common/norlakRemoteApi.h"
+#include "cpu/norlakBGCodeBook.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t kBlockWords = 4096;
+// Pixels a first-word test covers at once.
+constexpr uint32_t kRun = 64;
 
 struct WordBlock {
     WordBlock* next;
@@ -105,6 +112,48 @@ void age(nrkBGCodeWord& e, int32_t t)
     if (gap > e.stale) e.stale = gap;
 }
 
+// A pixel whose first word does not simply take it: the words before the
+// first one that holds it age, that word learns, the words after it age;
+// without such a word a new one goes first. False when no word could be had.
+bool learnPixel(CodeBookModel& m, nrkBGCodeWord*& head, const uint8_t* p, int32_t t, const int* bound)
+{
+    nrkBGCodeWord* e = head;
+    const uint8_t v[3] = {p[0], p[1], p[2]};
+    // Words before the first one that holds the pixel only age.
+    while (e && !learns(*e, v)) {
+        age(*e, t);
+        e = e->next;
+    }
+    if (e) {
+        e->tLastUpdate = t;
+        // Stores only where a byte changes: a steady scene changes none.
+        for (int c = 0; c < 3; ++c) {
+            const int lo = v[c] - bound[c], hi = v[c] + bound[c];
+            const uint8_t low = e->learnLow[c], high = e->learnHigh[c];
+            if (v[c] < e->min[c]) e->min[c] = v[c];
+            if (v[c] > e->max[c]) e->max[c] = v[c];
+            // Above sat(v - bound) is above both v - bound and 0 (below sat(v + bound) likewise).
+            if (low > lo && low > 0) e->learnLow[c] = static_cast<uint8_t>(low - 1);
+            if (high < hi && high < 255) e->learnHigh[c] = static_cast<uint8_t>(high + 1);
+        }
+        if (e->stale < 0) e->stale = 0; // its own gap is 0
+        for (e = e->next; e; e = e->next) age(*e, t);
+        return true;
+    }
+    e = newWord(m);
+    if (!e) return false;
+    for (int c = 0; c < 3; ++c) {
+        e->min[c] = e->max[c] = v[c];
+        e->learnLow[c] = sat(v[c] - bound[c]);
+        e->learnHigh[c] = sat(v[c] + bound[c]);
+    }
+    e->tLastUpdate = t;
+    e->stale = 0;
+    e->next = head;
+    head = e;
+    return true;
+}
+
 } // namespace
 
 nrkBGCodeWord** nrkCreateBGCodeBookModelC(uint32_t srcWidth, uint32_t srcHeight, void** cbmodel)
@@ -154,53 +203,31 @@ void nrkBGCodeBookUpdateu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth
     if (!m) return;
     const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(m->t) + 1);
     m->t = t;
-    // The model's bounds and the pixel in locals: the byte stores into the
-    // words could reach them as far as the compiler knows.
+    // The model's bounds in locals: the byte stores into the words could
+    // reach them as far as the compiler knows.
     const int bound[3] = {m->cbBound[0], m->cbBound[1], m->cbBound[2]};
     bool short_ = false;
     for (uint32_t y = 0; y < srcHeight; ++y) {
-        const uint8_t* p = src + size_t{y} * srcStride;
+        const uint8_t* row = src + size_t{y} * srcStride;
         const uint8_t* mask = fgMask ? fgMask + size_t{y} * fgMaskStride : nullptr;
         nrkBGCodeWord** cell = cbMap + size_t{y} * srcWidth;
-        for (uint32_t x = 0; x < srcWidth; ++x, p += 3) {
-            if (mask && mask[x]) continue;
-            const uint8_t v[3] = {p[0], p[1], p[2]};
-            // Words before the first one that holds the pixel only age.
-            nrkBGCodeWord* e = cell[x];
-            while (e && !learns(*e, v)) {
-                age(*e, t);
-                e = e->next;
-            }
-            if (e) {
-                e->tLastUpdate = t;
-                // Stores only where a byte changes: a steady scene changes none.
-                for (int c = 0; c < 3; ++c) {
-                    const int lo = v[c] - bound[c], hi = v[c] + bound[c];
-                    const uint8_t low = e->learnLow[c], high = e->learnHigh[c];
-                    if (v[c] < e->min[c]) e->min[c] = v[c];
-                    if (v[c] > e->max[c]) e->max[c] = v[c];
-                    // Above sat(v - bound) is above both v - bound and 0 (below sat(v + bound) likewise).
-                    if (low > lo && low > 0) e->learnLow[c] = static_cast<uint8_t>(low - 1);
-                    if (high < hi && high < 255) e->learnHigh[c] = static_cast<uint8_t>(high + 1);
+        uint8_t fits[kRun];
+        for (uint32_t x0 = 0; x0 < srcWidth; x0 += kRun) {
+            const uint32_t end = std::min(x0 + kRun, srcWidth);
+            NRK_HELPER_CALL(codeBookStill_)(cell + x0, row + size_t{x0} * 3, end - x0, m->cbBound, fits);
+            for (uint32_t x = x0; x < end; ++x) {
+                if (mask && mask[x]) continue;
+                if (!fits[x - x0]) {
+                    short_ |= !learnPixel(*m, cell[x], row + size_t{x} * 3, t, bound);
+                    continue;
                 }
+                // The first word holds the pixel and learns nothing: only its
+                // time moves, and the words after it age.
+                nrkBGCodeWord* e = cell[x];
+                e->tLastUpdate = t;
                 if (e->stale < 0) e->stale = 0; // its own gap is 0
                 for (e = e->next; e; e = e->next) age(*e, t);
-                continue;
             }
-            e = newWord(*m);
-            if (!e) {
-                short_ = true;
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) {
-                e->min[c] = e->max[c] = v[c];
-                e->learnLow[c] = sat(v[c] - bound[c]);
-                e->learnHigh[c] = sat(v[c] + bound[c]);
-            }
-            e->tLastUpdate = t;
-            e->stale = 0;
-            e->next = cell[x];
-            cell[x] = e;
         }
     }
     if (short_) refused("nrkBGCodeBookUpdateu8", "code word memory");
@@ -212,25 +239,29 @@ void nrkBGCodeBookDiffu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth, 
 {
     CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight, "nrkBGCodeBookDiffu8");
     if (!m) return;
-    // Background when some word's min <= p + minMod and max >= p - maxMod in
-    // every channel (the box min - minMod .. max + maxMod, in int).
-    const int minMod[3] = {m->minMod[0], m->minMod[1], m->minMod[2]};
-    const int maxMod[3] = {m->maxMod[0], m->maxMod[1], m->maxMod[2]};
+    // Background when some word's box min - minMod .. max + maxMod holds
+    // the pixel in every channel.
+    const uint8_t mods[6] = {m->minMod[0], m->minMod[1], m->minMod[2], m->maxMod[0], m->maxMod[1], m->maxMod[2]};
     uint32_t count = 0;
     for (uint32_t y = 0; y < srcHeight; ++y) {
-        const uint8_t* p = src + size_t{y} * srcStride;
+        const uint8_t* row = src + size_t{y} * srcStride;
         uint8_t* mask = fgMask + size_t{y} * fgMaskStride;
         nrkBGCodeWord* const* cell = cbMap + size_t{y} * srcWidth;
-        for (uint32_t x = 0; x < srcWidth; ++x, p += 3) {
-            const int up0 = p[0] + minMod[0], up1 = p[1] + minMod[1], up2 = p[2] + minMod[2];
-            const int dn0 = p[0] - maxMod[0], dn1 = p[1] - maxMod[1], dn2 = p[2] - maxMod[2];
-            const nrkBGCodeWord* e = cell[x];
-            while (e && !((e->min[0] <= up0) & (e->max[0] >= dn0) & (e->min[1] <= up1) & (e->max[1] >= dn1) &
-                          (e->min[2] <= up2) & (e->max[2] >= dn2)))
-                e = e->next;
-            const bool background = e != nullptr;
-            mask[x] = background ? 0 : 255;
-            count += !background;
+        uint8_t fits[kRun];
+        for (uint32_t x0 = 0; x0 < srcWidth; x0 += kRun) {
+            const uint32_t end = std::min(x0 + kRun, srcWidth);
+            NRK_HELPER_CALL(codeBookInBox_)(cell + x0, row + size_t{x0} * 3, end - x0, mods, fits);
+            for (uint32_t x = x0; x < end; ++x) {
+                if (fits[x - x0]) {
+                    mask[x] = 0;
+                    continue;
+                }
+                // The first word's box does not hold the pixel: ask the others.
+                const nrkBGCodeWord* e = cell[x];
+                while (e && !nrk::codebook::inBox(e, row + size_t{x} * 3, mods)) e = e->next;
+                mask[x] = e ? 0 : 255;
+                count += !e;
+            }
         }
     }
     if (numFgMask) *numFgMask = static_cast<int32_t>(count);
@@ -259,4 +290,16 @@ void nrkBGCodeBookClearStaleu8C(void* cbmodel, int32_t staleThresh, const uint8_
             }
         }
     }
+}
+
+void codeBookStillC(nrkBGCodeWord* const* cell, const uint8_t* rgb, uint32_t n, const uint8_t* cbBound, uint8_t* fits)
+{
+    const uint8_t bound[3] = {cbBound[0], cbBound[1], cbBound[2]};
+    for (uint32_t x = 0; x < n; ++x) fits[x] = nrk::codebook::still(cell[x], rgb + size_t{x} * 3, bound) ? 1 : 0;
+}
+
+void codeBookInBoxC(nrkBGCodeWord* const* cell, const uint8_t* rgb, uint32_t n, const uint8_t* mods, uint8_t* fits)
+{
+    const uint8_t m[6] = {mods[0], mods[1], mods[2], mods[3], mods[4], mods[5]};
+    for (uint32_t x = 0; x < n; ++x) fits[x] = nrk::codebook::inBox(cell[x], rgb + size_t{x} * 3, m) ? 1 : 0;
 }
