@@ -42,7 +42,7 @@ namespace {
 
 constexpr uint32_t kBlockWords = 4096;
 // Pixels a first-word test covers at once.
-constexpr uint32_t kRun = 64;
+constexpr uint32_t kRun = 256;
 
 struct WordBlock {
     WordBlock* next;

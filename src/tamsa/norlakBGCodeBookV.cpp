@@ -5,8 +5,9 @@
 // max and learnHigh lanes by ">=". Saturation is what the portable tests
 // (cpu/norlakBGCodeBook.h) spell out: learnLow <= sat(v - b) is learnLow <=
 // v - b or learnLow == 0, and min <= sat(v + minMod) is min <= v + minMod.
-// The pixel comes from an 8-byte load, so the last two pixels of a run go
-// through the portable test.
+// The pixel comes from an 8-byte load starting at it or, for the last two
+// pixels of a run, ending at it; runs of one or two pixels go through the
+// portable test.
 #include "common/norlakHelper.h"
 #include "cpu/norlakBGCodeBook.h"
 #include "tamsa/norlakV.h"
@@ -29,24 +30,31 @@ inline __attribute__((always_inline)) void firstWordTest(nrkBGCodeWord* const* c
                                                          const uint8_t* up, const uint8_t* down, uint8_t* fits,
                                                          Tail tail)
 {
-    static const uint8_t kSpread[16] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0xFF, 0xFF, 0xFF, 0xFF};
+    // The pixel's channels spread over the box lanes from an 8-byte load at
+    // the pixel, or (the last two pixels of the run) ending at the pixel.
+    static const uint8_t kSpread[2][16] = {{0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0xFF, 0xFF, 0xFF, 0xFF},
+                                           {5, 6, 7, 5, 6, 7, 5, 6, 7, 5, 6, 7, 0xFF, 0xFF, 0xFF, 0xFF}};
     static const uint8_t kByLe[16] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-    const uint8x16_t add = vld1q_u8(up), sub = vld1q_u8(down), byLe = vld1q_u8(kByLe), spread = vld1q_u8(kSpread);
-    uint32_t x = 0;
-    for (; x + 2 < n; ++x) {
+    const uint8x16_t add = vld1q_u8(up), sub = vld1q_u8(down), byLe = vld1q_u8(kByLe);
+    auto test = [&](uint32_t x, size_t at, uint8x16_t spread) __attribute__((always_inline)) {
         const nrkBGCodeWord* e = cell[x];
         if (!e) {
             fits[x] = 0;
-            continue;
+            return;
         }
         uint64_t px;
-        std::memcpy(&px, rgb + size_t{x} * 3, 8);
+        std::memcpy(&px, rgb + at, 8);
         const uint8x16_t v = vqtbl1q_u8(vreinterpretq_u8_u64(vdupq_n_u64(px)), spread);
         const uint8x16_t bound = vqsubq_u8(vqaddq_u8(v, add), sub);
         const uint8x16_t box = vld1q_u8(e->min);
         const uint8x16_t ok = vbslq_u8(byLe, vcleq_u8(box, bound), vcgeq_u8(box, bound));
         fits[x] = static_cast<uint8_t>(vminvq_u8(ok) & 1);
-    }
+    };
+    const uint8x16_t ahead = vld1q_u8(kSpread[0]), behind = vld1q_u8(kSpread[1]);
+    uint32_t x = 0;
+    for (; x + 2 < n; ++x) test(x, size_t{x} * 3, ahead);
+    // 3x + 3 >= 8 from the third pixel on.
+    for (; x < n && x >= 2; ++x) test(x, size_t{x} * 3 - 5, behind);
     for (; x < n; ++x) fits[x] = tail(cell[x], rgb + size_t{x} * 3) ? 1 : 0;
 }
 
