@@ -340,6 +340,34 @@ TEST(LucasKanade, MismatchKernel)
     }
 }
 
+// The gradient matrix sums: a hand value, and the C and NEON kernels
+// bit-identical on lengths around the four-pixel step (window-order sums).
+TEST(LucasKanade, GradientMatrixKernel)
+{
+    // (1, 2), (3, -4), (0.5, 0.25), (2, 1), (0, 0): xx 1 + 9 + 0.25 + 4,
+    // xy 2 - 12 + 0.125 + 2, yy 4 + 16 + 0.0625 + 1.
+    const float ixiy[10] = {1, 2, 3, -4, 0.5f, 0.25f, 2, 1, 0, 0};
+    forEachBinding([&](Binding) {
+        float g[3] = {9, 9, 9};
+        NRK_HELPER_CALL(lkGradientMatrix_)(ixiy, 5, g);
+        EXPECT_EQ(g[0], 14.25f);
+        EXPECT_EQ(g[1], -7.875f);
+        EXPECT_EQ(g[2], 21.0625f);
+    });
+    EXPECT_TRUE(bindingsSwitch(lkGradientMatrix_));
+    for (uint32_t n : {0u, 1u, 3u, 4u, 5u, 8u, 9u, 225u}) {
+        std::vector<float> d(2 * size_t{n});
+        for (size_t k = 0; k < d.size(); ++k) d[k] = float((k * 31) % 83) * 0.13f - 5.0f;
+        float c[3] = {1, 1, 1}, v[3] = {2, 2, 2};
+        bind(Binding::C);
+        NRK_HELPER_CALL(lkGradientMatrix_)(d.data(), n, c);
+        bind(Binding::Neon);
+        NRK_HELPER_CALL(lkGradientMatrix_)(d.data(), n, v);
+        bind(Binding::C);
+        EXPECT_EQ(0, std::memcmp(c, v, sizeof c)) << n;
+    }
+}
+
 // The bilinear window kernel: a hand value, and the C and NEON kernels
 // bit-identical on window widths around the 4- and 8-column blocks, source
 // rows of exactly the window's taps (a source ends where its heap block

@@ -160,14 +160,9 @@ bool trackOne(const Level* levels, int32_t nLevels, const Params& p, const Buffe
             if (sd > 0.0f)
                 for (size_t k = 0; k < 2 * n; ++k) b.ixiy[k] /= sd;
         }
-        float gxx = 0, gxy = 0, gyy = 0;
-        for (size_t k = 0; k < n; ++k) {
-            const float gx = b.ixiy[2 * k], gy = b.ixiy[2 * k + 1];
-            gxx += gx * gx;
-            gxy += gx * gy;
-            gyy += gy * gy;
-        }
-        const float a = gxx / area, bb = gxy / area, c = gyy / area;
+        float g[3];
+        NRK_HELPER_CALL(lkGradientMatrix_)(b.ixiy, static_cast<uint32_t>(n), g);
+        const float a = g[0] / area, bb = g[1] / area, c = g[2] / area;
         const float det = a * c - bb * bb;
         const float minEig = ((a + c) - std::sqrt((a - c) * (a - c) + 4.0f * bb * bb)) * 0.5f;
         if (!(det >= FLT_EPSILON) || (p.firstGeneration && minEig < p.minEigenvalue)) {
@@ -311,6 +306,12 @@ void lkBilinearWindowC(const uint8_t* src, uint32_t stride, float32_t* out, uint
     const float32_t w00 = w[0], w01 = w[1], w10 = w[2], w11 = w[3];
     for (uint32_t j = 0; j < ph; ++j, src += stride)
         nrk::subpix::bilinearRow(src, src + stride, out + size_t{j} * pw, 0, pw, w00, w01, w10, w11);
+}
+
+void lkGradientMatrixC(const float32_t* ixiy, uint32_t n, float32_t* g)
+{
+    g[0] = g[1] = g[2] = 0;
+    nrk::flow::gradientRange(ixiy, 0, n, g);
 }
 
 void lkMismatchC(const float32_t* iw, const float32_t* jw, const float32_t* ixiy, uint32_t n, float32_t* b)

@@ -6,6 +6,8 @@
 //   go through that expression.
 // - Mismatch sums of a Gauss-Newton step (lkMismatch_): the pair in two
 //   lanes, four pixels' derivatives loaded by one four-register load.
+// - Gradient matrix sums (lkGradientMatrix_): (ix*ix, iy*iy) in two lanes,
+//   ix*iy in a scalar, four pixels' derivatives a load.
 // - Bilinear windows (lkBilinearWindow_): blocks of 8 (narrow windows: 4)
 //   columns walked down the window, so that each source row is loaded and
 //   converted once for the two output rows it feeds.
@@ -127,6 +129,24 @@ void calcIxIy_32fV(const float32_t* src, float32_t* ix, float32_t* iy, float32_t
             vst2q_f32(ixiy + 2 * (o + x), pair);
         }
     }
+}
+
+void lkGradientMatrixV(const float32_t* ixiy, uint32_t n, float32_t* g)
+{
+    float32x2_t squares = vdup_n_f32(0.0f);
+    float cross = 0.0f;
+    const float* d = ixiy;
+    for (uint32_t q = n / 4; q; --q, d += 8) {
+        const float32x2x4_t v = vld1_f32_x4(d);
+        for (int k = 0; k < 4; ++k) {
+            squares = vadd_f32(squares, vmul_f32(v.val[k], v.val[k]));
+            cross += vget_lane_f32(vmul_lane_f32(v.val[k], v.val[k], 1), 0); // lane 0: ix * iy
+        }
+    }
+    g[0] = vget_lane_f32(squares, 0);
+    g[1] = cross;
+    g[2] = vget_lane_f32(squares, 1);
+    nrk::flow::gradientRange(ixiy, n & ~3u, n, g);
 }
 
 void lkMismatchV(const float32_t* iw, const float32_t* jw, const float32_t* ixiy, uint32_t n, float32_t* b)
