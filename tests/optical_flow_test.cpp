@@ -340,6 +340,72 @@ TEST(LucasKanade, MismatchKernel)
     }
 }
 
+// The gradient matrix sums: a hand value, and the C and NEON kernels
+// bit-identical on lengths around the four-pixel step (window-order sums).
+TEST(LucasKanade, GradientMatrixKernel)
+{
+    // (1, 2), (3, -4), (0.5, 0.25), (2, 1), (0, 0): xx 1 + 9 + 0.25 + 4,
+    // xy 2 - 12 + 0.125 + 2, yy 4 + 16 + 0.0625 + 1.
+    const float ixiy[10] = {1, 2, 3, -4, 0.5f, 0.25f, 2, 1, 0, 0};
+    forEachBinding([&](Binding) {
+        float g[3] = {9, 9, 9};
+        NRK_HELPER_CALL(lkGradientMatrix_)(ixiy, 5, g);
+        EXPECT_EQ(g[0], 14.25f);
+        EXPECT_EQ(g[1], -7.875f);
+        EXPECT_EQ(g[2], 21.0625f);
+    });
+    EXPECT_TRUE(bindingsSwitch(lkGradientMatrix_));
+    for (uint32_t n : {0u, 1u, 3u, 4u, 5u, 8u, 9u, 225u}) {
+        std::vector<float> d(2 * size_t{n});
+        for (size_t k = 0; k < d.size(); ++k) d[k] = float((k * 31) % 83) * 0.13f - 5.0f;
+        float c[3] = {1, 1, 1}, v[3] = {2, 2, 2};
+        bind(Binding::C);
+        NRK_HELPER_CALL(lkGradientMatrix_)(d.data(), n, c);
+        bind(Binding::Neon);
+        NRK_HELPER_CALL(lkGradientMatrix_)(d.data(), n, v);
+        bind(Binding::C);
+        EXPECT_EQ(0, std::memcmp(c, v, sizeof c)) << n;
+    }
+}
+
+// The bilinear window kernel: a hand value, and the C and NEON kernels
+// bit-identical on window widths around the 4- and 8-column blocks, source
+// rows of exactly the window's taps (a source ends where its heap block
+// ends, so a read past the last tap is reported) and guarded outputs.
+TEST(LucasKanade, BilinearWindowKernel)
+{
+    // a = 0.25, b = 0.5: 10*0.375 + 20*0.125 + 30*0.375 + 40*0.125 = 22.5.
+    const uint8_t px[4] = {10, 20, 30, 40};
+    const float w[4] = {0.375f, 0.125f, 0.375f, 0.125f};
+    forEachBinding([&](Binding) {
+        float out = 0;
+        NRK_HELPER_CALL(lkBilinearWindow_)(px, 2, &out, 1, 1, w);
+        EXPECT_EQ(out, 22.5f);
+    });
+    EXPECT_TRUE(bindingsSwitch(lkBilinearWindow_));
+    const float a = 0.3717f, b = 0.8123f;
+    const float wt[4] = {(1.0f - a) * (1.0f - b), a * (1.0f - b), (1.0f - a) * b, a * b};
+    const Layout layouts[] = {kPacked, kPadded, kMisaligned};
+    uint32_t seed = 7;
+    for (uint32_t pw : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 11u, 15u, 16u, 17u, 23u, 33u})
+        for (uint32_t ph : {1u, 2u, 5u, 17u}) {
+            const Layout& layout = layouts[(pw + ph) % 3];
+            const Plane src(pw + 1, ph + 1, layout, ++seed, Plane::kSource);
+            const std::string context = std::to_string(pw) + "x" + std::to_string(ph) + " " + layout.name;
+            expectSameUnderBothBindings(context, {{size_t{pw} * 4, ph, kPacked}}, [&](std::vector<Plane>& out) {
+                NRK_HELPER_CALL(lkBilinearWindow_)(src.data(), src.stride(), reinterpret_cast<float*>(out[0].data()),
+                                                   pw, ph, wt);
+            });
+            // One interior value against the definition.
+            std::vector<float> o(size_t{pw} * ph);
+            NRK_HELPER_CALL(lkBilinearWindow_)(src.data(), src.stride(), o.data(), pw, ph, wt);
+            const uint32_t i = pw / 2, j = ph / 2;
+            const double want = src.row(j)[i] * double(wt[0]) + src.row(j)[i + 1] * double(wt[1]) +
+                                src.row(j + 1)[i] * double(wt[2]) + src.row(j + 1)[i + 1] * double(wt[3]);
+            EXPECT_NEAR(o[size_t{j} * pw + i], want, 1e-3) << context;
+        }
+}
+
 } // namespace
 
 // ---- Block matching ----------------------------------------------------------------------

@@ -4,14 +4,19 @@
 // size, and code-book scenes (a learned noisy background gives an empty
 // difference, an object gives its pixels, stale words are dropped, a map
 // of another model is refused).
+#include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 #include "norlak/norlak.h"
 #include "support/logCapture.h"
+#include "support/planes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace nrktest;
@@ -147,6 +152,51 @@ TEST(CodeBook, LearnedSceneAndObject)
     EXPECT_EQ(count, 8);
 }
 
+// Learning boxes at the ends of the byte range and a match past the first
+// word (cbBound 10), by hand. Pixel 0, one word, channels 0 / 1 / 2 near 0,
+// near 255 and in between: 11,244,100 learns 1..21, 234..254, 90..110;
+// 9,246,100 moves low 1 -> 0 (9 - 10 saturates to 0) and high 254 -> 255;
+// 3,255,101 leaves both saturated ends and moves channel 2's high to 111.
+// Pixel 1: 50 (word A), 200 (word B first, A one step stale), 52,50,50
+// (B ages, A learns: max 52, high 60 -> 61), 0 (word C first, B two steps
+// stale, A one).
+TEST(CodeBook, LearningBoxesAtTheRangeEnds)
+{
+    Book book(2, 1);
+    book.update({11, 244, 100, 50, 50, 50});
+    book.update({9, 246, 100, 200, 200, 200});
+    book.update({3, 255, 101, 52, 50, 50});
+    EXPECT_EQ(book.update({3, 255, 101, 0, 0, 0}), 4);
+    const nrkBGCodeWord* a = book.map[0];
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->next, nullptr);
+    auto bytes = [](const uint8_t* v) { return std::vector<int>{v[0], v[1], v[2]}; };
+    EXPECT_EQ(bytes(a->min), (std::vector<int>{3, 244, 100}));
+    EXPECT_EQ(bytes(a->max), (std::vector<int>{11, 255, 101}));
+    EXPECT_EQ(bytes(a->learnLow), (std::vector<int>{0, 234, 90}));
+    EXPECT_EQ(bytes(a->learnHigh), (std::vector<int>{21, 255, 111}));
+    EXPECT_EQ(a->tLastUpdate, 4);
+    EXPECT_EQ(a->stale, 0);
+    const nrkBGCodeWord* c = book.map[1];
+    ASSERT_NE(c, nullptr);
+    const nrkBGCodeWord* b = c->next;
+    ASSERT_NE(b, nullptr);
+    const nrkBGCodeWord* w = b->next;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->next, nullptr);
+    EXPECT_EQ(bytes(c->learnLow), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(bytes(c->learnHigh), (std::vector<int>{10, 10, 10}));
+    EXPECT_EQ(c->tLastUpdate, 4);
+    EXPECT_EQ(b->min[0], 200);
+    EXPECT_EQ(b->tLastUpdate, 2);
+    EXPECT_EQ(b->stale, 2);
+    EXPECT_EQ(bytes(w->max), (std::vector<int>{52, 50, 50}));
+    EXPECT_EQ(bytes(w->learnLow), (std::vector<int>{40, 40, 40}));
+    EXPECT_EQ(bytes(w->learnHigh), (std::vector<int>{61, 60, 60}));
+    EXPECT_EQ(w->tLastUpdate, 3);
+    EXPECT_EQ(w->stale, 1);
+}
+
 TEST(CodeBook, WordsBoundsAndStaleness)
 {
     Book book(2, 1);
@@ -187,6 +237,97 @@ TEST(CodeBook, WordsBoundsAndStaleness)
     EXPECT_EQ(book.map[1]->next, nullptr);
     EXPECT_EQ(book.map[1]->min[0], 200);
     EXPECT_EQ(book.map[0]->stale, 0);
+}
+
+// The first-word tests behind update and difference: hand values at the
+// bounds, and the C and NEON kernels identical on runs around the kernels'
+// scalar tail, with empty cells, pixels and boxes at and next to every
+// bound (0 and 255 included), pixel rows ending where their heap block ends.
+TEST(CodeBook, FirstWordTests)
+{
+    // Box min 10,11,12 max 20,21,22 learnLow 5,6,7 learnHigh 25,26,27; pixel 15,16,17.
+    nrkBGCodeWord w{nullptr, 0, 0, {10, 11, 12}, {20, 21, 22}, {5, 6, 7}, {25, 26, 27}};
+    nrkBGCodeWord* one[1] = {&w};
+    const uint8_t px[3] = {15, 16, 17}, low[3] = {7, 16, 17};
+    struct Hand {
+        bool still;
+        const uint8_t* pixel;
+        uint8_t b[6];
+        uint8_t want;
+    } const hands[] = {
+        {true, px, {10, 10, 10}, 1},  // learnLow = v - 10, learnHigh = v + 10
+        {true, px, {11, 10, 10}, 0},  // learnLow 5 above 15 - 11
+        {true, px, {9, 9, 9}, 1},     // inside both learning bounds
+        {true, low, {10, 10, 10}, 0}, // 7 below min 10
+        {false, low, {3, 0, 0, 0, 0, 0}, 1}, // 10 - 3 <= 7
+        {false, low, {2, 0, 0, 0, 0, 0}, 0},
+        {false, px, {0, 0, 0, 0, 0, 0}, 1},
+    };
+    forEachBinding([&](Binding) {
+        for (const Hand& h : hands) {
+            uint8_t fits = 7;
+            if (h.still)
+                NRK_HELPER_CALL(codeBookStill_)(one, h.pixel, 1, h.b, &fits);
+            else
+                NRK_HELPER_CALL(codeBookInBox_)(one, h.pixel, 1, h.b, &fits);
+            EXPECT_EQ(fits, h.want) << int(h.pixel[0]) << " " << int(h.b[0]);
+        }
+        // learnLow 0 and learnHigh 255 meet the saturated 15 -/+ 20.
+        w.learnLow[0] = 0;
+        w.learnHigh[0] = 255;
+        const uint8_t wide[3] = {20, 10, 10};
+        uint8_t fits = 7;
+        NRK_HELPER_CALL(codeBookStill_)(one, px, 1, wide, &fits);
+        EXPECT_EQ(fits, 1);
+        w.learnLow[0] = 5;
+        w.learnHigh[0] = 25;
+    });
+    EXPECT_TRUE(bindingsSwitch(codeBookStill_));
+    EXPECT_TRUE(bindingsSwitch(codeBookInBox_));
+    std::mt19937 rng(11);
+    auto sat = [](int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
+    const uint8_t edges[] = {0, 1, 2, 3, 128, 252, 253, 254, 255};
+    for (uint32_t n : {1u, 2u, 3u, 4u, 17u, 64u})
+        for (bool still : {true, false}) {
+            uint8_t b[6];
+            for (uint8_t& v : b) v = rng() % 3 ? static_cast<uint8_t>(rng() % 16) : edges[rng() % 9];
+            Plane rgb(size_t{n} * 3, 1, kPacked, n, Plane::kSource);
+            for (size_t i = 0; i < size_t{n} * 3; ++i)
+                if (rng() % 3 == 0) rgb.data()[i] = edges[rng() % 9];
+            // Every box byte at the bound it is held to (a learning bound
+            // also at the far end of the range), then in half of the words
+            // one byte moved by one either way: fits and misfits by one.
+            // Padding bytes 255: they must not take part.
+            std::vector<nrkBGCodeWord> words(n);
+            std::memset(static_cast<void*>(words.data()), 0xFF, sizeof(nrkBGCodeWord) * n);
+            std::vector<nrkBGCodeWord*> cell(n);
+            for (uint32_t x = 0; x < n; ++x) {
+                nrkBGCodeWord& e = words[x];
+                for (int c = 0; c < 3; ++c) {
+                    const int v = rgb.data()[3 * x + c];
+                    e.min[c] = sat(still ? v : v + b[c]);
+                    e.max[c] = sat(still ? v : v - b[3 + c]);
+                    e.learnLow[c] = still && rng() % 2 ? sat(v - b[c]) : 0;
+                    e.learnHigh[c] = still && rng() % 2 ? sat(v + b[c]) : 255;
+                }
+                if (rng() % 2) {
+                    // min .. learnHigh are 12 consecutive bytes.
+                    uint8_t* box = reinterpret_cast<uint8_t*>(&e) + offsetof(nrkBGCodeWord, min);
+                    uint8_t& k = box[rng() % 12];
+                    k = sat(k + (rng() % 2 ? 1 : -1));
+                }
+                cell[x] = rng() % 8 ? &e : nullptr;
+            }
+            expectSameUnderBothBindings("first-word test " + std::to_string(n), {{n, 1, kPacked}},
+                                        [&](std::vector<Plane>& out) {
+                                            if (still)
+                                                NRK_HELPER_CALL(codeBookStill_)(cell.data(), rgb.data(), n, b,
+                                                                                out[0].data());
+                                            else
+                                                NRK_HELPER_CALL(codeBookInBox_)(cell.data(), rgb.data(), n, b,
+                                                                                out[0].data());
+                                        });
+        }
 }
 
 TEST(CodeBook, ForeignMapOrSizeIsRefused)

@@ -39,28 +39,57 @@ inline const T* rowAt(const T* base, size_t row, uint32_t stride)
 //   p00*(1-a)(1-b) + p01*a(1-b) + p10*(1-a)b + p11*ab, added in this order;
 // taps outside the image repeat its edge. Pixels are bytes or floats; the
 // stride counts bytes.
-template <class T>
-inline void getRectSubPix(const T* src, uint32_t width, uint32_t height, uint32_t srcStride, float* patch,
-                          uint32_t pw, uint32_t ph, float cx, float cy)
+// Where a pw x ph patch centred at (cx, cy) reads: the whole-pixel origin of
+// its top-left tap (saturated) and the four weights w00, w01, w10, w11.
+struct Bilinear {
+    int64_t x0, y0;
+    float w[4];
+};
+
+inline Bilinear bilinearAt(float cx, float cy, uint32_t pw, uint32_t ph)
 {
     const float px = cx - static_cast<float>(pw - 1) * 0.5f;
     const float py = cy - static_cast<float>(ph - 1) * 0.5f;
     const float fx = std::floor(px), fy = std::floor(py);
     const float a = px - fx, b = py - fy;
-    const float w00 = (1.0f - a) * (1.0f - b), w01 = a * (1.0f - b), w10 = (1.0f - a) * b, w11 = a * b;
+    return {cvtFloorF32ToS32(fx),
+            cvtFloorF32ToS32(fy),
+            {(1.0f - a) * (1.0f - b), a * (1.0f - b), (1.0f - a) * b, a * b}};
+}
+
+// Every tap of the patch (columns x0 .. x0+pw, rows y0 .. y0+ph) in the image.
+inline bool tapsInside(const Bilinear& g, uint32_t width, uint32_t height, uint32_t pw, uint32_t ph)
+{
+    return g.x0 >= 0 && g.y0 >= 0 && g.x0 + int64_t{pw} < int64_t{width} && g.y0 + int64_t{ph} < int64_t{height};
+}
+
+// Columns from .. to-1 of one patch row whose taps are all inside: r0 and r1
+// are the two source rows at the row's first tap.
+template <class T>
+inline void bilinearRow(const T* r0, const T* r1, float* out, uint32_t from, uint32_t to, float w00, float w01,
+                        float w10, float w11)
+{
+    for (uint32_t i = from; i < to; ++i)
+        out[i] = ((static_cast<float>(r0[i]) * w00 + static_cast<float>(r0[i + 1]) * w01) +
+                  static_cast<float>(r1[i]) * w10) +
+                 static_cast<float>(r1[i + 1]) * w11;
+}
+
+template <class T>
+inline void getRectSubPix(const T* src, uint32_t width, uint32_t height, uint32_t srcStride, float* patch,
+                          uint32_t pw, uint32_t ph, float cx, float cy)
+{
+    const Bilinear g = bilinearAt(cx, cy, pw, ph);
+    const float w00 = g.w[0], w01 = g.w[1], w10 = g.w[2], w11 = g.w[3];
     // Whole-pixel origin, saturated; every tap below is clamped separately.
-    const int64_t x0 = cvtFloorF32ToS32(fx), y0 = cvtFloorF32ToS32(fy);
+    const int64_t x0 = g.x0, y0 = g.y0;
     auto clampTo = [](int64_t v, uint32_t n) { return v < 0 ? int64_t{0} : v >= int64_t{n} ? int64_t{n} - 1 : v; };
-    const bool inside = x0 >= 0 && y0 >= 0 && x0 + int64_t{pw} < int64_t{width} && y0 + int64_t{ph} < int64_t{height};
+    const bool inside = tapsInside(g, width, height, pw, ph);
     for (uint32_t j = 0; j < ph; ++j) {
         float* out = patch + size_t{j} * pw;
         if (inside) {
             const T* r0 = rowAt(src, size_t(y0 + j), srcStride) + size_t(x0);
-            const T* r1 = rowAt(r0, 1, srcStride);
-            for (uint32_t i = 0; i < pw; ++i)
-                out[i] = ((static_cast<float>(r0[i]) * w00 + static_cast<float>(r0[i + 1]) * w01) +
-                          static_cast<float>(r1[i]) * w10) +
-                         static_cast<float>(r1[i + 1]) * w11;
+            bilinearRow(r0, rowAt(r0, 1, srcStride), out, 0, pw, w00, w01, w10, w11);
             continue;
         }
         const T* r0 = rowAt(src, size_t(clampTo(y0 + j, height)), srcStride);

@@ -14,6 +14,9 @@
 // lkMismatch(iw, jw, ixiy, n, b): the two mismatch sums of a step
 // (mismatchRange below); the NEON kernel keeps the pair in one two-lane
 // register, adding pixel by pixel in the same order.
+//
+// lkGradientMatrix(ixiy, n, g): g = (sum ix*ix, sum ix*iy, sum iy*iy) over
+// n pixels from 0, each sum added in window order (gradientRange below).
 #pragma once
 
 #include <cstddef>
@@ -53,6 +56,21 @@ inline void mismatchRange(const float* iw, const float* jw, const float* ixiy, u
     }
     b[0] = b1;
     b[1] = b2;
+}
+
+// The gradient matrix sums from pixel `from` on, added to g.
+inline void gradientRange(const float* ixiy, uint32_t from, uint32_t n, float* g)
+{
+    float gxx = g[0], gxy = g[1], gyy = g[2];
+    for (uint32_t k = from; k < n; ++k) {
+        const float gx = ixiy[2 * size_t{k}], gy = ixiy[2 * size_t{k} + 1];
+        gxx += gx * gx;
+        gxy += gx * gy;
+        gyy += gy * gy;
+    }
+    g[0] = gxx;
+    g[1] = gxy;
+    g[2] = gyy;
 }
 
 } // namespace nrk::flow

@@ -1,5 +1,6 @@
-// Pyramidal Lucas-Kanade tracking (portable in every slot) and the
-// derivative kernel behind calcIxIy_32f_.
+// Pyramidal Lucas-Kanade tracking (portable in every slot), the derivative
+// kernel behind calcIxIy_32f_ and the bilinear window kernel behind
+// lkBilinearWindow_ (every window whose taps lie inside the level).
 //
 // One engine serves the three generations. Coarse to fine over
 // nPyramidLevels levels: level 0 is src1/src2, level l >= 1 is entry l of the
@@ -101,6 +102,17 @@ void sampleGradient(const float* plane, uint32_t w, uint32_t h, float* out, uint
         nrk::subpix::getRectSubPix(plane, w, h, w * 4, out, ww, wh, x, y);
 }
 
+// The image windows: those whose taps all lie inside through the window
+// kernel, those reaching past an edge through the clamping sampler.
+void sampleWindow(const uint8_t* plane, const Level& l, float* out, uint32_t pw, uint32_t ph, float cx, float cy)
+{
+    const nrk::subpix::Bilinear g = nrk::subpix::bilinearAt(cx, cy, pw, ph);
+    if (nrk::subpix::tapsInside(g, l.w, l.h, pw, ph))
+        NRK_HELPER_CALL(lkBilinearWindow_)(plane + size_t(g.y0) * l.stride + size_t(g.x0), l.stride, out, pw, ph, g.w);
+    else
+        nrk::subpix::getRectSubPix(plane, l.w, l.h, l.stride, out, pw, ph, cx, cy);
+}
+
 struct Buffers {
     float *patch, *ix, *iy, *ixiy, *iw, *jw;
 };
@@ -129,7 +141,7 @@ bool trackOne(const Level* levels, int32_t nLevels, const Params& p, const Buffe
             continue;
         }
         if (lv.dx) {
-            nrk::subpix::getRectSubPix(lv.i, lv.w, lv.h, lv.stride, b.iw, ww, wh, x, y);
+            sampleWindow(lv.i, lv, b.iw, ww, wh, x, y);
             sampleGradient(lv.dx, lv.w, lv.h, b.ix, ww, wh, x, y);
             sampleGradient(lv.dy, lv.w, lv.h, b.iy, ww, wh, x, y);
             for (size_t k = 0; k < n; ++k) {
@@ -137,7 +149,7 @@ bool trackOne(const Level* levels, int32_t nLevels, const Params& p, const Buffe
                 b.ixiy[2 * k + 1] = b.iy[k];
             }
         } else {
-            nrk::subpix::getRectSubPix(lv.i, lv.w, lv.h, lv.stride, b.patch, ww + 2, wh + 2, x, y);
+            sampleWindow(lv.i, lv, b.patch, ww + 2, wh + 2, x, y);
             NRK_HELPER_CALL(calcIxIy_32f_)(b.patch, b.ix, b.iy, b.ixiy, static_cast<int32_t>(ww),
                                            static_cast<int32_t>(wh));
             for (uint32_t r = 0; r < wh; ++r)
@@ -148,14 +160,9 @@ bool trackOne(const Level* levels, int32_t nLevels, const Params& p, const Buffe
             if (sd > 0.0f)
                 for (size_t k = 0; k < 2 * n; ++k) b.ixiy[k] /= sd;
         }
-        float gxx = 0, gxy = 0, gyy = 0;
-        for (size_t k = 0; k < n; ++k) {
-            const float gx = b.ixiy[2 * k], gy = b.ixiy[2 * k + 1];
-            gxx += gx * gx;
-            gxy += gx * gy;
-            gyy += gy * gy;
-        }
-        const float a = gxx / area, bb = gxy / area, c = gyy / area;
+        float g[3];
+        NRK_HELPER_CALL(lkGradientMatrix_)(b.ixiy, static_cast<uint32_t>(n), g);
+        const float a = g[0] / area, bb = g[1] / area, c = g[2] / area;
         const float det = a * c - bb * bb;
         const float minEig = ((a + c) - std::sqrt((a - c) * (a - c) + 4.0f * bb * bb)) * 0.5f;
         if (!(det >= FLT_EPSILON) || (p.firstGeneration && minEig < p.minEigenvalue)) {
@@ -168,7 +175,7 @@ bool trackOne(const Level* levels, int32_t nLevels, const Params& p, const Buffe
                 if (L == 0) return false;
                 break;
             }
-            nrk::subpix::getRectSubPix(lv.j, lv.w, lv.h, lv.stride, b.jw, ww, wh, nx, ny);
+            sampleWindow(lv.j, lv, b.jw, ww, wh, nx, ny);
             if (p.lighting) normalise(b.jw, n);
             float mismatch[2] = {0, 0};
             NRK_HELPER_CALL(lkMismatch_)(b.iw, b.jw, b.ixiy, static_cast<uint32_t>(n), mismatch);
@@ -190,7 +197,7 @@ bool trackOne(const Level* levels, int32_t nLevels, const Params& p, const Buffe
     const Level& l0 = levels[0];
     if (!inside(nx, ny, l0)) return false;
     if (p.firstGeneration) {
-        nrk::subpix::getRectSubPix(l0.j, l0.w, l0.h, l0.stride, b.jw, ww, wh, nx, ny);
+        sampleWindow(l0.j, l0, b.jw, ww, wh, nx, ny);
         if (p.lighting) normalise(b.jw, n);
         float r = 0;
         for (size_t k = 0; k < n; ++k) r += std::fabs(b.iw[k] - b.jw[k]);
@@ -290,6 +297,21 @@ void calcIxIy_32fC(const float32_t* src, float32_t* ix, float32_t* iy, float32_t
     if (width <= 0 || height <= 0) return;
     for (uint32_t r = 0; r < static_cast<uint32_t>(height); ++r)
         nrk::flow::ixIyRange(src, ix, iy, ixiy, static_cast<uint32_t>(width), r, 0, static_cast<uint32_t>(width));
+}
+
+void lkBilinearWindowC(const uint8_t* src, uint32_t stride, float32_t* out, uint32_t pw, uint32_t ph,
+                       const float32_t* w)
+{
+    // Weights read once: the rows' stores could otherwise reach them.
+    const float32_t w00 = w[0], w01 = w[1], w10 = w[2], w11 = w[3];
+    for (uint32_t j = 0; j < ph; ++j, src += stride)
+        nrk::subpix::bilinearRow(src, src + stride, out + size_t{j} * pw, 0, pw, w00, w01, w10, w11);
+}
+
+void lkGradientMatrixC(const float32_t* ixiy, uint32_t n, float32_t* g)
+{
+    g[0] = g[1] = g[2] = 0;
+    nrk::flow::gradientRange(ixiy, 0, n, g);
 }
 
 void lkMismatchC(const float32_t* iw, const float32_t* jw, const float32_t* ixiy, uint32_t n, float32_t* b)
