@@ -186,6 +186,26 @@ TEST(SmoothCompare, RowsAtTheEdgesOfTheSixteenOutputStepsGiveTheSameBytes)
         }
 }
 
+// The NEON whole-row kernels take two rows a step and form the border
+// columns of mapped and constant rules from lookups of the first and last
+// 16 columns: every width from the narrowest such row (16 + 2R) past the
+// point where the first and last steps stop overlapping (32 + R), and
+// heights whose rows between the border rows come singly, in pairs, or as
+// pairs and one more.
+TEST(SmoothCompare, RowsTakenInPairsAndTheirBorderColumnsGiveTheSameBytes)
+{
+    const std::vector<U8Case> cases = u8Members();
+    for (uint32_t w = 18; w <= 40; ++w)
+        for (uint32_t h = 3; h <= 6; ++h) {
+            const Geometry g{w, h, (w + h) % 2 ? kMisaligned : kPadded};
+            const Plane src(w, h, g.layout, w * 31 + h, Plane::kSource);
+            for (const U8Case& c : cases)
+                expectSameUnderBothBindings(c.name + " " + g.name(), {{w, h, g.layout}}, [&](std::vector<Plane>& out) {
+                    c.f(src.data(), w, h, src.stride(), out[0].data(), out[0].stride());
+                });
+        }
+}
+
 namespace {
 
 // Layouts of 16- and 32-bit planes: whole elements of padding, rows at
