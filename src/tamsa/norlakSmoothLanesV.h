@@ -493,24 +493,33 @@ struct FusedWalk {
         };
         size_t x = x0, end = x1;
         bool fresh = true; // cur holds the block of the step at x
+        // Steps of the loop below: from x to `last` the next block, columns
+        // x-R+16 .. x-R+31, is readable and x + 16 <= end.
+        bool steps;
+        size_t last;
         B cur = sums<Rows>(rows, ends ? 0 : x0 - R);
         if (ends) {
-            // The last 16 outputs are left to the final step.
+            // The last 16 outputs are left to the final step, whose block
+            // the loop leaves in cur when it ends there.
             end = x1 - 16;
             unroll<Rows>([&](auto r) __attribute__((always_inline)) {
                 cur[r] = Sums{lookup(cur[r].lo, ends->before, *ends), vextq_u16(cur[r].lo, cur[r].hi, 8 - R)};
             });
-            if (end + 2 * R < 32) {
+            if (end < 16) {
                 emit(0, cur, after(sums<Rows>(rows, R)));
                 x = 16;
                 fresh = false;
             }
+            steps = end >= 16;
+            last = end - 16;
+        } else {
+            // The next block must end by column end + R - 1.
+            steps = end + 2 * R >= 32;
+            last = end + 2 * R - 32;
         }
-        // The next block, columns x-R+16 .. x-R+31, must end by column
-        // end + R - 1; that keeps x + 16 <= end too. Two steps a turn, so
-        // that the blocks take turns in the same registers without copies.
-        if (end + 2 * R >= 32) {
-            const size_t last = end + 2 * R - 32; // the last x of a step
+        // Two steps a turn, so that the blocks take turns in the same
+        // registers without copies.
+        if (steps) {
             for (; x + 16 <= last; x += 32) {
                 const B next = sums<Rows>(rows, x - R + 16);
                 emit(x, cur, lows(next));
@@ -532,10 +541,10 @@ struct FusedWalk {
             emit(p, fresh && p == x ? cur : sums<Rows>(rows, p - R), after(sums<Rows>(rows, p + R)));
         }
         if (ends) {
-            const B last = sums<Rows>(rows, end);
+            const B final = sums<Rows>(rows, end);
             Next beyond;
-            unroll<Rows>([&](auto r) __attribute__((always_inline)) { beyond[r] = lookup(last[r].hi, ends->after, *ends); });
-            emit(end, sums<Rows>(rows, end - R), beyond);
+            unroll<Rows>([&](auto r) __attribute__((always_inline)) { beyond[r] = lookup(final[r].hi, ends->after, *ends); });
+            emit(end, fresh && x == end ? cur : sums<Rows>(rows, end - R), beyond);
         }
     }
 };
@@ -711,7 +720,9 @@ struct NeonLanes {
         const typename W::Ends e = W::endsOf(ends);
         W::template walk<Fin, 1>(rows, x0, x1, outs, ends.on ? &e : nullptr);
     }
-    // Two rows a step: the window rows of the pair are loaded once.
+    // Several rows a step, whose window rows are loaded once: 4 of radius
+    // 1, 3 of radius 2, the most that keep every vector of a step in
+    // registers; the rows left over one at a time.
     template <class F, class Fin>
         requires(std::is_same_v<typename F::P, uint8_t> && std::is_same_v<typename F::A, uint16_t> &&
                  F::T::R <= 2 && F::T::k[0] == 1)
@@ -722,13 +733,15 @@ struct NeonLanes {
         constexpr int N = F::T::N;
         const typename W::Ends e = W::endsOf(ends);
         const typename W::Ends* at = ends.on ? &e : nullptr;
-        for (; count >= 2; count -= 2, top += 2 * stride, out += 2 * outStride) {
-            const uint8_t* rows[N + 1];
-            for (int j = 0; j <= N; ++j) rows[j] = top + j * stride;
-            uint8_t* const outs[2] = {out, out + outStride};
-            W::template walk<Fin, 2>(rows, x0, x1, outs, at);
+        constexpr int S = F::T::R == 1 ? 4 : 3;
+        for (; count >= S; count -= S, top += S * stride, out += S * outStride) {
+            const uint8_t* rows[N + S - 1];
+            for (int j = 0; j < N + S - 1; ++j) rows[j] = top + j * stride;
+            uint8_t* outs[S];
+            for (int r = 0; r < S; ++r) outs[r] = out + r * outStride;
+            W::template walk<Fin, S>(rows, x0, x1, outs, at);
         }
-        if (count) {
+        for (; count; --count, top += stride, out += outStride) {
             const uint8_t* rows[N];
             for (int j = 0; j < N; ++j) rows[j] = top + j * stride;
             uint8_t* const outs[1] = {out};
