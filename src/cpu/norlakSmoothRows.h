@@ -411,10 +411,12 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
     // that are not renormalised row by row go through the fused kernels
     // (w >= 2R + 16), which form the border columns under the mapped and
     // constant rules themselves; under the renormalising rule they come from
-    // the column sums of the first and last 2R columns. Under every rule but
-    // that one, the rows between the first R and the last R go at once
-    // (interiorFused). wholeRow takes one row; false leaves it to the chunks.
-    auto wholeRow = [&](size_t y) -> bool {
+    // the column sums of the first and last 2R columns. The rows between
+    // the first R and the last R go at once (interiorFused), their
+    // renormalised border columns row by row. wholeRow takes one row (only
+    // its border columns when the interior is done); false leaves it to the
+    // chunks.
+    auto wholeRow = [&](size_t y, bool interiorDone) -> bool {
         if constexpr (FusesRows<Lanes, F, Fin>) {
             const bool borderRow = y < R || y + R >= h;
             if ((borderRow && drop) || w < 2 * R + 16) return false;
@@ -436,16 +438,18 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
                 outputs(y, 0, R, 0, left);
                 outputs(y, w - R, w, w - 2 * R, right);
             }
-            Lanes::template fusedRow<F, Fin>(rows, ends.on ? 0 : R, ends.on ? w : w - R, dst + y * dstStride, ends);
+            if (!interiorDone)
+                Lanes::template fusedRow<F, Fin>(rows, ends.on ? 0 : R, ends.on ? w : w - R, dst + y * dstStride,
+                                                 ends);
             return true;
         } else {
-            (void)y;
+            (void)y, (void)interiorDone;
             return false;
         }
     };
     const bool interiorFused = [&] {
         if constexpr (FusesRows<Lanes, F, Fin>) {
-            if (drop || w < 2 * R + 16 || h <= 2 * R) return false;
+            if (w < 2 * R + 16 || h <= 2 * R) return false;
             const auto ends = fusedEnds<F>(w, border);
             Lanes::template fusedRows<F, Fin>(src, srcStride, h - 2 * R, ends.on ? 0 : R, ends.on ? w : w - R,
                                               dst + R * dstStride, dstStride, ends);
@@ -471,7 +475,12 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
     } else {
         // Row by row: the rows of one window stay in cache for the next.
         for (size_t y = yBegin; y < yEnd; ++y) {
-            if ((interiorFused && y >= R && y + R < h) || wholeRow(y)) continue;
+            if (interiorFused && y >= R && y + R < h) {
+                // Renormalised border columns are left to the row.
+                if (drop) wholeRow(y, true);
+                continue;
+            }
+            if (wholeRow(y, false)) continue;
             for (size_t cx0 = xBegin, cx1, u0, span; cx0 < xEnd; cx0 = cx1) {
                 chunkOf(cx0, cx1, u0, span);
                 columnSums(y, u0, span);
