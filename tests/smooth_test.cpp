@@ -186,6 +186,28 @@ TEST(SmoothCompare, RowsAtTheEdgesOfTheSixteenOutputStepsGiveTheSameBytes)
         }
 }
 
+// The NEON whole-row kernels take three or four rows a step (radius 2 or
+// 1) and the rows left over one at a time, and form the border columns of
+// mapped and constant rules from lookups of the first and last 16 columns.
+// Widths: the narrowest such rows (16 + 2R), where the first and last
+// steps stop overlapping (32), just past it (33, 34), rows whose last step
+// starts on the 16-output grid (48, 64) or just off it; heights whose rows
+// between the border rows make no whole group, one, and one with every
+// possible number left over.
+TEST(SmoothCompare, RowsTakenSeveralAtATimeAndTheirBorderColumnsGiveTheSameBytes)
+{
+    const std::vector<U8Case> cases = u8Members();
+    for (uint32_t w : {18u, 19u, 20u, 21u, 25u, 31u, 32u, 33u, 34u, 35u, 40u, 47u, 48u, 49u, 64u, 65u})
+        for (uint32_t h = 3; h <= 10; ++h) {
+            const Geometry g{w, h, (w + h) % 2 ? kMisaligned : kPadded};
+            const Plane src(w, h, g.layout, w * 31 + h, Plane::kSource);
+            for (const U8Case& c : cases)
+                expectSameUnderBothBindings(c.name + " " + g.name(), {{w, h, g.layout}}, [&](std::vector<Plane>& out) {
+                    c.f(src.data(), w, h, src.stride(), out[0].data(), out[0].stride());
+                });
+        }
+}
+
 namespace {
 
 // Layouts of 16- and 32-bit planes: whole elements of padding, rows at

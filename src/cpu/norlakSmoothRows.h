@@ -19,11 +19,13 @@
 // next: the window of row y+1 holds the mapped rows of row y minus the one
 // at y-R and plus the one at y+R+1, whatever the rule.
 //
-// A lane set may also compute the interior of a whole row at once
-// (FusesRows: the NEON set for the 8-bit kernels of radius 1 and 2, box
-// kernels included, which then go row by row too); the walk hands it every
-// row whose window rows are image rows, and forms the border columns of
-// such a row from the column sums of its first and last 2R columns.
+// A lane set may also compute whole rows at once (FusesRows: the NEON set
+// for the 8-bit kernels of radius 1 and 2, box kernels included, which then
+// go row by row too); the walk hands it every row whose window rows are
+// image rows, the rows between the first R and the last R in one call. The
+// lane set forms the border columns of such a row itself under the mapped
+// and constant rules (FusedEnds); under the renormalising rule the walk
+// forms them from the column sums of the row's first and last 2R columns.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -253,13 +255,50 @@ inline void horizontalFrom(const typename F::A* cs, size_t i0, size_t n, typenam
 
 // ---- The plane walk ------------------------------------------------------------
 
-// Lane sets that compute the interior columns of a whole output row of a
-// filter at once (rows at column 0, outputs x0 .. x1-1 with x0 >= R,
-// x1 + R <= row length and x1 - x0 >= 16), without storing column sums.
-template <class Lanes, class F, class Fin>
-concept FusesRows = requires(const typename F::P* const* rows, typename F::P* out) {
-    Lanes::template fusedRow<F, Fin>(rows, size_t{}, size_t{}, out);
+// Where a fused row takes the column sums beyond its ends (w >= 2R + 16,
+// so that no mirror is clamped): column i - R before the row maps to column
+// before[i] (< 2R) and column w + i after it to column w - 1 - after[i]
+// (<= 2R), or, for -1, takes the constant column sum. Without ends (`on`
+// false) a fused row writes outputs x0 .. x1-1 only.
+template <int R>
+struct FusedEnds {
+    bool on = false;
+    int8_t before[R]{};
+    int8_t after[R]{};
+    uint16_t constant = 0;
 };
+
+// Lane sets that compute whole output rows of a filter at once, without
+// storing column sums: fusedRow takes one row's window rows, fusedRows
+// `count` consecutive rows whose windows start at `top` (rows one stride
+// apart); both write outputs x0 .. x1-1 (x0 >= R, x1 + R <= row length,
+// x1 - x0 >= 16), or, with ends, the whole row.
+template <class Lanes, class F, class Fin>
+concept FusesRows = requires(const typename F::P* const* rows, const typename F::P* top, typename F::P* out,
+                             const FusedEnds<F::T::R>& ends) {
+    Lanes::template fusedRow<F, Fin>(rows, size_t{}, size_t{}, out, ends);
+    Lanes::template fusedRows<F, Fin>(top, size_t{}, size_t{}, size_t{}, size_t{}, out, size_t{}, ends);
+};
+
+// The ends of the fused rows of a w-wide image (w >= 2R + 16) under a
+// border rule: on for the mapped and constant rules.
+template <class F>
+inline FusedEnds<F::T::R> fusedEnds(size_t w, const Border& border)
+{
+    constexpr size_t R = F::T::R;
+    FusedEnds<F::T::R> ends;
+    if (border.outside == Outside::Skip || border.outside == Outside::Drop) return ends;
+    ends.on = true;
+    if (border.outside == Outside::Constant)
+        ends.constant = static_cast<uint16_t>(asSum<F>(static_cast<typename F::P>(border.value)) * F::T::sum);
+    for (size_t i = 0; i < R; ++i) {
+        const int64_t before = mapTap(static_cast<int64_t>(i) - static_cast<int64_t>(R), w, border.outside);
+        const int64_t after = mapTap(static_cast<int64_t>(w + i), w, border.outside);
+        ends.before[i] = static_cast<int8_t>(before);
+        ends.after[i] = static_cast<int8_t>(after < 0 ? -1 : static_cast<int64_t>(w) - 1 - after);
+    }
+    return ends;
+}
 
 // Output columns per chunk: the column sums of one chunk and its 2R halo
 // columns live on the stack.
@@ -368,11 +407,16 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
         Lanes::template vertical<F>(rows, span, cs);
     };
 
-    // A row whose window rows all lie in the image (mapped rows count) and
-    // that is not renormalised row by row, through the fused row kernel:
-    // the border columns from the column sums of the first and last 2R
-    // columns, the interior at once. False leaves the row to the chunks.
-    auto wholeRow = [&](size_t y) -> bool {
+    // Rows whose window rows all lie in the image (mapped rows count) and
+    // that are not renormalised row by row go through the fused kernels
+    // (w >= 2R + 16), which form the border columns under the mapped and
+    // constant rules themselves; under the renormalising rule they come from
+    // the column sums of the first and last 2R columns. The rows between
+    // the first R and the last R go at once (interiorFused), their
+    // renormalised border columns row by row. wholeRow takes one row (only
+    // its border columns when the interior is done); false leaves it to the
+    // chunks.
+    auto wholeRow = [&](size_t y, bool interiorDone) -> bool {
         if constexpr (FusesRows<Lanes, F, Fin>) {
             const bool borderRow = y < R || y + R >= h;
             if ((borderRow && drop) || w < 2 * R + 16) return false;
@@ -384,22 +428,36 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
                 rows[j] = src + static_cast<size_t>(v) * srcStride;
                 tail[j] = rows[j] + (w - 2 * R);
             }
-            if (ring) {
-                // Every mapped tap of a border column lies in the first or
-                // the last 2R columns (w >= 2R + 16 keeps mirrors unclamped).
+            const auto ends = fusedEnds<F>(w, border);
+            if (ring && !ends.on) {
+                // Every tap of a border column lies in the first or the
+                // last 2R columns (w >= 2R + 16).
                 A left[2 * R], right[2 * R];
                 verticalFrom<F>(rows, 0, 2 * R, left);
                 verticalFrom<F>(tail, 0, 2 * R, right);
                 outputs(y, 0, R, 0, left);
                 outputs(y, w - R, w, w - 2 * R, right);
             }
-            Lanes::template fusedRow<F, Fin>(rows, R, w - R, dst + y * dstStride);
+            if (!interiorDone)
+                Lanes::template fusedRow<F, Fin>(rows, ends.on ? 0 : R, ends.on ? w : w - R, dst + y * dstStride,
+                                                 ends);
             return true;
         } else {
-            (void)y;
+            (void)y, (void)interiorDone;
             return false;
         }
     };
+    const bool interiorFused = [&] {
+        if constexpr (FusesRows<Lanes, F, Fin>) {
+            if (w < 2 * R + 16 || h <= 2 * R) return false;
+            const auto ends = fusedEnds<F>(w, border);
+            Lanes::template fusedRows<F, Fin>(src, srcStride, h - 2 * R, ends.on ? 0 : R, ends.on ? w : w - R,
+                                              dst + R * dstStride, dstStride, ends);
+            return true;
+        } else {
+            return false;
+        }
+    }();
 
     if constexpr (K::box && !FusesRows<Lanes, F, Fin>) {
         // Down each chunk, sliding its column sums from row to row.
@@ -417,7 +475,12 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
     } else {
         // Row by row: the rows of one window stay in cache for the next.
         for (size_t y = yBegin; y < yEnd; ++y) {
-            if (wholeRow(y)) continue;
+            if (interiorFused && y >= R && y + R < h) {
+                // Renormalised border columns are left to the row.
+                if (drop) wholeRow(y, true);
+                continue;
+            }
+            if (wholeRow(y, false)) continue;
             for (size_t cx0 = xBegin, cx1, u0, span; cx0 < xEnd; cx0 = cx1) {
                 chunkOf(cx0, cx1, u0, span);
                 columnSums(y, u0, span);

@@ -10,7 +10,8 @@
 //   keeps the C order of every sum except the contrast-insensitive planes,
 //   added as (N2 + N4) + (N1 + N3): those can differ by one from C.
 // - Fast-path votes: the bin lookups and products eight pixels at a time,
-//   the additions into the bins pixel by pixel (see CellVotesV).
+//   the additions into the bins as per-bin vector sums (few bins) or pixel
+//   by pixel (see CellVotesV).
 // The other votes are scattered pixel by pixel as in C.
 #include "cpu/norlakHOG.h"
 #include "common/norlakHelper.h"
@@ -66,19 +67,29 @@ void fastScaleV(const uint32_t* h, uint32_t n, int32_t f, nrkHOGNormMethod m, ui
 // Fast-path votes eight pixels a step: the bin tables are looked up in
 // registers (three 64-entry table lookups cover the 180 degrees), the two
 // products of a pixel formed in vectors (the second share is 32 minus the
-// first), and only the additions into the cell's bins stay scalar. Integer
-// sums: the same bins as the portable order. Tables whose bins do not fit
-// four bits or whose shares do not add up to 32 take the portable votes.
+// first). With at most kCompared bins, the votes of two rows of eight go
+// into per-bin vector sums at once: the share a pixel gives bin j is
+// (its first bin is j) * w0 + (its second bin is j) * (32 - w0), at most
+// 32 in a byte, times its strength, widening; each bin's lanes are added
+// into the cell's bin at the end of the cell. Otherwise the additions into
+// the cell's bins stay scalar. Integer sums: the same bins as the portable
+// order. Tables whose bins do not fit four bits or whose shares do not add
+// up to 32 take the portable votes.
 class CellVotesV {
   public:
+    static constexpr uint32_t kCompared = 9;
+
     CellVotesV(const Regular& g, const Tables& t) : g_(g), t_(t)
     {
         vector_ = true;
+        compared_ = g.binSize <= kCompared;
         for (uint32_t a = 0; a < 192; ++a) {
             const uint32_t d = a < kDegrees ? a : kDegrees - 1;
             share_[a] = t.weight0[d];
             bins_[a] = static_cast<uint8_t>(t.index0[d] | (t.index1[d] << 4));
             vector_ = vector_ && t.index0[d] < 16 && t.index1[d] < 16 && t.weight0[d] + t.weight1[d] == 32;
+            // A bin past the cell's own would land in a neighbour cell.
+            compared_ = compared_ && t.index0[d] < g.binSize && t.index1[d] < g.binSize;
         }
     }
 
@@ -86,6 +97,7 @@ class CellVotesV {
     {
         const size_t n = g_.cellSize, whole = vector_ ? n / 8 * 8 : 0;
         if (whole == 0) return voteCell(g_, t_, x0, y0, hist);
+        if (compared_) return compared(x0, y0, whole, hist);
         uint8x16x4_t share[3], bins[3];
         for (size_t q = 0; q < 3; ++q) {
             share[q] = vld1q_u8_x4(share_ + 64 * q);
@@ -115,19 +127,74 @@ class CellVotesV {
                     hist[b[k] >> 4] += p1[k];
                 }
             }
-            for (size_t x = x0 + whole; x < x0 + n; ++x) {
-                const uint16_t a = g_.orient(x, y);
-                const uint32_t s = g_.strengthAt(x, y);
-                hist[t_.index0[a]] += t_.weight0[a] * s;
-                hist[t_.index1[a]] += t_.weight1[a] * s;
-            }
+            tail(x0, y, whole, hist);
         }
     }
 
   private:
+    // The pixels of row y after its whole steps, one by one.
+    void tail(size_t x0, size_t y, size_t whole, uint32_t* hist) const
+    {
+        for (size_t x = x0 + whole; x < x0 + g_.cellSize; ++x) {
+            const uint16_t a = g_.orient(x, y);
+            const uint32_t s = g_.strengthAt(x, y);
+            hist[t_.index0[a]] += t_.weight0[a] * s;
+            hist[t_.index1[a]] += t_.weight1[a] * s;
+        }
+    }
+
+    // The votes of a cell as per-bin vector sums, two rows of eight a step
+    // (a last single row with zero strengths in its second half).
+    void compared(size_t x0, size_t y0, size_t whole, uint32_t* hist) const
+    {
+        uint8x16x4_t share[3], bins[3];
+        for (size_t q = 0; q < 3; ++q) {
+            share[q] = vld1q_u8_x4(share_ + 64 * q);
+            bins[q] = vld1q_u8_x4(bins_ + 64 * q);
+        }
+        const uint16x8_t last = vdupq_n_u16(kDegrees - 1);
+        const uint8x16_t k64 = vdupq_n_u8(64), k15 = vdupq_n_u8(15), k32 = vdupq_n_u8(32);
+        const uint32_t binCount = g_.binSize;
+        uint32x4_t sums[kCompared];
+        for (uint32_t j = 0; j < kCompared; ++j) sums[j] = vdupq_n_u32(0);
+        const size_t n = g_.cellSize;
+        for (size_t y = y0; y < y0 + n; y += 2) {
+            const bool pair = y + 1 < y0 + n;
+            const size_t y1 = pair ? y + 1 : y;
+            const uint16_t* o0 = g_.orientation + y * g_.orientationStep + x0;
+            const uint16_t* o1 = g_.orientation + y1 * g_.orientationStep + x0;
+            const uint16_t* s0 = g_.strength + y * g_.strengthStep + x0;
+            const uint16_t* s1 = g_.strength + y1 * g_.strengthStep + x0;
+            for (size_t x = 0; x < whole; x += 8) {
+                const uint8x16_t a = vcombine_u8(vmovn_u16(vminq_u16(vld1q_u16(o0 + x), last)),
+                                                 vmovn_u16(vminq_u16(vld1q_u16(o1 + x), last)));
+                const uint8x16_t a1 = vsubq_u8(a, k64), a2 = vsubq_u8(a1, k64);
+                const uint8x16_t w0 = vqtbx4q_u8(vqtbx4q_u8(vqtbl4q_u8(share[0], a), share[1], a1), share[2], a2);
+                const uint8x16_t ij = vqtbx4q_u8(vqtbx4q_u8(vqtbl4q_u8(bins[0], a), bins[1], a1), bins[2], a2);
+                const uint8x16_t b0 = vandq_u8(ij, k15), b1 = vshrq_n_u8(ij, 4), w1 = vsubq_u8(k32, w0);
+                const uint16x8_t sLo = vld1q_u16(s0 + x), sHi = pair ? vld1q_u16(s1 + x) : vdupq_n_u16(0);
+                // Every one of the kCompared sums, so that they stay in
+                // registers; bins past binCount take no share.
+                for (uint32_t j = 0; j < kCompared; ++j) {
+                    const uint8x16_t bin = vdupq_n_u8(static_cast<uint8_t>(j));
+                    const uint8x16_t c =
+                        vaddq_u8(vandq_u8(vceqq_u8(b0, bin), w0), vandq_u8(vceqq_u8(b1, bin), w1));
+                    const uint16x8_t cLo = vmovl_u8(vget_low_u8(c)), cHi = vmovl_high_u8(c);
+                    uint32x4_t v = vmlal_u16(sums[j], vget_low_u16(sLo), vget_low_u16(cLo));
+                    v = vmlal_high_u16(v, sLo, cLo);
+                    v = vmlal_u16(v, vget_low_u16(sHi), vget_low_u16(cHi));
+                    sums[j] = vmlal_high_u16(v, sHi, cHi);
+                }
+            }
+            tail(x0, y, whole, hist);
+            if (pair) tail(x0, y1, whole, hist);
+        }
+        for (uint32_t j = 0; j < binCount; ++j) hist[j] += vaddvq_u32(sums[j]);
+    }
+
     const Regular& g_;
     Tables t_;
-    bool vector_;
+    bool vector_, compared_;
     // Share of the first bin and the two bins (low and high four bits) per
     // degree, padded to three whole 64-entry tables.
     uint8_t share_[192], bins_[192];

@@ -13,18 +13,21 @@
 #include "tamsa/norlakV.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
 namespace nrk::smooth::neon {
 
-// f(integral_constant<int, 0>) .. f(integral_constant<int, N-1>), unrolled.
+// f(integral_constant<int, 0>) .. f(integral_constant<int, N-1>), unrolled
+// (forced inline, so that vectors the calls share stay in registers).
 template <int N, class Fn>
-inline void unroll(Fn f)
+[[gnu::always_inline]] inline void unroll(Fn f)
 {
-    [&]<int... I>(std::integer_sequence<int, I...>) { (f(std::integral_constant<int, I>{}), ...); }(
-        std::make_integer_sequence<int, N>{});
+    [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) {
+        (f(std::integral_constant<int, I>{}), ...);
+    }(std::make_integer_sequence<int, N>{});
 }
 
 constexpr bool isPowerOfTwo(int32_t k) { return k > 0 && (k & (k - 1)) == 0; }
@@ -352,6 +355,200 @@ inline void boxFloatRowShort(const float* src, size_t w, size_t a, size_t b, flo
     if (x < w) runningSumSpan<FloatLane>(x, w, s, w, a, b, in, put);
 }
 
+// ---- Fused rows ------------------------------------------------------------------
+// Rows of the 8-bit kernels of radius 1 and 2 whose first weight is 1: the
+// column sums of 16 columns stay in registers and the horizontal taps come
+// from them by lane extraction, so no column sum is stored. Everything here
+// is forced inline: GCC otherwise calls the 5-row sums out of line and
+// passes them back through memory on every step.
+
+template <class K>
+struct FusedWalk {
+    static constexpr int R = K::R, N = K::N;
+    struct Sums {
+        uint16x8_t lo, hi;
+    };
+    // Lookups of two tables, the sums of 8 columns and the constant column
+    // sum in every lane: the columns before the row from its first 8
+    // columns, the columns after it from its last 8.
+    struct Ends {
+        uint8x16_t before, after;
+        uint16x8_t constant;
+    };
+
+    static Ends endsOf(const FusedEnds<R>& e)
+    {
+        // 16-bit lane i of a lookup takes lane `from` of the table pair
+        // (from 8 on: the constant).
+        uint8_t before[16], after[16];
+        auto put = [](uint8_t* bytes, int i, int from) {
+            bytes[2 * i] = static_cast<uint8_t>(2 * from);
+            bytes[2 * i + 1] = static_cast<uint8_t>(2 * from + 1);
+        };
+        for (int i = 0; i < 8; ++i) {
+            put(before, i, i >= R ? i - R : e.before[i] < 0 ? 8 : e.before[i]);
+            put(after, i, i < R ? 8 - R + i : i >= 2 * R ? 0 : e.after[i - R] < 0 ? 8 : 7 - e.after[i - R]);
+        }
+        return {vld1q_u8(before), vld1q_u8(after), vdupq_n_u16(e.constant)};
+    }
+    [[gnu::always_inline]] static uint16x8_t lookup(uint16x8_t sums, uint8x16_t index, const Ends& e)
+    {
+        const uint8x16x2_t table = {{vreinterpretq_u8_u16(sums), vreinterpretq_u8_u16(e.constant)}};
+        return vreinterpretq_u16_u8(vqtbl2q_u8(table, index));
+    }
+
+    // acc + k * v, an add where the weight is 1.
+    [[gnu::always_inline]] static uint16x8_t mulAdd(uint16x8_t acc, uint16x8_t v, int32_t k)
+    {
+        return k == 1 ? vaddq_u16(acc, v) : vmlaq_n_u16(acc, v, static_cast<uint16_t>(k));
+    }
+
+    // Column sums of 16 columns of the window rows v[0] .. v[N-1]: the rows
+    // of one weight added widening, the centre row multiplied-accumulated
+    // widening.
+    [[gnu::always_inline]] static Sums columnSums(const uint8x16_t* v)
+    {
+        uint16x8_t lo = vaddl_u8(vget_low_u8(v[0]), vget_low_u8(v[N - 1]));
+        uint16x8_t hi = vaddl_high_u8(v[0], v[N - 1]);
+        unroll<R - 1>([&](auto t) __attribute__((always_inline)) {
+            constexpr int T = decltype(t)::value + 1;
+            lo = mulAdd(lo, vaddl_u8(vget_low_u8(v[T]), vget_low_u8(v[N - 1 - T])), K::k[T]);
+            hi = mulAdd(hi, vaddl_high_u8(v[T], v[N - 1 - T]), K::k[T]);
+        });
+        if constexpr (K::k[R] == 1) {
+            lo = vaddw_u8(lo, vget_low_u8(v[R]));
+            hi = vaddw_high_u8(hi, v[R]);
+        } else {
+            const uint8x16_t weight = vdupq_n_u8(static_cast<uint8_t>(K::k[R]));
+            lo = vmlal_u8(lo, vget_low_u8(v[R]), vget_low_u8(weight));
+            hi = vmlal_high_u8(hi, v[R], weight);
+        }
+        return Sums{lo, hi};
+    }
+
+    // Columns c .. c+15 of Rows output rows; rows[r .. r+N-1] is the window
+    // of row r, so neighbouring rows share N-1 loads.
+    template <int Rows>
+    using Block = std::array<Sums, Rows>;
+    template <int Rows>
+    [[gnu::always_inline]] static Block<Rows> sums(const uint8_t* const* rows, size_t c)
+    {
+        uint8x16_t v[N + Rows - 1];
+        unroll<N + Rows - 1>([&](auto j) __attribute__((always_inline)) { v[j] = vld1q_u8(rows[j] + c); });
+        Block<Rows> b;
+        unroll<Rows>([&](auto r) __attribute__((always_inline)) { b[r] = columnSums(v + r); });
+        return b;
+    }
+
+    // Outputs x .. x+15 of one row from the sums of columns x-R .. x-R+15
+    // (cur) and, in the first 2R lanes of next, the columns after them.
+    template <class Fin>
+    [[gnu::always_inline]] static uint8x16_t outputs(const Sums& cur, uint16x8_t next)
+    {
+        auto half = [](uint16x8_t a, uint16x8_t b) __attribute__((always_inline)) {
+            auto at = [&](auto t) __attribute__((always_inline)) {
+                constexpr int T = decltype(t)::value;
+                if constexpr (T == 0)
+                    return a;
+                else
+                    return vextq_u16(a, b, T);
+            };
+            uint16x8_t s = vaddq_u16(at(std::integral_constant<int, 0>{}), at(std::integral_constant<int, 2 * R>{}));
+            unroll<R - 1>([&](auto t) __attribute__((always_inline)) {
+                constexpr int T = decltype(t)::value + 1;
+                s = mulAdd(s, vaddq_u16(at(std::integral_constant<int, T>{}), at(std::integral_constant<int, 2 * R - T>{})),
+                           K::k[T]);
+            });
+            return Finish16<Fin>::apply(mulAdd(s, at(std::integral_constant<int, R>{}), K::k[R]));
+        };
+        return vcombine_u8(half(cur.lo, cur.hi), half(cur.hi, next));
+    }
+
+    // Outputs x0 .. x1-1 of Rows rows into outs[r] (x0 >= R, x1 - x0 >= 16,
+    // columns x0-R .. x1+R-1 readable), or with ends the whole row (x0 = 0,
+    // x1 = the row length >= 16 + 2R), its first and last 16 outputs from
+    // the column sums that the lookups form beyond its ends.
+    template <class Fin, int Rows>
+    [[gnu::always_inline]] static void walk(const uint8_t* const* rows, size_t x0, size_t x1, uint8_t* const* outs,
+                                            const Ends* ends)
+    {
+        using B = Block<Rows>;
+        using Next = std::array<uint16x8_t, Rows>;
+        auto emit = [&](size_t x, const B& cur, const Next& next) __attribute__((always_inline)) {
+            unroll<Rows>([&](auto r) __attribute__((always_inline)) {
+                vst1q_u8(outs[r] + x, outputs<Fin>(cur[r], next[r]));
+            });
+        };
+        auto lows = [](const B& b) __attribute__((always_inline)) {
+            Next n;
+            unroll<Rows>([&](auto r) __attribute__((always_inline)) { n[r] = b[r].lo; });
+            return n;
+        };
+        // The 2R columns after a step at p from the last lanes of the block
+        // at p + R, which ends with them.
+        auto after = [](const B& b) __attribute__((always_inline)) {
+            Next n;
+            unroll<Rows>([&](auto r) __attribute__((always_inline)) { n[r] = vextq_u16(b[r].hi, b[r].hi, 8 - 2 * R); });
+            return n;
+        };
+        size_t x = x0, end = x1;
+        bool fresh = true; // cur holds the block of the step at x
+        // Steps of the loop below: from x to `last` the next block, columns
+        // x-R+16 .. x-R+31, is readable and x + 16 <= end.
+        bool steps;
+        size_t last;
+        B cur = sums<Rows>(rows, ends ? 0 : x0 - R);
+        if (ends) {
+            // The last 16 outputs are left to the final step, whose block
+            // the loop leaves in cur when it ends there.
+            end = x1 - 16;
+            unroll<Rows>([&](auto r) __attribute__((always_inline)) {
+                cur[r] = Sums{lookup(cur[r].lo, ends->before, *ends), vextq_u16(cur[r].lo, cur[r].hi, 8 - R)};
+            });
+            if (end < 16) {
+                emit(0, cur, after(sums<Rows>(rows, R)));
+                x = 16;
+                fresh = false;
+            }
+            steps = end >= 16;
+            last = end - 16;
+        } else {
+            // The next block must end by column end + R - 1.
+            steps = end + 2 * R >= 32;
+            last = end + 2 * R - 32;
+        }
+        // Two steps a turn, so that the blocks take turns in the same
+        // registers without copies.
+        if (steps) {
+            for (; x + 16 <= last; x += 32) {
+                const B next = sums<Rows>(rows, x - R + 16);
+                emit(x, cur, lows(next));
+                cur = sums<Rows>(rows, x - R + 32);
+                emit(x + 16, next, lows(cur));
+            }
+            if (x <= last) {
+                const B next = sums<Rows>(rows, x - R + 16);
+                emit(x, cur, lows(next));
+                cur = next;
+                x += 16;
+            }
+        }
+        // The rest in steps whose 2R sums after their block come from the
+        // block ending at the step's column p+16+R, the last step ending at
+        // end (a step may rewrite outputs with the same values).
+        for (; x < end; x += 16, fresh = false) {
+            const size_t p = std::max<size_t>(std::min(x, end - 16), R);
+            emit(p, fresh && p == x ? cur : sums<Rows>(rows, p - R), after(sums<Rows>(rows, p + R)));
+        }
+        if (ends) {
+            const B final = sums<Rows>(rows, end);
+            Next beyond;
+            unroll<Rows>([&](auto r) __attribute__((always_inline)) { beyond[r] = lookup(final[r].hi, ends->after, *ends); });
+            emit(end, fresh && x == end ? cur : sums<Rows>(rows, end - R), beyond);
+        }
+    }
+};
+
 // ---- The lane set of the walk ---------------------------------------------------
 
 struct NeonLanes {
@@ -508,87 +705,47 @@ struct NeonLanes {
         }
     }
 
-    // ---- Whole interior rows (8-bit, 16-bit sums, radius 1 or 2) ----
-    // The column sums of 16 columns stay in registers and the horizontal
-    // taps come from them by lane extraction: no column sum is stored.
+    // ---- Whole rows (8-bit, 16-bit sums, radius 1 or 2) ----
+    // The walk of the fused rows (cpu/norlakSmoothRows.h).
     template <class F, class Fin>
         requires(std::is_same_v<typename F::P, uint8_t> && std::is_same_v<typename F::A, uint16_t> &&
                  F::T::R <= 2 && F::T::k[0] == 1)
-    [[gnu::noinline]] static void fusedRow(const uint8_t* const* rowsAt, size_t x0, size_t x1, uint8_t* out)
+    [[gnu::noinline]] static void fusedRow(const uint8_t* const* rowsAt, size_t x0, size_t x1, uint8_t* out,
+                                           const FusedEnds<F::T::R>& ends)
     {
-        using K = typename F::T;
-        constexpr int R = K::R;
-        // acc + k * v, an add where the weight is 1.
-        auto mulAdd = [](uint16x8_t acc, uint16x8_t v, int32_t k) {
-            return k == 1 ? vaddq_u16(acc, v) : vmlaq_n_u16(acc, v, static_cast<uint16_t>(k));
-        };
-        const uint8_t* rows[K::N];
-        for (int j = 0; j < K::N; ++j) rows[j] = rowsAt[j];
-        struct Sums {
-            uint16x8_t lo, hi;
-        };
-        // Column sums of columns c .. c+15: the rows of one weight added
-        // widening, the centre row multiplied-accumulated widening.
-        // Forced inline: GCC otherwise calls the 5-row sums out of line and
-        // passes them back through memory on every step.
-        auto sums = [&](size_t c) __attribute__((always_inline)) {
-            const uint8x16_t first = vld1q_u8(rows[0] + c), last = vld1q_u8(rows[K::N - 1] + c);
-            uint16x8_t lo = vaddl_u8(vget_low_u8(first), vget_low_u8(last));
-            uint16x8_t hi = vaddl_high_u8(first, last);
-            unroll<R - 1>([&](auto t) {
-                constexpr int T = decltype(t)::value + 1;
-                const uint8x16_t a = vld1q_u8(rows[T] + c), b = vld1q_u8(rows[K::N - 1 - T] + c);
-                lo = mulAdd(lo, vaddl_u8(vget_low_u8(a), vget_low_u8(b)), K::k[T]);
-                hi = mulAdd(hi, vaddl_high_u8(a, b), K::k[T]);
-            });
-            const uint8x16_t centre = vld1q_u8(rows[R] + c);
-            if constexpr (K::k[R] == 1) {
-                lo = vaddw_u8(lo, vget_low_u8(centre));
-                hi = vaddw_high_u8(hi, centre);
-            } else {
-                const uint8x16_t weight = vdupq_n_u8(static_cast<uint8_t>(K::k[R]));
-                lo = vmlal_u8(lo, vget_low_u8(centre), vget_low_u8(weight));
-                hi = vmlal_high_u8(hi, centre, weight);
-            }
-            return Sums{lo, hi};
-        };
-        // Outputs x .. x+15 from the sums of columns x-R .. x-R+15 (cur)
-        // and, in the first 2R lanes of next, the columns after them.
-        auto emit = [&](size_t x, const Sums& cur, uint16x8_t next) __attribute__((always_inline)) {
-            auto half = [&](uint16x8_t a, uint16x8_t b) __attribute__((always_inline)) {
-                auto at = [&](auto t) {
-                    constexpr int T = decltype(t)::value;
-                    if constexpr (T == 0)
-                        return a;
-                    else
-                        return vextq_u16(a, b, T);
-                };
-                uint16x8_t s = vaddq_u16(at(std::integral_constant<int, 0>{}), at(std::integral_constant<int, 2 * R>{}));
-                unroll<R - 1>([&](auto t) {
-                    constexpr int T = decltype(t)::value + 1;
-                    s = mulAdd(s, vaddq_u16(at(std::integral_constant<int, T>{}), at(std::integral_constant<int, 2 * R - T>{})),
-                               K::k[T]);
-                });
-                return Finish16<Fin>::apply(mulAdd(s, at(std::integral_constant<int, R>{}), K::k[R]));
-            };
-            vst1q_u8(out + x, vcombine_u8(half(cur.lo, cur.hi), half(cur.hi, next)));
-        };
-        if (x1 < x0 + 16) return;
-        size_t x = x0;
-        Sums cur = sums(x - R);
-        // The next block, columns x-R+16 .. x-R+31, must end by column
-        // x1 + R - 1; that keeps x + 16 <= x1 too.
-        for (; x + 32 <= x1 + 2 * R; x += 16) {
-            const Sums next = sums(x - R + 16);
-            emit(x, cur, next.lo);
-            cur = next;
+        using W = FusedWalk<typename F::T>;
+        const uint8_t* rows[F::T::N];
+        for (int j = 0; j < F::T::N; ++j) rows[j] = rowsAt[j];
+        uint8_t* const outs[1] = {out};
+        const typename W::Ends e = W::endsOf(ends);
+        W::template walk<Fin, 1>(rows, x0, x1, outs, ends.on ? &e : nullptr);
+    }
+    // Several rows a step, whose window rows are loaded once: 4 of radius
+    // 1, 3 of radius 2, the most that keep every vector of a step in
+    // registers; the rows left over one at a time.
+    template <class F, class Fin>
+        requires(std::is_same_v<typename F::P, uint8_t> && std::is_same_v<typename F::A, uint16_t> &&
+                 F::T::R <= 2 && F::T::k[0] == 1)
+    [[gnu::noinline]] static void fusedRows(const uint8_t* top, size_t stride, size_t count, size_t x0, size_t x1,
+                                            uint8_t* out, size_t outStride, const FusedEnds<F::T::R>& ends)
+    {
+        using W = FusedWalk<typename F::T>;
+        constexpr int N = F::T::N;
+        const typename W::Ends e = W::endsOf(ends);
+        const typename W::Ends* at = ends.on ? &e : nullptr;
+        constexpr int S = F::T::R == 1 ? 4 : 3;
+        for (; count >= S; count -= S, top += S * stride, out += S * outStride) {
+            const uint8_t* rows[N + S - 1];
+            for (int j = 0; j < N + S - 1; ++j) rows[j] = top + j * stride;
+            uint8_t* outs[S];
+            for (int r = 0; r < S; ++r) outs[r] = out + r * outStride;
+            W::template walk<Fin, S>(rows, x0, x1, outs, at);
         }
-        // The rest in steps whose 2R sums after their block come from the
-        // block ending at the step's column p+16+R, the last step ending at x1.
-        for (; x < x1; x += 16) {
-            const size_t p = std::min(x, x1 - 16);
-            const Sums after = sums(p + R);
-            emit(p, sums(p - R), vextq_u16(after.hi, after.hi, 8 - 2 * R));
+        for (; count; --count, top += stride, out += outStride) {
+            const uint8_t* rows[N];
+            for (int j = 0; j < N; ++j) rows[j] = top + j * stride;
+            uint8_t* const outs[1] = {out};
+            W::template walk<Fin, 1>(rows, x0, x1, outs, at);
         }
     }
 
