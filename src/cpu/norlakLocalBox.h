@@ -38,28 +38,32 @@ inline void boxRange(size_t c, uint64_t before, uint64_t after, size_t n, size_t
 }
 
 // Sum and sum of squares of column x over rows y0 .. y1, top to bottom.
+// The sums stay in locals until the end: the results may alias the source
+// (bytes alias anything), which would store them every row.
 template <class Acc, class T>
 inline void columnSums(const T* src, size_t step, size_t x, size_t y0, size_t y1, Acc& s, Acc& q)
 {
-    s = 0;
-    q = 0;
+    Acc sum = 0, squares = 0;
     for (size_t v = y0; v <= y1; ++v) {
         const Acc p = static_cast<Acc>(src[v * step + x]);
-        s += p;
-        q += p * p;
+        sum += p;
+        squares += p * p;
     }
+    s = sum;
+    q = squares;
 }
 
 // Box sums from the column sums of columns x0 .. x1, left to right.
 template <class Acc>
 inline void boxSums(const Acc* sums, const Acc* squares, size_t x0, size_t x1, Acc& s, Acc& q)
 {
-    s = 0;
-    q = 0;
+    Acc sum = 0, square = 0;
     for (size_t u = x0; u <= x1; ++u) {
-        s += sums[u];
-        q += squares[u];
+        sum += sums[u];
+        square += squares[u];
     }
+    s = sum;
+    q = square;
 }
 
 inline int8_t saturateS8(double v)
