@@ -37,6 +37,21 @@ inline void boxRange(size_t c, uint64_t before, uint64_t after, size_t n, size_t
     hi = static_cast<size_t>(std::min<uint64_t>(c + after, n - 1));
 }
 
+// The box's reach around its centre, across (ax before, bx after) and down
+// (ay, by), and the columns first .. end-1 of a row of w whose box lies
+// inside the row.
+struct BoxReach {
+    uint64_t ax, bx, ay, by;
+    size_t first, end;
+};
+
+inline BoxReach boxReach(uint32_t patchWidth, uint32_t patchHeight, size_t w)
+{
+    const uint64_t ax = patchWidth / 2, bx = patchWidth - 1 - ax;
+    const uint64_t ay = patchHeight / 2, by = patchHeight - 1 - ay;
+    return {ax, bx, ay, by, static_cast<size_t>(std::min<uint64_t>(ax, w)), bx < w ? w - static_cast<size_t>(bx) : 0};
+}
+
 // Sum and sum of squares of column x over rows y0 .. y1, top to bottom.
 // The sums stay in locals until the end: the results may alias the source
 // (bytes alias anything), which would store them every row.

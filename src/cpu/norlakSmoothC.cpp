@@ -169,8 +169,7 @@ nrkStatus normalizeLocalBox(const T* src, uint32_t srcWidth, uint32_t srcHeight,
     Acc* sums = scratch.get();
     if (!sums) return NORLAK_ENORES;
     Acc* squares = sums + w;
-    const uint64_t ax = patchWidth / 2, bx = patchWidth - 1 - ax;
-    const uint64_t ay = patchHeight / 2, by = patchHeight - 1 - ay;
+    const auto [ax, bx, ay, by, first, end] = boxReach(patchWidth, patchHeight, w);
     for (size_t y = 0; y < h; ++y) {
         size_t y0, y1;
         boxRange(y, ay, by, h, y0, y1);

@@ -129,11 +129,8 @@ nrkStatus nrkNormalizeLocalBoxu8V(const uint8_t* src, uint32_t srcWidth, uint32_
     uint32_t* totalQ = totalS + wv + 4;
     std::fill(sums, sums + 2 * wv, 0u);
     const bool useStd = useStdDev != 0;
-    const uint64_t ax = patchWidth / 2, bx = patchWidth - 1 - ax;
-    const uint64_t ay = patchHeight / 2, by = patchHeight - 1 - ay;
-    // Columns whose box lies inside the image: first .. last.
-    const size_t first = static_cast<size_t>(std::min<uint64_t>(ax, w));
-    const size_t end = bx < w ? w - static_cast<size_t>(bx) : 0;
+    // Columns whose box lies inside the image: first .. end-1.
+    const auto [ax, bx, ay, by, first, end] = boxReach(patchWidth, patchHeight, w);
     size_t inTop = 0, inEnd = 0; // rows inTop .. inEnd-1 are in the column sums
     for (size_t y = 0; y < h; ++y) {
         size_t y0, y1;
@@ -186,10 +183,7 @@ nrkStatus nrkNormalizeLocalBoxf32V(const float32_t* src, uint32_t srcWidth, uint
     double* squares = sums + w;
     const size_t srcStep = srcStride / 4, dstStep = dstStride / 4;
     const bool useStd = useStdDev != 0;
-    const uint64_t ax = patchWidth / 2, bx = patchWidth - 1 - ax;
-    const uint64_t ay = patchHeight / 2, by = patchHeight - 1 - ay;
-    const size_t first = static_cast<size_t>(std::min<uint64_t>(ax, w));
-    const size_t end = bx < w ? w - static_cast<size_t>(bx) : 0;
+    const auto [ax, bx, ay, by, first, end] = boxReach(patchWidth, patchHeight, w);
     const float64x2_t zero = vdupq_n_f64(0.0);
     for (size_t y = 0; y < h; ++y) {
         size_t y0, y1;
