@@ -352,8 +352,10 @@ typedef struct {
 
 NRK_EXTERN_C_BEGIN
 
-/** @name Runtime */
-/** @{ */
+/**
+ * @defgroup runtime Runtime
+ * @{
+ */
 /**
  * @brief Selects the implementations the entry points call from now on.
  *
@@ -385,8 +387,10 @@ NRK_API void nrkGetVersion(char* version, unsigned int len);
 
 /** @} */
 
-/** @name Memory service */
-/** @{ */
+/**
+ * @defgroup memory Memory service
+ * @{
+ */
 /**
  * @brief Starts the memory service; nothing to do here, kept for callers that pair it with
  *   nrkMemDeInit.
@@ -418,8 +422,10 @@ NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
 
 /** @} */
 
-/** @name Geometry, camera models and linear algebra */
-/** @{ */
+/**
+ * @defgroup geometry Geometry, camera models and linear algebra
+ * @{
+ */
 /**
  * @brief Least-squares affine transform (3x3, last row 0 0 1) mapping the from points of the listed
  *   pairs to the to points, from the 6x6 normal equations solved by Cholesky; a refused solve
@@ -772,8 +778,10 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
 
 /** @} */
 
-/** @name Segmentation, contours and background models */
-/** @{ */
+/**
+ * @defgroup segmentation Segmentation, contours and background models
+ * @{
+ */
 /**
  * @brief Creates a handle for 4-connected fixed-point MSER detection on width x height images (both
  *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
@@ -1169,8 +1177,10 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
 
 /** @} */
 
-/** @name Element-wise arithmetic and differences */
-/** @{ */
+/**
+ * @defgroup arithmetic Element-wise arithmetic and differences
+ * @{
+ */
 /**
  * @brief Saturating difference of two 8-bit images: dst = max(src1 - src2, 0).
  *
@@ -1714,8 +1724,10 @@ NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, 
 
 /** @} */
 
-/** @name Bitwise operations, element setting, transposes, flips and rotations */
-/** @{ */
+/**
+ * @defgroup bitwise Bitwise operations, element setting, transposes, flips and rotations
+ * @{
+ */
 /**
  * @brief Sets the elements of a 8-bit image to value, in place: every element when mask is NULL,
  *   else those whose mask byte is not 0.
@@ -2023,8 +2035,10 @@ NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWi
 
 /** @} */
 
-/** @name Dot products, distances and clustering */
-/** @{ */
+/**
+ * @defgroup dotproducts Dot products, distances and clustering
+ * @{
+ */
 /**
  * @brief Dot product of two signed 8-bit vectors of abSize elements (exact, modulo 2^32).
  *
@@ -2495,8 +2509,10 @@ NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_
 
 /** @} */
 
-/** @name Statistics, histograms and integral images */
-/** @{ */
+/**
+ * @defgroup statistics Statistics, histograms and integral images
+ * @{
+ */
 /**
  * @brief Mean and biased variance of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth,
  *   recHeight) of an image whose rows are srcWidth bytes apart.
@@ -2936,8 +2952,10 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
 
 /** @} */
 
-/** @name RGB and YCbCr conversions */
-/** @{ */
+/**
+ * @defgroup colour RGB and YCbCr conversions
+ * @{
+ */
 /**
  * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
  *   interleaved Cr, Cb pairs) to 32-bit RGBA words, limited-range matrix in Q10, truncated; luma
@@ -3583,8 +3601,10 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
 
 /** @} */
 
-/** @name YCbCr layout conversions and YCbCr to RGB */
-/** @{ */
+/**
+ * @defgroup ycbcr YCbCr layout conversions and YCbCr to RGB
+ * @{
+ */
 /**
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
@@ -4259,8 +4279,10 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
 
 /** @} */
 
-/** @name Smoothing, correlation and morphology */
-/** @{ */
+/**
+ * @defgroup filters Smoothing, correlation and morphology
+ * @{
+ */
 /**
  * @brief 3x3 median filter of a packed 8-bit image; the one-pixel border of dst is not written.
  *
@@ -4981,8 +5003,10 @@ NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uin
 
 /** @} */
 
-/** @name Edges, gradients and thresholds */
-/** @{ */
+/**
+ * @defgroup edges Edges, gradients and thresholds
+ * @{
+ */
 /**
  * @brief Sobel edge strength of a packed 8-bit image: min(|Gx| + |Gy|, 255) with the 3x3 Sobel
  *   operators, for the interior pixels (columns and rows 1 .. size-2); the border of dst is not
@@ -5567,8 +5591,10 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
 
 /** @} */
 
-/** @name Scaling, pyramids, warping and remapping */
-/** @{ */
+/**
+ * @defgroup scaling Scaling, pyramids, warping and remapping
+ * @{
+ */
 /**
  * @brief Halves a packed 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst
  *   is packed, width/2 x height/2.
@@ -6257,8 +6283,10 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
 
 /** @} */
 
-/** @name Features, matching and tracking */
-/** @{ */
+/**
+ * @defgroup features Features, matching and tracking
+ * @{
+ */
 /**
  * @brief 36-element signed 8-bit descriptor of a packed 17x17 patch from band sums of weighted
  *   gradients, and its squared norm into *descriptorNormSq.
@@ -6918,8 +6946,10 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
 
 /** @} */
 
-/** @name Frequency transforms */
-/** @{ */
+/**
+ * @defgroup transforms Frequency transforms
+ * @{
+ */
 /**
  * @brief Wavelet-domain edge weighting of an int16 edge map in place, from the gradients of its LL
  *   band and the HL and HH thresholds. An edge_limit of 0, or an LL band narrower or shorter than
@@ -7094,8 +7124,10 @@ NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
 
 /** @} */
 
-/** @name Chroma resampling, interleaving and channels */
-/** @{ */
+/**
+ * @defgroup channels Chroma resampling, interleaving and channels
+ * @{
+ */
 /**
  * @brief Doubles the height of a chroma plane: output rows between two source rows are 3:1
  *   interpolations of the nearer and the farther one (rounded half up); dst has srcWidth x 2
