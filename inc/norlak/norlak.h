@@ -1179,6 +1179,14 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
 
 /**
  * @defgroup arithmetic Element-wise arithmetic and differences
+ *
+ * Of several versions, call the newest that returns nrkStatus, else the newest:
+ * - nrkImageDiffu8_v2 adds strides; nrkImageDiffu8f32_v2 a stride per source and a status.
+ * - nrkAbsDiffu8_v2, nrkAbsDiffs32_v2, nrkAbsDifff32_v2 add a stride per source.
+ * - nrkAddf32_v2 and nrkElementMultiplyu8u16_v2 add a status.
+ * - nrkAdds16_v2 adds the conversion policy (nrkAdds16 always saturates) and a status.
+ * - nrkAddWeightedu8_v2 adds the offset gamma and rounds half to even (nrkAddWeightedu8: half up).
+ *
  * @{
  */
 /**
@@ -1494,22 +1502,26 @@ NRK_API nrkStatus nrkAddf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t widt
  * @brief Sum of two 8-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps
  *   to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
  */
 NRK_API nrkStatus nrkAddu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
 /**
  * @brief Sum of two signed 16-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE
  *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -1517,22 +1529,26 @@ NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t hei
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkAddu16u8u16(const uint16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint16_t* dst, uint32_t dstStride);
 /**
  * @brief Difference of two 8-bit images: dst = src1 - src2; policy NORLAK_CONVERT_POLICY_SATURATE
  *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
  */
 NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
 /**
@@ -1540,11 +1556,13 @@ NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t he
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -1596,6 +1614,8 @@ NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t
  *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero; the
  *   low 16 bits are kept).
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
@@ -1608,6 +1628,8 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  *   rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in
  *   Q8.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
@@ -1618,6 +1640,8 @@ NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, ui
 /**
  * @brief Accumulates squares: dst = src2 + src1 x src1 divided by 2^scaleFactor rounding halves up
  *   (a negative factor multiplies), the exact value clamped to 0..65535.
+ *
+ * dst may be src2 with the same stride (accumulation in place).
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
@@ -1666,9 +1690,9 @@ NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1679,9 +1703,9 @@ NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uin
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1692,15 +1716,17 @@ NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, u
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Gradient magnitude of two signed 16-bit images: dst ~ sqrt(src1^2 + src2^2), a fast
- *   inverse square root estimate truncated and clamped to 0..32767 (it may be 1 below the exact
- *   value).
+ * @brief Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse
+ *   square root estimate slightly below it, truncated and clamped to 0..32767.
+ *
+ * An exact integer length usually comes out 1 lower ((3, 4) gives 4). The last width mod 8 columns
+ * of a row use another estimate that may differ by 1 ((0, 29) gives 29, there 28).
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
@@ -1712,7 +1738,9 @@ NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t wid
 /**
  * @brief Gradient angle of two signed 16-bit images: the angle of (src1, src2) counter-clockwise
  *   from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast
- *   arctangent approximation; (0, 0) gives 0.
+ *   arctangent approximation rounded to the nearest step (a full turn gives 0); (0, 0) gives 0.
+ *
+ * The last width mod 8 columns of a row use another approximation that may differ by 1.
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width` bytes.
