@@ -1754,6 +1754,10 @@ NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, 
 
 /**
  * @defgroup bitwise Bitwise operations, element setting, transposes, flips and rotations
+ *
+ * Of several versions, call the newest that returns nrkStatus: nrkTransposeu8_v2,
+ * nrkTransposeu16_v2 and nrkTransposef32_v2 add a status to the transposes of the same name.
+ *
  * @{
  */
 /**
@@ -1761,6 +1765,8 @@ NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, 
  *   else those whose mask byte is not 0.
  *
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
@@ -1771,6 +1777,8 @@ NRK_API void nrkSetElementsu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   NULL, else those whose mask byte is not 0.
  *
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
@@ -1783,6 +1791,8 @@ NRK_API void nrkSetElementss32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uin
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row. Floats are
  * stored by bit pattern.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
@@ -1793,6 +1803,8 @@ NRK_API void nrkSetElementsf32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`.
@@ -1805,6 +1817,8 @@ NRK_API void nrkSetElementsc4u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 16` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
  */
@@ -1815,6 +1829,8 @@ NRK_API void nrkSetElementsc4s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row. Floats are stored by bit pattern.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
@@ -1827,6 +1843,8 @@ NRK_API void nrkSetElementsc4f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth,
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3`.
  */
@@ -1838,6 +1856,8 @@ NRK_API void nrkSetElementsc3u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 12` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
  */
@@ -1848,6 +1868,8 @@ NRK_API void nrkSetElementsc3s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row. Floats are stored by bit pattern.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
@@ -1877,7 +1899,8 @@ NRK_API void nrkBitwiseOru8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK
  */
 NRK_API void nrkBitwiseOrs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
- * @brief Bitwise AND of two 8-bit images: dst = src1 & src2.
+ * @brief Bitwise AND of two 8-bit images: dst = src1 & src2; in place when dst is src1 and the
+ *   strides are equal.
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
@@ -1887,7 +1910,8 @@ NRK_API void nrkBitwiseOrs32(const int32_t* NRK_RESTRICT src1, const int32_t* NR
  */
 NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
 /**
- * @brief Bitwise exclusive OR of two 8-bit images: dst = src1 ^ src2.
+ * @brief Bitwise exclusive OR of two 8-bit images: dst = src1 ^ src2; in place when dst is src1 and
+ *   the strides are equal.
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
@@ -1897,7 +1921,8 @@ NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t 
  */
 NRK_API nrkStatus nrkBitwiseXoru8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
 /**
- * @brief Bitwise NOT of an 8-bit image: dst = ~src.
+ * @brief Bitwise NOT of an 8-bit image: dst = ~src; in place when dst is src and the strides are
+ *   equal.
  *
  * A zero stride stands for `srcStride` = `width`, `dstStride` = `width` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -1998,7 +2023,8 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief Flips an 8-bit image horizontally, vertically or both (dir); in place when src == dst and
  *   the strides are equal.
  *
- * An unknown direction writes nothing.
+ * An in-place call with two strides writes nothing (an "Error: nrkFlipu8 - Try to do in place but
+ * srcStride != dstStride" record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -2011,7 +2037,8 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  * @brief Flips a 16-bit image horizontally, vertically or both (dir); in place when src == dst and
  *   the strides are equal.
  *
- * An unknown direction writes nothing.
+ * An in-place call with two strides writes nothing (an "Error: nrkFlipu16 - Try to do in place but
+ * srcStride != dstStride" record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
@@ -2025,9 +2052,10 @@ NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeig
  *   src == dst and the strides are equal.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown direction or an in-place call with two
- *   strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown direction or an
+ *   in-place call with two strides (the latter logged); NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
+ *   `dstStride >= srcWidth * 3`.
  */
 NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -2038,10 +2066,11 @@ NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_
  *
  * A zero srcStride means srcWidth bytes; a zero dstStride means the packed destination row:
  * srcWidth bytes for 180 degrees, srcHeight otherwise.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
- *   with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`; `degree` one of NORLAK_ROTATE_90, _180, _270; `srcStride >= srcWidth`;
- *   `dstStride` at least the destination row (srcWidth bytes for 180 degrees, srcHeight otherwise).
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
+ *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `degree` one of NORLAK_ROTATE_90, _180, _270;
+ *   `srcStride >= srcWidth`; `dstStride` at least the destination row (srcWidth bytes for 180
+ *   degrees, srcHeight otherwise).
  */
 NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 /**
@@ -2053,11 +2082,11 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *
  * A zero srcStride means srcWidth x 2 bytes; a zero dstStride means the packed destination row:
  * srcWidth x 2 bytes for 180 degrees, srcHeight x 2 otherwise.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
- *   with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `degree` one of NORLAK_ROTATE_90, _180,
- *   _270; `dstStride` at least the destination row (srcWidth x 2 bytes for 180 degrees, srcHeight x
- *   2 otherwise).
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
+ *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `degree` one of
+ *   NORLAK_ROTATE_90, _180, _270; `dstStride` at least the destination row (srcWidth x 2 bytes for
+ *   180 degrees, srcHeight x 2 otherwise).
  */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 
