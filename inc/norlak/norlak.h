@@ -424,13 +424,23 @@ NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
 
 /**
  * @defgroup geometry Geometry, camera models and linear algebra
+ *
+ * Of several versions, call the newest that returns nrkStatus, else the newest:
+ * - nrkGeomHomographyFitf32_v2 adds the choice of fit (mode 0 float, 1 double) and a status
+ *   (NORLAK_EFAIL for a failed fit, fewer than 4 pairs refused).
+ * - nrkGeomHomographyRobustFitf32_v2 adds that choice for the refit of the consensus.
+ * - nrkGeomHomographyEvaluatef32_v2 also writes the error of each inlier.
+ *
  * @{
  */
 /**
  * @brief Least-squares affine transform (3x3, last row 0 0 1) mapping the from points of the listed
- *   pairs to the to points, from the 6x6 normal equations solved by Cholesky; a refused solve
- *   (non-positive or NaN pivot, badly conditioned) leaves [0 0 0; 0 0 0; 0 0 1]. Nothing is written
- *   for fewer than 3 listed pairs.
+ *   pairs to the to points, from the 6x6 normal equations solved by Cholesky; a refused solve (a
+ *   non-positive or NaN pivot: coincident or collinear sources) leaves [0 0 0; 0 0 0; 0 0 1], and
+ *   fewer than 3 listed pairs give nine zeros.
+ *
+ * The C implementation also refuses a system whose diagonal sums (of x^2, y^2 and 1) lie more than
+ * about 1e8 apart, as with coordinates of ten thousand and more; the NEON one has no such guard.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -444,7 +454,8 @@ NRK_API void nrkGeomAffineFitf32(const nrkCorrespondences* NRK_RESTRICT corrs, f
  *   reprojection error is below maxsqerr in inliers and their number in *numinliers.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
- * count floats).
+ * count floats). The NEON implementation sums a x + b y + c in another order over the whole groups
+ * of four pairs, so a pair within rounding of maxsqerr can be classified differently.
  * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
  *   non-null `corrs`, `affine`, `inliers`, `numinliers`, `corrs->from`, `corrs->to`,
  *   `corrs->indices`.
@@ -453,8 +464,8 @@ NRK_API int32_t nrkGeomAffineEvaluatef32(const nrkCorrespondences* NRK_RESTRICT 
 /**
  * @brief Least-squares homography (3x3, h8 = 1) mapping the from points of the listed pairs to the
  *   to points: the 8x8 normal equations solved in float by Cholesky, or in double precision
- *   (Hartley-normalised) when the float solve is refused. Nothing is written for fewer than 4
- *   listed pairs; a failed fit writes nine zeros.
+ *   (Hartley-normalised) when the float solve is refused. Fewer than 4 listed pairs or a failed fit
+ *   give nine zeros.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -477,7 +488,8 @@ NRK_API void nrkGeomHomographyFitf32(const nrkCorrespondences* NRK_RESTRICT corr
 NRK_API int32_t nrkGeomHomographyEvaluatef32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT homography, float32_t maxsqerr, uint16_t* NRK_RESTRICT inliers, int32_t* numinliers);
 /**
  * @brief Inlier test of a homography: lists the indices of the pairs whose squared reprojection
- *   error is below maxsqerr in inliers, their errors in errinliers and their number in *numinliers.
+ *   error is below maxsqerr in inliers, their errors in errinliers and their number in *numinliers;
+ *   an error is (X - W u)^2 + (Y - W v)^2 for the model's (X, Y, W), not divided by W^2.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -542,10 +554,10 @@ NRK_API nrkStatus nrkInvertAffineTransformf32(const float32_t* NRK_RESTRICT M, f
  */
 NRK_API void nrkGetPerspectiveTransformf32(const float32_t* src1, const float32_t* src2, float32_t* transformCoefficient);
 /**
- * @brief Three-point absolute pose: from three listed pairs of world points and normalised image
- *   points, the real roots of the quartic give up to four poses (3x4 each, written one after
- *   another to pose) and their number to *numPoses. Coincident or collinear world points give no
- *   pose.
+ * @brief Three-point absolute pose: from the first three pairs of world points and normalised image
+ *   points (corrs->indices is not read), the real roots of the quartic give up to four poses (3x4
+ *   each, written one after another to pose) and their number to *numPoses. Coincident or collinear
+ *   world or image points give no pose.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `pose`, `numPoses`.
@@ -559,9 +571,9 @@ NRK_API void nrkGeom3PointPoseEstimatef32(const nrkCorrespondences* NRK_RESTRICT
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
- * @return the error of the best pose (the root mean square of the per-pair variances); -1 for 5
- *   listed pairs or fewer or when scratch memory cannot be had; -1.0, nothing computed, unless:
- *   non-null `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `initpose`, `refinedpose`.
+ * @return the error of the best pose (its root mean square reprojection error); -1 for 5 listed
+ *   pairs or fewer or when scratch memory cannot be had; -1.0, nothing computed, unless: non-null
+ *   `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `initpose`, `refinedpose`.
  */
 NRK_API float32_t nrkGeomPoseRefineGNf32(const nrkCorrespondences* NRK_RESTRICT corrs, int16_t minIterations, int16_t maxIterations, float32_t stopCriteria, float32_t* initpose, float32_t* refinedpose);
 /**
@@ -585,14 +597,14 @@ NRK_API int32_t nrkGeomPoseUpdatef32(const float32_t* NRK_RESTRICT projected, co
 NRK_API int32_t nrkGeomPoseOptimizeGNf32(const float32_t* NRK_RESTRICT projected, const float32_t* NRK_RESTRICT reprojErr, const float32_t* NRK_RESTRICT invz, const float32_t* NRK_RESTRICT reprojVariance, uint32_t numpts, float32_t* NRK_RESTRICT pose);
 /**
  * @brief Projects the listed 3-D points through a 3x4 pose and writes, per pair k of n, the
- *   projected point (projected[k], projected[n + k]), the reprojection error (reprojErr[k],
- *   reprojErr[n + k]), the inverse depth and the squared error (reprojVariance).
+ *   projected point (projected[k], projected[n + k]), the reprojection error observed - projected
+ *   (reprojErr[k], reprojErr[n + k]), the inverse depth and the squared error (reprojVariance).
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
- * @return the root mean square of the squared errors (0 for no listed pair); -1.0, nothing
- *   computed, unless: non-null `corrs`, `pose`, `projected`, `reprojErr`, `invz`, `reprojVariance`,
- *   `corrs->from`, `corrs->to`, `corrs->indices`.
+ * @return the root mean square reprojection error, sqrt(sum of squared errors / n) (0 for no listed
+ *   pair); -1.0, nothing computed, unless: non-null `corrs`, `pose`, `projected`, `reprojErr`,
+ *   `invz`, `reprojVariance`, `corrs->from`, `corrs->to`, `corrs->indices`.
  */
 NRK_API float32_t nrkGeomPoseEvaluateErrorf32(const nrkCorrespondences* NRK_RESTRICT corrs, const float32_t* NRK_RESTRICT pose, float32_t* NRK_RESTRICT projected, float32_t* NRK_RESTRICT reprojErr, float32_t* NRK_RESTRICT invz, float32_t* NRK_RESTRICT reprojVariance);
 /**
@@ -609,10 +621,11 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
 /**
  * @brief Point-to-plane ICP residuals of numPoints reference points against a 16-bit depth image in
  *   millimetres: each point (6 floats: point, normal) is moved by refPose (3x4) and projected
- *   through camera (fx, fy, cx, cy, 1/fx, 1/fy); the squared distance to the measured point, the
- *   error along the moved normal and a 6-element Jacobian row are written per point. A point behind
- *   the camera, projecting outside the image or onto a depth of 0 gets sqDists = sqDistThreshold +
- *   1, its error and Jacobian left as they are.
+ *   through camera (fx, fy, cx, cy, 1/fx, 1/fy) to the nearest pixel; the squared distance to the
+ *   measured point, the error along the moved normal and a 6-element Jacobian row are written per
+ *   point, error and Jacobian 0 when the squared distance is not below sqDistThreshold. A point
+ *   behind the camera, projecting outside the image or onto a depth of 0 gets sqDists =
+ *   sqDistThreshold + 1, its error and Jacobian left as they are.
  *
  * A zero stride stands for `depthStride` = `depthWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `depthData`,
@@ -622,7 +635,8 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
 NRK_API nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT refPointsNormals, uint32_t numPoints, const float32_t* NRK_RESTRICT refPose, const float32_t* NRK_RESTRICT camera, float32_t sqDistThreshold, float32_t* NRK_RESTRICT sqDists, float32_t* NRK_RESTRICT errors, float32_t* NRK_RESTRICT jacobian);
 /**
  * @brief Undistorts one device point (u, v) to normalised camera coordinates (x, y) with the
- *   pinhole model with radial (k1, k2) and tangential (p1, p2) distortion: two fixed-point steps.
+ *   pinhole model with radial (k1, k2) and tangential (p1, p2) distortion, inverted by two
+ *   fixed-point iteration steps (strong distortion is not undone exactly).
  *
  * cameraCalibration is [1/fx, 1/fy, cx, cy, k1, k2, p1, p2].
  *
@@ -661,13 +675,15 @@ NRK_API void nrkGeomDistortPoint2xNf32(const float32_t* NRK_RESTRICT cameraCalib
  *   with distortion, to device coordinates (xyDevice); cameraCalibration is [fx, fy, cx, cy, k1,
  *   k2, p1, p2].
  *
- * @return 1 when the point lies in front of the camera (z > 0), 0 otherwise; 0, nothing computed,
- *   unless: non-null `pose`, `cameraCalibration`, `xyz`, `xyCamera`, `xyDevice`.
+ * @return 1 when the point lies in front of the camera (z > 0); 0 behind it (outputs written) and
+ *   at z = 0 (nothing written); 0, nothing computed, unless: non-null `pose`, `cameraCalibration`,
+ *   `xyz`, `xyCamera`, `xyDevice`.
  */
 NRK_API int32_t nrkGeomProjectPoint3x1f32(const float32_t* NRK_RESTRICT pose, const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyz, float32_t* NRK_RESTRICT xyCamera, float32_t* NRK_RESTRICT xyDevice);
 /**
  * @brief Projects xyzSize 3-D points through a 3x4 pose as nrkGeomProjectPoint3x1f32 does; points
- *   lie srcStride and dstStride bytes apart; inFront receives one flag per point.
+ *   lie srcStride and dstStride bytes apart (a zero stride reuses one point); inFront receives one
+ *   flag per point (0 and no output for a point at z = 0).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `pose`, `cameraCalibration`, `xyz`, `xyDevice`, `xyCamera`, `inFront`.
@@ -675,21 +691,28 @@ NRK_API int32_t nrkGeomProjectPoint3x1f32(const float32_t* NRK_RESTRICT pose, co
 NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyz, uint32_t srcStride, uint32_t xyzSize, float32_t* NRK_RESTRICT xyCamera, float32_t* NRK_RESTRICT xyDevice, uint32_t dstStride, uint32_t* inFront);
 /**
  * @brief Fuses a float depth image into numBlocks 8x8x8 voxel blocks of a truncated signed-distance
- *   volume: each voxel of block k (configs[k]: origin, axes, ramp, volume index) is projected
- *   through cameraCalibration and its distance and weight (capped at maxWeight) are updated in
- *   volumes (int16, volumeStride between volumes). Voxels that cannot be measured are left as they
- *   are.
+ *   volume: each voxel of configs[k] (origin p0, steps dX, dY, dZ, ramp) is projected through
+ *   cameraCalibration (fx, fy, cx, cy; pixel truncated); where the image holds a non-zero depth and
+ *   the distance d = (depth - Z) x a ray factor / ramp is above -1, its int16 pair (sdf, weight)
+ *   becomes sdf = ((sdf x weight + trunc(min(d, 1) x 32766)) x floor(65536 / (weight + 1))) >> 16
+ *   and weight + 1 while below maxWeight. Other voxels are left as they are.
  *
- * A zero volumeStride means 2552.
+ * Block configs[k] starts configs[k].volumeIndex x volumeStride (rounded down to even) bytes into
+ * volumes; voxel (x, y, z) is the pair at element 2 (x + 9 y + 81 z) of its block.
+ *
+ * A zero stride stands for `volumeStride` = 2552, `depthStride` = `depthWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `configs`, `volumes`,
  *   `depthData`, `cameraCalibration`; `depthWidth > 0`; `depthHeight > 0`; `volumeStride >= 2552`;
  *   `depthStride >= depthWidth * 4`; `maxWeight <= 127`.
  */
 NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_RESTRICT configs, int16_t* NRK_RESTRICT volumes, uint32_t numBlocks, uint32_t volumeStride, const float32_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT cameraCalibration, int16_t maxWeight);
 /**
- * @brief Undistorts a float disparity image with per-pixel and image distortion terms and, when
- *   convertDepth is non-zero, converts it to depth with depthParam; a pixel whose mask byte is 0
- *   gives 0.
+ * @brief Undistorts a float disparity image, d' = d + pixelDistortion x exp(imageDistortion[0] - d
+ *   x imageDistortion[1]) (a fast exponential), and, when convertDepth is non-zero, converts it to
+ *   depth 1 / (depthParam[0] x d' + depthParam[1]); a pixel whose mask byte is 0 gives 0.
+ *
+ * The NEON implementation takes the depth of a row's four-pixel group with four non-zero mask bytes
+ * from a reciprocal estimate: it may differ from the C result in the last bits.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `maskStride` = `srcWidth`,
  * `pixelDistortionStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
@@ -705,14 +728,16 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  *   each target pixel and -10000 where no point lands.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`,
- *   `Rd2c`, `Td2c`, `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`, `Rd2c`, `Td2c`,
+ *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
  *   `dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, const float32_t* NRK_RESTRICT Kc, const float32_t* NRK_RESTRICT Rd2c, const float32_t* NRK_RESTRICT Td2c, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Back-projects a float depth image with the inverse intrinsics Kdinv into a point cloud:
- *   three floats (X, Y, Z) per pixel.
+ *   three floats (X, Y, Z) = depth x Kdinv (x, y, 1) per pixel; a depth that is not positive gives
+ *   (-10000, -10000, -10000).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 12` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`,
@@ -731,8 +756,11 @@ NRK_API nrkStatus nrkConvertDepthImageToPointCloudf32(const float32_t* NRK_RESTR
 NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32_t numRows, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT x);
 /**
  * @brief Singular value decomposition A = U diag(w) Vt of an m x n float matrix (row-major) by
- *   one-sided Jacobi rotations; singular values in decreasing order. tmpU and tmpV are scratch
- *   buffers.
+ *   one-sided Jacobi rotations. tmpU and tmpV are scratch buffers.
+ *
+ * The C implementation returns the singular values in decreasing order (equal ones in column
+ * order), the NEON one in the order of the columns of A (of its rows when m < n), the vectors
+ * matching.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `A`, `w`, `U`, `Vt`, `tmpU`, `tmpV`; `m > 0`; `n > 0`.
@@ -742,11 +770,11 @@ NRK_API void nrkSVDf32(const float32_t* NRK_RESTRICT A, uint32_t m, uint32_t n, 
  * @brief Solves A x = b for a symmetric positive-definite N x N matrix by Cholesky factorisation A
  *   = R^T R, read from the diagonal and the strict upper triangle (the factor replaces them; the
  *   lower triangle is not touched). diag receives the reciprocals of the factor's diagonal. A
- *   system whose diagonal entries lie too far apart (conditioning guard) is refused like a bad
+ *   system whose largest diagonal entry exceeds about 1e8 times the smallest is refused like a bad
  *   pivot.
  *
- * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; -1, nothing computed,
- *   unless: non-null `A`, `b`, `diag`, `x`.
+ * @return 1 when solved (N = 0: nothing written); 0, x unwritten, for a zero, negative or NaN
+ *   pivot; -1, nothing computed, unless: non-null `A`, `b`, `diag`, `x`.
  */
 NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT diag, uint32_t N, float32_t* NRK_RESTRICT x);
 /**
@@ -754,8 +782,8 @@ NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* 
  *   the diagonal and the strict lower triangle (the factor replaces them; the upper triangle is not
  *   touched); diag is work space and ends as D^-1 L^-1 b.
  *
- * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; 0, nothing computed,
- *   unless: non-null `A`, `b`, `diag`, `x`.
+ * @return 1 when solved (N = 0: nothing written); 0, x unwritten, for a zero or NaN pivot; 0,
+ *   nothing computed, unless: non-null `A`, `b`, `diag`, `x`.
  */
 NRK_API int32_t nrkSolveLDLf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT diag, uint32_t N, float32_t* NRK_RESTRICT x);
 /**
