@@ -808,24 +808,35 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
 
 /**
  * @defgroup segmentation Segmentation, contours and background models
+ *
+ * Of several versions, call the newest (none returns nrkStatus):
+ * - nrkMseru8_v2 writes uint16 points, adds bounding boxes and a result (1 complete, 0 refused or
+ *   cut).
+ * - nrkMserExtu8_v2 does the same for the extended outputs (int8 polarity); nrkMserExtu8_v3 stores
+ *   the points of nested regions once, in a shared path.
+ *
  * @{
  */
 /**
- * @brief Creates a handle for 4-connected fixed-point MSER detection on width x height images (both
- *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
+ * @brief Creates a handle for 4-connected fixed-point MSER detection on images of up to width x
+ *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
  *   maxVariation and minDiversity are the MSER parameters.
  *
- * @return 1; 0 when the sizes are refused or memory cannot be had; 0, nothing computed, unless:
- *   non-null `mserHandle`.
+ * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless: width from 51
+ *   to 8160; height from 6 to 65535; delta from 1 to 255; maxArea > 1; minArea + 1 < maxArea;
+ *   minArea < (width - 2) x (height - 2); maxVariation > 0; minDiversity < 256; 0, nothing
+ *   computed, unless: non-null `mserHandle`.
  */
 NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
 /**
- * @brief Creates a handle for 8-connected fixed-point MSER detection on width x height images (both
- *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
+ * @brief Creates a handle for 8-connected fixed-point MSER detection on images of up to width x
+ *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
  *   maxVariation and minDiversity are the MSER parameters.
  *
- * @return 1; 0 when the sizes are refused or memory cannot be had; 0, nothing computed, unless:
- *   non-null `mserHandle`.
+ * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless: width from 51
+ *   to 8160; height from 6 to 65535; delta from 1 to 255; maxArea > 1; minArea + 1 < maxArea;
+ *   minArea < (width - 2) x (height - 2); maxVariation > 0; minDiversity < 256; 0, nothing
+ *   computed, unless: non-null `mserHandle`.
  */
 NRK_API int32_t nrkMserNN8Init(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
 /**
@@ -839,7 +850,12 @@ NRK_API void nrkMserRelease(void* mserHandle);
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, the
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
- *   after another, to pointsArray (pointsArraySize entries).
+ *   after another, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
+ * pointsArray holds pointsArraySize points. More regions than maxContours are cut to maxContours,
+ * more points than pointsArraySize give *numContours 0 (both logged); an image larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -851,7 +867,12 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, the
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
- *   after another, to pointsArray (pointsArraySize entries).
+ *   after another, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
+ * pointsArray holds pointsArraySize points. More regions than maxContours are cut to maxContours,
+ * more points than pointsArraySize give *numContours 0 (both logged); an image larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
@@ -866,29 +887,39 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
- *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
- *   entries).
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
+ * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
+ * other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
- *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
- *   entries).
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
+ * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
+ * other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
- *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
+ *   `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -897,40 +928,56 @@ NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *   pathArray, each region starting at staPointsInPath; also bounding boxes, point counts,
  *   variation, polarity, node id and node counter per region.
  *
+ * pathArraySize must be srcWidth x srcHeight x 4 values (else the call is refused, logged): the
+ * bright regions' points start at value 0, the dark ones' at pathArraySize / 2, as (x, y) uint16
+ * pairs; staPointsInPath holds the value index of a region's first x. Regions come bright first; a
+ * box is (xMin, xMax, yMax, yMin). More regions than maxContours are cut (logged, result 0).
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `staPointsInPath`, `numPointsInContour`, `pathArray`,
- *   `contourVariation`, `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ * @return 1; 0 when the call is refused (an image the handle cannot serve, as for nrkMserExtu8_v2,
+ *   or a wrong pathArraySize) or cut, or memory cannot be had; 0, nothing computed, unless:
+ *   non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`, `staPointsInPath`,
+ *   `numPointsInContour`, `pathArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
+ *   `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT staPointsInPath, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pathArraySize, uint16_t* NRK_RESTRICT pathArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
  * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
  *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
- *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
- *   (pointsArraySize entries).
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
+ * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
+ * other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
  * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
  *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
- *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
- *   (pointsArraySize entries).
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
+ * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
+ * other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
- *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
+ *   `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -949,11 +996,13 @@ NRK_API void* nrkFindContoursAllocate(uint32_t srcStride);
 NRK_API void nrkFindContoursDelete(void* contourHandle);
 /**
  * @brief Outer contours only. Traces the contours of a binary 8-bit image by border following; the
- *   image is used as the label plane and overwritten. numContourPoints receives the point count of
- *   each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y)
- *   pairs) for each, *numContours their number (up to maxNumContours). A handle made for another
- *   stride is refused (logged, numContours 0). hierarchy receives (next, previous, first child,
- *   parent) per contour.
+ *   image is used as the label plane and overwritten (binarised, its one-pixel frame cleared:
+ *   border pixels are never on a contour). numContourPoints receives the point count of each
+ *   contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y) pairs)
+ *   for each, *numContours their number (up to maxNumContours); the trace stops without counting
+ *   the contour it is on when that would fill the last pair of pointBuffer. A handle made for
+ *   another stride is refused (logged, numContours 0). hierarchy receives (next, previous, first
+ *   child, parent) per contour, -1 for none.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -964,9 +1013,11 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
 NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
  * @brief All contours without hierarchy. Traces the contours of a binary 8-bit image by border
- *   following; the image is used as the label plane and overwritten. numContourPoints receives the
- *   point count of each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize
- *   uint32, (x, y) pairs) for each, *numContours their number (up to maxNumContours). A handle made
+ *   following; the image is used as the label plane and overwritten (binarised, its one-pixel frame
+ *   cleared: border pixels are never on a contour). numContourPoints receives the point count of
+ *   each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y)
+ *   pairs) for each, *numContours their number (up to maxNumContours); the trace stops without
+ *   counting the contour it is on when that would fill the last pair of pointBuffer. A handle made
  *   for another stride is refused (logged, numContours 0).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -979,11 +1030,13 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 /**
  * @brief All contours in a two-level hierarchy (outer borders, and holes as their children; at most
  *   126 contours). Traces the contours of a binary 8-bit image by border following; the image is
- *   used as the label plane and overwritten. numContourPoints receives the point count of each
- *   contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y) pairs)
- *   for each, *numContours their number (up to maxNumContours). A handle made for another stride is
+ *   used as the label plane and overwritten (binarised, its one-pixel frame cleared: border pixels
+ *   are never on a contour). numContourPoints receives the point count of each contour,
+ *   contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y) pairs) for each,
+ *   *numContours their number (up to maxNumContours); the trace stops without counting the contour
+ *   it is on when that would fill the last pair of pointBuffer. A handle made for another stride is
  *   refused (logged, numContours 0). holeFlag marks holes; hierarchy receives (next, previous,
- *   first child, parent) per contour.
+ *   first child, parent) per contour, -1 for none.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -995,11 +1048,14 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
  * @brief All contours with their full nesting (at most 126 contours). Traces the contours of a
- *   binary 8-bit image by border following; the image is used as the label plane and overwritten.
+ *   binary 8-bit image by border following; the image is used as the label plane and overwritten
+ *   (binarised, its one-pixel frame cleared: border pixels are never on a contour).
  *   numContourPoints receives the point count of each contour, contourStartPoints a pointer into
  *   pointBuffer (pointBufferSize uint32, (x, y) pairs) for each, *numContours their number (up to
- *   maxNumContours). A handle made for another stride is refused (logged, numContours 0). holeFlag
- *   marks holes; hierarchy receives (next, previous, first child, parent) per contour.
+ *   maxNumContours); the trace stops without counting the contour it is on when that would fill the
+ *   last pair of pointBuffer. A handle made for another stride is refused (logged, numContours 0).
+ *   holeFlag marks holes; hierarchy receives (next, previous, first child, parent) per contour, -1
+ *   for none.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1050,8 +1106,8 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
 NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
  * @brief Cleans a binary foreground mask in place: traces its outer borders, clears the image and
- *   redraws, filled with 255, the outer contours of at least perimScale points. Polygonal is not
- *   read; on any failure the image is left unchanged.
+ *   redraws, filled with 255, the outer contours of at least perimScale points with all they
+ *   enclose (holes included). Polygonal is not read; on any failure the image is left unchanged.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`, `srcStride`; `srcStride >=srcWidth`.
@@ -1059,7 +1115,8 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t Polygonal, uint32_t perimScale);
 /**
  * @brief Fills the convex polygon of nPts (x, y) uint32 vertices with color (nChannel bytes) in an
- *   image of nChannel-byte pixels; outline and spans are clipped to the image.
+ *   image of nChannel-byte pixels; outline and spans are clipped to the image; fewer than 3
+ *   vertices draw the outline only.
  *
  * A zero stride stands for `dstStride` = `dstWidth * nChannel` bytes.
  *
@@ -1068,19 +1125,21 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  */
 NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT polygon, uint32_t nChannel, const uint8_t* NRK_RESTRICT color, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
- * @brief Tests the point (px, py) against the polygon of nPts (x, y) vertices: *resultFlag is 1
- *   inside, -1 outside, 0 on an edge; *distance, when distance is not NULL, the distance to the
- *   nearest edge.
+ * @brief Tests the point (px, py) against the polygon of nPts / 2 (x, y) vertices (nPts counts
+ *   values; an odd nPts leaves out the closing edge): *resultFlag is 1 inside, -1 outside, 0 on an
+ *   edge; *distance, when distance is not NULL, the distance to the nearest edge, positive inside
+ *   and negative outside.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `polygonContour`, `resultFlag`.
  */
 NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT polygonContour, uint32_t px, uint32_t py, float32_t* distance, int16_t* resultFlag);
 /**
- * @brief Convex hull of a simple polygon of nPtsContour (x, y) uint32 points by Melkman's deque:
- *   the hull vertices go to convexHull and their number to *nPtsHull; tmpBuff is the work area.
- *   Fewer than three vertices (after collinear runs are pruned) give *nPtsHull = 0 with the hull
- *   untouched.
+ * @brief Convex hull of a simple polygon of nPtsContour / 2 (x, y) uint32 points (nPtsContour
+ *   counts values) by Melkman's deque: the hull vertices go to convexHull, its first vertex
+ *   repeated at the end, and their number of values to *nPtsHull; tmpBuff (2 x nPtsContour values)
+ *   is the work area. Fewer than three vertices (after collinear runs are pruned), or scratch
+ *   memory that cannot be had, give *nPtsHull = 0 with the hull untouched.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `polygonContour`, `convexHull`, `nPtsHull`, `tmpBuff`.
@@ -1088,12 +1147,13 @@ NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
 NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t nPtsContour, uint32_t* NRK_RESTRICT convexHull, uint32_t* nPtsHull, uint32_t* NRK_RESTRICT tmpBuff);
 /**
  * @brief Scan-line flood fill from the seed (xBegin, yBegin) over the pixels of src equal to the
- *   seed's, 4- or 8-connected (connectivity), writing newVal into dst where dst is still 0; cc,
- *   when not NULL, receives the area, mean value and bounding rectangle of the region. newVal 0 and
- *   a seed outside the image are refused (logged, nothing written).
+ *   seed's, 4- or 8-connected (connectivity 8, else 4): dst is cleared (srcHeight rows of dstStride
+ *   bytes) and the region set to newVal; cc, when not NULL, receives the area, value and bounding
+ *   rectangle of the region. newVal 0 and a seed outside the image are refused (logged, nothing
+ *   written).
  *
- * lineBuffer holds the run queue (2 x max(srcWidth, srcHeight) runs); when more are pending it
- * moves to scratch memory, and without it the region is filled in part (logged).
+ * lineBuffer holds the run queue (48 x max(srcWidth, srcHeight) bytes); when more runs are pending
+ * it moves to scratch memory, and without it the region is filled in part (logged).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -1103,15 +1163,16 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  */
 NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* cc, uint8_t connectivity, void* lineBuffer);
 /**
- * @brief Scan-line flood fill from the seed (xBegin, yBegin) over the pixels of src equal to the
- *   seed's, 4- or 8-connected (connectivity), writing newVal into dst where dst is still 0; cc,
- *   when not NULL, receives the area, mean value and bounding rectangle of the region. newVal 0 and
- *   a seed outside the image are refused.
+ * @brief Flood fill into a copy of the source: dst takes src (srcWidth bytes a row), then, from the
+ *   seed (xBegin, yBegin), the seed's run of pixels equal to it and every pixel 4- or 8-connected
+ *   (connectivity 8, else 4) to them that is 0 in dst and equal to the seed in src becomes newVal:
+ *   a zero seed fills its zero region up to the non-zero pixels, another seed only its own run. cc,
+ *   when not NULL, receives the area, value and bounding rectangle of the region.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for newVal 0 or a seed outside the
- *   image; NORLAK_ENORES, the region filled in part, when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth > 0`;
+ *   image; NORLAK_ENORES when scratch memory cannot be had (dst untouched, or the region filled in
+ *   part); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth > 0`;
  *   `srcHeight > 0`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `xBegin < srcWidth`;
  *   `yBegin < srcHeight`.
  */
@@ -1131,15 +1192,18 @@ NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t
  */
 NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t thresholdSplit, uint32_t thresholdMerge, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride, uint8_t* NRK_RESTRICT data);
 /**
- * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: from each of
- *   numSeed seeds ((x, y) pairs in pointVector) a region grows through 4-neighbours similar
- *   (threshGrow) to the seed pixel (mode non-zero) or to the pixel they are reached from (mode 0);
- *   region labels from 1 go to segLabel (uint32, segLabelStride bytes a row).
+ * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: around each of
+ *   numSeed seeds ((x, y) pairs in pointVector) every unlabelled pixel of its 3 x 3 neighbourhood
+ *   starts a region (labels from 1, in that order) that grows through 4-neighbours similar to the
+ *   seed pixel (mode non-zero) or to the pixel they are reached from (mode 0): |a - b| <
+ *   threshGrow, for 3 channels the sum of the squared differences < threshGrow. The labels go to
+ *   segLabel (uint32, segLabelStride bytes a row), 0 where no region reaches.
  *
  * A zero stride stands for `srcStride` = `srcWidth * numChannel * 2`, `segLabelStride` =
  * `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a seed outside the image with mode
- *   non-zero; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
+ *   non-zero; NORLAK_ENORES, the labels cleared, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
  *   `srcWidth > 0`; `srcHeight > 0`; `numChannel == 1 || numChannel == 3`;
  *   `srcStride >= srcWidth * numChannel * 2`; `segLabelStride >= srcWidth * 4`.
  */
