@@ -269,7 +269,9 @@ typedef struct {
 
 /**
  * Point pairs for the model estimators: from and to hold points (2 or 3 floats each, fromStride
- * and toStride floats apart), and only the numIndices pairs listed in indices are read.
+ * and toStride floats apart), and only the numIndices pairs listed in indices are read
+ * (nrkGeom3PointPoseEstimatef32 reads the first three pairs instead); numCorrespondences is not
+ * read.
  */
 typedef struct {
     const float32_t* from;
@@ -337,8 +339,9 @@ typedef struct nrkBGCodeWord {
 } nrkBGCodeWord;
 
 /**
- * One 8x8x8 block of nrkDepthFusion8x8x8xNs16: flags, the truncation ramp, the block origin p0 and
- * the steps dX, dY, dZ between voxels, and the index of its volume.
+ * One 8x8x8 block of nrkDepthFusion8x8x8xNs16: flags (not read: every projection is tested against
+ * the depth image), the truncation ramp, the block origin p0 and the steps dX, dY, dZ between
+ * voxels, and the index of its block in the volume array.
  */
 typedef struct {
     uint32_t flags;
