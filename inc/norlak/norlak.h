@@ -363,13 +363,14 @@ NRK_EXTERN_C_BEGIN
  * @brief Selects the implementations the entry points call from now on.
  *
  * Before the first call every entry point runs its C implementation. NORLAK_OP_CPU_PERFORMANCE
- * selects the NEON implementation wherever one is built; so do NORLAK_OP_LOW_POWER,
- * NORLAK_OP_PERFORMANCE and NORLAK_OP_CPU_OFFLOAD, which add DSP or GPU back ends where the machine
- * has them. When the probe finds neither (or the chip is known to be CPU-only), every mode other
- * than 0x80000000 | NORLAK_UNIT_ARM becomes NORLAK_OP_CPU_PERFORMANCE, with a "norlak_lib_log"
- * record. A mode with the top bit set names a processing unit of norlak_.h in its low bits:
- * NORLAK_UNIT_ARM keeps C. Values from 4 up without the top bit keep C. Every call drops the
- * per-function choices made with nrkSetFunctionApiToCore. Serialised by a lock.
+ * selects the NEON implementation wherever one is built; this build has no DSP or GPU back end, so
+ * NORLAK_OP_LOW_POWER, NORLAK_OP_PERFORMANCE and NORLAK_OP_CPU_OFFLOAD select the same. A mode with
+ * the top bit set names a processing unit of norlak_.h in its low bits: NORLAK_UNIT_ARM keeps C,
+ * any other unit selects NEON. Values from 4 up without the top bit keep C. On a chip known to be
+ * CPU-only (by the "Hardware" line of /proc/cpuinfo or the configured chip identifier) every mode
+ * other than 0x80000000 | NORLAK_UNIT_ARM becomes NORLAK_OP_CPU_PERFORMANCE, with a
+ * "norlak_lib_log" record. Every call drops the per-function choices made with
+ * nrkSetFunctionApiToCore. Serialised by a lock.
  * @return 0.
  */
 NRK_API int nrkSetOperationMode(nrkOperationMode mode);
