@@ -419,8 +419,8 @@ NRK_API void nrkMemFree(void* ptr);
 /**
  * @brief Reads the heap statistics: the bytes counted as allocated and as freed.
  *
- * A null pointer is skipped. The counters only count what the library reports to them; they do not
- * track nrkMemAlloc.
+ * A null pointer is skipped. Only the KD-trees (nrkKDTreeCreate36s8f32, nrkKDTreeDestroy36s8f32)
+ * report their blocks to the counters; nrkMemAlloc and the other allocations are not counted.
  */
 NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
 
