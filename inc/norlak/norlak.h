@@ -1071,10 +1071,14 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
  * @brief Draws the contours of a traced set (as the contour finders list them) into a one-channel
- *   8-bit image, walking the top-level chain of hierarchy from contour 0 with each subtree:
- *   one-pixel outlines in color when thickness is non-zero, or, when it is 0, the even-odd fill of
- *   each contour with its descendants, holes in hole_color. max_level is not read and a NULL
- *   hierarchy draws nothing; only pixels inside the image are written.
+ *   8-bit image: one-pixel outlines in color when thickness is non-zero, else the even-odd fill of
+ *   each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL)
+ *   are first filled in hole_color, in both cases.
+ *
+ * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
+ * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
+ * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
+ * and spans leave out their end pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1084,10 +1088,14 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t color, uint8_t hole_color);
 /**
  * @brief Draws the contours of a traced set (as the contour finders list them) into an interleaved
- *   RGB888 image, walking the top-level chain of hierarchy from contour 0 with each subtree:
- *   one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, or, when it is 0,
- *   the even-odd fill of each contour with its descendants, holes in the hole colour. max_level is
- *   not read and a NULL hierarchy draws nothing; only pixels inside the image are written.
+ *   RGB888 image: one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, else
+ *   the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks,
+ *   none when it is NULL) are first filled in the hole colour, in both cases.
+ *
+ * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
+ * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
+ * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
+ * and spans leave out their end pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
  *
@@ -1097,10 +1105,15 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
 NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
  * @brief Draws the contours of a traced set (as the contour finders list them) into a planar RGB
- *   image, walking the top-level chain of hierarchy from contour 0 with each subtree: one-pixel
- *   outlines in (colorR, colorG, colorB) when thickness is non-zero, or, when it is 0, the even-odd
- *   fill of each contour with its descendants, holes in the hole colour. max_level is not read and
- *   a NULL hierarchy draws nothing; only pixels inside the image are written.
+ *   image (planes R, G, B of srcHeight rows each, one after another): one-pixel outlines in
+ *   (colorR, colorG, colorB) when thickness is non-zero, else the even-odd fill of each contour
+ *   with its descendants; holes (the contours holeFlag marks, none when it is NULL) are first
+ *   filled in the hole colour, in both cases.
+ *
+ * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
+ * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
+ * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
+ * and spans leave out their end pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1241,7 +1254,8 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  *   pixel whose fgMask byte is 0 (all pixels without a mask) updates the first word whose learning
  *   box holds it, or starts a new word. *updateTime, when given, receives the model time.
  *
- * A map or size that is not the model's is refused (logged, nothing changed).
+ * A map or size that is not the model's is refused (logged, nothing changed); a word that finds no
+ * memory is not added (logged).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
@@ -1252,7 +1266,8 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
 /**
  * @brief Foreground mask of an RGB888 frame against the code-book model: fgMask is 255 where no
  *   word's box (min - minMod .. max + maxMod) holds the pixel in every channel, 0 elsewhere;
- *   *numFgMask, when given, counts the 255s.
+ *   *numFgMask, when given, counts the 255s. A map or size that is not the model's is refused
+ *   (logged, nothing written).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
@@ -1262,7 +1277,8 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
 NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT numFgMask);
 /**
  * @brief Drops, at pixels whose fgMask byte is 0, the code words that went without an update longer
- *   than staleThresh; the others restart.
+ *   than staleThresh; the others restart. A map or size that is not the model's is refused (logged,
+ *   nothing changed).
  *
  * A zero stride stands for `fgMaskStride` = `fgMaskWidth` bytes.
  *
