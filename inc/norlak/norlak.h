@@ -826,9 +826,9 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
  *   maxVariation and minDiversity are the MSER parameters.
  *
- * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless: width from 51
- *   to 8160; height from 6 to 65535; delta from 1 to 255; maxArea > 1; minArea + 1 < maxArea;
- *   minArea < (width - 2) x (height - 2); maxVariation > 0; minDiversity < 256; 0, nothing
+ * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
+ *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
+ *   `minArea < (width - 2) * (height - 2)`; `maxVariation > 0`; `minDiversity < 256`; 0, nothing
  *   computed, unless: non-null `mserHandle`.
  */
 NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
@@ -837,9 +837,9 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
  *   maxVariation and minDiversity are the MSER parameters.
  *
- * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless: width from 51
- *   to 8160; height from 6 to 65535; delta from 1 to 255; maxArea > 1; minArea + 1 < maxArea;
- *   minArea < (width - 2) x (height - 2); maxVariation > 0; minDiversity < 256; 0, nothing
+ * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
+ *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
+ *   `minArea < (width - 2) * (height - 2)`; `maxVariation > 0`; `minDiversity < 256`; 0, nothing
  *   computed, unless: non-null `mserHandle`.
  */
 NRK_API int32_t nrkMserNN8Init(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
@@ -857,9 +857,9 @@ NRK_API void nrkMserRelease(void* mserHandle);
  *   after another, to pointsArray.
  *
  * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
- * pointsArray holds pointsArraySize points. More regions than maxContours are cut to maxContours,
- * more points than pointsArraySize give *numContours 0 (both logged); an image larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
+ * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -874,9 +874,9 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  *   after another, to pointsArray.
  *
  * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
- * pointsArray holds pointsArraySize points. More regions than maxContours are cut to maxContours,
- * more points than pointsArraySize give *numContours 0 (both logged); an image larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
+ * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
@@ -895,9 +895,9 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  *
  * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
  * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
- * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
- * other connectivity, writes nothing.
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -913,9 +913,9 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
  * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
- * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
- * other connectivity, writes nothing.
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
@@ -953,9 +953,9 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *
  * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
  * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
- * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
- * other connectivity, writes nothing.
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -971,9 +971,9 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
  * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to maxContours, more points than pointsArraySize give *numContours 0 (both
- * logged, result 0); an image larger than the handle or wider than srcStride, or a handle of the
- * other connectivity, writes nothing.
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
