@@ -269,7 +269,9 @@ typedef struct {
 
 /**
  * Point pairs for the model estimators: from and to hold points (2 or 3 floats each, fromStride
- * and toStride floats apart), and only the numIndices pairs listed in indices are read.
+ * and toStride floats apart), and only the numIndices pairs listed in indices are read
+ * (nrkGeom3PointPoseEstimatef32 reads the first three pairs instead); numCorrespondences is not
+ * read.
  */
 typedef struct {
     const float32_t* from;
@@ -337,8 +339,9 @@ typedef struct nrkBGCodeWord {
 } nrkBGCodeWord;
 
 /**
- * One 8x8x8 block of nrkDepthFusion8x8x8xNs16: flags, the truncation ramp, the block origin p0 and
- * the steps dX, dY, dZ between voxels, and the index of its volume.
+ * One 8x8x8 block of nrkDepthFusion8x8x8xNs16: flags (not read: every projection is tested against
+ * the depth image), the truncation ramp, the block origin p0 and the steps dX, dY, dZ between
+ * voxels, and the index of its block in the volume array.
  */
 typedef struct {
     uint32_t flags;
@@ -360,13 +363,14 @@ NRK_EXTERN_C_BEGIN
  * @brief Selects the implementations the entry points call from now on.
  *
  * Before the first call every entry point runs its C implementation. NORLAK_OP_CPU_PERFORMANCE
- * selects the NEON implementation wherever one is built; so do NORLAK_OP_LOW_POWER,
- * NORLAK_OP_PERFORMANCE and NORLAK_OP_CPU_OFFLOAD, which add DSP or GPU back ends where the machine
- * has them. When the probe finds neither (or the chip is known to be CPU-only), every mode other
- * than 0x80000000 | NORLAK_UNIT_ARM becomes NORLAK_OP_CPU_PERFORMANCE, with a "norlak_lib_log"
- * record. A mode with the top bit set names a processing unit of norlak_.h in its low bits:
- * NORLAK_UNIT_ARM keeps C. Values from 4 up without the top bit keep C. Every call drops the
- * per-function choices made with nrkSetFunctionApiToCore. Serialised by a lock.
+ * selects the NEON implementation wherever one is built; this build has no DSP or GPU back end, so
+ * NORLAK_OP_LOW_POWER, NORLAK_OP_PERFORMANCE and NORLAK_OP_CPU_OFFLOAD select the same. A mode with
+ * the top bit set names a processing unit of norlak_.h in its low bits: NORLAK_UNIT_ARM keeps C,
+ * any other unit selects NEON. Values from 4 up without the top bit keep C. On a chip known to be
+ * CPU-only (by the "Hardware" line of /proc/cpuinfo or the configured chip identifier) every mode
+ * other than 0x80000000 | NORLAK_UNIT_ARM becomes NORLAK_OP_CPU_PERFORMANCE, with a
+ * "norlak_lib_log" record. Every call drops the per-function choices made with
+ * nrkSetFunctionApiToCore. Serialised by a lock.
  * @return 0.
  */
 NRK_API int nrkSetOperationMode(nrkOperationMode mode);
@@ -415,8 +419,8 @@ NRK_API void nrkMemFree(void* ptr);
 /**
  * @brief Reads the heap statistics: the bytes counted as allocated and as freed.
  *
- * A null pointer is skipped. The counters only count what the library reports to them; they do not
- * track nrkMemAlloc.
+ * A null pointer is skipped. Only the KD-trees (nrkKDTreeCreate36s8f32, nrkKDTreeDestroy36s8f32)
+ * report their blocks to the counters; nrkMemAlloc and the other allocations are not counted.
  */
 NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
 
@@ -424,13 +428,23 @@ NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
 
 /**
  * @defgroup geometry Geometry, camera models and linear algebra
+ *
+ * Of several versions, call the newest that returns nrkStatus, else the newest:
+ * - nrkGeomHomographyFitf32_v2 adds the choice of fit (mode 0 float, 1 double) and a status
+ *   (NORLAK_EFAIL for a failed fit, fewer than 4 pairs refused).
+ * - nrkGeomHomographyRobustFitf32_v2 adds that choice for the refit of the consensus.
+ * - nrkGeomHomographyEvaluatef32_v2 also writes the error of each inlier.
+ *
  * @{
  */
 /**
  * @brief Least-squares affine transform (3x3, last row 0 0 1) mapping the from points of the listed
- *   pairs to the to points, from the 6x6 normal equations solved by Cholesky; a refused solve
- *   (non-positive or NaN pivot, badly conditioned) leaves [0 0 0; 0 0 0; 0 0 1]. Nothing is written
- *   for fewer than 3 listed pairs.
+ *   pairs to the to points, from the 6x6 normal equations solved by Cholesky; a refused solve (a
+ *   non-positive or NaN pivot: coincident or collinear sources) leaves [0 0 0; 0 0 0; 0 0 1], and
+ *   fewer than 3 listed pairs give nine zeros.
+ *
+ * The C implementation also refuses a system whose diagonal sums (of x^2, y^2 and 1) lie more than
+ * about 1e8 apart, as with coordinates of ten thousand and more; the NEON one has no such guard.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -444,7 +458,8 @@ NRK_API void nrkGeomAffineFitf32(const nrkCorrespondences* NRK_RESTRICT corrs, f
  *   reprojection error is below maxsqerr in inliers and their number in *numinliers.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
- * count floats).
+ * count floats). The NEON implementation sums a x + b y + c in another order over the whole groups
+ * of four pairs, so a pair within rounding of maxsqerr can be classified differently.
  * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
  *   non-null `corrs`, `affine`, `inliers`, `numinliers`, `corrs->from`, `corrs->to`,
  *   `corrs->indices`.
@@ -453,8 +468,8 @@ NRK_API int32_t nrkGeomAffineEvaluatef32(const nrkCorrespondences* NRK_RESTRICT 
 /**
  * @brief Least-squares homography (3x3, h8 = 1) mapping the from points of the listed pairs to the
  *   to points: the 8x8 normal equations solved in float by Cholesky, or in double precision
- *   (Hartley-normalised) when the float solve is refused. Nothing is written for fewer than 4
- *   listed pairs; a failed fit writes nine zeros.
+ *   (Hartley-normalised) when the float solve is refused. Fewer than 4 listed pairs or a failed fit
+ *   give nine zeros.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -477,7 +492,8 @@ NRK_API void nrkGeomHomographyFitf32(const nrkCorrespondences* NRK_RESTRICT corr
 NRK_API int32_t nrkGeomHomographyEvaluatef32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT homography, float32_t maxsqerr, uint16_t* NRK_RESTRICT inliers, int32_t* numinliers);
 /**
  * @brief Inlier test of a homography: lists the indices of the pairs whose squared reprojection
- *   error is below maxsqerr in inliers, their errors in errinliers and their number in *numinliers.
+ *   error is below maxsqerr in inliers, their errors in errinliers and their number in *numinliers;
+ *   an error is (X - W u)^2 + (Y - W v)^2 for the model's (X, Y, W), not divided by W^2.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -542,10 +558,10 @@ NRK_API nrkStatus nrkInvertAffineTransformf32(const float32_t* NRK_RESTRICT M, f
  */
 NRK_API void nrkGetPerspectiveTransformf32(const float32_t* src1, const float32_t* src2, float32_t* transformCoefficient);
 /**
- * @brief Three-point absolute pose: from three listed pairs of world points and normalised image
- *   points, the real roots of the quartic give up to four poses (3x4 each, written one after
- *   another to pose) and their number to *numPoses. Coincident or collinear world points give no
- *   pose.
+ * @brief Three-point absolute pose: from the first three pairs of world points and normalised image
+ *   points (corrs->indices is not read), the real roots of the quartic give up to four poses (3x4
+ *   each, written one after another to pose) and their number to *numPoses. Coincident or collinear
+ *   world or image points give no pose.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `pose`, `numPoses`.
@@ -559,9 +575,9 @@ NRK_API void nrkGeom3PointPoseEstimatef32(const nrkCorrespondences* NRK_RESTRICT
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
- * @return the error of the best pose (the root mean square of the per-pair variances); -1 for 5
- *   listed pairs or fewer or when scratch memory cannot be had; -1.0, nothing computed, unless:
- *   non-null `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `initpose`, `refinedpose`.
+ * @return the error of the best pose (its root mean square reprojection error); -1 for 5 listed
+ *   pairs or fewer or when scratch memory cannot be had; -1.0, nothing computed, unless: non-null
+ *   `corrs`, `corrs->from`, `corrs->to`, `corrs->indices`, `initpose`, `refinedpose`.
  */
 NRK_API float32_t nrkGeomPoseRefineGNf32(const nrkCorrespondences* NRK_RESTRICT corrs, int16_t minIterations, int16_t maxIterations, float32_t stopCriteria, float32_t* initpose, float32_t* refinedpose);
 /**
@@ -585,14 +601,14 @@ NRK_API int32_t nrkGeomPoseUpdatef32(const float32_t* NRK_RESTRICT projected, co
 NRK_API int32_t nrkGeomPoseOptimizeGNf32(const float32_t* NRK_RESTRICT projected, const float32_t* NRK_RESTRICT reprojErr, const float32_t* NRK_RESTRICT invz, const float32_t* NRK_RESTRICT reprojVariance, uint32_t numpts, float32_t* NRK_RESTRICT pose);
 /**
  * @brief Projects the listed 3-D points through a 3x4 pose and writes, per pair k of n, the
- *   projected point (projected[k], projected[n + k]), the reprojection error (reprojErr[k],
- *   reprojErr[n + k]), the inverse depth and the squared error (reprojVariance).
+ *   projected point (projected[k], projected[n + k]), the reprojection error observed - projected
+ *   (reprojErr[k], reprojErr[n + k]), the inverse depth and the squared error (reprojVariance).
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
- * @return the root mean square of the squared errors (0 for no listed pair); -1.0, nothing
- *   computed, unless: non-null `corrs`, `pose`, `projected`, `reprojErr`, `invz`, `reprojVariance`,
- *   `corrs->from`, `corrs->to`, `corrs->indices`.
+ * @return the root mean square reprojection error, sqrt(sum of squared errors / n) (0 for no listed
+ *   pair); -1.0, nothing computed, unless: non-null `corrs`, `pose`, `projected`, `reprojErr`,
+ *   `invz`, `reprojVariance`, `corrs->from`, `corrs->to`, `corrs->indices`.
  */
 NRK_API float32_t nrkGeomPoseEvaluateErrorf32(const nrkCorrespondences* NRK_RESTRICT corrs, const float32_t* NRK_RESTRICT pose, float32_t* NRK_RESTRICT projected, float32_t* NRK_RESTRICT reprojErr, float32_t* NRK_RESTRICT invz, float32_t* NRK_RESTRICT reprojVariance);
 /**
@@ -609,10 +625,11 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
 /**
  * @brief Point-to-plane ICP residuals of numPoints reference points against a 16-bit depth image in
  *   millimetres: each point (6 floats: point, normal) is moved by refPose (3x4) and projected
- *   through camera (fx, fy, cx, cy, 1/fx, 1/fy); the squared distance to the measured point, the
- *   error along the moved normal and a 6-element Jacobian row are written per point. A point behind
- *   the camera, projecting outside the image or onto a depth of 0 gets sqDists = sqDistThreshold +
- *   1, its error and Jacobian left as they are.
+ *   through camera (fx, fy, cx, cy, 1/fx, 1/fy) to the nearest pixel; the squared distance to the
+ *   measured point, the error along the moved normal and a 6-element Jacobian row are written per
+ *   point, error and Jacobian 0 when the squared distance is not below sqDistThreshold. A point
+ *   behind the camera, projecting outside the image or onto a depth of 0 gets sqDists =
+ *   sqDistThreshold + 1, its error and Jacobian left as they are.
  *
  * A zero stride stands for `depthStride` = `depthWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `depthData`,
@@ -622,7 +639,8 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
 NRK_API nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT refPointsNormals, uint32_t numPoints, const float32_t* NRK_RESTRICT refPose, const float32_t* NRK_RESTRICT camera, float32_t sqDistThreshold, float32_t* NRK_RESTRICT sqDists, float32_t* NRK_RESTRICT errors, float32_t* NRK_RESTRICT jacobian);
 /**
  * @brief Undistorts one device point (u, v) to normalised camera coordinates (x, y) with the
- *   pinhole model with radial (k1, k2) and tangential (p1, p2) distortion: two fixed-point steps.
+ *   pinhole model with radial (k1, k2) and tangential (p1, p2) distortion, inverted by two
+ *   fixed-point iteration steps (strong distortion is not undone exactly).
  *
  * cameraCalibration is [1/fx, 1/fy, cx, cy, k1, k2, p1, p2].
  *
@@ -661,13 +679,15 @@ NRK_API void nrkGeomDistortPoint2xNf32(const float32_t* NRK_RESTRICT cameraCalib
  *   with distortion, to device coordinates (xyDevice); cameraCalibration is [fx, fy, cx, cy, k1,
  *   k2, p1, p2].
  *
- * @return 1 when the point lies in front of the camera (z > 0), 0 otherwise; 0, nothing computed,
- *   unless: non-null `pose`, `cameraCalibration`, `xyz`, `xyCamera`, `xyDevice`.
+ * @return 1 when the point lies in front of the camera (z > 0); 0 behind it (outputs written) and
+ *   at z = 0 (nothing written); 0, nothing computed, unless: non-null `pose`, `cameraCalibration`,
+ *   `xyz`, `xyCamera`, `xyDevice`.
  */
 NRK_API int32_t nrkGeomProjectPoint3x1f32(const float32_t* NRK_RESTRICT pose, const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyz, float32_t* NRK_RESTRICT xyCamera, float32_t* NRK_RESTRICT xyDevice);
 /**
  * @brief Projects xyzSize 3-D points through a 3x4 pose as nrkGeomProjectPoint3x1f32 does; points
- *   lie srcStride and dstStride bytes apart; inFront receives one flag per point.
+ *   lie srcStride and dstStride bytes apart (a zero stride reuses one point); inFront receives one
+ *   flag per point (0 and no output for a point at z = 0).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `pose`, `cameraCalibration`, `xyz`, `xyDevice`, `xyCamera`, `inFront`.
@@ -675,21 +695,28 @@ NRK_API int32_t nrkGeomProjectPoint3x1f32(const float32_t* NRK_RESTRICT pose, co
 NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const float32_t* NRK_RESTRICT cameraCalibration, const float32_t* NRK_RESTRICT xyz, uint32_t srcStride, uint32_t xyzSize, float32_t* NRK_RESTRICT xyCamera, float32_t* NRK_RESTRICT xyDevice, uint32_t dstStride, uint32_t* inFront);
 /**
  * @brief Fuses a float depth image into numBlocks 8x8x8 voxel blocks of a truncated signed-distance
- *   volume: each voxel of block k (configs[k]: origin, axes, ramp, volume index) is projected
- *   through cameraCalibration and its distance and weight (capped at maxWeight) are updated in
- *   volumes (int16, volumeStride between volumes). Voxels that cannot be measured are left as they
- *   are.
+ *   volume: each voxel of configs[k] (origin p0, steps dX, dY, dZ, ramp) is projected through
+ *   cameraCalibration (fx, fy, cx, cy; pixel truncated); where the image holds a non-zero depth and
+ *   the distance d = (depth - Z) x a ray factor / ramp is above -1, its int16 pair (sdf, weight)
+ *   becomes sdf = ((sdf x weight + trunc(min(d, 1) x 32766)) x floor(65536 / (weight + 1))) >> 16
+ *   and weight + 1 while below maxWeight. Other voxels are left as they are.
  *
- * A zero volumeStride means 2552.
+ * Block configs[k] starts configs[k].volumeIndex x volumeStride (rounded down to even) bytes into
+ * volumes; voxel (x, y, z) is the pair at element 2 (x + 9 y + 81 z) of its block.
+ *
+ * A zero stride stands for `volumeStride` = 2552, `depthStride` = `depthWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `configs`, `volumes`,
  *   `depthData`, `cameraCalibration`; `depthWidth > 0`; `depthHeight > 0`; `volumeStride >= 2552`;
  *   `depthStride >= depthWidth * 4`; `maxWeight <= 127`.
  */
 NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_RESTRICT configs, int16_t* NRK_RESTRICT volumes, uint32_t numBlocks, uint32_t volumeStride, const float32_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT cameraCalibration, int16_t maxWeight);
 /**
- * @brief Undistorts a float disparity image with per-pixel and image distortion terms and, when
- *   convertDepth is non-zero, converts it to depth with depthParam; a pixel whose mask byte is 0
- *   gives 0.
+ * @brief Undistorts a float disparity image, d' = d + pixelDistortion x exp(imageDistortion[0] - d
+ *   x imageDistortion[1]) (a fast exponential), and, when convertDepth is non-zero, converts it to
+ *   depth 1 / (depthParam[0] x d' + depthParam[1]); a pixel whose mask byte is 0 gives 0.
+ *
+ * The NEON implementation takes the depth of a row's four-pixel group with four non-zero mask bytes
+ * from a reciprocal estimate: it may differ from the C result in the last bits.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `maskStride` = `srcWidth`,
  * `pixelDistortionStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
@@ -705,14 +732,16 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  *   each target pixel and -10000 where no point lands.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`,
- *   `Rd2c`, `Td2c`, `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`, `Rd2c`, `Td2c`,
+ *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
  *   `dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, const float32_t* NRK_RESTRICT Kc, const float32_t* NRK_RESTRICT Rd2c, const float32_t* NRK_RESTRICT Td2c, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Back-projects a float depth image with the inverse intrinsics Kdinv into a point cloud:
- *   three floats (X, Y, Z) per pixel.
+ *   three floats (X, Y, Z) = depth x Kdinv (x, y, 1) per pixel; a depth that is not positive gives
+ *   (-10000, -10000, -10000).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 12` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`,
@@ -731,8 +760,11 @@ NRK_API nrkStatus nrkConvertDepthImageToPointCloudf32(const float32_t* NRK_RESTR
 NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32_t numRows, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT x);
 /**
  * @brief Singular value decomposition A = U diag(w) Vt of an m x n float matrix (row-major) by
- *   one-sided Jacobi rotations; singular values in decreasing order. tmpU and tmpV are scratch
- *   buffers.
+ *   one-sided Jacobi rotations. tmpU and tmpV are scratch buffers.
+ *
+ * The C implementation returns the singular values in decreasing order (equal ones in column
+ * order), the NEON one in the order of the columns of A (of its rows when m < n), the vectors
+ * matching.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `A`, `w`, `U`, `Vt`, `tmpU`, `tmpV`; `m > 0`; `n > 0`.
@@ -742,11 +774,11 @@ NRK_API void nrkSVDf32(const float32_t* NRK_RESTRICT A, uint32_t m, uint32_t n, 
  * @brief Solves A x = b for a symmetric positive-definite N x N matrix by Cholesky factorisation A
  *   = R^T R, read from the diagonal and the strict upper triangle (the factor replaces them; the
  *   lower triangle is not touched). diag receives the reciprocals of the factor's diagonal. A
- *   system whose diagonal entries lie too far apart (conditioning guard) is refused like a bad
+ *   system whose largest diagonal entry exceeds about 1e8 times the smallest is refused like a bad
  *   pivot.
  *
- * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; -1, nothing computed,
- *   unless: non-null `A`, `b`, `diag`, `x`.
+ * @return 1 when solved (N = 0: nothing written); 0, x unwritten, for a zero, negative or NaN
+ *   pivot; -1, nothing computed, unless: non-null `A`, `b`, `diag`, `x`.
  */
 NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT diag, uint32_t N, float32_t* NRK_RESTRICT x);
 /**
@@ -754,8 +786,8 @@ NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* 
  *   the diagonal and the strict lower triangle (the factor replaces them; the upper triangle is not
  *   touched); diag is work space and ends as D^-1 L^-1 b.
  *
- * @return 1 when solved; 0, x unwritten, for a zero, negative or NaN pivot; 0, nothing computed,
- *   unless: non-null `A`, `b`, `diag`, `x`.
+ * @return 1 when solved (N = 0: nothing written); 0, x unwritten, for a zero or NaN pivot; 0,
+ *   nothing computed, unless: non-null `A`, `b`, `diag`, `x`.
  */
 NRK_API int32_t nrkSolveLDLf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_RESTRICT b, float32_t* NRK_RESTRICT diag, uint32_t N, float32_t* NRK_RESTRICT x);
 /**
@@ -780,24 +812,35 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
 
 /**
  * @defgroup segmentation Segmentation, contours and background models
+ *
+ * Of several versions, call the newest (none returns nrkStatus):
+ * - nrkMseru8_v2 writes uint16 points, adds bounding boxes and a result (1 complete, 0 refused or
+ *   cut).
+ * - nrkMserExtu8_v2 does the same for the extended outputs (int8 polarity); nrkMserExtu8_v3 stores
+ *   the points of nested regions once, in a shared path.
+ *
  * @{
  */
 /**
- * @brief Creates a handle for 4-connected fixed-point MSER detection on width x height images (both
- *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
+ * @brief Creates a handle for 4-connected fixed-point MSER detection on images of up to width x
+ *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
  *   maxVariation and minDiversity are the MSER parameters.
  *
- * @return 1; 0 when the sizes are refused or memory cannot be had; 0, nothing computed, unless:
- *   non-null `mserHandle`.
+ * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
+ *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
+ *   `minArea < (width - 2) * (height - 2)`; `maxVariation > 0`; `minDiversity < 256`; 0, nothing
+ *   computed, unless: non-null `mserHandle`.
  */
 NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
 /**
- * @brief Creates a handle for 8-connected fixed-point MSER detection on width x height images (both
- *   below 65536); *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
+ * @brief Creates a handle for 8-connected fixed-point MSER detection on images of up to width x
+ *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
  *   maxVariation and minDiversity are the MSER parameters.
  *
- * @return 1; 0 when the sizes are refused or memory cannot be had; 0, nothing computed, unless:
- *   non-null `mserHandle`.
+ * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
+ *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
+ *   `minArea < (width - 2) * (height - 2)`; `maxVariation > 0`; `minDiversity < 256`; 0, nothing
+ *   computed, unless: non-null `mserHandle`.
  */
 NRK_API int32_t nrkMserNN8Init(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
 /**
@@ -811,7 +854,12 @@ NRK_API void nrkMserRelease(void* mserHandle);
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, the
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
- *   after another, to pointsArray (pointsArraySize entries).
+ *   after another, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
+ * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
+ * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -823,7 +871,12 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, the
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
- *   after another, to pointsArray (pointsArraySize entries).
+ *   after another, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
+ * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
+ * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
@@ -838,29 +891,39 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
- *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
- *   entries).
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
  * @brief Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at
  *   least), dark and bright: up to maxContours regions; their number goes to *numContours, their
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
- *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray (pointsArraySize
- *   entries).
+ *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
- *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
+ *   `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -869,40 +932,56 @@ NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *   pathArray, each region starting at staPointsInPath; also bounding boxes, point counts,
  *   variation, polarity, node id and node counter per region.
  *
+ * pathArraySize must be srcWidth x srcHeight x 4 values (else the call is refused, logged): the
+ * bright regions' points start at value 0, the dark ones' at pathArraySize / 2, as (x, y) uint16
+ * pairs; staPointsInPath holds the value index of a region's first x. Regions come bright first; a
+ * box is (xMin, xMax, yMax, yMin). More regions than maxContours are cut (logged, result 0).
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `staPointsInPath`, `numPointsInContour`, `pathArray`,
- *   `contourVariation`, `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ * @return 1; 0 when the call is refused (an image the handle cannot serve, as for nrkMserExtu8_v2,
+ *   or a wrong pathArraySize) or cut, or memory cannot be had; 0, nothing computed, unless:
+ *   non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`, `staPointsInPath`,
+ *   `numPointsInContour`, `pathArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
+ *   `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT staPointsInPath, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pathArraySize, uint16_t* NRK_RESTRICT pathArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
  * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
  *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
- *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
- *   (pointsArraySize entries).
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
  * @brief Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the
  *   handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
- *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray
- *   (pointsArraySize entries).
+ *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
+ *
+ * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
+ * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
+ * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
+ * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing.
  *
  * Also per region: its variation (x 10000), polarity, node id and node counter.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused (an image the handle cannot serve, buffers too small) or
- *   memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`, `srcPtr`,
- *   `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
- *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
+ * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
+ *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
+ *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
+ *   `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -921,11 +1000,13 @@ NRK_API void* nrkFindContoursAllocate(uint32_t srcStride);
 NRK_API void nrkFindContoursDelete(void* contourHandle);
 /**
  * @brief Outer contours only. Traces the contours of a binary 8-bit image by border following; the
- *   image is used as the label plane and overwritten. numContourPoints receives the point count of
- *   each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y)
- *   pairs) for each, *numContours their number (up to maxNumContours). A handle made for another
- *   stride is refused (logged, numContours 0). hierarchy receives (next, previous, first child,
- *   parent) per contour.
+ *   image is used as the label plane and overwritten (binarised, its one-pixel frame cleared:
+ *   border pixels are never on a contour). numContourPoints receives the point count of each
+ *   contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y) pairs)
+ *   for each, *numContours their number (up to maxNumContours); the trace stops without counting
+ *   the contour it is on when that would fill the last pair of pointBuffer. A handle made for
+ *   another stride is refused (logged, numContours 0). hierarchy receives (next, previous, first
+ *   child, parent) per contour, -1 for none.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -936,9 +1017,11 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
 NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
  * @brief All contours without hierarchy. Traces the contours of a binary 8-bit image by border
- *   following; the image is used as the label plane and overwritten. numContourPoints receives the
- *   point count of each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize
- *   uint32, (x, y) pairs) for each, *numContours their number (up to maxNumContours). A handle made
+ *   following; the image is used as the label plane and overwritten (binarised, its one-pixel frame
+ *   cleared: border pixels are never on a contour). numContourPoints receives the point count of
+ *   each contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y)
+ *   pairs) for each, *numContours their number (up to maxNumContours); the trace stops without
+ *   counting the contour it is on when that would fill the last pair of pointBuffer. A handle made
  *   for another stride is refused (logged, numContours 0).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -951,11 +1034,13 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 /**
  * @brief All contours in a two-level hierarchy (outer borders, and holes as their children; at most
  *   126 contours). Traces the contours of a binary 8-bit image by border following; the image is
- *   used as the label plane and overwritten. numContourPoints receives the point count of each
- *   contour, contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y) pairs)
- *   for each, *numContours their number (up to maxNumContours). A handle made for another stride is
+ *   used as the label plane and overwritten (binarised, its one-pixel frame cleared: border pixels
+ *   are never on a contour). numContourPoints receives the point count of each contour,
+ *   contourStartPoints a pointer into pointBuffer (pointBufferSize uint32, (x, y) pairs) for each,
+ *   *numContours their number (up to maxNumContours); the trace stops without counting the contour
+ *   it is on when that would fill the last pair of pointBuffer. A handle made for another stride is
  *   refused (logged, numContours 0). holeFlag marks holes; hierarchy receives (next, previous,
- *   first child, parent) per contour.
+ *   first child, parent) per contour, -1 for none.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -967,11 +1052,14 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
  * @brief All contours with their full nesting (at most 126 contours). Traces the contours of a
- *   binary 8-bit image by border following; the image is used as the label plane and overwritten.
+ *   binary 8-bit image by border following; the image is used as the label plane and overwritten
+ *   (binarised, its one-pixel frame cleared: border pixels are never on a contour).
  *   numContourPoints receives the point count of each contour, contourStartPoints a pointer into
  *   pointBuffer (pointBufferSize uint32, (x, y) pairs) for each, *numContours their number (up to
- *   maxNumContours). A handle made for another stride is refused (logged, numContours 0). holeFlag
- *   marks holes; hierarchy receives (next, previous, first child, parent) per contour.
+ *   maxNumContours); the trace stops without counting the contour it is on when that would fill the
+ *   last pair of pointBuffer. A handle made for another stride is refused (logged, numContours 0).
+ *   holeFlag marks holes; hierarchy receives (next, previous, first child, parent) per contour, -1
+ *   for none.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -983,10 +1071,14 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
  * @brief Draws the contours of a traced set (as the contour finders list them) into a one-channel
- *   8-bit image, walking the top-level chain of hierarchy from contour 0 with each subtree:
- *   one-pixel outlines in color when thickness is non-zero, or, when it is 0, the even-odd fill of
- *   each contour with its descendants, holes in hole_color. max_level is not read and a NULL
- *   hierarchy draws nothing; only pixels inside the image are written.
+ *   8-bit image: one-pixel outlines in color when thickness is non-zero, else the even-odd fill of
+ *   each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL)
+ *   are first filled in hole_color, in both cases.
+ *
+ * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
+ * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
+ * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
+ * and spans leave out their end pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -996,10 +1088,14 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t color, uint8_t hole_color);
 /**
  * @brief Draws the contours of a traced set (as the contour finders list them) into an interleaved
- *   RGB888 image, walking the top-level chain of hierarchy from contour 0 with each subtree:
- *   one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, or, when it is 0,
- *   the even-odd fill of each contour with its descendants, holes in the hole colour. max_level is
- *   not read and a NULL hierarchy draws nothing; only pixels inside the image are written.
+ *   RGB888 image: one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, else
+ *   the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks,
+ *   none when it is NULL) are first filled in the hole colour, in both cases.
+ *
+ * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
+ * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
+ * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
+ * and spans leave out their end pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
  *
@@ -1009,10 +1105,15 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
 NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
  * @brief Draws the contours of a traced set (as the contour finders list them) into a planar RGB
- *   image, walking the top-level chain of hierarchy from contour 0 with each subtree: one-pixel
- *   outlines in (colorR, colorG, colorB) when thickness is non-zero, or, when it is 0, the even-odd
- *   fill of each contour with its descendants, holes in the hole colour. max_level is not read and
- *   a NULL hierarchy draws nothing; only pixels inside the image are written.
+ *   image (planes R, G, B of srcHeight rows each, one after another): one-pixel outlines in
+ *   (colorR, colorG, colorB) when thickness is non-zero, else the even-odd fill of each contour
+ *   with its descendants; holes (the contours holeFlag marks, none when it is NULL) are first
+ *   filled in the hole colour, in both cases.
+ *
+ * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
+ * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
+ * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
+ * and spans leave out their end pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1022,8 +1123,8 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
 NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
  * @brief Cleans a binary foreground mask in place: traces its outer borders, clears the image and
- *   redraws, filled with 255, the outer contours of at least perimScale points. Polygonal is not
- *   read; on any failure the image is left unchanged.
+ *   redraws, filled with 255, the outer contours of at least perimScale points with all they
+ *   enclose (holes included). Polygonal is not read; on any failure the image is left unchanged.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`, `srcStride`; `srcStride >=srcWidth`.
@@ -1031,7 +1132,8 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t Polygonal, uint32_t perimScale);
 /**
  * @brief Fills the convex polygon of nPts (x, y) uint32 vertices with color (nChannel bytes) in an
- *   image of nChannel-byte pixels; outline and spans are clipped to the image.
+ *   image of nChannel-byte pixels; outline and spans are clipped to the image; fewer than 3
+ *   vertices draw the outline only.
  *
  * A zero stride stands for `dstStride` = `dstWidth * nChannel` bytes.
  *
@@ -1040,19 +1142,21 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  */
 NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT polygon, uint32_t nChannel, const uint8_t* NRK_RESTRICT color, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
- * @brief Tests the point (px, py) against the polygon of nPts (x, y) vertices: *resultFlag is 1
- *   inside, -1 outside, 0 on an edge; *distance, when distance is not NULL, the distance to the
- *   nearest edge.
+ * @brief Tests the point (px, py) against the polygon of nPts / 2 (x, y) vertices (nPts counts
+ *   values; an odd nPts leaves out the closing edge): *resultFlag is 1 inside, -1 outside, 0 on an
+ *   edge; *distance, when distance is not NULL, the distance to the nearest edge, positive inside
+ *   and negative outside.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `polygonContour`, `resultFlag`.
  */
 NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT polygonContour, uint32_t px, uint32_t py, float32_t* distance, int16_t* resultFlag);
 /**
- * @brief Convex hull of a simple polygon of nPtsContour (x, y) uint32 points by Melkman's deque:
- *   the hull vertices go to convexHull and their number to *nPtsHull; tmpBuff is the work area.
- *   Fewer than three vertices (after collinear runs are pruned) give *nPtsHull = 0 with the hull
- *   untouched.
+ * @brief Convex hull of a simple polygon of nPtsContour / 2 (x, y) uint32 points (nPtsContour
+ *   counts values) by Melkman's deque: the hull vertices go to convexHull, its first vertex
+ *   repeated at the end, and their number of values to *nPtsHull; tmpBuff (2 x nPtsContour values)
+ *   is the work area. Fewer than three vertices (after collinear runs are pruned), or scratch
+ *   memory that cannot be had, give *nPtsHull = 0 with the hull untouched.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `polygonContour`, `convexHull`, `nPtsHull`, `tmpBuff`.
@@ -1060,12 +1164,13 @@ NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
 NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t nPtsContour, uint32_t* NRK_RESTRICT convexHull, uint32_t* nPtsHull, uint32_t* NRK_RESTRICT tmpBuff);
 /**
  * @brief Scan-line flood fill from the seed (xBegin, yBegin) over the pixels of src equal to the
- *   seed's, 4- or 8-connected (connectivity), writing newVal into dst where dst is still 0; cc,
- *   when not NULL, receives the area, mean value and bounding rectangle of the region. newVal 0 and
- *   a seed outside the image are refused (logged, nothing written).
+ *   seed's, 4- or 8-connected (connectivity 8, else 4): dst is cleared (srcHeight rows of dstStride
+ *   bytes) and the region set to newVal; cc, when not NULL, receives the area, value and bounding
+ *   rectangle of the region. newVal 0 and a seed outside the image are refused (logged, nothing
+ *   written).
  *
- * lineBuffer holds the run queue (2 x max(srcWidth, srcHeight) runs); when more are pending it
- * moves to scratch memory, and without it the region is filled in part (logged).
+ * lineBuffer holds the run queue (48 x max(srcWidth, srcHeight) bytes); when more runs are pending
+ * it moves to scratch memory, and without it the region is filled in part (logged).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -1075,15 +1180,16 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  */
 NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* cc, uint8_t connectivity, void* lineBuffer);
 /**
- * @brief Scan-line flood fill from the seed (xBegin, yBegin) over the pixels of src equal to the
- *   seed's, 4- or 8-connected (connectivity), writing newVal into dst where dst is still 0; cc,
- *   when not NULL, receives the area, mean value and bounding rectangle of the region. newVal 0 and
- *   a seed outside the image are refused.
+ * @brief Flood fill into a copy of the source: dst takes src (srcWidth bytes a row), then, from the
+ *   seed (xBegin, yBegin), the seed's run of pixels equal to it and every pixel 4- or 8-connected
+ *   (connectivity 8, else 4) to them that is 0 in dst and equal to the seed in src becomes newVal:
+ *   a zero seed fills its zero region up to the non-zero pixels, another seed only its own run. cc,
+ *   when not NULL, receives the area, value and bounding rectangle of the region.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for newVal 0 or a seed outside the
- *   image; NORLAK_ENORES, the region filled in part, when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth > 0`;
+ *   image; NORLAK_ENORES when scratch memory cannot be had (dst untouched, or the region filled in
+ *   part); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth > 0`;
  *   `srcHeight > 0`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `xBegin < srcWidth`;
  *   `yBegin < srcHeight`.
  */
@@ -1103,15 +1209,18 @@ NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t
  */
 NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t thresholdSplit, uint32_t thresholdMerge, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride, uint8_t* NRK_RESTRICT data);
 /**
- * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: from each of
- *   numSeed seeds ((x, y) pairs in pointVector) a region grows through 4-neighbours similar
- *   (threshGrow) to the seed pixel (mode non-zero) or to the pixel they are reached from (mode 0);
- *   region labels from 1 go to segLabel (uint32, segLabelStride bytes a row).
+ * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: around each of
+ *   numSeed seeds ((x, y) pairs in pointVector) every unlabelled pixel of its 3 x 3 neighbourhood
+ *   starts a region (labels from 1, in that order) that grows through 4-neighbours similar to the
+ *   seed pixel (mode non-zero) or to the pixel they are reached from (mode 0): |a - b| <
+ *   threshGrow, for 3 channels the sum of the squared differences < threshGrow. The labels go to
+ *   segLabel (uint32, segLabelStride bytes a row), 0 where no region reaches.
  *
  * A zero stride stands for `srcStride` = `srcWidth * numChannel * 2`, `segLabelStride` =
  * `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a seed outside the image with mode
- *   non-zero; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
+ *   non-zero; NORLAK_ENORES, the labels cleared, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
  *   `srcWidth > 0`; `srcHeight > 0`; `numChannel == 1 || numChannel == 3`;
  *   `srcStride >= srcWidth * numChannel * 2`; `segLabelStride >= srcWidth * 4`.
  */
@@ -1145,7 +1254,8 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  *   pixel whose fgMask byte is 0 (all pixels without a mask) updates the first word whose learning
  *   box holds it, or starts a new word. *updateTime, when given, receives the model time.
  *
- * A map or size that is not the model's is refused (logged, nothing changed).
+ * A map or size that is not the model's is refused (logged, nothing changed); a word that finds no
+ * memory is not added (logged).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
@@ -1156,7 +1266,8 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
 /**
  * @brief Foreground mask of an RGB888 frame against the code-book model: fgMask is 255 where no
  *   word's box (min - minMod .. max + maxMod) holds the pixel in every channel, 0 elsewhere;
- *   *numFgMask, when given, counts the 255s.
+ *   *numFgMask, when given, counts the 255s. A map or size that is not the model's is refused
+ *   (logged, nothing written).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
@@ -1166,7 +1277,8 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
 NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT numFgMask);
 /**
  * @brief Drops, at pixels whose fgMask byte is 0, the code words that went without an update longer
- *   than staleThresh; the others restart.
+ *   than staleThresh; the others restart. A map or size that is not the model's is refused (logged,
+ *   nothing changed).
  *
  * A zero stride stands for `fgMaskStride` = `fgMaskWidth` bytes.
  *
@@ -1179,6 +1291,14 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
 
 /**
  * @defgroup arithmetic Element-wise arithmetic and differences
+ *
+ * Of several versions, call the newest that returns nrkStatus, else the newest:
+ * - nrkImageDiffu8_v2 adds strides; nrkImageDiffu8f32_v2 a stride per source and a status.
+ * - nrkAbsDiffu8_v2, nrkAbsDiffs32_v2, nrkAbsDifff32_v2 add a stride per source.
+ * - nrkAddf32_v2 and nrkElementMultiplyu8u16_v2 add a status.
+ * - nrkAdds16_v2 adds the conversion policy (nrkAdds16 always saturates) and a status.
+ * - nrkAddWeightedu8_v2 adds the offset gamma and rounds half to even (nrkAddWeightedu8: half up).
+ *
  * @{
  */
 /**
@@ -1494,22 +1614,26 @@ NRK_API nrkStatus nrkAddf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t widt
  * @brief Sum of two 8-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps
  *   to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
  */
 NRK_API nrkStatus nrkAddu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
 /**
  * @brief Sum of two signed 16-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE
  *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -1517,22 +1641,26 @@ NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t hei
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkAddu16u8u16(const uint16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint16_t* dst, uint32_t dstStride);
 /**
  * @brief Difference of two 8-bit images: dst = src1 - src2; policy NORLAK_CONVERT_POLICY_SATURATE
  *   clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
  */
 NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
 /**
@@ -1540,11 +1668,13 @@ NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t he
  *   NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP
  *   keeps the low bits.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -1596,6 +1726,8 @@ NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t
  *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero; the
  *   low 16 bits are kept).
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
@@ -1608,6 +1740,8 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  *   rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in
  *   Q8.
  *
+ * dst may be src1 with the same stride (in place).
+ *
  * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
@@ -1618,6 +1752,8 @@ NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, ui
 /**
  * @brief Accumulates squares: dst = src2 + src1 x src1 divided by 2^scaleFactor rounding halves up
  *   (a negative factor multiplies), the exact value clamped to 0..65535.
+ *
+ * dst may be src2 with the same stride (accumulation in place).
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
@@ -1666,9 +1802,9 @@ NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1679,9 +1815,9 @@ NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uin
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1692,15 +1828,17 @@ NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, u
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
+ *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Gradient magnitude of two signed 16-bit images: dst ~ sqrt(src1^2 + src2^2), a fast
- *   inverse square root estimate truncated and clamped to 0..32767 (it may be 1 below the exact
- *   value).
+ * @brief Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse
+ *   square root estimate slightly below it, truncated and clamped to 0..32767.
+ *
+ * An exact integer length usually comes out 1 lower ((3, 4) gives 4). The last width mod 8 columns
+ * of a row use another estimate that may differ by 1 ((0, 29) gives 29, there 28).
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
@@ -1712,7 +1850,9 @@ NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t wid
 /**
  * @brief Gradient angle of two signed 16-bit images: the angle of (src1, src2) counter-clockwise
  *   from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast
- *   arctangent approximation; (0, 0) gives 0.
+ *   arctangent approximation rounded to the nearest step (a full turn gives 0); (0, 0) gives 0.
+ *
+ * The last width mod 8 columns of a row use another approximation that may differ by 1.
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width` bytes.
@@ -1726,6 +1866,10 @@ NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, 
 
 /**
  * @defgroup bitwise Bitwise operations, element setting, transposes, flips and rotations
+ *
+ * Of several versions, call the newest that returns nrkStatus: nrkTransposeu8_v2,
+ * nrkTransposeu16_v2 and nrkTransposef32_v2 add a status to the transposes of the same name.
+ *
  * @{
  */
 /**
@@ -1733,6 +1877,8 @@ NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, 
  *   else those whose mask byte is not 0.
  *
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
@@ -1743,6 +1889,8 @@ NRK_API void nrkSetElementsu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   NULL, else those whose mask byte is not 0.
  *
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
@@ -1755,6 +1903,8 @@ NRK_API void nrkSetElementss32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uin
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row. Floats are
  * stored by bit pattern.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
@@ -1765,6 +1915,8 @@ NRK_API void nrkSetElementsf32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`.
@@ -1777,6 +1929,8 @@ NRK_API void nrkSetElementsc4u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 16` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
  */
@@ -1787,6 +1941,8 @@ NRK_API void nrkSetElementsc4s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row. Floats are stored by bit pattern.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
@@ -1799,6 +1955,8 @@ NRK_API void nrkSetElementsc4f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth,
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3`.
  */
@@ -1810,6 +1968,8 @@ NRK_API void nrkSetElementsc3u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 12` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
  */
@@ -1820,6 +1980,8 @@ NRK_API void nrkSetElementsc3s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *
  * srcWidth counts pixels; mask holds one byte per pixel, and a zero maskStride reads its first row
  * for every row. Floats are stored by bit pattern.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
@@ -1849,7 +2011,8 @@ NRK_API void nrkBitwiseOru8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK
  */
 NRK_API void nrkBitwiseOrs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
- * @brief Bitwise AND of two 8-bit images: dst = src1 & src2.
+ * @brief Bitwise AND of two 8-bit images: dst = src1 & src2; in place when dst is src1 and the
+ *   strides are equal.
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
@@ -1859,7 +2022,8 @@ NRK_API void nrkBitwiseOrs32(const int32_t* NRK_RESTRICT src1, const int32_t* NR
  */
 NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
 /**
- * @brief Bitwise exclusive OR of two 8-bit images: dst = src1 ^ src2.
+ * @brief Bitwise exclusive OR of two 8-bit images: dst = src1 ^ src2; in place when dst is src1 and
+ *   the strides are equal.
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
@@ -1869,7 +2033,8 @@ NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t 
  */
 NRK_API nrkStatus nrkBitwiseXoru8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
 /**
- * @brief Bitwise NOT of an 8-bit image: dst = ~src.
+ * @brief Bitwise NOT of an 8-bit image: dst = ~src; in place when dst is src and the strides are
+ *   equal.
  *
  * A zero stride stands for `srcStride` = `width`, `dstStride` = `width` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -1970,7 +2135,8 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief Flips an 8-bit image horizontally, vertically or both (dir); in place when src == dst and
  *   the strides are equal.
  *
- * An unknown direction writes nothing.
+ * An in-place call with two strides writes nothing (an "Error: nrkFlipu8 - Try to do in place but
+ * srcStride != dstStride" record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -1983,7 +2149,8 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  * @brief Flips a 16-bit image horizontally, vertically or both (dir); in place when src == dst and
  *   the strides are equal.
  *
- * An unknown direction writes nothing.
+ * An in-place call with two strides writes nothing (an "Error: nrkFlipu16 - Try to do in place but
+ * srcStride != dstStride" record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
@@ -1997,9 +2164,10 @@ NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeig
  *   src == dst and the strides are equal.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown direction or an in-place call with two
- *   strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown direction or an
+ *   in-place call with two strides (the latter logged); NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
+ *   `dstStride >= srcWidth * 3`.
  */
 NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -2010,10 +2178,11 @@ NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_
  *
  * A zero srcStride means srcWidth bytes; a zero dstStride means the packed destination row:
  * srcWidth bytes for 180 degrees, srcHeight otherwise.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
- *   with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`; `degree` one of NORLAK_ROTATE_90, _180, _270; `srcStride >= srcWidth`;
- *   `dstStride` at least the destination row (srcWidth bytes for 180 degrees, srcHeight otherwise).
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
+ *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `degree` one of NORLAK_ROTATE_90, _180, _270;
+ *   `srcStride >= srcWidth`; `dstStride` at least the destination row (srcWidth bytes for 180
+ *   degrees, srcHeight otherwise).
  */
 NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 /**
@@ -2025,11 +2194,11 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *
  * A zero srcStride means srcWidth x 2 bytes; a zero dstStride means the packed destination row:
  * srcWidth x 2 bytes for 180 degrees, srcHeight x 2 otherwise.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an in-place quarter turn or an in-place half turn
- *   with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `degree` one of NORLAK_ROTATE_90, _180,
- *   _270; `dstStride` at least the destination row (srcWidth x 2 bytes for 180 degrees, srcHeight x
- *   2 otherwise).
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
+ *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `degree` one of
+ *   NORLAK_ROTATE_90, _180, _270; `dstStride` at least the destination row (srcWidth x 2 bytes for
+ *   180 degrees, srcHeight x 2 otherwise).
  */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 

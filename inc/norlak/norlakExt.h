@@ -45,12 +45,19 @@ typedef enum NRK_ENUM_BASE {
  * @brief Selects the implementation kind of one function (API, a public number e_nrk...), when that
  *   kind is present for it (GetApiToCore); otherwise nothing changes. The choice lasts until the
  *   next nrkSetOperationMode. Serialised by the same lock as nrkSetOperationMode.
+ *
+ * NRK_IMPL_Gpu_ext runs the function's NEON implementation where it has one, else C (this build has
+ * no GPU back end).
  */
 NRK_API void nrkSetFunctionApiToCore(NRK_API_enum API, NRK_IMPL_ext Processor_core);
 /**
  * @brief Tells whether the implementation kind Processor_core is present for the function with
  *   public number API.
  *
+ * Nothing is present before the first nrkSetOperationMode. Then C is present for every function;
+ * NEON for the functions without a version suffix that have a NEON implementation and for
+ * nrkAbsDiffu8_v2, nrkAbsDiffs32_v2 and nrkAbsDifff32_v2 (not for the other _vN functions, even
+ * where one is built); the GPU kind for 42 functions; the DSP kind for none.
  * @return 1 when it is, 0 when it is not or the kind or number is out of range.
  */
 NRK_API int GetApiToCore(NRK_API_enum API, NRK_IMPL_ext Processor_core);

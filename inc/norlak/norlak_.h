@@ -43,8 +43,8 @@ NRK_EXTERN_C_BEGIN
 
 /**
  * @brief 3x3 Gaussian blur of an 8-bit image with a border rule, the sum divided by 16 rounded half
- *   to even: the twin of nrkFilterGaussian3x3u8_v4 with the same arguments and border rules, run
- *   through the internal table.
+ *   to even: the twin of nrkFilterGaussian3x3u8_v4 with the same arguments and border rules (its
+ *   renormalised border pixels truncate as there), run through the internal table.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -54,8 +54,8 @@ NRK_EXTERN_C_BEGIN
 NRK_API nrkStatus nrkFilterGaussian3x3u8_v4_eh(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief 5x5 Gaussian blur of an 8-bit image with a border rule, the sum divided by 256 rounded
- *   half to even: the twin of nrkFilterGaussian5x5u8_v3 with the same arguments and border rules,
- *   run through the internal table.
+ *   half to even: the twin of nrkFilterGaussian5x5u8_v3 with the same arguments and border rules
+ *   (its renormalised border pixels round as there), run through the internal table.
  *
  * A zero stride means the packed row: `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
