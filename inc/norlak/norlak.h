@@ -85,15 +85,32 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_OP_RESERVED = (int32_t)0x80000000
 } nrkOperationMode;
 
-/** How a filter treats pixels outside the image; each function says which types it accepts. */
+/**
+ * How a filter treats the pixels outside the image. The pictures show the three positions left
+ * and right of a row `abcd`; columns are extended the same way, and a window tap outside in both
+ * directions takes the extended row of the extended column. Each function says which values it
+ * accepts, what the others return, and where its rule differs from the one given here.
+ */
 typedef enum NRK_ENUM_BASE {
+    /** The operation decides: most newer filters leave the pixels whose window reaches outside the
+     *  image unwritten, some renormalise them or count outside pixels as 0; each function says
+     *  which. */
     NORLAK_BORDER_UNDEFINED = 0,
+    /** Outside pixels take the border value argument k: `kkk|abcd|kkk`. */
     NORLAK_BORDER_CONSTANT = 1,
+    /** Outside pixels repeat the nearest edge pixel: `aaa|abcd|ddd`. */
     NORLAK_BORDER_REPLICATE = 2,
+    /** Mirror that repeats the edge pixel (position -1 reads 0): `cba|abcd|dcb`. */
     NORLAK_BORDER_REFLECT = 3,
+    /** Mirror that does not repeat it (position -1 reads 1): `dcb|abcd|cba`. */
     NORLAK_BORDER_REFLECT_V2 = 4,
+    /** Outside taps are dropped and the result is renormalised by the weight that remains: the
+     *  weighted sum of the taps inside divided by the sum of their weights (each function gives
+     *  its rounding). */
     NORLAK_BORDER_ZERO_PADDING = 5,
+    /** Not a rule: one past the last one. */
     NORLAK_BORDER_MAX = 6,
+    /** Not a rule: keeps the type 32 bits wide. */
     NORLAK_BORDER_RANGE_ = 0x7FFFFFFF
 } nrkBorderType;
 
