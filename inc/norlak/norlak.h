@@ -5155,6 +5155,18 @@ NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uin
 
 /**
  * @defgroup edges Edges, gradients and thresholds
+ *
+ * Of a family with several versions, call the newest one that returns nrkStatus (else the
+ * newest); each version adds:
+ * - nrkFilterSobel3x3u8: _v2 strides. nrkFilterCanny3x3u8: _v2 strides; _v3 the gradients out.
+ * - nrkImageGradientInterleaveds16, Interleavedf32, Planars16, Planarf32: _v2 strides.
+ * - nrkImageGradientSobelInterleaveds16, SobelPlanars16: _v2 strides; _v3 unscaled values.
+ *   SobelInterleavedf32, SobelPlanars8: _v2 strides. SobelPlanarf32: _v2 strides; _v3 an
+ *   nrkStatus and unscaled values. SobelPlanarf32f32: _v2 srcStride in bytes and dxyStride.
+ * - nrkFilterThresholdu8: _v2 strides and in-place use; _v3 an nrkStatus, the output values and a
+ *   strict comparison. nrkFilterThresholdRangeu8: _v2 the output values.
+ * - nrkAdaptiveThresholdGaussian3x3u8, 5x5, nrkAdaptiveThresholdMean3x3u8, 5x5: _v2 an
+ *   nrkStatus, unknown types refused, and means rounded to nearest with replicated borders.
  * @{
  */
 /**
@@ -5177,45 +5189,70 @@ NRK_API void nrkFilterSobel3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  */
 NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
- *   (vertical), unscaled; either plane may be NULL to skip it.
+ * @brief 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal,
+ *   the row kernel (-1 0 1) left to right times the column kernel (1 2 1)) and dy (vertical, the
+ *   transpose), unscaled (-1020..1020); either plane may be NULL to skip it.
  *
- * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
- * the image.
+ * dxyStride is the byte stride of both planes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the one-pixel border (row 0, the last row, column 0
+ * and the last column) unwritten; NORLAK_BORDER_CONSTANT (k = borderValue) and
+ * NORLAK_BORDER_REPLICATE as nrkBorderType shows them. REFLECT, REFLECT_V2, ZERO_PADDING and every
+ * other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
- *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
+ *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
+ *   `dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
- *   (vertical), unscaled; either plane may be NULL to skip it.
+ * @brief 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row
+ *   kernel (-1 -2 0 2 1) left to right times the column kernel (1 4 6 4 1)) and dy (vertical, the
+ *   transpose), unscaled (-12240..12240); either plane may be NULL to skip it.
  *
- * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
- * the image.
+ * dxyStride is the byte stride of both planes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the pixels within 2 of an edge unwritten;
+ * NORLAK_BORDER_CONSTANT (k = borderValue) and NORLAK_BORDER_REPLICATE as nrkBorderType shows them.
+ * REFLECT, REFLECT_V2, ZERO_PADDING and every other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
- *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
+ *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
+ *   `dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
- *   (vertical), unscaled; either plane may be NULL to skip it.
+ * @brief 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row
+ *   kernel (-1 -4 -5 0 5 4 1) left to right times the column kernel (1 6 15 20 15 6 1)) and dy
+ *   (vertical, the transpose), unscaled (saturated to -32768..32767); either plane may be NULL to
+ *   skip it.
  *
- * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
- * the image.
+ * dxyStride is the byte stride of both planes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the pixels within 3 of an edge unwritten;
+ * NORLAK_BORDER_CONSTANT (k = borderValue) and NORLAK_BORDER_REPLICATE as nrkBorderType shows them.
+ * REFLECT, REFLECT_V2, ZERO_PADDING and every other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
- *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
+ *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
+ *   `dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Canny edges of a packed 8-bit image: a 3x3 Gaussian blur, backward differences,
  *   non-maximum suppression and a trace along the edge from each strong pixel; low and high are
  *   thresholds relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ *
+ * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
@@ -5227,6 +5264,8 @@ NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
  *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
  *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ *
+ * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -5242,8 +5281,10 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
  *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
  *
- * The gradients are also written to gx and gy (int16, gradStride bytes a row) when they are not
- * NULL.
+ * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
+ *
+ * The gradients are also written to gx and gy (int16, gradStride bytes a row, 0 outside rows and
+ * columns 2 .. size-3) when both are non-NULL.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
  * `srcWidth * 2` bytes.
@@ -5257,23 +5298,25 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
 NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride, int32_t low, int32_t high);
 /**
  * @brief Canny edges of an 8-bit image: Sobel derivatives of kernelSize 3, 5 or 7 into gx and gy
- *   (int16, gradStride bytes a row), the L1 or L2 magnitude (normType), non-maximum suppression and
+ *   (int16, gradStride bytes a row; as nrkFilterSobel3x3u8s16 and its 5x5 and 7x7 twins with
+ *   NORLAK_BORDER_REPLICATE), the L1 or L2 magnitude (normType), non-maximum suppression and
  *   8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on
  *   edges, 0 elsewhere.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
  * `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_ENORES when its scratch memory cannot be had; NORLAK_EBADPARAM,
- *   nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero `kernelSize`;
- *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `lowThresh <= highThresh`; `static_cast<uint32_t>(normType) <= 1`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a kernelSize other than 3, 5 and
+ *   7; NORLAK_ENORES when its scratch memory cannot be had (gx and gy are then written, dst is
+ *   not); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero
+ *   `kernelSize`; `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth`; `lowThresh <= highThresh`; `static_cast<uint32_t>(normType) <= 1`;
  *   `gradStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t kernelSize, int32_t lowThresh, int32_t highThresh, nrkNormType normType, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride);
 /**
  * @brief Gradients of a packed 8-bit image by central differences (right minus left, bottom minus
- *   top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column
- *   x lies at element 2 (x - 1) of its row.
+ *   top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y)
+ *   lies at element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5283,8 +5326,8 @@ NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t src
 NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top),
- *   as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies
- *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
+ *   as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies
+ *   at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
@@ -5295,8 +5338,8 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of a packed 8-bit image by central differences (right minus left, bottom minus
- *   top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column
- *   x lies at element 2 (x - 1) of its row.
+ *   top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y)
+ *   lies at element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5306,8 +5349,8 @@ NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top),
- *   as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column x lies
- *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
+ *   as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y) lies
+ *   at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
@@ -5364,8 +5407,8 @@ NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t
 NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dx, float32_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), as
- *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies at
- *   element 2 (x - 1) of its row.
+ *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at
+ *   element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5375,7 +5418,8 @@ NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint3
 NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), as
- *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
+ *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
+ *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
@@ -5386,7 +5430,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
 NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), as
- *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
+ *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
+ *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * Unlike the earlier versions the values are not divided by 8.
  *
@@ -5399,7 +5444,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
- *   dy) float pairs for the interior pixels.
+ *   dy) float pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of
+ *   gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5409,7 +5455,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
- *   dy) float pairs for the interior pixels, rows gradStride bytes apart.
+ *   dy) float pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of
+ *   gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
@@ -5420,7 +5467,7 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
 NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
- *   int16 planes dx and dy (packed rows), for the interior pixels.
+ *   int16 planes dx and dy (packed rows), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5430,7 +5477,8 @@ NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
- *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not
+ *   written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
@@ -5441,7 +5489,8 @@ NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), into the
- *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not
+ *   written.
  *
  * Unlike the earlier versions the values are not divided by 8.
  *
@@ -5454,7 +5503,8 @@ NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
- *   into the int8 planes dx and dy (packed rows), for the interior pixels.
+ *   into the int8 planes dx and dy (packed rows), for the interior pixels; border pixels are not
+ *   written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5464,7 +5514,8 @@ NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
- *   into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels
+ *   are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth` bytes.
  *
@@ -5475,7 +5526,7 @@ NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint
 NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
- *   dx and dy (packed rows), for the interior pixels.
+ *   dx and dy (packed rows), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5485,7 +5536,7 @@ NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
- *   dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  *
@@ -5496,7 +5547,7 @@ NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled, into the float planes dx
- *   and dy (dxyStride bytes a row), for the interior pixels.
+ *   and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dx`, `dy`;
@@ -5505,11 +5556,11 @@ NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, 
 NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
  * @brief Sobel gradients of a float image, times 0.125, into the float planes dx and dy, for the
- *   interior pixels, in single precision in a fixed order.
+ *   interior pixels, in single precision in a fixed order; border pixels are not written.
  *
  * This first version counts srcStride in floats, not bytes; dx and dy rows are packed.
  *
- * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` floats.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5519,7 +5570,7 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
 /**
  * @brief Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride
  *   bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in
- *   bytes.
+ *   bytes; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dxyStride` = `srcWidth * 4` bytes.
  *
@@ -5597,6 +5648,8 @@ NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uin
  * @brief Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkFilterGaussian3x3u8_v2 with border 1 (truncated, border renormalised).
+ *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
  *
@@ -5609,6 +5662,8 @@ NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
 /**
  * @brief Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkFilterGaussian5x5u8_v2 with border 1 (truncated, border renormalised).
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
@@ -5624,6 +5679,9 @@ NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, 
  * @brief Adaptive threshold of an 8-bit image against its 11x11 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkFilterGaussian11x11u8_v2 with border 1 (truncated, border
+ * renormalised).
+ *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
@@ -5637,6 +5695,8 @@ NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src
 /**
  * @brief Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkBoxFilter3x3u8 (outside pixels count as 0).
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
@@ -5652,6 +5712,8 @@ NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkBoxFilter5x5u8 (outside pixels count as 0).
+ *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
@@ -5665,6 +5727,8 @@ NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint
 /**
  * @brief Adaptive threshold of an 8-bit image against its 11x11 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkBoxFilter11x11u8 (outside pixels count as 0).
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
@@ -5680,6 +5744,8 @@ NRK_API void nrkAdaptiveThresholdMean11x11u8(const uint8_t* NRK_RESTRICT src, ui
  * @brief Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is the 3x3 Gaussian rounded half to even, NORLAK_BORDER_REPLICATE.
+ *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
@@ -5691,6 +5757,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian3x3u8_v2(const uint8_t* NRK_RESTRI
 /**
  * @brief Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is the 5x5 Gaussian rounded half to even, NORLAK_BORDER_REPLICATE.
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
@@ -5704,6 +5772,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian5x5u8_v2(const uint8_t* NRK_RESTRI
  * @brief Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkBoxFilter3x3u8_v3 (normalised, NORLAK_BORDER_REPLICATE).
+ *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
@@ -5715,6 +5785,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean3x3u8_v2(const uint8_t* NRK_RESTRICT s
 /**
  * @brief Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkBoxFilter5x5u8_v2 (normalised, NORLAK_BORDER_REPLICATE).
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
