@@ -85,15 +85,32 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_OP_RESERVED = (int32_t)0x80000000
 } nrkOperationMode;
 
-/** How a filter treats pixels outside the image; each function says which types it accepts. */
+/**
+ * How a filter treats the pixels outside the image. The pictures show the three positions left
+ * and right of a row `abcd`; columns are extended the same way, and a window tap outside in both
+ * directions takes the extended row of the extended column. Each function says which values it
+ * accepts, what the others return, and where its rule differs from the one given here.
+ */
 typedef enum NRK_ENUM_BASE {
+    /** The operation decides: most newer filters leave the pixels whose window reaches outside the
+     *  image unwritten, some renormalise them or count outside pixels as 0; each function says
+     *  which. */
     NORLAK_BORDER_UNDEFINED = 0,
+    /** Outside pixels take the border value argument k: `kkk|abcd|kkk`. */
     NORLAK_BORDER_CONSTANT = 1,
+    /** Outside pixels repeat the nearest edge pixel: `aaa|abcd|ddd`. */
     NORLAK_BORDER_REPLICATE = 2,
+    /** Mirror that repeats the edge pixel (position -1 reads 0): `cba|abcd|dcb`. */
     NORLAK_BORDER_REFLECT = 3,
+    /** Mirror that does not repeat it (position -1 reads 1): `dcb|abcd|cba`. */
     NORLAK_BORDER_REFLECT_V2 = 4,
+    /** Outside taps are dropped and the result is renormalised by the weight that remains: the
+     *  weighted sum of the taps inside divided by the sum of their weights (each function gives
+     *  its rounding). */
     NORLAK_BORDER_ZERO_PADDING = 5,
+    /** Not a rule: one past the last one. */
     NORLAK_BORDER_MAX = 6,
+    /** Not a rule: keeps the type 32 bits wide. */
     NORLAK_BORDER_RANGE_ = 0x7FFFFFFF
 } nrkBorderType;
 
@@ -4450,6 +4467,26 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
 
 /**
  * @defgroup filters Smoothing, correlation and morphology
+ *
+ * Of a family with several versions, call the newest one that returns nrkStatus (else the
+ * newest); each version adds:
+ * - nrkFilterMedian3x3u8: _v2 strides; _v3 an nrkStatus and a border type and value (the border
+ *   pixels, unwritten before, are computed under CONSTANT and REPLICATE).
+ * - nrkFilterGaussian3x3u8: _v2 strides; _v3 an nrkStatus and a border type and value
+ *   (UNDEFINED renormalises); _v4 rounding half up, the mirror and ZERO_PADDING borders, and
+ *   UNDEFINED leaves the border unwritten.
+ * - nrkFilterGaussian5x5u8, nrkFilterGaussian11x11u8: _v2 strides; 5x5 _v3 an nrkStatus,
+ *   rounding half up and a border type and value.
+ * - nrkFilterGaussian5x5s16, nrkFilterGaussian5x5s32: _v2 strides in bytes; _v3 an nrkStatus,
+ *   int sizes, rounding half to even and a border type and value.
+ * - nrkBoxFilter3x3u8: _v2 an nrkStatus, zero strides and a border type and value (UNDEFINED
+ *   counts outside pixels as 0); _v3 the unnormalised sum, the mirror borders, and UNDEFINED
+ *   leaves the border unwritten. nrkBoxFilter5x5u8: _v2 the same as the 3x3 _v3.
+ * - nrkBilateralFilter5x5u8, 7x7, 9x9: _v2 an nrkStatus and the sigmas; _v3 the choice to leave
+ *   the border unwritten.
+ * - nrkFilterDilate3x3u8, nrkFilterErode3x3u8: _v2 strides; _v3 an nrkStatus and a constant
+ *   border value.
+ * - nrkFilterCorr3x3s8, nrkFilterCorrSep9x9s16 to 17x17: _v2 strides.
  * @{
  */
 /**
@@ -4471,8 +4508,9 @@ NRK_API void nrkFilterMedian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief 3x3 median filter of an 8-bit image with a border rule.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten, NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels, NORLAK_BORDER_REPLICATE the nearest edge pixel.
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the one-pixel border of dst unwritten (all of dst for
+ * an image under 3 wide or high); NORLAK_BORDER_CONSTANT (k = borderValue) and
+ * NORLAK_BORDER_REPLICATE as nrkBorderType shows them. Other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4496,8 +4534,8 @@ NRK_API nrkStatus nrkFilterMedianMxNs16(const int16_t* NRK_RESTRICT src, uint32_
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
  * quotient truncated); any other value leaves the border unwritten.
  *
- * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
- * `width - 2 < 5`.
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `width` is 2
+ * to 6 (`width - 2 < 5` in unsigned arithmetic).
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`.
  */
@@ -4510,8 +4548,8 @@ NRK_API void nrkFilterGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
- * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when
- * `srcWidth - 2 < 5`.
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `srcWidth`
+ * is 2 to 6 (`srcWidth - 2 < 5` in unsigned arithmetic).
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
@@ -4520,9 +4558,10 @@ NRK_API void nrkFilterGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, truncated) of an 8-bit image with a
  *   border rule.
  *
- * NORLAK_BORDER_REPLICATE repeats the edge pixels and NORLAK_BORDER_CONSTANT takes borderValue
- * outside the image; NORLAK_BORDER_UNDEFINED renormalises the border pixels over the taps inside
- * the image (truncated).
+ * borderType: NORLAK_BORDER_CONSTANT (k = borderValue) and NORLAK_BORDER_REPLICATE as nrkBorderType
+ * shows them, truncated like the interior. NORLAK_BORDER_UNDEFINED renormalises the border pixels
+ * over the weights inside the image (the quotient truncated), as ZERO_PADDING does elsewhere. Other
+ * types are refused. Every pixel is written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4534,10 +4573,9 @@ NRK_API nrkStatus nrkFilterGaussian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uin
  * @brief 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, rounded half up) of an 8-bit image with
  *   a border rule.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the one-pixel border unwritten; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, rounded half up
+ * like the interior; NORLAK_BORDER_ZERO_PADDING renormalises, the quotient truncated.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4573,10 +4611,11 @@ NRK_API void nrkFilterGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half up) of an 8-bit image with a border
  *   rule.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the two-pixel border unwritten; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, rounded half up like
+ * the interior; NORLAK_BORDER_ZERO_PADDING renormalises (S the weighted sum of the taps inside, T
+ * their weight): (S + T / 2) / T in rows 0, 1, h-2 and h-1, S / T truncated in the border columns
+ * of the rows between.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4612,7 +4651,7 @@ NRK_API void nrkFilterGaussian11x11u8_v2(const uint8_t* NRK_RESTRICT src, uint32
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a packed signed 16-bit image.
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
- * quotient truncated); any other value leaves the border unwritten.
+ * signed quotient truncated toward zero); any other value leaves the border unwritten.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `height > 1`.
@@ -4623,7 +4662,7 @@ NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t w
  *   bytes.
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
- * quotient truncated); any other value leaves the border unwritten.
+ * signed quotient truncated toward zero); any other value leaves the border unwritten.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
@@ -4636,10 +4675,9 @@ NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_
  * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 16-bit image
  *   with a border rule; sizes and strides are int, strides in bytes.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the two-pixel border unwritten; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, rounded like the
+ * interior; NORLAK_BORDER_ZERO_PADDING renormalises, the signed quotient rounded half to even.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4652,7 +4690,7 @@ NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, in
  *   32-bit image.
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
- * quotient truncated); any other value leaves the border unwritten.
+ * signed quotient truncated toward zero); any other value leaves the border unwritten.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width > 4`; `height > 4`.
@@ -4663,7 +4701,7 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  *   image; strides in bytes.
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
- * quotient truncated); any other value leaves the border unwritten.
+ * signed quotient truncated toward zero); any other value leaves the border unwritten.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
@@ -4676,15 +4714,14 @@ NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_
  * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even; sums wrap modulo 2^32) of
  *   a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the two-pixel border unwritten; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, rounded like the
+ * interior; NORLAK_BORDER_ZERO_PADDING renormalises, the signed quotient rounded half to even.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`;
- *   `static_cast<uint32_t>(borderValue) <= 255`; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
+ *   `borderValue` from 0 to 255; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
  */
 NRK_API nrkStatus nrkFilterGaussian5x5s32_v3(const int32_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int32_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int32_t borderValue);
 /**
@@ -4716,8 +4753,11 @@ NRK_API void nrkBoxFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
 NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief 3x3 box mean of an 8-bit image, (S x 7282 + 2^15) >> 16 (the nearest integer to S / 9),
- *   with a border rule: outside pixels count as 0 under NORLAK_BORDER_UNDEFINED, as borderValue
- *   under NORLAK_BORDER_CONSTANT, and repeat the edge pixels under NORLAK_BORDER_REPLICATE.
+ *   with a border rule; every pixel is written.
+ *
+ * borderType: unlike nrkBorderType, NORLAK_BORDER_UNDEFINED counts outside pixels as 0 (like the
+ * first version); NORLAK_BORDER_CONSTANT (k = borderValue) and NORLAK_BORDER_REPLICATE as
+ * nrkBorderType shows them. Other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4727,12 +4767,11 @@ NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
 NRK_API nrkStatus nrkBoxFilter3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief 3x3 box filter of an 8-bit image with a border rule: the mean (S x 58254 + 2^18) >> 19
- *   when normalize is true, else the sum saturated to 255.
+ *   (the nearest integer to S / 9) when normalize is true, else the sum saturated to 255.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the one-pixel border unwritten; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them. ZERO_PADDING and
+ * above are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4742,20 +4781,25 @@ NRK_API nrkStatus nrkBoxFilter3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
 NRK_API nrkStatus nrkBoxFilter3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, bool normalize, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief 5x5 box filter of an 8-bit image with a border rule: the mean (S x 41943 + 2^19) >> 20
- *   when normalize is true, else the sum saturated to 255.
+ *   (the nearest integer to S / 25) when normalize is true, else the sum saturated to 255.
  *
- * borderType: NORLAK_BORDER_UNDEFINED leaves the border unwritten; NORLAK_BORDER_CONSTANT takes
- * borderValue for outside pixels; REPLICATE, REFLECT and REFLECT_V2 map them into the image;
- * NORLAK_BORDER_ZERO_PADDING renormalises over the weights inside the image; other values write no
- * border.
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the two-pixel border unwritten; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them. ZERO_PADDING and
+ * above are refused.
+ *
+ * Strides have no zero default: a zero stride is refused.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
  *   at most NORLAK_BORDER_REFLECT_V2.
  */
 NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, bool normalize, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief N x N box mean of a float image; taps outside the image are dropped (the sum is divided by
- *   the window's full size). In place when dst == src with equal strides.
+ * @brief N x N box mean of a float image: the sum of the window (N / 2 columns and rows before the
+ *   pixel, N - 1 - N / 2 after) times 1 / (N x N); taps outside the image are dropped, the divisor
+ *   stays the full window. In place when dst == src with equal strides.
+ *
+ * Writes nothing (an error record under "norlak_lib_log") when its scratch image of srcWidth x
+ * srcHeight floats cannot be had. C and NEON may differ in the last bits for N = 2 or 3.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
@@ -4815,7 +4859,8 @@ NRK_API void nrkBilateralFilter9x9u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
+ *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
  */
@@ -4828,7 +4873,8 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
+ *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
  */
@@ -4841,7 +4887,8 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
+ *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
  */
@@ -4855,7 +4902,8 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
+ *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
  */
@@ -4869,7 +4917,8 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, ui
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
+ *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
  */
@@ -4883,18 +4932,20 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v3(const uint8_t* NRK_RESTRICT src, ui
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
+ *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilter9x9u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
 /**
  * @brief Recursive bilateral filter of an 8-bit image (causal and anti-causal passes along rows and
- *   columns) with the given colour and space sigmas.
+ *   columns) with the given colour and space sigmas; results rounded half up.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch images (two of srcWidth
+ *   x srcHeight floats) cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
  *   `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilterRecursiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
@@ -4917,8 +4968,12 @@ NRK_API void nrkFilterDilate3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  */
 NRK_API void nrkFilterDilate3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief 3x3 dilation (maximum over the 3x3 window) of an 8-bit image with a border rule
- *   (borderType, borderValue).
+ * @brief 3x3 dilation (maximum over the 3x3 window) of an 8-bit image with a border rule;
+ *   every pixel is written.
+ *
+ * borderType: NORLAK_BORDER_CONSTANT counts outside pixels as k = borderValue; under
+ * NORLAK_BORDER_UNDEFINED and NORLAK_BORDER_REPLICATE they do not count (as in the earlier
+ * versions; a replicated edge pixel is in the window already). Other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4927,11 +4982,13 @@ NRK_API void nrkFilterDilate3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API nrkStatus nrkFilterDilate3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Dilation of an 8-bit image over a square window of side 2 (N >> 1) + 1 (maximum).
+ * @brief Dilation of an 8-bit image over a square window of side 2 (N >> 1) + 1 (maximum; N of 0
+ *   or 1 copies the image); pixels outside the image do not count, every pixel is written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterDilateNxNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4953,8 +5010,12 @@ NRK_API void nrkFilterErode3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  */
 NRK_API void nrkFilterErode3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief 3x3 erosion (minimum over the 3x3 window) of an 8-bit image with a border rule
- *   (borderType, borderValue).
+ * @brief 3x3 erosion (minimum over the 3x3 window) of an 8-bit image with a border rule;
+ *   every pixel is written.
+ *
+ * borderType: NORLAK_BORDER_CONSTANT counts outside pixels as k = borderValue; under
+ * NORLAK_BORDER_UNDEFINED and NORLAK_BORDER_REPLICATE they do not count (as in the earlier
+ * versions; a replicated edge pixel is in the window already). Other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -4963,16 +5024,19 @@ NRK_API void nrkFilterErode3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  */
 NRK_API nrkStatus nrkFilterErode3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Erosion of an 8-bit image over a square window of side 2 (N >> 1) + 1 (minimum).
+ * @brief Erosion of an 8-bit image over a square window of side 2 (N >> 1) + 1 (minimum; N of 0
+ *   or 1 copies the image); pixels outside the image do not count, every pixel is written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterErodeNxNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief 3x3 correlation of a packed 8-bit image with a signed 8-bit kernel (9 values, row-major),
- *   the sum divided by 16 rounding toward minus infinity.
+ *   the sum divided by 16 rounding toward minus infinity, limited to 0..255; the one-pixel border
+ *   of dst is not written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `src`, `dst`; non-zero `w`, `h`.
@@ -4980,7 +5044,8 @@ NRK_API nrkStatus nrkFilterErodeNxNu8(const uint8_t* NRK_RESTRICT src, uint32_t 
 NRK_API void nrkFilterCorr3x3s8(const int8_t* NRK_RESTRICT kernel, const uint8_t* NRK_RESTRICT src, uint32_t w, uint32_t h, uint8_t* NRK_RESTRICT dst);
 /**
  * @brief 3x3 correlation of an 8-bit image with a signed 8-bit kernel (9 values, row-major), the
- *   sum divided by 16 rounding toward minus infinity.
+ *   sum divided by 16 rounding toward minus infinity, limited to 0..255; the one-pixel border of
+ *   dst is not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -4991,68 +5056,135 @@ NRK_API void nrkFilterCorr3x3s8(const int8_t* NRK_RESTRICT kernel, const uint8_t
 NRK_API void nrkFilterCorr3x3s8_v2(const int8_t* NRK_RESTRICT kernel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Separable 9x9 correlation of a packed signed 16-bit image with a Q15 kernel of 9 taps,
- *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
- *   15 and keeps the low 16 bits.
+ *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   renormalisation); every pixel is written. dst may be src.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `knl`, `src`, `tmp`, `dst`; non-zero `w`, `h`.
  */
 NRK_API void nrkFilterCorrSep9x9s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
 /**
  * @brief Separable 11x11 correlation of a packed signed 16-bit image with a Q15 kernel of 11 taps,
- *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
- *   15 and keeps the low 16 bits.
+ *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   renormalisation); every pixel is written. dst may be src.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `knl`, `src`, `tmp`, `dst`; non-zero `w`, `h`.
  */
 NRK_API void nrkFilterCorrSep11x11s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
 /**
  * @brief Separable 13x13 correlation of a packed signed 16-bit image with a Q15 kernel of 13 taps,
- *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
- *   15 and keeps the low 16 bits.
+ *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   renormalisation); every pixel is written. dst may be src.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `knl`, `src`, `tmp`, `dst`; non-zero `w`, `h`.
  */
 NRK_API void nrkFilterCorrSep13x13s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
 /**
  * @brief Separable 15x15 correlation of a packed signed 16-bit image with a Q15 kernel of 15 taps,
- *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
- *   15 and keeps the low 16 bits.
+ *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   renormalisation); every pixel is written. dst may be src.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `knl`, `src`, `tmp`, `dst`; non-zero `w`, `h`.
  */
 NRK_API void nrkFilterCorrSep15x15s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
 /**
  * @brief Separable 17x17 correlation of a packed signed 16-bit image with a Q15 kernel of 17 taps,
- *   applied along rows into tmp and then along columns into dst; each pass rounds (s + 0x4000) >>
- *   15 and keeps the low 16 bits.
+ *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   renormalisation); every pixel is written. dst may be src.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `knl`, `src`, `tmp`, `dst`; non-zero `w`, `h`.
  */
 NRK_API void nrkFilterCorrSep17x17s16(const int16_t* NRK_RESTRICT knl, const int16_t* src, uint32_t w, uint32_t h, int16_t* NRK_RESTRICT tmp, int16_t* dst);
 /**
  * @brief Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied
- *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
- *   and keeps the low 16 bits; strides in bytes.
+ *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
+ * `dstStride >= w*2`.
  */
 NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
  * @brief Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied
- *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
- *   and keeps the low 16 bits; strides in bytes.
+ *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
+ * `dstStride >= w*2`.
  */
 NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
  * @brief Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied
- *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
- *   and keeps the low 16 bits; strides in bytes.
+ *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
+ * `dstStride >= w*2`.
  */
 NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
  * @brief Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied
- *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
- *   and keeps the low 16 bits; strides in bytes.
+ *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
+ * `dstStride >= w*2`.
  */
 NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
  * @brief Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied
- *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
- *   and keeps the low 16 bits; strides in bytes.
+ *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
+ *
+ * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
+ * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
+ * `dstStride >= w*2`.
  */
 NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
  * @brief Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps,
- *   along rows into tmpImg and then along columns into dstImg; each pass rounds (s + 0x4000) >> 15
- *   and keeps the low 16 bits; strides in bytes.
+ *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
+ *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg. A negative
+ *   knlSize writes nothing.
  *
  * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
@@ -5064,46 +5196,50 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
 NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t knlSize, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
  * @brief N x N correlation of an 8-bit image with a float kernel (N x N values, row-major) into a
- *   float image, taps summed row by row, each product and sum rounded.
+ *   float image, taps summed row by row, each product and sum rounded. Only the pixels whose window
+ *   lies inside (c <= x < srcWidth - c, likewise y, c = N / 2) are written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
- *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
- *   `dstStride >= srcWidth * 4`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, uint32_t N, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into
- *   signed 16 bits: the sum divided by 2^shift rounding halves up (a negative shift multiplies).
+ *   signed 16 bits: the sum divided by 2^shift rounding halves up (a negative shift multiplies),
+ *   saturated. Only the pixels whose window lies inside (c <= x < srcWidth - c, likewise y,
+ *   c = N / 2) are written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
- *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
- *   `dstStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum
- *   divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255.
+ *   divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255. Only
+ *   the pixels whose window lies inside (c <= x < srcWidth - c, likewise y, c = N / 2) are written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when N is 0 or not below both image sizes;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `kernel`; non-zero
- *   `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`; `srcStride >= srcWidth`;
- *   `dstStride >= srcWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
+ *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Separable correlation of an 8-bit image with a horizontal kernel of N taps (kernelX) and a
- *   vertical kernel of M taps (kernelY), the sum divided by 2^shift rounding halves up, limited to
- *   0..255.
+ *   vertical kernel of M taps (kernelY), in two passes: along the rows, the sum rounded half up
+ *   right by s1 = ceil(log2 N) bits into 16 bits; then down the columns, the sum shifted by 2 shift
+ *   - s1 bits (rounding halves up; a negative count multiplies) and limited to 0..255. The result
+ *   is thus about the full sum / 2^(2 shift). Taps outside the image are dropped (no
+ *   renormalisation); every pixel is written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for N outside 1..32; NORLAK_ENORES when its scratch rows
- *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
- *   `kernelX`, `kernelY`; non-zero `srcWidth`, `srcHeight`, `M`; `N >= 1`; `N <= 32`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch image (srcWidth x
+ *   srcHeight int16) cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ *   `dst`, `kernelX`, `kernelY`; non-zero `srcWidth`, `srcHeight`, `M`; `N >= 1`; `N <= 32`;
  *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const int8_t* kernelY, uint32_t M, int8_t shift, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride);
@@ -5122,29 +5258,41 @@ NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const
  */
 NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Height, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel read
- *   backwards: the sum divided by 2^shift rounding halves up, limited to signed 16 bits, with a
- *   border rule (borderType, borderValue; an unknown type pads with 0).
+ * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
+ *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the
+ *   sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated to signed 16
+ *   bits. Every pixel is written.
+ *
+ * borderType: unlike nrkBorderType, NORLAK_BORDER_UNDEFINED pads with 0; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, the mirrors folding
+ * again where the kernel reaches past a whole image width. ZERO_PADDING (no meaning for a kernel
+ * whose weights may sum to 0) and any other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for NORLAK_BORDER_ZERO_PADDING (no meaning for a kernel
- *   whose weights may sum to 0) or another type it cannot pad; NORLAK_ENORES when its padded copy
- *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`;
- *   `dstStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT, REPLICATE, REFLECT and REFLECT_V2; NORLAK_ENORES, nothing written, when
+ *   its padded copy ((srcWidth + 2 (M / 2)) x (srcHeight + 2 (N / 2)) bytes) cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`; `dstStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel read
- *   backwards: the sum divided by 2^shift rounding halves up, limited to 0..255, with a border rule
- *   (borderType, borderValue; an unknown type pads with 0).
+ * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
+ *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the
+ *   sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255.
+ *   Every pixel is written.
+ *
+ * borderType: unlike nrkBorderType, NORLAK_BORDER_UNDEFINED pads with 0; CONSTANT (k =
+ * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, the mirrors folding
+ * again where the kernel reaches past a whole image width. ZERO_PADDING (no meaning for a kernel
+ * whose weights may sum to 0) and any other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for NORLAK_BORDER_ZERO_PADDING (no meaning for a kernel
- *   whose weights may sum to 0) or another type it cannot pad; NORLAK_ENORES when its padded copy
- *   cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`;
- *   `dstStride >= srcWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT, REPLICATE, REFLECT and REFLECT_V2; NORLAK_ENORES, nothing written, when
+ *   its padded copy ((srcWidth + 2 (M / 2)) x (srcHeight + 2 (N / 2)) bytes) cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterConvolveMxNu8(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -5153,9 +5301,10 @@ NRK_API nrkStatus nrkFilterConvolveMxNu8(const int16_t* NRK_RESTRICT kernel, uin
  *   useStdDev is non-zero (0 where the box is flat), rounded and saturated to signed 8 bits.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
- *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch rows cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, int8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -5164,8 +5313,9 @@ NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32
  *   useStdDev is non-zero (0 where the box is flat); sums in double.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch rows cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
  *   `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -5174,6 +5324,18 @@ NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uin
 
 /**
  * @defgroup edges Edges, gradients and thresholds
+ *
+ * Of a family with several versions, call the newest one that returns nrkStatus (else the
+ * newest); each version adds:
+ * - nrkFilterSobel3x3u8: _v2 strides. nrkFilterCanny3x3u8: _v2 strides; _v3 the gradients out.
+ * - nrkImageGradientInterleaveds16, Interleavedf32, Planars16, Planarf32: _v2 strides.
+ * - nrkImageGradientSobelInterleaveds16, SobelPlanars16: _v2 strides; _v3 unscaled values.
+ *   SobelInterleavedf32, SobelPlanars8: _v2 strides. SobelPlanarf32: _v2 strides; _v3 an
+ *   nrkStatus and unscaled values. SobelPlanarf32f32: _v2 srcStride in bytes and dxyStride.
+ * - nrkFilterThresholdu8: _v2 strides and in-place use; _v3 an nrkStatus, the output values and a
+ *   strict comparison. nrkFilterThresholdRangeu8: _v2 the output values.
+ * - nrkAdaptiveThresholdGaussian3x3u8, 5x5, nrkAdaptiveThresholdMean3x3u8, 5x5: _v2 an
+ *   nrkStatus, unknown types refused, and means rounded to nearest with replicated borders.
  * @{
  */
 /**
@@ -5196,45 +5358,70 @@ NRK_API void nrkFilterSobel3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  */
 NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
- *   (vertical), unscaled; either plane may be NULL to skip it.
+ * @brief 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal,
+ *   the row kernel (-1 0 1) left to right times the column kernel (1 2 1)) and dy (vertical, the
+ *   transpose), unscaled (-1020..1020); either plane may be NULL to skip it.
  *
- * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
- * the image.
+ * dxyStride is the byte stride of both planes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the one-pixel border (row 0, the last row, column 0
+ * and the last column) unwritten; NORLAK_BORDER_CONSTANT (k = borderValue) and
+ * NORLAK_BORDER_REPLICATE as nrkBorderType shows them. REFLECT, REFLECT_V2, ZERO_PADDING and every
+ * other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
- *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
+ *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
+ *   `dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
- *   (vertical), unscaled; either plane may be NULL to skip it.
+ * @brief 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row
+ *   kernel (-1 -2 0 2 1) left to right times the column kernel (1 4 6 4 1)) and dy (vertical, the
+ *   transpose), unscaled (-12240..12240); either plane may be NULL to skip it.
  *
- * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
- * the image.
+ * dxyStride is the byte stride of both planes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the pixels within 2 of an edge unwritten;
+ * NORLAK_BORDER_CONSTANT (k = borderValue) and NORLAK_BORDER_REPLICATE as nrkBorderType shows them.
+ * REFLECT, REFLECT_V2, ZERO_PADDING and every other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
- *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
+ *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
+ *   `dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal) and dy
- *   (vertical), unscaled; either plane may be NULL to skip it.
+ * @brief 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row
+ *   kernel (-1 -4 -5 0 5 4 1) left to right times the column kernel (1 6 15 20 15 6 1)) and dy
+ *   (vertical, the transpose), unscaled (saturated to -32768..32767); either plane may be NULL to
+ *   skip it.
  *
- * dxyStride is the byte stride of both planes; borderType and borderValue give the pixels outside
- * the image.
+ * dxyStride is the byte stride of both planes.
+ *
+ * borderType: NORLAK_BORDER_UNDEFINED leaves the pixels within 3 of an edge unwritten;
+ * NORLAK_BORDER_CONSTANT (k = borderValue) and NORLAK_BORDER_REPLICATE as nrkBorderType shows them.
+ * REFLECT, REFLECT_V2, ZERO_PADDING and every other value are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`; non-zero
- *   `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
+ *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
+ *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
+ *   `dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Canny edges of a packed 8-bit image: a 3x3 Gaussian blur, backward differences,
  *   non-maximum suppression and a trace along the edge from each strong pixel; low and high are
  *   thresholds relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ *
+ * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
@@ -5246,6 +5433,8 @@ NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
  *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
  *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ *
+ * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -5261,8 +5450,10 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
  *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
  *
- * The gradients are also written to gx and gy (int16, gradStride bytes a row) when they are not
- * NULL.
+ * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
+ *
+ * The gradients are also written to gx and gy (int16, gradStride bytes a row, 0 outside rows and
+ * columns 2 .. size-3) when both are non-NULL.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
  * `srcWidth * 2` bytes.
@@ -5276,23 +5467,25 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
 NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride, int32_t low, int32_t high);
 /**
  * @brief Canny edges of an 8-bit image: Sobel derivatives of kernelSize 3, 5 or 7 into gx and gy
- *   (int16, gradStride bytes a row), the L1 or L2 magnitude (normType), non-maximum suppression and
+ *   (int16, gradStride bytes a row; as nrkFilterSobel3x3u8s16 and its 5x5 and 7x7 twins with
+ *   NORLAK_BORDER_REPLICATE), the L1 or L2 magnitude (normType), non-maximum suppression and
  *   8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on
  *   edges, 0 elsewhere.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
  * `srcWidth * 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_ENORES when its scratch memory cannot be had; NORLAK_EBADPARAM,
- *   nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero `kernelSize`;
- *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `lowThresh <= highThresh`; `static_cast<uint32_t>(normType) <= 1`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a kernelSize other than 3, 5 and
+ *   7; NORLAK_ENORES when its scratch memory cannot be had (gx and gy are then written, dst is
+ *   not); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero
+ *   `kernelSize`; `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`;
+ *   `dstStride >= srcWidth`; `lowThresh <= highThresh`; `static_cast<uint32_t>(normType) <= 1`;
  *   `gradStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t kernelSize, int32_t lowThresh, int32_t highThresh, nrkNormType normType, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride);
 /**
  * @brief Gradients of a packed 8-bit image by central differences (right minus left, bottom minus
- *   top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column
- *   x lies at element 2 (x - 1) of its row.
+ *   top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y)
+ *   lies at element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5302,8 +5495,8 @@ NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t src
 NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top),
- *   as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies
- *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
+ *   as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies
+ *   at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
@@ -5314,8 +5507,8 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of a packed 8-bit image by central differences (right minus left, bottom minus
- *   top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column
- *   x lies at element 2 (x - 1) of its row.
+ *   top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y)
+ *   lies at element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5325,8 +5518,8 @@ NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by central differences (right minus left, bottom minus top),
- *   as interleaved (dx, dy) float pairs for the interior pixels; the pair of interior column x lies
- *   at element 2 (x - 1) of its row, rows gradStride bytes apart.
+ *   as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y) lies
+ *   at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
@@ -5383,8 +5576,8 @@ NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t
 NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dx, float32_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), as
- *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of interior column x lies at
- *   element 2 (x - 1) of its row.
+ *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at
+ *   element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5394,7 +5587,8 @@ NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint3
 NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), as
- *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
+ *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
+ *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
@@ -5405,7 +5599,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
 NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), as
- *   interleaved (dx, dy) int16 pairs for the interior pixels, rows gradStride bytes apart.
+ *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
+ *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * Unlike the earlier versions the values are not divided by 8.
  *
@@ -5418,7 +5613,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
- *   dy) float pairs for the interior pixels.
+ *   dy) float pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of
+ *   gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5428,7 +5624,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx,
- *   dy) float pairs for the interior pixels, rows gradStride bytes apart.
+ *   dy) float pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of
+ *   gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
@@ -5439,7 +5636,7 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
 NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
- *   int16 planes dx and dy (packed rows), for the interior pixels.
+ *   int16 planes dx and dy (packed rows), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5449,7 +5646,8 @@ NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor), into the
- *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not
+ *   written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
@@ -5460,7 +5658,8 @@ NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), into the
- *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not
+ *   written.
  *
  * Unlike the earlier versions the values are not divided by 8.
  *
@@ -5473,7 +5672,8 @@ NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
- *   into the int8 planes dx and dy (packed rows), for the interior pixels.
+ *   into the int8 planes dx and dy (packed rows), for the interior pixels; border pixels are not
+ *   written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5483,7 +5683,8 @@ NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127),
- *   into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels
+ *   are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth` bytes.
  *
@@ -5494,7 +5695,7 @@ NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint
 NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
- *   dx and dy (packed rows), for the interior pixels.
+ *   dx and dy (packed rows), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -5504,7 +5705,7 @@ NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, into the float planes
- *   dx and dy (dxyStride bytes a row), for the interior pixels.
+ *   dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  *
@@ -5515,7 +5716,7 @@ NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
  * @brief Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled, into the float planes dx
- *   and dy (dxyStride bytes a row), for the interior pixels.
+ *   and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dx`, `dy`;
@@ -5524,11 +5725,11 @@ NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, 
 NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
  * @brief Sobel gradients of a float image, times 0.125, into the float planes dx and dy, for the
- *   interior pixels, in single precision in a fixed order.
+ *   interior pixels, in single precision in a fixed order; border pixels are not written.
  *
  * This first version counts srcStride in floats, not bytes; dx and dy rows are packed.
  *
- * A zero stride stands for `srcStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcStride` = `srcWidth` floats.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
@@ -5538,7 +5739,7 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
 /**
  * @brief Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride
  *   bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in
- *   bytes.
+ *   bytes; border pixels are not written.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dxyStride` = `srcWidth * 4` bytes.
  *
@@ -5616,6 +5817,8 @@ NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uin
  * @brief Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkFilterGaussian3x3u8_v2 with border 1 (truncated, border renormalised).
+ *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
  *
@@ -5628,6 +5831,8 @@ NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
 /**
  * @brief Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkFilterGaussian5x5u8_v2 with border 1 (truncated, border renormalised).
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
@@ -5643,6 +5848,9 @@ NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, 
  * @brief Adaptive threshold of an 8-bit image against its 11x11 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkFilterGaussian11x11u8_v2 with border 1 (truncated, border
+ * renormalised).
+ *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
@@ -5656,6 +5864,8 @@ NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src
 /**
  * @brief Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkBoxFilter3x3u8 (outside pixels count as 0).
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
@@ -5671,6 +5881,8 @@ NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkBoxFilter5x5u8 (outside pixels count as 0).
+ *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
  *
@@ -5684,6 +5896,8 @@ NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint
 /**
  * @brief Adaptive threshold of an 8-bit image against its 11x11 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkBoxFilter11x11u8 (outside pixels count as 0).
  *
  * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
  * fills dst with 0.
@@ -5699,6 +5913,8 @@ NRK_API void nrkAdaptiveThresholdMean11x11u8(const uint8_t* NRK_RESTRICT src, ui
  * @brief Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is the 3x3 Gaussian rounded half to even, NORLAK_BORDER_REPLICATE.
+ *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
@@ -5710,6 +5926,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian3x3u8_v2(const uint8_t* NRK_RESTRI
 /**
  * @brief Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is the 5x5 Gaussian rounded half to even, NORLAK_BORDER_REPLICATE.
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
@@ -5723,6 +5941,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian5x5u8_v2(const uint8_t* NRK_RESTRI
  * @brief Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
  *
+ * The mean is that of nrkBoxFilter3x3u8_v3 (normalised, NORLAK_BORDER_REPLICATE).
+ *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
@@ -5734,6 +5954,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean3x3u8_v2(const uint8_t* NRK_RESTRICT s
 /**
  * @brief Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives
  *   maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite.
+ *
+ * The mean is that of nrkBoxFilter5x5u8_v2 (normalised, NORLAK_BORDER_REPLICATE).
  *
  * A value for which the rule does not depend on the image fills dst with the rule's result.
  *
