@@ -750,7 +750,8 @@ void nrkConvValids16(const int16_t* __restrict src1, uint32_t src1Width, uint32_
 }
 
 // The kernel is read tap by tap: it must be there. Border types and the shift
-// pass unchecked (an unknown border type pads with 0).
+// pass unchecked here: the implementation refuses ZERO_PADDING and unknown
+// border types itself.
 nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* __restrict kernel, uint32_t M, uint32_t N, int8_t shift,
                                     const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight,
                                     uint32_t srcStride, int16_t* __restrict dst, uint32_t dstStride,
