@@ -2037,6 +2037,11 @@ NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWi
 
 /**
  * @defgroup dotproducts Dot products, distances and clustering
+ *
+ * Families with several versions:
+ * - nrkMatrixMultiplyf32_v2: call it; it returns a status (NORLAK_ENORES without scratch
+ *   memory) where nrkMatrixMultiplyf32 only logs.
+ * - nrkSumOfAbsoluteDiffs8x8u8_v2: call it; it adds the patch and output strides (no status).
  * @{
  */
 /**
@@ -2188,7 +2193,8 @@ NRK_API void nrkDotProductNorm128x4u8(const uint8_t* NRK_RESTRICT A, float32_t i
  *   its top-left pixel at (nX + k - 4, nY - 4).
  *
  * ptch is packed (8 rows of 8 bytes); img rows are imgW bytes apart; pixels outside the image are
- * mirrored at its edges without repeating the edge pixel. Results go to dotProducts[0..nNum-1].
+ * mirrored at its edges without repeating the edge pixel (the rule of NORLAK_BORDER_REFLECT_V2).
+ * Results go to dotProducts[0..nNum-1], all 0 when imgH is 0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
@@ -2199,7 +2205,8 @@ NRK_API void nrkDotProduct8x8u8(const uint8_t* NRK_RESTRICT ptch, const uint8_t*
  *   (iX - 6, iY - 5), into dotProducts[0].
  *
  * ptch is packed (11 rows of 12 bytes); img rows are imgW bytes apart; pixels outside the image are
- * mirrored at its edges.
+ * mirrored at its edges without repeating the edge pixel (the rule of NORLAK_BORDER_REFLECT_V2).
+ * The result is 0 when imgH is 0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
@@ -2225,6 +2232,10 @@ NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t
 /**
  * @brief Sum of the products of two float blocks of blockWidth x blockHeight elements.
  *
+ * Every product is rounded before it is added: four lane sums L0..L3 take the columns k below
+ * 4 floor(blockWidth/4) of every row (lane k mod 4), one sum t the others; the result is
+ * ((L2 + L3) + (L0 + L1)) + t.
+ *
  * A zero stride stands for `src1Stride` = `blockWidth * 4`, `src2Stride` = `blockWidth * 4` bytes.
  * @return the sum; 0.0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
  *   `blockHeight`; `src1Stride >= blockWidth * 4`; `src2Stride >= blockWidth * 4`.
@@ -2234,7 +2245,8 @@ NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint
  * @brief Matrix product dst = src1 x src2 of signed 8-bit matrices into signed 32 bits.
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
- * strides in bytes.
+ * strides in bytes. Sums are exact modulo 2^32. The call needs src1Stride x src2Width bytes of
+ * scratch memory; without them it logs "NULL storage pointer" and writes nothing.
  *
  * A zero stride stands for `src1Stride` = `src1Width`, `src2Stride` = `src2Width`, `dstStride` =
  * `src2Width * 4` bytes.
@@ -2249,7 +2261,9 @@ NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t sr
  * @brief Matrix product dst = src1 x src2 of float matrices.
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
- * strides in bytes; every product is rounded before it is added.
+ * strides in bytes; every product is rounded before it is added, in a fixed order (C and NEON
+ * agree). The call needs src1Stride x src2Width bytes of scratch memory; without them it logs
+ * "NULL storage pointer" and writes nothing.
  *
  * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
  * `dstStride` = `src2Width * 4` bytes.
@@ -2263,12 +2277,13 @@ NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t s
  * @brief Matrix product dst = src1 x src2 of float matrices.
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
- * strides in bytes; every product is rounded before it is added.
+ * strides in bytes; the same sums as nrkMatrixMultiplyf32.
  *
  * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
  * `dstStride` = `src2Width * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the src1Stride x src2Width bytes
+ *   of scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`,
+ *   `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
  *   `src2Stride >= src2Width * 4`; `dstStride >= src2Width * 4`.
  */
 NRK_API nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -2450,7 +2465,8 @@ NRK_API void nrkSumOfSquaredDiffsf32(const float32_t* NRK_RESTRICT a, float32_t 
  *
  * src vectors are srcStride bytes apart; dst is packed (36 floats per vector). stopBuild, when not
  * NULL, is read before each vector and stops the work when non-zero.
- * @return 0 when every vector was written, 1 when stopBuild stopped it; -1, nothing computed,
+ * @return 0 when every vector was written, 1 when stopBuild stopped it (the vectors before the
+ *   stop written, the others untouched); -1, nothing computed,
  *   unless: non-null `src`, `invLen`, `dst`.
  */
 NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t srcStride, const float32_t* NRK_RESTRICT invLen, uint32_t numVecs, float32_t reqNorm, float32_t* NRK_RESTRICT dst, int32_t* stopBuild);
@@ -2460,7 +2476,8 @@ NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t 
  *   unit length), the member counts, the bindings and the sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
- * points to use. On a tie the lower cluster number wins.
+ * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
+ * and a zero centre.
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `numIndices > 0`;
@@ -2473,7 +2490,8 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  *   member counts, the bindings and the sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
- * points to use. On a tie the lower cluster number wins.
+ * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
+ * and a zero centre.
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
@@ -2487,7 +2505,8 @@ NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int
  *   sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
- * points to use. On a tie the lower cluster number wins.
+ * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
+ * and a zero centre.
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
@@ -2500,7 +2519,8 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *   members' means), the member counts, the bindings and the sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
- * read. On a tie the lower cluster number wins.
+ * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
+ * centre.
  * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
  *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;
  *   `dim > 0`; `numPixels > 0`; `numClusters > 0`.
