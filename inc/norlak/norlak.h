@@ -2531,6 +2531,18 @@ NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_
 
 /**
  * @defgroup statistics Statistics, histograms and integral images
+ *
+ * Families with several versions:
+ * - nrkImageIntensityStats_v2: call it; it returns a status and offers the unbiased variance.
+ * - nrkIntegrateImageu8_v2: call it; it adds the source and output strides (no status).
+ * - nrkIntegratePatchu8_v3: call it; it returns a status and takes output strides; _v2 adds the
+ *   source stride to the first version.
+ * - nrkIntegratePatch12x12u8_v2, nrkIntegratePatch18x18u8_v2: call them; they add the source
+ *   stride (no status).
+ * - nrkImageSpatialHistogramu8_v2: call it; it returns a status and scales the bins by
+ *   normalize_factor.
+ * - nrkMinMaxLoc*_v2 is not a successor of nrkMinMaxLoc*: it lists every occurrence and counts
+ *   them.
  * @{
  */
 /**
@@ -2591,9 +2603,13 @@ NRK_API void nrkIntegrateImageu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  */
 NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Integral image and squared integral of an 8-bit image: (srcWidth + 1) x (srcHeight + 1)
- *   values each, row 0 and column 0 zero; the sums are uint32, the squared sums uint64. Strides in
- *   bytes.
+ * @brief Integral image and squared integral of an 8-bit image without a zero border: srcWidth x
+ *   srcHeight values each, [y][x] the sum over rows 0..y and columns 0..x (inclusive); the sums
+ *   are uint32 (modulo 2^32), the squared sums uint64. Strides in bytes.
+ *
+ * The squared sums are exact while every column's sum of squares fits 32 bits (up to 66051 rows).
+ * The call needs two scratch rows of srcWidth x 4 bytes; without them it writes nothing (an error
+ * record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstIntgrlStride` = `srcWidth * 4`,
  * `dstIntgrlSqrdStride` = `srcWidth * 8` bytes.
@@ -2607,6 +2623,9 @@ NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @brief Tilted (45 degree) integral image of an 8-bit image: (srcWidth + 1) x (srcHeight + 1)
  *   int32 values, row 0 zero; T(X, Y) is the sum of the pixels (x, y) with y < Y and |x - X + 1| <=
  *   Y - 1 - y (pixels outside the image count 0). Sums wrap modulo 2^32.
+ *
+ * The call needs 8 x (srcWidth + 1) bytes of scratch memory; without them it writes nothing (an
+ * error record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
  *
@@ -2636,9 +2655,12 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  *   4:2:0 frame, as nrkIntegrateImageYCbCr420PseudoPlanaru8 writes them: an outputWidth x
  *   outputHeight mask whose cells cover equal blocks of the frame.
  *
- * Coarse to fine over blocks of 4x4, 2x2 and 1x1 cells: a block of the current frame matches when
- * some background block near it has luma and chroma sums within threshold; the cells of an
- * unmatched block are set to 255.
+ * The mask is cleared to 0; then, coarse to fine over blocks of s x s cells (s = 4, 2, 1; a finer
+ * level visits only blocks whose first cell a coarser level set to 255), a block of the current
+ * frame matches when a background block on a short zigzag around it has a luma sum less than TY
+ * and chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s: threshold is
+ * a mean luma difference per pixel; below 0 or NaN nothing matches). An unmatched block's cells
+ * are set to 255, a matched one's to 0; at s = 1 the two outer rings of blocks count as matched.
  *
  * A zero stride stands for `srcYStride` = `(srcWidth + 8) * 4`, `srcCbStride` =
  * `(srcWidth / 2 + 8) * 4`, `srcCrStride` = `(srcWidth / 2 + 8) * 4`, `outputMaskStride` =
@@ -2653,16 +2675,16 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  */
 NRK_API void nrkFindForegroundIntegrateImageYCbCr420u32(const uint32_t* NRK_RESTRICT bgIntegralY, const uint32_t* NRK_RESTRICT bgIntegralCb, const uint32_t* NRK_RESTRICT bgIntegralCr, const uint32_t* NRK_RESTRICT fgIntegralY, const uint32_t* NRK_RESTRICT fgIntegralCb, const uint32_t* NRK_RESTRICT fgIntegralCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT outputMask, uint32_t outputWidth, uint32_t outputHeight, uint32_t outputMaskStride, float32_t threshold);
 /**
- * @brief Running sums of one line of numPxls 8-bit pixels: intgrl[i] and intgrlSqrd[i] are the sum
- *   and the sum of squares of pixels 0..i.
+ * @brief Sum and sum of squares of one line of numPxls 8-bit pixels, written to *intgrl and
+ *   *intgrlSqrd (one uint32 each, exact); numPxls 0 writes nothing.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `imageIn`, `intgrl`, `intgrlSqrd`.
  */
 NRK_API void nrkIntegrateImageLineu8(const uint8_t* NRK_RESTRICT imageIn, uint16_t numPxls, uint32_t* intgrl, uint32_t* intgrlSqrd);
 /**
- * @brief Running sums of one line of 64 8-bit pixels: intgrl[i] (uint16) and intgrlSqrd[i] are the
- *   sum and the sum of squares of pixels 0..i.
+ * @brief Sum and sum of squares of 64 8-bit pixels, written to *intgrl (one uint16) and
+ *   *intgrlSqrd (one uint32).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `imageIn`, `intgrl`, `intgrlSqrd`.
@@ -2673,7 +2695,8 @@ NRK_API void nrkIntegrateImageLine64u8(const uint8_t* NRK_RESTRICT imageIn, uint
  *   image (rows width bytes apart): packed (patchW + 1) x (patchH + 1) uint32 each, row 0 and
  *   column 0 zero.
  *
- * A patch that does not lie inside the image is refused with a log record and nothing written.
+ * An empty patch, or one that does not lie inside the image, is refused with a log record and
+ * nothing written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `width`, `height`.
@@ -2683,7 +2706,8 @@ NRK_API void nrkIntegratePatchu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * @brief Integral and squared integral of the patchW x patchH patch at (patchX, patchY): packed
  *   (patchW + 1) x (patchH + 1) uint32 each, row 0 and column 0 zero.
  *
- * A patch that does not lie inside the image is refused with a log record and nothing written.
+ * An empty patch, or one that does not lie inside the image, is refused with a log record and
+ * nothing written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -2708,8 +2732,8 @@ NRK_API nrkStatus nrkIntegratePatchu8_v3(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Integral and squared integral of the 12x12 patch at (patchX, patchY): packed 13x13 uint32
  *   each; rows and columns 1..12 are written, row 0 and column 0 are left as they are.
  *
- * Source rows are width bytes apart. A patch that does not lie inside the image is refused with a
- * log record and nothing written.
+ * Source rows are srcWidth bytes apart. A patch that does not lie inside the image is refused with
+ * a log record and nothing written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`.
@@ -2756,7 +2780,7 @@ NRK_API void nrkIntegratePatch18x18u8(const uint8_t* NRK_RESTRICT src, uint32_t 
 NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
 /**
  * @brief Average of a signed 32-bit image into *avgValue: float(sum / count), the sum exact and the
- *   quotient in double.
+ *   quotient in double; 0 for an image without pixels.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
@@ -2766,7 +2790,7 @@ NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32
 NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT avgValue);
 /**
  * @brief Average of an 8-bit image into *avgValue: float(sum / count), the sum exact and the
- *   quotient in double.
+ *   quotient in double; 0 for an image without pixels.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -2786,9 +2810,9 @@ NRK_API void nrkAverageu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  */
 NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
- * @brief Spatial moments up to order 3, central moments and 1/sqrt(m00) of a signed 32-bit image
- *   into *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32
- *   tile and added in double; an image without pixels gives zero moments.
+ * @brief Spatial moments up to order 3, central moments and sqrt(|1 / m00|) of a signed 32-bit
+ *   image into *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per
+ *   32x32 tile and added in double; an image without pixels gives zero moments.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
@@ -2797,9 +2821,9 @@ NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  */
 NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
- * @brief Spatial moments up to order 3, central moments and 1/sqrt(m00) of a float image into
- *   *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32 tile
- *   and added in double; an image without pixels gives zero moments.
+ * @brief Spatial moments up to order 3, central moments and sqrt(|1 / m00|) of a float image into
+ *   *moments; with binary non-zero every non-zero pixel (NaN included) counts as 1. Sums are taken
+ *   in double per 32x32 tile and added in double; an image without pixels gives zero moments.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
@@ -2809,8 +2833,8 @@ NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWid
 NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
  * @brief Histogram equalisation of an 8-bit image: the first occupied level maps to 0, every later
- *   level j to round-half-even(c(j) x 255 / (total - h(first))), c(j) the count of the levels after
- *   the first up to j; an image of one level keeps that level.
+ *   level j to c(j) x (255 / (total - h(first))) in float, rounded half to even, at most 255; c(j)
+ *   is the count of the levels after the first up to j. An image of one level keeps that level.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -2821,7 +2845,8 @@ NRK_API void nrkImageHistogramEqualizeu8(const uint8_t* NRK_RESTRICT src, uint32
 /**
  * @brief Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x
  *   x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order,
- *   numPatterns bins each; bin = count / cell pixels. A value v counts when v < numPatterns.
+ *   numPatterns bins each; bin = count x (1 / cell pixels), the quotient in double rounded to
+ *   float (0 for an empty cell). A value v counts when v < numPatterns.
  *
  * A grid without cells is refused with a log record.
  *
@@ -2834,8 +2859,8 @@ NRK_API void nrkImageSpatialHistogramu8(const uint8_t* NRK_RESTRICT src, uint32_
 /**
  * @brief Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x
  *   x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order,
- *   numPatterns bins each; bin = count x (normalize_factor / cell pixels). A value v counts when v
- *   < numPatterns.
+ *   numPatterns bins each; bin = count x (normalize_factor / cell pixels), the quotient in double
+ *   rounded to float (0 for an empty cell). A value v counts when v < numPatterns.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a grid without cells; NORLAK_EBADPARAM, nothing
@@ -2847,6 +2872,10 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * @brief Minimum and maximum of a 8-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 16) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; `srcWidth >= 1`; `srcWidth <= 4096`;
@@ -2856,6 +2885,10 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
 /**
  * @brief Minimum and maximum of a 16-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
+ *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -2867,6 +2900,10 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 16-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
+ *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
@@ -2876,6 +2913,10 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
 /**
  * @brief Minimum and maximum of a 32-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
+ *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -2887,6 +2928,10 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 32-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
+ *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
@@ -2896,6 +2941,11 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
 /**
  * @brief Minimum and maximum of a float image and the position (x, y) of the first occurrence of
  *   each in row-major order.
+ *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first. NaN elements never become an extreme; an image that is all NaN reports its first
+ * element at (0, 0).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -2962,6 +3012,9 @@ NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t s
  * @brief Minimum and maximum of a float image, with the positions of their occurrences: up to
  *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
+ *
+ * NaN elements never become an extreme; an image that is all NaN reports its first element as
+ * both, with counts 0 and no position written.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
