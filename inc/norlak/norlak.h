@@ -3027,23 +3027,34 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
 
 /**
  * @defgroup colour RGB and YCbCr conversions
+ *
+ * Families with several versions (call the newest; it returns a status):
+ * - nrkColorRGB888toYCrCbu8_v3: refuses zero strides; _v2 adds strides (zero: packed rows) to
+ *   the first version.
+ * - nrkColorRGB888ToGrayu8_v2 and the eight RGB packings with a _v2 form
+ *   (nrkColorRGB565ToRGB888u8_v2 and so on): the same conversion, returning a status.
  * @{
  */
 /**
- * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
- *   interleaved Cr, Cb pairs) to 32-bit RGBA words, limited-range matrix in Q10, truncated; luma
- *   below 16 counts as 16.
+ * @brief Converts a packed YCrCb 4:2:0 frame (a Y plane of width x height bytes followed by
+ *   ceil(height/2) rows of width bytes of interleaved Cr, Cb pairs) to 32-bit RGBA words.
  *
- * dst is packed, width words a row.
+ * Limited-range matrix in Q10, truncated: with Y' = 1192 max(Y - 16, 0), Cr' = Cr - 128, Cb' = Cb -
+ * 128, R = (Y' + 1634 Cr') >> 10, G = (Y' - 833 Cr' - 400 Cb') >> 10, B = (Y' + 2066 Cb') >> 10,
+ * each sum limited to 0..0x3FFFF first; the word is R | G << 8 | B << 16 | 0xFF000000 (bytes R, G,
+ * B, 255). Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1 chroma row j. dst is packed, width
+ * words a row.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`; `width * 4 <= UINT32_MAX`.
  */
 NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t* NRK_RESTRICT dst);
 /**
- * @brief Converts pseudo-planar YCrCb 4:2:0 (a Y plane and a plane of Cr, Cb pairs starting
- *   srcHeight x srcYStride bytes after src) to 32-bit RGBA words, limited-range matrix in Q10,
- *   truncated; luma below 16 counts as 16.
+ * @brief Converts pseudo-planar YCrCb 4:2:0 (a Y plane and ceil(srcHeight/2) rows of Cr, Cb pairs
+ *   starting srcHeight x srcYStride bytes after src) to 32-bit RGBA words.
+ *
+ * The matrix, rounding and word of nrkColorYUV420toRGB8888u8. Pixels 2i and 2i+1 share pair i,
+ * rows 2j and 2j+1 chroma row j. dstStride is used rounded down to a multiple of 4.
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
  * `srcWidth * 4` bytes.
@@ -3055,9 +3066,13 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
 NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
- *   interleaved Cb, Cr pairs) to RGB565, limited-range matrix in Q8, truncated.
+ *   ceil(height/2) rows of width bytes of interleaved Cb, Cr pairs) to RGB565 (16-bit
+ *   little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
+ * Limited-range matrix in Q8, truncated: with Y' = 298 Y - 4768, Cb' = Cb - 128, Cr' = Cr - 128,
+ * R = (Y' + 409 Cr') >> 8, G = (Y' - 100 Cb' - 208 Cr') >> 8, B = (Y' + 517 Cb') >> 8, each
+ * limited to 0..255, then packed by truncation. Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1
+ * chroma row j. dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`.
@@ -3067,9 +3082,11 @@ NRK_API void nrkColorYUV420toRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * @brief Converts decoded JPEG minimum coded units of H1V1 sampling to packed RGB888 (rows 3 x
  *   width bytes apart).
  *
- * An MCU covers 8x8 pixels and holds 1 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * An MCU covers 8x8 pixels and holds one luma block of 8x8 bytes, then the Cb block and the Cr
+ * block; the ceil(width / 8) MCUs of an MCU row follow each other, then the next of ceil(height /
+ * 8) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2 Cr - 255, dB =
+ * 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB + 16384) >> 15),
+ * B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
@@ -3079,9 +3096,11 @@ NRK_API void nrkColorYCrCbH1V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Converts decoded JPEG minimum coded units of H2V1 sampling to packed RGB888 (rows 3 x
  *   width bytes apart).
  *
- * An MCU covers 16x8 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * An MCU covers 16x8 pixels and holds 2 luma blocks of 8x8 bytes (left to right), then the Cb block
+ * and the Cr block; the ceil(width / 16) MCUs of an MCU row follow each other, then the next of
+ * ceil(height / 8) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2
+ * Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
+ * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
@@ -3091,9 +3110,11 @@ NRK_API void nrkColorYCrCbH2V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Converts decoded JPEG minimum coded units of H1V2 sampling to packed RGB888 (rows 3 x
  *   width bytes apart).
  *
- * An MCU covers 8x16 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * An MCU covers 8x16 pixels and holds 2 luma blocks of 8x8 bytes (top to bottom), then the Cb block
+ * and the Cr block; the ceil(width / 8) MCUs of an MCU row follow each other, then the next of
+ * ceil(height / 16) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2
+ * Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
+ * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ysrc`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
@@ -3104,24 +3125,30 @@ NRK_API void nrkColorYCrCbH1V2toRGB888u8(const uint8_t* NRK_RESTRICT ysrc, uint3
  *   width bytes apart).
  *
  * An MCU covers 16x16 pixels and holds 4 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * bottom), then the Cb block and the Cr block; the ceil(width / 16) MCUs of an MCU row follow each
+ * other, then the next of ceil(height / 16) MCU rows (a partial MCU converts only its pixels inside
+ * the image). With dR = 2 Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y +
+ * ((-11700 dR - 5638 dB + 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to
+ * 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `y_src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
  */
 NRK_API void nrkColorYCrCbH2V2toRGB888u8(const uint8_t* NRK_RESTRICT y_src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
 /**
- * @brief Converts packed RGB888 to packed interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma
- *   limited to 255).
+ * @brief Converts packed RGB888 to packed interleaved Y, Cr, Cb bytes.
+ *
+ * Q15, rounded half up: Y = (9798 R + 19235 G + 3736 B + 0x4000) >> 15, Cr = ((16384 R - 13720 G -
+ * 2664 B + 0x4000) >> 15) + 128, Cb = ((16384 B - 10855 G - 5529 R + 0x4000) >> 15) + 128, chroma
+ * limited to 255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width * 3 <= UINT32_MAX`.
  */
 NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
 /**
- * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma limited to
- *   255).
+ * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of
+ *   nrkColorRGB888toYCrCbu8.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
@@ -3131,8 +3158,8 @@ NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t w
  */
 NRK_API void nrkColorRGB888toYCrCbu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma limited to
- *   255).
+ * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of
+ *   nrkColorRGB888toYCrCbu8; zero strides are refused.
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
@@ -3140,10 +3167,14 @@ NRK_API void nrkColorRGB888toYCrCbu8_v2(const uint8_t* NRK_RESTRICT src, uint32_
 NRK_API nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   planar YCbCr 4:4:4 (one chroma sample per pixel): three planes Y, Cb, Cr.
+ *   planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples.
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `dstCbStride` =
+ * `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3153,11 +3184,17 @@ NRK_API nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* NRK_RESTRICT src, ui
 NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   planar YCbCr 4:2:2 (one chroma sample per pixel pair, taken from the even pixel; rows of
- *   floor(srcWidth/2) samples): three planes Y, Cb, Cr.
+ *   planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
+ *   floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel
+ *   has no chroma sample).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3168,11 +3205,17 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   planar YCbCr 4:2:0 (one chroma sample per 2x2 block, taken from its top-left pixel;
- *   floor(srcWidth/2) x floor(srcHeight/2) samples): three planes Y, Cb, Cr.
+ *   planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
+ *   floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block
+ *   (an odd last column has no chroma sample; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3182,11 +3225,15 @@ NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4 (one chroma sample
- *   per pixel): three planes Y, Cb, Cr.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4: Y, Cb and Cr
+ *   planes of srcWidth x srcHeight samples.
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `dstCbStride` =
+ * `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3195,12 +3242,17 @@ NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2 (one chroma sample
- *   per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples): three planes Y,
- *   Cb, Cr.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of
+ *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each
+ *   from the even pixel of its pair (an odd last pixel has no chroma sample).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3210,12 +3262,18 @@ NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0 (one chroma sample
- *   per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x floor(srcHeight/2) samples):
- *   three planes Y, Cb, Cr.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of
+ *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2)
+ *   samples, each from the top-left pixel of its 2x2 block (an odd last column has no chroma
+ *   sample; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3225,11 +3283,15 @@ NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4 (one
- *   chroma sample per pixel): three planes Y, Cb, Cr.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4: Y, Cb
+ *   and Cr planes of srcWidth x srcHeight samples.
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `dstCbStride` =
+ * `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3238,12 +3300,17 @@ NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2 (one
- *   chroma sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples):
- *   three planes Y, Cb, Cr.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight
+ *   samples, each from the even pixel of its pair (an odd last pixel has no chroma sample).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3253,12 +3320,18 @@ NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src,
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0 (one
- *   chroma sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x
- *   floor(srcHeight/2) samples): three planes Y, Cb, Cr.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x
+ *   ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column
+ *   has no chroma sample; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3269,11 +3342,15 @@ NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src,
 NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:4:4 (one chroma sample per pixel): a Y plane and a plane of interleaved
- *   Cb, Cr pairs.
+ *   pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel
+ *   (srcWidth pairs a row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3283,11 +3360,16 @@ NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src,
 NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:2:2 (one chroma sample per pixel pair, taken from the even pixel; rows of
- *   floor(srcWidth/2) samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *   pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
+ *   pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel has no
+ *   chroma pair).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3297,12 +3379,16 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:2:0 (one chroma sample per 2x2 block, taken from its top-left pixel;
- *   floor(srcWidth/2) x floor(srcHeight/2) samples): a Y plane and a plane of interleaved Cb, Cr
- *   pairs.
+ *   pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
+ *   pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd
+ *   last column has no chroma pair; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3311,11 +3397,15 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:4:4 (one chroma
- *   sample per pixel): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:4:4: a Y plane
+ *   and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3324,12 +3414,16 @@ NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2 (one chroma
- *   sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples): a Y plane
- *   and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane
+ *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each
+ *   from the even pixel of its pair (an odd last pixel has no chroma pair).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3338,12 +3432,17 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0 (one chroma
- *   sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x floor(srcHeight/2)
- *   samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane
+ *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2)
+ *   rows, each from the top-left pixel of its 2x2 block (an odd last column has no chroma pair; an
+ *   odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3352,11 +3451,15 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4
- *   (one chroma sample per pixel): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4: a
+ *   Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3365,12 +3468,16 @@ NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2
- *   (one chroma sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2)
- *   samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a
+ *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight
+ *   rows, each from the even pixel of its pair (an odd last pixel has no chroma pair).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3379,12 +3486,17 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0
- *   (one chroma sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x
- *   floor(srcHeight/2) samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a
+ *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for
+ *   ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column has
+ *   no chroma pair; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3398,6 +3510,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3408,6 +3522,8 @@ NRK_API void nrkColorRGB565ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   RGB888 (3 bytes a pixel, R first).
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 3`.
@@ -3420,6 +3536,8 @@ NRK_API nrkStatus nrkColorRGB565ToRGB888u8_v2(const uint8_t* NRK_RESTRICT src, u
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3431,6 +3549,8 @@ NRK_API void nrkColorRGB565ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 4`.
@@ -3443,6 +3563,8 @@ NRK_API nrkStatus nrkColorRGB565ToRGBA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Packing to 5
  * and 6 bits truncates.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3454,6 +3576,8 @@ NRK_API void nrkColorRGB565ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3464,6 +3588,8 @@ NRK_API void nrkColorRGB565ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   BGR888 (3 bytes a pixel, B first).
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 3`.
@@ -3476,6 +3602,8 @@ NRK_API nrkStatus nrkColorRGB565ToBGR888u8_v2(const uint8_t* NRK_RESTRICT src, u
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3487,6 +3615,8 @@ NRK_API void nrkColorRGB565ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 4`.
@@ -3498,6 +3628,8 @@ NRK_API nrkStatus nrkColorRGB565ToBGRA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  *
  * Packing to 5 and 6 bits truncates.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3508,6 +3640,8 @@ NRK_API void nrkColorRGB888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   in bits 0-4, B in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3518,6 +3652,8 @@ NRK_API nrkStatus nrkColorRGB888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src, u
  *   alpha).
  *
  * Alpha is written as 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
@@ -3530,6 +3666,8 @@ NRK_API void nrkColorRGB888ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Packing to 5 and 6 bits truncates.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3540,6 +3678,8 @@ NRK_API void nrkColorRGB888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   R in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3547,6 +3687,8 @@ NRK_API void nrkColorRGB888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
 NRK_API nrkStatus nrkColorRGB888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to BGR888 (3 bytes a pixel, B first).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
@@ -3559,6 +3701,8 @@ NRK_API void nrkColorRGB888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Alpha is written as 255.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3570,6 +3714,8 @@ NRK_API void nrkColorRGB888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3580,6 +3726,8 @@ NRK_API void nrkColorRGBA8888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   words, R in bits 0-4, B in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3590,6 +3738,8 @@ NRK_API nrkStatus nrkColorRGBA8888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src,
  *   first).
  *
  * Alpha is dropped.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
@@ -3602,6 +3752,8 @@ NRK_API void nrkColorRGBA8888ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3612,6 +3764,8 @@ NRK_API void nrkColorRGBA8888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   bits 0-4, R in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3623,6 +3777,8 @@ NRK_API nrkStatus nrkColorRGBA8888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src,
  *
  * Alpha is dropped.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3631,6 +3787,8 @@ NRK_API void nrkColorRGBA8888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGRA8888 (4 bytes a pixel:
  *   B, G, R, alpha).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
@@ -3641,13 +3799,18 @@ NRK_API void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint3
  * @brief Converts RGBA8888 to 8-bit CIE L*a*b* with alpha (D65 white, sRGB input): bytes L* x
  *   255/100, a* + 128, b* + 128, then the source alpha; integer arithmetic throughout.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`;
  * `dstStride == 0 || dstStride >= srcWidth*4`.
  */
 NRK_API void nrkColorRGBA8888ToLABu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts RGB888 to gray: weights summing to 65535, rounded half up.
+ * @brief Converts RGB888 to gray: Y = (19595 R + 38469 G + 7471 B + 0x8000) >> 16 (weights summing
+ *   to 65535, rounded half up).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride ==0 || srcStride >= srcWidth*3`;
@@ -3655,8 +3818,10 @@ NRK_API void nrkColorRGBA8888ToLABu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API void nrkColorRGB888ToGrayu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts RGB888 to gray: weights summing to 65535, rounded half up.
+ * @brief Converts RGB888 to gray: Y = (19595 R + 38469 G + 7471 B + 0x8000) >> 16 (weights summing
+ *   to 65535, rounded half up).
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
  *   `dstStride == 0 || dstStride >= srcWidth`.
@@ -3664,7 +3829,12 @@ NRK_API void nrkColorRGB888ToGrayu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
 NRK_API nrkStatus nrkColorRGB888ToGrayu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts RGB888 to HSV888: V = max(R, G, B), S the chroma relative to V on 0..255, H the
- *   hue on 0..255 for the full circle (red 0, green 85, blue 170); integer arithmetic.
+ *   hue on 0..255 for the full circle (red 0, green 85, blue 170).
+ *
+ * With d = V - min(R, G, B) and q(i) = floor(65536 / i + 0.5) (q(0) = 0):
+ * S = (q(V) d 255 + 0x8000) >> 16; t = (G - B) q(d) (plus 6 << 16 when G < B) when R = V, else
+ * (B - R) q(d) + (2 << 16) when G = V, else (R - G) q(d) + (4 << 16);
+ * H = (((t 85) >> 1) + 0x8000) >> 16, shifts arithmetic. Gray pixels give H = S = 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
