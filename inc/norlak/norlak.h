@@ -3852,7 +3852,11 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3866,8 +3870,12 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3881,8 +3889,14 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:4:4 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
- * its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column is left as
+ * it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth` bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3897,7 +3911,12 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
+ * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3913,8 +3932,16 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:4:4 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
- * serves two output rows. A zero stride is the packed row of its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column gets no
+ * value: it is left as it was in rows 2j and copied from row 2j into row 2j+1 (at srcWidth 1 no
+ * chroma is converted). Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth` bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3929,8 +3956,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
+ * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
+ * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3946,7 +3977,10 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * Chroma samples are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3959,7 +3993,10 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3972,8 +4009,11 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3986,7 +4026,12 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column is left as it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4000,7 +4045,11 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4014,7 +4063,12 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4028,8 +4082,14 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
- * A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column gets no value: it is left as it was in rows 2j and copied
+ * from row 2j into row 2j+1 (at srcWidth 1 no chroma is converted). Vertically source chroma row j
+ * serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4043,8 +4103,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
+ * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4058,7 +4122,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
+ * ceil(srcHeight/2) rows.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4073,7 +4142,10 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4086,8 +4158,11 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4100,8 +4175,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
- * its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column is left as
+ * it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4114,7 +4194,11 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
+ * a pair). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4127,8 +4211,15 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
- * serves two output rows. A zero stride is the packed row of its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column gets no
+ * value: it is left as it was in rows 2j and copied from row 2j into row 2j+1 (at srcWidth 1 no
+ * chroma is converted). Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4141,8 +4232,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
+ * a pair). Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4154,7 +4249,10 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * Chroma samples are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4167,7 +4265,11 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4181,8 +4283,12 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4196,7 +4302,11 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column is left as it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4209,7 +4319,11 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4223,7 +4337,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4237,8 +4356,13 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
- * A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column gets no value: it is left as it was in rows 2j and copied
+ * from row 2j into row 2j+1 (at srcWidth 1 no chroma is converted). Vertically source chroma row j
+ * serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4251,8 +4375,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
+ * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4266,7 +4394,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
+ * ceil(srcHeight/2) rows.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4277,10 +4410,15 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `srcWidth`,
+ * `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4289,10 +4427,14 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel, R first).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `srcWidth`,
+ * `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4301,10 +4443,15 @@ NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
- *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel: R, G, B,
+ *   alpha 255).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `srcWidth`,
+ * `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4313,10 +4460,16 @@ NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4327,10 +4480,15 @@ NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4341,10 +4499,16 @@ NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
- *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel: R, G, B,
+ *   alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4355,11 +4519,17 @@ NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
+ * chroma row j (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4370,11 +4540,16 @@ NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
+ * chroma row j (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4385,11 +4560,17 @@ NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
- *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel: R, G, B,
+ *   alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
+ * chroma row j (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4401,9 +4582,14 @@ NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
 NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGB565
- *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   (16-bit little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`, `dstStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4413,9 +4599,14 @@ NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
- *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   bytes a pixel, R first).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`, `dstStride` =
+ * `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4425,10 +4616,14 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
- *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
- *   0..255.
+ *   bytes a pixel: R, G, B, alpha 255).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`, `dstStride` =
+ * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4438,9 +4633,17 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB565
- *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   (16-bit little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
+ * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth; at srcWidth 1
+ * with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4451,9 +4654,16 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
- *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
+ * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4464,10 +4674,17 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
- *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
- *   0..255.
+ *   bytes a pixel: R, G, B, alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
+ * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth; at srcWidth 1
+ * with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4478,10 +4695,18 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB565
- *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   (16-bit little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
+ * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
+ * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4492,10 +4717,18 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
- *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
+ * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
+ * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4506,11 +4739,18 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
- *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
- *   0..255.
+ *   bytes a pixel: R, G, B, alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
+ * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
+ * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
