@@ -2223,6 +2223,11 @@ NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWi
 
 /**
  * @defgroup dotproducts Dot products, distances and clustering
+ *
+ * Families with several versions:
+ * - nrkMatrixMultiplyf32_v2: call it; it returns a status (NORLAK_ENORES without scratch
+ *   memory) where nrkMatrixMultiplyf32 only logs.
+ * - nrkSumOfAbsoluteDiffs8x8u8_v2: call it; it adds the patch and output strides (no status).
  * @{
  */
 /**
@@ -2374,7 +2379,8 @@ NRK_API void nrkDotProductNorm128x4u8(const uint8_t* NRK_RESTRICT A, float32_t i
  *   its top-left pixel at (nX + k - 4, nY - 4).
  *
  * ptch is packed (8 rows of 8 bytes); img rows are imgW bytes apart; pixels outside the image are
- * mirrored at its edges without repeating the edge pixel. Results go to dotProducts[0..nNum-1].
+ * mirrored at its edges without repeating the edge pixel (the rule of NORLAK_BORDER_REFLECT_V2).
+ * Results go to dotProducts[0..nNum-1], all 0 when imgH is 0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
@@ -2385,7 +2391,8 @@ NRK_API void nrkDotProduct8x8u8(const uint8_t* NRK_RESTRICT ptch, const uint8_t*
  *   (iX - 6, iY - 5), into dotProducts[0].
  *
  * ptch is packed (11 rows of 12 bytes); img rows are imgW bytes apart; pixels outside the image are
- * mirrored at its edges.
+ * mirrored at its edges without repeating the edge pixel (the rule of NORLAK_BORDER_REFLECT_V2).
+ * The result is 0 when imgH is 0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ptch`, `img`, `dotProducts`; non-zero `imgW`.
@@ -2411,6 +2418,10 @@ NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t
 /**
  * @brief Sum of the products of two float blocks of blockWidth x blockHeight elements.
  *
+ * Every product is rounded before it is added: four lane sums L0..L3 take the columns k below
+ * 4 floor(blockWidth/4) of every row (lane k mod 4), one sum t the others; the result is
+ * ((L2 + L3) + (L0 + L1)) + t.
+ *
  * A zero stride stands for `src1Stride` = `blockWidth * 4`, `src2Stride` = `blockWidth * 4` bytes.
  * @return the sum; 0.0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
  *   `blockHeight`; `src1Stride >= blockWidth * 4`; `src2Stride >= blockWidth * 4`.
@@ -2420,7 +2431,8 @@ NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint
  * @brief Matrix product dst = src1 x src2 of signed 8-bit matrices into signed 32 bits.
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
- * strides in bytes.
+ * strides in bytes. Sums are exact modulo 2^32. The call needs src1Stride x src2Width bytes of
+ * scratch memory; without them it logs "NULL storage pointer" and writes nothing.
  *
  * A zero stride stands for `src1Stride` = `src1Width`, `src2Stride` = `src2Width`, `dstStride` =
  * `src2Width * 4` bytes.
@@ -2435,7 +2447,9 @@ NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t sr
  * @brief Matrix product dst = src1 x src2 of float matrices.
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
- * strides in bytes; every product is rounded before it is added.
+ * strides in bytes; every product is rounded before it is added, in a fixed order (C and NEON
+ * agree). The call needs src1Stride x src2Width bytes of scratch memory; without them it logs
+ * "NULL storage pointer" and writes nothing.
  *
  * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
  * `dstStride` = `src2Width * 4` bytes.
@@ -2449,12 +2463,13 @@ NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t s
  * @brief Matrix product dst = src1 x src2 of float matrices.
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
- * strides in bytes; every product is rounded before it is added.
+ * strides in bytes; the same sums as nrkMatrixMultiplyf32.
  *
  * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
  * `dstStride` = `src2Width * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the src1Stride x src2Width bytes
+ *   of scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`,
+ *   `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
  *   `src2Stride >= src2Width * 4`; `dstStride >= src2Width * 4`.
  */
 NRK_API nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -2636,7 +2651,8 @@ NRK_API void nrkSumOfSquaredDiffsf32(const float32_t* NRK_RESTRICT a, float32_t 
  *
  * src vectors are srcStride bytes apart; dst is packed (36 floats per vector). stopBuild, when not
  * NULL, is read before each vector and stops the work when non-zero.
- * @return 0 when every vector was written, 1 when stopBuild stopped it; -1, nothing computed,
+ * @return 0 when every vector was written, 1 when stopBuild stopped it (the vectors before the
+ *   stop written, the others untouched); -1, nothing computed,
  *   unless: non-null `src`, `invLen`, `dst`.
  */
 NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t srcStride, const float32_t* NRK_RESTRICT invLen, uint32_t numVecs, float32_t reqNorm, float32_t* NRK_RESTRICT dst, int32_t* stopBuild);
@@ -2646,7 +2662,8 @@ NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t 
  *   unit length), the member counts, the bindings and the sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
- * points to use. On a tie the lower cluster number wins.
+ * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
+ * and a zero centre.
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `numIndices > 0`;
@@ -2659,7 +2676,8 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  *   member counts, the bindings and the sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
- * points to use. On a tie the lower cluster number wins.
+ * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
+ * and a zero centre.
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
@@ -2673,7 +2691,8 @@ NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int
  *   sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
- * points to use. On a tie the lower cluster number wins.
+ * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
+ * and a zero centre.
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
@@ -2686,7 +2705,8 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *   members' means), the member counts, the bindings and the sums of distances.
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
- * read. On a tie the lower cluster number wins.
+ * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
+ * centre.
  * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
  *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;
  *   `dim > 0`; `numPixels > 0`; `numClusters > 0`.
@@ -2697,6 +2717,18 @@ NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_
 
 /**
  * @defgroup statistics Statistics, histograms and integral images
+ *
+ * Families with several versions:
+ * - nrkImageIntensityStats_v2: call it; it returns a status and offers the unbiased variance.
+ * - nrkIntegrateImageu8_v2: call it; it adds the source and output strides (no status).
+ * - nrkIntegratePatchu8_v3: call it; it returns a status and takes output strides; _v2 adds the
+ *   source stride to the first version.
+ * - nrkIntegratePatch12x12u8_v2, nrkIntegratePatch18x18u8_v2: call them; they add the source
+ *   stride (no status).
+ * - nrkImageSpatialHistogramu8_v2: call it; it returns a status and scales the bins by
+ *   normalize_factor.
+ * - nrkMinMaxLoc*_v2 is not a successor of nrkMinMaxLoc*: it lists every occurrence and counts
+ *   them.
  * @{
  */
 /**
@@ -2757,9 +2789,13 @@ NRK_API void nrkIntegrateImageu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  */
 NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Integral image and squared integral of an 8-bit image: (srcWidth + 1) x (srcHeight + 1)
- *   values each, row 0 and column 0 zero; the sums are uint32, the squared sums uint64. Strides in
- *   bytes.
+ * @brief Integral image and squared integral of an 8-bit image without a zero border: srcWidth x
+ *   srcHeight values each, [y][x] the sum over rows 0..y and columns 0..x (inclusive); the sums
+ *   are uint32 (modulo 2^32), the squared sums uint64. Strides in bytes.
+ *
+ * The squared sums are exact while every column's sum of squares fits 32 bits (up to 66051 rows).
+ * The call needs two scratch rows of srcWidth x 4 bytes; without them it writes nothing (an error
+ * record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstIntgrlStride` = `srcWidth * 4`,
  * `dstIntgrlSqrdStride` = `srcWidth * 8` bytes.
@@ -2773,6 +2809,9 @@ NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @brief Tilted (45 degree) integral image of an 8-bit image: (srcWidth + 1) x (srcHeight + 1)
  *   int32 values, row 0 zero; T(X, Y) is the sum of the pixels (x, y) with y < Y and |x - X + 1| <=
  *   Y - 1 - y (pixels outside the image count 0). Sums wrap modulo 2^32.
+ *
+ * The call needs 8 x (srcWidth + 1) bytes of scratch memory; without them it writes nothing (an
+ * error record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
  *
@@ -2802,9 +2841,12 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  *   4:2:0 frame, as nrkIntegrateImageYCbCr420PseudoPlanaru8 writes them: an outputWidth x
  *   outputHeight mask whose cells cover equal blocks of the frame.
  *
- * Coarse to fine over blocks of 4x4, 2x2 and 1x1 cells: a block of the current frame matches when
- * some background block near it has luma and chroma sums within threshold; the cells of an
- * unmatched block are set to 255.
+ * The mask is cleared to 0; then, coarse to fine over blocks of s x s cells (s = 4, 2, 1; a finer
+ * level visits only blocks whose first cell a coarser level set to 255), a block of the current
+ * frame matches when a background block on a short zigzag around it has a luma sum less than TY
+ * and chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s: threshold is
+ * a mean luma difference per pixel; below 0 or NaN nothing matches). An unmatched block's cells
+ * are set to 255, a matched one's to 0; at s = 1 the two outer rings of blocks count as matched.
  *
  * A zero stride stands for `srcYStride` = `(srcWidth + 8) * 4`, `srcCbStride` =
  * `(srcWidth / 2 + 8) * 4`, `srcCrStride` = `(srcWidth / 2 + 8) * 4`, `outputMaskStride` =
@@ -2819,16 +2861,16 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  */
 NRK_API void nrkFindForegroundIntegrateImageYCbCr420u32(const uint32_t* NRK_RESTRICT bgIntegralY, const uint32_t* NRK_RESTRICT bgIntegralCb, const uint32_t* NRK_RESTRICT bgIntegralCr, const uint32_t* NRK_RESTRICT fgIntegralY, const uint32_t* NRK_RESTRICT fgIntegralCb, const uint32_t* NRK_RESTRICT fgIntegralCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT outputMask, uint32_t outputWidth, uint32_t outputHeight, uint32_t outputMaskStride, float32_t threshold);
 /**
- * @brief Running sums of one line of numPxls 8-bit pixels: intgrl[i] and intgrlSqrd[i] are the sum
- *   and the sum of squares of pixels 0..i.
+ * @brief Sum and sum of squares of one line of numPxls 8-bit pixels, written to *intgrl and
+ *   *intgrlSqrd (one uint32 each, exact); numPxls 0 writes nothing.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `imageIn`, `intgrl`, `intgrlSqrd`.
  */
 NRK_API void nrkIntegrateImageLineu8(const uint8_t* NRK_RESTRICT imageIn, uint16_t numPxls, uint32_t* intgrl, uint32_t* intgrlSqrd);
 /**
- * @brief Running sums of one line of 64 8-bit pixels: intgrl[i] (uint16) and intgrlSqrd[i] are the
- *   sum and the sum of squares of pixels 0..i.
+ * @brief Sum and sum of squares of 64 8-bit pixels, written to *intgrl (one uint16) and
+ *   *intgrlSqrd (one uint32).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `imageIn`, `intgrl`, `intgrlSqrd`.
@@ -2839,7 +2881,8 @@ NRK_API void nrkIntegrateImageLine64u8(const uint8_t* NRK_RESTRICT imageIn, uint
  *   image (rows width bytes apart): packed (patchW + 1) x (patchH + 1) uint32 each, row 0 and
  *   column 0 zero.
  *
- * A patch that does not lie inside the image is refused with a log record and nothing written.
+ * An empty patch, or one that does not lie inside the image, is refused with a log record and
+ * nothing written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `width`, `height`.
@@ -2849,7 +2892,8 @@ NRK_API void nrkIntegratePatchu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * @brief Integral and squared integral of the patchW x patchH patch at (patchX, patchY): packed
  *   (patchW + 1) x (patchH + 1) uint32 each, row 0 and column 0 zero.
  *
- * A patch that does not lie inside the image is refused with a log record and nothing written.
+ * An empty patch, or one that does not lie inside the image, is refused with a log record and
+ * nothing written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -2874,8 +2918,8 @@ NRK_API nrkStatus nrkIntegratePatchu8_v3(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Integral and squared integral of the 12x12 patch at (patchX, patchY): packed 13x13 uint32
  *   each; rows and columns 1..12 are written, row 0 and column 0 are left as they are.
  *
- * Source rows are width bytes apart. A patch that does not lie inside the image is refused with a
- * log record and nothing written.
+ * Source rows are srcWidth bytes apart. A patch that does not lie inside the image is refused with
+ * a log record and nothing written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`.
@@ -2922,7 +2966,7 @@ NRK_API void nrkIntegratePatch18x18u8(const uint8_t* NRK_RESTRICT src, uint32_t 
 NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
 /**
  * @brief Average of a signed 32-bit image into *avgValue: float(sum / count), the sum exact and the
- *   quotient in double.
+ *   quotient in double; 0 for an image without pixels.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
@@ -2932,7 +2976,7 @@ NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32
 NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT avgValue);
 /**
  * @brief Average of an 8-bit image into *avgValue: float(sum / count), the sum exact and the
- *   quotient in double.
+ *   quotient in double; 0 for an image without pixels.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -2952,9 +2996,9 @@ NRK_API void nrkAverageu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  */
 NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
- * @brief Spatial moments up to order 3, central moments and 1/sqrt(m00) of a signed 32-bit image
- *   into *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32
- *   tile and added in double; an image without pixels gives zero moments.
+ * @brief Spatial moments up to order 3, central moments and sqrt(|1 / m00|) of a signed 32-bit
+ *   image into *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per
+ *   32x32 tile and added in double; an image without pixels gives zero moments.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
@@ -2963,9 +3007,9 @@ NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  */
 NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
- * @brief Spatial moments up to order 3, central moments and 1/sqrt(m00) of a float image into
- *   *moments; with binary non-zero every non-zero pixel counts as 1. Sums are exact per 32x32 tile
- *   and added in double; an image without pixels gives zero moments.
+ * @brief Spatial moments up to order 3, central moments and sqrt(|1 / m00|) of a float image into
+ *   *moments; with binary non-zero every non-zero pixel (NaN included) counts as 1. Sums are taken
+ *   in double per 32x32 tile and added in double; an image without pixels gives zero moments.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
@@ -2975,8 +3019,8 @@ NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWid
 NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
  * @brief Histogram equalisation of an 8-bit image: the first occupied level maps to 0, every later
- *   level j to round-half-even(c(j) x 255 / (total - h(first))), c(j) the count of the levels after
- *   the first up to j; an image of one level keeps that level.
+ *   level j to c(j) x (255 / (total - h(first))) in float, rounded half to even, at most 255; c(j)
+ *   is the count of the levels after the first up to j. An image of one level keeps that level.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -2987,7 +3031,8 @@ NRK_API void nrkImageHistogramEqualizeu8(const uint8_t* NRK_RESTRICT src, uint32
 /**
  * @brief Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x
  *   x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order,
- *   numPatterns bins each; bin = count / cell pixels. A value v counts when v < numPatterns.
+ *   numPatterns bins each; bin = count x (1 / cell pixels), the quotient in double rounded to
+ *   float (0 for an empty cell). A value v counts when v < numPatterns.
  *
  * A grid without cells is refused with a log record.
  *
@@ -3000,8 +3045,8 @@ NRK_API void nrkImageSpatialHistogramu8(const uint8_t* NRK_RESTRICT src, uint32_
 /**
  * @brief Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x
  *   x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order,
- *   numPatterns bins each; bin = count x (normalize_factor / cell pixels). A value v counts when v
- *   < numPatterns.
+ *   numPatterns bins each; bin = count x (normalize_factor / cell pixels), the quotient in double
+ *   rounded to float (0 for an empty cell). A value v counts when v < numPatterns.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a grid without cells; NORLAK_EBADPARAM, nothing
@@ -3013,6 +3058,10 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * @brief Minimum and maximum of a 8-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 16) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; `srcWidth >= 1`; `srcWidth <= 4096`;
@@ -3022,6 +3071,10 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
 /**
  * @brief Minimum and maximum of a 16-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
+ *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -3033,6 +3086,10 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 16-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
+ *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
@@ -3042,6 +3099,10 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
 /**
  * @brief Minimum and maximum of a 32-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
+ *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -3053,6 +3114,10 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 32-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first.
+ *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
@@ -3062,6 +3127,11 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
 /**
  * @brief Minimum and maximum of a float image and the position (x, y) of the first occurrence of
  *   each in row-major order.
+ *
+ * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
+ * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
+ * first. NaN elements never become an extreme; an image that is all NaN reports its first
+ * element at (0, 0).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -3129,6 +3199,9 @@ NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t s
  *   nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY),
  *   and the total numbers of occurrences in *minCount and *maxCount.
  *
+ * NaN elements never become an extreme; an image that is all NaN reports its first element as
+ * both, with counts 0 and no position written.
+ *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
@@ -3140,23 +3213,34 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
 
 /**
  * @defgroup colour RGB and YCbCr conversions
+ *
+ * Families with several versions (call the newest; it returns a status):
+ * - nrkColorRGB888toYCrCbu8_v3: refuses zero strides; _v2 adds strides (zero: packed rows) to
+ *   the first version.
+ * - nrkColorRGB888ToGrayu8_v2 and the eight RGB packings with a _v2 form
+ *   (nrkColorRGB565ToRGB888u8_v2 and so on): the same conversion, returning a status.
  * @{
  */
 /**
- * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
- *   interleaved Cr, Cb pairs) to 32-bit RGBA words, limited-range matrix in Q10, truncated; luma
- *   below 16 counts as 16.
+ * @brief Converts a packed YCrCb 4:2:0 frame (a Y plane of width x height bytes followed by
+ *   ceil(height/2) rows of width bytes of interleaved Cr, Cb pairs) to 32-bit RGBA words.
  *
- * dst is packed, width words a row.
+ * Limited-range matrix in Q10, truncated: with Y' = 1192 max(Y - 16, 0), Cr' = Cr - 128, Cb' = Cb -
+ * 128, R = (Y' + 1634 Cr') >> 10, G = (Y' - 833 Cr' - 400 Cb') >> 10, B = (Y' + 2066 Cb') >> 10,
+ * each sum limited to 0..0x3FFFF first; the word is R | G << 8 | B << 16 | 0xFF000000 (bytes R, G,
+ * B, 255). Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1 chroma row j. dst is packed, width
+ * words a row.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`; `width * 4 <= UINT32_MAX`.
  */
 NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t* NRK_RESTRICT dst);
 /**
- * @brief Converts pseudo-planar YCrCb 4:2:0 (a Y plane and a plane of Cr, Cb pairs starting
- *   srcHeight x srcYStride bytes after src) to 32-bit RGBA words, limited-range matrix in Q10,
- *   truncated; luma below 16 counts as 16.
+ * @brief Converts pseudo-planar YCrCb 4:2:0 (a Y plane and ceil(srcHeight/2) rows of Cr, Cb pairs
+ *   starting srcHeight x srcYStride bytes after src) to 32-bit RGBA words.
+ *
+ * The matrix, rounding and word of nrkColorYUV420toRGB8888u8. Pixels 2i and 2i+1 share pair i,
+ * rows 2j and 2j+1 chroma row j. dstStride is used rounded down to a multiple of 4.
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
  * `srcWidth * 4` bytes.
@@ -3168,9 +3252,13 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
 NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts a packed YCbCr 4:2:0 frame (a Y plane of width x height bytes followed by
- *   interleaved Cb, Cr pairs) to RGB565, limited-range matrix in Q8, truncated.
+ *   ceil(height/2) rows of width bytes of interleaved Cb, Cr pairs) to RGB565 (16-bit
+ *   little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
+ * Limited-range matrix in Q8, truncated: with Y' = 298 Y - 4768, Cb' = Cb - 128, Cr' = Cr - 128,
+ * R = (Y' + 409 Cr') >> 8, G = (Y' - 100 Cb' - 208 Cr') >> 8, B = (Y' + 517 Cb') >> 8, each
+ * limited to 0..255, then packed by truncation. Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1
+ * chroma row j. dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width % 2 == 0`.
@@ -3180,9 +3268,11 @@ NRK_API void nrkColorYUV420toRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * @brief Converts decoded JPEG minimum coded units of H1V1 sampling to packed RGB888 (rows 3 x
  *   width bytes apart).
  *
- * An MCU covers 8x8 pixels and holds 1 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * An MCU covers 8x8 pixels and holds one luma block of 8x8 bytes, then the Cb block and the Cr
+ * block; the ceil(width / 8) MCUs of an MCU row follow each other, then the next of ceil(height /
+ * 8) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2 Cr - 255, dB =
+ * 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB + 16384) >> 15),
+ * B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
@@ -3192,9 +3282,11 @@ NRK_API void nrkColorYCrCbH1V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Converts decoded JPEG minimum coded units of H2V1 sampling to packed RGB888 (rows 3 x
  *   width bytes apart).
  *
- * An MCU covers 16x8 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * An MCU covers 16x8 pixels and holds 2 luma blocks of 8x8 bytes (left to right), then the Cb block
+ * and the Cr block; the ceil(width / 16) MCUs of an MCU row follow each other, then the next of
+ * ceil(height / 8) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2
+ * Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
+ * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
@@ -3204,9 +3296,11 @@ NRK_API void nrkColorYCrCbH2V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Converts decoded JPEG minimum coded units of H1V2 sampling to packed RGB888 (rows 3 x
  *   width bytes apart).
  *
- * An MCU covers 8x16 pixels and holds 2 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * An MCU covers 8x16 pixels and holds 2 luma blocks of 8x8 bytes (top to bottom), then the Cb block
+ * and the Cr block; the ceil(width / 8) MCUs of an MCU row follow each other, then the next of
+ * ceil(height / 16) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2
+ * Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
+ * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `ysrc`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
@@ -3217,24 +3311,30 @@ NRK_API void nrkColorYCrCbH1V2toRGB888u8(const uint8_t* NRK_RESTRICT ysrc, uint3
  *   width bytes apart).
  *
  * An MCU covers 16x16 pixels and holds 4 luma blocks of 8x8 bytes (left to right, then top to
- * bottom), then the Cb block and the Cr block; MCUs of one MCU row follow each other. R = Y +
- * ((22970 dR + 16384) >> 15) and so on, with dR = 2 Cr - 255, dB = 2 Cb - 255, limited to 0..255.
+ * bottom), then the Cb block and the Cr block; the ceil(width / 16) MCUs of an MCU row follow each
+ * other, then the next of ceil(height / 16) MCU rows (a partial MCU converts only its pixels inside
+ * the image). With dR = 2 Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y +
+ * ((-11700 dR - 5638 dB + 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to
+ * 0..255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `y_src`, `dst`; non-zero `width`, `height`; `width <= INT32_MAX`; `height <= INT32_MAX`.
  */
 NRK_API void nrkColorYCrCbH2V2toRGB888u8(const uint8_t* NRK_RESTRICT y_src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
 /**
- * @brief Converts packed RGB888 to packed interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma
- *   limited to 255).
+ * @brief Converts packed RGB888 to packed interleaved Y, Cr, Cb bytes.
+ *
+ * Q15, rounded half up: Y = (9798 R + 19235 G + 3736 B + 0x4000) >> 15, Cr = ((16384 R - 13720 G -
+ * 2664 B + 0x4000) >> 15) + 128, Cb = ((16384 B - 10855 G - 5529 R + 0x4000) >> 15) + 128, chroma
+ * limited to 255.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `width`, `height`; `width * 3 <= UINT32_MAX`.
  */
 NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
 /**
- * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma limited to
- *   255).
+ * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of
+ *   nrkColorRGB888toYCrCbu8.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
@@ -3244,8 +3344,8 @@ NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t w
  */
 NRK_API void nrkColorRGB888toYCrCbu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes (Q15, rounded half up, chroma limited to
- *   255).
+ * @brief Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of
+ *   nrkColorRGB888toYCrCbu8; zero strides are refused.
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
@@ -3253,10 +3353,14 @@ NRK_API void nrkColorRGB888toYCrCbu8_v2(const uint8_t* NRK_RESTRICT src, uint32_
 NRK_API nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   planar YCbCr 4:4:4 (one chroma sample per pixel): three planes Y, Cb, Cr.
+ *   planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples.
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `dstCbStride` =
+ * `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3266,11 +3370,17 @@ NRK_API nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* NRK_RESTRICT src, ui
 NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   planar YCbCr 4:2:2 (one chroma sample per pixel pair, taken from the even pixel; rows of
- *   floor(srcWidth/2) samples): three planes Y, Cb, Cr.
+ *   planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
+ *   floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel
+ *   has no chroma sample).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3281,11 +3391,17 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   planar YCbCr 4:2:0 (one chroma sample per 2x2 block, taken from its top-left pixel;
- *   floor(srcWidth/2) x floor(srcHeight/2) samples): three planes Y, Cb, Cr.
+ *   planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
+ *   floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block
+ *   (an odd last column has no chroma sample; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3295,11 +3411,15 @@ NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4 (one chroma sample
- *   per pixel): three planes Y, Cb, Cr.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4: Y, Cb and Cr
+ *   planes of srcWidth x srcHeight samples.
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `dstCbStride` =
+ * `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3308,12 +3428,17 @@ NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2 (one chroma sample
- *   per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples): three planes Y,
- *   Cb, Cr.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of
+ *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each
+ *   from the even pixel of its pair (an odd last pixel has no chroma sample).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3323,12 +3448,18 @@ NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0 (one chroma sample
- *   per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x floor(srcHeight/2) samples):
- *   three planes Y, Cb, Cr.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of
+ *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2)
+ *   samples, each from the top-left pixel of its 2x2 block (an odd last column has no chroma
+ *   sample; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3338,11 +3469,15 @@ NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4 (one
- *   chroma sample per pixel): three planes Y, Cb, Cr.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4: Y, Cb
+ *   and Cr planes of srcWidth x srcHeight samples.
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `dstCbStride` =
+ * `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3351,12 +3486,17 @@ NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  */
 NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2 (one
- *   chroma sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples):
- *   three planes Y, Cb, Cr.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight
+ *   samples, each from the even pixel of its pair (an odd last pixel has no chroma sample).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3366,12 +3506,18 @@ NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src,
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0 (one
- *   chroma sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x
- *   floor(srcHeight/2) samples): three planes Y, Cb, Cr.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x
+ *   ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column
+ *   has no chroma sample; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
+ * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
+ * (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3382,11 +3528,15 @@ NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src,
 NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:4:4 (one chroma sample per pixel): a Y plane and a plane of interleaved
- *   Cb, Cr pairs.
+ *   pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel
+ *   (srcWidth pairs a row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3396,11 +3546,16 @@ NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src,
 NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:2:2 (one chroma sample per pixel pair, taken from the even pixel; rows of
- *   floor(srcWidth/2) samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ *   pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
+ *   pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel has no
+ *   chroma pair).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3410,12 +3565,16 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:2:0 (one chroma sample per 2x2 block, taken from its top-left pixel;
- *   floor(srcWidth/2) x floor(srcHeight/2) samples): a Y plane and a plane of interleaved Cb, Cr
- *   pairs.
+ *   pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
+ *   pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd
+ *   last column has no chroma pair; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3424,11 +3583,15 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:4:4 (one chroma
- *   sample per pixel): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:4:4: a Y plane
+ *   and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3437,12 +3600,16 @@ NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2 (one chroma
- *   sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2) samples): a Y plane
- *   and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane
+ *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each
+ *   from the even pixel of its pair (an odd last pixel has no chroma pair).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3451,12 +3618,17 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0 (one chroma
- *   sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x floor(srcHeight/2)
- *   samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane
+ *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2)
+ *   rows, each from the top-left pixel of its 2x2 block (an odd last column has no chroma pair; an
+ *   odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3465,11 +3637,15 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4
- *   (one chroma sample per pixel): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4: a
+ *   Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3478,12 +3654,16 @@ NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  */
 NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2
- *   (one chroma sample per pixel pair, taken from the even pixel; rows of floor(srcWidth/2)
- *   samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a
+ *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight
+ *   rows, each from the even pixel of its pair (an odd last pixel has no chroma pair).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3492,12 +3672,17 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
- * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0
- *   (one chroma sample per 2x2 block, taken from its top-left pixel; floor(srcWidth/2) x
- *   floor(srcHeight/2) samples): a Y plane and a plane of interleaved Cb, Cr pairs.
+ * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a
+ *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for
+ *   ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column has
+ *   no chroma pair; an odd last row has its own chroma row).
  *
- * Full-range JFIF matrix in Q8 (Y = (77 R + 150 G + 29 B + 128) >> 8), rounded half up, chroma
- * limited to 255. Zero strides pass to the conversion, which takes the packed rows.
+ * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
+ * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
+ * limited to 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
+ * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3511,6 +3696,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3521,6 +3708,8 @@ NRK_API void nrkColorRGB565ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   RGB888 (3 bytes a pixel, R first).
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 3`.
@@ -3533,6 +3722,8 @@ NRK_API nrkStatus nrkColorRGB565ToRGB888u8_v2(const uint8_t* NRK_RESTRICT src, u
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3544,6 +3735,8 @@ NRK_API void nrkColorRGB565ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 4`.
@@ -3556,6 +3749,8 @@ NRK_API nrkStatus nrkColorRGB565ToRGBA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Packing to 5
  * and 6 bits truncates.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3567,6 +3762,8 @@ NRK_API void nrkColorRGB565ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3577,6 +3774,8 @@ NRK_API void nrkColorRGB565ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   BGR888 (3 bytes a pixel, B first).
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 3`.
@@ -3589,6 +3788,8 @@ NRK_API nrkStatus nrkColorRGB565ToBGR888u8_v2(const uint8_t* NRK_RESTRICT src, u
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3600,6 +3801,8 @@ NRK_API void nrkColorRGB565ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Expanding 5- and 6-bit fields shifts them left without replicating their high bits. Alpha is
  * written as 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `dstStride == 0 || dstStride >= srcWidth * 4`.
@@ -3611,6 +3814,8 @@ NRK_API nrkStatus nrkColorRGB565ToBGRA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  *
  * Packing to 5 and 6 bits truncates.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3621,6 +3826,8 @@ NRK_API void nrkColorRGB888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   in bits 0-4, B in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3631,6 +3838,8 @@ NRK_API nrkStatus nrkColorRGB888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src, u
  *   alpha).
  *
  * Alpha is written as 255.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
@@ -3643,6 +3852,8 @@ NRK_API void nrkColorRGB888ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Packing to 5 and 6 bits truncates.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3653,6 +3864,8 @@ NRK_API void nrkColorRGB888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   R in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3660,6 +3873,8 @@ NRK_API void nrkColorRGB888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
 NRK_API nrkStatus nrkColorRGB888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to BGR888 (3 bytes a pixel, B first).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
@@ -3672,6 +3887,8 @@ NRK_API void nrkColorRGB888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Alpha is written as 255.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
  * `dstStride == 0 || dstStride >= (srcWidth*4)`.
@@ -3683,6 +3900,8 @@ NRK_API void nrkColorRGB888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3693,6 +3912,8 @@ NRK_API void nrkColorRGBA8888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   words, R in bits 0-4, B in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3703,6 +3924,8 @@ NRK_API nrkStatus nrkColorRGBA8888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src,
  *   first).
  *
  * Alpha is dropped.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
@@ -3715,6 +3938,8 @@ NRK_API void nrkColorRGBA8888ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*2)`.
@@ -3725,6 +3950,8 @@ NRK_API void nrkColorRGBA8888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_
  *   bits 0-4, R in bits 11-15).
  *
  * Packing to 5 and 6 bits truncates. Alpha is dropped.
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
  *   `dstStride == 0 || dstStride >= srcWidth * 2`.
@@ -3736,6 +3963,8 @@ NRK_API nrkStatus nrkColorRGBA8888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src,
  *
  * Alpha is dropped.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 3` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
  * `dstStride == 0 || dstStride >= (srcWidth*3)`.
@@ -3744,6 +3973,8 @@ NRK_API void nrkColorRGBA8888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGRA8888 (4 bytes a pixel:
  *   B, G, R, alpha).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
@@ -3754,13 +3985,18 @@ NRK_API void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint3
  * @brief Converts RGBA8888 to 8-bit CIE L*a*b* with alpha (D65 white, sRGB input): bytes L* x
  *   255/100, a* + 128, b* + 128, then the source alpha; integer arithmetic throughout.
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`;
  * `dstStride == 0 || dstStride >= srcWidth*4`.
  */
 NRK_API void nrkColorRGBA8888ToLABu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts RGB888 to gray: weights summing to 65535, rounded half up.
+ * @brief Converts RGB888 to gray: Y = (19595 R + 38469 G + 7471 B + 0x8000) >> 16 (weights summing
+ *   to 65535, rounded half up).
+ *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride ==0 || srcStride >= srcWidth*3`;
@@ -3768,8 +4004,10 @@ NRK_API void nrkColorRGBA8888ToLABu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API void nrkColorRGB888ToGrayu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts RGB888 to gray: weights summing to 65535, rounded half up.
+ * @brief Converts RGB888 to gray: Y = (19595 R + 38469 G + 7471 B + 0x8000) >> 16 (weights summing
+ *   to 65535, rounded half up).
  *
+ * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
  *   `dstStride == 0 || dstStride >= srcWidth`.
@@ -3777,7 +4015,12 @@ NRK_API void nrkColorRGB888ToGrayu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
 NRK_API nrkStatus nrkColorRGB888ToGrayu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts RGB888 to HSV888: V = max(R, G, B), S the chroma relative to V on 0..255, H the
- *   hue on 0..255 for the full circle (red 0, green 85, blue 170); integer arithmetic.
+ *   hue on 0..255 for the full circle (red 0, green 85, blue 170).
+ *
+ * With d = V - min(R, G, B) and q(i) = floor(65536 / i + 0.5) (q(0) = 0):
+ * S = (q(V) d 255 + 0x8000) >> 16; t = (G - B) q(d) (plus 6 << 16 when G < B) when R = V, else
+ * (B - R) q(d) + (2 << 16) when G = V, else (R - G) q(d) + (4 << 16);
+ * H = (((t 85) >> 1) + 0x8000) >> 16, shifts arithmetic. Gray pixels give H = S = 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -3795,7 +4038,11 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3809,8 +4056,12 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3824,8 +4075,14 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:4:4 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
- * its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column is left as
+ * it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth` bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3840,7 +4097,12 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
+ * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3856,8 +4118,16 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:4:4 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
- * serves two output rows. A zero stride is the packed row of its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column gets no
+ * value: it is left as it was in rows 2j and copied from row 2j into row 2j+1 (at srcWidth 1 no
+ * chroma is converted). Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth` bytes;
+ * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3872,8 +4142,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
+ * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
+ * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -3889,7 +4163,10 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * Chroma samples are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3902,7 +4179,10 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3915,8 +4195,11 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3929,7 +4212,12 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column is left as it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3943,7 +4231,11 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3957,7 +4249,12 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3971,8 +4268,14 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
- * A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column gets no value: it is left as it was in rows 2j and copied
+ * from row 2j into row 2j+1 (at srcWidth 1 no chroma is converted). Vertically source chroma row j
+ * serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -3986,8 +4289,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
+ * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4001,7 +4308,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
+ * ceil(srcHeight/2) rows.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
+ * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4016,7 +4328,10 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4029,8 +4344,11 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4043,8 +4361,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up). A zero stride is the packed row of
- * its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column is left as
+ * it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4057,7 +4380,11 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
+ * a pair). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4070,8 +4397,15 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the chroma is interpolated 3:1 (rounded half up); vertically each source chroma row
- * serves two output rows. A zero stride is the packed row of its plane.
+ * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
+ * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column gets no
+ * value: it is left as it was in rows 2j and copied from row 2j into row 2j+1 (at srcWidth 1 no
+ * chroma is converted). Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4084,8 +4418,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
+ * a pair). Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
@@ -4097,7 +4435,10 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * Chroma samples are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4110,7 +4451,11 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept. A zero stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4124,8 +4469,12 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept; vertically the even chroma rows are kept. A zero
- * stride is the packed row of its plane.
+ * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4139,7 +4488,11 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated. A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column is left as it was (at srcWidth 1 no chroma is written).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4152,7 +4505,11 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4166,7 +4523,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically the even chroma rows are kept. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4180,8 +4542,13 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the chroma is duplicated; vertically each source chroma row serves two output rows.
- * A zero stride is the packed row of its plane.
+ * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column gets no value: it is left as it was in rows 2j and copied
+ * from row 2j into row 2j+1 (at srcWidth 1 no chroma is converted). Vertically source chroma row j
+ * serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4194,8 +4561,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Vertically each source chroma row serves two output rows. A zero stride is the packed row of its
- * plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
+ * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4209,7 +4580,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Chroma samples are re-arranged unchanged. A zero stride is the packed row of its plane.
+ * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
+ * ceil(srcHeight/2) rows.
+ *
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
+ * given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
@@ -4220,10 +4596,15 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
- * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `srcWidth`,
+ * `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4232,10 +4613,14 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel, R first).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `srcWidth`,
+ * `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4244,10 +4629,15 @@ NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
- *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel: R, G, B,
+ *   alpha 255).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `srcWidth`,
+ * `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4256,10 +4646,16 @@ NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4270,10 +4666,15 @@ NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4284,10 +4685,16 @@ NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
- *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel: R, G, B,
+ *   alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4298,11 +4705,17 @@ NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB565 (16-bit words) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB565 (16-bit little-endian words, R
+ *   in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
+ * chroma row j (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4313,11 +4726,16 @@ NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel) with the
- *   full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGB888 (3 bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
+ * chroma row j (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4328,11 +4746,17 @@ NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel, alpha 255)
- *   with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to RGBA8888 (4 bytes a pixel: R, G, B,
+ *   alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
+ * chroma row j (ceil(srcHeight/2) rows).
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCbStride` = `srcCrStride` = `(srcWidth +
+ * 1) / 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4344,9 +4768,14 @@ NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
 NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGB565
- *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   (16-bit little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`, `dstStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4356,9 +4785,14 @@ NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
- *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   bytes a pixel, R first).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`, `dstStride` =
+ * `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4368,10 +4802,14 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
- *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
- *   0..255.
+ *   bytes a pixel: R, G, B, alpha 255).
  *
- * A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`, `dstStride` =
+ * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4381,9 +4819,17 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB565
- *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   (16-bit little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
+ * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth; at srcWidth 1
+ * with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4394,9 +4840,16 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
- *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
+ * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4407,10 +4860,17 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
- *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
- *   0..255.
+ *   bytes a pixel: R, G, B, alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i. A zero stride is the packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
+ * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth; at srcWidth 1
+ * with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4421,10 +4881,18 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB565
- *   (16-bit words) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   (16-bit little-endian words, R in bits 0-4, B in bits 11-15).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255; packed to 5 and 6 bits by truncation.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
+ * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
+ * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4435,10 +4903,18 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGB888 (3
- *   bytes a pixel) with the full-range JFIF matrix in Q8, rounded half up and limited to 0..255.
+ *   bytes a pixel, R first).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
+ * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
+ * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -4449,11 +4925,18 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to RGBA8888 (4
- *   bytes a pixel, alpha 255) with the full-range JFIF matrix in Q8, rounded half up and limited to
- *   0..255.
+ *   bytes a pixel: R, G, B, alpha 255).
  *
- * Pixels 2i and 2i+1 share chroma sample i, and rows 2j and 2j+1 chroma row j. A zero stride is the
- * packed row of its plane.
+ * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
+ * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
+ * each limited to 0..255.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
+ * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
+ * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128.
+ *
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
+ * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
