@@ -56,6 +56,17 @@ install(FILES "${PROJECT_BINARY_DIR}/norlak.pc"
   COMPONENT dev)
 
 # ---- Debian packages ---------------------------------------------------------
+# cpack -G DEB gives
+#   libnorlakopt1        the stripped library, its shlibs file, the ldconfig
+#                        trigger; Depends computed by dpkg-shlibdeps
+#   libnorlakopt1-dbgsym the library's debug symbols under
+#                        /usr/lib/debug/.build-id/ (a .ddeb)
+#   libnorlakopt-dev     headers, the .so link, CMake package, norlak.pc
+# each with /usr/share/doc/<package>/copyright (machine-readable) and
+# changelog.gz.
+set(NORLAK_PACKAGE_CONTACT "Norlak developers <norlak@example.org>" CACHE STRING
+    "Maintainer of the Debian packages (cpack -G DEB): \"Name <address>\"")
+
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
@@ -64,28 +75,66 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME libnorlakopt)
 set(CPACK_PACKAGE_VENDOR "Norlak")
-set(CPACK_PACKAGE_CONTACT "Norlak developers <norlak@localhost>")
+set(CPACK_PACKAGE_CONTACT "${NORLAK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Image-processing and computer-vision library (C and NEON kernels)")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE libnorlakopt)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# copyright and changelog.gz of every package. Installed only by a component
+# install (cpack, cmake --install --component), not by a plain cmake --install.
+set(_norlak_deb_dir "${PROJECT_BINARY_DIR}/debian")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in" "${_norlak_deb_dir}/copyright" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in" "${_norlak_deb_dir}/changelog" @ONLY)
+file(STRINGS "${_norlak_deb_dir}/changelog" _norlak_changelog_top LIMIT_COUNT 1)
+if(NOT _norlak_changelog_top MATCHES "^libnorlakopt \\(${PROJECT_VERSION}\\) ")
+  message(WARNING "cmake/debian/changelog.in has no entry for ${PROJECT_VERSION} on top: "
+                  "add one before making Debian packages")
+endif()
+# Debian compresses changelogs with gzip -9n (no name, no time stamp).
+find_program(NORLAK_GZIP NAMES gzip)
+set(_norlak_deb_docs "${_norlak_deb_dir}/copyright")
+if(NORLAK_GZIP)
+  execute_process(COMMAND "${NORLAK_GZIP}" -9nc "${_norlak_deb_dir}/changelog"
+                  OUTPUT_FILE "${_norlak_deb_dir}/changelog.gz" RESULT_VARIABLE _norlak_gzip_status)
+  if(_norlak_gzip_status EQUAL 0)
+    list(APPEND _norlak_deb_docs "${_norlak_deb_dir}/changelog.gz")
+  endif()
+endif()
+install(FILES ${_norlak_deb_docs} DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/libnorlakopt1"
+        COMPONENT runtime EXCLUDE_FROM_ALL)
+install(FILES ${_norlak_deb_docs} DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/libnorlakopt-dev"
+        COMPONENT dev EXCLUDE_FROM_ALL)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libnorlakopt1)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "Image-processing and computer-vision library: shared library\n libnorlakopt.so.1: C-linkage nrk entry points over caller-owned image\n buffers, portable C and NEON implementations chosen at run time.")
-# The shlibs control file (SONAME -> package) and the ldconfig trigger.
+# The shlibs control file (SONAME -> package).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-# What the library links: glibc, the C++ runtime and GLib (its key-file
-# reader). Written out rather than computed, because dpkg-shlibdeps cannot
-# read a cross-built library's dependencies on a build machine of another
-# architecture; the minimum versions are those of Debian 12.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), libglib2.0-0 (>= 2.74)")
+# Depends from what the library links (dpkg-shlibdeps; it reads a cross-built
+# library with the target's binutils when DEB_HOST_ARCH names the target:
+# cmake/debian/cpackProject.cmake sets it).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/debian/cpackProject.cmake")
+# Stripped library; its symbols go to libnorlakopt1-dbgsym. The target's
+# binutils, since the build machine's objcopy may not know its ELF.
+set(CPACK_DEBIAN_RUNTIME_DEBUGINFO_PACKAGE ON)
+set(CPACK_OBJCOPY_EXECUTABLE "${CMAKE_OBJCOPY}")
+set(CPACK_READELF_EXECUTABLE "${CMAKE_READELF}")
+# ldconfig runs through dpkg's trigger, not through maintainer scripts.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
+# What CPack gets wrong (its ldconfig scripts, the debug package's md5sums
+# and documentation) is mended after it made the packages.
+find_program(NORLAK_DPKG_DEB NAMES dpkg-deb)
+set(CPACK_NORLAK_DPKG_DEB "${NORLAK_DPKG_DEB}")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debian/finishPackages.cmake")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libnorlakopt-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)

@@ -45,6 +45,11 @@ PKGS+=(
   libglib2.0-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
   libc6:arm64 libstdc++6:arm64
 )
+# The aarch64 build's Debian packages (the debian_packages test): CPack reads
+# the library's type with file, dpkg-shlibdeps (dpkg-dev, with
+# build-essential) its dependencies from the arm64 libraries above, and
+# lintian checks the packages.
+PKGS+=(file lintian)
 if [ "$BENCH" = 1 ]; then
   # libyuv-dev: the native peer; python3-matplotlib draws the chart of
   # scripts/bench.sh --aarch64 --report.

@@ -2,7 +2,8 @@
 # Builds and tests both builds, then the ThreadSanitizer lane; exits non-zero
 # on any failure.
 #   1. native x86_64 (build/native): -O1 -g, ASan + UBSan, NEON through SIMDe
-#   2. aarch64 cross (build/aarch64): -O2, tests run under qemu-aarch64
+#   2. aarch64 cross (build/aarch64): -O2 -g1, tests run under qemu-aarch64,
+#      Debian packages checked with lintian
 #   3. ThreadSanitizer (build/tsan): native x86, -O1 -g -fsanitize=thread on
 #      library and tests, running the tests of the library's threaded code
 #      (the MSER detector) natively
@@ -98,11 +99,13 @@ run_build native build/native \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DNORLAK_SANITIZE=ON
 
+# -g1 (line tables; no change to the code): the debug symbols package that
+# the debian_packages test builds and lintian checks has debug information.
 run_build aarch64 build/aarch64 \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="-O2" \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -g1" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1" \
   -DCMAKE_ASM_FLAGS_RELEASE="-O2"
 
 run_tsan
