@@ -5593,6 +5593,22 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
 
 /**
  * @defgroup scaling Scaling, pyramids, warping and remapping
+ *
+ * Which version to call: the newest; each `_vN` keeps what the one before does and adds:
+ * - nrkScaleDownBy2u8_v2, nrkScaleDownBy4u8_v2, nrkScaleDownu8_v2, nrkScaleUpBy2Gaussian5x5u8_v2,
+ *   nrkTransformAffine8x8u8_v2, nrkTransformAffineu8_v2, nrk3ChannelWarpPerspectiveu8_v2,
+ *   nrkPyramidCreatef32_v2, nrkPyramidDelete_v2: strides.
+ * - nrkScaleDownBy2Gaussian5x5u8: _v2 strides and odd sizes; _v3 an nrkStatus and a border type and
+ *   value (full windows everywhere instead of renormalised edge windows; sizes from 5 up).
+ * - nrkScaleu8_v2: a border type and value (they matter to bilinear only).
+ * - nrkPyramidAllocate: _v2 strides (nrkPyramidLevel_v2); _v3 an nrkStatus, the HALF or ORB level
+ *   sizes of nrkPyramidCreateu8_v3 and an alignment.
+ * - nrkPyramidCreateu8: _v2 strides; _v3 an nrkStatus, the HALF (sizes halve up, any size) or ORB
+ *   scale, and a level 0 of the caller's; _v4 a border type and value.
+ * - nrkTransformAffineClippedu8: _v2 an nrkStatus and the interpolation; _v3 a border value.
+ * - nrkWarpPerspectiveu8: _v2 strides; _v3 an nrkStatus and the interpolation; _v4 a border type
+ *   and value; _v5 cn interleaved channels and a replicated border.
+ * - nrkRemapu8_v2: a border type and value.
  * @{
  */
 /**
@@ -5632,7 +5648,7 @@ NRK_API int32_t nrkScaleDownBy4u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Scales an 8-bit image by 2/3: every 3x3 block becomes 2x2, each output pixel weighting the
  *   block with 9, 3, 3, 1 toward its nearest corner (truncated); dst is 2 (srcWidth/3) x 2
- *   (srcHeight/3).
+ *   (srcHeight/3); columns and rows past the last whole block are not read.
  *
  * Zero strides pass to the scaler, which takes the packed rows.
  * @return 0; 1, nothing written, for a size below 3; -1, nothing computed, unless: non-null `src`,
@@ -5675,8 +5691,12 @@ NRK_API void nrkScaleDownu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uin
  */
 NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
- * @brief Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight with 11-bit fixed-point
- *   weights ((upper r0 + lower r1 + 2^21) >> 22).
+ * @brief Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight: destination column j
+ *   samples source position (j + 0.5) srcWidth / dstWidth - 0.5 clamped to the image, rows alike,
+ *   with 11-bit fixed-point weights ((upper r0 + lower r1 + 2^21) >> 22).
+ *
+ * When its scratch memory cannot be had nothing is written (a "... buffer Assertion failed" record
+ * under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -5690,7 +5710,8 @@ NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   floor mean of its box, the boxes of floor(src/dst) or ceil(src/dst) pixels a direction formed
  *   by a Bresenham walk.
  *
- * The destination must not be larger than the source.
+ * The destination must not be larger than the source. When scratch memory cannot be had nothing is
+ * written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -5703,9 +5724,12 @@ NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkScaleDownMNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
  * @brief M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to
- *   dstWidth x dstHeight pairs by box averaging, boxes of at most 16 pixels a direction.
+ *   dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as
+ *   by nrkScaleDownMNu8): each channel is the ceiling of the mean of the box's rows, each of those
+ *   the ceiling of the mean of its pixels.
  *
- * The destination must not be larger than the source.
+ * The destination must not be larger than the source. Zero strides stand for packed rows. When
+ * scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5741,6 +5765,10 @@ NRK_API void nrkScaleUpBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint
  * @brief Halves a packed 8-bit image of even sizes: the 5x5 Gaussian blur, then every second pixel
  *   of every second row; dst is packed, width/2 x height/2.
  *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the kernel (1 4 6 4 1)^T
+ * (1 4 6 4 1); near the edges the taps outside are dropped and S is divided by the remaining
+ * weight, rounded half up.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `width` or
  * `height` is odd.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -5750,6 +5778,10 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Halves an 8-bit image: the 5x5 Gaussian blur, then every second pixel of every second row;
  *   dst is (srcWidth+1)/2 x (srcHeight+1)/2 (odd sizes are taken).
+ *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the kernel (1 4 6 4 1)^T
+ * (1 4 6 4 1); near the edges the taps outside are dropped and S is divided by the remaining
+ * weight, rounded half up. A source narrower than 3 pixels or of a single row writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  *
@@ -5762,13 +5794,26 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * @brief Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel
  *   of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2.
  *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the full kernel (1 4 6 4
+ * 1)^T (1 4 6 4 1), pixels outside the image given by borderType as nrkBorderType defines
+ * NORLAK_BORDER_CONSTANT (borderValue), REPLICATE, REFLECT and REFLECT_V2 (no renormalising).
+ * NORLAK_BORDER_UNDEFINED computes only the pixels whose window lies inside the image and leaves
+ * the others (the first and last row and column) unwritten.
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`; `dstStride >= (srcWidth + 1) / 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for NORLAK_BORDER_ZERO_PADDING or
+ *   another value above NORLAK_BORDER_REFLECT_V2; NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `src`, `dst`; `srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`;
+ *   `dstStride >= (srcWidth + 1) / 2`.
  */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, unsigned int srcHeight, unsigned int srcStride, uint8_t* NRK_RESTRICT dst, unsigned int dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row.
+ * @brief Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row;
+ *   dst is (srcWidth+1)/2 x (srcHeight+1)/2.
+ *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 8) >> 4 over the kernel (1 2 1)^T (1 2 1);
+ * near the edges the taps outside are dropped and S is divided by the remaining weight (12 or 9),
+ * rounded half up in single precision.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -5777,7 +5822,13 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT sr
 NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Polyphase up-scaling of an 8-bit plane to dstWidth x dstHeight, which must be at least the
- *   source size in both directions.
+ *   source size in both directions: a 4-tap cubic (a = -0.5) at positions rounded to 1/32 pixel,
+ *   edge pixels repeated, down the columns then across the rows, each pass rounded and clamped to a
+ *   byte.
+ *
+ * Zero strides stand for packed rows. A source of 16384 pixels or more in either direction writes
+ * nothing (a "... Assertion failed" record under "norlak_lib_log"), nor does a call whose scratch
+ * memory cannot be had.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5787,7 +5838,13 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
  * @brief Polyphase up-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as
- *   CbCr) to dstWidth x dstHeight pairs, at least the source size in both directions.
+ *   CbCr) to dstWidth x dstHeight pairs, at least the source size in both directions; each channel
+ *   as nrkScaleUpPolyu8 filters it, the vertical phase sited for chroma (about half a line above
+ *   the planar one).
+ *
+ * Zero strides stand for packed rows. A source of 16384 pixels or more in either direction writes
+ * nothing (a "... Assertion failed" record under "norlak_lib_log"), nor does a call whose scratch
+ * memory cannot be had.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -5797,31 +5854,36 @@ NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
  * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
- *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
- *   halving in both directions takes the area path), or area (block means where the sizes divide,
- *   coverage weights otherwise; the 2x2 means of a halving are rounded).
+ *   position ratio/2 + k ratio, ratio = src/dst, truncated), bilinear (truncated; an exact halving
+ *   in both directions takes the area path), or area (block means rounded half up where each size
+ *   divides the other, coverage weights rounded otherwise).
  *
- * The bilinear border is undefined (padded with 0).
+ * A bilinear sample that reaches a pixel outside the image (enlarging always does at the edges)
+ * takes 0 there.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
- *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown interpolation;
+ *   NORLAK_ENORES, the destination unwritten or partly written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
  */
 NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation);
 /**
  * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
- *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
- *   halving in both directions takes the area path), or area (block means where the sizes divide,
- *   coverage weights otherwise; the 2x2 means of a halving are rounded).
+ *   position ratio/2 + k ratio, ratio = src/dst, truncated), bilinear (truncated; an exact halving
+ *   in both directions takes the area path), or area (block means rounded half up where each size
+ *   divides the other, coverage weights rounded otherwise).
  *
- * borderType NORLAK_BORDER_CONSTANT pads with borderValue, NORLAK_BORDER_REPLICATE with the edge
- * pixels; an undefined border pads with 0.
+ * borderType matters only where a bilinear sample reaches the one pixel outside the image
+ * (enlarging always does at the edges): NORLAK_BORDER_CONSTANT takes borderValue there,
+ * NORLAK_BORDER_REPLICATE the nearest edge pixel (as nrkBorderType defines it),
+ * NORLAK_BORDER_UNDEFINED 0; other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
- *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown interpolation;
+ *   NORLAK_ENORES, the destination unwritten or partly written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -5829,8 +5891,9 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Allocates the levels of an image pyramid: level i is (baseWidth >> i) x (baseHeight >> i)
- *   pixels of bytesPerPixel bytes, packed, from nrkMemAlloc-aligned buffers. With allocateBase 0
- *   level 0 stays NULL (the builders then use the caller's image).
+ *   pixels of bytesPerPixel bytes, packed, in 16-byte aligned buffers (free them with
+ *   nrkPyramidDelete). With allocateBase 0 level 0 stays NULL (the builders then use the caller's
+ *   image).
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `pyr`;
@@ -5883,70 +5946,101 @@ NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, ui
  *   before blurred with the 5x5 Gaussian and halved (sizes halve down, packed rows). The levels
  *   must be allocated (nrkPyramidAllocate).
  *
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * The call sets every level's width and height (and level 0's pointer). Full windows are S / 256 in
+ * single precision; near the edges the taps outside are dropped and S divided by the remaining
+ * weight.
+ * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
  *   divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
- * @brief Builds a float Gaussian pyramid with strides: level 0 is the base, each further level the
- *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
- *   allocated (nrkPyramidAllocate_v2).
+ * @brief Builds a float Gaussian pyramid with strides: level 0 is the base (aliased), each further
+ *   level the one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels
+ *   must be allocated (nrkPyramidAllocate_v2).
+ *
+ * The call sets every level's width, height and stride (level 0 the base's, the others packed) and
+ * level 0's pointer. Full windows are S / 256 in single precision; near the edges the taps outside
+ * are dropped and S divided by the remaining weight.
  *
  * A zero stride stands for `baseStride` = `baseWidth * 4` bytes.
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth * 4`; `baseWidth` divisible by
  *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
  * @brief Builds an 8-bit Gaussian pyramid: level 0 is the base (aliased), each further level the
- *   one before blurred with the 5x5 Gaussian and halved (sizes halve down, packed rows). The levels
- *   must be allocated (nrkPyramidAllocate).
+ *   one before halved as nrkScaleDownBy2Gaussian5x5u8 halves it (sizes halve down, packed rows).
+ *   The levels must be allocated (nrkPyramidAllocate).
  *
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * The call sets every level's width and height (and level 0's pointer).
+ * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
  *   divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
- * @brief Builds an 8-bit Gaussian pyramid with strides: level 0 is the base, each further level the
- *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
- *   allocated (nrkPyramidAllocate_v2).
+ * @brief Builds an 8-bit Gaussian pyramid with strides: level 0 is the base (aliased), each further
+ *   level the one before halved as nrkScaleDownBy2Gaussian5x5u8_v2 halves it (sizes halve down).
+ *   The levels must be allocated (nrkPyramidAllocate_v2).
+ *
+ * The call sets every level's width, height and stride (level 0 the base's, the others packed) and
+ * level 0's pointer.
  *
  * A zero stride stands for `baseStride` = `baseWidth` bytes.
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * @return 0; -1 for a null level pointer or a level it cannot write (a source level narrower than 3
+ *   pixels or of a single row), the levels before it built and its sizes written; -1, nothing
+ *   computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth`; `baseWidth` divisible by
  *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
  * @brief Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3):
- *   level 0 receives the source rows; NORLAK_PYRAMID_SCALE_HALF halves each level with the 5x5
- *   Gaussian (sizes halve up), NORLAK_PYRAMID_SCALE_ORB follows the ORB chain (scale 2^(-1/4) per
- *   level, each octave from the one four levels up).
+ *   NORLAK_PYRAMID_SCALE_HALF halves each level as nrkScaleDownBy2Gaussian5x5u8_v2 does (sizes
+ *   halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value) follows the ORB chain (scale 2^(-1/4)
+ *   per level, each octave from the one four levels up): the level before blurred with the 5x5
+ *   Gaussian and resampled by nearest neighbour.
+ *
+ * Level 0 with a NULL pointer is set to the source (aliased: pointer, sizes, stride); otherwise its
+ * width, height and stride must equal the source's and the source rows (srcWidth bytes each) are
+ * copied into it. The call rewrites the width and height of every level from 1 on (pointers and
+ * strides stay the caller's); a failure there leaves the levels before built and the failing
+ * level's sizes written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
- *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when level 0 is given and its width,
+ *   height or stride differs from the source's (a cropped or padded source); NORLAK_ENORES for a
+ *   NULL level from 1 on, or (ORB) when scratch memory cannot be had; NORLAK_EBADPARAM for a level
+ *   whose stride is below its width or (HALF) a level before the last narrower than 3 pixels or of
+ *   a single row; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `numLevels > 0`.
  */
 NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* NRK_RESTRICT pyramidGaussian);
 /**
  * @brief Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3):
- *   level 0 receives the source rows; NORLAK_PYRAMID_SCALE_HALF halves each level with the 5x5
- *   Gaussian (sizes halve up), NORLAK_PYRAMID_SCALE_ORB follows the ORB chain (scale 2^(-1/4) per
- *   level, each octave from the one four levels up).
+ *   NORLAK_PYRAMID_SCALE_HALF halves each level as nrkScaleDownBy2Gaussian5x5u8_v3 does with
+ *   borderType and borderValue (sizes halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value)
+ *   follows the ORB chain as nrkPyramidCreateu8_v3 does, the border arguments unused.
  *
- * borderType and borderValue give the pixels outside each level.
+ * Level 0 with a NULL pointer is set to the source (aliased: pointer, sizes, stride); otherwise its
+ * width, height and stride must equal the source's and the source rows (srcWidth bytes each) are
+ * copied into it. The call rewrites the width and height of every level from 1 on (pointers and
+ * strides stay the caller's); a failure there leaves the levels before built and the failing
+ * level's sizes written. borderType is one of UNDEFINED to REFLECT_V2 (nrkBorderType); under
+ * NORLAK_BORDER_UNDEFINED each level's first and last row and column stay unwritten, and the next
+ * level reads them as they are.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
- *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when level 0 is given and its width,
+ *   height or stride differs from the source's (a cropped or padded source); NORLAK_ENORES for a
+ *   NULL level from 1 on, or (ORB) when scratch memory cannot be had; NORLAK_EBADPARAM for a level
+ *   whose stride is below its width or (HALF) a level before the last smaller than 5 pixels in
+ *   either direction; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
  *   non-zero `srcWidth`, `srcHeight`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REFLECT_V2`; `numLevels > 0`;
  *   `srcStride >= srcWidth`.
@@ -5957,8 +6051,9 @@ NRK_API nrkStatus nrkPyramidCreateu8_v4(const uint8_t* NRK_RESTRICT src, uint32_
  *   (int16, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
  *   level sizes halve down from level 0 and every gradient level is packed.
  *
- * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
- *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
+ * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
+ *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
@@ -5966,8 +6061,9 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, 
  *   (int8, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
  *   level sizes halve down from level 0 and every gradient level is packed.
  *
- * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
- *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
+ * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
+ *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
@@ -5975,8 +6071,9 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, n
  *   (float, times 0.125; interior pixels only, as the planar Sobel gradients write them); level
  *   sizes halve down from level 0 and every gradient level is packed.
  *
- * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
- *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
+ * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
+ *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
@@ -6002,7 +6099,8 @@ NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_
 NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const int32_t* NRK_RESTRICT nPos, const int32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT patch, uint32_t patchStride);
 /**
  * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
- *   matrix nAffine, bilinear; the patch is packed and the image rows are imageWidth bytes apart.
+ *   matrix nAffine, bilinear (truncated); the patch is packed and the image rows are imageWidth
+ *   bytes apart.
  *
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
  *   computed, unless: non-null `nImage`, `nPos`, `nAffine`, `nPatch`; non-zero `imageWidth`,
@@ -6011,7 +6109,7 @@ NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint
 NRK_API int32_t nrkTransformAffineu8(const uint8_t* NRK_RESTRICT nImage, uint32_t imageWidth, uint32_t imageHeight, const float32_t* NRK_RESTRICT nPos, const float32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch, uint32_t patchWidth, uint32_t patchHeight);
 /**
  * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
- *   matrix nAffine, bilinear.
+ *   matrix nAffine, bilinear (truncated).
  *
  * A zero stride stands for `imageStride` = `imageWidth`, `patchStride` = `patchWidth` bytes.
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
@@ -6027,7 +6125,7 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Bilinear; background 0.
+ * last (2 values a row). Bilinear (rounded); background 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -6042,10 +6140,13 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour or bilinear (interpolation); background 0.
+ * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA;
+ * background 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for another interpolation;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
  */
@@ -6057,11 +6158,14 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour or bilinear (interpolation); the background is
- * borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
+ * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA.
+ * borderType sets only the background: borderValue under NORLAK_BORDER_CONSTANT, 0 under UNDEFINED
+ * and REPLICATE (nothing is replicated); other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for another interpolation;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -6085,7 +6189,7 @@ NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT s
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
- *   rows; bilinear (truncated); points outside the source give 0.
+ *   rows; bilinear (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcwidth`, `srcheight`, `dstwidth`, `dstheight`.
@@ -6094,7 +6198,7 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
- *   (truncated); points outside the source give 0.
+ *   (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -6106,7 +6210,8 @@ NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
- *   rows; bilinear per channel (truncated); points outside the source give 0.
+ *   rows; bilinear per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives
+ *   0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcwidth`, `srcheight`, `dstwidth`, `dstheight`.
@@ -6115,8 +6220,8 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
- *   per channel (truncated); points outside the source give 0. Strides are in bytes of 3-byte
- *   pixels.
+ *   per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives 0. Strides are
+ *   in bytes of 3-byte pixels.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3` bytes.
  *
@@ -6128,10 +6233,9 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
- *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
- *   otherwise; points outside the source give 0.
- *
- * A zero dstStride means packed destination rows.
+ *   single precision. Nearest neighbour (position rounded half away from zero) for
+ *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value; a point
+ *   outside the source (bilinear: whose 2x2 neighbourhood leaves it) gives 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
@@ -6142,13 +6246,18 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
- *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
- *   otherwise; points outside the source give borderValue under NORLAK_BORDER_CONSTANT and 0 under
- *   any other border type.
+ *   single precision. Nearest neighbour (position rounded half away from zero) for
+ *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value.
+ *
+ * borderType: under NORLAK_BORDER_CONSTANT a point outside the source gives borderValue, and a
+ * bilinear point up to one pixel outside blends its in-image neighbours with borderValue; under
+ * UNDEFINED and REPLICATE (nothing is replicated) a point outside (bilinear: whose 2x2
+ * neighbourhood leaves the source) gives 0; other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_ENORES when the padded copy of a constant border cannot be
- *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the padded copy of a bilinear warp
+ *   under NORLAK_BORDER_CONSTANT cannot be allocated; NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -6157,16 +6266,19 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples
  *   the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix
- *   projectionMatrix row-major, in single precision. Nearest neighbour, or bilinear for
- *   NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA; NORLAK_BORDER_CONSTANT gives borderValue outside
- *   the source, NORLAK_BORDER_REPLICATE the nearest edge pixel, other types leave those pixels
- *   unwritten.
+ *   projectionMatrix row-major, in single precision. Nearest neighbour (position rounded half away
+ *   from zero), or bilinear (truncated) for NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA.
  *
- * Rows are cn bytes per pixel long.
+ * borderType: outside the source NORLAK_BORDER_CONSTANT gives borderValue and
+ * NORLAK_BORDER_REPLICATE the nearest edge pixel (a bilinear point up to one pixel outside blends
+ * its in-image neighbours with them); NORLAK_BORDER_UNDEFINED leaves those pixels unwritten
+ * (bilinear: every point whose 2x2 neighbourhood leaves the source); other types are refused. Rows
+ * are cn bytes per pixel long.
  *
  * A zero stride stands for `srcStride` = `srcWidth * cn`, `dstStride` = `dstWidth * cn` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EFAIL for another interpolation; NORLAK_ENORES when its padded
- *   copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, for another interpolation; NORLAK_ENORES,
+ *   nothing written, when the padded copy of a bilinear warp under CONSTANT or REPLICATE cannot be
+ *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `cn > 0`;
  *   `srcStride >= srcWidth * cn`; `dstStride >= dstWidth * cn`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -6189,7 +6301,8 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  * @brief Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX,
  *   mapY) at (x, y); points outside the source (or NaN) give 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. The C implementation rounds a coordinate
+ * in double precision, NEON in single (0.49999997 rounds up): they may pick different pixels there.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
@@ -6201,9 +6314,11 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
 NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
  * @brief Remaps an RGBA8888 image: destination (x, y) takes the bilinear sample of the source at
- *   (mapX, mapY) at (x, y); neighbours outside the source add nothing (weights not renormalised).
+ *   (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not
+ *   renormalised).
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions
+ * and may differ by one.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
@@ -6215,36 +6330,49 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
 NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
  * @brief Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y),
- *   nearest neighbour or bilinear (interpolation); points outside the source (or NaN) give 0.
+ *   nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the
+ *   other values but _AREA; points outside the source (or NaN) give 0, and a bilinear point up to
+ *   one pixel outside blends its in-image neighbours with 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions:
+ * a bilinear value may differ by one, a nearest pixel at a coordinate within rounding of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
- *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`.
+ * @return NORLAK_SUCCESS; NORLAK_EUNSUPPORTED, nothing written, for
+ *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
+ *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`.
  */
 NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation);
 /**
  * @brief Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y),
- *   nearest neighbour or bilinear (interpolation); points outside the source (or NaN) give
- *   borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
+ *   nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the
+ *   other values but _AREA; points outside the source (or NaN) give the border value, and a
+ *   bilinear point up to one pixel outside blends its in-image neighbours with it.
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * The border value is borderValue under NORLAK_BORDER_CONSTANT, 0 under NORLAK_BORDER_UNDEFINED;
+ * other types are refused. mapX and mapY are float planes, mapStride bytes a row. C and NEON round
+ * in different precisions: a bilinear value may differ by one, a nearest pixel at a coordinate
+ * within rounding of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
- *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`;
+ * @return NORLAK_SUCCESS; NORLAK_EUNSUPPORTED, nothing written, for
+ *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
+ *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_CONSTANT`.
  */
 NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Accumulates the Gauss-Newton sums of an SE2 (rotation and translation) image alignment
  *   over the columns of each row that warpedBorder marks inside: the 3x3 J^T J (upper triangle; the
- *   lower is 0) into sumJTJ, J^T e into sumJTE, the error into *sumError and the pixel count into
- *   *numPixels, from the warped image, the target image and its gradients targetDX, targetDY; sums
- *   exact in 64 bits, scaled to floats at the end.
+ *   lower is 0) into sumJTJ, J^T e into sumJTE, the sum of |warped - target| into *sumError and
+ *   the pixel count into *numPixels, from the warped image, the target image and its gradients
+ *   targetDX, targetDY; sums exact in 64 bits, then times 1/65025 (the error times 1/255) as floats.
+ *
+ * Rows 1 .. height-2 are summed; an odd width or height writes nothing.
  *
  * A zero stride stands for `stride` = `width` bytes.
  *
@@ -6262,7 +6390,7 @@ NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const ui
  */
 NRK_API nrkStatus nrkTableLookupu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT lut, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Widens an 8-bit image to signed 16 bits: dst = src << shift.
+ * @brief Widens an 8-bit image to signed 16 bits: dst = min(src << shift, 32767).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -6275,9 +6403,9 @@ NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t
  *   to 0..255 or wrapped to the low 8 bits (policy).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `shift <= 8`;
- *   `dstStride >= srcWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a policy other than WRAP and
+ *   SATURATE; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `shift <= 8`; `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
