@@ -6368,9 +6368,10 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
 /**
  * @brief Accumulates the Gauss-Newton sums of an SE2 (rotation and translation) image alignment
  *   over the columns of each row that warpedBorder marks inside: the 3x3 J^T J (upper triangle; the
- *   lower is 0) into sumJTJ, J^T e into sumJTE, the sum of |warped - target| into *sumError and
- *   the pixel count into *numPixels, from the warped image, the target image and its gradients
- *   targetDX, targetDY; sums exact in 64 bits, then times 1/65025 (the error times 1/255) as floats.
+ *   lower is 0) into sumJTJ, J^T e into sumJTE, the sum of |warped - target| into *sumError and the
+ *   pixel count into *numPixels, from the warped image, the target image and its gradients
+ *   targetDX, targetDY; sums exact in 64 bits, then times 1/65025 (the error times 1/255) as
+ *   floats.
  *
  * Rows 1 .. height-2 are summed; an odd width or height writes nothing.
  *
