@@ -6414,6 +6414,15 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
 
 /**
  * @defgroup features Features, matching and tracking
+ *
+ * Which version to call: the newest; each `_vN` keeps what the one before does and adds:
+ * - nrkCornerFast9Scoreu8_v2, nrkCornerFast9InMaskScoreu8_v2: the 3x3 non-maximum suppression
+ *   (nmsEnabled; FAST-10 has it in its only score forms).
+ * - nrkNCCPatchOnCircle8x8u8_v2, nrkNCCPatchOnSquare8x8u8_v2: the low-variance filter.
+ * - nrkTrackLKOpticalFlowu8 (the same tracker as nrkTrackLKOpticalFlowf32: packed levels, optional
+ *   gradient planes, eigenvalue, residual and lighting options): _v2 strided levels and a fixed
+ *   0.01-pixel stop, without those options; _v3 an nrkStatus, termination criteria and an initial
+ *   estimate.
  * @{
  */
 /**
@@ -6450,11 +6459,15 @@ NRK_API void nrkSort8Scoresf32(float32_t* NRK_RESTRICT inScores, float32_t* NRK_
 NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* NRK_RESTRICT patch, int32_t nOri);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair, and the search stops once maxnumcorners are listed: a full
+ * list cannot be told from a truncated one.
+ *
+ * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
+ * for ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -6464,14 +6477,19 @@ NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* 
 NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
- * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
- * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
- * (one byte per pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair, and the search stops once maxnumcorners are listed: a full
+ * list cannot be told from a truncated one.
+ *
+ * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
+ * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
+ * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
+ * pixel, bit 7 read); another mask size finds no corner. When scratch memory cannot be had no
+ * corner is found (an "Error - can not allocate scratch buffer for ..." record under
+ * "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -6482,11 +6500,15 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
 NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair, and the search stops once nCornersMax are listed: a full list
+ * cannot be told from a truncated one.
+ *
+ * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
+ * for ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -6497,14 +6519,18 @@ NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t wi
 NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners. mask excludes the pixels whose bit is set: one bit per mask pixel, most significant
- * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
- * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
- * pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair, and the search stops once nCornersMax are listed: a full list
+ * cannot be told from a truncated one.
+ *
+ * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
+ * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
+ * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
+ * bit 7 read); another mask size finds no corner. When scratch memory cannot be had no corner is
+ * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -6515,12 +6541,17 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
 NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, const uint8_t* NRK_RESTRICT mask, uint32_t maskWidth, uint32_t maskHeight);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * The score is the largest barrier at which the corner still passes: over the 16 arcs of 9
+ * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
+ * .. 254, whatever barrier is). When scratch memory cannot be had no corner is found (an "Error -
+ * can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -6531,15 +6562,21 @@ NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t s
 NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
- * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
- * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
- * (one byte per pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
+ * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
+ * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
+ * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
+ * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
+ * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). When
+ * scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer for
+ * ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -6550,13 +6587,20 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
 NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * The score is the largest barrier at which the corner still passes: over the 16 arcs of 9
+ * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
+ * .. 254, whatever barrier is). With nmsEnabled non-zero a corner is listed only when its score is
+ * above 0 and strictly above the score of every corner among its 8 neighbours (masked-out pixels
+ * are no corners), and maxnumcorners counts listed corners. tempBuf is not used and may be NULL.
+ * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
+ * for ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -6567,16 +6611,24 @@ NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32
 NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
- * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
- * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
- * (one byte per pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
+ * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
+ * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
+ * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
+ * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
+ * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With
+ * nmsEnabled non-zero a corner is listed only when its score is above 0 and strictly above the
+ * score of every corner among its 8 neighbours (masked-out pixels are no corners), and
+ * maxnumcorners counts listed corners. tempBuf is not used and may be NULL. When scratch memory
+ * cannot be had no corner is found (an "Error - can not allocate scratch buffer for ..." record
+ * under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -6587,13 +6639,20 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
 NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and the
+ * search stops once nCornersMax are listed: a full list cannot be told from a truncated one.
+ *
+ * The score is the largest barrier at which the corner still passes: over the 16 arcs of 10
+ * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
+ * .. 254, whatever barrier is). With nmsEnabled non-zero a corner is listed only when its score is
+ * above 0 and strictly above the score of every corner among its 8 neighbours (masked-out pixels
+ * are no corners), and nCornersMax counts listed corners. tempBuf is not used and may be NULL. When
+ * scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer for
+ * ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -6604,16 +6663,23 @@ NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners. mask excludes the pixels whose bit is set: one bit per mask pixel, most significant
- * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
- * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
- * pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and the
+ * search stops once nCornersMax are listed: a full list cannot be told from a truncated one.
+ *
+ * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
+ * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
+ * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
+ * bit 7 read); another mask size finds no corner. The score is the largest barrier at which the
+ * corner still passes: over the 16 arcs of 10 consecutive circle pixels, the largest of (min(arc) -
+ * centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled
+ * non-zero a corner is listed only when its score is above 0 and strictly above the score of every
+ * corner among its 8 neighbours (masked-out pixels are no corners), and nCornersMax counts listed
+ * corners. tempBuf is not used and may be NULL. When scratch memory cannot be had no corner is
+ * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -6627,6 +6693,13 @@ NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint3
  *   gradient products) is a local maximum above threshold, tested inside border; written to xy as
  *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
  *
+ * The score is R = Gxx Gyy - Gxy^2 - ((Gxx + Gyy)^2 >> 4) of the products of the half differences
+ * ((right - left) >> 1, (below - above) >> 1) blurred by (1 4 6 4 1)^T (1 4 6 4 1) >> 8; a corner
+ * has R > threshold and R strictly above the 24 others of its 5x5 window (a plateau gives none).
+ * Rows and columns b .. size-b-1 are tested, b = max(border, 5), in raster order; *numcorners is
+ * set to 0 and the search stops once maxnumcorners are listed. When scratch memory cannot be had
+ * no corner is found (a "... Assertion failed" record under "norlak_lib_log").
+ *
  * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -6639,9 +6712,10 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  *   gradient products) is a local maximum above threshold, tested inside border; written to xy as
  *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
  *
- * The mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
- * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
- * it, with the same ratio in both directions.
+ * Score, test and order as nrkCornerHarrisu8. The mask excludes the pixels whose bit is set (after
+ * the 5x5 test, which ignores it): one bit per mask pixel, most significant first, rows of
+ * ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
+ * with the same ratio in both directions; another mask size finds no corner.
  *
  * A zero stride stands for `stride` = `width` bytes.
  *
@@ -6653,6 +6727,13 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
 /**
  * @brief Harris corners of an 8-bit image with an adaptive selection, as float (x, y) pairs in xy,
  *   up to nCornersMax, their number to *nCorners.
+ *
+ * 5-tap derivatives, their products windowed by a Gaussian of variance 4 into a, b, c, and the
+ * response R = a b - c^2 - 0.04 (a + b)^2 (truncated) divided by the gradient energy under a
+ * Gaussian of variance 16 (truncated); corners are the positions at least 2 pixels inside the image
+ * where R equals the maximum of its 5x5 window (a plateau gives several) and exceeds threshold,
+ * listed column by column (x ascending, then y) with parabolic offsets in 1/128 pixel. border is
+ * not used. When scratch memory cannot be had no corner is found.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -6691,8 +6772,13 @@ NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  *   distanceMin from every corner already listed. (x, y) pairs go to xy, up to maxnumcorners, their
  *   number to *numcorners.
  *
+ * Gradients and blur as nrkCornerHarrisu8, the response (Gxx + Gyy) / 2 - sqrt(((Gxx - Gyy) /
+ * 2)^2 + Gxy^2) in single precision; rows and columns max(border, 5) .. size-max(border, 5)-1 are
+ * tested. Earlier (upper, then left) corners win over later stronger ones.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, no corner, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
  *   `numcorners`; non-zero `maxnumcorners`; `srcWidth > 4`; `srcHeight > 4`;
  *   `srcStride >= srcWidth`.
  */
@@ -6703,7 +6789,8 @@ NRK_API nrkStatus nrkGoodFeatureToTracku8(const uint8_t* NRK_RESTRICT src, uint3
  *   maxIterations or when a step is below stopCriteria; float (x, y) pairs go to xyOut.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`,
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`,
  *   `xyOut`; non-zero `srcWidth`, `srcHeight`, `blockWidth`, `blockHeight`, `maxIterations`,
  *   `nCorners`; `stopCriteria > 0.0f`; `srcStride >= srcWidth`; `blockWidth + 4 <= srcWidth`;
  *   `blockHeight + 4 <= srcHeight`.
@@ -6715,10 +6802,15 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
  *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
  *   parabola through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_radius`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. The search half-extent is at most 5.
+ *
+ * @return 0 (found); 1 search_radius above 9; 2 the search window leaves the image; 3 nothing found
+ *   (no positive numerator, or search_radius 6 to 9); -1, only the cleared outputs written, when
+ *   scratch memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
+ *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_radius`;
+ *   non-null `subX`, `subY` when `doSubPixel` is non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -6727,36 +6819,56 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
  *   through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. The search half-extent is at most 5.
+ *
+ * @return 0 (found); 1 search_w above 19; 2 the search window leaves the image; 3 nothing found (no
+ *   positive numerator, or search_w 12 to 19); -1, only the cleared outputs written, when scratch
+ *   memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
+ *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_w`;
+ *   non-null `subX`, `subY` when `doSubPixel` is non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
  *   cross-correlation over the positions within search_radius of the search centre; the best
  *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
- *   parabola through the neighbouring scores gives subX, subY. Windows whose variance is low are
- *   passed over when filterLowVariance is non-zero.
+ *   parabola through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_radius`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. bestNCC holds the score sign-extended
+ * (-127 for a flat patch or window). The search half-extent is at most 5. filterLowVariance, when
+ * non-zero, is a variance limit (sum of squared deviations over the 64 pixels): a patch below it
+ * gives 4, a best window at or below it gives 5.
+ *
+ * @return 0 (found); 1 search_radius above 9; 2 the search window leaves the image; 3 nothing found
+ *   (no positive numerator, or search_radius 6 to 9); 4 the patch is flat; 5 the best window is
+ *   flat; -1, only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing
+ *   computed, unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`;
+ *   non-zero `image_w`, `image_h`, `search_radius`; non-null `subX`, `subY` when `doSubPixel` is
+ *   non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
  *   cross-correlation over a search_w x search_w square around the search centre; the best position
  *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
- *   through the neighbouring scores gives subX, subY. Windows whose variance is low are passed over
- *   when filterLowVariance is non-zero.
+ *   through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. bestNCC holds the score sign-extended
+ * (-127 for a flat patch or window). The search half-extent is at most 5. filterLowVariance, when
+ * non-zero, is a variance limit (sum of squared deviations over the 64 pixels): a patch below it
+ * gives 4, a best window at or below it gives 5.
+ *
+ * @return 0 (found); 1 search_w above 19; 2 the search window leaves the image; 3 nothing found (no
+ *   positive numerator, or search_w 12 to 19); 4 the patch is flat; 5 the best window is flat; -1,
+ *   only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing computed,
+ *   unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero
+ *   `image_w`, `image_h`, `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -6765,8 +6877,16 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  *   search centre; the best position and score of every search go to bestX, bestY, bestNCC (and
  *   subX, subY with findSubPixel).
  *
+ * As the 8x8 searches score (an even search side searches one more column or row); the searches run
+ * in order and stop at the first failure. filterLowVariance, when non-zero, is a variance limit
+ * for the patch (below it: bestNCC -127, NORLAK_EBADPARAM) and the best window (at or below it:
+ * NORLAK_EFAIL).
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `patches`, `src`,
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, no search run, when a search area leaves the image;
+ *   NORLAK_ENORES, no search run, when scratch memory cannot be had; NORLAK_EBADPARAM or
+ *   NORLAK_EFAIL (nothing found, a flat best window) from the first search that fails, the earlier
+ *   ones written; NORLAK_EBADPARAM, nothing written, unless: non-null `patches`, `src`,
  *   `searchCenterX`, `searchCenterY`, `bestX`, `bestY`, `bestNCC`; non-zero `patchWidth`,
  *   `patchHeight`, `srcWidth`, `srcHeight`, `searchWidth`, `searchHeight`, `numSearches`;
  *   `patchWidth * patchHeight <= 256`; `srcStride >= srcWidth`;
@@ -6783,8 +6903,10 @@ NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uin
  *
  * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
  * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
- * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
- * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ * exceeds the maximum; a level stops when a step is below minDisplacement (maxIterations is
+ * clamped to 0..100); lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had,
+ * lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -6799,8 +6921,9 @@ NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uin
  *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
  *   the gradient matrix is singular.
  *
- * Strided levels; a level stops when a step is at most 0.01 pixel. Sizes, windows or pyramid levels
- * the tracker cannot take lose every feature.
+ * Strided levels; a level stops when a step is at most 0.01 pixel (maxIterations is clamped to
+ * 0..100). Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot
+ * be had, lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -6817,8 +6940,10 @@ NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const 
  *
  * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
  * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
- * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
- * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ * exceeds the maximum; a level stops when a step is below minDisplacement (maxIterations is
+ * clamped to 0..100); lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had,
+ * lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -6833,9 +6958,9 @@ NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const ui
  *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
  *   the gradient matrix is singular.
  *
- * Strided levels; the termination criteria apply as iterations only (at most 100), epsilon only (30
- * iterations) or both; the guess starts at featureXY_estimate when the initial estimate is asked
- * for.
+ * Strided levels; the termination criteria apply as iterations only (maxIterations clamped to
+ * 0..100, epsilon 0.01), epsilon only (30 iterations, maxEpsilon clamped to 0..10) or both; the
+ * guess starts at featureXY_estimate when the initial estimate is asked for.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, every feature lost, for sizes, windows or pyramid
  *   levels the tracker cannot take; NORLAK_ENORES, every feature lost, when scratch memory cannot
  *   be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `src1Pyr`,
@@ -6848,6 +6973,11 @@ NRK_API nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* NRK_RESTRICT src1, c
  *   over the region of interest, the displacement within searchWidth x searchHeight (step
  *   searchStep) of least sum of absolute differences; block positions go to locX, locY, the vectors
  *   to mvX, mvY and their number to *numMv.
+ *
+ * Blocks sit at the multiples of shiftSize inside the region and lying in the image, in raster
+ * order (the arrays need room for them); the search is centred on the zero vector, or with
+ * usePrevious on the block's vector passed in mvX, mvY; the first offset of strictly least cost
+ * wins, offsets whose block leaves src2 are skipped.
  *
  * @return 0; -1, nothing written, for a zero shiftSize, an empty region or a stride below the
  *   width; -1, nothing computed, unless: non-null `src1`, `src2`, `numMv`, `locX`, `locY`, `mvX`,
@@ -6925,7 +7055,8 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  * @brief Mean shift of window over a 8-bit probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back.
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -6937,7 +7068,8 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  * @brief Mean shift of window over a 32-bit probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back.
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -6949,7 +7081,8 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  * @brief Mean shift of window over a float probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back.
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -6961,9 +7094,10 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  * @brief CamShift of window over a 8-bit probability image: the window (clipped to the image) moves
  *   to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even) until
  *   criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
- *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
- *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
+ *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
+ *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -6975,9 +7109,10 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * @brief CamShift of window over a 32-bit probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
- *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
- *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
+ *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
+ *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -6989,9 +7124,10 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  * @brief CamShift of window over a float probability image: the window (clipped to the image) moves
  *   to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even) until
  *   criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
- *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
- *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
+ *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
+ *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -7002,8 +7138,14 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Hough circle detection on an 8-bit image: Canny edges (cannyThreshold), a centre
  *   accumulator over radii minRadius .. maxRadius, centres above accThreshold at least minDist
- *   apart; up to maxCircle circles go to circles and their number to *numCircle. data is scratch
- *   memory.
+ *   apart; up to maxCircle circles go to circles and their number to *numCircle.
+ *
+ * Edges of the image smoothed by the 3x3 Gaussian, Canny thresholds cannyThreshold / 2 (at least
+ * 1) and cannyThreshold; every edge pixel votes along its gradient line at distances minRadius ..
+ * maxRadius (0: the larger image side); centres of at least accThreshold votes are taken strongest
+ * first, each with the radius most supported by edge pixels (at least accThreshold of them). data
+ * is not used (but must not be NULL). Images wider or taller than 2^19, or scratch memory that
+ * cannot be had, give no circle.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -7031,19 +7173,29 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when an end of the sampled line lies
+ *   within maxDistance + 2 of an image edge; NORLAK_EFAIL when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
  *   `normal`, `maxima`, `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`,
  *   `maxNumMaxima`.
  */
 NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT pos, const float32_t* NRK_RESTRICT normal, uint32_t maxDistance, uint32_t maxNumMaxima, int32_t minGradient, float32_t maxAngleDiff, float32_t* NRK_RESTRICT maxima, uint32_t* NRK_RESTRICT numMaxima);
 /**
- * @brief Detects straight line segments on level pyrLevel of an 8-bit image pyramid (blurred first
+ * @brief Detects straight line segments on an 8-bit image pyramid (the working level blurred first
  *   when doBlurImage is set): pixels of gradient magnitude at least minMagnitude are grown into
  *   runs of similar angle (within maxLineAngle), refined on the finer level, fitted by least
- *   squares; segments of at least minLineLength, up to maxLineNum, go to lineSegments, their points
- *   to indexBuffer and their number to *numLineSegments.
+ *   squares; segments of at least minLineLength, up to maxLineNum - 1, go to lineSegments, their
+ *   points to indexBuffer and their number to *numLineSegments.
  *
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `srcPyr`,
+ * The working level is srcPyr[0] for pyrLevel 1; from 2 on it is srcPyr[1], whose points are then
+ * refined on srcPyr[0]. End points are in srcPyr[0] coordinates. indexBuffer, when not NULL, holds
+ * maxLineNum x (srcPyr[0] width + height) entries, each point as width x y + x. A working level of
+ * 8 or fewer rows or columns finds no segment.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a working level (or, refining, srcPyr[0]) without
+ *   pixels or with a stride below its width; NORLAK_EFAIL for a level wider or taller than 65535
+ *   (32767 when refining) or when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written,
+ *   unless: non-null `srcPyr`,
  *   `lineSegments`, `numLineSegments`; `pyrLevel > 0`; `doBlurImage <= 1`; `maxLineAngle >= 0.5f`;
  *   `maxLineAngle < 1.0f`; `minLineLength > 1`; `minMagnitude > 1`.
  */
@@ -7066,7 +7218,9 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   |u - v|^2)) or sigmoid (tanh(gamma u.v + coef0)) kernel.
  *
  * A zero stride stands for `svStride` = `svLen * 4`, `vecStride` = `svLen * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: `gamma > 0` for the
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown kernel type;
+ *   NORLAK_ENORES, nothing written, when scratch memory cannot be had; NORLAK_EBADPARAM, nothing
+ *   written, unless: `gamma > 0` for the
  *   polynomial, RBF and sigmoid kernels and `degree > 0` for the polynomial one; non-null `sv`,
  *   `svCoef`, `vec`, `confidence`; non-zero `svLen`, `svNum`, `vecNum`; `svStride >= svLen * 4`;
  *   `vecStride >= svLen * 4`.
