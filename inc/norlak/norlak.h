@@ -7231,6 +7231,9 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
 
 /**
  * @defgroup transforms Frequency transforms
+ *
+ * nrkDWTHarrTransposeu8 and nrkIDWTHarrTransposes16 are older names of nrkDWTHaarTransposeu8 and
+ * nrkIDWTHaarTransposes16 (the same transforms); call the latter.
  * @{
  */
 /**
@@ -7248,8 +7251,8 @@ NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t e
  *   (low bands first in each direction): the low band carries sqrt(2) times the mean, the high band
  *   1/sqrt(2) times the difference, per direction (Q15); int16 results keep their low 16 bits.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7260,8 +7263,8 @@ NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * @brief Inverse of nrkDWTHaaru8: int16 coefficients in natural quadrants back to 8-bit pixels,
  *   clamped to 0..255.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7272,8 +7275,8 @@ NRK_API void nrkIDWTHaars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * @brief One-level 2-D Haar wavelet of an 8-bit image into int16 coefficients in the transposed
  *   layout (srcWidth rows of srcHeight coefficients).
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7283,8 +7286,8 @@ NRK_API void nrkDWTHaarTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
 /**
  * @brief Older name of nrkDWTHaarTransposeu8: the same transform.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7295,8 +7298,8 @@ NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * @brief Inverse of nrkDWTHaarTransposeu8: transposed int16 coefficients back to 8-bit pixels,
  *   clamped to 0..255.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7306,8 +7309,8 @@ NRK_API void nrkIDWTHaarTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Older name of nrkIDWTHaarTransposes16: the same transform.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7318,8 +7321,8 @@ NRK_API void nrkIDWTHarrTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * @brief One-level 2-D LeGall 5/3 wavelet of an int16 image (whole-sample symmetric extension at
  *   the edges) into int16 coefficients in natural quadrants.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7329,8 +7332,8 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
 /**
  * @brief Inverse of nrkDWT53Tabs16: int16 coefficients in natural quadrants back to int16 samples.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7339,10 +7342,10 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
 NRK_API void nrkIDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief One-level 2-D LeGall 5/3 wavelet of an int16 image into int16 coefficients in the
- *   transposed layout.
+ *   transposed layout (srcWidth rows of srcHeight coefficients).
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7353,8 +7356,8 @@ NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * @brief Inverse of nrkDWT53TabTransposes16: srcHeight rows of srcWidth transposed coefficients in,
  *   srcWidth rows of srcHeight samples out.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7366,8 +7369,8 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
  *   8c - 1024) of an 8-bit image block by block into int16 coefficients.
  *
  * A block crossing the right or bottom edge is completed by repeating the last column and row; dst
- * holds ceil(srcHeight/8) x 8 rows of ceil(srcWidth/8) x 8 coefficients. C and NEON may differ in
- * the lowest bits.
+ * holds ceil(srcHeight/8) x 8 rows of ceil(srcWidth/8) x 8 coefficients. Zero strides stand for
+ * srcWidth and that padded row. C and NEON may differ in the lowest bits.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7376,7 +7379,8 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
 NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Inverse 8x8 DCT of int16 coefficients back to 8-bit pixels; whole blocks only (srcWidth
- *   and srcHeight multiples of 8). C and NEON may differ in the lowest bits.
+ *   and srcHeight multiples of 8). C and NEON may differ in the lowest bits. Zero strides stand for
+ *   packed rows.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7389,7 +7393,8 @@ NRK_API void nrkIDCTs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   Sizes are powers of two up to 4096.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 8` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth <= 4096`; `srcHeight <= 4096`;
  *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 8`.
  */
@@ -7399,8 +7404,9 @@ NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *   srcHeight rows of srcWidth/2 8-bit samples.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth >> 1` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth / 2 <= 4096`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for srcWidth 1; NORLAK_ENORES, nothing
+ *   written, when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null
+ *   `src`, `dst`; `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth / 2 <= 4096`;
  *   `srcHeight <= 4096`; `dstStride >= srcWidth / 2`; `srcStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
