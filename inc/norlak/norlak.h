@@ -7419,8 +7419,8 @@ NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  */
 /**
  * @brief Doubles the height of a chroma plane: output rows between two source rows are 3:1
- *   interpolations of the nearer and the farther one (rounded half up); dst has srcWidth x 2
- *   srcHeight samples.
+ *   interpolations of the nearer and the farther one (rounded half up), the first and last output
+ *   rows copies of the edge rows; dst has srcWidth x 2 srcHeight samples.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -7444,6 +7444,9 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * @brief Doubles both sizes of a chroma plane with 9:3:3:1 interpolation (rounded half up); dst has
  *   2 srcWidth x 2 srcHeight samples.
  *
+ * The first and last output rows are the edge rows up-sampled across only, as
+ * nrkUpsampleHorizontalu8 does; the first and last columns likewise interpolate down only (3:1).
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -7453,7 +7456,7 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
 NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Doubles the height of an interleaved Cb, Cr plane (srcWidth pairs a row) by 3:1
- *   interpolation between rows, rounded half up.
+ *   interpolation between rows, rounded half up; the first and last output rows copy the edge rows.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
@@ -7475,7 +7478,7 @@ NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Doubles both sizes of an interleaved Cb, Cr plane (srcWidth pairs a row) with 9:3:3:1
- *   interpolation, rounded half up.
+ *   interpolation, rounded half up; the edge rows and columns as nrkUpsample2Du8 treats them.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
@@ -7554,7 +7557,8 @@ NRK_API nrkStatus nrkChannelCombine4Planesu8(const uint8_t* NRK_RESTRICT src1, u
  * Every nrkImageFormat is served: RGB and RGBX (channels 0..2 or R, G, B; A too for RGBX) from
  * src1; NV12 and NV21 luma from src1 and chroma from src2; UYVY and YUYV from src1; planar IYUV and
  * YUV4 read the plane of the channel (src1, src2 or src3). Zero strides are packed rows, the
- * destination's included.
+ * destination's included. dst receives srcWidth x srcHeight bytes, a chroma channel of NV12, NV21
+ * and IYUV srcWidth/2 x srcHeight/2, of UYVY and YUYV srcWidth/2 x srcHeight.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a call the format cannot serve (a
  *   missing plane, a short stride, odd sizes of a 4:2:x format, a channel it lacks);
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `dst`; non-zero `srcWidth`,
