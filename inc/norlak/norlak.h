@@ -6443,7 +6443,8 @@ NRK_API int32_t nrkDescriptor17x17u8To36s8(const uint8_t* NRK_RESTRICT patch, in
  */
 NRK_API int32_t nrkDescriptorSampledMeanAndVar36f32(const float32_t* NRK_RESTRICT src, int32_t first, int32_t last, int32_t* vind, float32_t* NRK_RESTRICT means, float32_t* NRK_RESTRICT vars, float32_t* NRK_RESTRICT temp);
 /**
- * @brief Sorts 8 float scores in descending order, stably, from inScores into outScores.
+ * @brief Sorts 8 float scores in descending order, stably, from inScores into outScores (-0 below
+ *   +0, NaNs last in input order).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `inScores`, `outScores`.
@@ -7029,10 +7030,11 @@ NRK_API void nrkLinearSearch8x36s8(const uint32_t* NRK_RESTRICT dbLUT, uint32_t 
 NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint32_t numDBLUT, int8_t* NRK_RESTRICT descDB, uint32_t* NRK_RESTRICT descDBInvLenQ38, uint16_t* NRK_RESTRICT descDBTargetId, uint32_t* NRK_RESTRICT idxLUT, uint32_t numDescDB);
 /**
  * @brief Builds a KD-tree over numVectors 36-element signed 8-bit vectors with their inverse
- *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32).
+ *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32). The vectors are read in
+ *   place (not copied): they must outlive the tree. numVectors 0 gives an empty tree.
  *
- * @return 0; -1 for a negative count; 1 when memory cannot be had; -1, nothing computed, unless:
- *   non-null `vectors`, `invLengths`, `kdtrees`; `numVectors >= 0`.
+ * @return 0; 1 or -1 (by the allocation that failed), nothing kept, when memory cannot be had; -1,
+ *   nothing computed, unless: non-null `vectors`, `invLengths`, `kdtrees`; `numVectors >= 0`.
  */
 NRK_API int32_t nrkKDTreeCreate36s8f32(const int8_t* NRK_RESTRICT vectors, const float32_t* NRK_RESTRICT invLengths, int32_t numVectors, nrkKDTreeDatas8f32** kdtrees);
 /**
