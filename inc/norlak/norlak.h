@@ -6467,6 +6467,22 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
 
 /**
  * @defgroup scaling Scaling, pyramids, warping and remapping
+ *
+ * Which version to call: the newest; each `_vN` keeps what the one before does and adds:
+ * - nrkScaleDownBy2u8_v2, nrkScaleDownBy4u8_v2, nrkScaleDownu8_v2, nrkScaleUpBy2Gaussian5x5u8_v2,
+ *   nrkTransformAffine8x8u8_v2, nrkTransformAffineu8_v2, nrk3ChannelWarpPerspectiveu8_v2,
+ *   nrkPyramidCreatef32_v2, nrkPyramidDelete_v2: strides.
+ * - nrkScaleDownBy2Gaussian5x5u8: _v2 strides and odd sizes; _v3 an nrkStatus and a border type and
+ *   value (full windows everywhere instead of renormalised edge windows; sizes from 5 up).
+ * - nrkScaleu8_v2: a border type and value (they matter to bilinear only).
+ * - nrkPyramidAllocate: _v2 strides (nrkPyramidLevel_v2); _v3 an nrkStatus, the HALF or ORB level
+ *   sizes of nrkPyramidCreateu8_v3 and an alignment.
+ * - nrkPyramidCreateu8: _v2 strides; _v3 an nrkStatus, the HALF (sizes halve up, any size) or ORB
+ *   scale, and a level 0 of the caller's; _v4 a border type and value.
+ * - nrkTransformAffineClippedu8: _v2 an nrkStatus and the interpolation; _v3 a border value.
+ * - nrkWarpPerspectiveu8: _v2 strides; _v3 an nrkStatus and the interpolation; _v4 a border type
+ *   and value; _v5 cn interleaved channels and a replicated border.
+ * - nrkRemapu8_v2: a border type and value.
  * @{
  */
 /**
@@ -6506,7 +6522,7 @@ NRK_API int32_t nrkScaleDownBy4u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Scales an 8-bit image by 2/3: every 3x3 block becomes 2x2, each output pixel weighting the
  *   block with 9, 3, 3, 1 toward its nearest corner (truncated); dst is 2 (srcWidth/3) x 2
- *   (srcHeight/3).
+ *   (srcHeight/3); columns and rows past the last whole block are not read.
  *
  * Zero strides pass to the scaler, which takes the packed rows.
  * @return 0; 1, nothing written, for a size below 3; -1, nothing computed, unless: non-null `src`,
@@ -6549,8 +6565,12 @@ NRK_API void nrkScaleDownu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uin
  */
 NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
- * @brief Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight with 11-bit fixed-point
- *   weights ((upper r0 + lower r1 + 2^21) >> 22).
+ * @brief Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight: destination column j
+ *   samples source position (j + 0.5) srcWidth / dstWidth - 0.5 clamped to the image, rows alike,
+ *   with 11-bit fixed-point weights ((upper r0 + lower r1 + 2^21) >> 22).
+ *
+ * When its scratch memory cannot be had nothing is written (a "... buffer Assertion failed" record
+ * under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -6564,7 +6584,8 @@ NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   floor mean of its box, the boxes of floor(src/dst) or ceil(src/dst) pixels a direction formed
  *   by a Bresenham walk.
  *
- * The destination must not be larger than the source.
+ * The destination must not be larger than the source. When scratch memory cannot be had nothing is
+ * written.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -6577,9 +6598,12 @@ NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkScaleDownMNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
  * @brief M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to
- *   dstWidth x dstHeight pairs by box averaging, boxes of at most 16 pixels a direction.
+ *   dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as
+ *   by nrkScaleDownMNu8): each channel is the ceiling of the mean of the box's rows, each of those
+ *   the ceiling of the mean of its pixels.
  *
- * The destination must not be larger than the source.
+ * The destination must not be larger than the source. Zero strides stand for packed rows. When
+ * scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -6615,6 +6639,10 @@ NRK_API void nrkScaleUpBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint
  * @brief Halves a packed 8-bit image of even sizes: the 5x5 Gaussian blur, then every second pixel
  *   of every second row; dst is packed, width/2 x height/2.
  *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the kernel (1 4 6 4 1)^T
+ * (1 4 6 4 1); near the edges the taps outside are dropped and S is divided by the remaining
+ * weight, rounded half up.
+ *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `width` or
  * `height` is odd.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -6624,6 +6652,10 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Halves an 8-bit image: the 5x5 Gaussian blur, then every second pixel of every second row;
  *   dst is (srcWidth+1)/2 x (srcHeight+1)/2 (odd sizes are taken).
+ *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the kernel (1 4 6 4 1)^T
+ * (1 4 6 4 1); near the edges the taps outside are dropped and S is divided by the remaining
+ * weight, rounded half up. A source narrower than 3 pixels or of a single row writes nothing.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  *
@@ -6636,13 +6668,26 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * @brief Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel
  *   of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2.
  *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the full kernel (1 4 6 4
+ * 1)^T (1 4 6 4 1), pixels outside the image given by borderType as nrkBorderType defines
+ * NORLAK_BORDER_CONSTANT (borderValue), REPLICATE, REFLECT and REFLECT_V2 (no renormalising).
+ * NORLAK_BORDER_UNDEFINED computes only the pixels whose window lies inside the image and leaves
+ * the others (the first and last row and column) unwritten.
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`; `dstStride >= (srcWidth + 1) / 2`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for NORLAK_BORDER_ZERO_PADDING or
+ *   another value above NORLAK_BORDER_REFLECT_V2; NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `src`, `dst`; `srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`;
+ *   `dstStride >= (srcWidth + 1) / 2`.
  */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, unsigned int srcHeight, unsigned int srcStride, uint8_t* NRK_RESTRICT dst, unsigned int dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row.
+ * @brief Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row;
+ *   dst is (srcWidth+1)/2 x (srcHeight+1)/2.
+ *
+ * Destination (x, y) is centred on source (2x, 2y): (S + 8) >> 4 over the kernel (1 2 1)^T (1 2 1);
+ * near the edges the taps outside are dropped and S is divided by the remaining weight (12 or 9),
+ * rounded half up in single precision.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -6651,7 +6696,13 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT sr
 NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Polyphase up-scaling of an 8-bit plane to dstWidth x dstHeight, which must be at least the
- *   source size in both directions.
+ *   source size in both directions: a 4-tap cubic (a = -0.5) at positions rounded to 1/32 pixel,
+ *   edge pixels repeated, down the columns then across the rows, each pass rounded and clamped to a
+ *   byte.
+ *
+ * Zero strides stand for packed rows. A source of 16384 pixels or more in either direction writes
+ * nothing (a "... Assertion failed" record under "norlak_lib_log"), nor does a call whose scratch
+ * memory cannot be had.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -6661,7 +6712,13 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
 NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
  * @brief Polyphase up-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as
- *   CbCr) to dstWidth x dstHeight pairs, at least the source size in both directions.
+ *   CbCr) to dstWidth x dstHeight pairs, at least the source size in both directions; each channel
+ *   as nrkScaleUpPolyu8 filters it, the vertical phase sited for chroma (about half a line above
+ *   the planar one).
+ *
+ * Zero strides stand for packed rows. A source of 16384 pixels or more in either direction writes
+ * nothing (a "... Assertion failed" record under "norlak_lib_log"), nor does a call whose scratch
+ * memory cannot be had.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
@@ -6671,31 +6728,36 @@ NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
  * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
- *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
- *   halving in both directions takes the area path), or area (block means where the sizes divide,
- *   coverage weights otherwise; the 2x2 means of a halving are rounded).
+ *   position ratio/2 + k ratio, ratio = src/dst, truncated), bilinear (truncated; an exact halving
+ *   in both directions takes the area path), or area (block means rounded half up where each size
+ *   divides the other, coverage weights rounded otherwise).
  *
- * The bilinear border is undefined (padded with 0).
+ * A bilinear sample that reaches a pixel outside the image (enlarging always does at the edges)
+ * takes 0 there.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
- *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown interpolation;
+ *   NORLAK_ENORES, the destination unwritten or partly written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
  */
 NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation);
 /**
  * @brief General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source
- *   position ratio/2 + k ratio, truncated), bilinear (on a copy padded by one pixel; an exact
- *   halving in both directions takes the area path), or area (block means where the sizes divide,
- *   coverage weights otherwise; the 2x2 means of a halving are rounded).
+ *   position ratio/2 + k ratio, ratio = src/dst, truncated), bilinear (truncated; an exact halving
+ *   in both directions takes the area path), or area (block means rounded half up where each size
+ *   divides the other, coverage weights rounded otherwise).
  *
- * borderType NORLAK_BORDER_CONSTANT pads with borderValue, NORLAK_BORDER_REPLICATE with the edge
- * pixels; an undefined border pads with 0.
+ * borderType matters only where a bilinear sample reaches the one pixel outside the image
+ * (enlarging always does at the edges): NORLAK_BORDER_CONSTANT takes borderValue there,
+ * NORLAK_BORDER_REPLICATE the nearest edge pixel (as nrkBorderType defines it),
+ * NORLAK_BORDER_UNDEFINED 0; other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for an unknown interpolation; NORLAK_ENORES when its
- *   tables or padded copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown interpolation;
+ *   NORLAK_ENORES, the destination unwritten or partly written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -6703,8 +6765,9 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Allocates the levels of an image pyramid: level i is (baseWidth >> i) x (baseHeight >> i)
- *   pixels of bytesPerPixel bytes, packed, from nrkMemAlloc-aligned buffers. With allocateBase 0
- *   level 0 stays NULL (the builders then use the caller's image).
+ *   pixels of bytesPerPixel bytes, packed, in 16-byte aligned buffers (free them with
+ *   nrkPyramidDelete). With allocateBase 0 level 0 stays NULL (the builders then use the caller's
+ *   image).
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `pyr`;
@@ -6757,70 +6820,101 @@ NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, ui
  *   before blurred with the 5x5 Gaussian and halved (sizes halve down, packed rows). The levels
  *   must be allocated (nrkPyramidAllocate).
  *
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * The call sets every level's width and height (and level 0's pointer). Full windows are S / 256 in
+ * single precision; near the edges the taps outside are dropped and S divided by the remaining
+ * weight.
+ * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
  *   divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
- * @brief Builds a float Gaussian pyramid with strides: level 0 is the base, each further level the
- *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
- *   allocated (nrkPyramidAllocate_v2).
+ * @brief Builds a float Gaussian pyramid with strides: level 0 is the base (aliased), each further
+ *   level the one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels
+ *   must be allocated (nrkPyramidAllocate_v2).
+ *
+ * The call sets every level's width, height and stride (level 0 the base's, the others packed) and
+ * level 0's pointer. Full windows are S / 256 in single precision; near the edges the taps outside
+ * are dropped and S divided by the remaining weight.
  *
  * A zero stride stands for `baseStride` = `baseWidth * 4` bytes.
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth * 4`; `baseWidth` divisible by
  *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
  * @brief Builds an 8-bit Gaussian pyramid: level 0 is the base (aliased), each further level the
- *   one before blurred with the 5x5 Gaussian and halved (sizes halve down, packed rows). The levels
- *   must be allocated (nrkPyramidAllocate).
+ *   one before halved as nrkScaleDownBy2Gaussian5x5u8 halves it (sizes halve down, packed rows).
+ *   The levels must be allocated (nrkPyramidAllocate).
  *
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * The call sets every level's width and height (and level 0's pointer).
+ * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
  *   divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
- * @brief Builds an 8-bit Gaussian pyramid with strides: level 0 is the base, each further level the
- *   one before blurred with the 5x5 Gaussian and halved (sizes halve down). The levels must be
- *   allocated (nrkPyramidAllocate_v2).
+ * @brief Builds an 8-bit Gaussian pyramid with strides: level 0 is the base (aliased), each further
+ *   level the one before halved as nrkScaleDownBy2Gaussian5x5u8_v2 halves it (sizes halve down).
+ *   The levels must be allocated (nrkPyramidAllocate_v2).
+ *
+ * The call sets every level's width, height and stride (level 0 the base's, the others packed) and
+ * level 0's pointer.
  *
  * A zero stride stands for `baseStride` = `baseWidth` bytes.
- * @return 0; -1 when a level cannot be written (a source level narrower than 3 pixels or a single
- *   row); -1, nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
+ * @return 0; -1 for a null level pointer or a level it cannot write (a source level narrower than 3
+ *   pixels or of a single row), the levels before it built and its sizes written; -1, nothing
+ *   computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
  *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth`; `baseWidth` divisible by
  *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
  */
 NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
  * @brief Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3):
- *   level 0 receives the source rows; NORLAK_PYRAMID_SCALE_HALF halves each level with the 5x5
- *   Gaussian (sizes halve up), NORLAK_PYRAMID_SCALE_ORB follows the ORB chain (scale 2^(-1/4) per
- *   level, each octave from the one four levels up).
+ *   NORLAK_PYRAMID_SCALE_HALF halves each level as nrkScaleDownBy2Gaussian5x5u8_v2 does (sizes
+ *   halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value) follows the ORB chain (scale 2^(-1/4)
+ *   per level, each octave from the one four levels up): the level before blurred with the 5x5
+ *   Gaussian and resampled by nearest neighbour.
+ *
+ * Level 0 with a NULL pointer is set to the source (aliased: pointer, sizes, stride); otherwise its
+ * width, height and stride must equal the source's and the source rows (srcWidth bytes each) are
+ * copied into it. The call rewrites the width and height of every level from 1 on (pointers and
+ * strides stay the caller's); a failure there leaves the levels before built and the failing
+ * level's sizes written.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
- *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when level 0 is given and its width,
+ *   height or stride differs from the source's (a cropped or padded source); NORLAK_ENORES for a
+ *   NULL level from 1 on, or (ORB) when scratch memory cannot be had; NORLAK_EBADPARAM for a level
+ *   whose stride is below its width or (HALF) a level before the last narrower than 3 pixels or of
+ *   a single row; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `numLevels > 0`.
  */
 NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* NRK_RESTRICT pyramidGaussian);
 /**
  * @brief Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3):
- *   level 0 receives the source rows; NORLAK_PYRAMID_SCALE_HALF halves each level with the 5x5
- *   Gaussian (sizes halve up), NORLAK_PYRAMID_SCALE_ORB follows the ORB chain (scale 2^(-1/4) per
- *   level, each octave from the one four levels up).
+ *   NORLAK_PYRAMID_SCALE_HALF halves each level as nrkScaleDownBy2Gaussian5x5u8_v3 does with
+ *   borderType and borderValue (sizes halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value)
+ *   follows the ORB chain as nrkPyramidCreateu8_v3 does, the border arguments unused.
  *
- * borderType and borderValue give the pixels outside each level.
+ * Level 0 with a NULL pointer is set to the source (aliased: pointer, sizes, stride); otherwise its
+ * width, height and stride must equal the source's and the source rows (srcWidth bytes each) are
+ * copied into it. The call rewrites the width and height of every level from 1 on (pointers and
+ * strides stay the caller's); a failure there leaves the levels before built and the failing
+ * level's sizes written. borderType is one of UNDEFINED to REFLECT_V2 (nrkBorderType); under
+ * NORLAK_BORDER_UNDEFINED each level's first and last row and column stay unwritten, and the next
+ * level reads them as they are.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when a level cannot be written or its stride is below
- *   its width; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when level 0 is given and its width,
+ *   height or stride differs from the source's (a cropped or padded source); NORLAK_ENORES for a
+ *   NULL level from 1 on, or (ORB) when scratch memory cannot be had; NORLAK_EBADPARAM for a level
+ *   whose stride is below its width or (HALF) a level before the last smaller than 5 pixels in
+ *   either direction; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
  *   non-zero `srcWidth`, `srcHeight`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REFLECT_V2`; `numLevels > 0`;
  *   `srcStride >= srcWidth`.
@@ -6831,8 +6925,9 @@ NRK_API nrkStatus nrkPyramidCreateu8_v4(const uint8_t* NRK_RESTRICT src, uint32_
  *   (int16, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
  *   level sizes halve down from level 0 and every gradient level is packed.
  *
- * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
- *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
+ * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
+ *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
@@ -6840,8 +6935,9 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, 
  *   (int8, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them);
  *   level sizes halve down from level 0 and every gradient level is packed.
  *
- * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
- *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
+ * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
+ *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
@@ -6849,8 +6945,9 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, n
  *   (float, times 0.125; interior pixels only, as the planar Sobel gradients write them); level
  *   sizes halve down from level 0 and every gradient level is packed.
  *
- * @return 0; -1 for a null image level or a row too long for a 32-bit stride; -1, nothing computed,
- *   unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
+ * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
+ * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
+ *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
@@ -6876,7 +6973,8 @@ NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_
 NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const int32_t* NRK_RESTRICT nPos, const int32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT patch, uint32_t patchStride);
 /**
  * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
- *   matrix nAffine, bilinear; the patch is packed and the image rows are imageWidth bytes apart.
+ *   matrix nAffine, bilinear (truncated); the patch is packed and the image rows are imageWidth
+ *   bytes apart.
  *
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
  *   computed, unless: non-null `nImage`, `nPos`, `nAffine`, `nPatch`; non-zero `imageWidth`,
@@ -6885,7 +6983,7 @@ NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint
 NRK_API int32_t nrkTransformAffineu8(const uint8_t* NRK_RESTRICT nImage, uint32_t imageWidth, uint32_t imageHeight, const float32_t* NRK_RESTRICT nPos, const float32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch, uint32_t patchWidth, uint32_t patchHeight);
 /**
  * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
- *   matrix nAffine, bilinear.
+ *   matrix nAffine, bilinear (truncated).
  *
  * A zero stride stands for `imageStride` = `imageWidth`, `patchStride` = `patchWidth` bytes.
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
@@ -6901,7 +6999,7 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Bilinear; background 0.
+ * last (2 values a row). Bilinear (rounded); background 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -6916,10 +7014,13 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour or bilinear (interpolation); background 0.
+ * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA;
+ * background 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for another interpolation;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
  */
@@ -6931,11 +7032,14 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour or bilinear (interpolation); the background is
- * borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
+ * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA.
+ * borderType sets only the background: borderValue under NORLAK_BORDER_CONSTANT, 0 under UNDEFINED
+ * and REPLICATE (nothing is replicated); other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for another interpolation;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -6959,7 +7063,7 @@ NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT s
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
- *   rows; bilinear (truncated); points outside the source give 0.
+ *   rows; bilinear (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcwidth`, `srcheight`, `dstwidth`, `dstheight`.
@@ -6968,7 +7072,7 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
- *   (truncated); points outside the source give 0.
+ *   (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
@@ -6980,7 +7084,8 @@ NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
- *   rows; bilinear per channel (truncated); points outside the source give 0.
+ *   rows; bilinear per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives
+ *   0.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcwidth`, `srcheight`, `dstwidth`, `dstheight`.
@@ -6989,8 +7094,8 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
- *   per channel (truncated); points outside the source give 0. Strides are in bytes of 3-byte
- *   pixels.
+ *   per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives 0. Strides are
+ *   in bytes of 3-byte pixels.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `dstWidth * 3` bytes.
  *
@@ -7002,10 +7107,9 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
- *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
- *   otherwise; points outside the source give 0.
- *
- * A zero dstStride means packed destination rows.
+ *   single precision. Nearest neighbour (position rounded half away from zero) for
+ *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value; a point
+ *   outside the source (bilinear: whose 2x2 neighbourhood leaves it) gives 0.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
@@ -7016,13 +7120,18 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
- *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
- *   otherwise; points outside the source give borderValue under NORLAK_BORDER_CONSTANT and 0 under
- *   any other border type.
+ *   single precision. Nearest neighbour (position rounded half away from zero) for
+ *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value.
+ *
+ * borderType: under NORLAK_BORDER_CONSTANT a point outside the source gives borderValue, and a
+ * bilinear point up to one pixel outside blends its in-image neighbours with borderValue; under
+ * UNDEFINED and REPLICATE (nothing is replicated) a point outside (bilinear: whose 2x2
+ * neighbourhood leaves the source) gives 0; other types are refused.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_ENORES when the padded copy of a constant border cannot be
- *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the padded copy of a bilinear warp
+ *   under NORLAK_BORDER_CONSTANT cannot be allocated; NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
  *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -7031,16 +7140,19 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples
  *   the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix
- *   projectionMatrix row-major, in single precision. Nearest neighbour, or bilinear for
- *   NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA; NORLAK_BORDER_CONSTANT gives borderValue outside
- *   the source, NORLAK_BORDER_REPLICATE the nearest edge pixel, other types leave those pixels
- *   unwritten.
+ *   projectionMatrix row-major, in single precision. Nearest neighbour (position rounded half away
+ *   from zero), or bilinear (truncated) for NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA.
  *
- * Rows are cn bytes per pixel long.
+ * borderType: outside the source NORLAK_BORDER_CONSTANT gives borderValue and
+ * NORLAK_BORDER_REPLICATE the nearest edge pixel (a bilinear point up to one pixel outside blends
+ * its in-image neighbours with them); NORLAK_BORDER_UNDEFINED leaves those pixels unwritten
+ * (bilinear: every point whose 2x2 neighbourhood leaves the source); other types are refused. Rows
+ * are cn bytes per pixel long.
  *
  * A zero stride stands for `srcStride` = `srcWidth * cn`, `dstStride` = `dstWidth * cn` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EFAIL for another interpolation; NORLAK_ENORES when its padded
- *   copy cannot be allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, for another interpolation; NORLAK_ENORES,
+ *   nothing written, when the padded copy of a bilinear warp under CONSTANT or REPLICATE cannot be
+ *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `cn > 0`;
  *   `srcStride >= srcWidth * cn`; `dstStride >= dstWidth * cn`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
@@ -7063,7 +7175,8 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  * @brief Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX,
  *   mapY) at (x, y); points outside the source (or NaN) give 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. The C implementation rounds a coordinate
+ * in double precision, NEON in single (0.49999997 rounds up): they may pick different pixels there.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
@@ -7075,9 +7188,11 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
 NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
  * @brief Remaps an RGBA8888 image: destination (x, y) takes the bilinear sample of the source at
- *   (mapX, mapY) at (x, y); neighbours outside the source add nothing (weights not renormalised).
+ *   (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not
+ *   renormalised).
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions
+ * and may differ by one.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
@@ -7089,36 +7204,50 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
 NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
  * @brief Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y),
- *   nearest neighbour or bilinear (interpolation); points outside the source (or NaN) give 0.
+ *   nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the
+ *   other values but _AREA; points outside the source (or NaN) give 0, and a bilinear point up to
+ *   one pixel outside blends its in-image neighbours with 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions:
+ * a bilinear value may differ by one, a nearest pixel at a coordinate within rounding of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
- *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`.
+ * @return NORLAK_SUCCESS; NORLAK_EUNSUPPORTED, nothing written, for
+ *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
+ *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`.
  */
 NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation);
 /**
  * @brief Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y),
- *   nearest neighbour or bilinear (interpolation); points outside the source (or NaN) give
- *   borderValue under NORLAK_BORDER_CONSTANT, 0 otherwise.
+ *   nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the
+ *   other values but _AREA; points outside the source (or NaN) give the border value, and a
+ *   bilinear point up to one pixel outside blends its in-image neighbours with it.
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * The border value is borderValue under NORLAK_BORDER_CONSTANT, 0 under NORLAK_BORDER_UNDEFINED;
+ * other types are refused. mapX and mapY are float planes, mapStride bytes a row. C and NEON round
+ * in different precisions: a bilinear value may differ by one, a nearest pixel at a coordinate
+ * within rounding of a half.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`,
- *   `mapY`; `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`;
+ * @return NORLAK_SUCCESS; NORLAK_EUNSUPPORTED, nothing written, for
+ *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
+ *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
+ *   `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`;
  *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_CONSTANT`.
  */
 NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Accumulates the Gauss-Newton sums of an SE2 (rotation and translation) image alignment
  *   over the columns of each row that warpedBorder marks inside: the 3x3 J^T J (upper triangle; the
- *   lower is 0) into sumJTJ, J^T e into sumJTE, the error into *sumError and the pixel count into
- *   *numPixels, from the warped image, the target image and its gradients targetDX, targetDY; sums
- *   exact in 64 bits, scaled to floats at the end.
+ *   lower is 0) into sumJTJ, J^T e into sumJTE, the sum of |warped - target| into *sumError and the
+ *   pixel count into *numPixels, from the warped image, the target image and its gradients
+ *   targetDX, targetDY; sums exact in 64 bits, then times 1/65025 (the error times 1/255) as
+ *   floats.
+ *
+ * Rows 1 .. height-2 are summed; an odd width or height writes nothing.
  *
  * A zero stride stands for `stride` = `width` bytes.
  *
@@ -7136,7 +7265,7 @@ NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const ui
  */
 NRK_API nrkStatus nrkTableLookupu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT lut, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Widens an 8-bit image to signed 16 bits: dst = src << shift.
+ * @brief Widens an 8-bit image to signed 16 bits: dst = min(src << shift, 32767).
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
@@ -7149,9 +7278,9 @@ NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t
  *   to 0..255 or wrapped to the low 8 bits (policy).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `shift <= 8`;
- *   `dstStride >= srcWidth`.
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a policy other than WRAP and
+ *   SATURATE; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `shift <= 8`; `dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -7159,6 +7288,15 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
 
 /**
  * @defgroup features Features, matching and tracking
+ *
+ * Which version to call: the newest; each `_vN` keeps what the one before does and adds:
+ * - nrkCornerFast9Scoreu8_v2, nrkCornerFast9InMaskScoreu8_v2: the 3x3 non-maximum suppression
+ *   (nmsEnabled; FAST-10 has it in its only score forms).
+ * - nrkNCCPatchOnCircle8x8u8_v2, nrkNCCPatchOnSquare8x8u8_v2: the low-variance filter.
+ * - nrkTrackLKOpticalFlowu8 (the same tracker as nrkTrackLKOpticalFlowf32: packed levels, optional
+ *   gradient planes, eigenvalue, residual and lighting options): _v2 strided levels and a fixed
+ *   0.01-pixel stop, without those options; _v3 an nrkStatus, termination criteria and an initial
+ *   estimate.
  * @{
  */
 /**
@@ -7179,7 +7317,8 @@ NRK_API int32_t nrkDescriptor17x17u8To36s8(const uint8_t* NRK_RESTRICT patch, in
  */
 NRK_API int32_t nrkDescriptorSampledMeanAndVar36f32(const float32_t* NRK_RESTRICT src, int32_t first, int32_t last, int32_t* vind, float32_t* NRK_RESTRICT means, float32_t* NRK_RESTRICT vars, float32_t* NRK_RESTRICT temp);
 /**
- * @brief Sorts 8 float scores in descending order, stably, from inScores into outScores.
+ * @brief Sorts 8 float scores in descending order, stably, from inScores into outScores (-0 below
+ *   +0, NaNs last in input order).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `inScores`, `outScores`.
@@ -7195,11 +7334,15 @@ NRK_API void nrkSort8Scoresf32(float32_t* NRK_RESTRICT inScores, float32_t* NRK_
 NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* NRK_RESTRICT patch, int32_t nOri);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair, and the search stops once maxnumcorners are listed: a full
+ * list cannot be told from a truncated one.
+ *
+ * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
+ * for ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -7209,14 +7352,19 @@ NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* 
 NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
- * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
- * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
- * (one byte per pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair, and the search stops once maxnumcorners are listed: a full
+ * list cannot be told from a truncated one.
+ *
+ * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
+ * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
+ * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
+ * pixel, bit 7 read); another mask size finds no corner. When scratch memory cannot be had no
+ * corner is found (an "Error - can not allocate scratch buffer for ..." record under
+ * "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -7227,11 +7375,15 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
 NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair, and the search stops once nCornersMax are listed: a full list
+ * cannot be told from a truncated one.
+ *
+ * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
+ * for ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -7242,14 +7394,18 @@ NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t wi
 NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners. mask excludes the pixels whose bit is set: one bit per mask pixel, most significant
- * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
- * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
- * pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair, and the search stops once nCornersMax are listed: a full list
+ * cannot be told from a truncated one.
+ *
+ * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
+ * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
+ * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
+ * bit 7 read); another mask size finds no corner. When scratch memory cannot be had no corner is
+ * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -7260,12 +7416,17 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
 NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, const uint8_t* NRK_RESTRICT mask, uint32_t maskWidth, uint32_t maskHeight);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * The score is the largest barrier at which the corner still passes: over the 16 arcs of 9
+ * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
+ * .. 254, whatever barrier is). When scratch memory cannot be had no corner is found (an "Error -
+ * can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -7276,15 +7437,21 @@ NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t s
 NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores.
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
- * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
- * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
- * (one byte per pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
+ * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
+ * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
+ * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
+ * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
+ * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). When
+ * scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer for
+ * ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -7295,13 +7462,20 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
 NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * The score is the largest barrier at which the corner still passes: over the 16 arcs of 9
+ * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
+ * .. 254, whatever barrier is). With nmsEnabled non-zero a corner is listed only when its score is
+ * above 0 and strictly above the score of every corner among its 8 neighbours (masked-out pixels
+ * are no corners), and maxnumcorners counts listed corners. tempBuf is not used and may be NULL.
+ * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
+ * for ..." record under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -7312,16 +7486,24 @@ NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32
 NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
  * @brief FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to maxnumcorners corners, and their number to
- * *numcorners. bitMask excludes the pixels whose bit is set: one bit per mask pixel, most
- * significant first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or
- * 1/2, 1/4 or 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high
- * (one byte per pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
+ * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
+ * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ *
+ * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
+ * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
+ * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
+ * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
+ * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
+ * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With
+ * nmsEnabled non-zero a corner is listed only when its score is above 0 and strictly above the
+ * score of every corner among its 8 neighbours (masked-out pixels are no corners), and
+ * maxnumcorners counts listed corners. tempBuf is not used and may be NULL. When scratch memory
+ * cannot be had no corner is found (an "Error - can not allocate scratch buffer for ..." record
+ * under "norlak_lib_log").
  *
  * A zero stride means width bytes.
  *
@@ -7332,13 +7514,20 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
 NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners.
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and the
+ * search stops once nCornersMax are listed: a full list cannot be told from a truncated one.
+ *
+ * The score is the largest barrier at which the corner still passes: over the 16 arcs of 10
+ * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
+ * .. 254, whatever barrier is). With nmsEnabled non-zero a corner is listed only when its score is
+ * above 0 and strictly above the score of every corner among its 8 neighbours (masked-out pixels
+ * are no corners), and nCornersMax counts listed corners. tempBuf is not used and may be NULL. When
+ * scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer for
+ * ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -7349,16 +7538,23 @@ NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uin
 NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
  * @brief FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all
- *   brighter than centre + barrier or all darker than centre - barrier. The score of every corner
- *   goes to scores. With nmsEnabled non-zero only corners whose score is strictly above all 8
- *   neighbours' are kept (tempBuf is scratch for that).
+ *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
- * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least);
- * each corner is written to xy as an (x, y) pair, up to nCornersMax corners, and their number to
- * *nCorners. mask excludes the pixels whose bit is set: one bit per mask pixel, most significant
- * first, rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or
- * 1/8 of it, with the same ratio in both directions, or 8 times as wide and as high (one byte per
- * pixel, bit 7 read).
+ * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
+ * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
+ * written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and the
+ * search stops once nCornersMax are listed: a full list cannot be told from a truncated one.
+ *
+ * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
+ * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
+ * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
+ * bit 7 read); another mask size finds no corner. The score is the largest barrier at which the
+ * corner still passes: over the 16 arcs of 10 consecutive circle pixels, the largest of (min(arc) -
+ * centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled
+ * non-zero a corner is listed only when its score is above 0 and strictly above the score of every
+ * corner among its 8 neighbours (masked-out pixels are no corners), and nCornersMax counts listed
+ * corners. tempBuf is not used and may be NULL. When scratch memory cannot be had no corner is
+ * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -7372,6 +7568,13 @@ NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint3
  *   gradient products) is a local maximum above threshold, tested inside border; written to xy as
  *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
  *
+ * The score is R = Gxx Gyy - Gxy^2 - ((Gxx + Gyy)^2 >> 4) of the products of the half differences
+ * ((right - left) >> 1, (below - above) >> 1) blurred by (1 4 6 4 1)^T (1 4 6 4 1) >> 8; a corner
+ * has R > threshold and R strictly above the 24 others of its 5x5 window (a plateau gives none).
+ * Rows and columns b .. size-b-1 are tested, b = max(border, 5), in raster order; *numcorners is
+ * set to 0 and the search stops once maxnumcorners are listed. When scratch memory cannot be had
+ * no corner is found (a "... Assertion failed" record under "norlak_lib_log").
+ *
  * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -7384,9 +7587,10 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  *   gradient products) is a local maximum above threshold, tested inside border; written to xy as
  *   (x, y) pairs, up to maxnumcorners, their number to *numcorners.
  *
- * The mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
- * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
- * it, with the same ratio in both directions.
+ * Score, test and order as nrkCornerHarrisu8. The mask excludes the pixels whose bit is set (after
+ * the 5x5 test, which ignores it): one bit per mask pixel, most significant first, rows of
+ * ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
+ * with the same ratio in both directions; another mask size finds no corner.
  *
  * A zero stride stands for `stride` = `width` bytes.
  *
@@ -7398,6 +7602,13 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
 /**
  * @brief Harris corners of an 8-bit image with an adaptive selection, as float (x, y) pairs in xy,
  *   up to nCornersMax, their number to *nCorners.
+ *
+ * 5-tap derivatives, their products windowed by a Gaussian of variance 4 into a, b, c, and the
+ * response R = a b - c^2 - 0.04 (a + b)^2 (truncated) divided by the gradient energy under a
+ * Gaussian of variance 16 (truncated); corners are the positions at least 2 pixels inside the image
+ * where R equals the maximum of its 5x5 window (a plateau gives several) and exceeds threshold,
+ * listed column by column (x ascending, then y) with parabolic offsets in 1/128 pixel. border is
+ * not used. When scratch memory cannot be had no corner is found.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -7436,8 +7647,13 @@ NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  *   distanceMin from every corner already listed. (x, y) pairs go to xy, up to maxnumcorners, their
  *   number to *numcorners.
  *
+ * Gradients and blur as nrkCornerHarrisu8, the response (Gxx + Gyy) / 2 - sqrt(((Gxx - Gyy) /
+ * 2)^2 + Gxy^2) in single precision; rows and columns max(border, 5) .. size-max(border, 5)-1 are
+ * tested. Earlier (upper, then left) corners win over later stronger ones.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, no corner, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
  *   `numcorners`; non-zero `maxnumcorners`; `srcWidth > 4`; `srcHeight > 4`;
  *   `srcStride >= srcWidth`.
  */
@@ -7448,7 +7664,8 @@ NRK_API nrkStatus nrkGoodFeatureToTracku8(const uint8_t* NRK_RESTRICT src, uint3
  *   maxIterations or when a step is below stopCriteria; float (x, y) pairs go to xyOut.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`,
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`,
  *   `xyOut`; non-zero `srcWidth`, `srcHeight`, `blockWidth`, `blockHeight`, `maxIterations`,
  *   `nCorners`; `stopCriteria > 0.0f`; `srcStride >= srcWidth`; `blockWidth + 4 <= srcWidth`;
  *   `blockHeight + 4 <= srcHeight`.
@@ -7460,10 +7677,15 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
  *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
  *   parabola through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_radius`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. The search half-extent is at most 5.
+ *
+ * @return 0 (found); 1 search_radius above 9; 2 the search window leaves the image; 3 nothing found
+ *   (no positive numerator, or search_radius 6 to 9); -1, only the cleared outputs written, when
+ *   scratch memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
+ *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_radius`;
+ *   non-null `subX`, `subY` when `doSubPixel` is non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -7472,36 +7694,56 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
  *   through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. The search half-extent is at most 5.
+ *
+ * @return 0 (found); 1 search_w above 19; 2 the search window leaves the image; 3 nothing found (no
+ *   positive numerator, or search_w 12 to 19); -1, only the cleared outputs written, when scratch
+ *   memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
+ *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_w`;
+ *   non-null `subX`, `subY` when `doSubPixel` is non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
  *   cross-correlation over the positions within search_radius of the search centre; the best
  *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
- *   parabola through the neighbouring scores gives subX, subY. Windows whose variance is low are
- *   passed over when filterLowVariance is non-zero.
+ *   parabola through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_radius`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. bestNCC holds the score sign-extended
+ * (-127 for a flat patch or window). The search half-extent is at most 5. filterLowVariance, when
+ * non-zero, is a variance limit (sum of squared deviations over the 64 pixels): a patch below it
+ * gives 4, a best window at or below it gives 5.
+ *
+ * @return 0 (found); 1 search_radius above 9; 2 the search window leaves the image; 3 nothing found
+ *   (no positive numerator, or search_radius 6 to 9); 4 the patch is flat; 5 the best window is
+ *   flat; -1, only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing
+ *   computed, unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`;
+ *   non-zero `image_w`, `image_h`, `search_radius`; non-null `subX`, `subY` when `doSubPixel` is
+ *   non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
  *   cross-correlation over a search_w x search_w square around the search centre; the best position
  *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
- *   through the neighbouring scores gives subX, subY. Windows whose variance is low are passed over
- *   when filterLowVariance is non-zero.
+ *   through the neighbouring scores gives subX, subY.
  *
- * @return 0 (found); 1 the search is too large; 2 the search window leaves the image; 3 nothing
- *   found; 4 the patch is flat; 5 the best window is flat; -1, nothing computed, unless: non-null
- *   `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`,
- *   `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
+ * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
+ * equal scores in scan order (rows top to bottom) winning. bestNCC holds the score sign-extended
+ * (-127 for a flat patch or window). The search half-extent is at most 5. filterLowVariance, when
+ * non-zero, is a variance limit (sum of squared deviations over the 64 pixels): a patch below it
+ * gives 4, a best window at or below it gives 5.
+ *
+ * @return 0 (found); 1 search_w above 19; 2 the search window leaves the image; 3 nothing found (no
+ *   positive numerator, or search_w 12 to 19); 4 the patch is flat; 5 the best window is flat; -1,
+ *   only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing computed,
+ *   unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero
+ *   `image_w`, `image_h`, `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
  */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -7510,8 +7752,16 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  *   search centre; the best position and score of every search go to bestX, bestY, bestNCC (and
  *   subX, subY with findSubPixel).
  *
+ * As the 8x8 searches score (an even search side searches one more column or row); the searches run
+ * in order and stop at the first failure. filterLowVariance, when non-zero, is a variance limit
+ * for the patch (below it: bestNCC -127, NORLAK_EBADPARAM) and the best window (at or below it:
+ * NORLAK_EFAIL).
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `patches`, `src`,
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, no search run, when a search area leaves the image;
+ *   NORLAK_ENORES, no search run, when scratch memory cannot be had; NORLAK_EBADPARAM or
+ *   NORLAK_EFAIL (nothing found, a flat best window) from the first search that fails, the earlier
+ *   ones written; NORLAK_EBADPARAM, nothing written, unless: non-null `patches`, `src`,
  *   `searchCenterX`, `searchCenterY`, `bestX`, `bestY`, `bestNCC`; non-zero `patchWidth`,
  *   `patchHeight`, `srcWidth`, `srcHeight`, `searchWidth`, `searchHeight`, `numSearches`;
  *   `patchWidth * patchHeight <= 256`; `srcStride >= srcWidth`;
@@ -7528,8 +7778,10 @@ NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uin
  *
  * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
  * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
- * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
- * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ * exceeds the maximum; a level stops when a step is below minDisplacement (maxIterations is
+ * clamped to 0..100); lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had,
+ * lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -7544,8 +7796,9 @@ NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uin
  *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
  *   the gradient matrix is singular.
  *
- * Strided levels; a level stops when a step is at most 0.01 pixel. Sizes, windows or pyramid levels
- * the tracker cannot take lose every feature.
+ * Strided levels; a level stops when a step is at most 0.01 pixel (maxIterations is clamped to
+ * 0..100). Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot
+ * be had, lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -7562,8 +7815,10 @@ NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const 
  *
  * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
  * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
- * exceeds the maximum; lightingNormalized compares windows brought to zero mean and unit deviation.
- * Sizes, windows or pyramid levels the tracker cannot take lose every feature.
+ * exceeds the maximum; a level stops when a step is below minDisplacement (maxIterations is
+ * clamped to 0..100); lightingNormalized compares windows brought to zero mean and unit deviation.
+ * Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had,
+ * lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -7578,9 +7833,9 @@ NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const ui
  *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
  *   the gradient matrix is singular.
  *
- * Strided levels; the termination criteria apply as iterations only (at most 100), epsilon only (30
- * iterations) or both; the guess starts at featureXY_estimate when the initial estimate is asked
- * for.
+ * Strided levels; the termination criteria apply as iterations only (maxIterations clamped to
+ * 0..100, epsilon 0.01), epsilon only (30 iterations, maxEpsilon clamped to 0..10) or both; the
+ * guess starts at featureXY_estimate when the initial estimate is asked for.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, every feature lost, for sizes, windows or pyramid
  *   levels the tracker cannot take; NORLAK_ENORES, every feature lost, when scratch memory cannot
  *   be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `src1Pyr`,
@@ -7593,6 +7848,11 @@ NRK_API nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* NRK_RESTRICT src1, c
  *   over the region of interest, the displacement within searchWidth x searchHeight (step
  *   searchStep) of least sum of absolute differences; block positions go to locX, locY, the vectors
  *   to mvX, mvY and their number to *numMv.
+ *
+ * Blocks sit at the multiples of shiftSize inside the region and lying in the image, in raster
+ * order (the arrays need room for them); the search is centred on the zero vector, or with
+ * usePrevious on the block's vector passed in mvX, mvY; the first offset of strictly least cost
+ * wins, offsets whose block leaves src2 are skipped.
  *
  * @return 0; -1, nothing written, for a zero shiftSize, an empty region or a stride below the
  *   width; -1, nothing computed, unless: non-null `src1`, `src2`, `numMv`, `locX`, `locY`, `mvX`,
@@ -7644,10 +7904,11 @@ NRK_API void nrkLinearSearch8x36s8(const uint32_t* NRK_RESTRICT dbLUT, uint32_t 
 NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint32_t numDBLUT, int8_t* NRK_RESTRICT descDB, uint32_t* NRK_RESTRICT descDBInvLenQ38, uint16_t* NRK_RESTRICT descDBTargetId, uint32_t* NRK_RESTRICT idxLUT, uint32_t numDescDB);
 /**
  * @brief Builds a KD-tree over numVectors 36-element signed 8-bit vectors with their inverse
- *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32).
+ *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32). The vectors are read in
+ *   place (not copied): they must outlive the tree. numVectors 0 gives an empty tree.
  *
- * @return 0; -1 for a negative count; 1 when memory cannot be had; -1, nothing computed, unless:
- *   non-null `vectors`, `invLengths`, `kdtrees`; `numVectors >= 0`.
+ * @return 0; 1 or -1 (by the allocation that failed), nothing kept, when memory cannot be had; -1,
+ *   nothing computed, unless: non-null `vectors`, `invLengths`, `kdtrees`; `numVectors >= 0`.
  */
 NRK_API int32_t nrkKDTreeCreate36s8f32(const int8_t* NRK_RESTRICT vectors, const float32_t* NRK_RESTRICT invLengths, int32_t numVectors, nrkKDTreeDatas8f32** kdtrees);
 /**
@@ -7670,7 +7931,8 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  * @brief Mean shift of window over a 8-bit probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back.
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -7682,7 +7944,8 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  * @brief Mean shift of window over a 32-bit probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back.
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -7694,7 +7957,8 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  * @brief Mean shift of window over a float probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back.
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -7706,9 +7970,10 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  * @brief CamShift of window over a 8-bit probability image: the window (clipped to the image) moves
  *   to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even) until
  *   criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
- *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
- *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
+ *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
+ *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -7720,9 +7985,10 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * @brief CamShift of window over a 32-bit probability image: the window (clipped to the image)
  *   moves to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even)
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
- *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
- *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
+ *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
+ *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -7734,9 +8000,10 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  * @brief CamShift of window over a float probability image: the window (clipped to the image) moves
  *   to the centre of mass of the pixels it covers (shift rounded to nearest, ties to even) until
  *   criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
- *   round(epsilon^2). The last window is written back. Then the window grown by 10 pixels on every
- *   side gives the moments of the equivalent ellipse: the window becomes the box around it and
- *   circuBox the oriented box (centre, size, angle in degrees in [0, 180)).
+ *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
+ *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
+ *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
+ *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -7747,8 +8014,14 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Hough circle detection on an 8-bit image: Canny edges (cannyThreshold), a centre
  *   accumulator over radii minRadius .. maxRadius, centres above accThreshold at least minDist
- *   apart; up to maxCircle circles go to circles and their number to *numCircle. data is scratch
- *   memory.
+ *   apart; up to maxCircle circles go to circles and their number to *numCircle.
+ *
+ * Edges of the image smoothed by the 3x3 Gaussian, Canny thresholds cannyThreshold / 2 (at least
+ * 1) and cannyThreshold; every edge pixel votes along its gradient line at distances minRadius ..
+ * maxRadius (0: the larger image side); centres of at least accThreshold votes are taken strongest
+ * first, each with the radius most supported by edge pixels (at least accThreshold of them). data
+ * is not used (but must not be NULL). Images wider or taller than 2^19, or scratch memory that
+ * cannot be had, give no circle.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -7776,19 +8049,29 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
+ * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when an end of the sampled line lies
+ *   within maxDistance + 2 of an image edge; NORLAK_EFAIL when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
  *   `normal`, `maxima`, `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`,
  *   `maxNumMaxima`.
  */
 NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT pos, const float32_t* NRK_RESTRICT normal, uint32_t maxDistance, uint32_t maxNumMaxima, int32_t minGradient, float32_t maxAngleDiff, float32_t* NRK_RESTRICT maxima, uint32_t* NRK_RESTRICT numMaxima);
 /**
- * @brief Detects straight line segments on level pyrLevel of an 8-bit image pyramid (blurred first
+ * @brief Detects straight line segments on an 8-bit image pyramid (the working level blurred first
  *   when doBlurImage is set): pixels of gradient magnitude at least minMagnitude are grown into
  *   runs of similar angle (within maxLineAngle), refined on the finer level, fitted by least
- *   squares; segments of at least minLineLength, up to maxLineNum, go to lineSegments, their points
- *   to indexBuffer and their number to *numLineSegments.
+ *   squares; segments of at least minLineLength, up to maxLineNum - 1, go to lineSegments, their
+ *   points to indexBuffer and their number to *numLineSegments.
  *
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `srcPyr`,
+ * The working level is srcPyr[0] for pyrLevel 1; from 2 on it is srcPyr[1], whose points are then
+ * refined on srcPyr[0]. End points are in srcPyr[0] coordinates. indexBuffer, when not NULL, holds
+ * maxLineNum x (srcPyr[0] width + height) entries, each point as width x y + x. A working level of
+ * 8 or fewer rows or columns finds no segment.
+ *
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a working level (or, refining, srcPyr[0]) without
+ *   pixels or with a stride below its width; NORLAK_EFAIL for a level wider or taller than 65535
+ *   (32767 when refining) or when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written,
+ *   unless: non-null `srcPyr`,
  *   `lineSegments`, `numLineSegments`; `pyrLevel > 0`; `doBlurImage <= 1`; `maxLineAngle >= 0.5f`;
  *   `maxLineAngle < 1.0f`; `minLineLength > 1`; `minMagnitude > 1`.
  */
@@ -7811,7 +8094,9 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   |u - v|^2)) or sigmoid (tanh(gamma u.v + coef0)) kernel.
  *
  * A zero stride stands for `svStride` = `svLen * 4`, `vecStride` = `svLen * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: `gamma > 0` for the
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown kernel type;
+ *   NORLAK_ENORES, nothing written, when scratch memory cannot be had; NORLAK_EBADPARAM, nothing
+ *   written, unless: `gamma > 0` for the
  *   polynomial, RBF and sigmoid kernels and `degree > 0` for the polynomial one; non-null `sv`,
  *   `svCoef`, `vec`, `confidence`; non-zero `svLen`, `svNum`, `vecNum`; `svStride >= svLen * 4`;
  *   `vecStride >= svLen * 4`.
@@ -7822,6 +8107,9 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
 
 /**
  * @defgroup transforms Frequency transforms
+ *
+ * nrkDWTHarrTransposeu8 and nrkIDWTHarrTransposes16 are older names of nrkDWTHaarTransposeu8 and
+ * nrkIDWTHaarTransposes16 (the same transforms); call the latter.
  * @{
  */
 /**
@@ -7839,8 +8127,8 @@ NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t e
  *   (low bands first in each direction): the low band carries sqrt(2) times the mean, the high band
  *   1/sqrt(2) times the difference, per direction (Q15); int16 results keep their low 16 bits.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7851,8 +8139,8 @@ NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * @brief Inverse of nrkDWTHaaru8: int16 coefficients in natural quadrants back to 8-bit pixels,
  *   clamped to 0..255.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7863,8 +8151,8 @@ NRK_API void nrkIDWTHaars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * @brief One-level 2-D Haar wavelet of an 8-bit image into int16 coefficients in the transposed
  *   layout (srcWidth rows of srcHeight coefficients).
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7874,8 +8162,8 @@ NRK_API void nrkDWTHaarTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
 /**
  * @brief Older name of nrkDWTHaarTransposeu8: the same transform.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7886,8 +8174,8 @@ NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * @brief Inverse of nrkDWTHaarTransposeu8: transposed int16 coefficients back to 8-bit pixels,
  *   clamped to 0..255.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7897,8 +8185,8 @@ NRK_API void nrkIDWTHaarTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Older name of nrkIDWTHaarTransposes16: the same transform.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7909,8 +8197,8 @@ NRK_API void nrkIDWTHarrTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * @brief One-level 2-D LeGall 5/3 wavelet of an int16 image (whole-sample symmetric extension at
  *   the edges) into int16 coefficients in natural quadrants.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7920,8 +8208,8 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
 /**
  * @brief Inverse of nrkDWT53Tabs16: int16 coefficients in natural quadrants back to int16 samples.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7930,10 +8218,10 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
 NRK_API void nrkIDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief One-level 2-D LeGall 5/3 wavelet of an int16 image into int16 coefficients in the
- *   transposed layout.
+ *   transposed layout (srcWidth rows of srcHeight coefficients).
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7944,8 +8232,8 @@ NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * @brief Inverse of nrkDWT53TabTransposes16: srcHeight rows of srcWidth transposed coefficients in,
  *   srcWidth rows of srcHeight samples out.
  *
- * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. When scratch memory
- * cannot be had nothing is written.
+ * A line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
+ * packed rows. When scratch memory cannot be had nothing is written.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7957,8 +8245,8 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
  *   8c - 1024) of an 8-bit image block by block into int16 coefficients.
  *
  * A block crossing the right or bottom edge is completed by repeating the last column and row; dst
- * holds ceil(srcHeight/8) x 8 rows of ceil(srcWidth/8) x 8 coefficients. C and NEON may differ in
- * the lowest bits.
+ * holds ceil(srcHeight/8) x 8 rows of ceil(srcWidth/8) x 8 coefficients. Zero strides stand for
+ * srcWidth and that padded row. C and NEON may differ in the lowest bits.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
@@ -7967,7 +8255,8 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
 NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Inverse 8x8 DCT of int16 coefficients back to 8-bit pixels; whole blocks only (srcWidth
- *   and srcHeight multiples of 8). C and NEON may differ in the lowest bits.
+ *   and srcHeight multiples of 8). C and NEON may differ in the lowest bits. Zero strides stand for
+ *   packed rows.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
@@ -7980,7 +8269,8 @@ NRK_API void nrkIDCTs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   Sizes are powers of two up to 4096.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 8` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth <= 4096`; `srcHeight <= 4096`;
  *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 8`.
  */
@@ -7990,8 +8280,9 @@ NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *   srcHeight rows of srcWidth/2 8-bit samples.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth >> 1` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth / 2 <= 4096`;
+ * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for srcWidth 1; NORLAK_ENORES, nothing
+ *   written, when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null
+ *   `src`, `dst`; `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth / 2 <= 4096`;
  *   `srcHeight <= 4096`; `dstStride >= srcWidth / 2`; `srcStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -8004,8 +8295,8 @@ NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  */
 /**
  * @brief Doubles the height of a chroma plane: output rows between two source rows are 3:1
- *   interpolations of the nearer and the farther one (rounded half up); dst has srcWidth x 2
- *   srcHeight samples.
+ *   interpolations of the nearer and the farther one (rounded half up), the first and last output
+ *   rows copies of the edge rows; dst has srcWidth x 2 srcHeight samples.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -8029,6 +8320,9 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * @brief Doubles both sizes of a chroma plane with 9:3:3:1 interpolation (rounded half up); dst has
  *   2 srcWidth x 2 srcHeight samples.
  *
+ * The first and last output rows are the edge rows up-sampled across only, as
+ * nrkUpsampleHorizontalu8 does; the first and last columns likewise interpolate down only (3:1).
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -8038,7 +8332,7 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
 NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Doubles the height of an interleaved Cb, Cr plane (srcWidth pairs a row) by 3:1
- *   interpolation between rows, rounded half up.
+ *   interpolation between rows, rounded half up; the first and last output rows copy the edge rows.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
@@ -8060,7 +8354,7 @@ NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Doubles both sizes of an interleaved Cb, Cr plane (srcWidth pairs a row) with 9:3:3:1
- *   interpolation, rounded half up.
+ *   interpolation, rounded half up; the edge rows and columns as nrkUpsample2Du8 treats them.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
@@ -8139,7 +8433,8 @@ NRK_API nrkStatus nrkChannelCombine4Planesu8(const uint8_t* NRK_RESTRICT src1, u
  * Every nrkImageFormat is served: RGB and RGBX (channels 0..2 or R, G, B; A too for RGBX) from
  * src1; NV12 and NV21 luma from src1 and chroma from src2; UYVY and YUYV from src1; planar IYUV and
  * YUV4 read the plane of the channel (src1, src2 or src3). Zero strides are packed rows, the
- * destination's included.
+ * destination's included. dst receives srcWidth x srcHeight bytes, a chroma channel of NV12, NV21
+ * and IYUV srcWidth/2 x srcHeight/2, of UYVY and YUYV srcWidth/2 x srcHeight.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a call the format cannot serve (a
  *   missing plane, a short stride, odd sizes of a 4:2:x format, a channel it lacks);
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `dst`; non-zero `srcWidth`,
