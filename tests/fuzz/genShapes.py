@@ -4,6 +4,9 @@
     genShapes.py ROOT PREFIX       writes the C++ table as PREFIX0.cpp .. PREFIX3.cpp
     genShapes.py ROOT --list       prints the entries without a shape, and why
 
+Other tools import it (tools/apiref.py renders the planned buffers into the
+header's comments): load(ROOT) returns the entries, each with its plan().
+
 The shape of an entry says how to draw each argument and how large a caller's
 buffer must be for each pointer. It is derived from the declarations in
 inc/norlak/norlak.h and the entry bodies in src/common/norlakManager*.cpp:
@@ -32,7 +35,6 @@ import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(sys.argv[1])
 PARTS = 4
 
 SIZES = {
@@ -87,8 +89,8 @@ class Param:
         return t
 
 
-def parse_header():
-    text = (ROOT / "inc/norlak/norlak.h").read_text()
+def parse_header(root):
+    text = (root / "inc/norlak/norlak.h").read_text()
     out = []
     for m in re.finditer(r"NRK_API\s+([^;(]*?)\b(nrk\w+)\s*\(([^;]*?)\)\s*;", text, re.S):
         result, name, params = " ".join(m.group(1).split()), m.group(2), m.group(3).strip()
@@ -133,10 +135,10 @@ def expand_macros(text):
     return text
 
 
-def parse_bodies():
+def parse_bodies(root):
     bodies = {}
     entry_re = re.compile(r"^(?:[\w\*\s]+?)\b(nrk\w+)\s*\(", re.M)
-    for source in sorted((ROOT / "src/common").glob("norlakManager*.cpp")):
+    for source in sorted((root / "src/common").glob("norlakManager*.cpp")):
         text = expand_macros(source.read_text())
         starts = [(m.start(), m.group(1)) for m in entry_re.finditer(text)]
         for i, (pos, name) in enumerate(starts):
@@ -160,10 +162,10 @@ def balanced(text, start):
     return text[start:]
 
 
-def parse_hand():
+def parse_hand(root):
     """tests/fuzz/shapes.txt: 'entry  param[,param]  key=value ...' rows."""
     rows = {}
-    for n, line in enumerate((ROOT / "tests/fuzz/shapes.txt").read_text().splitlines(), 1):
+    for n, line in enumerate((root / "tests/fuzz/shapes.txt").read_text().splitlines(), 1):
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
@@ -223,6 +225,7 @@ class Entry:
         self.hand = hand.get(name, {})
         self.names = {p.name for p in params}
         self.problems = []
+        self._plan = None
         self.members = []
         if body:
             for a, b in re.findall(r"NRK_CALL(?:_NO_RETRY|_UNTRACED)?\(\s*(\w+)|nrkFuncTable\.nrk(\w+)_", body):
@@ -276,7 +279,14 @@ class Entry:
         return "420" if "420" in side else ""
 
     def plan(self):
-        """Per parameter: ('scalar', kind) or ('buffer', rows, rowBytes, stride-expr, stride-param, checked)."""
+        """Per parameter: ('scalar', kind), ('buffer', rows, rowBytes, stride-expr, stride-param, checked,
+        hand row), ('list', count, elements), ('value', expr), ('handle', kind) or ('unknown',);
+        planned once (the problems it finds are noted once)."""
+        if self._plan is None:
+            self._plan = self._make_plan()
+        return self._plan
+
+    def _make_plan(self):
         plan = {}
         if self.attr("*", "custom"):
             return plan
@@ -463,14 +473,21 @@ def emit(entries, out, part):
       "    return std::vector<Entry>(std::begin(kEntries), std::end(kEntries));\n}\n}\n")
 
 
-def main():
-    hand = parse_hand()
-    bodies = parse_bodies()
-    entries = [Entry(n, r, p, bodies.get(n), hand) for n, r, p in parse_header() if n in bodies]
+def load(root):
+    """The entries with a body (declaration order) and the hand rows, from the tree at root."""
+    root = pathlib.Path(root)
+    hand = parse_hand(root)
+    bodies = parse_bodies(root)
+    entries = [Entry(n, r, p, bodies.get(n), hand) for n, r, p in parse_header(root) if n in bodies]
     known = {e.name for e in entries}
     for name in hand:
         if name not in known:
             sys.exit(f"shapes.txt: no entry point {name}")
+    return entries
+
+
+def main():
+    entries = load(sys.argv[1])
     if sys.argv[2] == "--list":
         for e in entries:
             e.plan()
@@ -487,4 +504,5 @@ def main():
             out.write_text(buf.getvalue())
 
 
-main()
+if __name__ == "__main__":
+    main()
