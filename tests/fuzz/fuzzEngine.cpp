@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <regex>
 
 #if defined(__has_feature)
@@ -189,6 +190,95 @@ void Run::compareWithin(const Buffer& b, const Tolerance& t)
         reported = true;
     });
     if (g_verbose && !reported) std::printf("    %s differs within the stated bound\n", b.name.c_str());
+}
+
+namespace {
+
+// How a call whose result is recorded went.
+enum Way { kRunC, kRunNeon, kRefused, kUnbuilt, kWays };
+const char* const kWayNames[kWays] = {"C", "NEON", "refused", "unbuilt"};
+
+// Distinct results kept per entry; an entry returning more (a computed
+// value) counts the others without listing them.
+constexpr size_t kMaxResults = 64;
+
+struct Seen {
+    uint64_t calls[kWays] = {};
+};
+bool g_recording = false;
+std::vector<std::map<std::string, Seen>> g_results;
+std::vector<uint64_t> g_unlisted;
+
+// A result as the reference states it: a status by its name, an integer in
+// decimal, a float as printed, a pointer as NULL or non-NULL.
+std::string resultLabel(const Result& r)
+{
+    if (r.kind == Result::kStatus) {
+        switch (static_cast<int32_t>(r.bits)) {
+        case NORLAK_SUCCESS: return "NORLAK_SUCCESS";
+        case NORLAK_EFAIL: return "NORLAK_EFAIL";
+        case NORLAK_EUNALIGNPARAM: return "NORLAK_EUNALIGNPARAM";
+        case NORLAK_EBADPARAM: return "NORLAK_EBADPARAM";
+        case NORLAK_EINVALSTATE: return "NORLAK_EINVALSTATE";
+        case NORLAK_ENORES: return "NORLAK_ENORES";
+        case NORLAK_EUNSUPPORTED: return "NORLAK_EUNSUPPORTED";
+        case NORLAK_EHWZDSP: return "NORLAK_EHWZDSP";
+        case NORLAK_EHWGPU: return "NORLAK_EHWGPU";
+        default: return std::to_string(static_cast<int32_t>(r.bits));
+        }
+    }
+    if (r.kind == Result::kPointer) return r.bits ? "non-NULL" : "NULL";
+    if (r.kind == Result::kReal) return r.text().substr(0, r.text().find(' '));
+    return r.text();
+}
+
+void noteResult(const Entry& entry, Way way, const Result& r)
+{
+    if (!g_recording || r.kind == Result::kNone) return;
+    const size_t index = static_cast<size_t>(&entry - entries().data());
+    if (g_results.size() < entries().size()) {
+        g_results.resize(entries().size());
+        g_unlisted.resize(entries().size());
+    }
+    auto& seen = g_results[index];
+    const std::string label = resultLabel(r);
+    auto at = seen.find(label);
+    if (at == seen.end()) {
+        if (seen.size() >= kMaxResults) {
+            ++g_unlisted[index];
+            return;
+        }
+        at = seen.emplace(label, Seen{}).first;
+    }
+    ++at->second.calls[way];
+}
+
+} // namespace
+
+void recordResults(bool on) { g_recording = on; }
+
+bool writeResults(const char* path)
+{
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    std::fprintf(f, "# Results returned under norlak_fuzz_replay, per entry and value: the calls that\n"
+                    "# returned it, run under C or NEON, refused by the entry's check, or refused as\n"
+                    "# unbuilt; unlisted=N counts calls that returned values beyond the first %zu.\n"
+                    "# Checked against the entries' comments by tools/apiref.py.\n",
+                 kMaxResults);
+    for (size_t i = 0; i < g_results.size(); ++i) {
+        for (const auto& [label, seen] : g_results[i]) {
+            std::fprintf(f, "%s %s", entries()[i].name, label.c_str());
+            for (int w = 0; w < kWays; ++w)
+                if (seen.calls[w])
+                    std::fprintf(f, " %s=%llu", kWayNames[w], static_cast<unsigned long long>(seen.calls[w]));
+            std::fprintf(f, "\n");
+        }
+        if (g_unlisted[i])
+            std::fprintf(f, "%s ... unlisted=%llu\n", entries()[i].name,
+                         static_cast<unsigned long long>(g_unlisted[i]));
+    }
+    return std::fclose(f) == 0;
 }
 
 bool Result::same(const Result& o) const
@@ -564,6 +654,7 @@ void Run::execute(const std::function<Result()>& invoke)
         if (g_verbose)
             std::printf("    %s, returned %s\n", slot < 0 ? "refused" : built ? "ran" : "refused as unbuilt",
                         r.text().c_str());
+        noteResult(entry_, slot < 0 ? kRefused : !built ? kUnbuilt : binding == Binding::C ? kRunC : kRunNeon, r);
         if (slot < 0) {
             ++st.refused;
             if (!r.same(refusedWith))

@@ -415,6 +415,14 @@ void quiet(bool on);
 void verbose(bool on);
 size_t faultCount();
 
+// The results calls returned, kept per entry when on (norlak_fuzz_replay
+// --statuses): every distinct value, by how the call went (run under C or
+// NEON, refused by the entry's check, refused as unbuilt). writeResults
+// lists them, one line per entry and value, for tools/apiref.py, which
+// checks each entry's documented results against them.
+void recordResults(bool on);
+bool writeResults(const char* path);
+
 // Per-process statistics for the summary of a sweep.
 struct Stats {
     size_t runs = 0, refused = 0, unbuilt = 0, executed = 0, compared = 0, tooLarge = 0, unshaped = 0;

@@ -3,7 +3,7 @@
 // of generated inputs over every entry point.
 //
 //   norlak_fuzz_replay [--count N] [--shard I/N] [--filter REGEX] [--seeds DIR]
-//                      [--list] [FILE|DIR ...]
+//                      [--statuses FILE] [--list] [FILE|DIR ...]
 //
 //   --count N      generated inputs per entry (default 0: replay only)
 //   --shard I/N    only the corpus files and the generated rounds whose
@@ -13,6 +13,8 @@
 //   --seeds DIR    write one seed input per selected entry into DIR and exit
 //   --list         list the entries without a shape (marking the built ones) and exit
 //   --save DIR     write the generated inputs that found a fault into DIR
+//   --statuses FILE  write every result the calls returned, per entry, into
+//                  FILE (the reference's status check, tools/apiref.py)
 //   --self-test    plant faults in one member and require each to be reported
 //   --verbose      print every call with its arguments and outcome
 //
@@ -149,7 +151,7 @@ int main(int argc, char** argv)
 {
     LLVMFuzzerInitialize(&argc, &argv);
     uint32_t count = 0, shard = 0, shards = 1;
-    std::string seeds, save;
+    std::string seeds, save, statuses;
     bool list = false;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
@@ -173,6 +175,8 @@ int main(int argc, char** argv)
             return selfTest();
         else if (a == "--save" && i + 1 < argc)
             save = argv[++i];
+        else if (a == "--statuses" && i + 1 < argc)
+            statuses = argv[++i];
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "norlak_fuzz_replay: unknown option %s\n", a.c_str());
             return 2;
@@ -202,6 +206,7 @@ int main(int argc, char** argv)
         return 0;
     }
     nrkfuzz::countFaults(true);
+    nrkfuzz::recordResults(!statuses.empty());
 
     size_t replayed = 0, listed = 0;
     for (const std::string& path : inputs)
@@ -251,6 +256,10 @@ int main(int argc, char** argv)
                         break;
                     }
     if (unshaped) std::printf("%zu built entries without a shape (warnings, not failures)\n", unshaped);
+    if (!statuses.empty() && !nrkfuzz::writeResults(statuses.c_str())) {
+        std::fprintf(stderr, "norlak_fuzz_replay: cannot write %s\n", statuses.c_str());
+        return 2;
+    }
     const size_t faults = nrkfuzz::faultCount();
     std::printf("%zu passed, %zu failed\n", st.runs - std::min(st.runs, faults), faults);
     return faults ? 1 : 0;
