@@ -7,7 +7,9 @@
 #   3. ThreadSanitizer (build/tsan): native x86, -O1 -g -fsanitize=thread on
 #      library and tests, running the tests of the library's threaded code
 #      (the MSER detector) natively
-#   4. the API reference (scripts/docs.sh): no undocumented public declaration
+#   4. the API reference (scripts/docs.sh --require-statuses): no undocumented
+#      public declaration, and every comment agrees with the fuzz shape table,
+#      the statuses both builds' fuzz regressions saw and the group tables
 # This is what .ci/run runs.
 #
 #   scripts/test.sh --tsan   the ThreadSanitizer lane alone.
@@ -110,10 +112,12 @@ run_build aarch64 build/aarch64 \
 
 run_tsan
 
-# The API reference: every public declaration documented (seconds).
+# The API reference: every public declaration documented, the comments in
+# agreement with the shape table and the statuses the fuzz regressions of
+# both builds just recorded (seconds).
 echo
 echo "=== [docs] API reference"
-if bash scripts/docs.sh; then RESULT[docs]="ok"; else RESULT[docs]="FAILED"; FAILED=1; fi
+if bash scripts/docs.sh --require-statuses; then RESULT[docs]="ok"; else RESULT[docs]="FAILED"; FAILED=1; fi
 
 echo
 echo "=== summary ($((SECONDS - START)) s total)"

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Checks of tools/apiref.py: expressions as printed, line wrapping, the status rule, the
+generated blocks and group tables (python3 tools/apiref_test.py; scripts/docs.sh runs it)."""
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import apiref  # noqa: E402
+
+
+def comment(body):
+    """A header with one function under body (lines without ' * ')."""
+    lines = ["/**"] + [" * " + l if l else " *" for l in body] + [" */"]
+    return "\n".join(lines) + "\nNRK_API int32_t nrkThing(const uint8_t* src);\n"
+
+
+class Expressions(unittest.TestCase):
+    CASES = [
+        ("srcWidth*3", "`srcWidth * 3`"),
+        ("((srcWidth+1)/2)", "`(srcWidth + 1) / 2`"),
+        ("(srcWidth*4*1)", "`srcWidth * 4`"),
+        ("(36) * 1", "36"),
+        ("srcWidth/2*2", "`srcWidth / 2 * 2`"),
+        ("srcWidth*(a/2)", "`srcWidth * (a / 2)`"),      # integer division keeps its parentheses
+        ("a-(b-c)", "`a - (b - c)`"),
+        ("a+(b+c)", "`a + b + c`"),
+        ("maskStride ? srcHeight : 1", "`maskStride ? srcHeight : 1`"),
+        ("a == 2 || a == 3 ? h/2 : a == 7 ? h : 0", "`a == 2 || a == 3 ? h / 2 : a == 7 ? h : 0`"),
+        ("(a ? b : c) * 4", "`(a ? b : c) * 4`"),
+        ("u32((s ? s : w) * 4)", "`(s ? s : w) * 4`"),
+        ("max2(a, min2(b, c))", "`max(a, min(b, c))`"),
+        ("(1) * sizeof(nrkMoments)", "`sizeof(nrkMoments)`"),
+        ("x % s != 0", "`x % s != 0`"),
+        ("-(a+b)", "`-(a + b)`"),
+        ("10u", "10"),
+    ]
+
+    def test_printed(self):
+        for text, want in self.CASES:
+            with self.subTest(text=text):
+                self.assertEqual(apiref.expr_text(text), want)
+
+    def test_unreadable(self):
+        for text in ("a +", "(a", "a b", "a[1]"):
+            with self.subTest(text=text), self.assertRaises(ValueError):
+                apiref.parse_expr(text)
+        # Printed as written, rather than not at all.
+        self.assertEqual(apiref.expr_text("n *  a[1]"), "`n * a[1]`")
+
+
+class Wrapping(unittest.TestCase):
+    def check(self, lines):
+        for i, l in enumerate(lines):
+            if i:
+                self.assertTrue(l.startswith("  "), l)
+                self.assertIsNone(apiref.LIST_MARK_RE.match(l.strip() + " "), l)
+        # A code span crosses one line break at most (Doxygen ends it at a second).
+        open_at = None
+        for i, l in enumerate(lines):
+            for _ in range(l.count("`")):
+                open_at = i if open_at is None else None
+            if open_at is not None:
+                self.assertLess(i - open_at, 1, lines)
+
+    def test_short_line_kept(self):
+        self.assertEqual(apiref.wrap("- `src` (in): 4 uint8_t"), ["- `src` (in): 4 uint8_t"])
+
+    def test_outside_backticks_first(self):
+        line = "- `segLabel` (out): `srcHeight` rows x `segLabelStride ? segLabelStride : srcWidth * 4` bytes, " \
+               "stride `segLabelStride`"
+        out = apiref.wrap(line)
+        self.assertEqual(out, ["- `segLabel` (out): `srcHeight` rows x `segLabelStride ? segLabelStride : "
+                               "srcWidth * 4` bytes,", "  stride `segLabelStride`"])
+        self.check(out)
+
+    def test_long_expression(self):
+        expr = " + ".join(f"(term{i} * width{i} - {i})" for i in range(20))
+        out = apiref.wrap(f"- `src` (in): `{expr}` uint8_t")
+        self.assertEqual(" ".join(l.strip() for l in out), f"- `src` (in): `{expr}` uint8_t")
+        self.check(out)
+        # No continuation begins with an operator that reads as a list item.
+        self.assertTrue(all(not l.strip().startswith(("+ ", "- ", "* ")) for l in out[1:]))
+
+
+class Statuses(unittest.TestCase):
+    STATUSES = ["NORLAK_SUCCESS", "NORLAK_EFAIL", "NORLAK_EBADPARAM", "NORLAK_ENORES"]
+
+    def documented(self, result, ret):
+        functions, _ = apiref.read_header(comment(["@brief A thing.", "", ret]).replace(
+            "NRK_API int32_t", f"NRK_API {result}"))
+        return apiref.documented(functions[0], self.STATUSES)
+
+    def test_status_names(self):
+        kind, listed = self.documented(
+            "nrkStatus", "@return NORLAK_SUCCESS; NORLAK_ENORES when memory cannot be had; NORLAK_EBADPARAM, "
+                         "nothing written, unless: `mode != NORLAK_EFAIL`.")
+        self.assertEqual((kind, listed), ("status", {"NORLAK_SUCCESS", "NORLAK_ENORES", "NORLAK_EBADPARAM"}))
+
+    def test_status_without_return(self):
+        functions, _ = apiref.read_header(comment(["@brief A thing."]).replace("int32_t", "nrkStatus"))
+        self.assertEqual(apiref.documented(functions[0], self.STATUSES), ("status", set()))
+
+    def test_enumerated(self):
+        cases = [
+            ("@return 0; -1, nothing computed, unless: non-null `a`; `n > 2`.", {0, -1}),
+            ("@return 0 when every pair is an inlier, -1 otherwise; -1, nothing computed, unless: `x`.", {0, -1}),
+            ("@return 1 when solved; 0, x unwritten, for a zero pivot (1 of 3); -1, nothing computed, "
+             "unless: non-null `A`.", {1, 0, -1}),
+            ("@return 0 (found); 1 the search is too large; 5 the best window is flat.", {0, 1, 5}),
+            ("@return 0.", {0}),
+        ]
+        for ret, want in cases:
+            with self.subTest(ret=ret):
+                self.assertEqual(self.documented("int32_t", ret), ("values", want))
+
+    def test_computed(self):
+        for result, ret in [("uint32_t", "@return the dot product; 0, nothing computed, unless: `a`."),
+                            ("int32_t", "@return the number of iterations run (from 1); 0 for an empty window."),
+                            ("float32_t", "@return 0 when found; -1.0 otherwise."),
+                            ("void*", "@return the block, or NULL.")]:
+            with self.subTest(ret=ret):
+                self.assertEqual(self.documented(result, ret)[0], "computed")
+
+
+class Blocks(unittest.TestCase):
+    BLOCK = [apiref.BUFFERS_TITLE, "- `src` (in): 4 uint8_t"]
+
+    def placed(self, body):
+        lines = list(body)
+        apiref.remove_block(lines, apiref.is_buffers_block_start, apiref.block_ends)
+        apiref.place_extents(lines, self.BLOCK)
+        return lines
+
+    def test_places_and_is_stable(self):
+        cases = [
+            (["@brief A.", "", "Text.", "", "A zero stride stands for x.", "@return 0."],
+             ["@brief A.", "", "Text.", "", *self.BLOCK, "", "A zero stride stands for x.", "@return 0."]),
+            (["@brief A.", "", "Text.", "@return 0."],
+             ["@brief A.", "", "Text.", "", *self.BLOCK, "", "@return 0."]),
+            (["@brief A.", "", "Refused unless: x.", "", "Zero strides y."],
+             ["@brief A.", "", *self.BLOCK, "", "Refused unless: x.", "", "Zero strides y."]),
+            (["@brief A.", "", "Text."], ["@brief A.", "", "Text.", "", *self.BLOCK]),
+        ]
+        for body, want in cases:
+            with self.subTest(body=body):
+                once = self.placed(body)
+                self.assertEqual(once, want)
+                self.assertEqual(self.placed(once), once)
+
+    def test_old_block_replaced(self):
+        body = ["@brief A.", "", apiref.BUFFERS_TITLE, "- `src` (in): 3 uint8_t", "- `dst` (out): 3",
+                "  uint8_t", "", "@return 0."]
+        lines = list(body)
+        old = apiref.remove_block(lines, apiref.is_buffers_block_start, apiref.block_ends)
+        self.assertEqual(old, body[2:6])
+        self.assertEqual(lines, ["@brief A.", "", "@return 0."])
+
+
+class Tables(unittest.TestCase):
+    HEADER = """/**
+ * @defgroup g A group
+ *
+ * Call the newest.
+ * @{
+ */
+/**
+ * @brief Smooths an image (3x3): the first version.
+ */
+NRK_API void nrkSmoothu8(const uint8_t* src);
+/**
+ * @brief Smooths an image with a border rule, in place.
+ */
+NRK_API nrkStatus nrkSmoothu8_v2(const uint8_t* src);
+/**
+ * @brief Smooths faster.
+ */
+NRK_API void nrkSmoothu8_v3(const uint8_t* src);
+/**
+ * @brief Absolute |a - b| of two images.
+ */
+NRK_API void nrkAbsDiffu8_v2(const uint8_t* src);
+/** @} */
+"""
+
+    def test_families(self):
+        _, groups = apiref.read_header(self.HEADER)
+        rows = apiref.group_table(groups[0])
+        self.assertEqual(rows[1:-1], [
+            "| Entry | What it does | Call |", "|---|---|---|",
+            # The newest that returns nrkStatus, not the newest.
+            "| nrkSmoothu8() (_v2, _v3) | Smooths faster | nrkSmoothu8_v2() |",
+            "| nrkAbsDiffu8_v2() | Absolute \\|a - b\\| of two images | nrkAbsDiffu8_v2() |"])
+
+    def test_table_after_intro_and_stable(self):
+        _, groups = apiref.read_header(self.HEADER)
+        lines = groups[0].comment.lines
+        table = apiref.group_table(groups[0])
+        apiref.place_table(lines, table)
+        self.assertEqual(lines[:4], ["@defgroup g A group", "", "Call the newest.", ""])
+        self.assertEqual(lines[4:-1], table)
+        self.assertEqual(lines[-1], "@{")
+        again = list(lines)
+        apiref.remove_block(again, lambda l: l == apiref.TABLE_BEGIN, apiref.table_ends)
+        apiref.place_table(again, table)
+        self.assertEqual(again, lines)
+
+    def test_what_is_short(self):
+        header = self.HEADER.replace("Smooths faster.", "Converts RGB888 (3 bytes a pixel, R first) pixels to "
+                                     "planar YCbCr 4:2:0 with chroma from the top-left pixel of every block.")
+        _, groups = apiref.read_header(header)
+        self.assertEqual(apiref.what(groups[0].functions[2]),
+                         "Converts RGB888 pixels to planar YCbCr 4:2:0 ...")
+
+
+if __name__ == "__main__":
+    unittest.main()
