@@ -7,8 +7,8 @@
 #                              beyond the OpenCV modules the tests use, and the
 #                              arm64 runtimes the aarch64 benchmark program
 #                              links (scripts/bench.sh --aarch64)
-#   scripts/setup.sh --fuzz    additionally clang and its fuzzer runtime
-#                              (scripts/fuzz.sh)
+#   scripts/setup.sh --fuzz    additionally clang's sanitizer and fuzzer
+#                              runtimes (scripts/fuzz.sh)
 #   scripts/setup.sh --docs    additionally Doxygen (scripts/docs.sh)
 set -euo pipefail
 
@@ -50,6 +50,9 @@ PKGS+=(
 # build-essential) its dependencies from the arm64 libraries above, and
 # lintian checks the packages.
 PKGS+=(file lintian)
+# clang 14: the test command also compiles the library with it for aarch64
+# (cmake/aarch64-linux-gnu-clang.cmake, through the cross toolchain above).
+PKGS+=(clang-14)
 if [ "$BENCH" = 1 ]; then
   # libyuv-dev: the native peer; python3-matplotlib draws the chart of
   # scripts/bench.sh --aarch64 --report.
@@ -67,7 +70,7 @@ if [ "$BENCH" = 1 ]; then
   )
 fi
 if [ "$FUZZ" = 1 ]; then
-  PKGS+=(clang-14 libclang-rt-14-dev)
+  PKGS+=(libclang-rt-14-dev)
 fi
 if [ "$DOCS" = 1 ]; then
   PKGS+=(doxygen)

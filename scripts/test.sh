@@ -10,7 +10,15 @@
 #   4. the API reference (scripts/docs.sh --require-statuses): no undocumented
 #      public declaration, and every comment agrees with the fuzz shape table,
 #      the statuses both builds' fuzz regressions saw and the group tables
-# This is what .ci/run runs.
+#   5. the library alone (no tests, no samples) for aarch64 at -O0, where a
+#      NEON lane argument must be a constant without inlining's help:
+#      build/aarch64-O0 with the GCC cross compiler and build/aarch64-clang
+#      with clang 14. Both run in the background beside 1-4, one compile job
+#      each at low priority (beyond NORLAK_JOBS, the jobs of every other
+#      build), each into its own log (build/aarch64-O0.log,
+#      build/aarch64-clang.log).
+# Every build treats a warning in the library's sources as an error
+# (NORLAK_WERROR). This is what .ci/run runs.
 #
 #   scripts/test.sh --tsan   the ThreadSanitizer lane alone.
 set -euo pipefail
@@ -72,7 +80,7 @@ run_tsan() {
   echo
   echo "=== [tsan] configure + build (build/tsan, $JOBS jobs)"
   if ! configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
-       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DNORLAK_TSAN=ON; then
+       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DNORLAK_TSAN=ON -DNORLAK_WERROR=ON; then
     RESULT[tsan]="FAILED (configure)"; FAILED=1; return 0
   fi
   if ! cmake --build build/tsan -j "$JOBS" --target norlak_tests; then
@@ -88,6 +96,46 @@ run_tsan() {
   RESULT[tsan]="ok ($((SECONDS - t0)) s)"
 }
 
+# A compile-only lane in the background: the library target alone at -O0,
+# one compile job at low priority, so that it mostly takes what the lanes
+# above leave idle (configure steps, links, serial tests) and adds one
+# process to their NORLAK_JOBS.
+declare -A PIDS
+start_compile() {
+  local name="$1" dir="$2"; shift 2
+  mkdir -p build
+  (
+    renice -n 10 -p "$BASHPID" >/dev/null 2>&1 || true
+    t0=$SECONDS
+    echo "=== [$name] configure + build of the library ($dir, 1 job)"
+    if ! configure "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0" \
+         -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DCMAKE_ASM_FLAGS_DEBUG="-O0" \
+         -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF -DNORLAK_WERROR=ON "$@"; then
+      echo "FAILED (configure)"; exit 1
+    fi
+    if ! cmake --build "$dir" -j 1 --target norlakopt; then
+      echo "FAILED (build)"; exit 1
+    fi
+    echo "ok ($((SECONDS - t0)) s)"
+  ) >"build/$name.log" 2>&1 &
+  PIDS[$name]=$!
+}
+
+# Waits for a compile-only lane; its result is the last line of its log.
+finish_compile() {
+  local name="$1" t0=$SECONDS
+  echo
+  echo "=== [$name] waiting (log: build/$name.log)"
+  if wait "${PIDS[$name]}"; then
+    RESULT[$name]="$(tail -n 1 "build/$name.log")"
+  else
+    RESULT[$name]="$(tail -n 1 "build/$name.log"), see build/$name.log"
+    FAILED=1
+    tail -n 40 "build/$name.log"
+  fi
+  echo "[$name] ${RESULT[$name]}, waited $((SECONDS - t0)) s"
+}
+
 if [ "$TSAN" = 1 ]; then
   run_tsan
   echo "test.sh --tsan: ${RESULT[tsan]}"
@@ -95,11 +143,17 @@ if [ "$TSAN" = 1 ]; then
   exit 0
 fi
 
+start_compile aarch64-O0 build/aarch64-O0 \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake"
+start_compile aarch64-clang build/aarch64-clang \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu-clang.cmake"
+
 run_build native build/native \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DNORLAK_SANITIZE=ON
+  -DNORLAK_SANITIZE=ON \
+  -DNORLAK_WERROR=ON
 
 # -g1 (line tables; no change to the code): the debug symbols package that
 # the debian_packages test builds and lintian checks has debug information.
@@ -108,7 +162,8 @@ run_build aarch64 build/aarch64 \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O2 -g1" \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1" \
-  -DCMAKE_ASM_FLAGS_RELEASE="-O2"
+  -DCMAKE_ASM_FLAGS_RELEASE="-O2" \
+  -DNORLAK_WERROR=ON
 
 run_tsan
 
@@ -119,12 +174,17 @@ echo
 echo "=== [docs] API reference"
 if bash scripts/docs.sh --require-statuses; then RESULT[docs]="ok"; else RESULT[docs]="FAILED"; FAILED=1; fi
 
+finish_compile aarch64-O0
+finish_compile aarch64-clang
+
 echo
 echo "=== summary ($((SECONDS - START)) s total)"
 echo "native  x86_64 (ASan+UBSan, SIMDe): ${RESULT[native]}"
 echo "aarch64 (cross, qemu-aarch64):      ${RESULT[aarch64]}"
 echo "tsan    x86_64 (threaded tests):    ${RESULT[tsan]}"
 echo "docs    API reference (Doxygen):     ${RESULT[docs]}"
+echo "aarch64 -O0 library, GCC:           ${RESULT[aarch64-O0]}"
+echo "aarch64 -O0 library, clang 14:      ${RESULT[aarch64-clang]}"
 if [ "$FAILED" != 0 ]; then
   echo "test.sh: FAILED"
   exit 1

@@ -111,7 +111,10 @@ int nrk::find_quartic_real_roots(double c3, double c2, double c1, double c0, dou
         }
         xs[i] = x;
     }
-    std::sort(xs, xs + n);
+    // At most four roots (two from each quadratic). The bound written out
+    // lets the compiler drop std::sort's path for more than 16 values, which
+    // would index past xs.
+    std::sort(xs, xs + std::min<size_t>(n, 4));
     int count = 0;
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(xs[i])) continue;

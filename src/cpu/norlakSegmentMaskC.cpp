@@ -639,12 +639,13 @@ void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, ui
 {
     const uint64_t capacity = maxOuterBorders(srcWidth, srcHeight);
     ScratchBlock counts, starts, newCounts, newStarts, hier, newHier;
-    const bool small = counts.obtainUnaligned(capacity * sizeof(uint32_t)) &
-                       starts.obtainUnaligned(capacity * sizeof(uint32_t*)) &
-                       newCounts.obtainUnaligned(capacity * sizeof(uint32_t)) &
-                       newStarts.obtainUnaligned(capacity * sizeof(uint32_t*)) &
-                       hier.obtainUnaligned(capacity * 4 * sizeof(int32_t)) &
-                       newHier.obtainUnaligned(capacity * 4 * sizeof(int32_t));
+    // Every block is asked for, whether or not one before it was refused.
+    bool small = counts.obtainUnaligned(capacity * sizeof(uint32_t));
+    small &= starts.obtainUnaligned(capacity * sizeof(uint32_t*));
+    small &= newCounts.obtainUnaligned(capacity * sizeof(uint32_t));
+    small &= newStarts.obtainUnaligned(capacity * sizeof(uint32_t*));
+    small &= hier.obtainUnaligned(capacity * 4 * sizeof(int32_t));
+    small &= newHier.obtainUnaligned(capacity * 4 * sizeof(int32_t));
     if (!small || capacity > UINT32_MAX) {
         scratchRefused(1636, "numContourPoints && contourStartPoints && newNumContourPoints && newContourStartPoints "
                              "&& hierarchy && newHierarchy");

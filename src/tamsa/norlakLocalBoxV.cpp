@@ -142,7 +142,8 @@ nrkStatus nrkNormalizeLocalBoxu8V(const uint8_t* src, uint32_t srcWidth, uint32_
         const uint8_t* row = src + y * srcStride;
         int8_t* out = dst + y * size_t{dstStride};
         const uint64_t rows = y1 - y0 + 1;
-        auto scalar = [&](size_t x) {
+        // ax, bx by name: clang 14 cannot capture structured bindings.
+        auto scalar = [&, &ax = ax, &bx = bx](size_t x) {
             size_t x0, x1;
             boxRange(x, ax, bx, w, x0, x1);
             const uint32_t s = totalS[x1 + 1] - totalS[x0], q = totalQ[x1 + 1] - totalQ[x0];
@@ -208,7 +209,8 @@ nrkStatus nrkNormalizeLocalBoxf32V(const float32_t* src, uint32_t srcWidth, uint
         const float* row = src + y * srcStep;
         float* out = dst + y * dstStep;
         const uint64_t rows = y1 - y0 + 1;
-        auto scalar = [&](size_t c) {
+        // ax, bx by name: clang 14 cannot capture structured bindings.
+        auto scalar = [&, &ax = ax, &bx = bx](size_t c) {
             size_t x0, x1;
             boxRange(c, ax, bx, w, x0, x1);
             double s, q;

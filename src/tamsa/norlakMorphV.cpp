@@ -89,7 +89,11 @@ struct NeonLanes {
         auto enter = [&](V v) {
             [&]<int... I>(std::integer_sequence<int, I...>) {
                 ((v = [&] {
-                     const V next = f(level[I], vextq_u8(level[I], v, 1 << I));
+                     // The pack stays outside the intrinsic: clang 14 loses
+                     // track of it inside the macro's statement expression.
+                     const V prev = level[I];
+                     constexpr int shift = 1 << I;
+                     const V next = f(prev, vextq_u8(prev, v, shift));
                      level[I] = v;
                      return next;
                  }()),

@@ -107,12 +107,12 @@ inline int16x8x2_t loadPairs(const uint8_t* p)
 inline void storeStrided(int16_t* p, size_t inc, int16x8_t v)
 {
     if (inc == 1) return vst1q_s16(p, v);
-    forLanes<8>([&](auto i) { vst1q_lane_s16(p + i * inc, v, i); });
+    forLanes<8>([&](auto i) { vst1q_lane_s16(p + i * inc, v, decltype(i)::value); });
 }
 inline void storeStrided(uint8_t* p, size_t inc, uint8x8_t v)
 {
     if (inc == 1) return vst1_u8(p, v);
-    forLanes<8>([&](auto i) { vst1_lane_u8(p + i * inc, v, i); });
+    forLanes<8>([&](auto i) { vst1_lane_u8(p + i * inc, v, decltype(i)::value); });
 }
 
 // Lane k of line j to element k * inc + j. Two lines: the pairs as 32-bit
@@ -138,11 +138,11 @@ inline void storeLines(int16_t* p, size_t inc, int16x8x2_t v)
 }
 inline void storeLines(int16_t* p, size_t inc, int16x8x4_t v)
 {
-    forLanes<8>([&](auto i) { vst4q_lane_s16(p + i * inc, v, i); });
+    forLanes<8>([&](auto i) { vst4q_lane_s16(p + i * inc, v, decltype(i)::value); });
 }
 inline void storeLines(uint8_t* p, size_t inc, uint8x8x4_t v)
 {
-    forLanes<8>([&](auto i) { vst4_lane_u8(p + i * inc, v, i); });
+    forLanes<8>([&](auto i) { vst4_lane_u8(p + i * inc, v, decltype(i)::value); });
 }
 
 // Inverse output of one line: samples 2k and 2k+1 at k * inc and

@@ -229,12 +229,15 @@ struct LanesV {
     template <class T>
     static void span(const RowSet<uint8_t>& r, size_t x0, size_t x1, const Finish& f, uint8_t* out)
     {
+        // A window of 2R + 1 taps gathers at most that many rows: no span
+        // over more (they would read rows the set does not have).
+        constexpr int kRows = 2 * T::R + 1;
         switch (r.n) {
         case 1: return spanRows<T, 1>(r, x0, x1, f, out);
         case 2: return spanRows<T, 2>(r, x0, x1, f, out);
         case 3: return spanRows<T, 3>(r, x0, x1, f, out);
-        case 4: return spanRows<T, 4>(r, x0, x1, f, out);
-        default: return spanRows<T, 5>(r, x0, x1, f, out);
+        case 4: return spanRows<T, std::min(4, kRows)>(r, x0, x1, f, out);
+        default: return spanRows<T, kRows>(r, x0, x1, f, out);
         }
     }
 

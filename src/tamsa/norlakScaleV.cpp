@@ -376,7 +376,6 @@ class HorizontalPlan {
 };
 
 inline float32x4_t floatLanes(const uint8x16_t& v) { return vreinterpretq_f32_u8(v); }
-inline uint8x16_t byteLanes(float32x4_t v) { return vreinterpretq_u8_f32(v); }
 
 struct ResizeV {
     struct Plan : HorizontalPlan {

@@ -25,10 +25,17 @@ using namespace nrk::stats;
 
 constexpr uint32_t kBlock = 128 * 16;
 
+template <size_t L>
+inline void countLane(uint32_t (*t)[256], uint8x16_t v)
+{
+    ++t[L % 4][vgetq_lane_u8(v, L)];
+}
+// One call a lane: clang 14 loses track of a pack inside the lane read (a
+// macro around a statement expression) in a fold.
 template <size_t... L>
 inline void countLanes(uint32_t (*t)[256], uint8x16_t v, std::index_sequence<L...>)
 {
-    (++t[L % 4][vgetq_lane_u8(v, L)], ...);
+    (countLane<L>(t, v), ...);
 }
 
 struct NeonKernels {
