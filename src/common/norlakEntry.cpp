@@ -25,4 +25,9 @@ void emptySlot(const char* entry, uint32_t kind)
     logFormat(kLogError, kTagLib, "Unsupported @%s: no %s implementation\n", entry, kindName(kind));
 }
 
+void scratchRefused(const char* entry)
+{
+    logFormat(kLogError, kTagLib, "No scratch memory @%s: output not written or incomplete\n", entry);
+}
+
 } // namespace nrk::entry

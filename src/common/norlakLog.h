@@ -27,6 +27,16 @@ NRK_INTERNAL_API void logFormat(int priority, const char* tag, const char* forma
     __attribute__((format(printf, 3, 4)));
 void logFormatV(int priority, const char* tag, const char* format, va_list args);
 
+// What the calling thread has met, counted for the entry frame, which
+// compares the counts before and after the call it makes (both wrap):
+// "norlak_lib_log" records (counted by logMessage) and refused scratch
+// requests (counted by common/norlakScratch.h).
+struct ThreadTally {
+    uint32_t libRecords;
+    uint32_t scratchRefused;
+};
+NRK_INTERNAL_API extern constinit thread_local ThreadTally t_tally;
+
 // Tests replace the sink to capture what would go to syslog; null restores
 // syslog. Returns the previous sink (null for syslog).
 using LogSink = void (*)(int priority, const char* tag, const char* message);

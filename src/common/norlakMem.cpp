@@ -1,6 +1,7 @@
 // Memory service over the C library's aligned allocator.
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstdlib>
 
@@ -26,6 +27,27 @@ uint64_t g_heapAllocated = 0;
 uint64_t g_heapFreed = 0;
 
 } // namespace
+
+namespace nrk {
+
+void* obtainScratch(uint64_t bytes)
+{
+    void* block = bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
+                                      : nullptr;
+    if (!block) ++t_tally.scratchRefused;
+    return block;
+}
+
+void* obtainScratchAligned(uint64_t bytes, uint32_t alignment)
+{
+    void* block = bytes <= UINT32_MAX
+                      ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment)
+                      : nullptr;
+    if (!block) ++t_tally.scratchRefused;
+    return block;
+}
+
+} // namespace nrk
 
 extern "C" {
 

@@ -26,8 +26,11 @@ void syslogSink(int priority, const char* tag, const char* message)
 
 } // namespace
 
+constinit thread_local ThreadTally t_tally = {0, 0};
+
 void logMessage(int priority, const char* tag, const char* message)
 {
+    if (tag && std::strcmp(tag, kTagLib) == 0) ++t_tally.libRecords;
     LogSink sink = __atomic_load_n(&g_sink, __ATOMIC_ACQUIRE);
     (sink ? sink : syslogSink)(priority, tag, message);
 }
