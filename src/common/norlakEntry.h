@@ -34,27 +34,25 @@ NRK_INTERNAL_API void traceLine(const char* entry, uint32_t kind);
 NRK_INTERNAL_API void checkFailed(const char* entry, const char* text);
 NRK_INTERNAL_API void preCheckFailed(const char* entry);
 NRK_INTERNAL_API void emptySlot(const char* entry, uint32_t kind);
-NRK_INTERNAL_API void scratchRefused(const char* entry);
+NRK_INTERNAL_API void scratchRefusalsMoved(const char* entry, uint64_t before);
 
 // A void entry has no result to report a refused scratch request through:
-// when the call it watches met one and left no "norlak_lib_log" record of
-// its own (a refusal some implementations log in their own words), it
+// when the call it watches met one and left no "norlak_lib_log" record
+// after it (a refusal some implementations log in their own words), it
 // leaves one naming the entry.
 class ScratchWatch {
   public:
-    explicit ScratchWatch(const char* entry) : entry_(entry), before_(t_tally) {}
+    explicit ScratchWatch(const char* entry) : entry_(entry), before_(scratchRefusals()) {}
     ~ScratchWatch()
     {
-        const ThreadTally now = t_tally;
-        if (now.scratchRefused != before_.scratchRefused && now.libRecords == before_.libRecords)
-            scratchRefused(entry_);
+        if (scratchRefusals() != before_) scratchRefusalsMoved(entry_, before_);
     }
     ScratchWatch(const ScratchWatch&) = delete;
     ScratchWatch& operator=(const ScratchWatch&) = delete;
 
   private:
     const char* entry_;
-    const ThreadTally before_;
+    const uint64_t before_;
 };
 
 inline bool tracing() { return (static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) != 0; }

@@ -30,21 +30,27 @@ uint64_t g_heapFreed = 0;
 
 namespace nrk {
 
+namespace {
+
+void* counted(void* block)
+{
+    if (!block) t_tally.lastRefusal = __atomic_add_fetch(&g_scratchRefusals, 1, __ATOMIC_RELAXED);
+    return block;
+}
+
+} // namespace
+
 void* obtainScratch(uint64_t bytes)
 {
-    void* block = bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
-                                      : nullptr;
-    if (!block) ++t_tally.scratchRefused;
-    return block;
+    return counted(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
+                                       : nullptr);
 }
 
 void* obtainScratchAligned(uint64_t bytes, uint32_t alignment)
 {
-    void* block = bytes <= UINT32_MAX
-                      ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment)
-                      : nullptr;
-    if (!block) ++t_tally.scratchRefused;
-    return block;
+    return counted(bytes <= UINT32_MAX
+                       ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment)
+                       : nullptr);
 }
 
 } // namespace nrk

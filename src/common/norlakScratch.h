@@ -1,10 +1,11 @@
 // Scratch memory of the implementations. Every request of the library goes
 // through obtainScratch / obtainScratchAligned: sizes are counted in 64 bits
 // (the service counts in 32, so a larger request is refused here as the
-// service would refuse it), and every refusal is counted for the calling
-// thread (t_tally). An entry point without a status result has no way to
-// report a refusal to its caller; its frame (common/norlakEntry.h) leaves
-// the "norlak_lib_log" record when the call met one and logged nothing.
+// service would refuse it), and every refusal is counted (g_scratchRefusals,
+// and the calling thread's t_tally, common/norlakLog.h). An entry point
+// without a status result has no way to report a refusal to its caller; its
+// frame (common/norlakEntry.h) leaves the "norlak_lib_log" record when the
+// call met one and logged nothing after it.
 #pragma once
 
 #include "common/norlakLog.h"

@@ -105,8 +105,8 @@ void plantedAbsDiff(const uint8_t* src1, const uint8_t*, uint32_t w, uint32_t h,
     case Plant::kSilentScratchRefusal:
         // A refusal counted, and counted as logged so that the frame adds
         // no record, though none reached the log.
-        ++nrk::t_tally.scratchRefused;
-        ++nrk::t_tally.libRecords;
+        nrk::t_tally.lastRefusal = __atomic_add_fetch(&nrk::g_scratchRefusals, 1, __ATOMIC_RELAXED);
+        nrk::t_tally.lastRecord = nrk::t_tally.lastRefusal;
         break;
     }
 }
