@@ -152,8 +152,11 @@ inline void flipImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcSt
         // The direction is settled here, once a call: the vertical flip is
         // a copy of rows in the row kernels' own loop.
         if (!mirror) return R::copyUpsideDown(src, sp, dst, dp, bytes, h);
-        for (uint32_t y = 0; y < h; ++y)
-            R::reverse(src + y * sp, dst + (upsideDown ? h - 1 - y : y) * dp, w);
+        if (upsideDown) {
+            for (uint32_t y = 0; y < h; ++y) R::reverse(src + y * sp, dst + (h - 1 - y) * dp, w);
+        } else {
+            for (uint32_t y = 0; y < h; ++y) R::reverse(src + y * sp, dst + y * dp, w);
+        }
         return;
     }
     if (!upsideDown) {
