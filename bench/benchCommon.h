@@ -97,8 +97,10 @@ inline void copyPeer(benchmark::State& s, size_t bytes)
     finish(s, static_cast<int64_t>(bytes));
 }
 
-// 3840x2160 and 640x480 (and 320x240 under the instruction counter, where
-// the counts must be seen to be linear in the pixels).
+// 3840x2160, 640x480 and 320x240. The instruction counter's page shows
+// 640x480 and 320x240: a quarter of the pixels makes a call's set-up (per
+// call, per row) weigh four times as much a pixel, so a count that is not
+// linear in the pixels shows there.
 inline void sizes(benchmark::internal::Benchmark* b)
 {
     b->Args({3840, 2160})->Args({640, 480})->Args({320, 240})->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Transposes, flips and quarter turns of 8-bit images, C and NEON, against
 // memcpy of the same bytes, OpenCV (transpose, flip, rotate) and libyuv
-// (MirrorPlane, RotatePlane90). Bytes per second count the image once.
+// (MirrorPlane, CopyPlane with a negative height for the vertical flip,
+// RotatePlane90). Bytes per second count the image once.
 #include "benchCommon.h"
 
 #if NORLAK_HAVE_OPENCV
@@ -95,6 +96,12 @@ void BM_FlipHorizLibyuv(benchmark::State& s)
         libyuv::MirrorPlane(a, int(w), d, int(ds), int(w), int(h));
     });
 }
+void BM_FlipVertLibyuv(benchmark::State& s)
+{
+    run(s, kC, false, [](const uint8_t* a, uint32_t w, uint32_t h, uint8_t* d, uint32_t ds) {
+        libyuv::CopyPlane(a, int(w), d, int(ds), int(w), -int(h));
+    });
+}
 void BM_Rotate90Libyuv(benchmark::State& s)
 {
     run(s, kC, true, [](const uint8_t* a, uint32_t w, uint32_t h, uint8_t* d, uint32_t ds) {
@@ -118,5 +125,6 @@ BENCHMARK(BM_Rotate90OpenCV)->Apply(nrkbench::sizes);
 #endif
 #if NORLAK_HAVE_LIBYUV
 BENCHMARK(BM_FlipHorizLibyuv)->Apply(nrkbench::sizes);
+BENCHMARK(BM_FlipVertLibyuv)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Rotate90Libyuv)->Apply(nrkbench::sizes);
 #endif

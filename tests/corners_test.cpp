@@ -1016,10 +1016,16 @@ TEST(CornerHarris, NoScratch)
                       NORLAK_ENORES);
             EXPECT_EQ(o.count, 0u);
         }
+        // The portable detectors log in their module's words; the NEON
+        // detectors' calls get their entries' record (the status entry
+        // reports NORLAK_ENORES instead).
         const std::vector<std::string> c = {
             "src/cpu/norlakHarrisC@193: corner && grads && blurgrads Assertion failed\n",
             "src/cpu/norlakHarrisC@1173: corner && grads && blurgrads Assertion failed\n"};
-        EXPECT_EQ(log.messages(nrk::kTagLib), b == Binding::C ? c : std::vector<std::string>{});
+        const std::vector<std::string> v = {
+            "No scratch memory @nrkCornerHarrisu8: output not written or incomplete\n",
+            "No scratch memory @nrkCornerHarrisInMasku8: output not written or incomplete\n"};
+        EXPECT_EQ(log.messages(nrk::kTagLib), b == Binding::C ? c : v);
         EXPECT_TRUE(o.guardsIntact());
     });
 }

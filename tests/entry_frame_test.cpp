@@ -1,12 +1,19 @@
 // The frame shared by every entry point: trace, check message, refusal of an
-// empty slot, the retry on 0x8000 and the kind read once.
+// empty slot, the retry on 0x8000, the kind read once and the record of a
+// void entry whose call was refused scratch memory.
 #include "common/norlakEntry.h"
+#include "common/norlakScratch.h"
 #include "support/entryFakes.h"
 #include "support/logCapture.h"
+#include "support/planes.h"
+#include "support/scratchFault.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace nrktest;
 
@@ -35,6 +42,35 @@ nrkStatus handOverOnce(const uint8_t*, uint32_t, uint32_t, uint32_t, const uint8
 {
     recordedCalls().push_back({-1, {}});
     return NORLAK_SUCCESS;
+}
+
+// Members that ask for scratch memory as implementations do: one block of
+// g_askBytes, given back; the status form reports a refusal as
+// NORLAK_ENORES, the "own words" form logs it itself.
+uint64_t g_askBytes = 64;
+
+template <class F>
+struct AskingScratch;
+template <class R, class... A>
+struct AskingScratch<R (*)(A...)> {
+    static R fn(A...)
+    {
+        void* block = nrk::obtainScratchAligned(g_askBytes, 16);
+        nrk::releaseScratch(block);
+        if constexpr (!std::is_void_v<R>) return block ? NORLAK_SUCCESS : NORLAK_ENORES;
+    }
+    static R ownWords(A...)
+    {
+        void* block = nrk::obtainScratch(g_askBytes);
+        if (!block) nrk::logMessage(nrk::kLogError, nrk::kTagLib, "no line buffer\n");
+        nrk::releaseScratch(block);
+    }
+};
+
+template <class F, class Fn>
+void fillSlots(F (&slots)[NRK_IMPL_MAX], Fn fn)
+{
+    for (F& slot : slots) slot = fn;
 }
 
 } // namespace
@@ -112,4 +148,136 @@ TEST(EntryFrame, RetryCallsSlotOneOnceWithTheSameArguments)
     EXPECT_EQ(recordedCalls()[0].slot, NRK_IMPL_C);
     EXPECT_EQ(recordedCalls()[1].slot, -1);
     EXPECT_EQ(log.messages("norlak_runtime_log").size(), 1u);
+}
+
+// A void entry has no result to report a refused scratch request through:
+// its frame logs one record naming it, for a refusal of the service and for
+// a size beyond the service's 32-bit count alike, unless the implementation
+// logged the refusal itself. An entry with a status result returns it and
+// logs nothing.
+TEST(EntryFrame, VoidEntryRecordsRefusedScratch)
+{
+    using Upsample = std::remove_reference_t<decltype(nrkFuncTable.nrkUpsample2Du8_[0])>;
+    const std::vector<std::string> record = {"No scratch memory @nrkUpsample2Du8: output not written or incomplete\n"};
+    FakeMember fake(nrkFuncTable.nrkUpsample2Du8_);
+    fillSlots(nrkFuncTable.nrkUpsample2Du8_, &AskingScratch<Upsample>::fn);
+    LogCapture log;
+    {
+        ScratchFault probe;
+        nrkUpsample2Du8(g_src, 4, 4, 0, g_dst, 0);
+        EXPECT_EQ(probe.requests(), 1);
+        EXPECT_TRUE(log.records().empty());
+    }
+    {
+        ScratchFault fault(0);
+        nrkUpsample2Du8(g_src, 4, 4, 0, g_dst, 0);
+        EXPECT_EQ(fault.refused(), 1);
+        EXPECT_EQ(log.messages("norlak_lib_log"), record);
+    }
+    log.clear();
+    {
+        ScratchFault probe;
+        g_askBytes = uint64_t{1} << 32;
+        nrkUpsample2Du8(g_src, 4, 4, 0, g_dst, 0);
+        g_askBytes = 64;
+        EXPECT_EQ(probe.requests(), 0); // refused before the service is asked
+        EXPECT_EQ(log.messages("norlak_lib_log"), record);
+    }
+    log.clear();
+    {
+        fillSlots(nrkFuncTable.nrkUpsample2Du8_, &AskingScratch<Upsample>::ownWords);
+        ScratchFault fault(0);
+        nrkUpsample2Du8(g_src, 4, 4, 0, g_dst, 0);
+        EXPECT_EQ(log.messages("norlak_lib_log"), std::vector<std::string>{"no line buffer\n"});
+    }
+    log.clear();
+    {
+        using Combine = std::remove_reference_t<decltype(nrkFuncTable.nrkChannelCombine2Planesu8_[0])>;
+        FakeMember combine(nrkFuncTable.nrkChannelCombine2Planesu8_);
+        fillSlots(nrkFuncTable.nrkChannelCombine2Planesu8_, &AskingScratch<Combine>::fn);
+        ScratchFault fault(0);
+        EXPECT_EQ(nrkChannelCombine2Planesu8(g_src, 4, 4, 0, g_src + 16, 0, g_dst, 0), NORLAK_ENORES);
+        EXPECT_TRUE(log.records().empty());
+    }
+}
+
+// Void entries of several families whose scratch is refused, every request
+// in turn and all of them, under both bindings: each call that met a
+// refusal leaves at least one "norlak_lib_log" record (the frame's, or the
+// implementation's own words), writes nothing outside its outputs, leaves
+// the outputs as they were where the function promises it, and gives back
+// every block it obtained.
+TEST(EntryFrame, VoidEntriesOfTheFamiliesRecordRefusedScratch)
+{
+    struct Case {
+        const char* name;
+        bool untouched; // nothing written when a request is refused
+        std::function<void(const Plane& src, Plane& dst)> call;
+        size_t srcRowBytes, srcRows, dstRowBytes, dstRows;
+    };
+    const Case cases[] = {
+        {"nrkScaleDownMNu8", true,
+         [](const Plane& s, Plane& d) { nrkScaleDownMNu8(s.data(), 40, 9, s.stride(), d.data(), 24, 5, d.stride()); },
+         40, 9, 24, 5},
+        {"nrkScaleDownMNInterleaveu8", true,
+         [](const Plane& s, Plane& d) {
+             nrkScaleDownMNInterleaveu8(s.data(), 20, 9, s.stride(), d.data(), 12, 5, d.stride());
+         },
+         40, 9, 24, 5},
+        {"nrkBoxFilterNxNf32", true,
+         [](const Plane& s, Plane& d) {
+             nrkBoxFilterNxNf32(reinterpret_cast<const float*>(s.data()), 12, 7, s.stride(), 5,
+                                reinterpret_cast<float*>(d.data()), d.stride());
+         },
+         48, 7, 48, 7},
+        {"nrkMatrixMultiplyf32", true,
+         [](const Plane& s, Plane& d) {
+             // 7x5 times the 6x7 matrix in the same plane's first rows.
+             const float* a = reinterpret_cast<const float*>(s.data());
+             nrkMatrixMultiplyf32(a, 7, 5, s.stride(), a, 6, s.stride(), reinterpret_cast<float*>(d.data()),
+                                  d.stride());
+         },
+         28, 7, 24, 5},
+        {"nrkTiltedIntegralu8s32", true,
+         [](const Plane& s, Plane& d) {
+             nrkTiltedIntegralu8s32(s.data(), 9, 6, s.stride(), reinterpret_cast<int32_t*>(d.data()), d.stride());
+         },
+         9, 6, 40, 7},
+        {"nrkIDWTHaars16", false,
+         [](const Plane& s, Plane& d) {
+             nrkIDWTHaars16(reinterpret_cast<const int16_t*>(s.data()), 8, 6, s.stride(), d.data(), d.stride());
+         },
+         16, 6, 8, 6},
+    };
+    for (const Case& c : cases) {
+        forEachBinding([&](Binding binding) {
+            const std::string context = std::string(c.name) + " under " + nameOf(binding);
+            int requests = 0;
+            {
+                const Plane src(c.srcRowBytes, c.srcRows, kPadded, 5, Plane::kSource);
+                Plane dst(c.dstRowBytes, c.dstRows, kPadded, 6);
+                ScratchFault probe;
+                c.call(src, dst);
+                requests = probe.requests();
+            }
+            ASSERT_GT(requests, 0) << context;
+            for (int first = 0; first <= requests; ++first) {
+                const Plane src(c.srcRowBytes, c.srcRows, kPadded, 5, Plane::kSource);
+                Plane dst(c.dstRowBytes, c.dstRows, kPadded, 6);
+                const Plane before(c.dstRowBytes, c.dstRows, kPadded, 6);
+                // Request `first` refused, or all of them at the end.
+                ScratchFault fault(first < requests ? first : 0, first < requests ? 1 : ScratchFault::kAll);
+                LogCapture log;
+                c.call(src, dst);
+                const std::string at = context + ", refused from request " + std::to_string(first);
+                EXPECT_GT(fault.refused(), 0) << at;
+                EXPECT_FALSE(log.messages("norlak_lib_log").empty()) << at;
+                EXPECT_TRUE(dst.guardsIntact()) << at << ": " << dst.guardReport();
+                if (c.untouched) {
+                    EXPECT_EQ(firstDifference(dst, before), "") << at;
+                }
+                EXPECT_EQ(fault.outstanding(), 0) << at;
+            }
+        });
+    }
 }

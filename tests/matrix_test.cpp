@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -335,10 +336,13 @@ TEST(MatrixScratch, NoBlockWritesNothing)
     });
 }
 
-// The block is src1Stride x src2Width bytes: 2^20 x 4096 = 2^32 does not fit
-// the service's 32-bit size. Taken in 32 bits it would be 0 bytes, and the
-// transpose would write 4096 rows 1 MiB apart into it.
-TEST(MatrixScratch, BlockTooLargeForTheServiceIsNoBlock)
+// The transposed second operand holds src2Width packed rows of src1Width
+// elements, whatever the stride of src1: with src1Stride 2^20 and 4096
+// columns a block sized by the stride (2^32 bytes) could not be asked for,
+// this one is 4096 x 4 bytes and the product is computed. A block beyond
+// the service's 32-bit size (2^18 columns of 2^12 floats) is no block, not
+// a short one: nothing is written, the void form logs.
+TEST(MatrixScratch, BlockFollowsTheRowsNotTheStride)
 {
     const uint32_t w2 = 4096, s1 = 1u << 20;
     const std::vector<float> a(1, 2.0f), b(w2, 3.0f);
@@ -346,8 +350,27 @@ TEST(MatrixScratch, BlockTooLargeForTheServiceIsNoBlock)
         ScratchStub stub(false);
         LogCapture log;
         std::vector<float> d(w2, -1.0f);
-        EXPECT_EQ(nrkMatrixMultiplyf32_v2(a.data(), 1, 1, s1, b.data(), w2, 0, d.data(), 0), NORLAK_ENORES);
+        EXPECT_EQ(nrkMatrixMultiplyf32_v2(a.data(), 1, 1, s1, b.data(), w2, 0, d.data(), 0), NORLAK_SUCCESS);
+        for (float v : d) ASSERT_EQ(v, 6.0f);
+        std::fill(d.begin(), d.end(), -1.0f);
         nrkMatrixMultiplyf32(a.data(), 1, 1, s1, b.data(), w2, 0, d.data(), 0);
+        for (float v : d) ASSERT_EQ(v, 6.0f);
+        EXPECT_TRUE(log.records().empty());
+        EXPECT_EQ(ScratchStub::requests, 2);
+    });
+    // src2: w1 rows of `wide` floats (4 GiB, mapped, never touched).
+    const uint32_t w1 = 1u << 12, wide = 1u << 18;
+    const SparseBlock src2(size_t{w1} * wide * 4);
+    if (!src2.data()) GTEST_SKIP() << "no sparse mapping";
+    const std::vector<float> row(w1, 1.0f);
+    forEachBinding([&](Binding) {
+        ScratchStub stub(false);
+        LogCapture log;
+        std::vector<float> d(wide, -1.0f);
+        const float* b2 = reinterpret_cast<const float*>(src2.data());
+        EXPECT_EQ(nrkMatrixMultiplyf32_v2(row.data(), w1, 1, w1 * 4, b2, wide, wide * 4, d.data(), wide * 4),
+                  NORLAK_ENORES);
+        nrkMatrixMultiplyf32(row.data(), w1, 1, w1 * 4, b2, wide, wide * 4, d.data(), wide * 4);
         EXPECT_EQ(log.messages("norlak_lib_log"), (std::vector<std::string>{"NULL storage pointer\n"}));
         EXPECT_EQ(ScratchStub::requests, 0);
         for (float v : d) ASSERT_EQ(v, -1.0f);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -494,28 +495,36 @@ TEST(ScaleDownMN, SameBytesUnderBothBindings)
     }
 }
 
-// One unaligned block of dstWidth + 4 * srcWidth + 128 bytes; refused, or
-// too large for the service's 32-bit count, it leaves the destination as
-// it was (the sizes below would otherwise read and write far past these
-// buffers).
+// One unaligned block of what the call uses: up to 31 bytes to the first
+// 32-byte boundary, the column counts rounded up to 32 bytes and the 16-bit
+// raster, 31 + 32 + 2 * 50 bytes here. Refused, or too large for the
+// service's 32-bit count, it leaves the destination as it was and the
+// entry's record (the sizes below would otherwise read and write far past
+// these buffers).
 TEST(ScaleDownMN, RefusedScratchWritesNothing)
 {
     const Rows src = randomRows(50, 6, 2);
+    const std::vector<std::string> record = {"No scratch memory @nrkScaleDownMNu8: output not written or incomplete\n"};
     forEachBinding([&](Binding) {
         {
             RefuseScratch scratch(0);
             run(nrkScaleDownMNu8, src, 1, 30, 4);
-            EXPECT_EQ(scratch.sizes(), std::vector<uint32_t>{30 + 4 * 50 + 128});
+            EXPECT_EQ(scratch.sizes(), std::vector<uint32_t>{31 + 32 + 2 * 50});
             EXPECT_EQ(scratch.outstanding(), 0);
         }
         RefuseScratch scratch(1);
+        LogCapture log;
         EXPECT_EQ(run(nrkScaleDownMNu8, src, 1, 30, 4), payload(Plane(30, 4, kPadded, 99)));
         EXPECT_EQ(scratch.outstanding(), 0);
+        EXPECT_EQ(log.messages("norlak_lib_log"), record);
     });
+    // 3 * 2^30 columns: a raster of 3 * 2^31 bytes.
     uint8_t tiny[4] = {1, 2, 3, 4}, out[4] = {9, 9, 9, 9};
     forEachBinding([&](Binding) {
-        nrkScaleDownMNu8(tiny, 1u << 30, 1, 0, out, 1u << 26, 1, 0);
+        LogCapture log;
+        nrkScaleDownMNu8(tiny, 3u << 30, 1, 0, out, 1u << 28, 1, 0);
         EXPECT_EQ(std::vector<uint8_t>(out, out + 4), std::vector<uint8_t>(4, 9));
+        EXPECT_EQ(log.messages("norlak_lib_log"), record);
     });
 }
 
@@ -579,28 +588,63 @@ TEST(ScaleDownMNInterleave, MatchesCeilingReference)
     }
 }
 
-// The accumulator line (dstStride * 2 bytes) and the line buffer
-// (dstWidth * 2 bytes), refused in turn or too large, leave the destination
-// as it was and release what was obtained.
+// The accumulator line (dstWidth * 4 bytes: two 16-bit sums a pixel) and the
+// line buffer (dstWidth * 2 bytes), refused in turn, leave the destination
+// as it was, release what was obtained and leave the entry's record: the
+// entry has no status to report the refusal through.
 TEST(ScaleDownMNInterleave, RefusedScratchWritesNothing)
 {
     const Rows src = randomRows(40, 8, 3);
     {
         RefuseScratch scratch(0);
-        const Plane s = planeOf(src);
-        Plane d(24, 5, kPadded, 99);
-        nrkScaleDownMNInterleaveu8(s.data(), 20, 8, s.stride(), d.data(), 12, 5, d.stride());
-        EXPECT_EQ(scratch.sizes(), (std::vector<uint32_t>{d.stride() * 2, 24}));
+        LogCapture log;
+        runInterleaved(src, 12, 5);
+        EXPECT_EQ(scratch.sizes(), (std::vector<uint32_t>{48, 24}));
         EXPECT_EQ(scratch.outstanding(), 0);
+        EXPECT_TRUE(log.records().empty());
     }
     for (int n = 1; n <= 2; ++n) {
         RefuseScratch scratch(n);
+        LogCapture log;
         EXPECT_EQ(runInterleaved(src, 12, 5), payload(Plane(24, 5, kPadded, 99))) << n;
         EXPECT_EQ(scratch.outstanding(), 0);
+        EXPECT_EQ(log.messages("norlak_lib_log"),
+                  std::vector<std::string>{"No scratch memory @nrkScaleDownMNInterleaveu8: output not written or "
+                                           "incomplete\n"})
+            << n;
     }
-    uint8_t tiny[4] = {1, 2, 3, 4}, out[4] = {9, 9, 9, 9};
-    nrkScaleDownMNInterleaveu8(tiny, 2, 2, 4, out, 1, 1, 0x80000000u);
-    EXPECT_EQ(std::vector<uint8_t>(out, out + 4), std::vector<uint8_t>(4, 9));
+}
+
+// Destination rows 2^31 and 2^32 - 1 bytes apart (strides the entry
+// accepts) ask for no more scratch than packed rows and get the same
+// bytes: the scratch follows dstWidth, never the stride. 20x2 to 15x1 is
+// the call that asked for 4 GiB; two destination rows show the stride.
+TEST(ScaleDownMNInterleave, DestinationRowsFarApart)
+{
+    for (const uint32_t stride : {0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(stride);
+        const SparseBlock block(size_t{stride} + 64);
+        if (!block.data()) GTEST_SKIP() << "no sparse mapping";
+        for (const auto& c : {std::array<uint32_t, 4>{20, 2, 15, 1}, std::array<uint32_t, 4>{7, 5, 4, 2}}) {
+            const Rows src = randomRows(2 * size_t{c[0]}, c[1], c[0] + c[2]);
+            const Rows expected = interleavedReference(src, c[2], c[3]);
+            const Plane s = planeOf(src);
+            uint8_t* dst = block.data();
+            for (uint32_t y = 0; y < c[3]; ++y) std::memset(dst + size_t{y} * stride, 0xA5, 2 * size_t{c[2]} + 2);
+            ScratchFault probe;
+            LogCapture log;
+            nrkScaleDownMNInterleaveu8(s.data(), c[0], c[1], s.stride(), dst, c[2], c[3], stride);
+            EXPECT_EQ(probe.sizes(), (std::vector<uint32_t>{4 * c[2], 2 * c[2]}));
+            EXPECT_EQ(probe.outstanding(), 0);
+            EXPECT_TRUE(log.records().empty());
+            for (uint32_t y = 0; y < c[3]; ++y) {
+                const uint8_t* row = dst + size_t{y} * stride;
+                EXPECT_EQ(std::vector<uint8_t>(row, row + 2 * size_t{c[2]}), expected[y]) << "row " << y;
+                EXPECT_EQ(row[2 * c[2]], 0xA5) << "row " << y;
+                EXPECT_EQ(row[2 * c[2] + 1], 0xA5) << "row " << y;
+            }
+        }
+    }
 }
 
 // ---- Peer ------------------------------------------------------------------------------------

@@ -120,6 +120,37 @@ TEST(LineSegments, RefinementOnTheFinerLevel)
     });
 }
 
+// The blurred copy holds the w x h pixels packed, whatever the level's
+// stride: rows 2^27 bytes apart (a copy of height x stride bytes would be
+// 5 GiB, more than the scratch service can be asked for) give what rows 43
+// bytes apart give, with the same scratch request.
+TEST(LineSegments, BlurredCopyIsPackedWhateverTheStride)
+{
+    Image near = stepEdge(40, 40, 20, 3);
+    const size_t stride = size_t{1} << 27;
+    const SparseBlock far(39 * stride + 40);
+    if (!far.data()) GTEST_SKIP() << "no sparse mapping";
+    for (uint32_t y = 0; y < 40; ++y) std::memcpy(far.data() + y * stride, &near.px[size_t{y} * near.stride], 40);
+    const nrkPyramidLevel_v2 nearPyr[1] = {near.level()};
+    const nrkPyramidLevel_v2 farPyr[1] = {{far.data(), 40, 40, static_cast<uint32_t>(stride)}};
+    forEachBinding([&](Binding) {
+        std::vector<uint32_t> sizes[2];
+        Result r[2];
+        for (int k = 0; k < 2; ++k) {
+            ScratchFault probe;
+            r[k] = detect(k == 0 ? nearPyr : farPyr, 1, 1, 10, 20, 4);
+            sizes[k] = probe.sizes();
+        }
+        ASSERT_EQ(r[0].status, NORLAK_SUCCESS);
+        ASSERT_EQ(r[0].count, 1u);
+        EXPECT_EQ(r[1].status, NORLAK_SUCCESS);
+        EXPECT_EQ(r[1].count, r[0].count);
+        EXPECT_EQ(std::memcmp(r[1].segs.data(), r[0].segs.data(), sizeof(nrkLineSegment)), 0);
+        EXPECT_EQ(r[1].index, r[0].index);
+        EXPECT_EQ(sizes[1], sizes[0]);
+    });
+}
+
 TEST(LineSegments, LimitsAndRefusals)
 {
     // A grid of bars: many segments, at most maxLineNum - 1 kept.

@@ -81,9 +81,17 @@ TEST(CornerRefineSubPix, FlatWindowKeepsTheInitialPoint)
     }
 }
 
-// Converges onto the corner, and C and NEON agree within the allowance
-// their different summation orders leave (1e-4 px), also at corners whose
-// window reaches over the image edge (the edge repeats).
+// Bits of every value of a list of floats, for exact comparisons.
+std::vector<uint32_t> bitsOf(const std::vector<float>& v)
+{
+    std::vector<uint32_t> b(v.size());
+    std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+    return b;
+}
+
+// Converges onto the corner, and C and NEON agree to the bit (they add the
+// window sums in one order), also at corners whose window reaches over the
+// image edge (the edge repeats).
 TEST(CornerRefineSubPix, FindsTheCornerAndMembersAgree)
 {
     const Image img = smoothCorner(48, 40, 21.3, 17.6);
@@ -93,7 +101,7 @@ TEST(CornerRefineSubPix, FindsTheCornerAndMembersAgree)
         std::vector<float> c(2 * n), v(2 * n);
         ASSERT_EQ(kRefine[0](img.px.data(), img.w, img.h, img.w, bw, 4, 30, 1e-3f, xy, n, c.data()), NORLAK_SUCCESS);
         ASSERT_EQ(kRefine[1](img.px.data(), img.w, img.h, img.w, bw, 4, 30, 1e-3f, xy, n, v.data()), NORLAK_SUCCESS);
-        for (uint32_t i = 0; i < 2 * n; ++i) EXPECT_NEAR(c[i], v[i], 1e-4) << "block " << bw << " value " << i;
+        EXPECT_EQ(bitsOf(c), bitsOf(v)) << "block " << bw;
         // The three starts near the corner reach one point near it (the
         // blur and the finite weighted window leave a bias of a few tenths).
         for (int p = 0; p < 3; ++p) {
@@ -101,6 +109,42 @@ TEST(CornerRefineSubPix, FindsTheCornerAndMembersAgree)
             EXPECT_NEAR(c[2 * p + 1], 17.6, 0.5) << "block " << bw;
             EXPECT_NEAR(c[2 * p], c[0], 0.01) << "block " << bw;
             EXPECT_NEAR(c[2 * p + 1], c[1], 0.01) << "block " << bw;
+        }
+    }
+}
+
+// Where the refinement does not converge every iteration takes a new step
+// from sums over a new patch, so a difference in the last bit of a sum grows
+// with each step (the members' former orders ended up to 1.8 px apart). On
+// noise, with windows taller or wider than the image (the edge repeats) and
+// windows of every column count modulo 4, and with a stop distance no step
+// stays within, C and NEON agree to the bit after every iteration count.
+TEST(CornerRefineSubPix, MembersAgreeToTheBitWhereItDoesNotConverge)
+{
+    struct Case {
+        uint32_t w, h, bw, bh;
+    };
+    // Window columns 2 * bw + 1 (odd: 1 or 3 left after the blocks of
+    // four): 5, 7, 9, 11, 13, 17, 29; windows of 9 to 37 rows on images of
+    // 8 to 30, and one 17 columns wide on 12.
+    const Case cases[] = {{40, 30, 5, 5},  {24, 8, 3, 4},   {16, 12, 6, 7}, {64, 9, 2, 5},
+                          {13, 30, 4, 18}, {33, 17, 14, 6}, {12, 9, 8, 5}};
+    std::mt19937 rng(51);
+    for (const Case& t : cases) {
+        Image img(t.w, t.h);
+        for (uint8_t& p : img.px) p = static_cast<uint8_t>(rng());
+        std::vector<uint32_t> xy;
+        for (uint32_t y = 0; y < t.h; y += 3)
+            for (uint32_t x = 0; x < t.w; x += 4) xy.insert(xy.end(), {x, y});
+        const uint32_t n = static_cast<uint32_t>(xy.size() / 2);
+        for (uint32_t iters : {1u, 2u, 7u, 40u}) {
+            std::vector<float> c(2 * n, -1.0f), v(2 * n, -2.0f);
+            ASSERT_EQ(kRefine[0](img.data(), t.w, t.h, t.w, t.bw, t.bh, iters, 1e-6f, xy.data(), n, c.data()),
+                      NORLAK_SUCCESS);
+            ASSERT_EQ(kRefine[1](img.data(), t.w, t.h, t.w, t.bw, t.bh, iters, 1e-6f, xy.data(), n, v.data()),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(bitsOf(c), bitsOf(v)) << t.w << "x" << t.h << " block " << t.bw << "x" << t.bh << ", "
+                                            << iters << " iterations";
         }
     }
 }

@@ -619,7 +619,10 @@ class RefuseUnalignedScratch {
     pfnnrkReleaseScratchBuffer release_;
 };
 
-TEST(WaveletDrivers, MissingScratchWritesNothingAndOnlyThePortableDriverLogs)
+// Refused scratch writes nothing and is logged: by the portable driver in
+// its module's words, for the NEON driver by the entry's frame (the entries
+// have no status to report it through).
+TEST(WaveletDrivers, MissingScratchWritesNothingAndIsLogged)
 {
     // Per member: the buffers in request order, as the portable module names
     // them.
@@ -660,7 +663,8 @@ TEST(WaveletDrivers, MissingScratchWritesNothingAndOnlyThePortableDriverLogs)
                 EXPECT_EQ(payloadOf(out), before);
                 const std::vector<std::string> expected =
                     b == Binding::C ? std::vector<std::string>{expects[i].messages[refuse - 1]}
-                                    : std::vector<std::string>{};
+                                    : std::vector<std::string>{"No scratch memory @nrk" + std::string(c.name) +
+                                                               ": output not written or incomplete\n"};
                 EXPECT_EQ(log.messages("norlak_lib_log"), expected);
             }
         });

@@ -16,7 +16,9 @@ its name, and one that fails to count is reported by name (exit status 1).
 Two unnamed arguments are an image's width and height (counted per pixel), a
 `points:N` argument N points (per point), other arguments or none one call
 (per call). A pair is counted at --sizes (default 640x480) where it has that
-size, else at every size it is registered at.
+size, else at every size it is registered at. --report and --check count at
+640x480 and 320x240: a quarter of the pixels shows what a call costs beyond
+its pixels (set-up per call or per row), which 640x480 alone hides.
 
 Method. The program runs with NORLAK_BENCH_ITERATIONS=n (exactly n iterations,
 nothing printed) under qemu-aarch64 with a TCG plugin, tools/insncount_plugin.c,
@@ -51,11 +53,12 @@ were measured with), measured when missing and re-measured with --peers.
 Output: one line per pair and size, instructions per unit of the C kind, the
 NEON kind, memcpy of the same bytes and every peer, then NEON / best peer
 (memcpy is not a peer), NEON / C and NEON / memcpy. --report counts every pair
-and writes docs/performance.md (per bench file a table, geometric means, the
-exact NEON counts in a comment) and docs/performance.svg (NEON / best peer of
-every pair, sorted, drawn with matplotlib); --check counts every pair (or
-those of REGEX) and lists the rows whose NEON count grew by more than 1 %
-over the page's (exit status 1 then).
+and writes docs/performance.md (per bench file a table with a row per pair
+and size, geometric means, the exact NEON counts in a comment) and
+docs/performance.svg (NEON / best peer of every pair at its first size,
+sorted, drawn with matplotlib); --check counts every pair (or those of REGEX)
+and lists the rows whose NEON count grew by more than 1 % over the page's
+(exit status 1 then).
 """
 import argparse
 import concurrent.futures
@@ -237,11 +240,11 @@ def discover(names):
 
 
 def chosen_sizes(kinds, wanted):
-    """The sizes a pair is counted at: those of `wanted` it is registered
-    at, else every size it has (a pair without an image, or whose
-    transform needs other sizes)."""
+    """The sizes a pair is counted at, in the order of `wanted`: those of
+    `wanted` it is registered at, else every size it has (a pair without an
+    image, or whose transform needs other sizes)."""
     own = list(kinds["C"])
-    return [s for s in own if s in wanted] or own
+    return [s for s in wanted if s in own] or own
 
 
 def installed_versions():
@@ -297,12 +300,15 @@ def build_flags(build):
     return "%s build, %s" % (kind or "unknown", flags or "no flags")
 
 
-def make_rows(pairs, sizes_of, counts):
+def make_rows(pairs, sizes_of, counts, wanted=()):
     """One row per pair and size: instructions per unit of every kind, the
-    best peer (memcpy is a baseline, not a peer) and the ratios."""
+    best peer (memcpy is a baseline, not a peer) and the ratios. A row is
+    primary unless it repeats a pair at a later size of `wanted` (a pair
+    counted at sizes of its own has primary rows only)."""
     rows = []
     for pair, kinds in pairs.items():
         peer_names = [k for k in kinds if k not in KINDS + ("Memcpy",)]
+        first = sizes_of[pair][0] if sizes_of[pair] else None
         for size in sizes_of[pair]:
             value, raw = {}, {}
             for kind, by_size in kinds.items():
@@ -316,7 +322,9 @@ def make_rows(pairs, sizes_of, counts):
 
             def ratio(other):
                 return neon / other if neon and other else None
-            rows.append(dict(pair=pair, size=size, c=value.get("C"), neon=neon, neon_raw=raw.get("NEON"),
+            secondary = size != first and size in wanted
+            rows.append(dict(pair=pair, size=size, primary=not secondary, c=value.get("C"), neon=neon,
+                             neon_raw=raw.get("NEON"),
                              memcpy=value.get("Memcpy"), peers=[(k, value.get(k)) for k in peer_names],
                              best=best, vs_peer=ratio(peers.get(best)), vs_c=ratio(value.get("C")),
                              vs_memcpy=ratio(value.get("Memcpy"))))
@@ -360,6 +368,9 @@ def print_rows(rows, build, tsv):
 # ---- The performance page ----------------------------------------------------
 
 PAGE = ROOT / "docs" / "performance.md"
+# The sizes of the page: the first for the summary and the chart, the second
+# a quarter of its pixels.
+PAGE_SIZES = "640x480,320x240"
 CHART = ROOT / "docs" / "performance.svg"
 COUNTS_BEGIN, COUNTS_END = "<!-- NEON instructions per iteration", "-->"
 
@@ -373,7 +384,7 @@ def write_chart(rows, path):
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     matplotlib.rcParams["svg.hashsalt"] = "norlak"   # the same chart, the same file
-    shown = sorted((r for r in rows if r["vs_peer"]), key=lambda r: r["vs_peer"])
+    shown = sorted((r for r in rows if r["vs_peer"] and r["primary"]), key=lambda r: r["vs_peer"])
     fig, ax = plt.subplots(figsize=(8, 1.2 + 0.16 * len(shown)))
     ys = range(len(shown))
     ax.barh(ys, [r["vs_peer"] for r in shown],
@@ -389,10 +400,23 @@ def write_chart(rows, path):
     plt.close(fig)
 
 
-def write_page(rows, build, versions, family_of):
+def summary_lines(rows):
     with_peer = [r for r in rows if r["vs_peer"]]
     above = [r for r in with_peer if r["vs_peer"] > 1]
     with_c = [r for r in rows if r["vs_c"]]
+    return ["NEON / best peer: geometric mean **%s** over %d pairs with a peer; %d above 1.0%s." % (
+                fmt(geomean(r["vs_peer"] for r in with_peer)), len(with_peer), len(above),
+                "" if not above else " (%s)" % ", ".join(row_key(r) for r in above)),
+            "NEON / C: geometric mean **%s** over %d rows; %d with NEON above C%s." % (
+                fmt(geomean(r["vs_c"] for r in with_c)), len(with_c), len([r for r in with_c if r["vs_c"] > 1]),
+                "".join(" (%s)" % ", ".join(row_key(r) for r in with_c if r["vs_c"] > 1))
+                if any(r["vs_c"] > 1 for r in with_c) else "")]
+
+
+def write_page(rows, build, versions, family_of):
+    primary = [r for r in rows if r["primary"]]
+    small = [r for r in rows if not r["primary"]]
+    main_size, small_size = PAGE_SIZES.split(",")
     out = ["# Performance on aarch64",
            "",
            "Instructions one call executes on aarch64, divided by the pair's unit (a pixel of its image,",
@@ -406,14 +430,21 @@ def write_page(rows, build, versions, family_of):
            "A count is not a time, but fewer instructions on the same work is the first measure of a",
            "NEON kernel. Library: %s. Peers: %s." % (build_flags(build), versions),
            "",
+           "Image pairs are counted at %s and again at %s: with a quarter of the pixels, what a" % (
+               main_size, small_size),
+           "call costs beyond its pixels (set-up per call, per row) weighs four times as much per pixel,",
+           "so a count per pixel that grows at the smaller size shows set-up still in the call. Pairs",
+           "whose transform needs other sizes, and those without an image, keep their own.",
+           "",
            "## Summary",
            "",
-           "- NEON / best peer: geometric mean **%s** over %d pairs with a peer; %d above 1.0." % (
-               fmt(geomean(r["vs_peer"] for r in with_peer)), len(with_peer), len(above)),
-           "- NEON / C: geometric mean **%s** over %d rows; %d with NEON above C." % (
-               fmt(geomean(r["vs_c"] for r in with_c)), len(with_c), len([r for r in with_c if r["vs_c"] > 1])),
+           "At %s, and the pairs at sizes of their own:" % main_size,
+           ""] + ["- " + l for l in summary_lines(primary)] + [
            "",
-           "![NEON / best peer, every pair, sorted](performance.svg)",
+           "At %s:" % small_size,
+           ""] + ["- " + l for l in summary_lines(small)] + [
+           "",
+           "![NEON / best peer, every pair at %s or at its own sizes, sorted](performance.svg)" % main_size,
            ""]
     by_family = {}
     for r in rows:
@@ -428,8 +459,9 @@ def write_page(rows, build, versions, family_of):
             out.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
                 r["pair"], r["size"], r["size"].unit, fmt(r["c"]), fmt(r["neon"]), fmt(r["memcpy"]), peers,
                 fmt(r["vs_peer"]) + (" (%s)" % r["best"] if r["best"] else ""), fmt(r["vs_c"])))
-        out += ["", "Geometric means: NEON / best peer %s, NEON / C %s." % (
-            fmt(geomean(r["vs_peer"] for r in fam)), fmt(geomean(r["vs_c"] for r in fam))), ""]
+        first = [r for r in fam if r["primary"]]
+        out += ["", "Geometric means (first size): NEON / best peer %s, NEON / C %s." % (
+            fmt(geomean(r["vs_peer"] for r in first)), fmt(geomean(r["vs_c"] for r in first))), ""]
     # Exact counts for --check, out of the rendered page.
     out += [COUNTS_BEGIN] + ["%s\t%s" % (row_key(r), r["neon_raw"]) for r in rows if r["neon_raw"] is not None]
     out += [COUNTS_END, ""]
@@ -466,7 +498,7 @@ def main():
     ap.add_argument("regex", nargs="?", default="", help="pairs whose name matches (re.search)")
     ap.add_argument("--build", default=str(ROOT / "build" / "bench-aarch64"),
                     help="aarch64 build directory holding bench/norlak_bench")
-    ap.add_argument("--sizes", default="640x480", help="WxH list (default %(default)s)")
+    ap.add_argument("--sizes", default="", help="WxH list (default 640x480; --report and --check: %s)" % PAGE_SIZES)
     ap.add_argument("--peers", action="store_true", help="re-measure the selected pairs' peers")
     ap.add_argument("--iterations", default="1,3", help="the two iteration counts (default %(default)s)")
     ap.add_argument("--verify", action="store_true", help="also run one more iteration and compare")
@@ -484,7 +516,8 @@ def main():
         sys.exit("insncount: --iterations takes two increasing counts, e.g. 1,3")
     if a.report and a.regex:
         sys.exit("insncount: --report covers every pair; leave out the pattern")
-    wanted = [Size(s.split("x")) for s in a.sizes.split(",")]
+    sizes = a.sizes or (PAGE_SIZES if a.report or a.check else "640x480")
+    wanted = [Size(s.split("x")) for s in sizes.split(",")]
     counter = Counter(pathlib.Path(a.build) / "bench" / "norlak_bench", a.singlestep, build_plugin(a.build))
     listing = counter.list_tests()
     found, stray = discover(listing)
@@ -536,7 +569,7 @@ def main():
 
     values = dict(peers)
     values.update({n: v for n, v in got.items() if v is not None})
-    rows = make_rows(pairs, sizes_of, values)
+    rows = make_rows(pairs, sizes_of, values, wanted)
     print_rows(rows, a.build, a.tsv)
     if failed:
         sys.exit("insncount: could not count:\n  " + "\n  ".join(

@@ -25,4 +25,13 @@ void emptySlot(const char* entry, uint32_t kind)
     logFormat(kLogError, kTagLib, "Unsupported @%s: no %s implementation\n", entry, kindName(kind));
 }
 
+// Some scratch request of the process was refused during the call: the
+// record when this thread's was, and was not reported after it.
+void scratchRefusalsMoved(const char* entry, uint64_t before)
+{
+    const ThreadTally t = t_tally;
+    if (t.lastRefusal > before && t.lastRecord < t.lastRefusal)
+        logFormat(kLogError, kTagLib, "No scratch memory @%s: output not written or incomplete\n", entry);
+}
+
 } // namespace nrk::entry

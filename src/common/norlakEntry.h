@@ -2,7 +2,8 @@
 // definition: stride defaults, the rules that keep back ends away from images
 // they cannot take, the check, the call. Everything else (the kind read once,
 // the trace line, the check message, the empty-slot refusal, the retry on
-// 0x8000) lives here once.
+// 0x8000, the record of a void entry whose call was refused scratch memory)
+// lives here once.
 //
 //   void nrkFoo(const uint8_t* __restrict src, uint32_t w, uint32_t h, uint32_t s, uint8_t* __restrict dst, uint32_t d)
 //   {
@@ -33,6 +34,26 @@ NRK_INTERNAL_API void traceLine(const char* entry, uint32_t kind);
 NRK_INTERNAL_API void checkFailed(const char* entry, const char* text);
 NRK_INTERNAL_API void preCheckFailed(const char* entry);
 NRK_INTERNAL_API void emptySlot(const char* entry, uint32_t kind);
+NRK_INTERNAL_API void scratchRefusalsMoved(const char* entry, uint64_t before);
+
+// A void entry has no result to report a refused scratch request through:
+// when the call it watches met one and left no "norlak_lib_log" record
+// after it (a refusal some implementations log in their own words), it
+// leaves one naming the entry.
+class ScratchWatch {
+  public:
+    explicit ScratchWatch(const char* entry) : entry_(entry), before_(scratchRefusals()) {}
+    ~ScratchWatch()
+    {
+        if (scratchRefusals() != before_) scratchRefusalsMoved(entry_, before_);
+    }
+    ScratchWatch(const ScratchWatch&) = delete;
+    ScratchWatch& operator=(const ScratchWatch&) = delete;
+
+  private:
+    const char* entry_;
+    const uint64_t before_;
+};
 
 inline bool tracing() { return (static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) != 0; }
 inline bool hwChecks() { return loadRelaxed(HW_constraint_checks_enable) != 0; }
@@ -113,12 +134,12 @@ class Frame {
     template <class M, class... A>
     auto call(M (&slots)[NRK_IMPL_MAX], A&&... args)
     {
-        return callSlot(slots, kind_, true, std::forward<A>(args)...);
+        return watchedCall(slots, true, std::forward<A>(args)...);
     }
     template <class M, class... A>
     auto callNoRetry(M (&slots)[NRK_IMPL_MAX], A&&... args)
     {
-        return callSlot(slots, kind_, false, std::forward<A>(args)...);
+        return watchedCall(slots, false, std::forward<A>(args)...);
     }
 
   private:
@@ -130,6 +151,17 @@ class Frame {
             return NORLAK_EUNSUPPORTED;
         else if constexpr (!std::is_void_v<MR>)
             return static_cast<MR>(failure_.value);
+    }
+
+    template <class M, class... A>
+    auto watchedCall(M (&slots)[NRK_IMPL_MAX], bool retry, A&&... args)
+    {
+        if constexpr (std::is_void_v<R>) {
+            const ScratchWatch watch(name_);
+            return callSlot(slots, kind_, retry, std::forward<A>(args)...);
+        } else {
+            return callSlot(slots, kind_, retry, std::forward<A>(args)...);
+        }
     }
 
     template <class M, class... A>

@@ -27,6 +27,23 @@ NRK_INTERNAL_API void logFormat(int priority, const char* tag, const char* forma
     __attribute__((format(printf, 3, 4)));
 void logFormatV(int priority, const char* tag, const char* format, va_list args);
 
+// Refused scratch requests and the records that report them, for the entry
+// frame of a void entry. g_scratchRefusals counts every refusal of the
+// process (common/norlakScratch.h); a thread keeps the count its own last
+// refusal made (lastRefusal) and the count when it last left a
+// "norlak_lib_log" record (lastRecord, kept by logMessage). A call during
+// which the count did not move met no refusal: reading it before and after
+// is all the frame costs on the usual path. Otherwise the call met one of
+// its own when lastRefusal is above the count before the call, and it was
+// reported when lastRecord is not below lastRefusal.
+NRK_INTERNAL_API extern uint64_t g_scratchRefusals;
+struct ThreadTally {
+    uint64_t lastRefusal;
+    uint64_t lastRecord;
+};
+NRK_INTERNAL_API extern constinit thread_local ThreadTally t_tally;
+inline uint64_t scratchRefusals() { return __atomic_load_n(&g_scratchRefusals, __ATOMIC_RELAXED); }
+
 // Tests replace the sink to capture what would go to syslog; null restores
 // syslog. Returns the previous sink (null for syslog).
 using LogSink = void (*)(int priority, const char* tag, const char* message);

@@ -1,6 +1,7 @@
 // Memory service over the C library's aligned allocator.
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstdlib>
 
@@ -26,6 +27,33 @@ uint64_t g_heapAllocated = 0;
 uint64_t g_heapFreed = 0;
 
 } // namespace
+
+namespace nrk {
+
+namespace {
+
+void* counted(void* block)
+{
+    if (!block) t_tally.lastRefusal = __atomic_add_fetch(&g_scratchRefusals, 1, __ATOMIC_RELAXED);
+    return block;
+}
+
+} // namespace
+
+void* obtainScratch(uint64_t bytes)
+{
+    return counted(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
+                                       : nullptr);
+}
+
+void* obtainScratchAligned(uint64_t bytes, uint32_t alignment)
+{
+    return counted(bytes <= UINT32_MAX
+                       ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment)
+                       : nullptr);
+}
+
+} // namespace nrk
 
 extern "C" {
 

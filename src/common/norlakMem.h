@@ -14,7 +14,9 @@ typedef void (*pfnnrkReleaseScratchBuffer)(void* ptr);
 extern "C" {
 // Scratch buffers: a block of at least the size asked, aligned as asked, or
 // null when there is no memory; the release accepts every block obtained and
-// null. Read them with NRK_SCRATCH (relaxed atomic load).
+// null. Implementations ask through nrk::obtainScratch and
+// nrk::obtainScratchAligned (common/norlakScratch.h), which count the
+// refusals that the entry frame reports.
 NRK_API extern pfnnrkGetScratchBufferAligned nrkGetScratchBufferAligned_;
 NRK_API extern pfnnrkGetScratchBufferUnaligned nrkGetScratchBufferUnaligned_;
 NRK_API extern pfnnrkReleaseScratchBuffer nrkReleaseScratchBuffer_;

@@ -1,8 +1,14 @@
-// A scratch block held for one call and released on every path. Sizes are
-// counted in 64 bits; the service counts in 32, so a larger request is
-// refused here as the service would refuse it.
+// Scratch memory of the implementations. Every request of the library goes
+// through obtainScratch / obtainScratchAligned: sizes are counted in 64 bits
+// (the service counts in 32, so a larger request is refused here as the
+// service would refuse it), and every refusal is counted (g_scratchRefusals,
+// and the calling thread's t_tally, common/norlakLog.h). An entry point
+// without a status result has no way to report a refusal to its caller; its
+// frame (common/norlakEntry.h) leaves the "norlak_lib_log" record when the
+// call met one and logged nothing after it.
 #pragma once
 
+#include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 
@@ -10,6 +16,24 @@
 
 namespace nrk {
 
+// A block of at least `bytes` from the unaligned or the aligned service, or
+// null (counted as a refusal).
+NRK_INTERNAL_API void* obtainScratch(uint64_t bytes);
+NRK_INTERNAL_API void* obtainScratchAligned(uint64_t bytes, uint32_t alignment);
+// Gives a block back; null is accepted.
+inline void releaseScratch(void* block)
+{
+    if (block) loadRelaxed(nrkReleaseScratchBuffer_)(block);
+}
+
+// a * b, or a count no request can have (refused) when the product does not
+// fit 64 bits.
+inline uint64_t scratchProduct(uint64_t a, uint64_t b)
+{
+    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+}
+
+// A scratch block held for one call and released on every path.
 class ScratchBlock {
   public:
     ScratchBlock() = default;
@@ -22,20 +46,18 @@ class ScratchBlock {
     bool obtainUnaligned(uint64_t bytes)
     {
         release();
-        if (bytes > UINT32_MAX) return false;
-        block_ = loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes));
+        block_ = obtainScratch(bytes);
         return block_ != nullptr;
     }
     bool obtainAligned(uint64_t bytes, uint32_t alignment)
     {
         release();
-        if (bytes > UINT32_MAX) return false;
-        block_ = loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment);
+        block_ = obtainScratchAligned(bytes, alignment);
         return block_ != nullptr;
     }
     void release()
     {
-        if (block_) loadRelaxed(nrkReleaseScratchBuffer_)(block_);
+        releaseScratch(block_);
         block_ = nullptr;
     }
     explicit operator bool() const { return block_ != nullptr; }

@@ -34,6 +34,7 @@
 #include "common/norlakArith.h"
 #include "common/norlakMem.h"
 #include "common/norlakRuntime.h"
+#include "common/norlakScratch.h"
 
 #include <array>
 #include <cmath>
@@ -309,10 +310,7 @@ struct Members {
         if (dstStride < w) return NORLAK_EBADPARAM;
         const Recursive r(w, h, sigmaColor, sigmaSpace);
         const uint64_t planeBytes = uint64_t{w} * h * sizeof(float), rowsBytes = uint64_t{w} * 2 * sizeof(float);
-        auto get = [](uint64_t bytes) -> float* {
-            if (bytes > UINT32_MAX) return nullptr;
-            return static_cast<float*>(loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
-        };
+        auto get = [](uint64_t bytes) { return static_cast<float*>(obtainScratchAligned(bytes, 16)); };
         auto release = [](float* p) { loadRelaxed(nrkReleaseScratchBuffer_)(p); };
         float* X = get(planeBytes);
         if (!X) return NORLAK_ENORES;

@@ -22,6 +22,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -222,14 +223,12 @@ class Scratch {
     template <class T>
     T* aligned(uint64_t bytes)
     {
-        return keep<T>(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16)
-                                           : nullptr);
+        return keep<T>(obtainScratchAligned(bytes, 16));
     }
     template <class T>
     T* unaligned(uint64_t bytes)
     {
-        return keep<T>(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
-                                           : nullptr);
+        return keep<T>(obtainScratch(bytes));
     }
 
   private:

@@ -25,6 +25,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -223,14 +224,6 @@ inline Path pathOf(const Args& a, int64_t* ySum)
     return Path::k16Wrap;
 }
 
-// Bytes of n objects of the given size, or 0 when the scratch service,
-// which counts in 32 bits, cannot be asked for them.
-inline uint32_t scratchBytes(uint64_t n, uint64_t size)
-{
-    const uint64_t bytes = n * size;
-    return (n != 0 && bytes / n != size) || bytes > UINT32_MAX ? 0 : static_cast<uint32_t>(bytes);
-}
-
 // Column ranges of one row: [lo, hi) halves that the caller clips.
 struct Span {
     size_t lo, hi;
@@ -269,13 +262,13 @@ class Engine {
 
         // Everything that can fail is settled before the first pixel of dst
         // is written: a refusal leaves dst as it was.
-        const uint32_t rowBytes = scratchBytes(a_.srcWidth, path_ == Path::k32Saturate ? 4 : 2);
-        const uint32_t termBytes =
-            scratchBytes(uint64_t{a_.yKnlSize} + a_.xKnlSize, std::max(sizeof(RowTerm), sizeof(ColumnTerm)));
+        const uint64_t rowBytes = scratchProduct(a_.srcWidth, path_ == Path::k32Saturate ? 4 : 2);
+        const uint64_t termBytes =
+            scratchProduct(uint64_t{a_.yKnlSize} + a_.xKnlSize, std::max(sizeof(RowTerm), sizeof(ColumnTerm)));
         if (rowBytes == 0 || termBytes == 0) return NORLAK_ENORES;
-        void* row = loadRelaxed(nrkGetScratchBufferAligned_)(rowBytes, 16);
+        void* row = obtainScratchAligned(rowBytes, 16);
         if (!row) return NORLAK_ENORES;
-        void* terms = loadRelaxed(nrkGetScratchBufferUnaligned_)(termBytes);
+        void* terms = obtainScratch(termBytes);
         if (!terms) {
             loadRelaxed(nrkReleaseScratchBuffer_)(row);
             return NORLAK_ENORES;

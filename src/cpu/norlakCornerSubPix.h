@@ -1,14 +1,13 @@
 // Sub-pixel corner refinement (gradient orthogonality) and the bilinear patch
 // sampler it shares with the Lucas-Kanade tracker: what the portable and the
 // NEON members have in common. The members differ only in how they form the
-// two central differences and the five window sums (cpu/norlakCornerSubPixelC
-// in row-major scalar order, tamsa/norlakCornerSubPixelV in four lanes), so
-// the per-corner iteration is written once here and takes those two steps as
-// parameters.
+// two central differences (the same values) and in the lanes of the five
+// window sums (an array of four, or a NEON register, in one order), so the
+// per-corner iteration and the sums are written once here.
 //
 // Exactness. Every float expression keeps the grouping written below (no
-// contraction, -ffp-contract=off): the weights, the sampler and the update
-// are the same operations in both members; only the sums' order differs.
+// contraction, -ffp-contract=off): the weights, the sampler, the sums and the
+// update are the same operations in both members, which agree to the bit.
 //
 // Memory safety. The sampler clamps every tap to the image (the edge
 // repeats), so an initial point anywhere, or an estimate that has wandered
@@ -24,6 +23,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace nrk::subpix {
 
@@ -111,13 +111,23 @@ inline void gaussWeights(float* m, uint32_t r)
         m[i + r] = std::exp(static_cast<float>(-(i * i)) * coeff);
 }
 
+// Geometry of one call: half sizes, window and patch sizes.
+struct Window {
+    uint32_t w, h, ww, wh, pw, ph;
+    uint64_t n;
+    explicit Window(uint32_t bw, uint32_t bh)
+        : w(bw), h(bh), ww(2 * bw + 1), wh(2 * bh + 1), pw(2 * bw + 3), ph(2 * bh + 3), n(uint64_t{ww} * wh)
+    {
+    }
+};
+
 // The five window sums of one iteration.
 struct Sums {
     float a, b, c, bb1, bb2;
 };
 
-// One window pixel's terms, added in the portable member's order (also the
-// NEON member's order for the columns after its last four-column block).
+// One window pixel's terms: gxx = tx^2 w, gxy = tx ty w, gyy = ty^2 w,
+// gxx px + py gxy and gxy px + py gyy, each product rounded as written.
 inline void addTerms(Sums& s, float tx, float ty, float wt, float px, float py)
 {
     const float gxx = (tx * tx) * wt, gxy = (tx * ty) * wt, gyy = (ty * ty) * wt;
@@ -128,15 +138,73 @@ inline void addTerms(Sums& s, float tx, float ty, float wt, float px, float py)
     s.bb2 += gxy * px + py * gyy;
 }
 
-// Geometry of one call: half sizes, window and patch sizes.
-struct Window {
-    uint32_t w, h, ww, wh, pw, ph;
-    uint64_t n;
-    explicit Window(uint32_t bw, uint32_t bh)
-        : w(bw), h(bh), ww(2 * bw + 1), wh(2 * bh + 1), pw(2 * bw + 3), ph(2 * bh + 3), n(uint64_t{ww} * wh)
+// Four float lanes as the compiler's generic vector type, the portable
+// member's vectors: +, - and * lane by lane, each lane rounded as a float
+// (no contraction), the same operations as the NEON member's registers.
+// GCC and clang turn them into the target's vector instructions (or four
+// scalar ones); an array of four would leave the compiler to find the
+// vectors itself, which GCC does not do here (the sums then run one float
+// at a time, four times the NEON member's instructions).
+struct LanesC {
+    typedef float V __attribute__((vector_size(16)));
+    static V dup(float f) { return V{f, f, f, f}; }
+    static V iota() { return V{0.0f, 1.0f, 2.0f, 3.0f}; }
+    static V load(const float* p)
     {
+        V r;
+        std::memcpy(&r, p, sizeof r);
+        return r;
     }
+    static V add(V a, V b) { return a + b; }
+    static V sub(V a, V b) { return a - b; }
+    static V mul(V a, V b) { return a * b; }
+    static float join(V a) { return (a[0] + a[1]) + (a[2] + a[3]); }
 };
+
+// The five window sums of gradients dx, dy and weights m (g.wh rows of g.ww),
+// in the one order both members add them, so that they agree to the bit: a
+// refinement that does not converge repeats its step up to maxIterations
+// times, and any difference in the sums' last bits grows with every step.
+// Each sum keeps four lanes and a scalar over the whole window; in every row
+// lane k takes the columns 4b + k of the whole four-column blocks, in block
+// order, and the scalar the ww % 4 columns after them, in column order. The
+// result is ((lane 0 + lane 1) + (lane 2 + lane 3)) + scalar. Column offsets
+// are (i + k) - w, formed as (float(i) + k) - w.
+//
+// L: V, dup(f), iota() = {0, 1, 2, 3}, load(p), add, sub, mul (lane by
+// lane) and join(v) = (v0 + v1) + (v2 + v3).
+template <class L>
+inline Sums windowSums(const float* dx, const float* dy, const float* m, const Window& g)
+{
+    using V = typename L::V;
+    const V zero = L::dup(0.0f), lane = L::iota();
+    V va = zero, vb = zero, vc = zero, v1 = zero, v2 = zero;
+    Sums s{0, 0, 0, 0, 0};
+    const uint32_t blocks = g.ww & ~3u;
+    const float fw = static_cast<float>(g.w), fh = static_cast<float>(g.h);
+    const V vfw = L::dup(fw);
+    for (uint32_t j = 0; j < g.wh; ++j) {
+        const float py = static_cast<float>(j) - fh;
+        const V vpy = L::dup(py);
+        const size_t r = size_t{j} * g.ww;
+        uint32_t i = 0;
+        for (; i < blocks; i += 4) {
+            const V px = L::sub(L::add(L::dup(static_cast<float>(i)), lane), vfw);
+            const V tx = L::load(dx + r + i), ty = L::load(dy + r + i), wt = L::load(m + r + i);
+            const V gxx = L::mul(L::mul(tx, tx), wt);
+            const V gxy = L::mul(L::mul(tx, ty), wt);
+            const V gyy = L::mul(L::mul(ty, ty), wt);
+            va = L::add(va, gxx);
+            vb = L::add(vb, gxy);
+            vc = L::add(vc, gyy);
+            v1 = L::add(v1, L::add(L::mul(gxx, px), L::mul(vpy, gxy)));
+            v2 = L::add(v2, L::add(L::mul(gxy, px), L::mul(vpy, gyy)));
+        }
+        for (; i < g.ww; ++i) addTerms(s, dx[r + i], dy[r + i], m[r + i], static_cast<float>(i) - fw, py);
+    }
+    return Sums{L::join(va) + s.a, L::join(vb) + s.b, L::join(vc) + s.c, L::join(v1) + s.bb1,
+                L::join(v2) + s.bb2};
+}
 
 // Refines every corner. grads(patch, gx, gy) forms the central differences
 // of the patch interior; sums(gx, gy, mask) forms the five sums. Buffers:

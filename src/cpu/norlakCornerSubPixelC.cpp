@@ -1,6 +1,6 @@
 // Sub-pixel corner refinement, portable member: central differences by the
-// 3-tap separable correlation, the five window sums in row-major order
-// (cpu/norlakCornerSubPix.h holds the iteration).
+// 3-tap separable correlation, the five window sums in the lanes of an array
+// (cpu/norlakCornerSubPix.h holds the sums' order and the iteration).
 #include "cpu/norlakCornerSubPix.h"
 
 using namespace nrk::subpix;
@@ -68,18 +68,7 @@ nrkStatus nrkCornerRefineSubPixu8C(const uint8_t* src, uint32_t width, uint32_t 
         sepConvKernel3(p, patchStride, dx, gStride, g.pw, g.ph, kDiff, nullptr, nullptr);
         sepConvKernel3(p, patchStride, dy, gStride, g.pw, g.ph, nullptr, kDiff, nullptr);
     };
-    auto sums = [&](const float* dx, const float* dy, const float* m) {
-        Sums s{0, 0, 0, 0, 0};
-        for (uint32_t j = 0; j < g.wh; ++j) {
-            const float py = static_cast<float>(j) - static_cast<float>(g.h);
-            const size_t r = size_t{j} * g.ww;
-            for (uint32_t i = 0; i < g.ww; ++i) {
-                const float px = static_cast<float>(i) - static_cast<float>(g.w);
-                addTerms(s, dx[r + i], dy[r + i], m[r + i], px, py);
-            }
-        }
-        return s;
-    };
+    auto sums = [&](const float* dx, const float* dy, const float* m) { return windowSums<LanesC>(dx, dy, m, g); };
     refineCorners(src, width, height, srcStride, g, maxIterations, stopCriteria, xyInitial, nCorners, xyOut, mask,
                   gx, gy, patch, grads, sums);
     return NORLAK_SUCCESS;

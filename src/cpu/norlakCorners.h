@@ -5,6 +5,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +41,8 @@ class ScratchBlock {
     enum Alignment { kUnaligned = 0, kAligned16 = 16 };
     ScratchBlock(uint64_t bytes, Alignment alignment) : p_(nullptr)
     {
-        if (bytes == 0 || bytes > UINT32_MAX) return;
-        const uint32_t n = static_cast<uint32_t>(bytes);
-        p_ = alignment == kUnaligned ? loadRelaxed(nrkGetScratchBufferUnaligned_)(n)
-                                     : loadRelaxed(nrkGetScratchBufferAligned_)(n, alignment);
+        if (bytes == 0) return;
+        p_ = alignment == kUnaligned ? obtainScratch(bytes) : obtainScratchAligned(bytes, alignment);
     }
     ~ScratchBlock()
     {

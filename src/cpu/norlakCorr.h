@@ -26,6 +26,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -278,20 +279,11 @@ void PadImageu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
 
 // ---- Scratch --------------------------------------------------------------
 
-// Bytes of a product of counts, or 0 when the scratch service, which counts
-// in 32 bits, cannot be asked for them.
-inline uint32_t scratchBytes(uint64_t a, uint64_t b)
-{
-    if (a == 0 || b == 0) return 0;
-    if (a > UINT32_MAX / b) return 0;
-    return static_cast<uint32_t>(a * b);
-}
-
-// An aligned scratch block released when it goes out of scope.
+// An aligned scratch block released when it goes out of scope; a request of
+// 0 bytes obtains nothing.
 class Scratch {
   public:
-    explicit Scratch(uint32_t bytes)
-        : p_(bytes ? static_cast<uint8_t*>(loadRelaxed(nrkGetScratchBufferAligned_)(bytes, 16)) : nullptr)
+    explicit Scratch(uint64_t bytes) : p_(bytes ? static_cast<uint8_t*>(obtainScratchAligned(bytes, 16)) : nullptr)
     {
     }
     ~Scratch()
@@ -399,7 +391,7 @@ struct Drivers {
         using E = typename Out::Elem;
         if (!kernel || !src || !dst || !w || !h || !M || !N || !paddable(borderType)) return NORLAK_EBADPARAM;
         const uint64_t pW = uint64_t{w} + 2 * uint64_t{M / 2}, pH = uint64_t{h} + 2 * uint64_t{N / 2};
-        const Scratch padded(scratchBytes(pW, pH));
+        const Scratch padded(scratchProduct(pW, pH));
         if (!padded.get()) return NORLAK_ENORES;
         pad(src, w, h, srcStride, padded.get(), M, N, borderType, borderValue);
         const Taps<int16_t> k{kernel + (size_t{N} * M - 1), -static_cast<ptrdiff_t>(M), -1, M, N};
@@ -439,7 +431,7 @@ struct Drivers {
     {
         if (!kx || !ky || !src || !dst || !w || !h || nx < 1 || nx > 32 || !ny) return NORLAK_EBADPARAM;
         const int32_t s1 = Shifts_Tbl[nx], s2 = 2 * int32_t{shift} - s1;
-        const Scratch tmp(scratchBytes(uint64_t{w} * h, 2));
+        const Scratch tmp(scratchProduct(uint64_t{w} * h, 2));
         if (!tmp.get()) return NORLAK_ENORES;
         int16_t* t = reinterpret_cast<int16_t*>(tmp.get());
         for (size_t y = 0; y < h; ++y) line(src + y * srcStride, w, kx, nx, nx / 2, RoundShiftToS16{s1}, t + y * w);

@@ -30,6 +30,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstring>
 
@@ -95,8 +96,7 @@ int32_t nrkLinearSearchPrepare8x36s8_v2C(uint32_t* dbLUT, uint32_t numDBLUT, int
         if (descDBTargetId[r] >= numDBLUT) return -1;
     // Copies of the rows, lengths and ids, then the first row of each target.
     const uint64_t bytes = uint64_t{n} * (36 + 4 + 2) + uint64_t{numDBLUT} * 4;
-    if (bytes > UINT32_MAX) return -1;
-    void* block = nrk::loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes ? bytes : 1), 16);
+    void* block = nrk::obtainScratchAligned(bytes ? bytes : 1, 16);
     if (!block) return -1;
     uint32_t* next = static_cast<uint32_t*>(block);
     uint32_t* lens = next + numDBLUT;

@@ -21,6 +21,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,9 +67,8 @@ class RunQueue {
   private:
     bool grow()
     {
-        const uint64_t bytes = uint64_t{cap_} * 2 * kLineBytes;
-        if (cap_ == 0 || bytes > UINT32_MAX) return false;
-        auto* next = static_cast<uint8_t*>(loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
+        if (cap_ == 0) return false;
+        auto* next = static_cast<uint8_t*>(obtainScratchAligned(uint64_t{cap_} * 2 * kLineBytes, 16));
         if (!next) return false;
         for (size_t i = 0, t = tail_; i < count_; ++i, t = t + 1 == cap_ ? 0 : t + 1)
             std::memcpy(next + i * kLineBytes, buf_ + t * kLineBytes, kLineBytes);

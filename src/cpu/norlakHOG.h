@@ -34,6 +34,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,9 +129,7 @@ nrkStatus slowPath(Regular g, void* handle, Scale scale)
     if (!regularGeometry(g)) return NORLAK_EBADPARAM;
     const Tables t = binTables(g.binSize, static_cast<Handle*>(handle));
     const uint64_t n = uint64_t{g.c} * g.c * g.binSize;
-    if (n * sizeof(float) > UINT32_MAX) return NORLAK_ENORES;
-    auto* hist = static_cast<float*>(
-        loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(n * sizeof(float)), 16));
+    auto* hist = static_cast<float*>(obtainScratchAligned(scratchProduct(n, sizeof(float)), 16));
     if (!hist) return NORLAK_ENORES;
     std::fill(g.out, g.out + g.flen, uint16_t{0});
     uint16_t* out = g.out;
@@ -220,8 +219,7 @@ nrkStatus fastPath(Regular g, void* handle, Energy energy, Scale scale)
     const uint32_t nCx = g.width / g.cellSize, nCy = g.height / g.cellSize;
     const uint64_t cells = uint64_t{nCx} * nCy;
     const uint64_t bytes = cells * (uint64_t{g.binSize} * sizeof(uint32_t) + sizeof(uint64_t));
-    if (bytes > UINT32_MAX) return NORLAK_ENORES;
-    auto* block = static_cast<uint64_t*>(loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
+    auto* block = static_cast<uint64_t*>(obtainScratchAligned(bytes, 16));
     if (!block) return NORLAK_ENORES;
     uint64_t* cellEnergy = block;
     auto* hist = reinterpret_cast<uint32_t*>(block + cells);
@@ -344,8 +342,7 @@ nrkStatus fhog(Fhog g, NormRows normRows, FeatureRow featureRow)
     const uint64_t cells = uint64_t{g.nCx} * g.nCy, bins = 2 * uint64_t{g.binSize};
     const uint64_t bytes = cells * (bins * sizeof(uint32_t) + 2 * sizeof(float)) +
                            (uint64_t{g.width} + g.height) * sizeof(Split);
-    if (bytes > UINT32_MAX) return NORLAK_ENORES;
-    auto* block = static_cast<uint8_t*>(loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
+    auto* block = static_cast<uint8_t*>(obtainScratchAligned(bytes, 16));
     if (!block) return NORLAK_ENORES;
     std::memset(block, 0, static_cast<size_t>(bytes));
     auto* hist = reinterpret_cast<uint32_t*>(block);

@@ -3,6 +3,7 @@
 // scalar inner steps.
 #include "cpu/norlakHOG.h"
 #include "common/norlakHelper.h"
+#include "common/norlakScratch.h"
 
 #include <array>
 
@@ -172,7 +173,7 @@ nrkStatus nrkHOGInitC(uint32_t width, uint32_t height, uint32_t cellSize, uint32
 {
     if (!vecLength || !handle) return NORLAK_EBADPARAM;
     *vecLength = descriptorLength(width, height, cellSize, blockSize, blockStep, binSize, normMethod);
-    void* h = nrk::loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(sizeof(Handle)));
+    void* h = nrk::obtainScratch(sizeof(Handle));
     if (!h) return NORLAK_ENORES;
     std::memset(h, 0, sizeof(Handle));
     *handle = h;

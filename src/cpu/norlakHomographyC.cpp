@@ -40,6 +40,7 @@
 //   NORLAK_EFAIL and nine zeros; missing scratch NORLAK_ENORES.
 // nrkGeomHomographyRobustFitf32 is the same with mode 0.
 #include "common/norlakMem.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakAffine.h"
 
 #include <cmath>
@@ -230,11 +231,7 @@ uint32_t trialsNeeded(uint32_t inliers, uint32_t n)
     return static_cast<uint32_t>(std::ceil(num / den));
 }
 
-void* scratch(uint64_t bytes)
-{
-    if (bytes > UINT32_MAX) return nullptr;
-    return nrk::loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16);
-}
+void* scratch(uint64_t bytes) { return nrk::obtainScratchAligned(bytes, 16); }
 
 bool fitByMode(const nrkCorrespondences* c, float* H, uint32_t mode)
 {

@@ -22,6 +22,7 @@
 #include "common/norlakHelper.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <norlak/norlak.h>
 
@@ -84,8 +85,7 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     const uint64_t offHist = offCentres + roundUp16(sizeof(Centre) * P);
     const uint64_t offBlur = offHist + roundUp16(4 * (uint64_t{maxR} + 1));
     const uint64_t total = offBlur + P;
-    if (total > UINT32_MAX) return;
-    uint8_t* block = static_cast<uint8_t*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(total), 16));
+    auto* block = static_cast<uint8_t*>(nrk::obtainScratchAligned(total, 16));
     if (!block) return;
     uint8_t* edges = block;
     int16_t* gx = reinterpret_cast<int16_t*>(block + offGx);

@@ -21,6 +21,7 @@
 #include "common/norlakHelper.h"
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
+#include "common/norlakScratch.h"
 
 #include <cfloat>
 #include <cmath>
@@ -79,11 +80,7 @@ void logAssert(int line, const char* what)
                    what);
 }
 
-void* scratch(size_t bytes)
-{
-    if (bytes == 0 || bytes > UINT32_MAX) return nullptr;
-    return nrk::loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes));
-}
+void* scratch(size_t bytes) { return bytes == 0 ? nullptr : nrk::obtainScratch(bytes); }
 
 void release(void* p) { nrk::loadRelaxed(nrkReleaseScratchBuffer_)(p); }
 

@@ -16,6 +16,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -268,13 +269,10 @@ template <class FourRows>
 bool unbordered(const uint8_t* src, size_t srcStride, size_t width, size_t height, uint32_t* out, size_t outStride,
                 uint64_t* out2, size_t out2Stride, size_t blocks, FourRows fourRows)
 {
-    // The scratch service counts bytes in 32 bits.
-    if (width > UINT32_MAX / sizeof(uint32_t)) return false;
-    const uint32_t bytes = static_cast<uint32_t>(width * sizeof(uint32_t));
-    const auto obtain = loadRelaxed(nrkGetScratchBufferAligned_);
+    const uint64_t bytes = uint64_t{width} * sizeof(uint32_t);
     const auto release = loadRelaxed(nrkReleaseScratchBuffer_);
-    auto* col = static_cast<uint32_t*>(obtain(bytes, 16));
-    auto* col2 = col ? static_cast<uint32_t*>(obtain(bytes, 16)) : nullptr;
+    auto* col = static_cast<uint32_t*>(obtainScratchAligned(bytes, 16));
+    auto* col2 = col ? static_cast<uint32_t*>(obtainScratchAligned(bytes, 16)) : nullptr;
     if (!col2) {
         if (col) release(col);
         return false;

@@ -201,11 +201,12 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
     const uint64_t offPoints = offMag + roundUp16(4 * P);
     const uint64_t offSegs = offPoints + roundUp16(4 * N * maxLength);
     const uint64_t offBlur = offSegs + roundUp16(N * sizeof(nrkLineSegment));
-    const uint64_t total = offBlur + (doBlurImage == 1 ? uint64_t{h} * stride : 0);
+    // The blurred copy is packed: rows w apart, whatever the level's stride.
+    const uint64_t total = offBlur + (doBlurImage == 1 ? P : 0);
     // A level without pixels cannot be read (the entry tests only srcPyr).
     if (!level.ptr || (pyrLevel > 1 && !srcPyr[0].ptr)) return NORLAK_EBADPARAM;
-    // Nor one whose rows overlap: its blurred copy (height x stride bytes)
-    // could not hold it, and the blur would read a zero stride as packed rows.
+    // Nor one whose rows overlap (the blur would read a zero stride as
+    // packed rows).
     if (stride < w) return NORLAK_EBADPARAM;
     // The 16-bit point buffer holds coordinates of both levels.
     if (w > 65535 || h > 65535 || W0 > 65535 || H0 > 65535) return NORLAK_EFAIL;
@@ -227,17 +228,19 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
         return NORLAK_SUCCESS;
     }
     const uint8_t* img = static_cast<const uint8_t*>(level.ptr);
+    size_t imgStride = stride;
     if (doBlurImage == 1) {
         uint8_t* blurred = base + offBlur;
-        nrkFilterGaussian3x3u8_v3(img, w, h, stride, blurred, stride, NORLAK_BORDER_UNDEFINED, 0);
+        nrkFilterGaussian3x3u8_v3(img, w, h, stride, blurred, w, NORLAK_BORDER_UNDEFINED, 0);
         img = blurred;
+        imgStride = w;
     }
 
     const uint64_t minMagSq64 = uint64_t{minMagnitude} * minMagnitude;
     const uint32_t minMagSq = minMagSq64 > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(minMagSq64);
     for (uint32_t y = 3; y + 4 <= h; ++y) {
         const size_t o = size_t{y} * w;
-        Lanes::gradientRow(img + size_t{y} * stride, img + size_t{y + 1} * stride, 3, w - 3, minMagSq, status + o,
+        Lanes::gradientRow(img + size_t{y} * imgStride, img + size_t{y + 1} * imgStride, 3, w - 3, minMagSq, status + o,
                            angle + o, mag + o);
     }
     // A magnitude of exactly 2^32 - 1 cannot occur (at most 2 * 255^2), so

@@ -22,6 +22,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,12 +113,7 @@ inline float finishF32(float x, double s, double q, uint64_t n, bool useStdDev)
 template <class T>
 class Scratch {
   public:
-    explicit Scratch(uint64_t count)
-    {
-        const uint64_t bytes = count * sizeof(T);
-        if (count <= UINT32_MAX / sizeof(T))
-            p_ = static_cast<T*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
-    }
+    explicit Scratch(uint64_t count) : p_(static_cast<T*>(obtainScratchAligned(scratchProduct(count, sizeof(T)), 16))) {}
     ~Scratch()
     {
         if (p_) nrk::loadRelaxed(nrkReleaseScratchBuffer_)(p_);

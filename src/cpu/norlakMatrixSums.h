@@ -18,6 +18,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -103,30 +104,23 @@ struct RowsC {
 
 // ---- Frames ---------------------------------------------------------------------
 
-// The transposed second operand T: src2Width rows at the pitch of src1, so
-// that one index addresses a row of src1 and a row of T alike. Its size is
-// taken in 64 bits: a product that does not fit the service's 32-bit size
-// is no block, not a short one.
-inline void* obtainTransposeBlock(uint32_t src1Stride, uint32_t src2Width)
-{
-    const uint64_t bytes = uint64_t{src1Stride} * src2Width;
-    if (bytes > UINT32_MAX) return nullptr;
-    return loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16);
-}
-
-// dst = src1 x src2 through the transposed block; false (nothing written)
-// when the block is not obtained. Strides are bytes, applied in whole
-// elements.
+// dst = src1 x src2 through the transposed second operand T, src2Width
+// packed rows of src1Width elements (row j holds column j of src2); false
+// (nothing written) when T is not obtained. T is sized by what it holds, not
+// by src1's stride, which may be far longer than its rows. Strides are
+// bytes, applied in whole elements.
 template <class T, class R, class Transpose, class Row>
 inline bool multiply(const T* src1, uint32_t w1, uint32_t h1, uint32_t s1, const T* src2, uint32_t w2, uint32_t s2,
                      R* dst, uint32_t ds, Transpose transpose, Row row)
 {
-    T* t = static_cast<T*>(obtainTransposeBlock(s1, w2));
+    // w1 elements fit the stride of src1 (the entries check it): a 32-bit pitch.
+    const uint32_t tPitch = w1 * static_cast<uint32_t>(sizeof(T));
+    T* t = static_cast<T*>(obtainScratchAligned(uint64_t{tPitch} * w2, 16));
     if (!t) return false;
-    transpose(src2, w2, w1, s2, t, s1);
+    transpose(src2, w2, w1, s2, t, tPitch);
     const size_t p1 = s1 / sizeof(T), pd = ds / sizeof(R);
-    for (uint32_t i = 0; i < h1; ++i) row(src1 + i * p1, t, p1, w1, w2, dst + i * pd);
-    loadRelaxed(nrkReleaseScratchBuffer_)(t);
+    for (uint32_t i = 0; i < h1; ++i) row(src1 + i * p1, t, w1, w1, w2, dst + i * pd);
+    releaseScratch(t);
     return true;
 }
 

@@ -35,6 +35,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -257,11 +258,7 @@ inline nrkStatus filterNxN(const uint8_t* src, uint32_t width, uint32_t height, 
         nrkStatus result;
         if (Wide::template windowNxN<Op>(src, w, h, ss, k, dst, ds, result)) return result;
     }
-    auto scratch = [](uint64_t bytes) -> uint8_t* {
-        return bytes > UINT32_MAX ? nullptr
-                                  : static_cast<uint8_t*>(
-                                        loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), 16));
-    };
+    auto scratch = [](uint64_t bytes) { return static_cast<uint8_t*>(obtainScratchAligned(bytes, 16)); };
     auto release = [](uint8_t* p) { loadRelaxed(nrkReleaseScratchBuffer_)(p); };
     if (N <= 8) {
         uint8_t* buf = scratch(w);

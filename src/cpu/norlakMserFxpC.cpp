@@ -22,6 +22,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <atomic>
 #include <cstring>
@@ -782,9 +783,9 @@ bool Detection::prepare(uint32_t maxContours, bool ext)
             h->nExtCapacity = 0;
         }
         const uint64_t bytes = uint64_t{records} * 4;
-        bool complete = bytes <= 0xFFFFFFFFu;
+        bool complete = true;
         for (void** s : scratch) {
-            if (!*s && complete) *s = NRK_HELPER_CALL(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes));
+            if (!*s && complete) *s = nrk::obtainScratch(bytes);
             complete = complete && *s;
         }
         if (!complete) {
@@ -1135,9 +1136,7 @@ int32_t privateMserExtu8_v3C(void* mserHandle, const uint8_t* srcPtr, uint32_t s
     const int32_t trimmed = MSER_trimOutput(h, numContours);
     const IndexToXY toXY = indexToXY(h->nStride);
     const uint64_t mapBytes = uint64_t{h->nStride} * h->nHeight * 4;
-    int32_t* map = mapBytes <= 0xFFFFFFFFu ? static_cast<int32_t*>(NRK_HELPER_CALL(nrkGetScratchBufferAligned_)(
-                                                 static_cast<uint32_t>(mapBytes), 32))
-                                           : nullptr;
+    auto* map = static_cast<int32_t*>(nrk::obtainScratchAligned(mapBytes, 32));
     if (!map) {
         logError("Out of memory.\n");
         return 0;

@@ -8,6 +8,7 @@
 // they log the internal-assertion message and return -1 (the entry's own
 // failure value: nothing was searched), with only the cleared outputs
 // written.
+#include "common/norlakScratch.h"
 #include "cpu/norlakNCCPatch.h"
 
 #include <algorithm>
@@ -26,8 +27,7 @@ int32_t search8x8C(const Search8x8& s, int line, Integral integral, PatchSums pa
     int32_t n = 0;
     const int32_t started = start(s, n);
     if (started != kFound) return started;
-    auto* block = static_cast<uint32_t*>(
-        nrk::loadRelaxed(nrkGetScratchBufferUnaligned_)(3 * kTableWords * static_cast<uint32_t>(sizeof(uint32_t))));
+    auto* block = static_cast<uint32_t*>(nrk::obtainScratch(3 * kTableWords * sizeof(uint32_t)));
     if (!block) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s@%d: %s Assertion failed\n", "src/cpu/norlakNCCPatchC", line,
                        "sumTbl");
@@ -104,10 +104,8 @@ nrkStatus searchRect(const RectSearch& r)
     const uint64_t cols = 2 * nW + 1, rows = 2 * nH + 1;
     const uint64_t sumW = r.pw + cols, sumH = r.ph + rows;
     const uint64_t words = cols + 2 * sumW * sumH + cols * rows;
-    if (words > UINT32_MAX / sizeof(uint32_t)) return NORLAK_ENORES;
     const auto release = loadRelaxed(nrkReleaseScratchBuffer_);
-    auto* block = static_cast<uint32_t*>(
-        loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(words * sizeof(uint32_t)), 16));
+    auto* block = static_cast<uint32_t*>(obtainScratchAligned(scratchProduct(words, sizeof(uint32_t)), 16));
     if (!block) return NORLAK_ENORES;
     uint32_t* dots = block;
     uint32_t* sumT = dots + cols;

@@ -42,6 +42,7 @@
 #include "common/norlakArith.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <norlak/norlak.h>
 
@@ -103,9 +104,7 @@ inline uint32_t totalOrderKey(float f)
 inline Scale findSigmaSquared(const float* variances, uint32_t n)
 {
     const uint64_t bytes = uint64_t{n} * 4;
-    float* copy = bytes <= UINT32_MAX
-                      ? static_cast<float*>(loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)))
-                      : nullptr;
+    auto* copy = static_cast<float*>(obtainScratch(bytes));
     if (!copy) return {-1.0f, -1.0f};
     std::memcpy(copy, variances, bytes);
     float* mid = copy + (n >> 1);
@@ -357,9 +356,7 @@ float refine(const nrkCorrespondences* corrs, int16_t minIterations, int16_t max
     const uint32_t n = corrs->numIndices;
     if (n <= 5) return -1.0f;
     const uint64_t bytes = uint64_t{n} * 24;
-    float* buf = bytes <= UINT32_MAX
-                     ? static_cast<float*>(loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)))
-                     : nullptr;
+    auto* buf = static_cast<float*>(obtainScratch(bytes));
     if (!buf) return -1.0f;
     float* projected = buf;
     float* invz = projected + size_t{2} * n;

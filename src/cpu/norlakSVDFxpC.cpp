@@ -8,6 +8,7 @@
 
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstddef>
 #include <cstring>
@@ -362,7 +363,7 @@ void nrkSVDs32C(const int32_t* A, const int16_t* Qa, uint32_t m, uint32_t n, int
     // 4-byte aligned for every n, then QtV and QtU int16; sized in 64 bits.
     const size_t nn = size_t{n} * n, mn = size_t{m} * n;
     const uint64_t bytes = 6 * (static_cast<uint64_t>(nn) + mn);
-    void* work = bytes <= UINT32_MAX ? nrk::loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)) : nullptr;
+    void* work = nrk::obtainScratch(bytes);
     const auto release = nrk::loadRelaxed(nrkReleaseScratchBuffer_);
     if (!work) return release(nullptr);
     std::memset(work, 0, bytes);

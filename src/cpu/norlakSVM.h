@@ -14,6 +14,7 @@
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 #include "common/norlakRuntime.h"
+#include "common/norlakScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -95,9 +96,7 @@ inline nrkStatus predict(Model m, const float* svCoef, float rho, const float* v
     const bool packSv = m.svStride % sizeof(float) != 0, packVec = vecStride % sizeof(float) != 0;
     const uint64_t words =
         uint64_t{m.svNum} + (packSv ? uint64_t{m.svNum} * m.svLen : 0) + (packVec ? uint64_t{m.svLen} : 0);
-    if (words > UINT32_MAX / sizeof(float)) return NORLAK_ENORES;
-    auto* k = static_cast<float*>(
-        loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(words * sizeof(float)), 16));
+    auto* k = static_cast<float*>(obtainScratchAligned(scratchProduct(words, sizeof(float)), 16));
     if (!k) return NORLAK_ENORES;
     float* svRows = k + m.svNum;
     float* vecRow = svRows + (packSv ? size_t{m.svNum} * m.svLen : 0);

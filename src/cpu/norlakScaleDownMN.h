@@ -54,24 +54,26 @@ inline uint32_t ceilMean(uint32_t total, uint32_t n) { return floorMean(total + 
 
 // ---- The walk -----------------------------------------------------------------------
 
-// Box widths of the walk over srcSize columns onto dstSize boxes, one byte
-// each (at most 20); returns the pixels of the box left open at the end
-// (0 when dst <= src). Never writes more than dstSize counts.
+// Box widths of the walk over srcSize columns onto 1 <= dstSize <= srcSize
+// boxes, one byte each (at most 20), formed a box at a time: box j closes
+// at the first column x with (x + 1) * dstSize >= (j + 1) * srcSize, so its
+// width is ceil((j + 1) * src / dst) - ceil(j * src / dst), floor(src / dst)
+// or one more, as the remainder b = ceil(j * src / dst) * dst - j * src
+// (below dst) says. Returns the pixels of the box left open at the end,
+// none: the last box closes at the last column.
 inline uint8_t columnCounts(uint32_t srcSize, uint32_t dstSize, uint8_t* counts)
 {
-    uint64_t acc = 0;
-    uint32_t open = 0;
-    size_t j = 0;
-    for (size_t x = 0; x < srcSize && j < dstSize; ++x) {
-        ++open;
-        acc += dstSize;
-        if (acc >= srcSize) {
-            counts[j++] = static_cast<uint8_t>(open);
-            open = 0;
-            acc -= srcSize;
-        }
+    const uint32_t q = srcSize / dstSize, r = srcSize % dstSize;
+    uint32_t b = 0;
+    for (size_t j = 0; j < dstSize; ++j) {
+        const bool wider = r > b;
+        counts[j] = static_cast<uint8_t>(q + wider);
+        if (wider)
+            b += dstSize - r;
+        else
+            b -= r;
     }
-    return static_cast<uint8_t>(open);
+    return 0;
 }
 
 // Scalar bodies from column `from` on: the portable kernels, and the NEON

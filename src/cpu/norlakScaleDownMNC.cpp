@@ -2,9 +2,10 @@
 // core is tamsa/norlakScaleDownMNV), and the interleaved two-channel
 // member, which has no NEON form.
 //
-// Planar: one unaligned scratch block of dstWidth + 4*srcWidth + 128 bytes
-// holds the column counts (from its first 32-byte boundary) and the 16-bit
-// raster ((dstWidth + 31) & ~31 bytes after them); the core behind the
+// Planar: one unaligned scratch block of 31 + ((dstWidth + 31) & ~31) +
+// 2*srcWidth bytes holds the column counts (from its first 32-byte
+// boundary) and the 16-bit raster ((dstWidth + 31) & ~31 bytes after them,
+// srcWidth entries); the core behind the
 // helper pointer ScaleDownMNu8Core_ sums each box's rows into the raster
 // and each box's columns from it. Means round down.
 //
@@ -15,9 +16,10 @@
 // >> 10, gives that value for n = 1, 2, 3, 4, 8 and 16 only; for the other
 // n it can be one more (n = 5, 6, 9, 13: five 1s would give 2, six 255s
 // 256) or one less (n = 7, 10, 11, 12, 14, 15), never further off.
-// Scratch sizes are counted in 64 bits; one that does not fit the
-// service's 32-bit count is refused like a missing block, and a refused
-// block leaves the destination unwritten.
+// Scratch is sized by what is used (never by a stride), counted in 64 bits;
+// a size that does not fit the service's 32-bit count is refused like a
+// missing block, and a refused block leaves the destination unwritten (the
+// entry frame logs the refusal).
 #include "common/norlakHelper.h"
 #include "cpu/norlakScale.h"
 #include "cpu/norlakScaleDownMN.h"
@@ -103,9 +105,8 @@ int inrk_scale_mn_vscale_2bytes(ppf_scale_mn_v_info_t* p_v_info, uint8_t* p_outp
     return 1;
 }
 
-// The vertical state over an accumulator line of dstStride entries (the
-// first 2 * dstWidth of them are used, and zeroed); false when the line
-// was not obtained.
+// The vertical state over an accumulator line of 2 * dstWidth entries
+// (zeroed); false when the line was not obtained.
 bool scalingInitMN(BlockParamMN* pBlockParam, const Scratch& accumLine, uint32_t srcHeight, uint32_t dstHeight,
                    uint32_t dstWidth)
 {
@@ -129,11 +130,12 @@ void nrkScaleDownMNu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
 {
     if (srcStride == 0) srcStride = srcWidth;
     if (dstStride == 0) dstStride = dstWidth;
-    const Scratch block(uint64_t{dstWidth} + uint64_t{4} * srcWidth + 128);
+    const uint64_t countBytes = (uint64_t{dstWidth} + 31) & ~uint64_t{31};
+    const Scratch block(31 + countBytes + 2 * uint64_t{srcWidth});
     if (!block) return;
     const uintptr_t at = reinterpret_cast<uintptr_t>(block.as<uint8_t>());
     uint8_t* counts = block.as<uint8_t>() + ((32 - (at & 31)) & 31);
-    uint16_t* raster = reinterpret_cast<uint16_t*>(counts + ((uint64_t{dstWidth} + 31) & ~uint64_t{31}));
+    uint16_t* raster = reinterpret_cast<uint16_t*>(counts + countBytes);
     const uint8_t step = columnCounts(srcWidth, dstWidth, counts);
     NRK_HELPER_CALL(ScaleDownMNu8Core_)
     (src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth, dstHeight, dstStride, counts, step);
@@ -144,7 +146,7 @@ void nrkScaleDownMNInterleaveu8C(const uint8_t* src, uint32_t srcWidth, uint32_t
 {
     const size_t inStride = srcStride ? size_t{srcStride} : size_t{srcWidth} * 2;
     const size_t outStride = dstStride ? size_t{dstStride} : size_t{dstWidth} * 2;
-    const Scratch accumLine(uint64_t{outStride} * 2);
+    const Scratch accumLine(uint64_t{dstWidth} * 2 * sizeof(uint16_t));
     BlockParamMN block;
     if (!scalingInitMN(&block, accumLine, srcHeight, dstHeight, dstWidth)) return;
     const Scratch hLine(uint64_t{dstWidth} * 2);

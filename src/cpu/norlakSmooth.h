@@ -19,6 +19,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakSmoothRows.h"
 
 #include <array>
@@ -252,9 +253,7 @@ struct Members {
         const size_t a = N / 2, b = N - 1 - a;
         const float factor = 1.0f / static_cast<float>(N * N);
         const uint64_t bytes = uint64_t{w} * h * sizeof(float);
-        float* tmp = bytes <= UINT32_MAX ? static_cast<float*>(loadRelaxed(nrkGetScratchBufferAligned_)(
-                                               static_cast<uint32_t>(bytes), 16))
-                                         : nullptr;
+        auto* tmp = static_cast<float*>(obtainScratchAligned(bytes, 16));
         if (!tmp) {
             logFormat(kLogError, kTagLib, "%s: no scratch memory for %llu bytes, nothing written\n", name,
                       static_cast<unsigned long long>(bytes));

@@ -4,6 +4,7 @@
 // the two half-to-even Gaussians, and three filters of their own: the M x N
 // median of 16-bit images and the local box normalisations.
 #include "common/norlakEntry.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakLocalBox.h"
 #include "cpu/norlakSmooth.h"
 
@@ -113,9 +114,7 @@ nrkStatus nrkFilterMedianMxNs16C(const int16_t* src, uint32_t srcWidth, uint32_t
     const uint64_t width = 2 * uint64_t{rx} + 1, height = 2 * uint64_t{ry} + 1;
     const uint64_t cells = std::min<uint64_t>(width, w) * std::min<uint64_t>(height, h);
     const uint64_t bytes = cells * sizeof(Weighted);
-    Weighted* pairs = bytes <= UINT32_MAX ? static_cast<Weighted*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(
-                                                static_cast<uint32_t>(bytes), 16))
-                                          : nullptr;
+    auto* pairs = static_cast<Weighted*>(nrk::obtainScratchAligned(bytes, 16));
     if (!pairs) return NORLAK_ENORES;
     int16_t* values = reinterpret_cast<int16_t*>(pairs);
     // Position of the median among the M * N window values, counted from 0.

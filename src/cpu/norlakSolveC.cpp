@@ -2,6 +2,7 @@
 // NEON members in norlakSolve.h), LU with partial pivoting, and least
 // squares through the public SVD.
 #include "common/norlakMem.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakSolve.h"
 
 #include <cmath>
@@ -77,13 +78,7 @@ nrkStatus nrkSolveLUf32C(float32_t* A, float32_t* b, uint32_t N, uint8_t* pivot,
 
 namespace {
 
-// A scratch request whose size does not fit the service's 32-bit count is a
-// request that failed.
-void* scratch(uint64_t bytes, uint32_t alignment)
-{
-    if (bytes > UINT32_MAX) return nullptr;
-    return nrk::loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment);
-}
+void* scratch(uint64_t bytes, uint32_t alignment) { return nrk::obtainScratchAligned(bytes, alignment); }
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +25,7 @@ void nrkTiltedIntegralu8s32C(const uint8_t* src, uint32_t srcWidth, uint32_t src
                              int32_t* dst, uint32_t dstStride)
 {
     const uint64_t bytes = 2 * (uint64_t{srcWidth} + 1) * sizeof(uint32_t);
-    uint32_t* a = bytes <= UINT32_MAX ? static_cast<uint32_t*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(
-                                            static_cast<uint32_t>(bytes), 16))
-                                      : nullptr;
+    auto* a = static_cast<uint32_t*>(nrk::obtainScratchAligned(bytes, 16));
     if (!a) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib, "nrkTiltedIntegralu8s32: no scratch memory for %u columns, nothing written\n",
                   srcWidth);

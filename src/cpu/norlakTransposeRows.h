@@ -127,7 +127,12 @@ struct FlipRowsC {
         }
     }
     static void swap(uint8_t* a, uint8_t* b, size_t bytes, size_t i0 = 0) { std::swap_ranges(a + i0, a + bytes, b + i0); }
-    static void copy(const uint8_t* s, uint8_t* d, size_t bytes) { std::memcpy(d, s, bytes); }
+    // Row y of src (rows sp bytes apart) to row h-1-y of dst (dp apart),
+    // `bytes` a row.
+    static void copyUpsideDown(const uint8_t* src, size_t sp, uint8_t* dst, size_t dp, size_t bytes, uint32_t h)
+    {
+        for (uint32_t y = 0; y < h; ++y) std::memcpy(dst + (h - 1 - y) * dp, src + y * sp, bytes);
+    }
 };
 
 // The image flip over the row kernels R (FlipRowsC<E> or a NEON set with the
@@ -144,13 +149,13 @@ inline void flipImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcSt
     const size_t sp = pitch<E>(srcStride), dp = pitch<E>(dstStride), bytes = size_t{w} * E;
     const bool mirror = dir != NORLAK_FLIP_VERT, upsideDown = dir != NORLAK_FLIP_HORIZ;
     if (src != dst) {
-        for (uint32_t y = 0; y < h; ++y) {
-            const uint8_t* s = src + y * sp;
-            uint8_t* d = dst + (upsideDown ? h - 1 - y : y) * dp;
-            if (mirror)
-                R::reverse(s, d, w);
-            else
-                R::copy(s, d, bytes);
+        // The direction is settled here, once a call: the vertical flip is
+        // a copy of rows in the row kernels' own loop.
+        if (!mirror) return R::copyUpsideDown(src, sp, dst, dp, bytes, h);
+        if (upsideDown) {
+            for (uint32_t y = 0; y < h; ++y) R::reverse(src + y * sp, dst + (h - 1 - y) * dp, w);
+        } else {
+            for (uint32_t y = 0; y < h; ++y) R::reverse(src + y * sp, dst + y * dp, w);
         }
         return;
     }

@@ -24,6 +24,7 @@
 #include "common/norlakHelper.h"
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
+#include "common/norlakScratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -200,7 +201,9 @@ struct Kernels {
     decltype(&inrk_wavelet_transform_inverse_1d_uint8_haar) invHaarU8Line;
     decltype(&idwt_haar_uint8_randomwrite) invHaarU8;
     decltype(&idwt_haar_uint8_randomwrite_4lines) invHaarU8x4;
-    // Scratch refusals: the portable drivers log, the NEON drivers do not.
+    // Scratch refusals: the portable drivers log them in the portable
+    // module's words; the NEON drivers leave them to the entry frame's
+    // record.
     bool logMissingScratch;
 };
 
@@ -221,8 +224,7 @@ class Scratch {
     template <class T>
     T* get(uint64_t bytes, int line, const char* name)
     {
-        void* p = bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
-                                      : nullptr;
+        void* p = obtainScratch(bytes);
         if (!p && kernels_.logMissingScratch)
             logFormat(kLogError, kTagLib, "%s@%d: %s Assertion failed\n", "src/cpu/norlakPrimTransformC", line, name);
         held_[count_++] = p;

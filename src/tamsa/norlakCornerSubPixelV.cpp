@@ -1,10 +1,7 @@
 // Sub-pixel corner refinement, NEON member: the central differences four
-// columns a vector (pair and single tails), the five window sums in four
-// lanes over the four-column blocks of every window row with a scalar sum
-// over the columns left over; the lane totals are joined pairwise and then
-// added to the scalar sum. That order differs from the portable member's
-// row-major sums, so positions may differ in their last bits (weights and
-// patches are identical); cpu/norlakCornerSubPix.h holds the iteration.
+// columns a vector (pair and single tails), the five window sums in NEON
+// registers in the order cpu/norlakCornerSubPix.h fixes for both members,
+// which holds the iteration as well.
 #include "cpu/norlakCornerSubPix.h"
 #include "tamsa/norlakV.h"
 
@@ -52,10 +49,24 @@ void gyFilterV(const float* src, uint32_t srcStride, float* dst, uint32_t dstStr
     }
 }
 
-inline float joinLanes(float32x4_t v)
-{
-    return (vgetq_lane_f32(v, 0) + vgetq_lane_f32(v, 1)) + (vgetq_lane_f32(v, 2) + vgetq_lane_f32(v, 3));
-}
+// The lanes of the window sums in registers.
+struct LanesV {
+    using V = float32x4_t;
+    static V dup(float f) { return vdupq_n_f32(f); }
+    static V iota()
+    {
+        const V v = {0.0f, 1.0f, 2.0f, 3.0f};
+        return v;
+    }
+    static V load(const float* p) { return vld1q_f32(p); }
+    static V add(V a, V b) { return vaddq_f32(a, b); }
+    static V sub(V a, V b) { return vsubq_f32(a, b); }
+    static V mul(V a, V b) { return vmulq_f32(a, b); }
+    static float join(V v)
+    {
+        return (vgetq_lane_f32(v, 0) + vgetq_lane_f32(v, 1)) + (vgetq_lane_f32(v, 2) + vgetq_lane_f32(v, 3));
+    }
+};
 
 } // namespace
 
@@ -83,38 +94,7 @@ nrkStatus nrkCornerRefineSubPixu8V(const uint8_t* src, uint32_t width, uint32_t 
         gxFilterV(p, patchStride, dx, gStride, g.pw, g.ph);
         gyFilterV(p, patchStride, dy, gStride, g.pw, g.ph);
     };
-    const uint32_t blocks = g.ww & ~3u;
-    const float fw = static_cast<float>(g.w), fh = static_cast<float>(g.h);
-    auto sums = [&](const float* dx, const float* dy, const float* m) {
-        float32x4_t va = vdupq_n_f32(0), vb = va, vc = va, v1 = va, v2 = va;
-        Sums s{0, 0, 0, 0, 0};
-        const float32x4_t lane = {0.0f, 1.0f, 2.0f, 3.0f};
-        for (uint32_t j = 0; j < g.wh; ++j) {
-            const float py = static_cast<float>(j) - fh;
-            const float32x4_t vpy = vdupq_n_f32(py);
-            const size_t r = size_t{j} * g.ww;
-            uint32_t i = 0;
-            for (; i < blocks; i += 4) {
-                // Column offsets are small integers: i + lane is exact.
-                const float32x4_t px = vsubq_f32(vaddq_f32(vdupq_n_f32(static_cast<float>(i)), lane), vdupq_n_f32(fw));
-                const float32x4_t tx = vld1q_f32(dx + r + i), ty = vld1q_f32(dy + r + i), wt = vld1q_f32(m + r + i);
-                const float32x4_t gxx = vmulq_f32(vmulq_f32(tx, tx), wt);
-                const float32x4_t gxy = vmulq_f32(vmulq_f32(tx, ty), wt);
-                const float32x4_t gyy = vmulq_f32(vmulq_f32(ty, ty), wt);
-                va = vaddq_f32(va, gxx);
-                vb = vaddq_f32(vb, gxy);
-                vc = vaddq_f32(vc, gyy);
-                v1 = vaddq_f32(v1, vaddq_f32(vmulq_f32(gxx, px), vmulq_f32(vpy, gxy)));
-                v2 = vaddq_f32(v2, vaddq_f32(vmulq_f32(gxy, px), vmulq_f32(vpy, gyy)));
-            }
-            for (; i < g.ww; ++i) {
-                const float px = static_cast<float>(i) - fw;
-                addTerms(s, dx[r + i], dy[r + i], m[r + i], px, py);
-            }
-        }
-        return Sums{joinLanes(va) + s.a, joinLanes(vb) + s.b, joinLanes(vc) + s.c, joinLanes(v1) + s.bb1,
-                    joinLanes(v2) + s.bb2};
-    };
+    auto sums = [&](const float* dx, const float* dy, const float* m) { return windowSums<LanesV>(dx, dy, m, g); };
     refineCorners(src, width, height, srcStride, g, maxIterations, stopCriteria, xyInitial, nCorners, xyOut, mask,
                   gx, gy, patch, grads, sums);
     return NORLAK_SUCCESS;

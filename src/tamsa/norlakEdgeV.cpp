@@ -15,6 +15,7 @@
 #include "tamsa/norlakEdgeV.h"
 
 #include "common/norlakMem.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakConvSep.h"
 #include "cpu/norlakGradientRows.h"
 #include "tamsa/norlakV.h"
@@ -531,14 +532,14 @@ struct Neon : Members<NeonRows> {
         if (borderType != NORLAK_BORDER_CONSTANT && borderType != NORLAK_BORDER_REPLICATE) return NORLAK_EBADPARAM;
         if (h == 0) return NORLAK_SUCCESS;
         if (srcStride < w || dxyStride / 2 < w) return NORLAK_EBADPARAM;
-        auto* outside = static_cast<uint8_t*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(w, 16));
+        auto* outside = static_cast<uint8_t*>(nrk::obtainScratchAligned(w, 16));
         if (!outside) return NORLAK_ENORES;
         const bool replicate = borderType == NORLAK_BORDER_REPLICATE;
         if (!replicate) std::memset(outside, borderValue, w);
         byPlanes(dx, dy, [&](auto planes) {
             sobelBordered<planes()>(src, w, h, srcStride, dx, dy, dxyStride / 2, replicate, borderValue, outside);
         });
-        nrk::loadRelaxed(nrkReleaseScratchBuffer_)(outside);
+        nrk::releaseScratch(outside);
         return NORLAK_SUCCESS;
     }
 };

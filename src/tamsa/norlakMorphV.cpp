@@ -2,6 +2,7 @@
 // vectors (UMAX / UMIN), single pixels after the last whole vector of a run.
 // No run reads or writes past its row or column stripe.
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakMorph.h"
 #include "tamsa/norlakSteps3V.h"
 #include "tamsa/norlakV.h"
@@ -127,9 +128,7 @@ struct NeonLanes {
         // neutral row.
         const size_t blocks = (w + 15) / 16, lineBytes = 16 * (blocks + P + 2);
         const uint64_t bytes = 2 * uint64_t{lineBytes} + w;
-        uint8_t* buf = bytes > UINT32_MAX ? nullptr
-                                          : static_cast<uint8_t*>(nrk::loadRelaxed(nrkGetScratchBufferAligned_)(
-                                                static_cast<uint32_t>(bytes), 16));
+        auto* buf = static_cast<uint8_t*>(nrk::obtainScratchAligned(bytes, 16));
         if (!buf) {
             result = NORLAK_ENORES;
             return true;
@@ -155,7 +154,7 @@ struct NeonLanes {
             columns[k](rows, w, line + k);
             along(line, w, span, runs, dst + y * ds);
         }
-        nrk::loadRelaxed(nrkReleaseScratchBuffer_)(buf);
+        nrk::releaseScratch(buf);
         result = NORLAK_SUCCESS;
         return true;
     }

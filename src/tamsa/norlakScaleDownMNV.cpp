@@ -36,14 +36,14 @@ inline uint32x4_t wideMask(int16x4_t m) { return vreinterpretq_u32_s32(vmovl_s16
 class RowsV {
   public:
     // The box widths of the row: the vector column path needs at most two
-    // widths next to each other (the walk gives floor and ceil of the ratio).
-    RowsV(const uint8_t* counts, uint32_t dstWidth, uint32_t srcWidth) : srcWidth_(srcWidth)
+    // widths next to each other. The counts are the walk's (columnCounts)
+    // of srcWidth columns onto dstWidth <= srcWidth boxes: widths
+    // floor(srcWidth / dstWidth) and, when that does not divide, its
+    // ceiling (they add up to srcWidth), known without reading the counts.
+    RowsV(uint32_t dstWidth, uint32_t srcWidth) : srcWidth_(srcWidth)
     {
-        uint32_t lo = 255, hi = 0;
-        for (size_t j = 0; j < dstWidth; ++j) {
-            lo = std::min<uint32_t>(lo, counts[j]);
-            hi = std::max<uint32_t>(hi, counts[j]);
-        }
+        const uint32_t lo = dstWidth ? srcWidth / dstWidth : 0;
+        const uint32_t hi = lo + (dstWidth && srcWidth % dstWidth != 0);
         eMin_ = lo;
         eMax_ = hi;
         twoWidths_ = lo >= 1 && hi - lo <= 1;
@@ -138,11 +138,15 @@ class RowsV {
     }
 
   private:
-    // Boxes of at most T <= 4 columns, eight destination columns a step while
-    // their 32 raster entries lie in the row; returns the next column and
-    // moves *start past the boxes done. Sums stay below 2^16 (4 columns of
-    // at most 20 rows), so floor(sum / area) = (sum * t) >> 32 splits into
-    // 16-bit products: (sum * tHigh + ((sum * tLow) >> 16)) >> 16.
+    // Boxes of at most T <= 4 columns, eight destination columns a step, in
+    // rows of at least 32 columns; returns the next column and moves *start
+    // past the boxes done. The 32-entry window starts at the first box, or
+    // ends at the row end where the row has fewer than 32 entries left (the
+    // eight boxes lie inside the row, so inside the window either way):
+    // every group of the row is gathered, none left to the column path.
+    // Sums stay below 2^16 (4 columns of at most 20 rows), so
+    // floor(sum / area) = (sum * t) >> 32 splits into 16-bit products:
+    // (sum * tHigh + ((sum * tLow) >> 16)) >> 16.
     template <uint32_t T>
     size_t gatherBoxes(const uint16_t* raster, const uint8_t* counts, uint8_t* out, size_t width, uint32_t tMin,
                        uint32_t tMax, uint8x8_t eMin, bool onePixel, size_t* start) const
@@ -153,7 +157,10 @@ class RowsV {
         const uint16x8_t loMax = vdupq_n_u16(static_cast<uint16_t>(tMax));
         const uint8x8_t zero = vdup_n_u8(0);
         size_t j = 0, at = *start;
-        for (; j + 8 <= width && at + 32 <= srcWidth_; j += 8) {
+        if (srcWidth_ < 32) return j;
+        // One group of eight columns over the window from raster entry
+        // `base` (at - 31 <= base <= at).
+        auto group = [&](size_t base) {
             const uint8x8_t e = vld1_u8(counts + j);
             // Inclusive prefix sum of the widths (at most 32); each column's
             // first entry in the window as the byte pair 2k, 2k + 1 of a
@@ -161,10 +168,12 @@ class RowsV {
             uint8x8_t incl = vadd_u8(e, vext_u8(zero, e, 7));
             incl = vadd_u8(incl, vext_u8(zero, incl, 6));
             incl = vadd_u8(incl, vext_u8(zero, incl, 4));
+            const uint16_t shift = static_cast<uint16_t>(at - base);
             const uint16x8_t first = vmovl_u8(vsub_u8(incl, e));
-            const uint16x8_t firstBytes = vmlaq_n_u16(vdupq_n_u16(0x0100), first, 0x0202);
+            const uint16x8_t firstBytes =
+                vmlaq_n_u16(vdupq_n_u16(static_cast<uint16_t>(0x0100 + 0x0202 * shift)), first, 0x0202);
             const uint16x8_t width16 = vmovl_u8(e);
-            const uint8x16x4_t window = load64(reinterpret_cast<const uint8_t*>(raster + at));
+            const uint8x16x4_t window = load64(reinterpret_cast<const uint8_t*>(raster + base));
             uint16x8_t sum = vdupq_n_u16(0);
             for (uint32_t t = 0; t < T; ++t) {
                 // Entry first + t; lanes whose box is narrower add 0.
@@ -183,7 +192,12 @@ class RowsV {
             uint16x8_t q = vcombine_u16(vshrn_n_u32(pLo, 16), vshrn_n_u32(pHi, 16));
             if (onePixel) q = vbslq_u16(isMin, sum, q);
             vst1_u8(out + j, vmovn_u16(q));
-        }
+        };
+        // The window from the first box while the row has 32 entries left;
+        // then the last 32 entries of the row.
+        const size_t lastWindow = srcWidth_ - 32;
+        for (; j + 8 <= width && at <= lastWindow; j += 8) group(at);
+        for (; j + 8 <= width; j += 8) group(lastWindow);
         *start = at;
         return j;
     }
@@ -199,6 +213,6 @@ void ScaleDownMNu8CoreV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeigh
                         uint16_t* raster, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride,
                         uint8_t* horiz_input_pixels, uint8_t)
 {
-    core(RowsV(horiz_input_pixels, dstWidth, srcWidth), src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth,
+    core(RowsV(dstWidth, srcWidth), src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth,
          dstHeight, dstStride, horiz_input_pixels);
 }

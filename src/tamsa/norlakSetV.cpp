@@ -71,9 +71,8 @@ struct RowsV {
 
 NRK_SET_MEMBERS(V, RowsV)
 
-// 64 bytes a step, then 16, then one last vector ending at the last byte
-// (it rewrites bytes already copied with the same values). Overlapping
-// ranges go to memmove, which copies them as if through a temporary.
+// nrk::v::copyDisjoint; overlapping ranges go to memmove, which copies them
+// as if through a temporary, and fewer than 16 bytes to memcpy.
 int nrkCopyV(void* dst, const void* src, size_t count)
 {
     if (count == 0) return NORLAK_SUCCESS;
@@ -88,10 +87,6 @@ int nrkCopyV(void* dst, const void* src, size_t count)
         std::memcpy(d, s, count);
         return NORLAK_SUCCESS;
     }
-    size_t i = 0;
-    for (const uint8_t* const end = s + count / 64 * 64; s + i != end; i += 64)
-        nrk::v::store64(d + i, nrk::v::load64(s + i));
-    for (; i + 16 <= count; i += 16) vst1q_u8(d + i, vld1q_u8(s + i));
-    if (i < count) vst1q_u8(d + count - 16, vld1q_u8(s + count - 16));
+    nrk::v::copyDisjoint(d, s, count);
     return NORLAK_SUCCESS;
 }

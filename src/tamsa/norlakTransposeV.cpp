@@ -251,7 +251,20 @@ struct KernelsV {
             }
             C::swap(a, b, bytes, i);
         }
-        static void copy(const uint8_t* s, uint8_t* d, size_t bytes) { nrkCopyV(d, s, bytes); }
+        // Rows of 16 bytes or more of images that share no byte are copied
+        // in this loop, without nrkCopyV's checks on every row; otherwise,
+        // as before, row by row through nrkCopyV, which moves overlapping
+        // rows as memmove does.
+        static void copyUpsideDown(const uint8_t* src, size_t sp, uint8_t* dst, size_t dp, size_t bytes, uint32_t h)
+        {
+            if (h == 0) return;
+            const size_t last = (h - 1) * sp, lastD = (h - 1) * dp;
+            if (bytes < 16 || (src < dst + lastD + bytes && dst < src + last + bytes)) {
+                for (uint32_t y = 0; y < h; ++y) nrkCopyV(dst + (h - 1 - y) * dp, src + y * sp, bytes);
+                return;
+            }
+            for (uint32_t y = 0; y < h; ++y) nrk::v::copyDisjoint(dst + (h - 1 - y) * dp, src + y * sp, bytes);
+        }
 
       private:
         // 64 bytes a step: four registers read backwards from the row end,

@@ -299,4 +299,17 @@ inline void store64(uint8_t* p, const uint8x16x4_t& v)
 #endif
 }
 
+// Copies n >= 16 bytes between ranges that share none: 64 bytes a step,
+// then 16, then one last vector ending at the last byte (it rewrites bytes
+// already copied with the same values).
+inline void copyDisjoint(uint8_t* d, const uint8_t* s, size_t n)
+{
+    size_t i = 0;
+    // Against the end pointer: a load and a store that step their addresses
+    // and a compare, four instructions a step.
+    for (const uint8_t* const end = s + n / 64 * 64; s + i != end; i += 64) store64(d + i, load64(s + i));
+    for (; i + 16 <= n; i += 16) vst1q_u8(d + i, vld1q_u8(s + i));
+    if (i < n) vst1q_u8(d + n - 16, vld1q_u8(s + n - 16));
+}
+
 } // namespace nrk::v

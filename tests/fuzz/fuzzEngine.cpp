@@ -650,7 +650,12 @@ void Run::execute(const std::function<Result()>& invoke)
         resetBuffers();
         g_libRecords = 0;
         if (g_verbose) std::printf("%s under %s:\n    %s\n", entry_.name, nameOf(binding), describe().c_str());
+        const uint64_t refusedBefore = nrk::scratchRefusals();
         const Result r = invoke();
+        // A call without a result has only its record to tell the caller
+        // that a refused scratch request left its outputs unwritten.
+        if (r.kind == Result::kNone && nrk::t_tally.lastRefusal > refusedBefore && g_libRecords == 0)
+            fault(binding, "a call without a result was refused scratch memory and logged nothing");
         if (g_verbose)
             std::printf("    %s, returned %s\n", slot < 0 ? "refused" : built ? "ran" : "refused as unbuilt",
                         r.text().c_str());

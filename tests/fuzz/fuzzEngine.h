@@ -19,6 +19,8 @@
 //     refusal value;
 //   * a call accepted under C and under NEON leaves the same bytes and the
 //     same result in both (status results: compared when both succeed);
+//   * a call without a result that is refused scratch memory (a size
+//     beyond the service's 32-bit count) leaves a "norlak_lib_log" record;
 //   * an entry that accepts a stride its check bounds while that stride is
 //     shorter than the row it steps over (a check that wrapped).
 #pragma once

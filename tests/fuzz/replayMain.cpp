@@ -23,6 +23,7 @@
 // shape are printed as warnings. Sanitizer reports end the process as usual.
 #include "fuzzEngine.h"
 
+#include "common/norlakLog.h"
 #include "common/norlakRemoteApi.h"
 
 #include <dirent.h>
@@ -88,7 +89,7 @@ std::vector<uint8_t> generated(size_t index, uint32_t round)
 // ---- Self-test: planted faults that the properties must report ---------------
 
 // What the planted AbsDiffu8 member does wrong.
-enum class Plant { kPadding, kBeforeFirstRow, kSource, kNeonDiffers };
+enum class Plant { kPadding, kBeforeFirstRow, kSource, kNeonDiffers, kSilentScratchRefusal };
 Plant g_plant;
 
 template <int Slot>
@@ -103,6 +104,12 @@ void plantedAbsDiff(const uint8_t* src1, const uint8_t*, uint32_t w, uint32_t h,
     case Plant::kBeforeFirstRow: dst[-1] ^= 1; break;
     case Plant::kSource: const_cast<uint8_t*>(src1)[0] ^= 1; break;
     case Plant::kNeonDiffers: dst[0] = Slot == 0 ? 1 : 2; break;
+    case Plant::kSilentScratchRefusal:
+        // A refusal counted, and counted as logged so that the frame adds
+        // no record, though none reached the log.
+        nrk::t_tally.lastRefusal = __atomic_add_fetch(&nrk::g_scratchRefusals, 1, __ATOMIC_RELAXED);
+        nrk::t_tally.lastRecord = nrk::t_tally.lastRefusal;
+        break;
     }
 }
 
@@ -127,7 +134,9 @@ int selfTest()
     const std::pair<Plant, const char*> plants[] = {{Plant::kPadding, "a write into the padding between rows"},
                                                     {Plant::kBeforeFirstRow, "a write before the first row"},
                                                     {Plant::kSource, "a write into a source"},
-                                                    {Plant::kNeonDiffers, "NEON bytes that differ from C"}};
+                                                    {Plant::kNeonDiffers, "NEON bytes that differ from C"},
+                                                    {Plant::kSilentScratchRefusal,
+                                                     "a refused scratch request that left no record"}};
     for (const auto& [plant, what] : plants) {
         g_plant = plant;
         for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = s == NRK_IMPL_Tamsa ? &plantedAbsDiff<1> : &plantedAbsDiff<0>;

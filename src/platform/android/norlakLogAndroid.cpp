@@ -26,8 +26,12 @@ void syslogSink(int priority, const char* tag, const char* message)
 
 } // namespace
 
+uint64_t g_scratchRefusals = 0;
+constinit thread_local ThreadTally t_tally = {0, 0};
+
 void logMessage(int priority, const char* tag, const char* message)
 {
+    if (tag && std::strcmp(tag, kTagLib) == 0) t_tally.lastRecord = scratchRefusals();
     LogSink sink = __atomic_load_n(&g_sink, __ATOMIC_ACQUIRE);
     (sink ? sink : syslogSink)(priority, tag, message);
 }
