@@ -14,7 +14,10 @@
  * under the syslog tag "norlak_lib_log". An implementation may refuse further
  * cases past the entry check (a status function then returns that status,
  * such as NORLAK_ENORES when scratch memory cannot be had); the comments
- * name the ones a caller can meet with valid-looking arguments. When the
+ * name the ones a caller can meet with valid-looking arguments. A void
+ * function that cannot have the scratch memory it needs leaves its outputs
+ * unwritten or incomplete and a "No scratch memory @<entry>" record under
+ * "norlak_lib_log" (unless it logs the refusal in its own words). When the
  * implementation selected for an entry point is not built, the call is
  * refused the same way, with NORLAK_EUNSUPPORTED for nrkStatus results (an
  * "Unsupported" record under "norlak_lib_log").
@@ -3292,7 +3295,7 @@ NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint
  * @brief Matrix product dst = src1 x src2 of signed 8-bit matrices into signed 32 bits.
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
- * strides in bytes. Sums are exact modulo 2^32. The call needs src1Stride x src2Width bytes of
+ * strides in bytes. Sums are exact modulo 2^32. The call needs src1Width x src2Width bytes of
  * scratch memory; without them it logs "NULL storage pointer" and writes nothing.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -3314,7 +3317,7 @@ NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t sr
  *
  * src1 is src1Height x src1Width, src2 is src1Width x src2Width, dst is src1Height x src2Width;
  * strides in bytes; every product is rounded before it is added, in a fixed order (C and NEON
- * agree). The call needs src1Stride x src2Width bytes of scratch memory; without them it logs
+ * agree). The call needs src1Width x src2Width x 4 bytes of scratch memory; without them it logs
  * "NULL storage pointer" and writes nothing.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -3343,8 +3346,8 @@ NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t s
  *
  * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
  * `dstStride` = `src2Width * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the src1Stride x src2Width bytes
- *   of scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`,
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the src1Width x src2Width x 4
+ *   bytes of scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`,
  *   `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
  *   `src2Stride >= src2Width * 4`; `dstStride >= src2Width * 4`.
  */
