@@ -454,7 +454,7 @@ TEST(ScaleDownMN, CoreThroughTheHelperPointer)
     forEachBinding([&](Binding) {
         std::vector<uint16_t> raster(70, 0xBEEF);
         Plane d(21, 3, kPadded, 99);
-        NRK_HELPER_CALL(ScaleDownMNu8Core_)(s.data(), 70, 7, s.stride(), raster.data(), d.data(), 21, 3, d.stride(), counts.data(), 0);
+        NRK_HELPER_CALL(ScaleDownMNu8Core_)(s.data(), 70, 7, s.stride(), raster.data(), d.data(), 21, 3, d.stride(), counts.data());
         EXPECT_EQ(payload(d), expected);
         EXPECT_TRUE(d.guardsIntact()) << d.guardReport();
     });

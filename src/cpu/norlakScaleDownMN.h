@@ -59,9 +59,8 @@ inline uint32_t ceilMean(uint32_t total, uint32_t n) { return floorMean(total + 
 // at the first column x with (x + 1) * dstSize >= (j + 1) * srcSize, so its
 // width is ceil((j + 1) * src / dst) - ceil(j * src / dst), floor(src / dst)
 // or one more, as the remainder b = ceil(j * src / dst) * dst - j * src
-// (below dst) says. Returns the pixels of the box left open at the end,
-// none: the last box closes at the last column.
-inline uint8_t columnCounts(uint32_t srcSize, uint32_t dstSize, uint8_t* counts)
+// (below dst) says. The last box closes at the last column.
+inline void columnCounts(uint32_t srcSize, uint32_t dstSize, uint8_t* counts)
 {
     const uint32_t q = srcSize / dstSize, r = srcSize % dstSize;
     uint32_t b = 0;
@@ -73,7 +72,6 @@ inline uint8_t columnCounts(uint32_t srcSize, uint32_t dstSize, uint8_t* counts)
         else
             b -= r;
     }
-    return 0;
 }
 
 // Scalar bodies from column `from` on: the portable kernels, and the NEON

@@ -120,7 +120,7 @@ bool scalingInitMN(BlockParamMN* pBlockParam, const Scratch& accumLine, uint32_t
 
 void ScaleDownMNu8CoreC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                         uint16_t* raster, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride,
-                        uint8_t* horiz_input_pixels, uint8_t)
+                        uint8_t* horiz_input_pixels)
 {
     core(RowsC{}, src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth, dstHeight, dstStride, horiz_input_pixels);
 }
@@ -136,9 +136,9 @@ void nrkScaleDownMNu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     const uintptr_t at = reinterpret_cast<uintptr_t>(block.as<uint8_t>());
     uint8_t* counts = block.as<uint8_t>() + ((32 - (at & 31)) & 31);
     uint16_t* raster = reinterpret_cast<uint16_t*>(counts + countBytes);
-    const uint8_t step = columnCounts(srcWidth, dstWidth, counts);
+    columnCounts(srcWidth, dstWidth, counts);
     NRK_HELPER_CALL(ScaleDownMNu8Core_)
-    (src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth, dstHeight, dstStride, counts, step);
+    (src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth, dstHeight, dstStride, counts);
 }
 
 void nrkScaleDownMNInterleaveu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,

@@ -211,7 +211,7 @@ class RowsV {
 
 void ScaleDownMNu8CoreV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                         uint16_t* raster, uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride,
-                        uint8_t* horiz_input_pixels, uint8_t)
+                        uint8_t* horiz_input_pixels)
 {
     core(RowsV(dstWidth, srcWidth), src, srcWidth, srcHeight, srcStride, raster, dst, dstWidth,
          dstHeight, dstStride, horiz_input_pixels);
