@@ -10354,6 +10354,13 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
  * @brief 36-element signed 8-bit descriptor of a packed 17x17 patch from band sums of weighted
  *   gradients, and its squared norm into *descriptorNormSq.
  *
+ * The inner 15x15 pixels form 3x3 cells of 5x5, row-major; cell k gives elements 4k .. 4k+3: the
+ * sums of w dx, w dy, |w dx|, |w dy| shifted right by 3 (dx = right - left, dy = below - above, w
+ * a fixed centre-weighted table of 4 .. 44; the 5-row column sums saturate at 16 bits). The 36
+ * values are clipped to +-V, V = max(1, floor(10 isqrt(sum of squares) / 64)), then multiplied by
+ * 127 / (largest clipped magnitude) and truncated toward zero (the largest element is 126 or 127
+ * in magnitude); *descriptorNormSq is the sum of the squared outputs.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch` (in): 289 uint8_t
  * - `descriptorChar` (out): 36 int8_t
@@ -10367,6 +10374,9 @@ NRK_API int32_t nrkDescriptor17x17u8To36s8(const uint8_t* NRK_RESTRICT patch, in
  * @brief Split statistics of float descriptors of 36 elements (row vind[k] at src + 36 vind[k])
  *   over vind[first .. min(last, first + 100)]: means[i] the mean of element i, vars[i] the
  *   undivided sum of squared deviations; the rows are copied to temp when it is not NULL.
+ *
+ * means and vars hold 36 floats each; temp, when given, room for 36 floats per row used (at most
+ * 101 rows). The mean is the float sum times 1 / count, the sums taken in the order of vind.
  *
  * @return 0; -1 for first < 0 or first > last; -1, nothing computed, unless: non-null `src`,
  *   `vind`, `means`, `vars`.
@@ -10388,6 +10398,9 @@ NRK_API void nrkSort8Scoresf32(float32_t* NRK_RESTRICT inScores, float32_t* NRK_
  * @brief Copies the 17x17 patch at the centre of a packed 25x25 region turned by nOri (modulo 36)
  *   steps of 10 degrees, nearest neighbour, into the packed patch.
  *
+ * The content turns counterclockwise as displayed (y down): with nOri 9 a pixel 6 to the right of
+ * the region's centre (12, 12) lands 6 above the patch centre (8, 8).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `region` (in): 625 uint8_t
  * - `patch` (out): 289 uint8_t
@@ -10401,9 +10414,9 @@ NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* 
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
- * is written to xy as an (x, y) pair, and the search stops once maxnumcorners are listed: a full
- * list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair and counted in *numcorners (set to 0 first); the search stops once maxnumcorners are
+ * listed, so a full list cannot be told from a truncated one.
  *
  * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
  * for ..." record under "norlak_lib_log").
@@ -10424,9 +10437,9 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
- * is written to xy as an (x, y) pair, and the search stops once maxnumcorners are listed: a full
- * list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair and counted in *numcorners (set to 0 first); the search stops once maxnumcorners are
+ * listed, so a full list cannot be told from a truncated one.
  *
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
@@ -10453,9 +10466,9 @@ NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
- * written to xy as an (x, y) pair, and the search stops once nCornersMax are listed: a full list
- * cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair and counted in *nCorners (set to 0 first); the search stops once nCornersMax are listed, so
+ * a full list cannot be told from a truncated one.
  *
  * When scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer
  * for ..." record under "norlak_lib_log").
@@ -10477,9 +10490,9 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
- * written to xy as an (x, y) pair, and the search stops once nCornersMax are listed: a full list
- * cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair and counted in *nCorners (set to 0 first); the search stops once nCornersMax are listed, so
+ * a full list cannot be told from a truncated one.
  *
  * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
  * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
@@ -10505,9 +10518,10 @@ NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
- * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
- * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair, its score to scores (scores[i] belongs to corner i), and counted in *numcorners (set to 0
+ * first); the search stops once maxnumcorners are listed, so a full list cannot be told from a
+ * truncated one.
  *
  * The score is the largest barrier at which the corner still passes: over the 16 arcs of 9
  * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
@@ -10532,9 +10546,10 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
- * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
- * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair, its score to scores (scores[i] belongs to corner i), and counted in *numcorners (set to 0
+ * first); the search stops once maxnumcorners are listed, so a full list cannot be told from a
+ * truncated one.
  *
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
@@ -10564,9 +10579,10 @@ NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
- * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
- * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair, its score to scores (scores[i] belongs to corner i), and counted in *numcorners (set to 0
+ * first); the search stops once maxnumcorners are listed, so a full list cannot be told from a
+ * truncated one.
  *
  * The score is the largest barrier at which the corner still passes: over the 16 arcs of 9
  * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
@@ -10595,9 +10611,10 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *numcorners is set to 0, then each corner
- * is written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and
- * the search stops once maxnumcorners are listed: a full list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair, its score to scores (scores[i] belongs to corner i), and counted in *numcorners (set to 0
+ * first); the search stops once maxnumcorners are listed, so a full list cannot be told from a
+ * truncated one.
  *
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
@@ -10631,9 +10648,10 @@ NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uin
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
- * written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and the
- * search stops once nCornersMax are listed: a full list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair, its score to scores (scores[i] belongs to corner i), and counted in *nCorners (set to 0
+ * first); the search stops once nCornersMax are listed, so a full list cannot be told from a
+ * truncated one.
  *
  * The score is the largest barrier at which the corner still passes: over the 16 arcs of 10
  * consecutive circle pixels, the largest of (min(arc) - centre) and (centre - max(arc)), minus 1 (0
@@ -10662,9 +10680,10 @@ NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255).
  *
  * Corners are tested on columns and rows border .. size-border-1 (border raised to 3 at least), in
- * raster order (rows top to bottom, each left to right): *nCorners is set to 0, then each corner is
- * written to xy as an (x, y) pair and its score to scores (scores[i] belongs to corner i), and the
- * search stops once nCornersMax are listed: a full list cannot be told from a truncated one.
+ * raster order (rows top to bottom, each left to right): each corner is written to xy as an (x, y)
+ * pair, its score to scores (scores[i] belongs to corner i), and counted in *nCorners (set to 0
+ * first); the search stops once nCornersMax are listed, so a full list cannot be told from a
+ * truncated one.
  *
  * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
  * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
@@ -10700,9 +10719,11 @@ NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint3
  * The score is R = Gxx Gyy - Gxy^2 - ((Gxx + Gyy)^2 >> 4) of the products of the half differences
  * ((right - left) >> 1, (below - above) >> 1) blurred by (1 4 6 4 1)^T (1 4 6 4 1) >> 8; a corner
  * has R > threshold and R strictly above the 24 others of its 5x5 window (a plateau gives none).
- * Rows and columns b .. size-b-1 are tested, b = max(border, 5), in raster order; *numcorners is
- * set to 0 and the search stops once maxnumcorners are listed. When scratch memory cannot be had
- * no corner is found (a "... Assertion failed" record under "norlak_lib_log").
+ * The shifts floor; R and threshold are integers in these units (|R| < 2^28). Rows and columns b
+ * .. size-b-1 are tested, b = max(border, 5) (none when a side is at most 2b), in raster order;
+ * *numcorners is set to 0 and counts each corner as it is written; once it reaches maxnumcorners
+ * the search stops, so a full list cannot be told from a truncated one. When scratch memory cannot
+ * be had no corner is found (a "... Assertion failed" record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -10743,11 +10764,14 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  * @brief Harris corners of an 8-bit image with an adaptive selection, as float (x, y) pairs in xy,
  *   up to nCornersMax, their number to *nCorners.
  *
- * 5-tap derivatives, their products windowed by a Gaussian of variance 4 into a, b, c, and the
- * response R = a b - c^2 - 0.04 (a + b)^2 (truncated) divided by the gradient energy under a
- * Gaussian of variance 16 (truncated); corners are the positions at least 2 pixels inside the image
- * where R equals the maximum of its 5x5 window (a plateau gives several) and exceeds threshold,
- * listed column by column (x ascending, then y) with parabolic offsets in 1/128 pixel. border is
+ * 5-tap derivatives whose products (16-bit, saturating; a ramp of slope s grey levels a pixel gives
+ * about 0.98 s^2) are windowed by a Gaussian of variance 4 into a, b, c; R = a b - c^2 - floor((a +
+ * b)^2 / 25), divided (truncating) by max(1, floor((Sxx + Syy)^2 / 40000)), Sxx and Syy the squared
+ * derivatives under a Gaussian of variance 16. threshold is in the units of that quotient. Corners
+ * are the positions at least 2 pixels inside the image where R equals the maximum of its 5x5
+ * window (a plateau gives several) and exceeds threshold, listed column by column (x ascending,
+ * then y), up to nCornersMax, *nCorners counting them; each coordinate carries the offset of the
+ * parabola through its two neighbours' R, in steps of 1/128 pixel (within +-0.5). border is
  * not used. When scratch memory cannot be had no corner is found.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -10766,6 +10790,11 @@ NRK_API void nrkCornerHarrisAdaptiveu8(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief Harris scores of the 5x5 positions around (posX, posY) and the first strict maximum among
  *   them (row-major): its position to *maxX, *maxY and its score to *maxScore.
  *
+ * The score is nrkCornerHarrisu8's R with the half differences taken the other way round ((left -
+ * right) >> 1, (above - below) >> 1): odd differences floor the other way, so the two scores of a
+ * pixel usually differ a little. The 11x11 patch read needs 5 <= posX <= srcWidth - 6 and 5 <= posY
+ * <= srcHeight - 6.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `maxX` (out): 1 uint32_t
@@ -10780,9 +10809,29 @@ NRK_API void nrkCornerHarrisAdaptiveu8(const uint8_t* NRK_RESTRICT src, uint32_t
 NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t posX, uint32_t posY, uint32_t* maxX, uint32_t* maxY, int32_t* maxScore);
 /**
  * @brief Harris response of an 8-bit image into harrisResp (float, respStride bytes a row), from
- *   Sobel derivatives of kernelSize and box sums of blockSize with the sensitivity k; lists corners
- *   above threshold (optionally normalised, optionally with non-maximum suppression and a minimum
- *   distance) in xy, up to nCornersMax, their number to *nCorners.
+ *   Sobel derivatives of kernelSize and box means of blockSize with the sensitivity; lists the
+ *   pixels above threshold (optionally after rescaling to 0..255 and a local-maximum test) in xy as
+ *   (x, y) pairs, up to nCornersMax, their number to *nCorners.
+ *
+ * dx, dy are the integer Sobel derivatives of kernelSize (replicated border; the 7x7 ones saturate
+ * at 16 bits). With m = 1 / (2^(kernelSize-1) x blockSize x 255), a, b, c are the blockSize x
+ * blockSize box means of m dx^2, m dy^2, m dx dy (window from blockSize / 2 before the pixel; taps
+ * outside the image dropped, the divisor kept), and harrisResp = (a b - c^2) - sensitivity (a +
+ * b)^2 in float. Where no window leaves the image and nothing saturates, that is OpenCV's
+ * cornerHarris times (2^(kernelSize-1) x 255 / blockSize)^2: 115600 for kernel and block 3. With
+ * normalizeResponse the plane is then rescaled to (R - min) x 255 / (max - min) (all 0 when max -
+ * min is at most 2^-52), and threshold is in those units.
+ *
+ * Corners in raster order: without nmsEnabled every pixel whose response exceeds threshold; with
+ * it, those that also are at least 0 and equal to the largest response of the (2h+1) x (2h+1)
+ * window around them (clipped to the image), h = floor(max(1, trunc(minDistance)) / 2). Equal
+ * responses in a window are all kept, so minDistance is no spacing: two maxima h + 1 apart, or the
+ * pixels of a plateau 1 apart, are all listed. The list stops at nCornersMax.
+ *
+ * C and NEON differ for blockSize 2 and 3, where the NEON box means differ in the last bits: on a
+ * photograph and synthetic images harrisResp stayed within 1.5e-5 x the largest |response| of the
+ * image (0.003 after rescaling), with no bound relative to each element (responses cancel near 0
+ * and may change sign), and the corner lists may differ.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -10791,8 +10840,9 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * - `nCorners` (out): 1 uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `respStride` = `srcWidth * 4` bytes.
- * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `harrisResp`,
- *   `xy`, `nCorners`; non-zero `nCornersMax`, `srcWidth`, `srcHeight`, `blockSize`;
+ * @return NORLAK_SUCCESS; NORLAK_ENORES, no corner, when scratch memory cannot be had;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `harrisResp`, `xy`, `nCorners`;
+ *   non-zero `nCornersMax`, `srcWidth`, `srcHeight`, `blockSize`;
  *   `!normalizeResponse || (threshold >= 0.0f && threshold <= 255.0f)`; `srcStride >= srcWidth`;
  *   `respStride >= srcWidth * 4`; `kernelSize == 3 || kernelSize == 5 || kernelSize == 7`.
  */
@@ -10822,8 +10872,17 @@ NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32
 NRK_API nrkStatus nrkGoodFeatureToTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t distanceMin, uint32_t border, float32_t barrier, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
  * @brief Refines nCorners corner positions (xyInitial, integer (x, y) pairs) to sub-pixel accuracy
- *   by the gradient-orthogonality iteration over a blockWidth x blockHeight window, stopping after
- *   maxIterations or when a step is below stopCriteria; float (x, y) pairs go to xyOut.
+ *   by the gradient-orthogonality iteration over a (2 blockWidth + 1) x (2 blockHeight + 1) window;
+ *   float (x, y) pairs go to xyOut.
+ *
+ * blockWidth and blockHeight are half sizes. Each step samples the window around the estimate
+ * bilinearly (the image edge repeats), takes central differences, weights pixel (i, j) by
+ * exp(-i^2 / blockWidth^2) exp(-j^2 / blockHeight^2) and moves the estimate to the least-squares
+ * solution (a window whose determinant is at most 2^-46 leaves it). The iteration ends after
+ * maxIterations steps, or as soon as the estimate lies within stopCriteria pixels of the initial
+ * point: the test is the distance from xyInitial, not the last step, so an estimate that moves
+ * farther keeps iterating up to maxIterations. An estimate more than blockWidth (x) or blockHeight
+ * (y) from the initial point is dropped: xyOut then holds the initial point.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -10841,12 +10900,19 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
  *   cross-correlation over the positions within search_radius of the search centre; the best
- *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
- *   parabola through the neighbouring scores gives subX, subY.
+ *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel
+ *   subX, subY get sub-pixel offsets from that position.
  *
- * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
- * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
- * equal scores in scan order (rows top to bottom) winning. The search half-extent is at most 5.
+ * Positions are patch centres (window from x - 4, y - 4): those with (x - cx)^2 + (y - cy)^2 <= n^2
+ * around the centre (cx, cy), n = search_radius (at most 5); the result is 2 unless n + 4 <= cx <
+ * image_w - n - 4 and likewise cy. bestX, bestY and bestNCC are set to 0 first; only windows whose
+ * numerator (dot - sum x patchSum / 64) is positive compete, the first of equal scores in scan
+ * order (rows top to bottom) winning; the score is rounded half away from zero.
+ *
+ * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
+ * bestY, not positions: the vertex of the parabola through the scores of the best position and its
+ * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
+ * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -10866,13 +10932,21 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
- *   cross-correlation over a search_w x search_w square around the search centre; the best position
- *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
- *   through the neighbouring scores gives subX, subY.
+ *   cross-correlation over a square of positions around the search centre; the best position goes
+ *   to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel subX, subY get
+ *   sub-pixel offsets from that position.
  *
- * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
- * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
- * equal scores in scan order (rows top to bottom) winning. The search half-extent is at most 5.
+ * Positions are patch centres (window from x - 4, y - 4): those with |x - cx| <= n and |y - cy| <=
+ * n around the centre (cx, cy), n = search_w / 2 (at most 5; search_w + 1 a side for an even
+ * search_w); the result is 2 unless n + 4 <= cx < image_w - n - 4 and likewise cy. bestX, bestY and
+ * bestNCC are set to 0 first; only windows whose numerator (dot - sum x patchSum / 64) is positive
+ * compete, the first of equal scores in scan order (rows top to bottom) winning; the score is
+ * rounded half away from zero.
+ *
+ * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
+ * bestY, not positions: the vertex of the parabola through the scores of the best position and its
+ * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
+ * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -10893,15 +10967,22 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
  *   cross-correlation over the positions within search_radius of the search centre; the best
- *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a
- *   parabola through the neighbouring scores gives subX, subY.
+ *   position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel
+ *   subX, subY get sub-pixel offsets from that position.
  *
- * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
- * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
- * equal scores in scan order (rows top to bottom) winning. bestNCC holds the score sign-extended
- * (-127 for a flat patch or window). The search half-extent is at most 5. filterLowVariance, when
- * non-zero, is a variance limit (sum of squared deviations over the 64 pixels): a patch below it
- * gives 4, a best window at or below it gives 5.
+ * Positions are patch centres (window from x - 4, y - 4): those with (x - cx)^2 + (y - cy)^2 <= n^2
+ * around the centre (cx, cy), n = search_radius (at most 5); the result is 2 unless n + 4 <= cx <
+ * image_w - n - 4 and likewise cy. bestX, bestY and bestNCC are set to 0 first; only windows whose
+ * numerator (dot - sum x patchSum / 64) is positive compete, the first of equal scores in scan
+ * order (rows top to bottom) winning; the score is rounded half away from zero. bestNCC holds the
+ * score sign-extended (-127 for a flat patch or window). filterLowVariance, when non-zero, is a
+ * variance limit (sum of squared deviations over the 64 pixels): a patch below it gives 4, a best
+ * window at or below it gives 5.
+ *
+ * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
+ * bestY, not positions: the vertex of the parabola through the scores of the best position and its
+ * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
+ * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -10922,16 +11003,23 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
  * @brief Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised
- *   cross-correlation over a search_w x search_w square around the search centre; the best position
- *   goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel a parabola
- *   through the neighbouring scores gives subX, subY.
+ *   cross-correlation over a square of positions around the search centre; the best position goes
+ *   to bestX, bestY and its score (128 x NCC, rounded) to bestNCC. With doSubPixel subX, subY get
+ *   sub-pixel offsets from that position.
  *
- * Positions are patch centres (window from x - 4, y - 4). bestX, bestY and bestNCC are set to 0
- * first; only windows whose numerator (dot - sum x patchSum / 64) is positive compete, the first of
- * equal scores in scan order (rows top to bottom) winning. bestNCC holds the score sign-extended
- * (-127 for a flat patch or window). The search half-extent is at most 5. filterLowVariance, when
- * non-zero, is a variance limit (sum of squared deviations over the 64 pixels): a patch below it
- * gives 4, a best window at or below it gives 5.
+ * Positions are patch centres (window from x - 4, y - 4): those with |x - cx| <= n and |y - cy| <=
+ * n around the centre (cx, cy), n = search_w / 2 (at most 5; search_w + 1 a side for an even
+ * search_w); the result is 2 unless n + 4 <= cx < image_w - n - 4 and likewise cy. bestX, bestY and
+ * bestNCC are set to 0 first; only windows whose numerator (dot - sum x patchSum / 64) is positive
+ * compete, the first of equal scores in scan order (rows top to bottom) winning; the score is
+ * rounded half away from zero. bestNCC holds the score sign-extended (-127 for a flat patch or
+ * window). filterLowVariance, when non-zero, is a variance limit (sum of squared deviations over
+ * the 64 pixels): a patch below it gives 4, a best window at or below it gives 5.
+ *
+ * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
+ * bestY, not positions: the vertex of the parabola through the scores of the best position and its
+ * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
+ * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -10951,14 +11039,21 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
  * @brief Searches an image for each of several patches (patchWidth x patchHeight, packed one after
- *   another) by normalised cross-correlation over a searchWidth x searchHeight rectangle around its
- *   search centre; the best position and score of every search go to bestX, bestY, bestNCC (and
- *   subX, subY with findSubPixel).
+ *   another) by normalised cross-correlation over a rectangle of positions around its search
+ *   centre; the best position and score of every search go to bestX, bestY, bestNCC (and sub-pixel
+ *   offsets from that position to subX, subY with findSubPixel).
  *
- * As the 8x8 searches score (an even search side searches one more column or row); the searches run
- * in order and stop at the first failure. filterLowVariance, when non-zero, is a variance limit
- * for the patch (below it: bestNCC -127, NORLAK_EBADPARAM) and the best window (at or below it:
- * NORLAK_EFAIL).
+ * Search i tries the positions (x, y) with |x - cx| <= searchWidth / 2 and |y - cy| <=
+ * searchHeight / 2 around (cx, cy) = (searchCenterX[i], searchCenterY[i]) (an even side searches
+ * one more column or row), the patch's top-left pixel at (x - patchWidth / 2, y - patchHeight / 2);
+ * each area needs ex <= cx < srcWidth - ex, ex = searchWidth / 2 + patchWidth / 2, and likewise in
+ * y. Scores as the 8x8 searches (128 x NCC, rounded; only positive numerators compete; windows of
+ * zero variance are skipped, a constant patch finds nothing). bestX[i], bestY[i] are positions;
+ * subX[i], subY[i] are offsets from them (pixels, within +-0.5) as nrkNCCPatchOnSquare8x8u8 gives
+ * them, n being searchWidth / 2 or searchHeight / 2. The searches run in order and stop at the
+ * first failure. filterLowVariance, when non-zero, is a variance limit (sum of squared deviations
+ * over the patch's pixels) for the patch (below it: bestNCC -127, NORLAK_EBADPARAM) and the best
+ * window (at or below it: NORLAK_EFAIL).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patches` (in): `numSearches * patchWidth * patchHeight` uint8_t
@@ -10985,17 +11080,23 @@ NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uin
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
  *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
- *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
- *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
- *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
- *   the gradient matrix is singular.
+ *   l of the level arrays, entry 0 unused): at each level Gauss-Newton steps on a windowWidth x
+ *   windowHeight window (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point
+ *   (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when
+ *   it leaves the image or the gradient matrix is singular.
  *
- * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
- * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
- * exceeds the maximum; a level stops when a step is below minDisplacement (maxIterations is
- * clamped to 0..100); lightingNormalized compares windows brought to zero mean and unit deviation.
- * Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had,
- * lose every feature.
+ * Coordinates are pixels of level 0, divided by 2^l at level l. G sums Ix^2, Ix Iy, Iy^2 over
+ * the window, the derivatives the 3x3 Sobel / 8 (grey levels a pixel); singular means det(G /
+ * window area) below FLT_EPSILON at level 0 (at a coarser level that, or a point outside it, only
+ * skips the level). Levels are packed. When dx1Pyr and dy1Pyr are both given, their float
+ * gradient planes (entry l for level l, 0 included: Sobel / 8 of the level, packed) are sampled
+ * instead. A point is also lost when the smaller eigenvalue of G / window area is below
+ * minEigenvalue at level 0, or the mean absolute difference of the final windows exceeds
+ * maxResidue (grey levels). A level stops after maxIterations steps (clamped to 0..100), at a step
+ * shorter than minDisplacement (pixels of the level), or when two steps cancel within 0.01 pixel
+ * (the guess goes back half a step). lightingNormalized compares windows brought to zero mean and
+ * unit deviation. Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that
+ * cannot be had, lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -11005,13 +11106,14 @@ NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uin
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
  *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
- *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
- *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
- *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
- *   the gradient matrix is singular.
+ *   l of the level arrays, entry 0 unused): at each level Gauss-Newton steps on a windowWidth x
+ *   windowHeight window (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point
+ *   (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when
+ *   it leaves the image or the gradient matrix is singular.
  *
- * Strided levels; a level stops when a step is at most 0.01 pixel (maxIterations is clamped to
- * 0..100). Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot
+ * Strided levels. As nrkTrackLKOpticalFlowu8 without its options: a level stops after
+ * maxIterations steps (clamped to 0..100), at a step of at most 0.01 pixel or when two steps
+ * cancel. Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot
  * be had, lose every feature.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -11031,17 +11133,23 @@ NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const 
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
  *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
- *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
- *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
- *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
- *   the gradient matrix is singular.
+ *   l of the level arrays, entry 0 unused): at each level Gauss-Newton steps on a windowWidth x
+ *   windowHeight window (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point
+ *   (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when
+ *   it leaves the image or the gradient matrix is singular.
  *
- * Levels are packed. When dx1Pyr and dy1Pyr are both given their float gradient planes are sampled;
- * a point is also lost when the smaller eigenvalue is below the minimum or the mean residual
- * exceeds the maximum; a level stops when a step is below minDisplacement (maxIterations is
- * clamped to 0..100); lightingNormalized compares windows brought to zero mean and unit deviation.
- * Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had,
- * lose every feature.
+ * Coordinates are pixels of level 0, divided by 2^l at level l. G sums Ix^2, Ix Iy, Iy^2 over
+ * the window, the derivatives the 3x3 Sobel / 8 (grey levels a pixel); singular means det(G /
+ * window area) below FLT_EPSILON at level 0 (at a coarser level that, or a point outside it, only
+ * skips the level). Levels are packed. When dx1Pyr and dy1Pyr are both given, their float
+ * gradient planes (entry l for level l, 0 included: Sobel / 8 of the level, packed) are sampled
+ * instead. A point is also lost when the smaller eigenvalue of G / window area is below
+ * minEigenvalue at level 0, or the mean absolute difference of the final windows exceeds
+ * maxResidue (grey levels). A level stops after maxIterations steps (clamped to 0..100), at a step
+ * shorter than minDisplacement (pixels of the level), or when two steps cancel within 0.01 pixel
+ * (the guess goes back half a step). lightingNormalized compares windows brought to zero mean and
+ * unit deviation. Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that
+ * cannot be had, lose every feature.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
@@ -11051,14 +11159,15 @@ NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const ui
 /**
  * @brief Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from
  *   image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry
- *   l of the level arrays): at each level Gauss-Newton steps on a windowWidth x windowHeight window
- *   (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final
- *   guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or
- *   the gradient matrix is singular.
+ *   l of the level arrays, entry 0 unused): at each level Gauss-Newton steps on a windowWidth x
+ *   windowHeight window (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point
+ *   (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when
+ *   it leaves the image or the gradient matrix is singular.
  *
- * Strided levels; the termination criteria apply as iterations only (maxIterations clamped to
- * 0..100, epsilon 0.01), epsilon only (30 iterations, maxEpsilon clamped to 0..10) or both; the
- * guess starts at featureXY_estimate when the initial estimate is asked for.
+ * Strided levels. As nrkTrackLKOpticalFlowu8_v2, with termCriteria: iterations only
+ * (maxIterations clamped to 0..100, epsilon 0.01), epsilon only (30 iterations, maxEpsilon clamped
+ * to 0..10) or both; a level stops at a step of at most epsilon pixels. With use_initial_estimate
+ * the guess starts at featureXY_estimate (level-0 pixels) instead of featureXY.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, stride `stride`
@@ -11071,22 +11180,28 @@ NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const ui
  * - `featureStatus` (out): `featureLen > 0 ? featureLen : 0` int32_t
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, every feature lost, for sizes, windows or pyramid
- *   levels the tracker cannot take; NORLAK_ENORES, every feature lost, when scratch memory cannot
- *   be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `src1Pyr`,
- *   `src2Pyr`, `featureXY`, `featureXY_estimate`, `featureXY_out`, `featureStatus`;
- *   `windowWidth & 1`; `windowHeight & 1`.
+ *   levels the tracker cannot take or another termCriteria; NORLAK_ENORES, every feature lost,
+ *   when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`,
+ *   `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_estimate`, `featureXY_out`,
+ *   `featureStatus`; `windowWidth & 1`; `windowHeight & 1`.
  */
 NRK_API nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t width, uint32_t height, uint32_t stride, const nrkPyramidLevel_v2* NRK_RESTRICT src1Pyr, const nrkPyramidLevel_v2* NRK_RESTRICT src2Pyr, const float32_t* NRK_RESTRICT featureXY, const float32_t* NRK_RESTRICT featureXY_estimate, float32_t* NRK_RESTRICT featureXY_out, int32_t* NRK_RESTRICT featureStatus, int32_t featureLen, int32_t windowWidth, int32_t windowHeight, int32_t nPyramidLevels, nrkTerminationCriteria termCriteria, int32_t maxIterations, float32_t maxEpsilon, int32_t use_initial_estimate);
 /**
  * @brief Block-matching motion between two 8-bit images: for blocks of 16x16 every shiftSize pixels
- *   over the region of interest, the displacement within searchWidth x searchHeight (step
- *   searchStep) of least sum of absolute differences; block positions go to locX, locY, the vectors
- *   to mvX, mvY and their number to *numMv.
+ *   over the region of interest, the displacement of least sum of absolute differences within a
+ *   search area; block positions go to locX, locY, the vectors to mvX, mvY and their number to
+ *   *numMv.
  *
- * Blocks sit at the multiples of shiftSize inside the region and lying in the image, in raster
- * order (the arrays need room for them); the search is centred on the zero vector, or with
- * usePrevious on the block's vector passed in mvX, mvY; the first offset of strictly least cost
- * wins, offsets whose block leaves src2 are skipped.
+ * Block top-left corners sit at (c shiftSize, r shiftSize) for r from roiTop / shiftSize to
+ * ceil(roiBottom / shiftSize) - 1 and c likewise from roiLeft, roiRight (right and bottom
+ * exclusive), those whose block lies in the image, in raster order (the arrays need room for
+ * them). The block of src1 is compared with the blocks of src2 at the displacements centre + (ox,
+ * oy), ox from -(searchWidth / 2) to searchWidth / 2 and oy likewise with searchHeight, in steps
+ * of searchStep (0 counts as 1); the centre is the zero vector, or with usePrevious the block's
+ * vector passed in mvX, mvY (same block order). The centre is tried first, then the offsets in
+ * raster order; a candidate wins only at a strictly lower cost, and displacements whose block
+ * leaves src2 are skipped (none left: the zero vector). mvX, mvY hold int32_t pixel displacements
+ * (src2 position minus src1 position) in uint32_t.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11110,6 +11225,9 @@ NRK_API int32_t nrkTrackBMOpticalFlow16x16u8(const uint8_t* NRK_RESTRICT src1, c
  * @brief Updates a motion history image: where the silhouette src is non-zero dst becomes
  *   timeStamp; elsewhere values older than timeStamp - maxHistory become 0.
  *
+ * dst holds the history (int32_t time stamps) and is read and updated in place; a value v is old
+ * when v < timeStamp - maxHistory (formed without overflow), and others are kept.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
@@ -11124,6 +11242,10 @@ NRK_API void nrkUpdateMotionHistoryu8s32(const uint8_t* NRK_RESTRICT src, uint32
  * @brief Greedy descent of a hierarchical k-means tree of 36-element signed 8-bit centres (node n
  *   has nodeNumChildren[n], 1 to 10, children in slots 10n + c): from node 0 the child of largest
  *   dot(center, key) x invLenQ32 is taken until a leaf index (numNodes or above) is reached.
+ *
+ * Slot 10n + c holds the centre (36 values at nodeChildrenCenter + 36 (10n + c)), its inverse
+ * length and its index: below numNodes a node to descend into, otherwise the leaf index returned.
+ * The product is exact (64 bits); of equal products the lower c wins.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `nodeChildrenCenter` (in): `numNodes * 360` int8_t
@@ -11142,7 +11264,13 @@ NRK_API uint32_t nrkKMeansTreeSearch36x10s8(const int8_t* NRK_RESTRICT nodeChild
  *   distance; for each source descriptor the nearest row among the targets not ignored is appended
  *   when its distance is below maxDistanceQ31, up to the maximum number of correspondences.
  *
- * The database must be prepared with nrkLinearSearchPrepare8x36s8.
+ * The database must be prepared with nrkLinearSearchPrepare8x36s8. The distance of rows a and b is
+ * 2^31 - floor(dot(a, b) x invLenA x invLenB / 2^45), exact, clamped to 0 .. 2^32 - 1: (1 - cos)
+ * x 2^31 for exact inverse lengths (2^38 / length). Target t's rows are dbLUT[2t] .. dbLUT[2t] +
+ * dbLUT[2t+1] - 1 (cut at numDescDB); of equal distances the lower row wins. Source descriptors
+ * are taken in order; each correspondence gives the prepared row (idxLUT maps it to the original
+ * row), srcDescIdx[s] of its source descriptor and the distance; *numCorrespondences counts them.
+ * descDBTargetId is not read.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `dbLUT` (in): `numDBLUT * 2` uint32_t
@@ -11186,6 +11314,10 @@ NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint3
  *   lengths; *kdtrees receives it (free it with nrkKDTreeDestroy36s8f32). The vectors are read in
  *   place (not copied): they must outlive the tree. numVectors 0 gives an empty tree.
  *
+ * vectors holds numVectors x 36 values, row i scaled by invLengths[i] (copied) wherever the tree
+ * uses it: the splits and the query distances are taken on v x invLength. The build is
+ * deterministic (split on the largest-variance element at its mean, over at most 101 vectors).
+ *
  * @return 0; 1 or -1 (by the allocation that failed), nothing kept, when memory cannot be had; -1,
  *   nothing computed, unless: non-null `vectors`, `invLengths`, `kdtrees`; `numVectors >= 0`.
  */
@@ -11198,8 +11330,17 @@ NRK_API int32_t nrkKDTreeCreate36s8f32(const int8_t* NRK_RESTRICT vectors, const
 NRK_API int32_t nrkKDTreeDestroy36s8f32(nrkKDTreeDatas8f32* kdtrees);
 /**
  * @brief Best-bin-first query of a KD-tree: up to maxNNs nearest vectors to query within maxDist,
- *   checking at most maxChecks leaves (mask is not read); their indices go to NNInds, their
+ *   with a budget of maxChecks leaves (mask is not read); their indices go to NNInds, their
  *   distances to NNDists (nearest first) and their number to *numNNsFound.
+ *
+ * The distance is the squared L2 distance of the scaled vectors, sum over i of (invLength v[i] -
+ * queryInvLen query[i])^2; maxDist is in the same unit: a vector is reported when its distance is
+ * below maxDist. The search examines leaves nearest bin first; past maxChecks leaves it goes on
+ * only while fewer than maxNNs vectors are held, so the result is approximate and normally
+ * min(maxNNs, numVectors) long before the maxDist cut. NNInds are rows of the vectors given to
+ * nrkKDTreeCreate36s8f32; equal distances are ordered by index. NNInds and NNDists need room for
+ * min(maxNNs, numVectors) entries. A query uses the tree's working state: query one tree from one
+ * thread at a time.
  *
  * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `kdtrees`,
  *   `query`, `kdtrees->nodes`, `numNNsFound`, `NNInds`, `NNDists`; `queryInvLen >= 0.0f`;
@@ -11266,6 +11407,12 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
+ * circuBox, in whole pixels and degrees (rounded): x, y the centre of the new window; rows and
+ * columns the ellipse's major and minor axes, 4 standard deviations each; orientation 90 plus the
+ * major axis' angle from the x axis toward y (y down), modulo 180: 0 for a vertical axis, 90 for a
+ * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
+ * one.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `window` (out): 1 nrkRectangleInt
@@ -11285,6 +11432,12 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * circuBox, in whole pixels and degrees (rounded): x, y the centre of the new window; rows and
+ * columns the ellipse's major and minor axes, 4 standard deviations each; orientation 90 plus the
+ * major axis' angle from the x axis toward y (y down), modulo 180: 0 for a vertical axis, 90 for a
+ * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
+ * one.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -11306,6 +11459,12 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
+ * circuBox, in whole pixels and degrees (rounded): x, y the centre of the new window; rows and
+ * columns the ellipse's major and minor axes, 4 standard deviations each; orientation 90 plus the
+ * major axis' angle from the x axis toward y (y down), modulo 180: 0 for a vertical axis, 90 for a
+ * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
+ * one.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `window` (out): 1 nrkRectangleInt
@@ -11324,10 +11483,14 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  *
  * Edges of the image smoothed by the 3x3 Gaussian, Canny thresholds cannyThreshold / 2 (at least
  * 1) and cannyThreshold; every edge pixel votes along its gradient line at distances minRadius ..
- * maxRadius (0: the larger image side); centres of at least accThreshold votes are taken strongest
- * first, each with the radius most supported by edge pixels (at least accThreshold of them). data
- * is not used (but must not be NULL). Images wider or taller than 2^19, or scratch memory that
- * cannot be had, give no circle.
+ * maxRadius (0: the larger image side), both ways. Accumulator cells of at least accThreshold
+ * votes that are local maxima (above the left and upper neighbours, not below the right and lower
+ * ones) are taken strongest first (ties in raster order), skipping those nearer than minDist to a
+ * circle already accepted; each gets the radius r (minRadius .. maxRadius, at least 1) with the
+ * most edge pixels at rounded distance r per unit of r (ties to the smaller r), and is accepted
+ * when that count is at least accThreshold. Centres and radii are whole pixels. data is not used
+ * (but must not be NULL). Images under 3 or over 2^19 pixels a side, or scratch memory that cannot
+ * be had, give no circle.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11348,6 +11511,10 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   pLines and their number to *pNumLines (set to 0 first; images wider or taller than 32767 give
  *   none).
  *
+ * Every non-zero pixel of a tile votes for 64 angles (steps of pi/64) at distances rounded to whole
+ * pixels; a tile peak is a local maximum of the tile's accumulator with more than trunc(8
+ * threshold) + 8 votes, the three largest of a tile kept.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `pNumLines` (out): 1 uint32_t
@@ -11364,6 +11531,13 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   direction normal, maxDistance each way, and lists the offsets (k - maxDistance, as floats)
  *   where the derivative of the samples is a local maximum of at least minGradient, subject to
  *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
+ *
+ * Sample k (0 .. 2 maxDistance) lies at pos + (k - maxDistance) normal (normal is not normalised:
+ * its length is the step), rounded to a pixel; it is the sum of that pixel and its 4 neighbours
+ * shifted right by 2. D[k] = S[k+1] - S[k-1] (intensity rising along normal is positive); k = 1 ..
+ * 2 maxDistance - 1 is listed, in order, when D[k] >= minGradient, D[k] >= D[k-1], D[k] > D[k+1],
+ * and the 3x3 Sobel gradient g there is non-zero with (g . normal)^2 / |g|^2 >= maxAngleDiff: for
+ * a unit normal maxAngleDiff is the least squared cosine between gradient and normal.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11383,14 +11557,21 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Detects straight line segments on an 8-bit image pyramid (the working level blurred first
  *   when doBlurImage is set): pixels of gradient magnitude at least minMagnitude are grown into
- *   runs of similar angle (within maxLineAngle), refined on the finer level, fitted by least
+ *   runs of similar angle (within acos(maxLineAngle)), refined on the finer level, fitted by least
  *   squares; segments of at least minLineLength, up to maxLineNum - 1, go to lineSegments, their
  *   points to indexBuffer and their number to *numLineSegments.
  *
  * The working level is srcPyr[0] for pyrLevel 1; from 2 on it is srcPyr[1], whose points are then
- * refined on srcPyr[0]. End points are in srcPyr[0] coordinates. indexBuffer, when not NULL, holds
- * maxLineNum x (srcPyr[0] width + height) entries, each point as width x y + x. A working level of
- * 8 or fewer rows or columns finds no segment.
+ * refined on srcPyr[0]. Gradients are the 2x2 differences halved (floor); a pixel is strong when
+ * gx^2 + gy^2 >= minMagnitude^2. Seeds are taken in raster order and grow through 8-neighbours
+ * whose gradient angle lies within acos(maxLineAngle) radians of the run's mean angle (maxLineAngle
+ * is a cosine). A segment is kept when its seed and last point lie more than minLineLength apart
+ * and its fitted ends at least minLineLength. In each nrkLineSegment: start and end in srcPyr[0]
+ * pixels; normal the (cos, sin) of the seed's gradient angle; nPoints; pointsStartIndex the index
+ * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over
+ * its points after the seed. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width +
+ * height) entries (zeroed first), each point as width x y + x. A working level of 8 or fewer rows
+ * or columns finds no segment.
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a working level (or, refining, srcPyr[0]) without
  *   pixels or with a stride below its width; NORLAK_EFAIL for a level wider or taller than 65535
@@ -11404,6 +11585,12 @@ NRK_API nrkStatus nrkImageDetectLineSegmentsu8(const nrkPyramidLevel_v2* NRK_RES
  * @brief Generalised local binary pattern of an 8-bit image: each code compares neighbors samples
  *   on a circle of radius with the centre; dst has srcWidth - 2 radius codes a row and srcHeight -
  *   2 radius rows.
+ *
+ * dst (x, y) is the code of src (x + radius, y + radius). Bit i (0 .. neighbors - 1; the others are
+ * 0) is set when the sample at angle 2 pi i / neighbors, bilinear from Q15 offsets (row radius cos,
+ * column -radius sin: sample 0 directly below the centre, the next ones turning through the left),
+ * is at least the centre (a sample equal to it sets the bit). An image of at most 2 radius rows
+ * writes nothing.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11421,6 +11608,11 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   confidence = sum over the svNum support vectors (svLen floats, svStride bytes apart) of svCoef
  *   x K(sv, vec) - rho, with the linear, polynomial ((gamma u.v + coef0)^degree), RBF (exp(-gamma
  *   |u - v|^2)) or sigmoid (tanh(gamma u.v + coef0)) kernel.
+ *
+ * The RBF and sigmoid kernels use a fast exponential built on the float bit pattern: exp(t) comes
+ * out between 3.9% below and 2.1% above the true value (for t down to -87; below, about 1e-38),
+ * the sigmoid within 0.02 of tanh. Dot products are those of nrkDotProductf32, the RBF distance
+ * summed in index order.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `sv` (in): `svNum` rows x `svLen * 4` bytes, stride `svStride`
