@@ -1055,8 +1055,31 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  */
 /**
  * @brief Creates a handle for 4-connected fixed-point MSER detection on images of up to width x
- *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
- *   maxVariation and minDiversity are the MSER parameters.
+ *   height; *mserHandle receives it (free it with nrkMserRelease). The parameters choose the
+ *   regions the detectors report.
+ *
+ * A dark region R(g) is a 4-connected set of pixels of grey <= g whose neighbours outside it
+ * are all > g; a bright one has greys >= g and neighbours < g. |R| is its size in pixels.
+ * - delta (grey levels): the step of the stability measure, the variation
+ *   v(g) = (|R(g)| - |R(g')|) / |R(g')|, g' being the region's last level at or below g - delta
+ *   (bright: at or above g + delta), or its first level when it appeared later (one level further
+ *   back when it came to g from beyond g - delta in one step). Useful: 1 to about 10, 2 to 5
+ *   usual.
+ * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
+ *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
+ *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
+ * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
+ *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
+ *   level, after it). Useful: about 0.1 to 1.
+ * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
+ *   the last region reported from the same growing component (|P| = 0 before the first), so that
+ *   a region must add that fraction of its size to the nested region reported before it. Useful:
+ *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
+ *   nothing at all.
+ *
+ * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
+ * below 256 (negative ones too): values outside the useful ranges are accepted and only change
+ * which regions are found.
  *
  * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
  *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
@@ -1066,8 +1089,31 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
 NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
 /**
  * @brief Creates a handle for 8-connected fixed-point MSER detection on images of up to width x
- *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
- *   maxVariation and minDiversity are the MSER parameters.
+ *   height; *mserHandle receives it (free it with nrkMserRelease). The parameters choose the
+ *   regions the detectors report.
+ *
+ * A dark region R(g) is an 8-connected set of pixels of grey <= g whose neighbours outside it
+ * are all > g; a bright one has greys >= g and neighbours < g. |R| is its size in pixels.
+ * - delta (grey levels): the step of the stability measure, the variation
+ *   v(g) = (|R(g)| - |R(g')|) / |R(g')|, g' being the region's last level at or below g - delta
+ *   (bright: at or above g + delta), or its first level when it appeared later (one level further
+ *   back when it came to g from beyond g - delta in one step). Useful: 1 to about 10, 2 to 5
+ *   usual.
+ * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
+ *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
+ *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
+ * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
+ *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
+ *   level, after it). Useful: about 0.1 to 1.
+ * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
+ *   the last region reported from the same growing component (|P| = 0 before the first), so that
+ *   a region must add that fraction of its size to the nested region reported before it. Useful:
+ *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
+ *   nothing at all.
+ *
+ * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
+ * below 256 (negative ones too): values outside the useful ranges are accepted and only change
+ * which regions are found.
  *
  * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
  *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
@@ -1088,10 +1134,16 @@ NRK_API void nrkMserRelease(void* mserHandle);
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
  *   after another, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
- * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
- * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
+ * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
+ * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
+ * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1105,12 +1157,22 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
  *   after another, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
- * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
- * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
+ * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
+ * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
+ * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
- * Also per region: its variation (x 10000), polarity, node id and node counter.
+ * Also per region, maxContours values each: contourVariation, the variation v of nrkMserInit x
+ * 10000, truncated, taken at the level after the region's (where v rose again, so it may exceed
+ * maxVariation x 10000); contourPolarity, -1 bright and +1 dark; contourNodeId, the component-tree
+ * node the region was found on, and contourNodeCounter, the number of nodes made by then, both
+ * counted in creation order, the dark set's after all of the bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1125,11 +1187,18 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
  *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1143,13 +1212,24 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
  *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
- * Also per region: its variation (x 10000), polarity, node id and node counter.
+ * Also per region, maxContours values each: contourVariation, the variation v of nrkMserInit x
+ * 10000, truncated, taken at the level after the region's (where v rose again, so it may exceed
+ * maxVariation x 10000); contourPolarity, -1 bright and +1 dark; contourNodeId, the component-tree
+ * node the region was found on, and contourNodeCounter, the number of nodes made by then, both
+ * counted in creation order, the dark set's after all of the bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1166,8 +1246,16 @@ NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *
  * pathArraySize must be srcWidth x srcHeight x 4 values (else the call is refused, logged): the
  * bright regions' points start at value 0, the dark ones' at pathArraySize / 2, as (x, y) uint16
- * pairs; staPointsInPath holds the value index of a region's first x. Regions come bright first; a
- * box is (xMin, xMax, yMax, yMin). More regions than maxContours are cut (logged, result 0).
+ * pairs in image coordinates (x from 1 to srcWidth - 2, y from 1 to srcHeight - 2). A region's
+ * points are numPointsInContour pairs from value staPointsInPath; a region inside a later one of
+ * its set lies within that one's run, so each pixel is stored at most once per set. Regions come
+ * bright (polarity -1) first, then dark, each set in the order found (a region before those of its
+ * set that contain it); a box is (xMin, xMax, yMax, yMin), inclusive; the per-region arrays hold
+ * maxContours entries (recArray 4 each). More regions than maxContours are cut as by
+ * nrkMserExtu8_v2 (logged, result 0). An image smaller than the handle is served with maxArea
+ * scaled to its area (see nrkMserInit). Variation, polarity, node id and node counter are those of
+ * nrkMserExtu8_v2. C and NEON find the same regions; a NEON mode runs the bright pass on an extra
+ * thread.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, as for nrkMserExtu8_v2,
@@ -1183,11 +1271,18 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
  *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1201,13 +1296,24 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
  *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
- * Also per region: its variation (x 10000), polarity, node id and node counter.
+ * Also per region, maxContours values each: contourVariation, the variation v of nrkMserInit x
+ * 10000, truncated, taken at the level after the region's (where v rose again, so it may exceed
+ * maxVariation x 10000); contourPolarity, -1 bright and +1 dark; contourNodeId, the component-tree
+ * node the region was found on, and contourNodeCounter, the number of nodes made by then, both
+ * counted in creation order, the dark set's after all of the bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
