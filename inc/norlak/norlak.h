@@ -1346,6 +1346,17 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  *   another stride is refused (logged, numContours 0). hierarchy receives (next, previous, first
  *   child, parent) per contour, -1 for none.
  *
+ * Only the outermost borders are traced, nothing inside a hole; in hierarchy they are all top-level
+ * siblings (first child and parent -1). Contours are numbered in the raster order in which the scan
+ * meets them. An outer border starts at its topmost-leftmost pixel and runs counter-clockwise on
+ * the screen (down its left side first). Points are pixel positions, x from 1 to srcWidth - 2 and y
+ * from 1 to srcHeight - 2, one per step of the 8-connected walk: the first is not repeated at the
+ * end, a pixel passed twice (a one-pixel-wide line) is listed twice, a lone pixel gives one point.
+ * pointBuffer needs more than 2 values per point of all contours. The per-contour arrays hold
+ * maxNumContours entries; the trace stops (not logged) when another contour would start after
+ * maxNumContours of them. Afterwards the image holds 0 and 1, with the traced border pixels
+ * labelled 2, or 254 where the walk found background east of them.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1361,6 +1372,18 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  *   pairs) for each, *numContours their number (up to maxNumContours); the trace stops without
  *   counting the contour it is on when that would fill the last pair of pointBuffer. A handle made
  *   for another stride is refused (logged, numContours 0).
+ *
+ * Every outer and hole border is traced, without telling them apart. Contours are numbered in the
+ * raster order in which the scan meets them. An outer border starts at its topmost-leftmost pixel
+ * and runs counter-clockwise on the screen (down its left side first); a hole border lists the
+ * foreground pixels around the hole clockwise, from the one left of the hole's topmost-leftmost
+ * pixel. Points are pixel positions, x from 1 to srcWidth - 2 and y from 1 to srcHeight - 2, one
+ * per step of the 8-connected walk: the first is not repeated at the end, a pixel passed twice (a
+ * one-pixel-wide line) is listed twice, a lone pixel gives one point. pointBuffer needs more than 2
+ * values per point of all contours. The per-contour arrays hold maxNumContours entries; the trace
+ * stops (not logged) when another contour would start after maxNumContours of them. Afterwards the
+ * image holds 0 and 1, with the traced border pixels labelled 2, or 254 where the walk found
+ * background east of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1379,6 +1402,19 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   it is on when that would fill the last pair of pointBuffer. A handle made for another stride is
  *   refused (logged, numContours 0). holeFlag marks holes; hierarchy receives (next, previous,
  *   first child, parent) per contour, -1 for none.
+ *
+ * holeFlag is 1 for a hole border, 0 for an outer one. Outer borders are top-level siblings, each
+ * hole a child of the outer border around it; an outer border inside a hole is top-level again.
+ * Contours are numbered in the raster order in which the scan meets them. An outer border starts at
+ * its topmost-leftmost pixel and runs counter-clockwise on the screen (down its left side first); a
+ * hole border lists the foreground pixels around the hole clockwise, from the one left of the
+ * hole's topmost-leftmost pixel. Points are pixel positions, x from 1 to srcWidth - 2 and y from 1
+ * to srcHeight - 2, one per step of the 8-connected walk: the first is not repeated at the end, a
+ * pixel passed twice (a one-pixel-wide line) is listed twice, a lone pixel gives one point.
+ * pointBuffer needs more than 2 values per point of all contours. The per-contour arrays hold
+ * maxNumContours entries; the trace stops (not logged) when another contour would start after
+ * maxNumContours of them. Afterwards the image holds 0 and 1, with the border pixels of contour k
+ * labelled k + 2, or 254 - k where the walk found background east of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1399,6 +1435,19 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   holeFlag marks holes; hierarchy receives (next, previous, first child, parent) per contour, -1
  *   for none.
  *
+ * holeFlag is 1 for a hole border, 0 for an outer one. A contour's parent is the border directly
+ * around it (the outer border around a hole, the hole around an island); contours with none are
+ * top-level. Contours are numbered in the raster order in which the scan meets them. An outer
+ * border starts at its topmost-leftmost pixel and runs counter-clockwise on the screen (down its
+ * left side first); a hole border lists the foreground pixels around the hole clockwise, from the
+ * one left of the hole's topmost-leftmost pixel. Points are pixel positions, x from 1 to
+ * srcWidth - 2 and y from 1 to srcHeight - 2, one per step of the 8-connected walk: the first is
+ * not repeated at the end, a pixel passed twice (a one-pixel-wide line) is listed twice, a lone
+ * pixel gives one point. pointBuffer needs more than 2 values per point of all contours. The
+ * per-contour arrays hold maxNumContours entries; the trace stops (not logged) when another contour
+ * would start after maxNumContours of them. Afterwards the image holds 0 and 1, with the border
+ * pixels of contour k labelled k + 2, or 254 - k where the walk found background east of them.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1414,9 +1463,16 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   are first filled in hole_color, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
- * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
- * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
- * and spans leave out their end pixel.
+ * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
+ * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
+ * collinear points makes one edge, a contour whose last point is next to (or on) its first is
+ * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
+ * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
+ * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
+ * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
+ * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
+ * colour can cover some of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1431,9 +1487,17 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   none when it is NULL) are first filled in the hole colour, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
- * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
- * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
- * and spans leave out their end pixel.
+ * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
+ * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
+ * collinear points makes one edge, a contour whose last point is next to (or on) its first is
+ * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
+ * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
+ * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
+ * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
+ * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
+ * colour can cover some of them. Rows are taken 3 x (srcStride / 3) bytes apart: give a stride that
+ * is a multiple of 3.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
  *
@@ -1449,9 +1513,16 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  *   filled in the hole colour, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
- * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
- * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
- * and spans leave out their end pixel.
+ * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
+ * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
+ * collinear points makes one edge, a contour whose last point is next to (or on) its first is
+ * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
+ * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
+ * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
+ * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
+ * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
+ * colour can cover some of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1463,6 +1534,12 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * @brief Cleans a binary foreground mask in place: traces its outer borders, clears the image and
  *   redraws, filled with 255, the outer contours of at least perimScale points with all they
  *   enclose (holes included). Polygonal is not read; on any failure the image is left unchanged.
+ *
+ * Any non-zero pixel is foreground; blobs are 8-connected, pixels on the one-pixel image border are
+ * dropped, and perimScale counts contour points (a border pixel passed twice counts twice). The
+ * result is 0 and 255, the fill of nrkDrawContouru8, which does not give back the traced pixels:
+ * spans leave out their right end, so a blob keeps its right-hand pixels only along its top edges,
+ * one-pixel-wide lines shrink (a vertical one to its top pixel) and lone pixels vanish.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
