@@ -1553,6 +1553,12 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *   image of nChannel-byte pixels; outline and spans are clipped to the image; fewer than 3
  *   vertices draw the outline only.
  *
+ * nPts counts vertices (polygon holds 2 x nPts values), in pixels. The closed outline is drawn with
+ * both end points of every side, then each row from the topmost vertex down is filled between the
+ * two sides met walking both ways round from it, ends rounded to the nearest column and included;
+ * the polygon must be convex. A vertex coordinate of 2^31 or more (negative as int32) leaves the
+ * fill out (outline only); coordinates below 32768 are exact. C and NEON write the same pixels.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygon` (in): `nPts * 2` uint32_t
  * - `color` (in): `nChannel` uint8_t
@@ -1570,6 +1576,9 @@ NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  *   edge; *distance, when distance is not NULL, the distance to the nearest edge, positive inside
  *   and negative outside.
  *
+ * Coordinates are pixels; the distance is Euclidean (not squared), to the nearest point of any
+ * edge. Products are taken in 32 bits: coordinates below 32768 are exact.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (in): `nPts` uint32_t
  * - `distance` (out): 1 float32_t
@@ -1585,6 +1594,11 @@ NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  *   repeated at the end, and their number of values to *nPtsHull; tmpBuff (2 x nPtsContour values)
  *   is the work area. Fewer than three vertices (after collinear runs are pruned), or scratch
  *   memory that cannot be had, give *nPtsHull = 0 with the hull untouched.
+ *
+ * The hull runs counter-clockwise on the screen (y down). Only interior points of collinear runs
+ * are pruned (never the first or last vertex), so the hull can hold a point in the middle of one of
+ * its sides (a traced rectangle gives its corners and the last contour point). Products are taken
+ * in 32 bits: coordinates below 32768 are exact.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (out): `nPtsContour` uint32_t
@@ -1606,6 +1620,10 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  * lineBuffer holds the run queue (48 x max(srcWidth, srcHeight) bytes); when more runs are pending
  * it moves to scratch memory, and without it the region is filled in part (logged).
  *
+ * cc->area is the region's size in pixels, cc->avgValue the seed's source value (every pixel of the
+ * region has it), cc->rectTopLeftX, cc->rectTopLeftY, cc->rectWidth and cc->rectHeight its bounding
+ * box in pixels (width and height counting both edge pixels). C and NEON fill the same pixels.
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1620,6 +1638,10 @@ NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   a zero seed fills its zero region up to the non-zero pixels, another seed only its own run. cc,
  *   when not NULL, receives the area, value and bounding rectangle of the region.
  *
+ * cc->area is the region's size in pixels, cc->avgValue the seed's source value, cc->rectTopLeftX,
+ * cc->rectTopLeftY, cc->rectWidth and cc->rectHeight its bounding box in pixels (width and height
+ * counting both edge pixels). C and NEON fill the same pixels.
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for newVal 0 or a seed outside the
  *   image; NORLAK_ENORES when scratch memory cannot be had (dst untouched, or the region filled in
@@ -1630,9 +1652,18 @@ NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
 NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* NRK_RESTRICT cc, uint8_t connectivity);
 /**
  * @brief Unseeded split-and-merge segmentation of an 8-bit image of 1 or 3 interleaved channels:
- *   similar neighbours (thresholdSplit) are linked, components labelled, then small or close
- *   regions (thresholdMerge) merged until a pass removes fewer than 5 % of them. Labels from 1 go
- *   to segLabel (uint32, segLabelStride bytes a row); data is the work area.
+ *   similar 4-neighbours are linked and the linked components labelled, then merge passes join
+ *   small or close regions to a neighbouring one until a pass removes fewer than 5 % of the
+ *   regions. Labels from 1, in raster order of each region's first pixel, go to every pixel of
+ *   segLabel (uint32, segLabelStride bytes a row); data is the work area.
+ *
+ * Two pixels are similar when |a - b| < thresholdSplit (3 channels: the sum of the squared channel
+ * differences < thresholdSplit). A region is small when it has fewer than thresholdMerge pixels,
+ * close when the mean of a neighbouring region lies within thresholdSplit of its own (means
+ * truncated to integers; distance |difference|, for 3 channels the sum of squared differences; only
+ * distances below 2000 count). A pass joins each small or close region to a neighbouring region
+ * picked by the distance of the means (not always the nearest); only interior pixels are looked at
+ * for neighbours.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * numChannel` bytes, stride `srcStride`
@@ -1652,10 +1683,11 @@ NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src,
 /**
  * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: around each of
  *   numSeed seeds ((x, y) pairs in pointVector) every unlabelled pixel of its 3 x 3 neighbourhood
- *   starts a region (labels from 1, in that order) that grows through 4-neighbours similar to the
- *   seed pixel (mode non-zero) or to the pixel they are reached from (mode 0): |a - b| <
- *   threshGrow, for 3 channels the sum of the squared differences < threshGrow. The labels go to
- *   segLabel (uint32, segLabelStride bytes a row), 0 where no region reaches.
+ *   starts a region (labels from 1, seed by seed, the 3 x 3 positions row by row; the pixel itself
+ *   joins whatever its value) that grows through 4-neighbours similar to the seed pixel (mode
+ *   non-zero) or to the pixel they are reached from (mode 0): |a - b| < threshGrow, for 3 channels
+ *   the sum of the squared differences < threshGrow. The labels go to segLabel (uint32,
+ *   segLabelStride bytes a row), 0 where no region reaches.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * numChannel * 2` bytes, stride `srcStride`
