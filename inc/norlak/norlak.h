@@ -1709,6 +1709,10 @@ NRK_API nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* NRK_RESTR
  *   stores the model in *cbmodel (bounds cbBound 10, minMod 3, maxMod 10 per channel) and returns
  *   the map of per-pixel code-word lists, all empty.
  *
+ * The map holds srcWidth x srcHeight list heads, row after row (pixel (x, y) at entry
+ * y * srcWidth + x); pass it, and the same size, to the other code-book calls. The model time
+ * starts at 0 and counts nrkBGCodeBookUpdateu8 calls.
+ *
  * @return the map; NULL (and *cbmodel NULL) for a zero size or when memory cannot be had; NULL,
  *   nothing computed, unless: non-null `cbmodel`.
  */
@@ -1724,6 +1728,10 @@ NRK_API void nrkReleaseBGCodeBookModel(void** cbmodel);
  * @brief Sets the bounds of a code-book model: each given triple (cbBound, minMod, maxMod, one
  *   value per channel) is copied; a NULL pointer keeps that triple.
  *
+ * All in grey levels: cbBound is how far a word's learning box reaches past the values it has
+ * learnt (nrkBGCodeBookUpdateu8), minMod and maxMod how far below min and above max a pixel still
+ * counts as background (nrkBGCodeBookDiffu8).
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`.
  */
@@ -1735,6 +1743,13 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  *
  * A map or size that is not the model's is refused (logged, nothing changed); a word that finds no
  * memory is not added (logged).
+ *
+ * A word that takes the pixel gets the model time, widens min and max to it and moves learnLow down
+ * by one where it lies above pixel - cbBound and learnHigh up by one where it lies below
+ * pixel + cbBound (within 0..255); a new word, put first in the list, has min and max at the pixel
+ * and learnLow, learnHigh at pixel - cbBound, pixel + cbBound (saturated). Every word of an updated
+ * pixel's list keeps in stale the longest time (in model time) it has gone without taking a pixel.
+ * The three channels are interleaved bytes of any order; fgMask has one byte per pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
@@ -1758,6 +1773,10 @@ NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_
  * @brief Drops, at pixels whose fgMask byte is 0, the code words that went without an update longer
  *   than staleThresh; the others restart. A map or size that is not the model's is refused (logged,
  *   nothing changed).
+ *
+ * A word goes when its stale (model time, see nrkBGCodeBookUpdateu8) exceeds staleThresh; the
+ * others get stale 0 and the current model time. fgMaskWidth and fgMaskHeight are the model's size,
+ * fgMask one byte per pixel.
  *
  * A zero stride stands for `fgMaskStride` = `fgMaskWidth` bytes.
  *
