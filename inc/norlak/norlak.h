@@ -1168,11 +1168,12 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
  * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
- * Also per region, maxContours values each: contourVariation, the variation v of nrkMserInit x
- * 10000, truncated, taken at the level after the region's (where v rose again, so it may exceed
- * maxVariation x 10000); contourPolarity, -1 bright and +1 dark; contourNodeId, the component-tree
- * node the region was found on, and contourNodeCounter, the number of nodes made by then, both
- * counted in creation order, the dark set's after all of the bright set's.
+ * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
+ * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
+ * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
+ * of the component-tree node the region was found on (nodes numbered in creation order), and
+ * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
+ * bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1225,11 +1226,12 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
  * threads.
  *
- * Also per region, maxContours values each: contourVariation, the variation v of nrkMserInit x
- * 10000, truncated, taken at the level after the region's (where v rose again, so it may exceed
- * maxVariation x 10000); contourPolarity, -1 bright and +1 dark; contourNodeId, the component-tree
- * node the region was found on, and contourNodeCounter, the number of nodes made by then, both
- * counted in creation order, the dark set's after all of the bright set's.
+ * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
+ * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
+ * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
+ * of the component-tree node the region was found on (nodes numbered in creation order), and
+ * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
+ * bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1309,11 +1311,12 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
  * threads.
  *
- * Also per region, maxContours values each: contourVariation, the variation v of nrkMserInit x
- * 10000, truncated, taken at the level after the region's (where v rose again, so it may exceed
- * maxVariation x 10000); contourPolarity, -1 bright and +1 dark; contourNodeId, the component-tree
- * node the region was found on, and contourNodeCounter, the number of nodes made by then, both
- * counted in creation order, the dark set's after all of the bright set's.
+ * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
+ * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
+ * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
+ * of the component-tree node the region was found on (nodes numbered in creation order), and
+ * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
+ * bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
