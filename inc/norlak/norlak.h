@@ -1556,7 +1556,7 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *   image of nChannel-byte pixels; outline and spans are clipped to the image; fewer than 3
  *   vertices draw the outline only.
  *
- * nPts counts vertices (polygon holds 2 x nPts values), in pixels. The closed outline is drawn with
+ * nPts counts vertices (polygon holds 2 x nPts values, in pixels). The closed outline is drawn with
  * both end points of every side, then each row from the topmost vertex down is filled between the
  * two sides met walking both ways round from it, ends rounded to the nearest column and included;
  * the polygon must be convex. A vertex coordinate of 2^31 or more (negative as int32) leaves the
