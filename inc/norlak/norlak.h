@@ -1212,8 +1212,31 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  */
 /**
  * @brief Creates a handle for 4-connected fixed-point MSER detection on images of up to width x
- *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
- *   maxVariation and minDiversity are the MSER parameters.
+ *   height; *mserHandle receives it (free it with nrkMserRelease). The parameters choose the
+ *   regions the detectors report.
+ *
+ * A dark region R(g) is a 4-connected set of pixels of grey <= g whose neighbours outside it
+ * are all > g; a bright one has greys >= g and neighbours < g. |R| is its size in pixels.
+ * - delta (grey levels): the step of the stability measure, the variation
+ *   v(g) = (|R(g)| - |R(g')|) / |R(g')|, g' being the region's last level at or below g - delta
+ *   (bright: at or above g + delta), or its first level when it appeared later (one level further
+ *   back when it came to g from beyond g - delta in one step). Useful: 1 to about 10, 2 to 5
+ *   usual.
+ * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
+ *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
+ *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
+ * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
+ *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
+ *   level, after it). Useful: about 0.1 to 1.
+ * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
+ *   the last region reported from the same growing component (|P| = 0 before the first), so that
+ *   a region must add that fraction of its size to the nested region reported before it. Useful:
+ *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
+ *   nothing at all.
+ *
+ * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
+ * below 256 (negative ones too): values outside the useful ranges are accepted and only change
+ * which regions are found.
  *
  * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
  *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
@@ -1223,8 +1246,31 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
 NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_t delta, uint32_t minArea, uint32_t maxArea, float32_t maxVariation, float32_t minDiversity, void** mserHandle);
 /**
  * @brief Creates a handle for 8-connected fixed-point MSER detection on images of up to width x
- *   height; *mserHandle receives it (free it with nrkMserRelease). delta, minArea, maxArea,
- *   maxVariation and minDiversity are the MSER parameters.
+ *   height; *mserHandle receives it (free it with nrkMserRelease). The parameters choose the
+ *   regions the detectors report.
+ *
+ * A dark region R(g) is an 8-connected set of pixels of grey <= g whose neighbours outside it
+ * are all > g; a bright one has greys >= g and neighbours < g. |R| is its size in pixels.
+ * - delta (grey levels): the step of the stability measure, the variation
+ *   v(g) = (|R(g)| - |R(g')|) / |R(g')|, g' being the region's last level at or below g - delta
+ *   (bright: at or above g + delta), or its first level when it appeared later (one level further
+ *   back when it came to g from beyond g - delta in one step). Useful: 1 to about 10, 2 to 5
+ *   usual.
+ * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
+ *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
+ *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
+ * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
+ *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
+ *   level, after it). Useful: about 0.1 to 1.
+ * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
+ *   the last region reported from the same growing component (|P| = 0 before the first), so that
+ *   a region must add that fraction of its size to the nested region reported before it. Useful:
+ *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
+ *   nothing at all.
+ *
+ * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
+ * below 256 (negative ones too): values outside the useful ranges are accepted and only change
+ * which regions are found.
  *
  * @return 1; 0 (logged, *mserHandle untouched) when memory cannot be had or unless:
  *   `51 <= width <= 8160`; `6 <= height <= 65535`; `1 <= delta <= 255`; `minArea + 1 < maxArea`;
@@ -1245,10 +1291,16 @@ NRK_API void nrkMserRelease(void* mserHandle);
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
  *   after another, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
- * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
- * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
+ * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
+ * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
+ * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1262,12 +1314,23 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  *   point count of each to numPointsInContour and their points, as (x, y) uint32 pairs one region
  *   after another, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring;
- * pointsArray holds pointsArraySize points. More regions than maxContours are cut to at most
- * maxContours, more points than pointsArraySize give *numContours 0 (both logged); an image larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
+ * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
+ * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
+ * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
- * Also per region: its variation (x 10000), polarity, node id and node counter.
+ * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
+ * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
+ * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
+ * of the component-tree node the region was found on (nodes numbered in creation order), and
+ * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
+ * bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1282,11 +1345,18 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
  *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1300,13 +1370,25 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *   bounding boxes to recArray (4 uint16 values each), the point count of each to
  *   numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
- * Also per region: its variation (x 10000), polarity, node id and node counter.
+ * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
+ * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
+ * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
+ * of the component-tree node the region was found on (nodes numbered in creation order), and
+ * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
+ * bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1323,8 +1405,16 @@ NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *
  * pathArraySize must be srcWidth x srcHeight x 4 values (else the call is refused, logged): the
  * bright regions' points start at value 0, the dark ones' at pathArraySize / 2, as (x, y) uint16
- * pairs; staPointsInPath holds the value index of a region's first x. Regions come bright first; a
- * box is (xMin, xMax, yMax, yMin). More regions than maxContours are cut (logged, result 0).
+ * pairs in image coordinates (x from 1 to srcWidth - 2, y from 1 to srcHeight - 2). A region's
+ * points are numPointsInContour pairs from value staPointsInPath; a region inside a later one of
+ * its set lies within that one's run, so each pixel is stored at most once per set. Regions come
+ * bright (polarity -1) first, then dark, each set in the order found (a region before those of its
+ * set that contain it); a box is (xMin, xMax, yMax, yMin), inclusive; the per-region arrays hold
+ * maxContours entries (recArray 4 each). More regions than maxContours are cut as by
+ * nrkMserExtu8_v2 (logged, result 0). An image smaller than the handle is served with maxArea
+ * scaled to its area (see nrkMserInit). Variation, polarity, node id and node counter are those of
+ * nrkMserExtu8_v2. C and NEON find the same regions; a NEON mode runs the bright pass on an extra
+ * thread.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused (an image the handle cannot serve, as for nrkMserExtu8_v2,
@@ -1340,11 +1430,18 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
  *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1358,13 +1455,25 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *   to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of
  *   each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray.
  *
- * Regions come bright (polarity -1) first, then dark, never touching the image's outer ring; a box
- * is (xMin, xMax, yMax, yMin); pointsArray holds pointsArraySize points. More regions than
- * maxContours are cut to at most maxContours, more points than pointsArraySize give *numContours 0
- * (both logged, result 0); an image larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing.
+ * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
+ * those of its set that contain it). A region's points are its pixels in image coordinates, x from
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
+ * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
+ * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
+ * values). More than maxContours regions are cut to maxContours, each set keeping those it found
+ * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
+ * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
+ * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
+ * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
+ * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
- * Also per region: its variation (x 10000), polarity, node id and node counter.
+ * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
+ * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
+ * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
+ * of the component-tree node the region was found on (nodes numbered in creation order), and
+ * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
+ * bright set's.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
@@ -1397,6 +1506,17 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  *   another stride is refused (logged, numContours 0). hierarchy receives (next, previous, first
  *   child, parent) per contour, -1 for none.
  *
+ * Only the outermost borders are traced, nothing inside a hole; in hierarchy they are all top-level
+ * siblings (first child and parent -1). Contours are numbered in the raster order in which the scan
+ * meets them. An outer border starts at its topmost-leftmost pixel and runs counter-clockwise on
+ * the screen (down its left side first). Points are pixel positions, x from 1 to srcWidth - 2 and y
+ * from 1 to srcHeight - 2, one per step of the 8-connected walk: the first is not repeated at the
+ * end, a pixel passed twice (a one-pixel-wide line) is listed twice, a lone pixel gives one point.
+ * pointBuffer needs more than 2 values per point of all contours. The per-contour arrays hold
+ * maxNumContours entries; the trace stops (not logged) when another contour would start after
+ * maxNumContours of them. Afterwards the image holds 0 and 1, with the traced border pixels
+ * labelled 2, or 254 where the walk found background east of them.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1412,6 +1532,18 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  *   pairs) for each, *numContours their number (up to maxNumContours); the trace stops without
  *   counting the contour it is on when that would fill the last pair of pointBuffer. A handle made
  *   for another stride is refused (logged, numContours 0).
+ *
+ * Every outer and hole border is traced, without telling them apart. Contours are numbered in the
+ * raster order in which the scan meets them. An outer border starts at its topmost-leftmost pixel
+ * and runs counter-clockwise on the screen (down its left side first); a hole border lists the
+ * foreground pixels around the hole clockwise, from the one left of the hole's topmost-leftmost
+ * pixel. Points are pixel positions, x from 1 to srcWidth - 2 and y from 1 to srcHeight - 2, one
+ * per step of the 8-connected walk: the first is not repeated at the end, a pixel passed twice (a
+ * one-pixel-wide line) is listed twice, a lone pixel gives one point. pointBuffer needs more than 2
+ * values per point of all contours. The per-contour arrays hold maxNumContours entries; the trace
+ * stops (not logged) when another contour would start after maxNumContours of them. Afterwards the
+ * image holds 0 and 1, with the traced border pixels labelled 2, or 254 where the walk found
+ * background east of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1430,6 +1562,19 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   it is on when that would fill the last pair of pointBuffer. A handle made for another stride is
  *   refused (logged, numContours 0). holeFlag marks holes; hierarchy receives (next, previous,
  *   first child, parent) per contour, -1 for none.
+ *
+ * holeFlag is 1 for a hole border, 0 for an outer one. Outer borders are top-level siblings, each
+ * hole a child of the outer border around it; an outer border inside a hole is top-level again.
+ * Contours are numbered in the raster order in which the scan meets them. An outer border starts at
+ * its topmost-leftmost pixel and runs counter-clockwise on the screen (down its left side first); a
+ * hole border lists the foreground pixels around the hole clockwise, from the one left of the
+ * hole's topmost-leftmost pixel. Points are pixel positions, x from 1 to srcWidth - 2 and y from 1
+ * to srcHeight - 2, one per step of the 8-connected walk: the first is not repeated at the end, a
+ * pixel passed twice (a one-pixel-wide line) is listed twice, a lone pixel gives one point.
+ * pointBuffer needs more than 2 values per point of all contours. The per-contour arrays hold
+ * maxNumContours entries; the trace stops (not logged) when another contour would start after
+ * maxNumContours of them. Afterwards the image holds 0 and 1, with the border pixels of contour k
+ * labelled k + 2, or 254 - k where the walk found background east of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1450,6 +1595,19 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   holeFlag marks holes; hierarchy receives (next, previous, first child, parent) per contour, -1
  *   for none.
  *
+ * holeFlag is 1 for a hole border, 0 for an outer one. A contour's parent is the border directly
+ * around it (the outer border around a hole, the hole around an island); contours with none are
+ * top-level. Contours are numbered in the raster order in which the scan meets them. An outer
+ * border starts at its topmost-leftmost pixel and runs counter-clockwise on the screen (down its
+ * left side first); a hole border lists the foreground pixels around the hole clockwise, from the
+ * one left of the hole's topmost-leftmost pixel. Points are pixel positions, x from 1 to
+ * srcWidth - 2 and y from 1 to srcHeight - 2, one per step of the 8-connected walk: the first is
+ * not repeated at the end, a pixel passed twice (a one-pixel-wide line) is listed twice, a lone
+ * pixel gives one point. pointBuffer needs more than 2 values per point of all contours. The
+ * per-contour arrays hold maxNumContours entries; the trace stops (not logged) when another contour
+ * would start after maxNumContours of them. Afterwards the image holds 0 and 1, with the border
+ * pixels of contour k labelled k + 2, or 254 - k where the walk found background east of them.
+ *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1465,9 +1623,16 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   are first filled in hole_color, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
- * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
- * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
- * and spans leave out their end pixel.
+ * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
+ * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
+ * collinear points makes one edge, a contour whose last point is next to (or on) its first is
+ * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
+ * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
+ * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
+ * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
+ * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
+ * colour can cover some of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1482,9 +1647,17 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *   none when it is NULL) are first filled in the hole colour, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
- * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
- * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
- * and spans leave out their end pixel.
+ * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
+ * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
+ * collinear points makes one edge, a contour whose last point is next to (or on) its first is
+ * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
+ * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
+ * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
+ * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
+ * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
+ * colour can cover some of them. Rows are taken 3 x (srcStride / 3) bytes apart: give a stride that
+ * is a multiple of 3.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
  *
@@ -1500,9 +1673,16 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  *   filled in the hole colour, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
- * nContours 0 or a NULL hierarchy draws nothing, max_level is not read, and a top-level contour
- * whose scratch memory cannot be had is not drawn. Only pixels inside the image are written; lines
- * and spans leave out their end pixel.
+ * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
+ * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
+ * collinear points makes one edge, a contour whose last point is next to (or on) its first is
+ * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
+ * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
+ * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
+ * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
+ * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
+ * colour can cover some of them.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -1515,6 +1695,12 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   redraws, filled with 255, the outer contours of at least perimScale points with all they
  *   enclose (holes included). Polygonal is not read; on any failure the image is left unchanged.
  *
+ * Any non-zero pixel is foreground; blobs are 8-connected, pixels on the one-pixel image border are
+ * dropped, and perimScale counts contour points (a border pixel passed twice counts twice). The
+ * result is 0 and 255, the fill of nrkDrawContouru8, which does not give back the traced pixels:
+ * spans leave out their right end, so a blob keeps its right-hand pixels only along its top edges,
+ * one-pixel-wide lines shrink (a vertical one to its top pixel) and lone pixels vanish.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  *
@@ -1526,6 +1712,12 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * @brief Fills the convex polygon of nPts (x, y) uint32 vertices with color (nChannel bytes) in an
  *   image of nChannel-byte pixels; outline and spans are clipped to the image; fewer than 3
  *   vertices draw the outline only.
+ *
+ * nPts counts vertices (polygon holds 2 x nPts values, in pixels). The closed outline is drawn with
+ * both end points of every side, then each row from the topmost vertex down is filled between the
+ * two sides met walking both ways round from it, ends rounded to the nearest column and included;
+ * the polygon must be convex. A vertex coordinate of 2^31 or more (negative as int32) leaves the
+ * fill out (outline only); coordinates below 32768 are exact. C and NEON write the same pixels.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygon` (in): `nPts * 2` uint32_t
@@ -1544,6 +1736,9 @@ NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  *   edge; *distance, when distance is not NULL, the distance to the nearest edge, positive inside
  *   and negative outside.
  *
+ * Coordinates are pixels; the distance is Euclidean (not squared), to the nearest point of any
+ * edge. Products are taken in 32 bits: coordinates below 32768 are exact.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (in): `nPts` uint32_t
  * - `distance` (out): 1 float32_t
@@ -1559,6 +1754,11 @@ NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  *   repeated at the end, and their number of values to *nPtsHull; tmpBuff (2 x nPtsContour values)
  *   is the work area. Fewer than three vertices (after collinear runs are pruned), or scratch
  *   memory that cannot be had, give *nPtsHull = 0 with the hull untouched.
+ *
+ * The hull runs counter-clockwise on the screen (y down). Only interior points of collinear runs
+ * are pruned (never the first or last vertex), so the hull can hold a point in the middle of one of
+ * its sides (a traced rectangle gives its corners and the last contour point). Products are taken
+ * in 32 bits: coordinates below 32768 are exact.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (out): `nPtsContour` uint32_t
@@ -1580,6 +1780,10 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  * lineBuffer holds the run queue (48 x max(srcWidth, srcHeight) bytes); when more runs are pending
  * it moves to scratch memory, and without it the region is filled in part (logged).
  *
+ * cc->area is the region's size in pixels, cc->avgValue the seed's source value (every pixel of the
+ * region has it), cc->rectTopLeftX, cc->rectTopLeftY, cc->rectWidth and cc->rectHeight its bounding
+ * box in pixels (width and height counting both edge pixels). C and NEON fill the same pixels.
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1594,6 +1798,10 @@ NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   a zero seed fills its zero region up to the non-zero pixels, another seed only its own run. cc,
  *   when not NULL, receives the area, value and bounding rectangle of the region.
  *
+ * cc->area is the region's size in pixels, cc->avgValue the seed's source value, cc->rectTopLeftX,
+ * cc->rectTopLeftY, cc->rectWidth and cc->rectHeight its bounding box in pixels (width and height
+ * counting both edge pixels). C and NEON fill the same pixels.
+ *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for newVal 0 or a seed outside the
  *   image; NORLAK_ENORES when scratch memory cannot be had (dst untouched, or the region filled in
@@ -1604,9 +1812,18 @@ NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
 NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* NRK_RESTRICT cc, uint8_t connectivity);
 /**
  * @brief Unseeded split-and-merge segmentation of an 8-bit image of 1 or 3 interleaved channels:
- *   similar neighbours (thresholdSplit) are linked, components labelled, then small or close
- *   regions (thresholdMerge) merged until a pass removes fewer than 5 % of them. Labels from 1 go
- *   to segLabel (uint32, segLabelStride bytes a row); data is the work area.
+ *   similar 4-neighbours are linked and the linked components labelled, then merge passes join
+ *   small or close regions to a neighbouring one until a pass removes fewer than 5 % of the
+ *   regions. Labels from 1, in raster order of each region's first pixel, go to every pixel of
+ *   segLabel (uint32, segLabelStride bytes a row); data is the work area.
+ *
+ * Two pixels are similar when |a - b| < thresholdSplit (3 channels: the sum of the squared channel
+ * differences < thresholdSplit). A region is small when it has fewer than thresholdMerge pixels,
+ * close when the mean of a neighbouring region lies within thresholdSplit of its own (means
+ * truncated to integers; distance |difference|, for 3 channels the sum of squared differences; only
+ * distances below 2000 count). A pass joins each small or close region to a neighbouring region
+ * picked by the distance of the means (not always the nearest); only interior pixels are looked at
+ * for neighbours.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * numChannel` bytes, stride `srcStride`
@@ -1626,10 +1843,11 @@ NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src,
 /**
  * @brief Seeded region growing on a 16-bit image of 1 or 3 interleaved channels: around each of
  *   numSeed seeds ((x, y) pairs in pointVector) every unlabelled pixel of its 3 x 3 neighbourhood
- *   starts a region (labels from 1, in that order) that grows through 4-neighbours similar to the
- *   seed pixel (mode non-zero) or to the pixel they are reached from (mode 0): |a - b| <
- *   threshGrow, for 3 channels the sum of the squared differences < threshGrow. The labels go to
- *   segLabel (uint32, segLabelStride bytes a row), 0 where no region reaches.
+ *   starts a region (labels from 1, seed by seed, the 3 x 3 positions row by row; the pixel itself
+ *   joins whatever its value) that grows through 4-neighbours similar to the seed pixel (mode
+ *   non-zero) or to the pixel they are reached from (mode 0): |a - b| < threshGrow, for 3 channels
+ *   the sum of the squared differences < threshGrow. The labels go to segLabel (uint32,
+ *   segLabelStride bytes a row), 0 where no region reaches.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * numChannel * 2` bytes, stride `srcStride`
@@ -1651,6 +1869,10 @@ NRK_API nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* NRK_RESTR
  *   stores the model in *cbmodel (bounds cbBound 10, minMod 3, maxMod 10 per channel) and returns
  *   the map of per-pixel code-word lists, all empty.
  *
+ * The map holds srcWidth x srcHeight list heads, row after row (pixel (x, y) at entry
+ * y * srcWidth + x); pass it, and the same size, to the other code-book calls. The model time
+ * starts at 0 and counts nrkBGCodeBookUpdateu8 calls.
+ *
  * @return the map; NULL (and *cbmodel NULL) for a zero size or when memory cannot be had; NULL,
  *   nothing computed, unless: non-null `cbmodel`.
  */
@@ -1666,6 +1888,10 @@ NRK_API void nrkReleaseBGCodeBookModel(void** cbmodel);
  * @brief Sets the bounds of a code-book model: each given triple (cbBound, minMod, maxMod, one
  *   value per channel) is copied; a NULL pointer keeps that triple.
  *
+ * All in grey levels: cbBound is how far a word's learning box reaches past the values it has
+ * learnt (nrkBGCodeBookUpdateu8), minMod and maxMod how far below min and above max a pixel still
+ * counts as background (nrkBGCodeBookDiffu8).
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`.
  */
@@ -1677,6 +1903,13 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  *
  * A map or size that is not the model's is refused (logged, nothing changed); a word that finds no
  * memory is not added (logged).
+ *
+ * A word that takes the pixel gets the model time, widens min and max to it and moves learnLow down
+ * by one where it lies above pixel - cbBound and learnHigh up by one where it lies below
+ * pixel + cbBound (within 0..255); a new word, put first in the list, has min and max at the pixel
+ * and learnLow, learnHigh at pixel - cbBound, pixel + cbBound (saturated). Every word of an updated
+ * pixel's list keeps in stale the longest time (in model time) it has gone without taking a pixel.
+ * The three channels are interleaved bytes of any order; fgMask has one byte per pixel.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
@@ -1700,6 +1933,10 @@ NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_
  * @brief Drops, at pixels whose fgMask byte is 0, the code words that went without an update longer
  *   than staleThresh; the others restart. A map or size that is not the model's is refused (logged,
  *   nothing changed).
+ *
+ * A word goes when its stale (model time, see nrkBGCodeBookUpdateu8) exceeds staleThresh; the
+ * others get stale 0 and the current model time. fgMaskWidth and fgMaskHeight are the model's size,
+ * fgMask one byte per pixel.
  *
  * A zero stride stands for `fgMaskStride` = `fgMaskWidth` bytes.
  *
