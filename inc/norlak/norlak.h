@@ -265,7 +265,8 @@ typedef struct { float32_t x; float32_t y; } nrkPoint2D;
 typedef struct { nrkPoint2D start; nrkPoint2D end; } nrkLine;
 /**
  * A detected line segment: its end points, unit normal, number of points, first index of its
- * points in the point buffer and the sum of their gradient magnitudes.
+ * points in the point buffer and sumMag, the sum of the squared gradient magnitudes gx^2 + gy^2
+ * of its points after the seed (nrkImageDetectLineSegmentsu8 defines the gradients).
  */
 typedef struct {
     nrkPoint2D start;
