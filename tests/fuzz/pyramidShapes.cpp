@@ -16,6 +16,7 @@
 // just before the call; the levels it did not free are freed after it and
 // their pointers put back, so a refused call leaves the array as it was.
 #include "fuzzEngine.h"
+#include "levelShapes.h"
 
 #include "common/norlakMem.h"
 
@@ -64,8 +65,6 @@ std::vector<Dims> levelSizes(Rule rule, uint32_t w, uint32_t h, size_t n)
     return sizes;
 }
 
-std::string at(const char* name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
-
 // An array of count levels (at most kMaxLevels laid out); n is how many the
 // block holds.
 template <class Level>
@@ -76,18 +75,6 @@ Level* levelArray(Run& run, const char* name, bool source, uint32_t count, size_
     auto* p = static_cast<Level*>(run.area(name, source, 1, bytes, bytes, alignof(Level), false));
     n = run.sizeOf(p) / sizeof(Level);
     return p;
-}
-
-template <class Level>
-void setLevel(Run& run, Level* array, size_t i, void* ptr, uint32_t w, uint32_t h, uint32_t stride)
-{
-    Level l{};
-    l.ptr = ptr;
-    l.width = w;
-    l.height = h;
-    if constexpr (requires { l.stride; }) l.stride = stride;
-    else (void)stride;
-    run.store(&array[i], &l, sizeof l);
 }
 
 // The bytes of a level after its last member are padding, which a builder
