@@ -91,7 +91,7 @@ CHECKED_INTEGERS = {"int", "int32_t", "uint32_t"}
 ASSOCIATIVE = {"+", "*", "&&", "||", "&", "|", "^"}
 BINARY = {"||": 2, "&&": 3, "|": 4, "^": 5, "&": 6, "==": 7, "!=": 7, "<": 8, "<=": 8, ">": 8, ">=": 8,
           "<<": 9, ">>": 9, "+": 10, "-": 10, "*": 11, "/": 11, "%": 11}
-TOKEN_RE = re.compile(r"\s*(0[xX][0-9a-fA-F]+|\d+[uUlL]*|[A-Za-z_]\w*|<<|>>|<=|>=|==|!=|&&|\|\||[-+*/%<>&|^!~?:(),])")
+TOKEN_RE = re.compile(r"\s*(0[xX][0-9a-fA-F]+|\d+[uUlL]*|[A-Za-z_]\w*(?:->[A-Za-z_]\w*)*|<<|>>|<=|>=|==|!=|&&|\|\||[-+*/%<>&|^!~?:(),])")
 
 
 class Expr:
@@ -414,10 +414,15 @@ def extent_line(e, p, k, direction):
     _, rows, row_bytes, stride_expr, stride, _checked, h = k
     align = f", aligned to {h['align']} bytes" if "align" in h else ""
     if "count" in h:
-        if "elem" in h or p.ptr > 1 or p.base == "void":
-            what = f"{expr_text(h['count'])} elements of {expr_text(h.get('elem', 1))} bytes"
+        count, elem = expr_text(h["count"]), expr_text(h.get("elem", 1))
+        if p.ptr > 1:  # an array of pointers
+            what = f"{count} {p.base}{'*' * (p.ptr - 1)}"
+        elif ("elem" in h or p.base == "void") and elem == "1":
+            what = f"{count} bytes"
+        elif "elem" in h or p.base == "void":
+            what = f"{count} elements of {elem} bytes"
         else:
-            what = f"{expr_text(h['count'])} {type_name(p)}"
+            what = f"{count} {type_name(p)}"
         return f"- `{p.name}` ({direction}): {what}{align}"
     r = expr_text(rows)
     b = expr_text(row_bytes)

@@ -34,6 +34,7 @@ class Expressions(unittest.TestCase):
         ("x % s != 0", "`x % s != 0`"),
         ("-(a+b)", "`-(a + b)`"),
         ("10u", "10"),
+        ("corrs->numIndices*2", "`corrs->numIndices * 2`"),  # a member of a structure parameter
     ]
 
     def test_printed(self):
@@ -284,6 +285,16 @@ class Extents(unittest.TestCase):
         self.assertEqual((why, problems), (None, []))
         self.assertEqual(lines[1:], ["- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
                                      "- `mask` (in): `n * 2` uint8_t"])
+
+    def test_arrays_of_pointers_and_bytes(self):
+        e = entry("void nrkY(void** handle, uint32_t** starts, void* work, uint32_t n)", """
+            nrkY handle count=1 elem=8
+            nrkY starts count=n elem=8
+            nrkY work count=n*4
+        """)
+        lines, _, _ = apiref.extents(e, lambda q: "out")
+        self.assertEqual(lines[1:], ["- `handle` (out): 1 void*", "- `starts` (out): `n` uint32_t*",
+                                     "- `work` (out): `n * 4` bytes"])
 
     def test_an_extent_over_a_pinned_value_is_refused(self):
         e = entry(self.DECL, self.ROWS + "nrkX n value=1\n")

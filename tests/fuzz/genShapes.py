@@ -51,6 +51,9 @@ DIM_RE = re.compile(r"(Width|Height|^width$|^height$|^w$|^h$|^m$|^n$|^N$|Size$|^
 PAIRS = [("srcWidth", "srcHeight"), ("width", "height"), ("w", "h"), ("imageWidth", "imageHeight"),
          ("src1Width", "src1Height"), ("blockWidth", "blockHeight"), ("image_w", "image_h"),
          ("depthWidth", "depthHeight"), ("edgeMapWidth", "edgeMapHeight"), ("dstWidth", "dstHeight")]
+# A structure parameter's member in an expression of a hand-written shape's row: corrs->numIndices.
+MEMBER_RE = re.compile(r"\b([A-Za-z_]\w*)->([A-Za-z_]\w*)\b")
+
 # Keys of a row that state a buffer's extent (a hand-written shape must lay it out so).
 EXTENT_KEYS = {"count", "rows", "bytes", "strideParam", "stride", "list"}
 
@@ -402,13 +405,25 @@ def emit_extents(e, w):
             eff = stride_expr
         else:
             eff = row_bytes
-        used = sorted(set().union(*(idents(x) for x in (rows, row_bytes, eff))) & e.names)
+        # A member of a structure parameter (corrs->numIndices) is the argument the shape drew under
+        # that name; it reads as a variable named after both.
+        members = {}
+
+        def member(m):
+            if m.group(1) not in e.names:
+                return m.group(0)
+            var = f"{m.group(1)}_{m.group(2)}_"
+            members[var] = m.group(0)
+            return var
+        rows, row_bytes, eff = (MEMBER_RE.sub(member, str(x)) for x in (rows, row_bytes, eff))
+        used = sorted(set().union(*(idents(x) for x in (rows, row_bytes, eff))) & (e.names | set(members)))
         # Trailing underscores: no parameter is so named.
-        w(f"static bool {fn}(const nrkfuzz::Run& run_, nrkfuzz::Z& rows_, nrkfuzz::Z& rowBytes_, "
-          f"nrkfuzz::Z& stride_, std::string& missing_)\n{{\n"
+        w(f"static bool {fn}([[maybe_unused]] const nrkfuzz::Run& run_, nrkfuzz::Z& rows_, nrkfuzz::Z& rowBytes_, "
+          f"nrkfuzz::Z& stride_, [[maybe_unused]] std::string& missing_)\n{{\n"
           "    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n")
         for n in used:
-            w(f"    Z {n} = 0;\n    if (!run_.arg({cpp_literal(n)}, {n})) {{\n        missing_ = {cpp_literal(n)};\n"
+            drawn = cpp_literal(members.get(n, n))
+            w(f"    Z {n} = 0;\n    if (!run_.arg({drawn}, {n})) {{\n        missing_ = {drawn};\n"
               f"        return false;\n    }}\n")
         w(f"    rows_ = {rows};\n    rowBytes_ = {row_bytes};\n    stride_ = {eff};\n    return true;\n}}\n\n")
 
