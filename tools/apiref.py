@@ -16,7 +16,8 @@ The fuzz shape table (tests/fuzz/genShapes.py over the header, the entry
 bodies and tests/fuzz/shapes.txt) states for every pointer of an entry the
 rows and bytes the library may touch; guarded fuzzing proves it stays inside.
 Each entry whose every pointer the table describes carries them in its
-comment, one line per pointer, in a paragraph of its own:
+comment, one line per pointer, in a paragraph of its own (see direction()
+for in and out):
 
     @par Buffers (in: only read; out: may be written; nothing else is touched)
     - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -418,7 +419,7 @@ def extent_line(e, p, k, direction):
         if p.ptr > 1:  # an array of pointers
             what = f"{count} {p.base}{'*' * (p.ptr - 1)}"
         elif ("elem" in h or p.base == "void") and elem == "1":
-            what = f"{count} bytes"
+            what = f"{count} byte{'' if count == '1' else 's'}"
         elif "elem" in h or p.base == "void":
             what = f"{count} elements of {elem} bytes"
         else:
@@ -639,8 +640,8 @@ def read_records(paths):
             counts = dict(kv.partition("=")[::2] for kv in parts[2:])
             if parts[1].startswith("@"):
                 key = (parts[0], parts[1][1:])
-                given, written = writes.get(key, (0, 0))
-                writes[key] = (given + int(counts.get("given", 0)), written + int(counts.get("written", 0)))
+                was = writes.get(key, (0, 0, 0))
+                writes[key] = tuple(n + int(counts.get(k, 0)) for n, k in zip(was, ("given", "written", "read")))
                 continue
             ways = seen.setdefault(parts[0], {}).setdefault(parts[1], {})
             for k, v in counts.items():
@@ -648,8 +649,8 @@ def read_records(paths):
     return seen, writes
 
 
-# A pointer the library may write is marked "out" unless the fuzz records saw it given in this
-# many calls at least and never written.
+# A pointer that is not const is marked "in" when the fuzz records saw calls read it (its contents
+# changed another output or the result) in at least this many calls given it, and never write it.
 MIN_EVIDENCE = 4
 LABEL_RE = re.compile(r"^- `(\w+)` \((in|out)\)")
 
@@ -658,15 +659,28 @@ def old_labels(block):
     return {m.group(1): m.group(2) for m in (LABEL_RE.match(l) for l in block or []) if m}
 
 
-def direction(entry, p, writes, labels):
-    """in: the library only reads the buffer (const, or records of calls that never wrote it);
-    out: it may write it. Without records, the label the comment has."""
+def direction(e, p, writes, labels):
+    """in: the library only reads the buffer (const; read and never written in the fuzz records; or
+    a row's direction=in, which the records must not contradict); out: it may write it. Without
+    records, the label the comment has."""
     if p.const:
         return "in"
+    declared = e.hand.get(p.name, {}).get("direction")
+    if declared == "out":
+        return "out"
     if writes is None:
-        return labels.get(p.name, "out")
-    given, written = writes.get((entry, p.name), (0, 0))
-    return "in" if written == 0 and given >= MIN_EVIDENCE else "out"
+        return labels.get(p.name, "in" if declared == "in" else "out")
+    given, written, read = writes.get((e.name, p.name), (0, 0, 0))
+    if written:
+        return "out"
+    return "in" if declared == "in" or (read and given >= MIN_EVIDENCE) else "out"
+
+
+def direction_faults(e, writes):
+    """Rows that declare a buffer only read which the records saw written."""
+    return [f"the shape table declares `{n}` only read (direction=in), but the fuzz records saw calls write it"
+            for n, h in e.hand.items() if n != "*" and h.get("direction") == "in"
+            and writes.get((e.name, n), (0, 0, 0))[1] > 0]
 
 
 def split_outside(text, sep):
@@ -750,7 +764,8 @@ def main():
         labels = old_labels(old)
         problems = []
         if e:
-            block, why, problems = extents(e, lambda p: direction(f.name, p, writes if paths else None, labels))
+            block, why, problems = extents(e, lambda p: direction(e, p, writes if paths else None, labels))
+            problems = problems + direction_faults(e, writes)
         elif any(p.ptr or p.array > 1 for p in declared.get(f.name, [])):
             block, why = untabulated_block(), None
         else:

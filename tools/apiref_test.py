@@ -270,18 +270,27 @@ class Extents(unittest.TestCase):
         nrkX mask count=n*2
     """
 
-    def test_directions_from_what_the_records_saw_written(self):
-        e = entry(self.DECL, self.ROWS)
+    def test_directions_from_what_the_records_saw(self):
+        e = entry(self.DECL, self.ROWS + "nrkX mask direction=in\n")
         p = {q.name: q for q in e.params}
-        writes = {("nrkX", "dst"): (9, 9), ("nrkX", "mask"): (9, 0)}
-        self.assertEqual(apiref.direction("nrkX", p["src"], writes, {}), "in")       # const
-        self.assertEqual(apiref.direction("nrkX", p["dst"], writes, {}), "out")      # seen written
-        self.assertEqual(apiref.direction("nrkX", p["mask"], writes, {}), "in")      # given, never written
-        self.assertEqual(apiref.direction("nrkX", p["mask"], {("nrkX", "mask"): (2, 0)}, {}), "out")  # too few calls
+        # (given, written, read)
+        writes = {("nrkX", "dst"): (9, 9, 0), ("nrkX", "mask"): (9, 0, 0)}
+        self.assertEqual(apiref.direction(e, p["src"], writes, {}), "in")       # const
+        self.assertEqual(apiref.direction(e, p["dst"], writes, {}), "out")      # seen written
+        self.assertEqual(apiref.direction(e, p["mask"], writes, {}), "in")      # declared, never written
+        self.assertEqual(apiref.direction(e, p["mask"], {("nrkX", "mask"): (9, 1, 0)}, {}), "out")
+        self.assertEqual(apiref.direction_faults(e, {("nrkX", "mask"): (9, 1, 0)}),
+                         ["the shape table declares `mask` only read (direction=in), but the fuzz records saw "
+                          "calls write it"])
+        plain = entry(self.DECL, self.ROWS)
+        q = {r.name: r for r in plain.params}
+        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (9, 0, 3)}, {}), "in")    # read
+        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (2, 0, 2)}, {}), "out")   # too few
+        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (99, 0, 0)}, {}), "out")  # no read seen
         # Without records, what the comment says stands.
-        self.assertEqual(apiref.direction("nrkX", p["mask"], None, {"mask": "in"}), "in")
-        self.assertEqual(apiref.direction("nrkX", p["mask"], None, {}), "out")
-        lines, why, problems = apiref.extents(e, lambda q: apiref.direction("nrkX", q, writes, {}))
+        self.assertEqual(apiref.direction(plain, q["mask"], None, {"mask": "in"}), "in")
+        self.assertEqual(apiref.direction(plain, q["mask"], None, {}), "out")
+        lines, why, problems = apiref.extents(e, lambda r: apiref.direction(e, r, writes, {}))
         self.assertEqual((why, problems), (None, []))
         self.assertEqual(lines[1:], ["- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
                                      "- `mask` (in): `n * 2` uint8_t"])
@@ -305,11 +314,11 @@ class Extents(unittest.TestCase):
     def test_records_of_writes(self):
         import tempfile
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
-            f.write("# comment\nnrkX NORLAK_SUCCESS C=3 NEON=2\nnrkX @dst given=5 written=4\n")
+            f.write("# comment\nnrkX NORLAK_SUCCESS C=3 NEON=2\nnrkX @dst given=5 written=4 read=1\n")
         seen, writes = apiref.read_records([f.name, f.name])
         pathlib.Path(f.name).unlink()
         self.assertEqual(seen, {"nrkX": {"NORLAK_SUCCESS": {"C": 6, "NEON": 4}}})
-        self.assertEqual(writes, {("nrkX", "dst"): (10, 8)})
+        self.assertEqual(writes, {("nrkX", "dst"): (10, 8, 2)})
 
 
 if __name__ == "__main__":

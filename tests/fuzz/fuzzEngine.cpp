@@ -328,7 +328,7 @@ std::vector<uint64_t> g_unlisted;
 // with the buffer given, and those that changed any of its bytes. The
 // reference marks a buffer an output from these.
 struct Writes {
-    uint64_t given = 0, written = 0;
+    uint64_t given = 0, written = 0, read = 0;
 };
 std::vector<std::map<std::string, Writes>> g_writes;
 
@@ -395,6 +395,13 @@ void noteWrites(const Entry& entry, const std::vector<Buffer>& buffers)
     }
 }
 
+Writes* writesOf(const Entry& entry, const std::string& name)
+{
+    if (!g_recording) return nullptr;
+    growRecords();
+    return &g_writes[static_cast<size_t>(&entry - entries().data())][name.substr(0, name.find('['))];
+}
+
 } // namespace
 
 void recordResults(bool on) { g_recording = on; }
@@ -406,14 +413,16 @@ bool writeResults(const char* path)
     std::fprintf(f, "# Results returned under norlak_fuzz_replay, per entry and value: the calls that\n"
                     "# returned it, run under C or NEON, refused by the entry's check, or refused as\n"
                     "# unbuilt; unlisted=N counts calls that returned values beyond the first %zu.\n"
-                    "# Lines 'entry @buffer given=N written=M': of the N calls run with the buffer\n"
-                    "# given (not a source), M changed it.\n"
+                    "# Lines 'entry @buffer given=N written=M read=K': of the N calls run with the\n"
+                    "# buffer given (not a source), M changed it and K were seen to read it (other\n"
+                    "# outputs or the result changed with its contents).\n"
                     "# Checked against the entries' comments by tools/apiref.py.\n",
                  kMaxResults);
     for (size_t i = 0; i < g_results.size(); ++i) {
         for (const auto& [name, w] : g_writes[i])
-            std::fprintf(f, "%s @%s given=%llu written=%llu\n", entries()[i].name, name.c_str(),
-                         static_cast<unsigned long long>(w.given), static_cast<unsigned long long>(w.written));
+            std::fprintf(f, "%s @%s given=%llu written=%llu read=%llu\n", entries()[i].name, name.c_str(),
+                         static_cast<unsigned long long>(w.given), static_cast<unsigned long long>(w.written),
+                         static_cast<unsigned long long>(w.read));
         for (const auto& [label, seen] : g_results[i]) {
             std::fprintf(f, "%s %s", entries()[i].name, label.c_str());
             for (int w = 0; w < kWays; ++w)
@@ -832,6 +841,7 @@ void Run::execute(const std::function<Result()>& invoke)
             accepted[bi] = true;
             for (Buffer& b : buffers_)
                 if (b.block && !b.source) b.after[bi].assign(b.block + b.front, b.block + b.front + b.size);
+            probeReads(invoke, r, bi);
         }
     }
     if (!(accepted[0] && accepted[1]) || (differenceApplies_ && entry_.differs[0] && !entry_.differsIn[0])) return;
@@ -879,6 +889,46 @@ void Run::execute(const std::function<Result()>& invoke)
             break;
         }
     }
+}
+
+// Which of the outputs a call left as they were did it read? When results
+// are recorded, their contents are inverted and the call run again: a read
+// shows in another output or in the result. All of them are tried at once,
+// then one by one where something changed; a buffer already seen read is
+// not tried again. The reference marks a buffer that is read and never
+// written an input.
+void Run::probeReads(const std::function<Result()>& invoke, const Result& r, int bi)
+{
+    std::vector<Buffer*> untouched;
+    for (Buffer& b : buffers_) {
+        if (!b.block || b.source || !b.real || b.size == 0) continue;
+        if (b.after[bi] != std::vector<uint8_t>(b.initial.begin() + b.front, b.initial.end())) continue;
+        Writes* w = writesOf(entry_, b.name);
+        if (w && w->read == 0) untouched.push_back(&b);
+    }
+    if (untouched.empty()) return;
+    const auto changes = [&](const std::vector<Buffer*>& tried) {
+        resetBuffers();
+        for (Buffer* b : tried)
+            for (size_t i = 0; i < b->size; ++i) b->block[b->front + i] = static_cast<uint8_t>(~b->block[b->front + i]);
+        g_libRecords = 0;
+        const Result again = invoke();
+        bool changed = !again.same(r);
+        for (const Buffer& o : buffers_) {
+            if (changed) break;
+            if (!o.block || o.source || std::find(tried.begin(), tried.end(), &o) != tried.end()) continue;
+            changed = o.size && std::memcmp(o.block + o.front, o.after[bi].data(), o.size) != 0;
+        }
+        return changed;
+    };
+    if (changes(untouched)) {
+        if (untouched.size() == 1)
+            ++writesOf(entry_, untouched[0]->name)->read;
+        else
+            for (Buffer* b : untouched)
+                if (changes({b})) ++writesOf(entry_, b->name)->read;
+    }
+    resetBuffers();
 }
 
 void setFilter(const char* regex)

@@ -459,6 +459,7 @@ class Run {
     void compareWithin(const Buffer& b, const Tolerance& t);
     void compareResiduals(const Buffer& b, const Tolerance& t);
     void checkExtents();
+    void probeReads(const std::function<Result()>& invoke, const Result& r, int bi);
     const Buffer* find(const char* name) const;
 
   public:
