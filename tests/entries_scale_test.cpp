@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -528,10 +529,15 @@ TEST(EntryScaleRules, SobelPyramidAreaIsReadOnlyFromALevel)
         EXPECT_EQ(nrkPyramidSobelGradientCreatei16(L0, L1, L2, 2), 0);
     }
     L0[0] = {};
-    ASSERT_EQ(recordedCalls().size(), 3u);
+    // No level: a caller's empty array is not read (the sanitizer sees the
+    // block end where it begins), and the DSP keeps the call.
+    const std::unique_ptr<nrkPyramidLevel[]> none(new nrkPyramidLevel[0]);
+    EXPECT_EQ(nrkPyramidSobelGradientCreatei16(none.get(), L1, L2, 0), 0);
+    ASSERT_EQ(recordedCalls().size(), 4u);
     EXPECT_EQ(recordedCalls()[0].slot, NRK_IMPL_Tamsa);
     EXPECT_EQ(recordedCalls()[1].slot, NRK_IMPL_Zdsp);
     EXPECT_EQ(recordedCalls()[2].slot, NRK_IMPL_Zdsp);
+    EXPECT_EQ(recordedCalls()[3].slot, NRK_IMPL_Zdsp);
 }
 
 TEST(EntryScaleRules, BorderedGaussianNeverRunsOnDspOrGpu)

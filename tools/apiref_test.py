@@ -34,6 +34,7 @@ class Expressions(unittest.TestCase):
         ("x % s != 0", "`x % s != 0`"),
         ("-(a+b)", "`-(a + b)`"),
         ("10u", "10"),
+        ("corrs->numIndices*2", "`corrs->numIndices * 2`"),  # a member of a structure parameter
     ]
 
     def test_printed(self):
@@ -205,12 +206,119 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* src);
         apiref.place_table(again, table)
         self.assertEqual(again, lines)
 
-    def test_what_is_short(self):
-        header = self.HEADER.replace("Smooths faster.", "Converts RGB888 (3 bytes a pixel, R first) pixels to "
-                                     "planar YCbCr 4:2:0 with chroma from the top-left pixel of every block.")
-        _, groups = apiref.read_header(header)
-        self.assertEqual(apiref.what(groups[0].functions[2]),
-                         "Converts RGB888 pixels to planar YCbCr 4:2:0 ...")
+    def test_what_is_the_first_sentence_whole(self):
+        cases = [
+            ("Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0, chroma from the "
+             "top-left pixel of every block. Odd sizes round up.",
+             "Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0, chroma from the "
+             "top-left pixel of every block"),
+            # Decimal points and abbreviations inside the sentence do not end it.
+            ("Scales by 0.5 (e.g. 640 to 320) rounding half up.", "Scales by 0.5 (e.g. 640 to 320) rounding half up"),
+            ("Ends with a `code` span. `Then` more.", "Ends with a `code` span"),
+        ]
+        for brief, want in cases:
+            with self.subTest(brief=brief):
+                _, groups = apiref.read_header(self.HEADER.replace("Smooths faster.", brief))
+                self.assertEqual(apiref.what(groups[0].functions[2]), want)
+
+
+def entry(decl, rows=""):
+    """A shape-table entry of one declaration ("void nrkX(const uint8_t* src, ...)") and hand rows."""
+    import genShapes
+    m = __import__("re").match(r"(\w+)\s+(nrk\w+)\((.*)\)$", decl)
+    params = [genShapes.Param(p) for p in genShapes.split_params(m.group(3))]
+    hand = {}
+    for line in rows.strip().splitlines():
+        name, pnames, attrs = (line.split(None, 2) + [""])[:3]
+        for pn in pnames.split(","):
+            for kv in __import__("re").finditer(r'(\w+)=("[^"]*"|\S+)', attrs):
+                hand.setdefault(pn, {})[kv.group(1)] = kv.group(2).strip('"')
+    return genShapes.Entry(m.group(2), m.group(1), params, "NRK_FRAME(X);", {m.group(2): hand})
+
+
+class Differences(unittest.TestCase):
+    DECL = "void nrkX(const float32_t* a, float32_t* x, float32_t* y, uint32_t* i, uint32_t N)"
+
+    def test_outputs_alike_share_a_line_with_their_bound(self):
+        e = entry(self.DECL, """
+            nrkX x,y differs="sums in another order" relative=1e-3
+            nrkX i differs="ties keep another index"
+            nrkX * differsWhen="N > 2"
+        """)
+        self.assertEqual(apiref.differences(e), [
+            apiref.CNEON_TITLE, "C and NEON give the same bits, except when `N > 2`, in:",
+            "- `x`, `y`: sums in another order; elements within 1e-3 x the larger magnitude.",
+            "- `i`: ties keep another index; no bound."])
+
+    def test_whole_call_and_none(self):
+        e = entry(self.DECL, 'nrkX * differs="the test adds in another order"')
+        self.assertEqual(apiref.differences(e)[1:], [
+            "C and NEON give the same bits, except in every output and the result:",
+            "- the test adds in another order (no bound)."])
+        self.assertIsNone(apiref.differences(entry(self.DECL, "nrkX x count=N")))
+
+    def test_residual_bound_names_the_system(self):
+        e = entry("void nrkS(const float32_t* A, const float32_t* b, float32_t* x, uint32_t N)",
+                  'nrkS x differs="sums differ" residual="A b lower 1e-3"')
+        self.assertIn("each solves `A` x = `b`", " ".join(apiref.differences(e)))
+
+
+class Extents(unittest.TestCase):
+    DECL = "void nrkX(const uint8_t* src, uint8_t* dst, uint8_t* mask, uint32_t srcWidth, uint32_t srcHeight, uint32_t n)"
+    ROWS = """
+        nrkX src,dst count=n
+        nrkX mask count=n*2
+    """
+
+    def test_directions_from_what_the_records_saw(self):
+        e = entry(self.DECL, self.ROWS + "nrkX mask direction=in\n")
+        p = {q.name: q for q in e.params}
+        # (given, written, read)
+        writes = {("nrkX", "dst"): (9, 9, 0), ("nrkX", "mask"): (9, 0, 0)}
+        self.assertEqual(apiref.direction(e, p["src"], writes, {}), "in")       # const
+        self.assertEqual(apiref.direction(e, p["dst"], writes, {}), "out")      # seen written
+        self.assertEqual(apiref.direction(e, p["mask"], writes, {}), "in")      # declared, never written
+        self.assertEqual(apiref.direction(e, p["mask"], {("nrkX", "mask"): (9, 1, 0)}, {}), "out")
+        self.assertEqual(apiref.direction_faults(e, {("nrkX", "mask"): (9, 1, 0)}),
+                         ["the shape table declares `mask` only read (direction=in), but the fuzz records saw "
+                          "calls write it"])
+        plain = entry(self.DECL, self.ROWS)
+        q = {r.name: r for r in plain.params}
+        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (9, 0, 3)}, {}), "in")    # read
+        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (2, 0, 2)}, {}), "out")   # too few
+        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (99, 0, 0)}, {}), "out")  # no read seen
+        # Without records, what the comment says stands.
+        self.assertEqual(apiref.direction(plain, q["mask"], None, {"mask": "in"}), "in")
+        self.assertEqual(apiref.direction(plain, q["mask"], None, {}), "out")
+        lines, why, problems = apiref.extents(e, lambda r: apiref.direction(e, r, writes, {}))
+        self.assertEqual((why, problems), (None, []))
+        self.assertEqual(lines[1:], ["- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
+                                     "- `mask` (in): `n * 2` uint8_t"])
+
+    def test_arrays_of_pointers_and_bytes(self):
+        e = entry("void nrkY(void** handle, uint32_t** starts, void* work, uint32_t n)", """
+            nrkY handle count=1 elem=8
+            nrkY starts count=n elem=8
+            nrkY work count=n*4
+        """)
+        lines, _, _ = apiref.extents(e, lambda q: "out")
+        self.assertEqual(lines[1:], ["- `handle` (out): 1 void*", "- `starts` (out): `n` uint32_t*",
+                                     "- `work` (out): `n * 4` bytes"])
+
+    def test_an_extent_over_a_pinned_value_is_refused(self):
+        e = entry(self.DECL, self.ROWS + "nrkX n value=1\n")
+        _, _, problems = apiref.extents(e, lambda q: "in")
+        self.assertEqual(len(problems), 3)
+        self.assertIn("rests on `n`, which the shape table pins", problems[0])
+
+    def test_records_of_writes(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            f.write("# comment\nnrkX NORLAK_SUCCESS C=3 NEON=2\nnrkX @dst given=5 written=4 read=1\n")
+        seen, writes = apiref.read_records([f.name, f.name])
+        pathlib.Path(f.name).unlink()
+        self.assertEqual(seen, {"nrkX": {"NORLAK_SUCCESS": {"C": 6, "NEON": 4}}})
+        self.assertEqual(writes, {("nrkX", "dst"): (10, 8, 2)})
 
 
 if __name__ == "__main__":

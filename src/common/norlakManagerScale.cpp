@@ -427,7 +427,7 @@ int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, nrkPyram
                                          nrkPyramidLevel* dyPyr, uint32_t numLevels)
 {
     NRK_FRAME(PyramidSobelGradientCreatei16, -1);
-    NRK_RULE_DSPX(imgPyr && imgPyr[0].width * imgPyr[0].height <= 25344);
+    NRK_RULE_DSPX(imgPyr && numLevels > 0 && imgPyr[0].width * imgPyr[0].height <= 25344);
     NRK_CHECK(imgPyr && dxPyr && dyPyr);
     NRK_CALL(PyramidSobelGradientCreatei16, imgPyr, dxPyr, dyPyr, numLevels);
 }
@@ -436,7 +436,7 @@ int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, nrkPyrami
                                         nrkPyramidLevel* dyPyr, uint32_t numLevels)
 {
     NRK_FRAME(PyramidSobelGradientCreatei8, -1);
-    NRK_RULE_DSPX(imgPyr && imgPyr[0].width * imgPyr[0].height <= 25344);
+    NRK_RULE_DSPX(imgPyr && numLevels > 0 && imgPyr[0].width * imgPyr[0].height <= 25344);
     NRK_CHECK(imgPyr && dxPyr && dyPyr);
     NRK_CALL(PyramidSobelGradientCreatei8, imgPyr, dxPyr, dyPyr, numLevels);
 }
@@ -445,7 +445,7 @@ int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, nrkPyram
                                          nrkPyramidLevel* dyPyr, uint32_t numLevels)
 {
     NRK_FRAME(PyramidSobelGradientCreatef32, -1);
-    NRK_RULE_DSPX(imgPyr && imgPyr[0].width * imgPyr[0].height <= 25344);
+    NRK_RULE_DSPX(imgPyr && numLevels > 0 && imgPyr[0].width * imgPyr[0].height <= 25344);
     NRK_CHECK(imgPyr && dxPyr && dyPyr);
     NRK_CALL(PyramidSobelGradientCreatef32, imgPyr, dxPyr, dyPyr, numLevels);
 }

@@ -428,10 +428,14 @@ inline CoverageSums directSums(const uint8_t* rowT, const uint8_t* rowB, const u
     }
     s.colL = columns(l);
     s.colR = columns(r);
-    for (int64_t y = int64_t{t} + 1; y < b; ++y) {
-        const uint8_t* row = rowAt(src, y, srcStride);
-        for (int64_t c = int64_t{l} + 1; c < r; ++c) s.inner += row[c];
-    }
+    // Rows are walked only when a column lies strictly between L and R: an
+    // enlarged width has none, and walking every reduced row for each of its
+    // pixels would cost its width times the source height.
+    if (int64_t{r} - l > 1)
+        for (int64_t y = int64_t{t} + 1; y < b; ++y) {
+            const uint8_t* row = rowAt(src, y, srcStride);
+            for (int64_t c = int64_t{l} + 1; c < r; ++c) s.inner += row[c];
+        }
     return s;
 }
 

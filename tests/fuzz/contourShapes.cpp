@@ -27,7 +27,7 @@
 // Line segments: level 0 (and level 1 when pyrLevel > 1) are guarded blocks
 // of their own, with packed, padded, zero or short strides, now and then
 // without pixels; the index buffer holds maxLineNum x (width + height) of
-// level 0 entries.
+// level 0 entries, the segment array the maxLineNum - 1 segments kept.
 #include "fuzzEngine.h"
 
 #include "common/norlakMem.h"
@@ -105,8 +105,10 @@ Outcome findContours(Run& run)
     constexpr bool linked = M != Trace::List;
     const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
     const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
-    const uint32_t maxNumContours = run.dim<uint32_t>("maxNumContours");
-    const uint32_t pointBufferSize = run.dim<uint32_t>("pointBufferSize");
+    // Counts mostly among a few (around the 126 contours a hierarchy can
+    // label), now and then any, so that most calls are run.
+    const uint32_t maxNumContours = run.likely<uint32_t>("maxNumContours", {0, 1, 2, 5, 16, 126, 127, 300});
+    const uint32_t pointBufferSize = run.likely<uint32_t>("pointBufferSize", {0, 1, 2, 3, 8, 33, 256, 4096});
     // 0-4: a handle for the tracer's stride; 5: for srcWidth; 6: for
     // another stride; 7: none.
     const uint32_t handlePick = run.integer<uint32_t>("handle") % 8;
@@ -247,9 +249,11 @@ Outcome drawContours(Run& run)
 {
     const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
     const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
+    // Counts mostly small (the work grows with the cube of the points of an
+    // inconsistent set), now and then any, so that most calls are run.
     const uint32_t nContours = run.dim<uint32_t>("nContours");
-    const uint32_t pointBufferSize = run.dim<uint32_t>("pointBufferSize");
-    const uint32_t setSize = run.dim<uint32_t>("contours in the set");
+    const uint32_t pointBufferSize = run.likely<uint32_t>("pointBufferSize", {0, 1, 2, 3, 6, 16, 33, 100});
+    const uint32_t setSize = run.likely<uint32_t>("contours in the set", {0, 1, 2, 3, 5, 8, 16});
     // Bits 0-1 both set: an inconsistent set; bit 2: no hole flags; bits 3-6
     // all set: no hierarchy.
     const uint32_t layout = run.integer<uint32_t>("setLayout");
@@ -337,10 +341,12 @@ Outcome floodFill(Run& run)
 Outcome sampledMeanAndVar(Run& run)
 {
     const int32_t first = run.integer<int32_t>("first");
-    const int32_t span = run.integer<int32_t>("last - first");
-    const int32_t last = static_cast<int32_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(span));
+    // Drawn around first as a stride is around a row: equal, a little
+    // beyond or before, 0, now and then anywhere.
+    const int32_t last = run.stride<int32_t>("last", Z(first), 1);
     const uint32_t rowsDrawn = run.dim<uint32_t>("src rows");
-    // vind[first .. min(last, first + 100)] are read.
+    // vind[first .. min(last, first + 100)] are read (none for first < 0
+    // or first > last).
     const Z end = first < 0 || first > last ? Z(-1) : Z(last) - Z(first) > 100 ? Z(first) + 100 : Z(last);
     auto* vind = block<int32_t>(run, "vind", true, end + 1);
     const uint32_t bound = rowsDrawn ? rowsDrawn : 1;
@@ -354,7 +360,7 @@ Outcome sampledMeanAndVar(Run& run)
     const auto* src = block<float32_t>(run, "src", true, rows * 36, true);
     auto* means = block<float32_t>(run, "means", false, 36, true);
     auto* vars = block<float32_t>(run, "vars", false, 36, true);
-    auto* temp = block<float32_t>(run, "temp", false, (end - Z(first) + 1) * 36, true);
+    auto* temp = block<float32_t>(run, "temp", false, end >= 0 ? (end - Z(first) + 1) * 36 : Z(0), true);
     return run.call([&] { return nrkDescriptorSampledMeanAndVar36f32(src, first, last, vind, means, vars, temp); });
 }
 
@@ -404,7 +410,9 @@ Outcome detectLineSegments(Run& run)
     if (scratch > kMaxLibraryBytes) run.notRun("scratch too large");
     auto* indexBuffer = (layout >> 10) % 4 == 3 ? nullptr
                                                  : block<uint32_t>(run, "indexBuffer", false, Z(maxLineNum) * maxLength);
-    auto* lineSegments = block<nrkLineSegment>(run, "lineSegments", false, maxLineNum, true);
+    // At most maxLineNum - 1 segments are kept.
+    auto* lineSegments =
+        block<nrkLineSegment>(run, "lineSegments", false, maxLineNum ? Z(maxLineNum) - 1 : Z(0), true);
     auto* numLineSegments = block<uint32_t>(run, "numLineSegments", false, 1);
     return run.call([&] {
         return nrkImageDetectLineSegmentsu8(srcPyr, pyrLevel, doBlurImage, maxLineAngle, minLineLength, minMagnitude,

@@ -26,7 +26,9 @@ constexpr uint32_t kMaxVolumeBlocks = 6;
 
 Outcome depthFusion8x8x8xNs16(Run& run)
 {
-    const uint32_t numBlocks = run.dim<uint32_t>("numBlocks");
+    // Mostly a few blocks (more than kMaxConfigs are not run), now and then
+    // any count.
+    const uint32_t numBlocks = run.likely<uint32_t>("numBlocks", {1, 2, 3, 4, 8});
     const uint32_t depthWidth = run.dim<uint32_t>("depthWidth");
     const uint32_t depthHeight = run.dim<uint32_t>("depthHeight");
     const int16_t maxWeight = run.integer<int16_t>("maxWeight");

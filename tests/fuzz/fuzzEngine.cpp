@@ -192,6 +192,121 @@ void Run::compareWithin(const Buffer& b, const Tolerance& t)
     if (g_verbose && !reported) std::printf("    %s differs within the stated bound\n", b.name.c_str());
 }
 
+// The residual of a solution x of a system, and the system's scale at x
+// (see Residual). Underflow is allowed for: every term carries the
+// smallest normal float besides its relative error.
+SolutionFit fitOf(const LinearSystem& s, const float* x)
+{
+    const auto element = [&](size_t i, size_t j) {
+        if (s.form == Residual::kUpper && i > j) std::swap(i, j);
+        if (s.form == Residual::kLower && i < j) std::swap(i, j);
+        return static_cast<double>(s.A[i * s.cols + j]);
+    };
+    const double tiny = static_cast<double>(std::numeric_limits<float>::min());
+    double normA = 0, normAt = 0, normB = 0, normX = 0;
+    for (size_t i = 0; i < s.rows; ++i) {
+        double sum = 0;
+        for (size_t j = 0; j < s.cols; ++j) sum += std::fabs(element(i, j));
+        normA = std::max(normA, sum);
+        normB = std::max(normB, std::fabs(static_cast<double>(s.b[i])));
+    }
+    for (size_t j = 0; j < s.cols; ++j) {
+        double sum = 0;
+        for (size_t i = 0; i < s.rows; ++i) sum += std::fabs(element(i, j));
+        normAt = std::max(normAt, sum);
+        normX = std::max(normX, std::fabs(static_cast<double>(x[j])));
+    }
+    std::vector<double> r(s.rows);
+    for (size_t i = 0; i < s.rows; ++i) {
+        double sum = -static_cast<double>(s.b[i]);
+        for (size_t j = 0; j < s.cols; ++j) sum += element(i, j) * static_cast<double>(x[j]);
+        r[i] = sum;
+    }
+    // Least squares: the residual of the normal equations, A^T (A x - b).
+    const bool normal = s.rows > s.cols;
+    double residual = 0;
+    if (normal)
+        for (size_t j = 0; j < s.cols; ++j) {
+            double sum = 0;
+            for (size_t i = 0; i < s.rows; ++i) sum += element(i, j) * r[i];
+            residual = std::max(residual, std::fabs(sum));
+        }
+    else
+        for (double v : r) residual = std::max(residual, std::fabs(v));
+    const double scale = (normA * (normX + tiny) + normB + tiny) * (normal ? normAt + tiny : 1.0);
+    return {std::isnan(residual) ? HUGE_VAL : residual, scale};
+}
+
+bool solvesAlike(const LinearSystem& s, const float* c, const float* v, double bound, std::string* why)
+{
+    const SolutionFit fc = fitOf(s, c), fv = fitOf(s, v);
+    if (fv.residual <= bound * fv.scale || fv.residual <= kResidualSlack * fc.residual) return true;
+    if (why) {
+        char m[200];
+        std::snprintf(m, sizeof m, "residual %.3g under NEON (C: %.3g), beyond %g of the system's scale %.3g",
+                      fv.residual, fc.residual, bound, fv.scale);
+        *why = m;
+    }
+    return false;
+}
+
+void Run::compareResiduals(const Buffer& b, const Tolerance& t)
+{
+    const Residual& res = t.residual;
+    const Buffer* a = find(res.matrix);
+    const Buffer* rhs = find(res.rhs);
+    if (!a || !rhs || !a->block || !rhs->block || b.after[0] == b.after[1]) return;
+    const size_t rows = rhs->size / 4, cols = b.size / 4;
+    if (rows == 0 || cols == 0 || a->size / 4 < rows * cols) return;
+    // The system as the call received it; the solutions as C and NEON left them.
+    const auto floats = [](const uint8_t* p, size_t n) {
+        std::vector<float> v(n);
+        std::memcpy(v.data(), p, n * 4);
+        return v;
+    };
+    const std::vector<float> A = floats(a->initial.data() + a->front, rows * cols);
+    const std::vector<float> rhsValues = floats(rhs->initial.data() + rhs->front, rows);
+    const std::vector<float> c = floats(b.after[0].data(), cols), v = floats(b.after[1].data(), cols);
+    std::string why;
+    if (!solvesAlike({A.data(), rhsValues.data(), rows, cols, res.form}, c.data(), v.data(), res.bound, &why))
+        fault(Binding::Neon, b.name + " solves the system with " + why);
+}
+
+const Buffer* Run::find(const char* name) const
+{
+    for (const Buffer& b : buffers_)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+// A hand-written shape lays out what the shape table states of its buffers.
+void Run::checkExtents()
+{
+    for (const Extent& e : entry_.extents) {
+        const Buffer* b = find(e.buffer);
+        if (!b) {
+            fault(Binding::C, std::string("the shape lays out no ") + e.buffer + ", which the shape table states");
+            continue;
+        }
+        Z rows = 0, rowBytes = 0, stride = 0;
+        std::string missing;
+        if (!e.expected(*this, rows, rowBytes, stride, missing)) {
+            fault(Binding::C, std::string("the shape table states ") + e.buffer + " over " + missing +
+                                  ", which the shape did not draw under that name");
+            continue;
+        }
+        if (!b->real || !b->block) continue;
+        // An empty block is one; its stride does not matter.
+        const bool empty = rows <= 0 || rowBytes <= 0;
+        if (empty && (b->rows <= 0 || b->rowBytes <= 0)) continue;
+        if (b->rows != rows || b->rowBytes != rowBytes || (rows > 1 && b->stride != stride))
+            fault(Binding::C, std::string("the shape lays out ") + e.buffer + " as " + toString(b->rows) +
+                                  " rows of " + toString(b->rowBytes) + " B, stride " + toString(b->stride) +
+                                  "; the shape table states " + toString(rows) + " rows of " + toString(rowBytes) +
+                                  " B, stride " + toString(stride));
+    }
+}
+
 namespace {
 
 // How a call whose result is recorded went.
@@ -208,6 +323,23 @@ struct Seen {
 bool g_recording = false;
 std::vector<std::map<std::string, Seen>> g_results;
 std::vector<uint64_t> g_unlisted;
+
+// Per entry and buffer (a list's items under the list's name): the calls run
+// with the buffer given, and those that changed any of its bytes. The
+// reference marks a buffer an output from these.
+struct Writes {
+    uint64_t given = 0, written = 0, read = 0;
+};
+std::vector<std::map<std::string, Writes>> g_writes;
+
+void growRecords()
+{
+    if (g_results.size() < entries().size()) {
+        g_results.resize(entries().size());
+        g_unlisted.resize(entries().size());
+        g_writes.resize(entries().size());
+    }
+}
 
 // A result as the reference states it: a status by its name, an integer in
 // decimal, a float as printed, a pointer as NULL or non-NULL.
@@ -236,10 +368,7 @@ void noteResult(const Entry& entry, Way way, const Result& r)
 {
     if (!g_recording || r.kind == Result::kNone) return;
     const size_t index = static_cast<size_t>(&entry - entries().data());
-    if (g_results.size() < entries().size()) {
-        g_results.resize(entries().size());
-        g_unlisted.resize(entries().size());
-    }
+    growRecords();
     auto& seen = g_results[index];
     const std::string label = resultLabel(r);
     auto at = seen.find(label);
@@ -253,6 +382,26 @@ void noteResult(const Entry& entry, Way way, const Result& r)
     ++at->second.calls[way];
 }
 
+void noteWrites(const Entry& entry, const std::vector<Buffer>& buffers)
+{
+    if (!g_recording) return;
+    growRecords();
+    auto& writes = g_writes[static_cast<size_t>(&entry - entries().data())];
+    for (const Buffer& b : buffers) {
+        if (!b.block || b.source || !b.real || b.size == 0) continue;
+        Writes& w = writes[b.name.substr(0, b.name.find('['))];
+        ++w.given;
+        w.written += std::memcmp(b.block + b.front, b.initial.data() + b.front, b.size) != 0;
+    }
+}
+
+Writes* writesOf(const Entry& entry, const std::string& name)
+{
+    if (!g_recording) return nullptr;
+    growRecords();
+    return &g_writes[static_cast<size_t>(&entry - entries().data())][name.substr(0, name.find('['))];
+}
+
 } // namespace
 
 void recordResults(bool on) { g_recording = on; }
@@ -264,9 +413,16 @@ bool writeResults(const char* path)
     std::fprintf(f, "# Results returned under norlak_fuzz_replay, per entry and value: the calls that\n"
                     "# returned it, run under C or NEON, refused by the entry's check, or refused as\n"
                     "# unbuilt; unlisted=N counts calls that returned values beyond the first %zu.\n"
+                    "# Lines 'entry @buffer given=N written=M read=K': of the N calls run with the\n"
+                    "# buffer given (not a source), M changed it and K were seen to read it (other\n"
+                    "# outputs or the result changed with its contents).\n"
                     "# Checked against the entries' comments by tools/apiref.py.\n",
                  kMaxResults);
     for (size_t i = 0; i < g_results.size(); ++i) {
+        for (const auto& [name, w] : g_writes[i])
+            std::fprintf(f, "%s @%s given=%llu written=%llu read=%llu\n", entries()[i].name, name.c_str(),
+                         static_cast<unsigned long long>(w.given), static_cast<unsigned long long>(w.written),
+                         static_cast<unsigned long long>(w.read));
         for (const auto& [label, seen] : g_results[i]) {
             std::fprintf(f, "%s %s", entries()[i].name, label.c_str());
             for (int w = 0; w < kWays; ++w)
@@ -360,8 +516,10 @@ uint64_t Run::note(const char* name, uint64_t value, bool isSigned, size_t bytes
         int64_t s = static_cast<int64_t>(value << (64 - bytes * 8)) >> (64 - bytes * 8);
         std::snprintf(t, sizeof t, "%lld", static_cast<long long>(s));
         value = static_cast<uint64_t>(s);
+        values_[name] = Z(s);
     } else {
         std::snprintf(t, sizeof t, "%llu", static_cast<unsigned long long>(value));
+        values_[name] = Z(value);
     }
     args_.emplace_back(name, t);
     return value;
@@ -604,6 +762,7 @@ void Run::execute(const std::function<Result()>& invoke)
 {
     Stats& st = stats();
     ++st.runs;
+    if (!entry_.extents.empty() && fits_) checkExtents();
     Binding order[2] = {Binding::C, Binding::Neon};
     size_t count = 2;
     switch (mode_ % 4) {
@@ -677,10 +836,12 @@ void Run::execute(const std::function<Result()>& invoke)
             ++st.executed;
             ++executedPerEntry()[static_cast<size_t>(&entry_ - entries().data())];
             checkBuffers(binding, false);
+            noteWrites(entry_, buffers_);
             results[bi] = r;
             accepted[bi] = true;
             for (Buffer& b : buffers_)
                 if (b.block && !b.source) b.after[bi].assign(b.block + b.front, b.block + b.front + b.size);
+            probeReads(invoke, r, bi);
         }
     }
     if (!(accepted[0] && accepted[1]) || (differenceApplies_ && entry_.differs[0] && !entry_.differsIn[0])) return;
@@ -700,7 +861,10 @@ void Run::execute(const std::function<Result()>& invoke)
         if (!b.block || b.source) continue;
         if (differenceApplies_ && mayDiffer(entry_, b.name)) {
             const Tolerance* t = toleranceOf(entry_, b.name);
-            if (t) compareWithin(b, *t);
+            if (t && t->residual.form != Residual::kNone)
+                compareResiduals(b, *t);
+            else if (t)
+                compareWithin(b, *t);
             continue;
         }
         const std::vector<uint8_t>& x = b.after[0];
@@ -725,6 +889,46 @@ void Run::execute(const std::function<Result()>& invoke)
             break;
         }
     }
+}
+
+// Which of the outputs a call left as they were did it read? When results
+// are recorded, their contents are inverted and the call run again: a read
+// shows in another output or in the result. All of them are tried at once,
+// then one by one where something changed; a buffer already seen read is
+// not tried again. The reference marks a buffer that is read and never
+// written an input.
+void Run::probeReads(const std::function<Result()>& invoke, const Result& r, int bi)
+{
+    std::vector<Buffer*> untouched;
+    for (Buffer& b : buffers_) {
+        if (!b.block || b.source || !b.real || b.size == 0) continue;
+        if (b.after[bi] != std::vector<uint8_t>(b.initial.begin() + b.front, b.initial.end())) continue;
+        Writes* w = writesOf(entry_, b.name);
+        if (w && w->read == 0) untouched.push_back(&b);
+    }
+    if (untouched.empty()) return;
+    const auto changes = [&](const std::vector<Buffer*>& tried) {
+        resetBuffers();
+        for (Buffer* b : tried)
+            for (size_t i = 0; i < b->size; ++i) b->block[b->front + i] = static_cast<uint8_t>(~b->block[b->front + i]);
+        g_libRecords = 0;
+        const Result again = invoke();
+        bool changed = !again.same(r);
+        for (const Buffer& o : buffers_) {
+            if (changed) break;
+            if (!o.block || o.source || std::find(tried.begin(), tried.end(), &o) != tried.end()) continue;
+            changed = o.size && std::memcmp(o.block + o.front, o.after[bi].data(), o.size) != 0;
+        }
+        return changed;
+    };
+    if (changes(untouched)) {
+        if (untouched.size() == 1)
+            ++writesOf(entry_, untouched[0]->name)->read;
+        else
+            for (Buffer* b : untouched)
+                if (changes({b})) ++writesOf(entry_, b->name)->read;
+    }
+    resetBuffers();
 }
 
 void setFilter(const char* regex)

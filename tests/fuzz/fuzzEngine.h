@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -130,6 +132,40 @@ Member member(F (&slots)[NRK_IMPL_MAX])
 class Run;
 struct Outcome {};
 
+// The system an output solves, for a comparison by residuals: the matrix
+// block (rows x columns floats, row-major, as the call received it) and the
+// right-hand side block. Square systems compare |A x - b|; taller ones the
+// residual of the normal equations, |A^T (A x - b)| (least squares). A
+// symmetric matrix may be read from one triangle only. NEON's residual must
+// lie within `bound` times the scale of the system (|A| |x| + |b|, max
+// norms; times |A^T| for least squares) or within kResidualSlack times C's:
+// a solution NEON finds on an ill-conditioned system is judged by the
+// problem, not by C's digits.
+struct Residual {
+    enum Form { kNone, kFull, kUpper, kLower } form = kNone;
+    const char* matrix = nullptr;
+    const char* rhs = nullptr;
+    double bound = 0;
+};
+
+// A system as the judgement of solutions reads it: rows x cols floats of A
+// (row-major; one triangle of a symmetric matrix), rows of b.
+struct LinearSystem {
+    const float* A;
+    const float* b;
+    size_t rows, cols;
+    Residual::Form form;
+};
+struct SolutionFit {
+    double residual, scale;
+};
+SolutionFit fitOf(const LinearSystem& s, const float* x);
+// NEON's solution v is within the bound, or within kResidualSlack times the
+// residual of C's solution c (the growth of an unpivoted factorisation
+// strikes both alike); why says how far it is when not.
+constexpr double kResidualSlack = 16;
+bool solvesAlike(const LinearSystem& s, const float* c, const float* v, double bound, std::string* why);
+
 // How far one output may lie from C under NEON where a difference is stated
 // (all zero: not compared). Elements are compared one by one, in rows.
 struct Tolerance {
@@ -138,6 +174,20 @@ struct Tolerance {
     double relative = 0;  // floats: |c - v| at most this times max(|c|, |v|)
     uint32_t ulps = 0;    // floats: at most this many floats apart
     bool sorted = false;  // floats: compared as sorted lists (an order that may differ)
+    // A float solution of a linear system (residual=): not compared element
+    // by element but by how well each solves the system as it was passed
+    // (matrix and right-hand side: the blocks' contents before the call).
+    Residual residual = {};
+};
+
+// What the shape table states of a buffer that a hand-written shape lays out:
+// the rows, row bytes and stride the block must have, from the arguments the
+// shape drew under their parameters' names. A shape that lays out anything
+// else is a fault (the reference renders the table's rows).
+struct Extent {
+    const char* buffer;
+    // False, naming the argument in `missing`, when the shape drew none of that name.
+    bool (*expected)(const Run& run, Z& rows, Z& rowBytes, Z& stride, std::string& missing);
 };
 
 struct Entry {
@@ -149,6 +199,7 @@ struct Entry {
     const char* differs;    // why C and NEON may differ ("" when they may not)
     const char* differsIn;  // the outputs that may differ (space-separated; "": all)
     std::vector<Tolerance> tolerances = {};  // bounds of stated differences, per output
+    std::vector<Extent> extents = {};        // hand-written shapes: the buffers the table states
 };
 
 const std::vector<Entry>& entries();
@@ -258,7 +309,28 @@ class Run {
     T fixed(const char* name, T value)
     {
         noteText(name, "(fixed)");
+        if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) values_[name] = Z(value);
         return value;
+    }
+    // A scalar drawn mostly among the given values, now and then as a
+    // dimension (likely=).
+    template <class T>
+    T likely(const char* name, std::initializer_list<int64_t> values)
+    {
+        const uint8_t c = input_.byte();
+        if (c >= 192 || values.size() == 0) return dim<T>(name);
+        const int64_t v = values.begin()[input_.byte() % values.size()];
+        return static_cast<T>(note(name, static_cast<uint64_t>(v), std::is_signed_v<T>, sizeof(T)));
+    }
+
+    // The integer argument drawn under this name (the shape table's
+    // expressions over a hand-written shape's arguments).
+    bool arg(const char* name, Z& value) const
+    {
+        const auto at = values_.find(name);
+        if (at == values_.end()) return false;
+        value = at->second;
+        return true;
     }
 
     // A guarded block of rows x rowBytes payload at the given stride; align
@@ -385,6 +457,10 @@ class Run {
     void fault(Binding binding, const std::string& what);
     void checkBuffers(Binding binding, bool untouched);
     void compareWithin(const Buffer& b, const Tolerance& t);
+    void compareResiduals(const Buffer& b, const Tolerance& t);
+    void checkExtents();
+    void probeReads(const std::function<Result()>& invoke, const Result& r, int bi);
+    const Buffer* find(const char* name) const;
 
   public:
     std::string describe() const;
@@ -394,6 +470,7 @@ class Run {
     Input& input_;
     uint8_t mode_;
     std::vector<std::pair<std::string, std::string>> args_;
+    std::map<std::string, Z> values_;  // integer arguments by name
     std::vector<Buffer> buffers_;
     Z total_ = 0;
     bool fits_ = true;

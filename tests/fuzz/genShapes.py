@@ -51,6 +51,12 @@ DIM_RE = re.compile(r"(Width|Height|^width$|^height$|^w$|^h$|^m$|^n$|^N$|Size$|^
 PAIRS = [("srcWidth", "srcHeight"), ("width", "height"), ("w", "h"), ("imageWidth", "imageHeight"),
          ("src1Width", "src1Height"), ("blockWidth", "blockHeight"), ("image_w", "image_h"),
          ("depthWidth", "depthHeight"), ("edgeMapWidth", "edgeMapHeight"), ("dstWidth", "dstHeight")]
+# A structure parameter's member in an expression of a hand-written shape's row: corrs->numIndices.
+MEMBER_RE = re.compile(r"\b([A-Za-z_]\w*)->([A-Za-z_]\w*)\b")
+
+# Keys of a row that state a buffer's extent (a hand-written shape must lay it out so).
+EXTENT_KEYS = {"count", "rows", "bytes", "strideParam", "stride", "list"}
+
 IMAGE_NAME_RE = re.compile(r"^(src|dst|mask|dx|dy|gradients|tmp|image|integral|out|in|edgeMap|depth|fgMask|bgMask|"
                            r"segLabel|bg|fg)", re.I)
 
@@ -288,17 +294,28 @@ class Entry:
 
     def _make_plan(self):
         plan = {}
-        if self.attr("*", "custom"):
-            return plan
+        custom = self.attr("*", "custom")
         skip = self.attr("*", "skip")
         if skip:
             self.problems.append(skip)
         for p in self.params:
             h = self.hand.get(p.name, {})
+            if "untabulated" in h:
+                if not (p.ptr or p.array > 1) or not custom:
+                    sys.exit(f"shapes.txt: {self.name} {p.name}: untabulated= is for pointers of hand-written shapes")
+                plan[p.name] = ("untabulated", h["untabulated"])
+                continue
+            if custom and (p.ptr or p.array > 1) and not EXTENT_KEYS & set(h):
+                # Laid out by the hand-written shape alone.
+                plan[p.name] = ("custom",)
+                continue
             if "value" in h:
                 plan[p.name] = ("value", h["value"])
                 continue
             if p.ptr == 0 and p.array == 1:
+                if "likely" in h:
+                    plan[p.name] = ("scalar", "likely", [int(v, 0) for v in h["likely"].split(",")])
+                    continue
                 kind = h.get("draw")
                 if not kind:
                     if p.base in FLOATS:
@@ -355,6 +372,62 @@ class Entry:
         return plan
 
 
+def residual_literal(e, a):
+    """residual="MATRIX RHS FORM BOUND" (FORM full, upper or lower): the system an output solves."""
+    if "residual" not in a:
+        return "{}"
+    parts = a["residual"].split()
+    if len(parts) != 4 or parts[2] not in ("full", "upper", "lower") or not {parts[0], parts[1]} <= e.names:
+        sys.exit(f"shapes.txt: {e.name}: residual= takes 'MATRIX RHS full|upper|lower BOUND' over its parameters")
+    form = {"full": "kFull", "upper": "kUpper", "lower": "kLower"}[parts[2]]
+    return (f"{{nrkfuzz::Residual::{form}, {cpp_literal(parts[0])}, {cpp_literal(parts[1])}, "
+            f"{float(parts[3])!r}}}")
+
+
+def extent_functions(e):
+    """(buffer, function) of the buffers a hand-written shape must lay out as the table states."""
+    if not e.hand.get("*", {}).get("custom"):
+        return []
+    return [(p.name, f"ex_{e.name}_{p.name}") for p in e.params if e.plan().get(p.name, ("",))[0] == "buffer"]
+
+
+def emit_extents(e, w):
+    """One function per tabulated buffer of a hand-written shape: its rows, row bytes and stride from
+    the arguments the shape drew under the parameters' names."""
+    plan = e.plan()
+    for name, fn in extent_functions(e):
+        _, rows, row_bytes, stride_expr, stride, _checked, h = plan[name]
+        if stride:
+            dflt = e.defaults.get(stride)
+            fallback = dflt if dflt and idents(dflt) <= e.names else row_bytes
+            eff = f"({stride} ? Z({stride}) : Z({fallback}))"
+        elif stride_expr:
+            eff = stride_expr
+        else:
+            eff = row_bytes
+        # A member of a structure parameter (corrs->numIndices) is the argument the shape drew under
+        # that name; it reads as a variable named after both.
+        members = {}
+
+        def member(m):
+            if m.group(1) not in e.names:
+                return m.group(0)
+            var = f"{m.group(1)}_{m.group(2)}_"
+            members[var] = m.group(0)
+            return var
+        rows, row_bytes, eff = (MEMBER_RE.sub(member, str(x)) for x in (rows, row_bytes, eff))
+        used = sorted(set().union(*(idents(x) for x in (rows, row_bytes, eff))) & (e.names | set(members)))
+        # Trailing underscores: no parameter is so named.
+        w(f"static bool {fn}([[maybe_unused]] const nrkfuzz::Run& run_, nrkfuzz::Z& rows_, nrkfuzz::Z& rowBytes_, "
+          f"nrkfuzz::Z& stride_, [[maybe_unused]] std::string& missing_)\n{{\n"
+          "    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n")
+        for n in used:
+            drawn = cpp_literal(members.get(n, n))
+            w(f"    Z {n} = 0;\n    if (!run_.arg({drawn}, {n})) {{\n        missing_ = {drawn};\n"
+              f"        return false;\n    }}\n")
+        w(f"    rows_ = {rows};\n    rowBytes_ = {row_bytes};\n    stride_ = {eff};\n    return true;\n}}\n\n")
+
+
 def cpp_literal(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -366,9 +439,10 @@ def emit(entries, out, part):
       '#include "fuzzEngine.h"\n\n#include <iterator>\n\n')
     for e in entries:
         custom = e.hand.get("*", {}).get("custom")
-        if custom:  # a hand-written shape (pyramidShapes.cpp)
+        if custom:  # a hand-written shape (pyramidShapes.cpp), checked against the rows it has
             w(f"namespace nrkfuzz {{\nOutcome {custom}(Run& run);\n}}\n"
               f"static nrkfuzz::Outcome fz_{e.name}(nrkfuzz::Run& run) {{ return nrkfuzz::{custom}(run); }}\n\n")
+            emit_extents(e, w)
             continue
         plan = e.plan()
         names = e.names
@@ -377,7 +451,10 @@ def emit(entries, out, part):
         # Scalars first (widths, counts, values), then strides from the packed rows.
         for p in e.params:
             k = plan[p.name]
-            if k[0] == "scalar" and k[1] != "stride":
+            if k[0] == "scalar" and k[1] == "likely":
+                w(f"    {p.ctype()} {p.name} = run.likely<{p.ctype()}>({cpp_literal(p.name)}, "
+                  f"{{{', '.join(str(v) for v in k[2])}}});\n")
+            elif k[0] == "scalar" and k[1] != "stride":
                 w(f"    {p.ctype()} {p.name} = run.{k[1]}<{p.ctype()}>({cpp_literal(p.name)});\n")
             elif k[0] == "value" and not p.ptr:
                 w(f"    {p.ctype()} {p.name} = run.fixed<{p.ctype()}>({cpp_literal(p.name)}, {k[1]});\n")
@@ -462,12 +539,14 @@ def emit(entries, out, part):
         bounds = []
         for o in outputs:
             a = e.hand[o]
-            if any(k in a for k in ("within", "relative", "ulps", "sorted")):
+            if any(k in a for k in ("within", "relative", "ulps", "sorted", "residual")):
                 bounds.append(f"{{{cpp_literal(o)}, {float(a.get('within', 0))!r}, {float(a.get('relative', 0))!r}, "
-                              f"{int(a.get('ulps', 0))}u, {'true' if a.get('sorted') == '1' else 'false'}}}")
+                              f"{int(a.get('ulps', 0))}u, {'true' if a.get('sorted') == '1' else 'false'}, "
+                              f"{residual_literal(e, a)}}}")
+        extents = ", ".join(f"{{{cpp_literal(n)}, &{fn}}}" for n, fn in extent_functions(e))
         w(f"    {{{cpp_literal(e.name)}, &fz_{e.name}, {{{members}}}, {failure}, "
           f"{cpp_literal(problems)}, {cpp_literal(allow)}, {cpp_literal(' '.join(outputs))}, "
-          f"{{{', '.join(bounds)}}}}},\n")
+          f"{{{', '.join(bounds)}}}, {{{extents}}}}},\n")
     w("};\n\n")
     w(f"namespace nrkfuzz {{\nstd::vector<Entry> shapesPart{part}()\n{{\n"
       "    return std::vector<Entry>(std::begin(kEntries), std::end(kEntries));\n}\n}\n")

@@ -9,10 +9,12 @@
 // on one point). The entries read only the pairs the list names, and never
 // numCorrespondences: a caller provides every listed point, so the point
 // blocks end with the payload of the largest listed index (the three-point
-// pose reads the first three pairs whatever the list holds). The indices are
-// drawn mostly below numCorrespondences and now and then anywhere in 16 bits,
-// so numCorrespondences is sometimes smaller than the arrays the list needs:
-// an implementation that took it as the arrays' length would be caught here.
+// pose's with its third pair: it reads the first three pairs whatever the
+// list holds). The blocks go by the entry's parameter name (corrs or corr).
+// The indices are drawn mostly below numCorrespondences and now and then
+// anywhere in 16 bits, so numCorrespondences is sometimes smaller than the
+// arrays the list needs: an implementation that took it as the arrays'
+// length would be caught here.
 //
 // The engine's random floats are mostly huge, tiny or NaN, which keeps the
 // fits on their failure paths; an input may instead ask for small quantised
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace nrkfuzz {
 namespace {
@@ -125,23 +128,26 @@ struct Pairs {
     float truth[12];   // its pose (world points)
 };
 
-// An nrkCorrespondences with fromFloats values per source point (2: image
-// points, 3: world points) and two per target point; firstThree: the entry
-// reads the first three pairs.
-Pairs correspondences(Run& run, uint32_t fromFloats, bool firstThree)
+// An nrkCorrespondences under the entry's parameter name, with fromFloats
+// values per source point (2: image points, 3: world points) and two per
+// target point; firstThree: the entry reads the first three pairs (and not
+// the list).
+Pairs correspondences(Run& run, const char* name, uint32_t fromFloats, bool firstThree)
 {
     const uint32_t numCorrespondences = run.dim<uint32_t>("numCorrespondences");
-    const uint32_t numIndices = run.dim<uint32_t>("numIndices");
+    // Drawn under the member's name: the table's rows are written over it.
+    const uint32_t numIndices = run.dim<uint32_t>((std::string(name) + "->numIndices").c_str());
     const uint32_t fromStride = run.stride<uint32_t>("fromStride", fromFloats, 1);
     const uint32_t toStride = run.stride<uint32_t>("toStride", 2, 1);
     const uint32_t values = run.integer<uint32_t>("pointValues");
     // The structure comes first: the entries' checks read it even when the
     // arrays are too large to run.
     auto* corrs = static_cast<nrkCorrespondences*>(
-        run.area("corrs", true, 1, sizeof(nrkCorrespondences), sizeof(nrkCorrespondences),
+        run.area(name, true, 1, sizeof(nrkCorrespondences), sizeof(nrkCorrespondences),
                  alignof(nrkCorrespondences), false));
+    const std::string member = std::string(name) + ".";
     const Z listBytes = Z(numIndices) * 2;
-    auto* indices = run.buffer<const uint16_t*>("corrs.indices", 1, listBytes, listBytes, false);
+    auto* indices = run.buffer<const uint16_t*>((member + "indices").c_str(), 1, listBytes, listBytes, false);
     const size_t listed = run.sizeOf(indices) / 2;
     // Mostly below numCorrespondences; one in sixteen just beyond it, one in
     // sixty-four anywhere.
@@ -154,10 +160,10 @@ Pairs correspondences(Run& run, uint32_t fromFloats, bool firstThree)
         else if (raw % 64 != 63) i = std::min<uint32_t>(below + (raw >> 6) % 8, 65535);
         const uint16_t v = static_cast<uint16_t>(i);
         run.store(const_cast<uint16_t*>(&indices[k]), &v, 2);
-        points = max2(points, Z(v) + 1);
+        if (!firstThree) points = max2(points, Z(v) + 1);
     }
-    const Side from = side(run, "corrs.from", points, fromFloats, fromStride);
-    const Side to = side(run, "corrs.to", points, 2, toStride);
+    const Side from = side(run, (member + "from").c_str(), points, fromFloats, fromStride);
+    const Side to = side(run, (member + "to").c_str(), points, 2, toStride);
     // The drawn bits, small values, or targets that follow a model.
     Pairs pairs{corrs, numIndices, values % 4 >= 2, {}};
     if (values % 4 != 0) {
@@ -199,7 +205,7 @@ T* array(Run& run, const char* name, Z count)
 template <auto Entry>
 Outcome fit(Run& run)
 {
-    const Pairs p = correspondences(run, 2, false);
+    const Pairs p = correspondences(run, "corrs", 2, false);
     float32_t* model = array<float32_t>(run, Entry == &nrkGeomAffineFitf32 ? "affine" : "homography", 9);
     run.work(Z(p.numIndices) * 64);
     return run.call([&] { Entry(p.corrs, model); });
@@ -210,7 +216,7 @@ Outcome fit(Run& run)
 template <auto Entry, int ModelFloats, bool Errors>
 Outcome test(Run& run)
 {
-    const Pairs p = correspondences(run, 2, false);
+    const Pairs p = correspondences(run, "corrs", 2, false);
     float32_t* model = array<float32_t>(run, ModelFloats == 6 ? "affine" : "homography", ModelFloats);
     const float32_t maxsqerr = run.real<float32_t>("maxsqerr");
     uint16_t* inliers = array<uint16_t>(run, "inliers", p.numIndices);
@@ -248,7 +254,7 @@ Outcome test(Run& run)
 template <bool Second>
 Outcome robustFit(Run& run)
 {
-    const Pairs p = correspondences(run, 2, false);
+    const Pairs p = correspondences(run, "corr", 2, false);
     float32_t* homography = array<float32_t>(run, "homography", 9);
     const float32_t reprojThreshold = run.real<float32_t>("reprojThreshold");
     const uint32_t mode = Second ? fitMode(run) : 0;
@@ -263,7 +269,7 @@ Outcome robustFit(Run& run)
 
 Outcome threePointPose(Run& run)
 {
-    const Pairs p = correspondences(run, 3, true);
+    const Pairs p = correspondences(run, "corrs", 3, true);
     float32_t* pose = array<float32_t>(run, "pose", 48);
     int32_t* numPoses = array<int32_t>(run, "numPoses", 1);
     return run.call([&] { nrkGeom3PointPoseEstimatef32(p.corrs, pose, numPoses); });
@@ -272,7 +278,7 @@ Outcome threePointPose(Run& run)
 // Every iteration evaluates and weighs each listed pair once.
 Outcome poseRefine(Run& run)
 {
-    const Pairs p = correspondences(run, 3, false);
+    const Pairs p = correspondences(run, "corrs", 3, false);
     const int16_t minIterations = run.integer<int16_t>("minIterations");
     const int16_t maxIterations = run.integer<int16_t>("maxIterations");
     const float32_t stopCriteria = run.real<float32_t>("stopCriteria");
@@ -286,7 +292,7 @@ Outcome poseRefine(Run& run)
 
 Outcome poseEvaluateError(Run& run)
 {
-    const Pairs p = correspondences(run, 3, false);
+    const Pairs p = correspondences(run, "corrs", 3, false);
     const Z n = p.numIndices;
     const auto* pose = array<const float32_t>(run, "pose", 12);
     if (p.modelled) nearPose(run, const_cast<float32_t*>(pose), p.truth);
@@ -301,7 +307,7 @@ Outcome poseEvaluateError(Run& run)
 
 Outcome poseEvaluate(Run& run)
 {
-    const Pairs p = correspondences(run, 3, false);
+    const Pairs p = correspondences(run, "corrs", 3, false);
     const auto* pose = array<const float32_t>(run, "pose", 12);
     if (p.modelled) nearPose(run, const_cast<float32_t*>(pose), p.truth);
     const float32_t maxSquErr = run.real<float32_t>("maxSquErr");
@@ -320,7 +326,7 @@ Outcome geomHomographyEvaluatef32(Run& run) { return test<&nrkGeomHomographyEval
 Outcome geomHomographyEvaluatef32_v2(Run& run) { return test<&nrkGeomHomographyEvaluatef32_v2, 9, true>(run); }
 Outcome geomHomographyFitf32_v2(Run& run)
 {
-    const Pairs p = correspondences(run, 2, false);
+    const Pairs p = correspondences(run, "corr", 2, false);
     float32_t* homography = array<float32_t>(run, "homography", 9);
     const uint32_t mode = fitMode(run);
     run.work(Z(p.numIndices) * 64);

@@ -9,8 +9,9 @@
 // LeakSanitizer sees whatever a member forgets to free. What the caller owns
 // (images, arrays, the variable a create writes the handle into) is a
 // guarded block exactly as large as the entry's contract asks; a handle
-// that a create wrote into such a block is released and the block put back
-// as it was, so that C and NEON compare equal.
+// that a create wrote into such a block is released and replaced there by
+// a stand-in value, so that C and NEON compare equal and the block still
+// shows that the call wrote it.
 //
 // The probe runs the call with recording fakes in the members of the entry
 // under test. Calls of that same entry made before the one under test (the
@@ -35,6 +36,15 @@ namespace {
 
 // Pixels of an image or a handle beyond which nothing is made.
 constexpr Z kMaxPixels = Z(1) << 16;
+
+// An image side: mostly one of the sizes around the vector widths (two of
+// them make an image within kMaxPixels, so that most calls are run), now
+// and then any dimension.
+uint32_t imageSide(Run& run, const char* name)
+{
+    return run.likely<uint32_t>(name,
+                                {1, 4, 5, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 51, 64, 65, 100, 127, 128, 129, 255});
+}
 
 // True while the probe's fakes sit in the slots.
 template <class F>
@@ -72,8 +82,7 @@ const uint8_t* plane(Run& run, const char* name, uint32_t rows, Z rowBytes, uint
     return run.buffer<const uint8_t*>(name, rows, rowBytes, stride ? Z(stride) : rowBytes, checked);
 }
 
-// The bytes of a block the call writes a handle into, to put back once the
-// handle is released.
+// The block the call writes a handle into, as it was before the call.
 template <class T>
 struct Slot {
     T* at;
@@ -88,9 +97,14 @@ struct Slot {
         if (at) std::memcpy(&v, at, sizeof v);
         return v;
     }
-    void restore() const
+    // After the handle written here was released: the same bytes under C
+    // and NEON, none of them the handle's.
+    void standIn() const
     {
-        if (at) std::memcpy(at, &was, sizeof was);
+        if (!at) return;
+        T v;
+        std::memset(&v, 0x5A, sizeof v);
+        std::memcpy(at, &v, sizeof v);
     }
 };
 
@@ -207,9 +221,10 @@ template <MserOut O, bool NN8, auto Entry>
 Outcome mserDetect(Run& run)
 {
     constexpr bool ext = O == MserOut::Ext32 || O == MserOut::Ext16 || O == MserOut::Path;
-    const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
-    const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
-    const uint32_t maxContours = run.dim<uint32_t>("maxContours");
+    const uint32_t srcWidth = imageSide(run, "srcWidth");
+    const uint32_t srcHeight = imageSide(run, "srcHeight");
+    // Mostly a count the per-region arrays can hold cheaply, now and then any.
+    const uint32_t maxContours = run.likely<uint32_t>("maxContours", {1, 4, 16, 64, 512});
     // Capacities drawn around what the image needs: a point per pixel for
     // the point lists, the required w x h x 4 values for the shared path.
     const Z pixels = Z(srcWidth) * Z(srcHeight);
@@ -274,16 +289,17 @@ Outcome mserDetect(Run& run)
     });
 }
 
-// The init under test: every parameter drawn as it comes; a handle made is
-// released and the caller's variable put back.
+// The init under test: the sizes and areas mostly among values it takes
+// (so that handles are made and written), now and then anything; a handle
+// made is released and the caller's variable takes a stand-in.
 template <bool NN8>
 Outcome mserInitShape(Run& run)
 {
-    const uint32_t width = run.dim<uint32_t>("width");
-    const uint32_t height = run.dim<uint32_t>("height");
-    const uint32_t delta = run.integer<uint32_t>("delta");
-    const uint32_t minArea = run.integer<uint32_t>("minArea");
-    const uint32_t maxArea = run.dim<uint32_t>("maxArea");
+    const uint32_t width = run.likely<uint32_t>("width", {50, 51, 64, 100, 255, 8160, 8161});
+    const uint32_t height = run.likely<uint32_t>("height", {5, 6, 8, 64, 255});
+    const uint32_t delta = run.likely<uint32_t>("delta", {0, 1, 2, 5, 255, 256});
+    const uint32_t minArea = run.likely<uint32_t>("minArea", {0, 1, 10, 60});
+    const uint32_t maxArea = run.likely<uint32_t>("maxArea", {2, 12, 100, 1000, 65535});
     const float maxVariation = run.real<float>("maxVariation");
     const float minDiversity = run.real<float>("minDiversity");
     if (mserSizeValid(width, height) && Z(width) * Z(height) > kMaxPixels) run.notRun("handle too large");
@@ -294,7 +310,7 @@ Outcome mserInitShape(Run& run)
                                                                minDiversity, mserHandle);
         if (r && slot.now() != slot.was) {
             nrkMserRelease(slot.now());
-            slot.restore();
+            slot.standIn();
         }
         return r;
     });
@@ -383,7 +399,7 @@ Outcome kdTreeCreate(Run& run)
         const int32_t r = nrkKDTreeCreate36s8f32(t.vectors, t.invLengths, t.numVectors, kdtrees);
         if (r == 0 && slot.now() != slot.was) {
             nrkKDTreeDestroy36s8f32(slot.now());
-            slot.restore();
+            slot.standIn();
         }
         return r;
     });
@@ -406,7 +422,8 @@ Outcome kdTreeQuery(Run& run)
         if (unbuilt) run.store(const_cast<nrkKDTreeDatas8f32*>(unbuilt), &zero, sizeof zero);
     }
     auto* query = array<const int8_t*>(run, "query", 36);
-    auto* mask = array<const uint8_t*>(run, "mask", t.numVectors);
+    // The query does not read its mask: an empty block catches a read.
+    auto* mask = array<const uint8_t*>(run, "mask", 0);
     auto* numNNsFound = array<int32_t*>(run, "numNNsFound", 1);
     auto* NNInds = array<int32_t*>(run, "NNInds", maxNNs);
     auto* NNDists = array<float32_t*>(run, "NNDists", maxNNs);
@@ -533,7 +550,7 @@ Outcome bookCreate(Run& run)
         if (slot.now() != slot.was && slot.now()) {
             void* model = slot.now();
             nrkReleaseBGCodeBookModel(&model);
-            slot.restore();
+            slot.standIn();
         }
         return map;
     });
@@ -588,8 +605,8 @@ Outcome bookConfig(Run& run)
 template <bool Diff>
 Outcome bookUpdateOrDiff(Run& run)
 {
-    const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
-    const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
+    const uint32_t srcWidth = imageSide(run, "srcWidth");
+    const uint32_t srcHeight = imageSide(run, "srcHeight");
     const Z row = Z(srcWidth) * 3;
     const uint32_t srcStride = run.stride<uint32_t>("srcStride", row, 1);
     const uint32_t fgMaskStride = run.stride<uint32_t>("fgMaskStride", srcWidth, 1);
@@ -621,8 +638,8 @@ Outcome bookUpdateOrDiff(Run& run)
 Outcome bookClearStale(Run& run)
 {
     const int32_t staleThresh = run.integer<int32_t>("staleThresh");
-    const uint32_t fgMaskWidth = run.dim<uint32_t>("fgMaskWidth");
-    const uint32_t fgMaskHeight = run.dim<uint32_t>("fgMaskHeight");
+    const uint32_t fgMaskWidth = imageSide(run, "fgMaskWidth");
+    const uint32_t fgMaskHeight = imageSide(run, "fgMaskHeight");
     const uint32_t fgMaskStride = run.stride<uint32_t>("fgMaskStride", fgMaskWidth, 1);
     const BookUse u = drawBookUse(run, fgMaskWidth, fgMaskHeight);
     const uint8_t* fgMask = plane(run, "fgMask", fgMaskHeight, fgMaskWidth, fgMaskStride, false);

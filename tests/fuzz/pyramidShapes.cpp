@@ -16,6 +16,7 @@
 // just before the call; the levels it did not free are freed after it and
 // their pointers put back, so a refused call leaves the array as it was.
 #include "fuzzEngine.h"
+#include "levelShapes.h"
 
 #include "common/norlakMem.h"
 
@@ -29,6 +30,10 @@ namespace {
 constexpr uint32_t kMaxLevels = 40;
 // Library memory one allocation may take in a run.
 constexpr Z kMaxLibraryBytes = Z(4) << 20;
+
+// The level count: mostly a few levels (every level array is that long,
+// so that most calls are run), now and then any count.
+uint32_t drawLevels(Run& run) { return run.likely<uint32_t>("numLevels", {1, 2, 3, 4, 5, 8}); }
 
 enum class Rule { HalfDown, HalfUp, Orb };
 
@@ -64,8 +69,6 @@ std::vector<Dims> levelSizes(Rule rule, uint32_t w, uint32_t h, size_t n)
     return sizes;
 }
 
-std::string at(const char* name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
-
 // An array of count levels (at most kMaxLevels laid out); n is how many the
 // block holds.
 template <class Level>
@@ -76,18 +79,6 @@ Level* levelArray(Run& run, const char* name, bool source, uint32_t count, size_
     auto* p = static_cast<Level*>(run.area(name, source, 1, bytes, bytes, alignof(Level), false));
     n = run.sizeOf(p) / sizeof(Level);
     return p;
-}
-
-template <class Level>
-void setLevel(Run& run, Level* array, size_t i, void* ptr, uint32_t w, uint32_t h, uint32_t stride)
-{
-    Level l{};
-    l.ptr = ptr;
-    l.width = w;
-    l.height = h;
-    if constexpr (requires { l.stride; }) l.stride = stride;
-    else (void)stride;
-    run.store(&array[i], &l, sizeof l);
 }
 
 // The bytes of a level after its last member are padding, which a builder
@@ -123,7 +114,7 @@ Outcome halvingCreate(Run& run)
 {
     const uint32_t baseWidth = run.dim<uint32_t>("baseWidth");
     const uint32_t baseHeight = run.dim<uint32_t>("baseHeight");
-    const uint32_t numLevels = run.dim<uint32_t>("numLevels");
+    const uint32_t numLevels = drawLevels(run);
     const Z row = Z(baseWidth) * Z(sizeof(T));
     const auto* base = static_cast<const T*>(
         run.area("base", true, baseHeight, row, row, sizeof(T), std::is_floating_point_v<T>));
@@ -138,7 +129,7 @@ Outcome halvingCreateStrided(Run& run)
 {
     const uint32_t baseWidth = run.dim<uint32_t>("baseWidth");
     const uint32_t baseHeight = run.dim<uint32_t>("baseHeight");
-    const uint32_t numLevels = run.dim<uint32_t>("numLevels");
+    const uint32_t numLevels = drawLevels(run);
     const Z row = Z(baseWidth) * Z(sizeof(T));
     const uint32_t baseStride = run.stride<uint32_t>("baseStride", row, sizeof(T));
     const Z stride = baseStride ? Z(baseStride) : Z(u32(row));
@@ -161,7 +152,7 @@ Outcome gaussianCreate(Run& run)
 {
     const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
     const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
-    const uint32_t numLevels = run.dim<uint32_t>("numLevels");
+    const uint32_t numLevels = drawLevels(run);
     const auto scale = run.enumeration<nrkPyramidScale>("scale");
     const auto borderType = Fourth ? run.enumeration<nrkBorderType>("borderType") : NORLAK_BORDER_UNDEFINED;
     const auto borderValue = Fourth ? run.integer<uint8_t>("borderValue") : uint8_t{0};
@@ -213,7 +204,7 @@ Outcome gaussianCreate(Run& run)
 template <class E, auto Entry>
 Outcome gradientCreate(Run& run)
 {
-    const uint32_t numLevels = run.dim<uint32_t>("numLevels");
+    const uint32_t numLevels = drawLevels(run);
     const uint32_t w = run.dim<uint32_t>("imgPyr[0].width");
     const uint32_t h = run.dim<uint32_t>("imgPyr[0].height");
     size_t n = 0, nx = 0, ny = 0;
@@ -286,7 +277,7 @@ Outcome allocate(Run& run)
     const uint32_t baseWidth = run.dim<uint32_t>("baseWidth");
     const uint32_t baseHeight = run.dim<uint32_t>("baseHeight");
     const uint32_t bytesPerPixel = run.dim<uint32_t>("bytesPerPixel");
-    const uint32_t numLevels = run.dim<uint32_t>("numLevels");
+    const uint32_t numLevels = drawLevels(run);
     const int32_t allocateBase = run.integer<int32_t>("allocateBase");
     const uint32_t alignment = Generation == 3 ? run.integer<uint32_t>("alignment") : 0;
     const auto scale = Generation == 3 ? run.enumeration<nrkPyramidScale>("scale") : NORLAK_PYRAMID_SCALE_HALF;
@@ -319,7 +310,7 @@ Outcome allocate(Run& run)
 template <class Level, auto Entry>
 Outcome deletion(Run& run)
 {
-    const uint32_t numLevels = run.dim<uint32_t>("numLevels");
+    const uint32_t numLevels = drawLevels(run);
     const uint32_t startLevel = run.dim<uint32_t>("startLevel");
     const uint32_t held = run.integer<uint32_t>("nullLevels");
     size_t n = 0;

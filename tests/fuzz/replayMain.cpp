@@ -15,21 +15,31 @@
 //   --save DIR     write the generated inputs that found a fault into DIR
 //   --statuses FILE  write every result the calls returned, per entry, into
 //                  FILE (the reference's status check, tools/apiref.py)
+//   --timeout S    the per-input limit in seconds of processor time (default
+//                  30, the coverage-guided fuzzer's own; 0: none)
 //   --self-test    plant faults in one member and require each to be reported
 //   --verbose      print every call with its arguments and outcome
 //
 // Faults are counted and printed (the process goes on); the exit status is 1
-// when there was any. Entries whose implementation is built but that have no
-// shape are printed as warnings. Sanitizer reports end the process as usual.
+// when there was any. An input that runs beyond the limit ends the process
+// with its name, as a hang does under the fuzzer; the slowest input is named
+// in the summary. Directories are read with their subdirectories. Entries
+// whose implementation is built but that have no shape are printed as
+// warnings. Sanitizer reports end the process as usual.
 #include "fuzzEngine.h"
 
 #include "common/norlakLog.h"
 #include "common/norlakRemoteApi.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
+// The files of a path: itself, or a directory's regular files and those of
+// its subdirectories, in name order (hidden names left out).
 std::vector<std::string> filesOf(const std::string& path)
 {
     struct stat st{};
@@ -52,14 +64,71 @@ std::vector<std::string> filesOf(const std::string& path)
         std::exit(2);
     }
     if (!S_ISDIR(st.st_mode)) return {path};
-    std::vector<std::string> files;
+    std::vector<std::string> names;
     if (DIR* d = opendir(path.c_str())) {
         while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') files.push_back(path + "/" + e->d_name);
+            if (e->d_name[0] != '.') names.push_back(path + "/" + e->d_name);
         closedir(d);
     }
-    std::sort(files.begin(), files.end());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        if (stat(name.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            const std::vector<std::string> inner = filesOf(name);
+            files.insert(files.end(), inner.begin(), inner.end());
+        } else if (S_ISREG(st.st_mode)) {
+            files.push_back(name);
+        }
+    }
     return files;
+}
+
+// ---- The per-input clock ----------------------------------------------------
+//
+// Processor time, not wall time: the limit holds on a loaded machine. A
+// profiling timer (processor time of every thread) is armed for each input;
+// when it fires the input is named and the process ends, as the fuzzer ends
+// on a hang.
+
+double g_limit = 30;
+char g_running[512] = "";
+
+void outOfTime(int)
+{
+    const char head[] = "nrkfuzz: FAULT the input ran beyond the per-input limit of processor time: ";
+    [[maybe_unused]] ssize_t n = write(2, head, sizeof head - 1);
+    n = write(2, g_running, std::strlen(g_running));
+    n = write(2, "\n", 1);
+    _exit(1);
+}
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Slowest {
+    double seconds = 0;
+    std::string what;
+};
+
+// Runs one input under the clock, keeping the slowest.
+void timed(const std::string& what, const uint8_t* data, size_t size, Slowest& slowest)
+{
+    std::snprintf(g_running, sizeof g_running, "%s", what.c_str());
+    itimerval limit{};
+    limit.it_value.tv_sec = static_cast<time_t>(g_limit);
+    limit.it_value.tv_usec = static_cast<suseconds_t>((g_limit - static_cast<double>(limit.it_value.tv_sec)) * 1e6);
+    if (g_limit > 0) setitimer(ITIMER_PROF, &limit, nullptr);
+    const double t0 = processSeconds();
+    LLVMFuzzerTestOneInput(data, size);
+    const double spent = processSeconds() - t0;
+    const itimerval off{};
+    if (g_limit > 0) setitimer(ITIMER_PROF, &off, nullptr);
+    if (spent > slowest.seconds) slowest = {spent, what};
 }
 
 std::vector<uint8_t> readFile(const std::string& path)
@@ -113,16 +182,109 @@ void plantedAbsDiff(const uint8_t* src1, const uint8_t*, uint32_t w, uint32_t h,
     }
 }
 
-// Each planted fault must be reported by the sweep of nrkAbsDiffu8.
-int selfTest()
+// The index of an entry in the table (its count when it has no shape, said).
+size_t indexOf(const char* name)
 {
     const auto& all = nrkfuzz::entries();
     size_t index = 0;
-    while (index < all.size() && std::strcmp(all[index].name, "nrkAbsDiffu8") != 0) ++index;
-    if (index == all.size()) {
-        std::printf("self-test: nrkAbsDiffu8 has no shape\n");
-        return 1;
+    while (index < all.size() && std::strcmp(all[index].name, name) != 0) ++index;
+    if (index == all.size()) std::printf("self-test: %s has no shape\n", name);
+    return index;
+}
+
+// ---- Self-test of the judgement of solutions -----------------------------------
+
+// Hand-computed systems: a solution one float from the exact one passes, one
+// that is off does not; NEON may be as poor as C within the slack.
+int selfTestJudgement()
+{
+    using nrkfuzz::Residual;
+    struct Case {
+        const char* what;
+        std::vector<float> A, b, c, v;
+        size_t rows, cols;
+        Residual::Form form;
+        bool alike;
+    };
+    const float third = 2.0f / 3.0f, fiveThirds = 5.0f / 3.0f;
+    const auto up = [](std::vector<float> x) {
+        for (float& f : x) f = std::nextafter(f, f < 0 ? -HUGE_VALF : HUGE_VALF);
+        return x;
+    };
+    // A = [4 1 0; 1 3 1; 0 1 2], A (1, 2, 3) = (6, 10, 8).
+    const std::vector<float> spd{4, 1, 0, 1, 3, 1, 0, 1, 2}, rhs{6, 10, 8}, exact{1, 2, 3};
+    // The lower triangle alone, the other entries anything.
+    const std::vector<float> lower{4, 99, -7, 1, 3, 1e30f, 0, 1, 2};
+    // Least squares: [1 0; 0 1; 1 1] x = (1, 2, 2) at x = (2/3, 5/3).
+    const std::vector<float> tall{1, 0, 0, 1, 1, 1}, tallRhs{1, 2, 2};
+    // A singular system no solution solves: C's residual is 1.
+    const std::vector<float> flat{1, 1, 1, 1}, flatRhs{0, 2};
+    const Case cases[] = {
+        {"the exact solution, a float away", spd, rhs, exact, up(exact), 3, 3, Residual::kFull, true},
+        {"a solution off by 0.1 in one element", spd, rhs, exact, {1, 2, 3.1f}, 3, 3, Residual::kFull, false},
+        {"the lower triangle read alone", lower, rhs, exact, up(exact), 3, 3, Residual::kLower, true},
+        {"the lower triangle, the upper one ignored", lower, rhs, exact, {1, 2, 3.1f}, 3, 3, Residual::kLower,
+         false},
+        {"least squares, a float away", tall, tallRhs, {third, fiveThirds}, up({third, fiveThirds}), 3, 2,
+         Residual::kFull, true},
+        {"least squares, off by 0.03", tall, tallRhs, {third, fiveThirds}, {0.7f, fiveThirds}, 3, 2,
+         Residual::kFull, false},
+        {"no solution, NEON as poor as C", flat, flatRhs, {1, 0}, {0, 1}, 2, 2, Residual::kFull, true},
+        {"no solution, NEON far poorer than C", flat, flatRhs, {1, 0}, {1000, 1000}, 2, 2, Residual::kFull, false},
+    };
+    int failed = 0;
+    for (const Case& k : cases) {
+        const nrkfuzz::LinearSystem system{k.A.data(), k.b.data(), k.rows, k.cols, k.form};
+        const bool alike = nrkfuzz::solvesAlike(system, k.c.data(), k.v.data(), 1e-3, nullptr);
+        if (alike != k.alike) {
+            std::printf("self-test: judgement of solutions: %s: %s\n", k.what, alike ? "PASSES" : "is REPORTED");
+            ++failed;
+        }
     }
+    std::printf("self-test: the judgement of solutions %s\n", failed ? "FAILED" : "holds on hand-computed systems");
+    return failed ? 1 : 0;
+}
+
+// A NEON solver whose solutions lie a float from C's is not reported by the
+// sweep of nrkSolveLDLf32.
+pfnnrkSolveLDLf32 g_ldlC = nullptr;
+
+int32_t plantedLDL(float32_t* A, const float32_t* b, float32_t* diag, uint32_t N, float32_t* x)
+{
+    const int32_t r = g_ldlC(A, b, diag, N, x);
+    if (r == 1)  // away from zero (zeros stay: sums of zeros are zero)
+        for (uint32_t i = 0; i < N; ++i)
+            if (x[i] != 0) x[i] = std::nextafter(x[i], x[i] < 0 ? -HUGE_VALF : HUGE_VALF);
+    return r;
+}
+
+int selfTestSolverSweep()
+{
+    const size_t index = indexOf("nrkSolveLDLf32");
+    if (index == nrkfuzz::entries().size()) return 1;
+    auto& slots = nrkFuncTable.nrkSolveLDLf32_;
+    pfnnrkSolveLDLf32 saved[NRK_IMPL_MAX];
+    std::memcpy(saved, slots, sizeof saved);
+    g_ldlC = saved[NRK_IMPL_C];
+    for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = s == NRK_IMPL_Tamsa ? &plantedLDL : g_ldlC;
+    nrkfuzz::quiet(false);  // a report where none is due is shown
+    const size_t before = nrkfuzz::faultCount();
+    for (uint32_t round = 0; round < 400; ++round) {
+        const std::vector<uint8_t> bytes = generated(index, round);
+        nrkfuzz::runInput(bytes.data(), bytes.size());
+    }
+    nrkfuzz::quiet(true);
+    std::memcpy(slots, saved, sizeof saved);
+    const bool reported = nrkfuzz::faultCount() > before;
+    std::printf("self-test: NEON solutions a float from C's %s\n", reported ? "are REPORTED" : "pass the sweep");
+    return reported ? 1 : 0;
+}
+
+// Each planted fault must be reported by the sweep of nrkAbsDiffu8.
+int selfTest()
+{
+    const size_t index = indexOf("nrkAbsDiffu8");
+    if (index == nrkfuzz::entries().size()) return 1;
     // The first mode change installs the NEON members: make it before planting.
     nrkSetOperationMode(NORLAK_OP_CPU_PERFORMANCE);
     auto& slots = nrkFuncTable.nrkAbsDiffu8_;
@@ -150,7 +312,9 @@ int selfTest()
         failed += !caught;
     }
     std::memcpy(slots, saved, sizeof saved);
-    std::printf("%d passed, %d failed\n", static_cast<int>(std::size(plants)) - failed, failed);
+    failed += selfTestJudgement();
+    failed += selfTestSolverSweep();
+    std::printf("%d passed, %d failed\n", static_cast<int>(std::size(plants)) + 2 - failed, failed);
     return failed ? 1 : 0;
 }
 
@@ -186,6 +350,8 @@ int main(int argc, char** argv)
             save = argv[++i];
         else if (a == "--statuses" && i + 1 < argc)
             statuses = argv[++i];
+        else if (a == "--timeout" && i + 1 < argc)
+            g_limit = std::strtod(argv[++i], nullptr);
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "norlak_fuzz_replay: unknown option %s\n", a.c_str());
             return 2;
@@ -216,6 +382,8 @@ int main(int argc, char** argv)
     }
     nrkfuzz::countFaults(true);
     nrkfuzz::recordResults(!statuses.empty());
+    if (g_limit > 0) signal(SIGPROF, outOfTime);
+    Slowest slowest;
 
     size_t replayed = 0, listed = 0;
     for (const std::string& path : inputs)
@@ -223,7 +391,7 @@ int main(int argc, char** argv)
             if (listed++ % shards != shard) continue;
             const std::vector<uint8_t> bytes = readFile(file);
             const size_t before = nrkfuzz::faultCount();
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            timed("input " + file, bytes.data(), bytes.size(), slowest);
             if (nrkfuzz::faultCount() != before) std::fprintf(stderr, "    (input %s)\n", file.c_str());
             ++replayed;
         }
@@ -234,7 +402,8 @@ int main(int argc, char** argv)
         for (uint32_t round = shard; round < count; round += shards) {
             const std::vector<uint8_t> bytes = generated(i, round);
             const size_t before = nrkfuzz::faultCount();
-            nrkfuzz::runInput(bytes.data(), bytes.size());
+            timed(std::string(all[i].name) + " sweep round " + std::to_string(round), bytes.data(), bytes.size(),
+                  slowest);
             if (nrkfuzz::faultCount() != before) {
                 std::fprintf(stderr, "    (sweep round %u)\n", round);
                 if (!save.empty()) writeInput(save + "/fault-" + all[i].name + "-" + std::to_string(round), bytes);
@@ -249,6 +418,9 @@ int main(int argc, char** argv)
                 "a shape\n",
                 replayed, swept, count, st.runs, st.refused, st.unbuilt, st.executed, st.compared, st.tooLarge,
                 st.unshaped);
+    if (!slowest.what.empty())
+        std::printf("slowest: %s, %.2f s of processor time (limit %g s)\n", slowest.what.c_str(), slowest.seconds,
+                    g_limit);
     // An entry whose implementation is built but whose pointers the patterns
     // of genShapes.py do not describe runs its checks only: it is listed as a
     // warning (its family adds rows to tests/fuzz/shapes.txt), not a fault, so

@@ -1,0 +1,202 @@
+// Hand-written shapes of the pyramidal Lucas-Kanade trackers: level arrays
+// whose entries point to the caller's level images.
+//
+// A tracker reads nPyramidLevels entries of each level array: level 0 is
+// the pair of images themselves (entry 0 of an image pyramid is not read),
+// level l >= 1 entry l, a halving of level l - 1. The first generation's
+// gradient pyramids, when both are given, hold a float plane of each
+// level's size, level 0 included. The level count is drawn (mostly 1 to 5,
+// now and then any count); every array holds exactly that many entries and
+// every level image is its own guarded block, so a tracker that read one
+// entry or one row more than a caller provides is caught. Levels are now
+// and then of a size that is no halving, null, or different between the
+// two pyramids, which the trackers refuse by losing every feature.
+//
+// Feature points lie inside the image unless the input says otherwise, so
+// that the trackers walk their levels rather than lose every point at once.
+#include "fuzzEngine.h"
+#include "levelShapes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace nrkfuzz {
+namespace {
+
+// Levels laid out; more are not run (their refusals still are).
+constexpr int32_t kMaxLevels = 40;
+
+enum class Gen { First, FirstFloat, Second, Third };
+
+struct Dims {
+    uint32_t w, h;
+};
+
+// An array of count levels (none for a count below 1); count must not
+// exceed kMaxLevels for the call to run.
+template <class Level>
+Level* levelArray(Run& run, const char* name, int32_t count)
+{
+    const Z n = std::clamp<int32_t>(count, 0, kMaxLevels);
+    const Z bytes = n * Z(sizeof(Level));
+    return static_cast<Level*>(run.area(name, true, 1, bytes, bytes, alignof(Level), false));
+}
+
+// Feature points (x, y) inside a w x h image, and guesses a few pixels off.
+void placePoints(Run& run, const float32_t* xy, const float32_t* guess, int32_t n, uint32_t w, uint32_t h,
+                 uint32_t seed)
+{
+    if (n <= 0 || w == 0 || h == 0) return;
+    uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 3;
+    auto next = [&](uint64_t m) {
+        state ^= state >> 12, state ^= state << 25, state ^= state >> 27;
+        return ((state * 0x2545F4914F6CDD1DULL) >> 20) % m;
+    };
+    // As many points as the blocks hold (none when they were too large to lay out).
+    const size_t held = std::min(xy ? run.sizeOf(xy) / 8 : 0, guess ? run.sizeOf(guess) / 8 : SIZE_MAX);
+    const size_t count = std::min(static_cast<size_t>(n), held);
+    for (size_t k = 0; k < count; ++k) {
+        const float p[2] = {static_cast<float>(next(uint64_t{w} * 4)) / 4.0f,
+                            static_cast<float>(next(uint64_t{h} * 4)) / 4.0f};
+        run.store(const_cast<float32_t*>(xy) + 2 * k, p, sizeof p);
+        const float q[2] = {p[0] + static_cast<float>(next(9)) - 4.0f, p[1] + static_cast<float>(next(9)) - 4.0f};
+        if (guess) run.store(const_cast<float32_t*>(guess) + 2 * k, q, sizeof q);
+    }
+}
+
+template <Gen G>
+Outcome trackLK(Run& run)
+{
+    using Level = std::conditional_t<G == Gen::Second || G == Gen::Third, nrkPyramidLevel_v2, nrkPyramidLevel>;
+    using Side = std::conditional_t<G == Gen::First, int32_t, uint32_t>;
+    constexpr bool strided = G == Gen::Second || G == Gen::Third;
+    constexpr bool gradients = G == Gen::First || G == Gen::FirstFloat;
+
+    const Side width = run.dim<Side>("width");
+    const Side height = run.dim<Side>("height");
+    const uint32_t stride = strided ? run.stride<uint32_t>("stride", Z(width), 1) : 0;
+    const int32_t featureLen = run.dim<int32_t>("featureLen");
+    // Windows mostly odd (the entries refuse even sides), now and then any size.
+    const int32_t windowWidth = run.likely<int32_t>("windowWidth", {3, 5, 7, 9, 15, 21});
+    const int32_t windowHeight = run.likely<int32_t>("windowHeight", {3, 5, 7, 9, 15, 21});
+    const int32_t nPyramidLevels = run.likely<int32_t>("nPyramidLevels", {1, 2, 3, 4, 5});
+    const int32_t maxIterations = run.dim<int32_t>("maxIterations");
+    // Level sizes: bit 0 rounds halvings up, bits 1-2 spoil one level (its
+    // width, a null image, the second pyramid's width or stride), bits 3-4
+    // pad the strides; bits 5.. pick the spoilt level and the padding.
+    const uint32_t layout = run.integer<uint32_t>("levelLayout");
+    // Gradient pyramids: 0 modulo 4 both, 1 one of them, else none.
+    const uint32_t withGradients = gradients ? run.integer<uint32_t>("gradients") : 1;
+    const uint32_t scene = run.integer<uint32_t>("scene");
+
+    // A negative side (the first generation's signed sizes) is an empty image.
+    const Z w = Z(width) > 0 ? Z(width) : Z(0), h = Z(height) > 0 ? Z(height) : Z(0);
+    const Z levels = std::max<int32_t>(nPyramidLevels, 1);
+    run.work(Z(std::max(featureLen, 0)) * Z(windowWidth) * Z(windowHeight) * 101 * levels);
+    if (nPyramidLevels > kMaxLevels) run.notRun("more levels than laid out");
+
+    const Z rowStep = strided && stride ? Z(stride) : w;
+    const auto* src1 = static_cast<const uint8_t*>(run.area("src1", true, h, w, rowStep, 1, false));
+    const auto* src2 = static_cast<const uint8_t*>(run.area("src2", true, h, w, rowStep, 1, false));
+    auto* src1Pyr = levelArray<Level>(run, "src1Pyr", nPyramidLevels);
+    auto* src2Pyr = levelArray<Level>(run, "src2Pyr", nPyramidLevels);
+    Level* dxyPyr[2] = {nullptr, nullptr};
+    if constexpr (gradients) {
+        dxyPyr[0] = levelArray<Level>(run, "dx1Pyr", nPyramidLevels);
+        dxyPyr[1] = levelArray<Level>(run, "dy1Pyr", nPyramidLevels);
+    }
+
+    // Levels of a call that is not run are not laid out.
+    const int32_t n = nPyramidLevels > kMaxLevels ? 0 : std::max<int32_t>(nPyramidLevels, 0);
+    const int32_t spoilt = n > 1 ? 1 + static_cast<int32_t>((layout >> 5) % static_cast<uint32_t>(n - 1)) : 0;
+    const uint32_t pad = (layout >> 3) % 4 == 1 ? 1 + (layout >> 8) % 17 : 0;
+    std::vector<Dims> sizes{{static_cast<uint32_t>(w), static_cast<uint32_t>(h)}};
+    for (int32_t l = 0; l < n; ++l) {
+        if (l > 0) {
+            const Dims p = sizes.back();
+            sizes.push_back(layout & 1 ? Dims{p.w / 2 + p.w % 2, p.h / 2 + p.h % 2} : Dims{p.w / 2, p.h / 2});
+        }
+        const Dims d = sizes.back();
+        const bool spoil = l == spoilt && l > 0 && (layout >> 1) % 4 != 0;
+        const uint32_t levelStride = l == 0 ? static_cast<uint32_t>(rowStep) : strided ? d.w + pad : d.w;
+        if (l == 0) {
+            // Level 0 is the images; entry 0 describes them, as a pyramid builder leaves it.
+            if (src1Pyr) setLevel(run, src1Pyr, 0, src1, d.w, d.h, levelStride);
+            if (src2Pyr) setLevel(run, src2Pyr, 0, src2, d.w, d.h, levelStride);
+        } else {
+            const void* a = run.area(at("src1Pyr", size_t(l)), true, d.h, d.w, levelStride, 1, false);
+            const void* b = run.area(at("src2Pyr", size_t(l)), true, d.h, d.w, levelStride, 1, false);
+            const uint32_t kind = spoil ? (layout >> 1) % 4 : 0;
+            if (src1Pyr) setLevel(run, src1Pyr, size_t(l), kind == 2 ? nullptr : a, kind == 1 ? d.w + 1 : d.w, d.h, levelStride);
+            if (src2Pyr)
+                setLevel(run, src2Pyr, size_t(l), b, kind == 3 && !strided ? d.w ^ 1 : d.w, d.h,
+                         kind == 3 && strided ? levelStride + 1 : levelStride);
+        }
+        if constexpr (gradients)
+            for (int k = 0; k < 2; ++k)
+                if (dxyPyr[k]) {
+                    const Z row = Z(d.w) * 4;
+                    const void* g = run.area(at(k ? "dy1Pyr" : "dx1Pyr", size_t(l)), true, d.h, row, row, 4, true);
+                    setLevel(run, dxyPyr[k], size_t(l), g, d.w, d.h, 0);
+                }
+    }
+
+    const Z points = featureLen > 0 ? Z(featureLen) * 2 : 0;
+    const auto* featureXY = run.buffer<const float32_t*>("featureXY", 1, points * 4, points * 4, false);
+    const float32_t* featureXY_estimate = nullptr;
+    if constexpr (G == Gen::Third)
+        featureXY_estimate = run.buffer<const float32_t*>("featureXY_estimate", 1, points * 4, points * 4, false);
+    auto* featureXY_out = run.buffer<float32_t*>("featureXY_out", 1, points * 4, points * 4, false);
+    const Z statuses = featureLen > 0 ? Z(featureLen) * 4 : 0;
+    auto* featureStatus = run.buffer<int32_t*>("featureStatus", 1, statuses, statuses, false);
+    if (scene % 4 != 0)
+        placePoints(run, featureXY, featureXY_estimate, featureLen, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                    scene);
+
+    const Level* dx1Pyr = withGradients % 4 <= 1 ? dxyPyr[0] : nullptr;
+    const Level* dy1Pyr = withGradients % 4 == 0 ? dxyPyr[1] : nullptr;
+    if constexpr (gradients) {
+        const float32_t maxResidue = run.real<float32_t>("maxResidue");
+        const float32_t minDisplacement = run.real<float32_t>("minDisplacement");
+        const float32_t minEigenvalue = run.real<float32_t>("minEigenvalue");
+        const int32_t lightingNormalized = run.integer<int32_t>("lightingNormalized");
+        const auto track = [&](auto entry) {
+            return run.call([&] {
+                entry(src1, src2, width, height, src1Pyr, src2Pyr, dx1Pyr, dy1Pyr, featureXY, featureXY_out,
+                      featureStatus, featureLen, windowWidth, windowHeight, maxIterations, nPyramidLevels, maxResidue,
+                      minDisplacement, minEigenvalue, lightingNormalized);
+            });
+        };
+        if constexpr (G == Gen::First)
+            return track(nrkTrackLKOpticalFlowu8);
+        else
+            return track(nrkTrackLKOpticalFlowf32);
+    } else if constexpr (G == Gen::Second) {
+        return run.call([&] {
+            nrkTrackLKOpticalFlowu8_v2(src1, src2, width, height, stride, src1Pyr, src2Pyr, featureXY, featureXY_out,
+                                       featureStatus, featureLen, windowWidth, windowHeight, maxIterations,
+                                       nPyramidLevels);
+        });
+    } else {
+        const auto termCriteria = run.enumeration<nrkTerminationCriteria>("termCriteria");
+        const float32_t maxEpsilon = run.real<float32_t>("maxEpsilon");
+        const int32_t useInitialEstimate = run.integer<int32_t>("use_initial_estimate");
+        return run.call([&] {
+            return nrkTrackLKOpticalFlowu8_v3(src1, src2, width, height, stride, src1Pyr, src2Pyr, featureXY,
+                                              featureXY_estimate, featureXY_out, featureStatus, featureLen,
+                                              windowWidth, windowHeight, nPyramidLevels, termCriteria, maxIterations,
+                                              maxEpsilon, useInitialEstimate);
+        });
+    }
+}
+
+} // namespace
+
+Outcome trackLKu8(Run& run) { return trackLK<Gen::First>(run); }
+Outcome trackLKf32(Run& run) { return trackLK<Gen::FirstFloat>(run); }
+Outcome trackLKu8_v2(Run& run) { return trackLK<Gen::Second>(run); }
+Outcome trackLKu8_v3(Run& run) { return trackLK<Gen::Third>(run); }
+
+} // namespace nrkfuzz
