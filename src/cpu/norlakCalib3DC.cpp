@@ -99,7 +99,11 @@ int nrk::find_quartic_real_roots(double c3, double c2, double c1, double c0, dou
         quadraticRoots(-s, p / 2.0 + m + k, ys, &n);
         quadraticRoots(s, p / 2.0 + m - k, ys, &n);
     }
+    // At most four roots (two from each quadratic), kept in ascending order
+    // as they come. A root that is not finite is dropped here: it has no
+    // place in the order.
     double xs[4];
+    int nx = 0;
     for (int i = 0; i < n; ++i) {
         double x = ys[i] - a / 4.0;
         for (int step = 0; step < 2; ++step) {
@@ -109,15 +113,13 @@ int nrk::find_quartic_real_roots(double c3, double c2, double c1, double c0, dou
             if (!std::isfinite(next)) break;
             x = next;
         }
-        xs[i] = x;
+        if (!std::isfinite(x)) continue;
+        int j = nx++;
+        for (; j > 0 && x < xs[j - 1]; --j) xs[j] = xs[j - 1];
+        xs[j] = x;
     }
-    // At most four roots (two from each quadratic). The bound written out
-    // lets the compiler drop std::sort's path for more than 16 values, which
-    // would index past xs.
-    std::sort(xs, xs + std::min<size_t>(n, 4));
     int count = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(xs[i])) continue;
+    for (int i = 0; i < nx; ++i) {
         if (count > 0 && std::fabs(xs[i] - roots[count - 1]) <= 1e-9 * std::max(1.0, std::fabs(xs[i]))) continue;
         roots[count++] = xs[i];
     }
