@@ -292,7 +292,7 @@ void Run::checkExtents()
         std::string missing;
         if (!e.expected(*this, rows, rowBytes, stride, missing)) {
             fault(Binding::C, std::string("the shape table states ") + e.buffer + " over " + missing +
-                                  ", which the shape did not draw under that name");
+                                  ", which the shape did not draw under that name (or passed as fixed)");
             continue;
         }
         if (!b->real || !b->block) continue;

@@ -305,11 +305,12 @@ class Run {
     void differsWhen(bool applies) { differenceApplies_ = applies; }
     bool differenceApplies() const { return differenceApplies_; }
 
+    // A value passed as it is, not drawn: no extent the table states may
+    // rest on it (arg() does not know it).
     template <class T>
     T fixed(const char* name, T value)
     {
         noteText(name, "(fixed)");
-        if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) values_[name] = Z(value);
         return value;
     }
     // A scalar drawn mostly among the given values, now and then as a
