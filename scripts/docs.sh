@@ -35,11 +35,10 @@ if ! command -v doxygen >/dev/null 2>&1; then
 fi
 
 # The generated parts of the reference (seconds). The status records are the
-# results the fuzz regression shards of each build saw (norlak_fuzz_replay
-# --statuses); they are used when present and required with --require-statuses.
-if [ "$UPDATE" = 1 ]; then
-  python3 tools/apiref.py --update
-fi
+# results, and the buffers written and read, that the fuzz regression shards
+# of each build saw (norlak_fuzz_replay --statuses); they are used when
+# present (an update without them keeps the buffers' in and out as the
+# comments have them) and required with --require-statuses.
 RECORDS=()
 for build in native aarch64; do
   for shard in 0 1; do
@@ -47,6 +46,9 @@ for build in native aarch64; do
     if [ -f "$f" ] || [ "$REQUIRE" = 1 ]; then RECORDS+=(--statuses "$f"); fi
   done
 done
+if [ "$UPDATE" = 1 ]; then
+  python3 tools/apiref.py --update "${RECORDS[@]}"
+fi
 APIREF_OK=1
 if [ "$REQUIRE" = 1 ]; then RECORDS+=(--require-statuses); fi
 python3 tools/apiref.py "${RECORDS[@]}" || APIREF_OK=0

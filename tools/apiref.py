@@ -512,8 +512,14 @@ def bound_text(h):
         matrix, rhs, form, bound = h["residual"].split()
         parts.append(f"each solves `{matrix}` x = `{rhs}` (as passed) with a residual within {bound} x the system's "
                      f"scale (|A| |x| + |b|, max norms; least squares: of the normal equations), or NEON's within "
-                     f"twice C's")
+                     f"{residual_slack()} times C's")
     return "; ".join(parts) if parts else "no bound"
+
+
+def residual_slack():
+    """How many times C's residual NEON's may be (the fuzz engine's constant)."""
+    text = (ROOT / "tests/fuzz/fuzzEngine.h").read_text()
+    return re.search(r"constexpr double kResidualSlack = (\d+);", text).group(1)
 
 
 def differences(e):
