@@ -93,8 +93,11 @@ Outcome trackLK(Run& run)
 
     // A negative side (the first generation's signed sizes) is an empty image.
     const Z w = Z(width) > 0 ? Z(width) : Z(0), h = Z(height) > 0 ? Z(height) : Z(0);
-    const Z levels = std::max<int32_t>(nPyramidLevels, 1);
-    run.work(Z(std::max(featureLen, 0)) * Z(windowWidth) * Z(windowHeight) * 101 * levels);
+    // Each point, up to 101 steps a level over its window; every factor capped
+    // so that the product stays within 127 bits.
+    const auto capped = [](int32_t v) { return min2(Z(std::max(v, 0)), Z(1) << 25); };
+    run.work(capped(featureLen) * capped(windowWidth) * capped(windowHeight) * 101 *
+             min2(Z(std::max(nPyramidLevels, 1)), 64));
     if (nPyramidLevels > kMaxLevels) run.notRun("more levels than laid out");
 
     const Z rowStep = strided && stride ? Z(stride) : w;
