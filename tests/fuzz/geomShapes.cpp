@@ -114,7 +114,7 @@ void follow(Run& run, const Side& from, const Side& to, uint32_t v, float* truth
 // below 1/16.
 void nearPose(Run& run, float* pose, const float* truth)
 {
-    if (!pose) return;
+    if (!pose || run.sizeOf(pose) < 12 * sizeof(float)) return;  // null, or too large to lay out
     for (int i = 0; i < 12; ++i) {
         const float v = truth[i] + small(bitsAt(pose + i)) / 32.0f;
         run.store(pose + i, &v, 4);

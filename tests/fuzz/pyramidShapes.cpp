@@ -230,7 +230,7 @@ Outcome gradientCreate(Run& run)
 // multiple of the alignment; each level height rows of max(stride, width x
 // bytesPerPixel). Counting stops at a level whose stride does not fit 32
 // bits or whose alignment the allocator cannot give (the allocation fails
-// there).
+// there), but for a level 0 that is not allocated.
 Z libraryBytes(Rule rule, uint32_t w, uint32_t h, uint32_t baseStride, uint32_t bpp, uint32_t alignment, size_t n,
                bool allocateBase)
 {
@@ -242,8 +242,10 @@ Z libraryBytes(Rule rule, uint32_t w, uint32_t h, uint32_t baseStride, uint32_t 
         Z s = packed;
         if (i == 0 && baseStride) s = baseStride;
         else if (alignment) s = (s + alignment - 1) / alignment * alignment;
+        // A level 0 that is not allocated is not judged.
+        if (i == 0 && !allocateBase) continue;
         if (s > Z(UINT32_MAX)) break;
-        if (i > 0 || allocateBase) total += Z(sizes[i].h) * max2(s, packed);
+        total += Z(sizes[i].h) * max2(s, packed);
     }
     return total;
 }
