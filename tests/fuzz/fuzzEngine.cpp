@@ -382,24 +382,30 @@ void noteResult(const Entry& entry, Way way, const Result& r)
     ++at->second.calls[way];
 }
 
+// The buffers whose writes are recorded: the caller's real, non-empty
+// outputs.
+bool recorded(const Buffer& b) { return b.block && !b.source && b.real && b.size != 0; }
+
+// Whether the payload as a call left it (at) differs from the block's initial bytes.
+bool changed(const Buffer& b, const uint8_t* at) { return std::memcmp(at, b.initial.data() + b.front, b.size) != 0; }
+
 void noteWrites(const Entry& entry, const std::vector<Buffer>& buffers)
 {
     if (!g_recording) return;
     growRecords();
     auto& writes = g_writes[static_cast<size_t>(&entry - entries().data())];
     for (const Buffer& b : buffers) {
-        if (!b.block || b.source || !b.real || b.size == 0) continue;
+        if (!recorded(b)) continue;
         Writes& w = writes[b.name.substr(0, b.name.find('['))];
         ++w.given;
-        w.written += std::memcmp(b.block + b.front, b.initial.data() + b.front, b.size) != 0;
+        w.written += changed(b, b.block + b.front);
     }
 }
 
-Writes* writesOf(const Entry& entry, const std::string& name)
+Writes& writesOf(const Entry& entry, const std::string& name)
 {
-    if (!g_recording) return nullptr;
     growRecords();
-    return &g_writes[static_cast<size_t>(&entry - entries().data())][name.substr(0, name.find('['))];
+    return g_writes[static_cast<size_t>(&entry - entries().data())][name.substr(0, name.find('['))];
 }
 
 } // namespace
@@ -899,13 +905,11 @@ void Run::execute(const std::function<Result()>& invoke)
 // written an input.
 void Run::probeReads(const std::function<Result()>& invoke, const Result& r, int bi)
 {
+    if (!g_recording) return;
     std::vector<Buffer*> untouched;
-    for (Buffer& b : buffers_) {
-        if (!b.block || b.source || !b.real || b.size == 0) continue;
-        if (b.after[bi] != std::vector<uint8_t>(b.initial.begin() + b.front, b.initial.end())) continue;
-        Writes* w = writesOf(entry_, b.name);
-        if (w && w->read == 0) untouched.push_back(&b);
-    }
+    for (Buffer& b : buffers_)
+        if (recorded(b) && !changed(b, b.after[bi].data()) && writesOf(entry_, b.name).read == 0)
+            untouched.push_back(&b);
     if (untouched.empty()) return;
     const auto changes = [&](const std::vector<Buffer*>& tried) {
         resetBuffers();
@@ -913,20 +917,20 @@ void Run::probeReads(const std::function<Result()>& invoke, const Result& r, int
             for (size_t i = 0; i < b->size; ++i) b->block[b->front + i] = static_cast<uint8_t>(~b->block[b->front + i]);
         g_libRecords = 0;
         const Result again = invoke();
-        bool changed = !again.same(r);
+        bool moved = !again.same(r);
         for (const Buffer& o : buffers_) {
-            if (changed) break;
+            if (moved) break;
             if (!o.block || o.source || std::find(tried.begin(), tried.end(), &o) != tried.end()) continue;
-            changed = o.size && std::memcmp(o.block + o.front, o.after[bi].data(), o.size) != 0;
+            moved = o.size && std::memcmp(o.block + o.front, o.after[bi].data(), o.size) != 0;
         }
-        return changed;
+        return moved;
     };
     if (changes(untouched)) {
         if (untouched.size() == 1)
-            ++writesOf(entry_, untouched[0]->name)->read;
+            ++writesOf(entry_, untouched[0]->name).read;
         else
             for (Buffer* b : untouched)
-                if (changes({b})) ++writesOf(entry_, b->name)->read;
+                if (changes({b})) ++writesOf(entry_, b->name).read;
     }
     resetBuffers();
 }

@@ -1,12 +1,64 @@
-// What the hand-written shapes of pyramid levels share: naming a level's
-// block and storing a level into its array.
+// What the hand-written shapes of pyramid levels share: the levels' sizes,
+// laying out a level array, naming a level's block and storing a level into
+// its array.
 #pragma once
 
 #include "fuzzEngine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nrkfuzz {
+
+enum class Rule { HalfDown, HalfUp, Orb };
+
+struct Dims {
+    uint32_t w, h;
+};
+
+// Level sizes: halving down, halving up, or the ORB chain (each level the
+// octave base times 2^(-k/4), rounded up in single precision; every fourth
+// level is the next octave base).
+inline std::vector<Dims> levelSizes(Rule rule, uint32_t w, uint32_t h, size_t n)
+{
+    static const float kOrb[4] = {0.5f, 0.8408964f, 0.7071068f, 0.5946036f};
+    const auto scaled = [](uint32_t v, float f) {
+        const float c = std::ceil(static_cast<float>(v) * f);
+        return c >= 4294967296.0f ? UINT32_MAX : static_cast<uint32_t>(c);
+    };
+    std::vector<Dims> sizes;
+    Dims d{w, h}, octave{w, h};
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) {
+            if (rule == Rule::HalfDown) {
+                d = {d.w >> 1, d.h >> 1};
+            } else if (rule == Rule::HalfUp) {
+                d = {static_cast<uint32_t>((uint64_t{d.w} + 1) >> 1), static_cast<uint32_t>((uint64_t{d.h} + 1) >> 1)};
+            } else {
+                d = {scaled(octave.w, kOrb[i & 3]), scaled(octave.h, kOrb[i & 3])};
+                if ((i & 3) == 0) octave = d;
+            }
+        }
+        sizes.push_back(d);
+    }
+    return sizes;
+}
+
+// Levels an array holds at the most; a call that asks for more is not run
+// (its refusals still are).
+constexpr Z kMaxLevels = 40;
+
+// The block of an array of count levels: none for a count below 1, at most
+// kMaxLevels.
+template <class Level>
+Level* levelArray(Run& run, const char* name, bool source, Z count)
+{
+    const Z bytes = std::clamp<Z>(count, 0, kMaxLevels) * Z(sizeof(Level));
+    return static_cast<Level*>(run.area(name, source, 1, bytes, bytes, alignof(Level), false));
+}
 
 // The block of entry i of a level array (and what the engine calls it).
 inline std::string at(const char* name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }

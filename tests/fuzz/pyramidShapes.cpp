@@ -20,14 +20,11 @@
 
 #include "common/norlakMem.h"
 
-#include <cmath>
 #include <cstddef>
 
 namespace nrkfuzz {
 namespace {
 
-// Levels laid out; more are not run (their refusals still are).
-constexpr uint32_t kMaxLevels = 40;
 // Library memory one allocation may take in a run.
 constexpr Z kMaxLibraryBytes = Z(4) << 20;
 
@@ -35,48 +32,13 @@ constexpr Z kMaxLibraryBytes = Z(4) << 20;
 // so that most calls are run), now and then any count.
 uint32_t drawLevels(Run& run) { return run.likely<uint32_t>("numLevels", {1, 2, 3, 4, 5, 8}); }
 
-enum class Rule { HalfDown, HalfUp, Orb };
-
-struct Dims {
-    uint32_t w, h;
-};
-
-// Level sizes: halving down, halving up, or the ORB chain (each level the
-// octave base times 2^(-k/4), rounded up in single precision; every fourth
-// level is the next octave base).
-std::vector<Dims> levelSizes(Rule rule, uint32_t w, uint32_t h, size_t n)
-{
-    static const float kOrb[4] = {0.5f, 0.8408964f, 0.7071068f, 0.5946036f};
-    const auto scaled = [](uint32_t v, float f) {
-        const float c = std::ceil(static_cast<float>(v) * f);
-        return c >= 4294967296.0f ? UINT32_MAX : static_cast<uint32_t>(c);
-    };
-    std::vector<Dims> sizes;
-    Dims d{w, h}, octave{w, h};
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0) {
-            if (rule == Rule::HalfDown) {
-                d = {d.w >> 1, d.h >> 1};
-            } else if (rule == Rule::HalfUp) {
-                d = {static_cast<uint32_t>((uint64_t{d.w} + 1) >> 1), static_cast<uint32_t>((uint64_t{d.h} + 1) >> 1)};
-            } else {
-                d = {scaled(octave.w, kOrb[i & 3]), scaled(octave.h, kOrb[i & 3])};
-                if ((i & 3) == 0) octave = d;
-            }
-        }
-        sizes.push_back(d);
-    }
-    return sizes;
-}
-
-// An array of count levels (at most kMaxLevels laid out); n is how many the
-// block holds.
+// An array of count levels, a call with more than kMaxLevels not run; n is
+// how many the block holds.
 template <class Level>
-Level* levelArray(Run& run, const char* name, bool source, uint32_t count, size_t& n)
+Level* heldLevels(Run& run, const char* name, bool source, uint32_t count, size_t& n)
 {
     if (count > kMaxLevels) run.notRun("more levels than laid out");
-    const Z bytes = Z(std::min(count, kMaxLevels)) * Z(sizeof(Level));
-    auto* p = static_cast<Level*>(run.area(name, source, 1, bytes, bytes, alignof(Level), false));
+    auto* p = levelArray<Level>(run, name, source, count);
     n = run.sizeOf(p) / sizeof(Level);
     return p;
 }
@@ -119,7 +81,7 @@ Outcome halvingCreate(Run& run)
     const auto* base = static_cast<const T*>(
         run.area("base", true, baseHeight, row, row, sizeof(T), std::is_floating_point_v<T>));
     size_t n = 0;
-    auto* pyramid = levelArray<nrkPyramidLevel>(run, "pyramid", false, numLevels, n);
+    auto* pyramid = heldLevels<nrkPyramidLevel>(run, "pyramid", false, numLevels, n);
     halvingLevels<T>(run, pyramid, n, baseWidth, baseHeight);
     return run.call([&] { return Entry(base, baseWidth, baseHeight, numLevels, pyramid); });
 }
@@ -136,7 +98,7 @@ Outcome halvingCreateStrided(Run& run)
     const auto* base = static_cast<const T*>(
         run.area("base", true, baseHeight, row, stride, sizeof(T), std::is_floating_point_v<T>));
     size_t n = 0;
-    auto* pyramid = levelArray<nrkPyramidLevel_v2>(run, "pyramid", false, numLevels, n);
+    auto* pyramid = heldLevels<nrkPyramidLevel_v2>(run, "pyramid", false, numLevels, n);
     halvingLevels<T>(run, pyramid, n, baseWidth, baseHeight);
     return run.call([&] {
         const auto r = Entry(base, baseWidth, baseHeight, baseStride, numLevels, pyramid);
@@ -164,7 +126,7 @@ Outcome gaussianCreate(Run& run)
     const uint32_t stride = srcStride ? srcStride : srcWidth;
     const auto* src = static_cast<const uint8_t*>(run.area("src", true, srcHeight, srcWidth, stride, 1, false));
     size_t n = 0;
-    auto* pyramid = levelArray<nrkPyramidLevel_v2>(run, "pyramidGaussian", false, numLevels, n);
+    auto* pyramid = heldLevels<nrkPyramidLevel_v2>(run, "pyramidGaussian", false, numLevels, n);
     const std::vector<Dims> sizes = levelSizes(scale == NORLAK_PYRAMID_SCALE_HALF ? Rule::HalfUp : Rule::Orb,
                                                srcWidth, srcHeight, n);
     const uint32_t shortLevel = n > 1 ? 1 + (layout >> 4) % static_cast<uint32_t>(n - 1) : 0;
@@ -208,9 +170,9 @@ Outcome gradientCreate(Run& run)
     const uint32_t w = run.dim<uint32_t>("imgPyr[0].width");
     const uint32_t h = run.dim<uint32_t>("imgPyr[0].height");
     size_t n = 0, nx = 0, ny = 0;
-    auto* imgPyr = levelArray<nrkPyramidLevel>(run, "imgPyr", true, numLevels, n);
-    auto* dxPyr = levelArray<nrkPyramidLevel>(run, "dxPyr", false, numLevels, nx);
-    auto* dyPyr = levelArray<nrkPyramidLevel>(run, "dyPyr", false, numLevels, ny);
+    auto* imgPyr = heldLevels<nrkPyramidLevel>(run, "imgPyr", true, numLevels, n);
+    auto* dxPyr = heldLevels<nrkPyramidLevel>(run, "dxPyr", false, numLevels, nx);
+    auto* dyPyr = heldLevels<nrkPyramidLevel>(run, "dyPyr", false, numLevels, ny);
     const std::vector<Dims> sizes = levelSizes(Rule::HalfDown, w, h, n);
     for (size_t i = 0; i < n; ++i) {
         const Dims d = sizes[i];
@@ -286,7 +248,7 @@ Outcome allocate(Run& run)
     const uint32_t baseStride =
         Generation == 1 ? 0 : run.stride<uint32_t>("baseStride", Z(baseWidth) * Z(bytesPerPixel), bytesPerPixel);
     size_t n = 0;
-    auto* pyr = levelArray<Level>(run, "pyr", false, numLevels, n);
+    auto* pyr = heldLevels<Level>(run, "pyr", false, numLevels, n);
     // The third generation defaults a zero stride to the packed row, in 32 bits.
     const uint32_t levelStride =
         Generation == 3 && !baseStride ? static_cast<uint32_t>(u32(Z(baseWidth) * Z(bytesPerPixel))) : baseStride;
@@ -316,7 +278,7 @@ Outcome deletion(Run& run)
     const uint32_t startLevel = run.dim<uint32_t>("startLevel");
     const uint32_t held = run.integer<uint32_t>("nullLevels");
     size_t n = 0;
-    auto* pyr = levelArray<Level>(run, "pyr", false, numLevels, n);
+    auto* pyr = heldLevels<Level>(run, "pyr", false, numLevels, n);
     if (!pyr) n = 0;
     return run.call([&] {
         std::vector<void*> was(n), made(n);

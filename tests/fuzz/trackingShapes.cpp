@@ -25,24 +25,7 @@
 namespace nrkfuzz {
 namespace {
 
-// Levels laid out; more are not run (their refusals still are).
-constexpr int32_t kMaxLevels = 40;
-
 enum class Gen { First, FirstFloat, Second, Third };
-
-struct Dims {
-    uint32_t w, h;
-};
-
-// An array of count levels (none for a count below 1); count must not
-// exceed kMaxLevels for the call to run.
-template <class Level>
-Level* levelArray(Run& run, const char* name, int32_t count)
-{
-    const Z n = std::clamp<int32_t>(count, 0, kMaxLevels);
-    const Z bytes = n * Z(sizeof(Level));
-    return static_cast<Level*>(run.area(name, true, 1, bytes, bytes, alignof(Level), false));
-}
 
 // Feature points (x, y) inside a w x h image, and guesses a few pixels off.
 void placePoints(Run& run, const float32_t* xy, const float32_t* guess, int32_t n, uint32_t w, uint32_t h,
@@ -103,25 +86,22 @@ Outcome trackLK(Run& run)
     const Z rowStep = strided && stride ? Z(stride) : w;
     const auto* src1 = static_cast<const uint8_t*>(run.area("src1", true, h, w, rowStep, 1, false));
     const auto* src2 = static_cast<const uint8_t*>(run.area("src2", true, h, w, rowStep, 1, false));
-    auto* src1Pyr = levelArray<Level>(run, "src1Pyr", nPyramidLevels);
-    auto* src2Pyr = levelArray<Level>(run, "src2Pyr", nPyramidLevels);
+    auto* src1Pyr = levelArray<Level>(run, "src1Pyr", true, nPyramidLevels);
+    auto* src2Pyr = levelArray<Level>(run, "src2Pyr", true, nPyramidLevels);
     Level* dxyPyr[2] = {nullptr, nullptr};
     if constexpr (gradients) {
-        dxyPyr[0] = levelArray<Level>(run, "dx1Pyr", nPyramidLevels);
-        dxyPyr[1] = levelArray<Level>(run, "dy1Pyr", nPyramidLevels);
+        dxyPyr[0] = levelArray<Level>(run, "dx1Pyr", true, nPyramidLevels);
+        dxyPyr[1] = levelArray<Level>(run, "dy1Pyr", true, nPyramidLevels);
     }
 
     // Levels of a call that is not run are not laid out.
     const int32_t n = nPyramidLevels > kMaxLevels ? 0 : std::max<int32_t>(nPyramidLevels, 0);
     const int32_t spoilt = n > 1 ? 1 + static_cast<int32_t>((layout >> 5) % static_cast<uint32_t>(n - 1)) : 0;
     const uint32_t pad = (layout >> 3) % 4 == 1 ? 1 + (layout >> 8) % 17 : 0;
-    std::vector<Dims> sizes{{static_cast<uint32_t>(w), static_cast<uint32_t>(h)}};
+    const std::vector<Dims> sizes = levelSizes(layout & 1 ? Rule::HalfUp : Rule::HalfDown, static_cast<uint32_t>(w),
+                                               static_cast<uint32_t>(h), static_cast<size_t>(n));
     for (int32_t l = 0; l < n; ++l) {
-        if (l > 0) {
-            const Dims p = sizes.back();
-            sizes.push_back(layout & 1 ? Dims{p.w / 2 + p.w % 2, p.h / 2 + p.h % 2} : Dims{p.w / 2, p.h / 2});
-        }
-        const Dims d = sizes.back();
+        const Dims d = sizes[static_cast<size_t>(l)];
         const bool spoil = l == spoilt && l > 0 && (layout >> 1) % 4 != 0;
         const uint32_t levelStride = l == 0 ? static_cast<uint32_t>(rowStep) : strided ? d.w + pad : d.w;
         if (l == 0) {
