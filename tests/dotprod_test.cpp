@@ -484,19 +484,25 @@ TEST(SumOfAbsoluteDiffs, MapsOfEveryPixelWithTheMirroredBorder)
 
 // An output stride that is not a multiple of 2 advances the rows by whole
 // elements; an identical patch gives 0 where it lies.
-TEST(SumOfAbsoluteDiffs, OddOutputStrideAndAnExactMatch)
+// Output rows exactly dstStride bytes apart; a stride of part of a sum is
+// refused with nothing written.
+TEST(SumOfAbsoluteDiffs, PaddedOutputStrideAndAnExactMatch)
 {
     const Image img(24, 12, 0, 8);
     std::vector<uint8_t> patch(64);
     for (uint32_t r = 0; r < 8; ++r) std::memcpy(&patch[8 * r], &img.bytes[(3 + r) * 24 + 10], 8);
     forEachBinding([&](Binding) {
-        std::vector<uint8_t> out(11 * 49 + 48, 0xAB);
+        std::vector<uint8_t> out(11 * 50 + 48, 0xAB);
         nrkSumOfAbsoluteDiffs8x8u8_v2(patch.data(), 8, img.bytes.data(), 24, 12, 24,
-                                      reinterpret_cast<uint16_t*>(out.data()), 49);
+                                      reinterpret_cast<uint16_t*>(out.data()), 50);
         uint16_t match;
-        std::memcpy(&match, &out[7 * 48 + 2 * 14], 2);
+        std::memcpy(&match, &out[7 * 50 + 2 * 14], 2);
         EXPECT_EQ(match, 0);
-        EXPECT_EQ(out[12 * 48], 0xAB); // rows of 48 bytes: nothing after the 12th
+        for (uint32_t r = 0; r < 11; ++r) EXPECT_EQ(out[r * 50 + 48], 0xAB) << "padding after row " << r;
+        std::vector<uint8_t> odd(11 * 49 + 48, 0xAB);
+        nrkSumOfAbsoluteDiffs8x8u8_v2(patch.data(), 8, img.bytes.data(), 24, 12, 24,
+                                      reinterpret_cast<uint16_t*>(odd.data()), 49);
+        EXPECT_EQ(odd, std::vector<uint8_t>(odd.size(), 0xAB));
     });
 }
 

@@ -497,7 +497,7 @@ TEST(EntryScaleRules, PyramidKindChoicesAreWrittenOut)
         {"f32_v2: the GPU tests the stride", NRK_API_PyramidCreatef32_v2, G, 1,
          ON(PyramidCreatef32_v2, nrkPyramidCreatef32_v2(F, 80, 80, 328, 3, V2)), T},
         {"f32_v2: a stride that does not halve keeps the GPU", NRK_API_PyramidCreatef32_v2, G, 1,
-         ON(PyramidCreatef32_v2, nrkPyramidCreatef32_v2(F, 80, 80, 322, 3, V2)), G},
+         ON(PyramidCreatef32_v2, nrkPyramidCreatef32_v2(F, 80, 80, 324, 4, V2)), G},
         {"u8: a base that is a multiple of 4 falls back", NRK_API_PyramidCreateu8, Z, 1,
          ON(PyramidCreateu8, nrkPyramidCreateu8(A, 640, 480, 2, L0)), T},
         {"u8: an odd base keeps the DSP", NRK_API_PyramidCreateu8, Z, 1,

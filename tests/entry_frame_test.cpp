@@ -254,17 +254,17 @@ TEST(EntryFrame, VoidEntriesOfTheFamiliesRecordRefusedScratch)
             const std::string context = std::string(c.name) + " under " + nameOf(binding);
             int requests = 0;
             {
-                const Plane src(c.srcRowBytes, c.srcRows, kPadded, 5, Plane::kSource);
-                Plane dst(c.dstRowBytes, c.dstRows, kPadded, 6);
+                const Plane src(c.srcRowBytes, c.srcRows, kWholePadded, 5, Plane::kSource);
+                Plane dst(c.dstRowBytes, c.dstRows, kWholePadded, 6);
                 ScratchFault probe;
                 c.call(src, dst);
                 requests = probe.requests();
             }
             ASSERT_GT(requests, 0) << context;
             for (int first = 0; first <= requests; ++first) {
-                const Plane src(c.srcRowBytes, c.srcRows, kPadded, 5, Plane::kSource);
-                Plane dst(c.dstRowBytes, c.dstRows, kPadded, 6);
-                const Plane before(c.dstRowBytes, c.dstRows, kPadded, 6);
+                const Plane src(c.srcRowBytes, c.srcRows, kWholePadded, 5, Plane::kSource);
+                Plane dst(c.dstRowBytes, c.dstRows, kWholePadded, 6);
+                const Plane before(c.dstRowBytes, c.dstRows, kWholePadded, 6);
                 // Request `first` refused, or all of them at the end.
                 ScratchFault fault(first < requests ? first : 0, first < requests ? 1 : ScratchFault::kAll);
                 LogCapture log;

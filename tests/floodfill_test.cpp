@@ -288,23 +288,31 @@ TEST(SeedRegionGrow, StatedCases)
     EXPECT_EQ(grow(std::vector<int16_t>(9, 3), 1, 9, 1, 1, {0, 0}, 0).labels, std::vector<uint32_t>(9, 1));
 }
 
-// Rows of odd byte strides advance by whole samples and whole labels: the
-// distinct-values fixture of the stated cases, source rows 2w + 1 bytes
-// apart (read 2w apart) and label rows 4w + 6 bytes apart (4w + 4).
-TEST(SeedRegionGrow, OddStridesAdvanceByWholeElements)
+// Padded rows: the distinct-values fixture of the stated cases, source rows
+// 2w + 2 bytes apart and label rows 4w + 8 (their padding cleared). A stride
+// of part of a sample or label is refused, nothing written.
+TEST(SeedRegionGrow, PaddedStridesAndPartElementsRefused)
 {
     const uint32_t w = 3, h = 3;
-    std::vector<int16_t> px(w * h + 1, 999);
-    for (uint32_t i = 0; i < w * h; ++i) px[i] = static_cast<int16_t>(10 * i);
-    const uint32_t labelStride = 4 * w + 6, pitch = w + 1;
-    std::vector<uint32_t> labels((size_t{h} * labelStride + 3) / 4, 0xEEEEEEEE);
+    std::vector<int16_t> px((w + 1) * h, 999);
+    for (uint32_t i = 0; i < w * h; ++i) px[i / w * (w + 1) + i % w] = static_cast<int16_t>(10 * i);
+    const uint32_t labelStride = 4 * w + 8, pitch = w + 2;
+    std::vector<uint32_t> labels(size_t{h} * pitch, 0xEEEEEEEE);
     const uint32_t seed[2] = {1, 1};
-    ASSERT_EQ(nrkImageSegmentationSeedRegionGrows16(px.data(), w, h, 2 * w + 1, 1, 1, seed, 1, 0, labels.data(),
+    ASSERT_EQ(nrkImageSegmentationSeedRegionGrows16(px.data(), w, h, 2 * w + 2, 1, 1, seed, 1, 0, labels.data(),
                                                     labelStride),
               NORLAK_SUCCESS);
     for (uint32_t y = 0; y < h; ++y) {
         for (uint32_t x = 0; x < w; ++x) EXPECT_EQ(labels[y * pitch + x], y * w + x + 1) << x << "," << y;
         EXPECT_EQ(labels[y * pitch + w], 0u) << "row padding cleared";
+    }
+    std::vector<uint32_t> untouched(labels.size(), 0xEEEEEEEE);
+    for (const auto& [srcStride, lStride] : {std::pair{2 * w + 3, labelStride}, std::pair{2 * w + 2, labelStride + 2}}) {
+        labels = untouched;
+        EXPECT_EQ(nrkImageSegmentationSeedRegionGrows16(px.data(), w, h, srcStride, 1, 1, seed, 1, 0, labels.data(),
+                                                        lStride),
+                  NORLAK_EBADPARAM);
+        EXPECT_EQ(labels, untouched);
     }
 }
 

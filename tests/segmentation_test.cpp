@@ -64,18 +64,18 @@ TEST(RegionGrow, HandComputedCases)
     EXPECT_EQ(segment(rgb, 2, 1, 3, 162, 0).labels, (std::vector<uint32_t>{1, 2}));
 }
 
-// The work area is a byte array at any address, and label rows of an odd
-// byte stride advance by whole labels: the two-block fixture above with the
-// work area one byte past an aligned address and label rows 4w + 6 bytes
-// apart (read 4w + 4 apart, the work area's old labels laid out alike).
-TEST(RegionGrow, WorkAreaAtAnyAddressAndOddLabelStride)
+// The work area is a byte array at any address, and padded label rows: the
+// two-block fixture above with the work area one byte past an aligned
+// address and label rows 4w + 8 bytes apart (the work area's old labels laid
+// out alike). A label stride of part of a label is refused, nothing written.
+TEST(RegionGrow, WorkAreaAtAnyAddressAndPaddedLabelRows)
 {
-    const uint32_t w = 5, h = 3, labelStride = 4 * w + 6, pitch = w + 1;
+    const uint32_t w = 5, h = 3, labelStride = 4 * w + 8, pitch = w + 2;
     const std::vector<uint8_t> blocks = {10, 10, 10, 50, 50, 10, 10, 12, 50, 50, 10, 10, 10, 50, 50};
     const std::vector<uint32_t> expected = {1, 1, 1, 2, 2, 1, 1, 1, 2, 2, 1, 1, 1, 2, 2};
     const size_t len = size_t{h} * labelStride;
     std::vector<uint8_t> data(1 + len + 11 * w * h, 0xAB);
-    std::vector<uint32_t> labels((len + 3) / 4, 0xEEEEEEEE);
+    std::vector<uint32_t> labels(len / 4, 0xEEEEEEEE);
     EXPECT_EQ(nrkImageSegmentationRegionGrow(blocks.data(), w, h, w, 1, 3, 6, labels.data(), labelStride,
                                              data.data() + 1),
               0u);
@@ -84,6 +84,12 @@ TEST(RegionGrow, WorkAreaAtAnyAddressAndOddLabelStride)
         EXPECT_EQ(labels[y * pitch + w], 0u) << "row padding cleared";
     }
     EXPECT_EQ(data[0], 0xAB) << "nothing before the work area";
+    const std::vector<uint32_t> untouched(labels.size(), 0xEEEEEEEE);
+    labels = untouched;
+    EXPECT_EQ(nrkImageSegmentationRegionGrow(blocks.data(), w, h, w, 1, 3, 6, labels.data(), labelStride - 2,
+                                             data.data() + 1),
+              1u);
+    EXPECT_EQ(labels, untouched);
 }
 
 TEST(RegionGrow, SidesBeyondTheQueuesAreRefused)

@@ -2,8 +2,8 @@
 // kernels differ by design and each is pinned), both kernels against the
 // exact transform in double precision, the NEON kernels against a model of
 // their own integer formulas (a direct matrix product forward, the 16-bit
-// saturating scaled form inverse), odd coefficient strides (honoured by the
-// portable kernels, rounded down to even by NEON), partial blocks that read
+// saturating scaled form inverse), odd coefficient strides (honoured by both
+// kinds), partial blocks that read
 // nothing outside the image, whole-block refusals, round trips and OpenCV.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakDct.h"
@@ -257,17 +257,17 @@ TEST(Dct, RoundTripRestoresTheImage)
     });
 }
 
-// Coefficient rows an odd number of bytes apart: the portable kernels use
-// the stride as it is, NEON rounds it down to even.
+// Coefficient rows an odd number of bytes apart: both kinds use the stride
+// as it is.
 TEST(Dct, OddCoefficientStrides)
 {
     Lcg r(6);
     const Block p = randomBlock(r, 0, 255);
     uint8_t px[64];
     for (int i = 0; i < 64; ++i) px[i] = static_cast<uint8_t>(p[i / 8][i % 8]);
-    forEachBinding([&](Binding b) {
+    forEachBinding([&](Binding) {
         const Block f = forward(p);
-        const size_t step = b == Binding::C ? 17 : 16;
+        const size_t step = 17;
         std::vector<uint8_t> odd(8 * 17 + 2, 0xEE);
         nrkDCTu8(px, 8, 8, 0, reinterpret_cast<int16_t*>(odd.data()), 17);
         for (int u = 0; u < 8; ++u)

@@ -355,8 +355,10 @@ TEST(Fft, OnePointAxes)
     });
 }
 
-// Float rows are a whole number of floats apart: the byte stride rounded
-// down to a multiple of 4. Sample rows use the byte stride as it is.
+// The spectrum's rows advance by the byte stride rounded down to whole
+// floats; the inverse takes float rows only a whole number of floats apart
+// (it refuses other strides, nothing written). Sample rows use the byte
+// stride as it is.
 TEST(Fft, FloatRowsAreWholeFloatsApart)
 {
     const uint32_t w = 4, h = 4;
@@ -375,7 +377,9 @@ TEST(Fft, FloatRowsAreWholeFloatsApart)
             }
         }
         std::vector<uint8_t> back(5 * h, 0xCC);
-        ASSERT_EQ(nrkIFFTf32(wide.data(), 2 * w, h, 4 * 9 + 3, back.data(), 5), NORLAK_SUCCESS);
+        EXPECT_EQ(nrkIFFTf32(wide.data(), 2 * w, h, 4 * 9 + 3, back.data(), 5), NORLAK_EBADPARAM);
+        EXPECT_EQ(back, std::vector<uint8_t>(5 * h, 0xCC));
+        ASSERT_EQ(nrkIFFTf32(wide.data(), 2 * w, h, 4 * 9, back.data(), 5), NORLAK_SUCCESS);
         for (uint32_t y = 0; y < h; ++y) {
             EXPECT_EQ(std::vector<uint8_t>(back.begin() + 5 * y, back.begin() + 5 * y + 4),
                       std::vector<uint8_t>(img.begin() + w * y, img.begin() + w * y + 4));

@@ -33,6 +33,29 @@ shapes (custom= rows), or a pointer the table passes a fixed value, keep their
 prose only (--list names them). A wrong table is a fuzz fault; a comment that
 disagrees with the table is a docs failure.
 
+An image whose rows advance by its stride rounded down (a `unit=` row: the entry states the
+rounding) says so after its stride: "stride `srcStride` rounded down to a multiple of 4 bytes".
+
+Refusal conditions
+------------------
+The conditions after the last "unless:" of a comment, up to the period that ends them, are
+rendered from the entry's checks (every NRK_CHECK of its body, in order; one inside an
+`if (c) { ... }` block holds unless c does not), as the caller passes the arguments:
+
+  * the entry's locals and the one-line helpers of the entry files are read as what they stand
+    for, named constants as their values, the frame's vocabulary (odd, notMultiple, whole, ...)
+    spelt out, and casts as the reader knows them (`static_cast<uint32_t>(t) <= K` of a signed
+    t is `t >= 0 && t <= K`);
+  * tested pointers are listed as "non-null", tested sizes as "non-zero", the rest one by one;
+  * a stride that NRK_STRIDE defaults before the check is stated as the caller passes it: a
+    condition its default always passes reads `s == 0 || ...`, one a zero stride passes as it
+    stands is kept as it is, and any other names what a zero stride stands for. Whether a
+    default passes is decided on sampled values of the sizes under the entry's other checks.
+
+So the comment lists exactly what the entry checks; a condition the implementation adds (a
+refusal of its own, after the entry's checks) is stated in the prose before "unless:". The check
+fails when the list disagrees with the checks, or when an entry that checks has no "unless:".
+
 Statuses
 --------
 `norlak_fuzz_replay --statuses FILE` (the fuzz regression shards of both
@@ -72,6 +95,7 @@ Output is deterministic: the same header, table and bodies give the same text.
 """
 import argparse
 import pathlib
+import random
 import re
 import sys
 
@@ -92,7 +116,7 @@ CHECKED_INTEGERS = {"int", "int32_t", "uint32_t"}
 ASSOCIATIVE = {"+", "*", "&&", "||", "&", "|", "^"}
 BINARY = {"||": 2, "&&": 3, "|": 4, "^": 5, "&": 6, "==": 7, "!=": 7, "<": 8, "<=": 8, ">": 8, ">=": 8,
           "<<": 9, ">>": 9, "+": 10, "-": 10, "*": 11, "/": 11, "%": 11}
-TOKEN_RE = re.compile(r"\s*(0[xX][0-9a-fA-F]+|\d+[uUlL]*|[A-Za-z_]\w*(?:->[A-Za-z_]\w*)*|<<|>>|<=|>=|==|!=|&&|\|\||[-+*/%<>&|^!~?:(),])")
+TOKEN_RE = re.compile(r"\s*(0[xX][0-9a-fA-F]+|\d+\.\d*(?:[eE][-+]?\d+)?|\d+[uUlL]*|[A-Za-z_]\w*(?:->[A-Za-z_]\w*)*|<<|>>|<=|>=|==|!=|&&|\|\||[-+*/%<>&|^!~?:(),])")
 
 
 class Expr:
@@ -219,9 +243,12 @@ def show(e):
         return f"{cs} ? {as_} : {show(b)}"
     a, b = e.args
     p = BINARY[e.op]
-    ls = f"({show(a)})" if prec(a) < p else show(a)
+
+    def mixed(x):  # && under || keeps its parentheses, as a reader expects them
+        return e.op == "||" and x.kind == "binary" and x.op == "&&"
+    ls = f"({show(a)})" if prec(a) < p or mixed(a) else show(a)
     # The right operand keeps its parentheses unless it is the same associative operation.
-    keep = prec(b) < p or (prec(b) == p and not (b.kind == "binary" and b.op == e.op and e.op in ASSOCIATIVE))
+    keep = prec(b) < p or mixed(b) or (prec(b) == p and not (b.kind == "binary" and b.op == e.op and e.op in ASSOCIATIVE))
     rs = f"({show(b)})" if keep else show(b)
     return f"{ls} {e.op} {rs}"
 
@@ -427,8 +454,9 @@ def extent_line(e, p, k, direction):
         return f"- `{p.name}` ({direction}): {what}{align}"
     r = expr_text(rows)
     b = expr_text(row_bytes)
+    unit = e.unit(p)
     if stride:
-        step = f", stride `{stride}`"
+        step = f", stride `{stride}`" + (f" rounded down to a multiple of {unit} bytes" if unit > 1 else "")
     elif stride_expr:
         step = f", stride {expr_text(stride_expr)}"
     elif r == "1":
@@ -505,7 +533,7 @@ def bound_text(h):
     if "relative" in h:
         parts.append(f"elements within {h['relative']} x the larger magnitude")
     if "ulps" in h:
-        parts.append(f"elements at most {h['ulps']} floats apart")
+        parts.append(f"elements at most {h['ulps']} ulp{'' if h['ulps'] == '1' else 's'} apart")
     if h.get("sorted") == "1":
         parts.append("compared as sorted values (the order may differ)")
     if "residual" in h:
@@ -576,6 +604,497 @@ def place_extents(lines, block):
         return
     new = ([] if at > 0 and not lines[at - 1].strip() else [""]) + block + [""]
     lines[at:at] = new
+
+
+# ---- Refusal conditions -----------------------------------------------------------------------
+
+class Unstateable(Exception):
+    """A check the reference cannot state as the caller passes the arguments."""
+
+
+def cpp_expr(text):
+    """The C++ of a check in the reference's expression language: casts become calls
+    (cast_uint32_t(x)), brace conversions and literal suffixes go, sizeof of a known type is
+    its size."""
+    text = re.sub(r"static_cast<\s*(\w+)\s*>\s*\(", r"cast_\1(", text)
+    text = re.sub(r"\(signed\)\s*(\w+)", r"cast_int32_t(\1)", text)
+    text = re.sub(r"\b(u?int\d+_t)\{([^{}]*)\}", r"(\2)", text)
+    text = re.sub(r"sizeof\s*\((\w+)\)", lambda m: str(genShapes.SIZES.get(m.group(1), m.group(0))), text)
+    text = re.sub(r"\b(\d+\.\d*)[fF]\b", r"\1", text)
+    text = re.sub(r"\b(\d+)[uU][lL]*\b", r"\1", text)
+    text = re.sub(r"\bstd::(min|max)\b", r"\1", text)
+    text = re.sub(r"\bnullptr\b", "NULL", text)
+    return " ".join(text.split())
+
+
+def ex(kind, op=None, args=()):
+    return Expr(kind, op, args)
+
+
+def substitute(e, values):
+    if e.kind == "name" and e.op in values:
+        return values[e.op]
+    return ex(e.kind, e.op, [substitute(a, values) for a in e.args])
+
+
+def names_of(e):
+    out = {e.op} if e.kind == "name" else set()
+    for a in e.args:
+        out |= names_of(a)
+    return out
+
+
+def either(parts, op):
+    out = parts[0]
+    for p in parts[1:]:
+        out = ex("binary", op, [out, p])
+    return out
+
+
+FLIP = {"==": "!=", "!=": "==", "<": ">=", ">=": "<", ">": "<=", "<=": ">"}
+
+
+def negate(e):
+    if e.kind == "unary" and e.op == "!":
+        return e.args[0]
+    if e.kind == "binary" and e.op in FLIP:
+        return ex("binary", FLIP[e.op], e.args)
+    if e.kind == "binary" and e.op in ("&&", "||"):
+        return ex("binary", "||" if e.op == "&&" else "&&", [negate(a) for a in e.args])
+    return ex("binary", "==", [e, ex("number", "0")])
+
+
+class CheckContext:
+    """What rendering an entry's checks needs to know of the sources: the one-line helpers of the
+    entry files (inlined where they are called), the named constants (stated as their values) and
+    which structure members are pointers."""
+
+    def __init__(self, root, header_text):
+        self.helpers = {}
+        for src in sorted((root / "src/common").glob("norlakManager*.cpp")):
+            for m in re.finditer(r"^(?:inline\s+)?(?:bool|u?int\d+_t|int)\s+(\w+)\(([^)]*)\)\s*\{\s*return\s+([^;]*);\s*\}",
+                                 src.read_text(), re.M | re.S):
+                params = [re.split(r"[\s*&]+", p.strip())[-1] for p in m.group(2).split(",") if p.strip()]
+                self.helpers[m.group(1)] = (params, parse_expr(cpp_expr(m.group(3))))
+        raw = {}
+        for src in sorted((root / "src").rglob("*")):
+            if src.suffix in (".h", ".cpp"):
+                for m in re.finditer(r"constexpr\s+(?:static\s+)?(?:u?int\d+_t|int|unsigned|size_t)\s+(k\w+)\s*=\s*([^;{]+);",
+                                     src.read_text()):
+                    raw.setdefault(m.group(1), m.group(2).strip())
+        self.constants = {}
+        for name in raw:
+            try:
+                self.constants[name] = self.constant(name, raw, 0)
+            except (ValueError, KeyError, RecursionError):
+                pass
+        # Enumerators have their values (the conditions compare arguments with them).
+        for m in re.finditer(r"typedef enum[^{]*\{([^}]*)\}", header_text):
+            value = -1
+            for item in re.sub(r"/\*.*?\*/|//[^\n]*", "", m.group(1)).split(","):
+                d = re.match(r"\s*(\w+)\s*(?:=\s*(.+?))?\s*$", item)
+                if not d:
+                    continue
+                try:
+                    value = int(d.group(2), 0) if d.group(2) else value + 1
+                except ValueError:
+                    continue
+                LIMITS.setdefault(d.group(1), value)
+        self.members = {}
+        for m in re.finditer(r"typedef struct\s*\w*\s*\{(.*?)\}\s*(\w+);", header_text, re.S):
+            for decl in re.sub(r"/\*.*?\*/|//[^\n]*", "", m.group(1)).split(";"):
+                d = re.match(r"\s*(.*?)(\w+)\s*(\[[^\]]*\])?\s*$", decl)
+                if d and d.group(2):
+                    self.members.setdefault(d.group(2), "*" in d.group(1))
+
+    def constant(self, name, raw, depth):
+        e = parse_expr(cpp_expr(raw[name]))
+        values = {n: Expr("number", str(self.constant(n, raw, depth + 1))) for n in names_of(e) if n in raw}
+        return evaluate(substitute(e, values), {})
+
+
+def evaluate(e, env):
+    """The value of an expression over the named values, in unbounded integers (or floats)."""
+    k = e.kind
+    if k == "number":
+        return float(e.op) if re.search(r"[.eE]", e.op) and not e.op.startswith("0x") else int(e.op, 0)
+    if k == "name":
+        if e.op in env:
+            return env[e.op]
+        if e.op in LIMITS:
+            return LIMITS[e.op]
+        raise KeyError(e.op)
+    if k == "unary":
+        v = evaluate(e.args[0], env)
+        return {"-": -v, "+": v, "!": int(not v), "~": ~v}[e.op]
+    if k == "cond":
+        return evaluate(e.args[1], env) if evaluate(e.args[0], env) else evaluate(e.args[2], env)
+    if k == "call":
+        a = [evaluate(x, env) for x in e.args]
+        if e.op in ("min", "min2"):
+            return min(a)
+        if e.op in ("max", "max2"):
+            return max(a)
+        if e.op == "powerOfTwo":
+            return int(a[0] > 0 and a[0] & (a[0] - 1) == 0)
+        if e.op == "halvesCleanly":
+            return int(a[0] % (1 << ((a[1] - 1) % 32)) == 0)
+        m = re.fullmatch(r"cast_(u?)int(\d+)_t|cast_(int|unsigned)", e.op)
+        if m:
+            signed = m.group(3) == "int" or (m.group(3) is None and not m.group(1))
+            bits = int(m.group(2) or 32)
+            v = int(a[0]) % (1 << bits)
+            return v - (1 << bits) if signed and v >= 1 << (bits - 1) else v
+        raise KeyError(e.op)
+    a, b = evaluate(e.args[0], env), evaluate(e.args[1], env)
+    if e.op in ("/", "%"):
+        if not b:
+            raise ZeroDivisionError
+        q = abs(a) // abs(b) if isinstance(a, int) and isinstance(b, int) else a / b
+        if isinstance(q, int) and (a < 0) != (b < 0):
+            q = -q
+        return q if e.op == "/" else a - q * b
+    return {"+": lambda: a + b, "-": lambda: a - b, "*": lambda: a * b, "<<": lambda: a << b, ">>": lambda: a >> b,
+            "<": lambda: int(a < b), "<=": lambda: int(a <= b), ">": lambda: int(a > b), ">=": lambda: int(a >= b),
+            "==": lambda: int(a == b), "!=": lambda: int(a != b), "&&": lambda: int(bool(a) and bool(b)),
+            "||": lambda: int(bool(a) or bool(b)), "&": lambda: a & b, "|": lambda: a | b,
+            "^": lambda: a ^ b}[e.op]()
+
+
+# Helpers of the entry files stated by what their name says rather than by their body.
+PHRASED = {"powerOfTwo": "`{0}` a power of two",
+           "halvesCleanly": "`{0} % (1 << (({1} - 1) % 32)) == 0`"}
+UNSIGNED = {"uint8_t", "uint16_t", "uint32_t", "uint64_t", "size_t", "unsigned int", "unsigned"}
+
+LIMITS = {"INT32_MAX": 2**31 - 1, "UINT32_MAX": 2**32 - 1, "INT16_MAX": 2**15 - 1, "UINT16_MAX": 2**16 - 1,
+          "NULL": 0}
+SAMPLES = [0, 1, 2, 3, 4, 5, 7, 8, 16, 33, 100, 640, 1001]
+
+
+def always(claim, given, names, fixed, tries=4000):
+    """Whether claim holds in every sampled assignment of the names (fixed ones aside) under which
+    every given condition holds; None when too few assignments satisfy them to tell."""
+    rnd = random.Random(7)
+    seen = 0
+    # Only the conditions that share a name with the claim (or with those) bear on it.
+    related, pending = names_of(claim), list(given)
+    grew = True
+    while grew:
+        grew = False
+        for g in list(pending):
+            if names_of(g) & related:
+                related |= names_of(g)
+                pending.remove(g)
+                grew = True
+    given = [g for g in given if g not in pending]
+    names = sorted(n for n in names if n in related and n not in LIMITS)
+    for _ in range(tries):
+        env = {n: rnd.choice(SAMPLES) for n in names}
+        env.update(fixed)
+        if not all(holds(g, env, True) for g in given):
+            continue
+        seen += 1
+        try:
+            if not evaluate(claim, env):
+                return False
+        except (KeyError, ZeroDivisionError, TypeError, ValueError):
+            return None
+    return True if seen >= 50 else None
+
+
+def holds(e, env, unknown):
+    """Whether a condition holds; unknown when it cannot be evaluated (a name without a value)."""
+    try:
+        return bool(evaluate(e, env))
+    except (KeyError, ZeroDivisionError, TypeError, ValueError):
+        return unknown
+
+
+def guards(body, at):
+    """The conditions of the if blocks the text at body[at] lies in."""
+    stack, i = [], 0
+    while i < at:
+        m = re.compile(r"\bif\s*\(|[{}]").search(body, i, at)
+        if not m:
+            break
+        if m.group(0) == "{":
+            stack.append(None)
+            i = m.end()
+        elif m.group(0) == "}":
+            if stack:
+                stack.pop()
+            i = m.end()
+        else:
+            cond = genShapes.balanced(body, m.end())
+            j = m.end() + len(cond) + 1
+            k = re.compile(r"\s*\{").match(body, j)
+            if k:
+                stack.append(cond)
+                i = k.end()
+            else:
+                i = j
+    return [c for c in stack if c]
+
+
+def check_texts(body):
+    """The expressions of an entry's checks (NRK_CHECK, _WIDE, _TEXT), with where each stands; a
+    check inside an if block holds unless the block's condition does not."""
+    out = []
+    for m in re.finditer(r"NRK_CHECK(\w*)\(", body):
+        inner = genShapes.balanced(body, m.end())
+        kind = m.group(1)
+        if kind in ("_WIDE", "_WIDE_TEXT"):
+            if kind == "_WIDE_TEXT":
+                inner = inner.split(",", 1)[1]
+            inner = inner[inner.index(")") + 1:].lstrip().lstrip(",")
+        elif kind == "_TEXT":
+            inner = ",".join(genShapes.split_params(inner)[1:])
+        conds = guards(body, m.start())
+        if conds:
+            inner = f"!({' && '.join(f'({c})' for c in conds)}) || ({inner})"
+        out.append((m.start(), inner))
+    return out
+
+
+class Conditions:
+    """The refusal conditions of one entry, as the caller passes its arguments."""
+
+    def __init__(self, e, ctx):
+        self.e, self.ctx = e, ctx
+        self.params = {p.name: p for p in e.params}
+
+    def prepare(self, text, at):
+        """A check (or a stride default) with the entry's locals and one-line helpers inlined."""
+        expr = parse_expr(cpp_expr(text))
+        for _ in range(4):
+            locs = {m.group(1): parse_expr(cpp_expr(m.group(2))) for m in re.finditer(
+                r"const\s+(?:u?int\d+_t|auto|bool|size_t)\s+(\w+)\s*=\s*([^;]+);", self.e.body[:at])}
+            expr = substitute(expr, locs)
+        return self.inline(expr)
+
+    def inline(self, e, depth=0):
+        e = ex(e.kind, e.op, [self.inline(a, depth) for a in e.args])
+        if e.kind == "call" and e.op in self.ctx.helpers and e.op not in PHRASED and depth < 6:
+            params, body = self.ctx.helpers[e.op]
+            if len(params) == len(e.args):
+                return self.inline(substitute(body, dict(zip(params, e.args))), depth + 1)
+        if e.kind == "call" and e.op in ("odd", "notMultiple", "anyNull", "mul32", "whole"):
+            a = e.args
+            if e.op == "odd":
+                return either([ex("binary", "!=", [ex("binary", "%", [x, ex("number", "2")]), ex("number", "0")])
+                               for x in a], "||")
+            if e.op == "notMultiple":
+                return either([ex("binary", "!=", [ex("binary", "%", [x, a[0]]), ex("number", "0")]) for x in a[1:]],
+                              "||")
+            if e.op == "anyNull":
+                return either([ex("binary", "==", [x, ex("name", "NULL")]) for x in a], "||")
+            if e.op == "mul32":
+                return either(list(a), "*")
+            p = self.params.get(a[0].op) if a[0].kind == "name" else None
+            size = p.elem if p and p.ptr == 1 else 0
+            if not size:
+                raise Unstateable(f"whole() of {show(a[0])}, which is not an image pointer of the entry")
+            if size == 1:
+                return ex("number", "1")
+            return ex("binary", "==", [ex("binary", "%", [a[1], ex("number", str(size))]), ex("number", "0")])
+        if e.kind == "name" and e.op in self.ctx.constants:
+            return ex("number", str(self.ctx.constants[e.op]))
+        if e.kind == "unary" and e.op == "!":
+            return negate(e.args[0])
+        return e
+
+    def conjuncts(self, e):
+        if e.kind == "binary" and e.op == "&&":
+            return self.conjuncts(e.args[0]) + self.conjuncts(e.args[1])
+        if e.kind == "number" and e.op == "1":
+            return []
+        return [e]
+
+    def pointer(self, e):
+        """The pointer a conjunct tests for non-null, or None."""
+        if e.kind == "binary" and e.op == "!=" and e.args[1].kind == "name" and e.args[1].op == "NULL":
+            e = e.args[0]
+        if e.kind != "name":
+            return None
+        if "->" in e.op:
+            return e.op if self.ctx.members.get(e.op.split("->")[-1]) else None
+        p = self.params.get(e.op)
+        return e.op if p and (p.ptr or p.array > 1) else None
+
+    def readable(self, e):
+        """Casts and clamps as the reader knows them."""
+        return self.spelled(self.rewritten(e))
+
+    def unsigned(self, e, bits=64):
+        """Whether e is an unsigned parameter of at most the given width."""
+        p = self.params.get(e.op) if e.kind == "name" else None
+        return bool(p) and not p.ptr and p.base in UNSIGNED and genShapes.SIZES.get(p.base, 8) * 8 <= bits
+
+    def rewritten(self, e):
+        if e.kind == "cond":
+            c, a, b = e.args
+            if c.kind == "binary" and c.op in ("<", ">") and a.kind == "number" and show(c.args[1]) == show(a) and \
+                    show(c.args[0]) == show(b):
+                return ex("call", "max" if c.op == "<" else "min", [self.rewritten(b), a])
+        if e.kind == "call" and e.op in ("cast_uint32_t", "cast_uint64_t") and \
+                self.unsigned(e.args[0], 32 if e.op == "cast_uint32_t" else 64):
+            return self.rewritten(e.args[0])  # a conversion that changes no value
+        if e.kind == "call" and e.op in ("cast_uint64_t", "cast_int64_t") and not (
+                e.args[0].kind == "name" and e.args[0].op in self.params and not self.unsigned(e.args[0])):
+            return self.rewritten(e.args[0])  # widened so that the product cannot wrap: read it as it stands
+        if e.kind == "binary" and e.op in ("<=", "<", ">=") and e.args[0].kind == "call" and e.args[0].args:
+            cast, bound = e.args
+            arg = cast.args[0]
+            if cast.op == "cast_uint32_t" and arg.kind == "name" and not self.unsigned(arg) and e.op in ("<=", "<"):
+                return ex("binary", "&&", [ex("binary", ">=", [arg, ex("number", "0")]), ex("binary", e.op, [arg, bound])])
+            if cast.op == "cast_int32_t" and e.op == ">=" and show(bound) == "0":
+                if self.unsigned(arg, 32):
+                    return ex("binary", "<=", [arg, ex("name", "INT32_MAX")])
+                if arg.kind == "name" and arg.op in self.params:
+                    return ex("binary", ">=", [arg, bound])
+        if e.kind == "binary" and e.op in ("<=", "<") and e.args[0].kind == "binary" and e.args[0].op == "-":
+            cast, low = e.args[0].args
+            bound = e.args[1]
+            if cast.kind == "call" and cast.op == "cast_uint32_t" and low.kind == "number" and bound.kind == "number":
+                arg, lo, hi = cast.args[0], int(low.op), int(bound.op) - (1 if e.op == "<" else 0)
+                return ex("binary", "&&", [ex("binary", ">=", [arg, ex("number", str(lo))]),
+                                           ex("binary", "<=", [arg, ex("number", str(lo + hi))])])
+        return ex(e.kind, e.op, [self.rewritten(a) for a in e.args])
+
+    def spelled(self, e):
+        e = ex(e.kind, e.op, [self.spelled(a) for a in e.args])
+        if e.kind == "call" and e.op.startswith("cast_"):
+            return ex("call", f"static_cast<{e.op[5:]}>", e.args)
+        return e
+
+    def items(self):
+        """(non-null pointers, non-zero sizes, other conditions) as the caller passes them."""
+        checks = check_texts(self.e.body or "")
+        whole = []
+        for at, text in checks:
+            whole.extend(self.conjuncts(self.prepare(text, at)))
+        defaults = {}
+        for s, d in self.e.defaults.items():
+            at = self.e.body.index(f"NRK_STRIDE({s}")
+            # A default may rest on a stride defaulted before it.
+            defaults[s] = substitute(self.prepare(d, at), {r: ex("cond", "?", [ex("name", r), ex("name", r), v])
+                                                           for r, v in defaults.items()})
+        nonnull, nonzero, conds = [], [], []
+
+        def add(lst, item):
+            if item not in lst:
+                lst.append(item)
+        for i, c in enumerate(whole):
+            ptr = self.pointer(c)
+            if ptr:
+                add(nonnull, f"`{ptr}`")
+                continue
+            if c.kind == "call" and c.op in PHRASED:
+                add(conds, PHRASED[c.op].format(*(show(simplify(self.readable(a))) for a in c.args)))
+                continue
+            strides = sorted(names_of(c) & set(defaults))
+            if not strides:
+                if c.kind == "name" and (c.op in self.params or "->" in c.op):
+                    add(nonzero, f"`{c.op}`")
+                else:
+                    add(conds, f"`{show(simplify(self.readable(c)))}`")
+                continue
+            text = self.caller_form(c, strides, [g for j, g in enumerate(whole) if j != i], defaults)
+            if text:
+                add(conds, text)
+        return nonnull, nonzero, conds
+
+    def caller_form(self, c, strides, others, defaults):
+        """A condition on a defaulted stride as the caller passes it (a zero stride stands for its
+        default when the entry checks it), or None when every stride passes it."""
+        names = set().union(names_of(c), *(names_of(o) for o in others), *(names_of(defaults[s]) for s in strides))
+        for n in list(names):
+            if n in self.params and (self.params[n].ptr or self.params[n].array > 1):
+                names.discard(n)
+        # Pointers: non-null and distinct (no call passes one buffer for two).
+        fixed = {n: 0x1000 * (i + 1) for i, n in enumerate(sorted(
+            n for n in set().union(names_of(c), *(names_of(o) for o in others))
+            if n in self.params and (self.params[n].ptr or self.params[n].array > 1) or "->" in n))}
+        names -= set(fixed)
+        # The others as the entry evaluates them: its strides already defaulted.
+        effective = {s: ex("cond", "?", [ex("name", s), ex("name", s), defaults[s]]) for s in defaults}
+        given = [substitute(o, effective) for o in others]
+        shown = show(simplify(self.readable(c)))
+        if len(strides) == 1:
+            s = strides[0]
+            at_default = substitute(c, {s: defaults[s]})
+            zero = {s: 0}
+            if always(c, [], names - {s}, {**fixed, **zero}) and always(at_default, given, names - {s}, {**fixed, **zero}):
+                return f"`{shown}`"  # holds for a zero stride as written
+            passes = always(at_default, given, names - {s}, {**fixed, **zero})
+            if c.kind == "name" and c.op == s:  # a non-zero stride: zero stands for the default
+                return None if passes else f"`{s} != 0 || {show(simplify(defaults[s]))} != 0`"
+            if passes:
+                return f"`{s} == 0 || {shown}`"
+        defaulted = ", ".join(f"a zero `{s}` stands for `{show(simplify(defaults[s]))}`" for s in strides)
+        return f"`{shown}` ({defaulted})"
+
+
+def refusal_text(e, ctx):
+    """The conditions of the entry's refusal, as its comment lists them after "unless:"."""
+    nonnull, nonzero, conds = Conditions(e, ctx).items()
+    parts = []
+    if nonnull:
+        parts.append("non-null " + ", ".join(nonnull))
+    if nonzero:
+        parts.append("non-zero " + ", ".join(nonzero))
+    return "; ".join(parts + conds)
+
+
+def list_end(text, start):
+    """Where the list of conditions that starts at text[start] ends: at its first period outside
+    backticks and parentheses that ends a sentence."""
+    ticks, depth = 0, 0
+    for i in range(start, len(text)):
+        ch = text[i]
+        if ch == "`":
+            ticks += 1
+        elif ticks % 2 == 0 and ch == "(":
+            depth += 1
+        elif ticks % 2 == 0 and ch == ")":
+            depth = max(0, depth - 1)
+        elif ch == "." and ticks % 2 == 0 and depth == 0 and (i + 1 == len(text) or text[i + 1] in " \n"):
+            return i
+    return len(text)
+
+
+def refusal_list(lines):
+    """The conditions after the comment's last "unless:", joined (None without one)."""
+    text = " ".join(" ".join(lines).split())
+    at = text.rfind("unless:")
+    if at < 0:
+        return None
+    start = at + len("unless:")
+    return text[start:list_end(text, start)].strip()
+
+
+def place_refusal(lines, conditions):
+    """Puts the conditions after the comment's last "unless:", re-wrapping the rest of its
+    paragraph. Returns False when the comment has no "unless:"."""
+    at = max((i for i, l in enumerate(lines) if "unless:" in l), default=None)
+    if at is None:
+        return False
+    end = at
+    while end + 1 < len(lines) and lines[end + 1].strip() and not lines[end + 1].lstrip().startswith("@") and \
+            not LIST_MARK_RE.match(lines[end + 1]):
+        end += 1
+    start = at
+    while start > 0 and lines[start - 1].strip() and not lines[start].lstrip().startswith("@") and \
+            not LIST_MARK_RE.match(lines[start]):
+        start -= 1
+    indent = "  " if lines[start].startswith("@") else re.match(r"\s*", lines[at]).group(0)
+    head = lines[at][:lines[at].rindex("unless:") + len("unless:")]
+    tail = " ".join([lines[at][len(head):]] + [l.strip() for l in lines[at + 1:end + 1]])
+    tail = tail.strip()
+    rest = tail[list_end(tail, 0):]
+    text = f"{head} {conditions}{rest}"
+    lines[at:end + 1] = wrap(text, indent=indent)
+    return True
 
 
 # ---- Group tables -----------------------------------------------------------------------------
@@ -760,6 +1279,7 @@ def main():
     paths = [p for p in args.statuses if pathlib.Path(p).exists()]
     seen, writes = read_records(paths)
     declared = {n: plist for n, _, plist in genShapes.parse_header(root)}
+    ctx = CheckContext(root, text)
 
     failures, covered, uncovered, table_faults = [], [], [], []
     for f in functions:
@@ -789,7 +1309,27 @@ def main():
         table_faults.extend(f"{f.name}: {pr}" for pr in problems)
         if generated:
             place_extents(lines, generated)
+        refusal_fault = None
+        if e and check_texts(e.body or ""):
+            try:
+                conditions = refusal_text(e, ctx)
+            except (Unstateable, ValueError) as why:
+                table_faults.append(f"{f.name}: its checks cannot be stated as the caller passes the arguments: {why}")
+                conditions = None
+            if conditions is not None:
+                before = list(lines)
+                if not place_refusal(lines, conditions):
+                    table_faults.append(f"{f.name}: the entry refuses calls, but its comment has no \"unless:\" to "
+                                        f"list the conditions after (give it the refusal sentence of its kind)")
+                elif lines != before:
+                    have = refusal_list(before)
+                    if have != refusal_list(lines):
+                        refusal_fault = (f"{f.name}: the refusal conditions disagree with the entry's checks: the "
+                                         f"comment has {have!r}, the checks give {conditions!r}")
         if f.comment.render() == f.comment.original:
+            continue
+        if refusal_fault:
+            failures.append(refusal_fault)
             continue
         new_block = generated[:len(block)] if block else None
         if block is None and old is not None:

@@ -222,8 +222,9 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* src);
                 self.assertEqual(apiref.what(groups[0].functions[2]), want)
 
 
-def entry(decl, rows=""):
-    """A shape-table entry of one declaration ("void nrkX(const uint8_t* src, ...)") and hand rows."""
+def entry(decl, rows="", body="NRK_FRAME(X);"):
+    """A shape-table entry of one declaration ("void nrkX(const uint8_t* src, ...)"), hand rows and
+    an entry body."""
     import genShapes
     m = __import__("re").match(r"(\w+)\s+(nrk\w+)\((.*)\)$", decl)
     params = [genShapes.Param(p) for p in genShapes.split_params(m.group(3))]
@@ -233,7 +234,7 @@ def entry(decl, rows=""):
         for pn in pnames.split(","):
             for kv in __import__("re").finditer(r'(\w+)=("[^"]*"|\S+)', attrs):
                 hand.setdefault(pn, {})[kv.group(1)] = kv.group(2).strip('"')
-    return genShapes.Entry(m.group(2), m.group(1), params, "NRK_FRAME(X);", {m.group(2): hand})
+    return genShapes.Entry(m.group(2), m.group(1), params, body, {m.group(2): hand})
 
 
 class Differences(unittest.TestCase):
@@ -319,6 +320,71 @@ class Extents(unittest.TestCase):
         pathlib.Path(f.name).unlink()
         self.assertEqual(seen, {"nrkX": {"NORLAK_SUCCESS": {"C": 6, "NEON": 4}}})
         self.assertEqual(writes, {("nrkX", "dst"): (10, 8, 2)})
+
+
+class Refusals(unittest.TestCase):
+    """The conditions of a refusal, rendered from the entry's checks as the caller passes the
+    arguments."""
+    DECL = ("void nrkX(const float32_t* src, float32_t* dst, uint32_t srcWidth, uint32_t srcHeight, "
+            "uint32_t srcStride, uint32_t dstStride, nrkBorderType borderType, uint32_t threshold)")
+    CTX = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.CTX = apiref.CheckContext(apiref.ROOT, "typedef enum { NORLAK_BORDER_REPLICATE = 2 } nrkBorderType;")
+
+    def conditions(self, body):
+        return apiref.refusal_text(entry(self.DECL, body="{\n" + body + "\n}"), self.CTX)
+
+    def test_cases(self):
+        cases = [
+            # A zero stride stands for its default, which passes: zero is accepted.
+            ("NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n"
+             "NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && srcStride >= srcWidth * sizeof(float32_t));",
+             "non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`"),
+            # Without a default, zero is refused as written.
+            ("NRK_FRAME(X);\nNRK_CHECK(src && srcStride >= srcWidth);", "non-null `src`; `srcStride >= srcWidth`"),
+            # Whole elements of the image's own type; zero (a packed row) is a whole number.
+            ("NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\nNRK_CHECK(whole(src, srcStride));",
+             "`srcStride % 4 == 0`"),
+            # A non-zero stride whose zero stands for the width: refused only when both are zero...
+            ("NRK_STRIDE(srcStride, srcWidth);\nNRK_FRAME(X);\nNRK_CHECK(src && srcStride);",
+             "non-null `src`; `srcStride != 0 || srcWidth != 0`"),
+            # ... and not at all when the width must be non-zero anyway.
+            ("NRK_STRIDE(srcStride, srcWidth);\nNRK_FRAME(X);\nNRK_CHECK(src && srcWidth && srcStride);",
+             "non-null `src`; non-zero `srcWidth`"),
+            # A default shorter than the check asks for: stated with what zero stands for.
+            ("NRK_STRIDE(srcStride, srcWidth);\nNRK_FRAME(X);\nNRK_CHECK(srcStride >= (srcWidth + 1) / 2 * 2);",
+             "`srcStride >= (srcWidth + 1) / 2 * 2` (a zero `srcStride` stands for `srcWidth`)"),
+            # A check inside an if block holds unless its condition does not.
+            ("NRK_FRAME(X);\nNRK_CHECK(src && dst);\nif (src == dst) {\n    NRK_CHECK(srcStride == dstStride);\n}",
+             "non-null `src`, `dst`; `src != dst || srcStride == dstStride`"),
+            # Casts as the reader knows them; the frame's vocabulary spelt out.
+            ("NRK_FRAME(X);\nNRK_CHECK(static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE && "
+             "(signed)threshold >= 0 && !odd(srcWidth, srcHeight));",
+             "`borderType >= 0 && borderType <= NORLAK_BORDER_REPLICATE`; `threshold <= INT32_MAX`; "
+             "`srcWidth % 2 == 0`; `srcHeight % 2 == 0`"),
+            # A local is read as what it stands for.
+            ("const uint32_t row = srcWidth * 4;\nNRK_FRAME(X);\nNRK_CHECK(dstStride >= row);",
+             "`dstStride >= srcWidth * 4`"),
+        ]
+        for body, want in cases:
+            with self.subTest(body=body):
+                self.assertEqual(self.conditions(body), want)
+
+    def test_placed_after_the_last_unless(self):
+        lines = ["@brief A.", "", "@return NORLAK_SUCCESS; 0 unless: `a`; NORLAK_EBADPARAM, nothing written, unless:",
+                 "  non-null `src`; `srcStride >= srcWidth`. Then more prose", "  that stays.", "",
+                 "Next paragraph."]
+        self.assertTrue(apiref.place_refusal(lines, "non-null `src`, `dst`"))
+        self.assertEqual(lines, ["@brief A.", "", "@return NORLAK_SUCCESS; 0 unless: `a`; NORLAK_EBADPARAM, nothing "
+                                 "written, unless: non-null `src`,", "  `dst`. Then more prose that stays.", "",
+                                 "Next paragraph."])
+        self.assertEqual(apiref.refusal_list(lines), "non-null `src`, `dst`")
+        again = list(lines)
+        apiref.place_refusal(again, "non-null `src`, `dst`")
+        self.assertEqual(again, lines)
+        self.assertFalse(apiref.place_refusal(["@brief A."], "x"))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,11 @@
  * Images are passed as a pointer to the first pixel, a width and a height in
  * pixels and a stride in bytes between the starts of two rows. Many entry
  * points accept a stride of 0 and then use the packed row length; each
- * function says which strides may be 0 and what they then mean.
+ * function says which strides may be 0 and what they then mean. Rows lie
+ * exactly stride bytes apart, whatever the pixel: an image of 16-bit, 32-bit
+ * or float elements whose stride is not a whole number of elements is
+ * refused, unless its function states that its rows advance by the stride
+ * rounded down to a multiple of the element size (its buffer list says so).
  *
  * Every entry point checks its arguments before it touches a buffer. A call
  * that fails the check writes nothing: a function returning nrkStatus returns
@@ -639,7 +643,7 @@ NRK_API void nrkGeomHomographyFitf32(const nrkCorrespondences* NRK_RESTRICT corr
  *
  * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
  *   non-null `corrs`, `homography`, `corrs->from`, `corrs->to`, `corrs->indices`, `inliers`,
- *   `numinliers`; `maxsqerr >= 0.0f`.
+ *   `numinliers`; `maxsqerr >= 0.0`.
  */
 NRK_API int32_t nrkGeomHomographyEvaluatef32(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT homography, float32_t maxsqerr, uint16_t* NRK_RESTRICT inliers, int32_t* numinliers);
 /**
@@ -664,7 +668,7 @@ NRK_API int32_t nrkGeomHomographyEvaluatef32(const nrkCorrespondences* NRK_RESTR
  *
  * @return 0 when every listed pair is an inlier, -1 otherwise; -1, nothing computed, unless:
  *   non-null `corrs`, `homography`, `corrs->from`, `corrs->to`, `corrs->indices`, `inliers`,
- *   `errinliers`, `numinliers`; `maxsqerr >= 0.0f`.
+ *   `errinliers`, `numinliers`; `maxsqerr >= 0.0`.
  */
 NRK_API int32_t nrkGeomHomographyEvaluatef32_v2(const nrkCorrespondences* NRK_RESTRICT corrs, float32_t* NRK_RESTRICT homography, float32_t maxsqerr, uint16_t* NRK_RESTRICT inliers, float32_t* NRK_RESTRICT errinliers, int32_t* numinliers);
 /**
@@ -740,8 +744,8 @@ NRK_API nrkStatus nrkGeomHomographyRobustFitf32(const nrkCorrespondences* NRK_RE
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a threshold that is not positive
  *   (NaN included) or a mode other than 0 and 1; NORLAK_EFAIL, nine zeros written, for fewer than
  *   four inliers or a failed refit; NORLAK_ENORES, nine zeros written, when scratch memory cannot
- *   be had; NORLAK_EBADPARAM, nothing written, unless: non-null `corr`, `homography`,
- *   `corr->from`, `corr->to`, `corr->indices`; `corr->numIndices > 3`.
+ *   be had; NORLAK_EBADPARAM, nothing written, unless: non-null `corr`, `homography`, `corr->from`,
+ *   `corr->to`, `corr->indices`; `corr->numIndices > 3`.
  */
 NRK_API nrkStatus nrkGeomHomographyRobustFitf32_v2(const nrkCorrespondences* NRK_RESTRICT corr, float32_t* NRK_RESTRICT homography, float32_t reprojThreshold, uint32_t mode);
 /**
@@ -937,7 +941,8 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
  * (N, P x N).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `depthData` (in): `depthHeight` rows x `depthWidth * 2` bytes, stride `depthStride`
+ * - `depthData` (in): `depthHeight` rows x `depthWidth * 2` bytes, stride `depthStride` rounded
+ *   down to a multiple of 2 bytes
  * - `refPointsNormals` (in): `numPoints * 6` float32_t
  * - `refPose` (in): 12 float32_t
  * - `camera` (in): 6 float32_t
@@ -948,7 +953,7 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
  * A zero stride stands for `depthStride` = `depthWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `depthData`,
  *   `refPointsNormals`, `refPose`, `camera`, `sqDists`, `errors`, `jacobian`; `depthWidth > 0`;
- *   `depthHeight > 0`; `numPoints > 0`; `depthStride >= depthWidth * 2`.
+ *   `depthHeight > 0`; `numPoints > 0`; `depthStride == 0 || depthStride >= depthWidth * 2`.
  */
 NRK_API nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT refPointsNormals, uint32_t numPoints, const float32_t* NRK_RESTRICT refPose, const float32_t* NRK_RESTRICT camera, float32_t sqDistThreshold, float32_t* NRK_RESTRICT sqDists, float32_t* NRK_RESTRICT errors, float32_t* NRK_RESTRICT jacobian);
 /**
@@ -976,8 +981,10 @@ NRK_API void nrkGeomUndistortPoint2x1f32(const float32_t* NRK_RESTRICT cameraCal
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `cameraCalibration` (in): 8 float32_t
- * - `xyDevice` (in): `xySize` rows x 8 bytes, stride `srcStride`
- * - `xyCamera` (out): `xySize` rows x 8 bytes, stride `dstStride`
+ * - `xyDevice` (in): `xySize` rows x 8 bytes, stride `srcStride` rounded down to a multiple of 4
+ *   bytes
+ * - `xyCamera` (out): `xySize` rows x 8 bytes, stride `dstStride` rounded down to a multiple of 4
+ *   bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cameraCalibration`, `xyDevice`, `xyCamera`.
@@ -1006,8 +1013,10 @@ NRK_API void nrkGeomDistortPoint2x1f32(const float32_t* NRK_RESTRICT cameraCalib
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `cameraCalibration` (in): 8 float32_t
- * - `xyCamera` (in): `xySize` rows x 8 bytes, stride `srcStride`
- * - `xyDevice` (out): `xySize` rows x 8 bytes, stride `dstStride`
+ * - `xyCamera` (in): `xySize` rows x 8 bytes, stride `srcStride` rounded down to a multiple of 4
+ *   bytes
+ * - `xyDevice` (out): `xySize` rows x 8 bytes, stride `dstStride` rounded down to a multiple of 4
+ *   bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cameraCalibration`, `xyDevice`, `xyCamera`.
@@ -1042,9 +1051,11 @@ NRK_API int32_t nrkGeomProjectPoint3x1f32(const float32_t* NRK_RESTRICT pose, co
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `pose` (in): 12 float32_t
  * - `cameraCalibration` (in): 8 float32_t
- * - `xyz` (in): `xyzSize` rows x 12 bytes, stride `srcStride`
- * - `xyCamera` (out): `xyzSize` rows x 8 bytes, stride `dstStride`
- * - `xyDevice` (out): `xyzSize` rows x 8 bytes, stride `dstStride`
+ * - `xyz` (in): `xyzSize` rows x 12 bytes, stride `srcStride` rounded down to a multiple of 4 bytes
+ * - `xyCamera` (out): `xyzSize` rows x 8 bytes, stride `dstStride` rounded down to a multiple of 4
+ *   bytes
+ * - `xyDevice` (out): `xyzSize` rows x 8 bytes, stride `dstStride` rounded down to a multiple of 4
+ *   bytes
  * - `inFront` (out): `xyzSize` uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -1079,8 +1090,9 @@ NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const
  *
  * A zero stride stands for `volumeStride` = 2552, `depthStride` = `depthWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `configs`, `volumes`,
- *   `depthData`, `cameraCalibration`; `depthWidth > 0`; `depthHeight > 0`; `volumeStride >= 2552`;
- *   `depthStride >= depthWidth * 4`; `maxWeight <= 127`.
+ *   `depthData`, `cameraCalibration`; `depthWidth > 0`; `depthHeight > 0`;
+ *   `volumeStride == 0 || volumeStride >= 2552`; `depthStride == 0 || depthStride >= depthWidth *
+ *   4`; `maxWeight <= 127`; `depthStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_RESTRICT configs, int16_t* NRK_RESTRICT volumes, uint32_t numBlocks, uint32_t volumeStride, const float32_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT cameraCalibration, int16_t maxWeight);
 /**
@@ -1104,14 +1116,16 @@ NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_
  *
  * @par C and NEON
  * C and NEON give the same bits, except when `convertDepth != 0`, in:
- * - `dst`: NEON reciprocal steps differ in the last bits; elements at most 1 floats apart.
+ * - `dst`: NEON reciprocal steps differ in the last bits; elements at most 1 ulp apart.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `maskStride` = `srcWidth`,
  * `pixelDistortionStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mask`,
  *   `pixelDistortion`, `imageDistortion`, `depthParam`, `dst`; `srcWidth > 0`; `srcHeight > 0`;
- *   `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`;
- *   `pixelDistortionStride >= srcWidth * 4`; `maskStride >= srcWidth`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `pixelDistortionStride == 0 || pixelDistortionStride >= srcWidth * 4`;
+ *   `maskStride == 0 || maskStride >= srcWidth`; `srcStride % 4 == 0`;
+ *   `pixelDistortionStride % 4 == 0`; `dstStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride, const float32_t* NRK_RESTRICT pixelDistortion, uint32_t pixelDistortionStride, uint32_t convertDepth, const float32_t* NRK_RESTRICT imageDistortion, const float32_t* NRK_RESTRICT depthParam, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1136,8 +1150,8 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`, `Rd2c`, `Td2c`,
- *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
- *   `dstStride >= srcWidth * 4`.
+ *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, const float32_t* NRK_RESTRICT Kc, const float32_t* NRK_RESTRICT Rd2c, const float32_t* NRK_RESTRICT Td2c, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1152,8 +1166,8 @@ NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, ui
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 12` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`,
- *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride >= srcWidth * 4`;
- *   `dstStride >= srcWidth * 12`.
+ *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 12`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkConvertDepthImageToPointCloudf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1757,7 +1771,7 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `hierarchy`,
- * `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
@@ -1795,7 +1809,7 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `numContourPoints`, `contourStartPoints`, `pointBuffer`, `contourHandle`;
- * non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, void* contourHandle);
 /**
@@ -1838,8 +1852,8 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
- * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `maxNumContours <= 126`.
+ * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `maxNumContours <= 126`.
  */
 NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
@@ -1882,8 +1896,8 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContours`, `holeFlag`, `numContourPoints`, `contourStartPoints`, `pointBuffer`,
- * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `maxNumContours <= 126`.
+ * `hierarchy`, `contourHandle`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `maxNumContours <= 126`.
  */
 NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxNumContours, uint32_t* NRK_RESTRICT numContours, uint32_t* NRK_RESTRICT holeFlag, uint32_t* NRK_RESTRICT numContourPoints, uint32_t** NRK_RESTRICT contourStartPoints, uint32_t* NRK_RESTRICT pointBuffer, uint32_t pointBufferSize, int32_t (*hierarchy)[4], void* contourHandle);
 /**
@@ -1919,7 +1933,8 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
+ * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`;
+ * `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t color, uint8_t hole_color);
 /**
@@ -1956,7 +1971,8 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth*3`.
+ * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`;
+ * `srcStride == 0 || srcStride >= srcWidth * 3`.
  */
 NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
@@ -1994,7 +2010,8 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`; `srcStride >= srcWidth`.
+ * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`;
+ * `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
@@ -2012,7 +2029,7 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`; non-zero `srcWidth`, `srcHeight`, `srcStride`; `srcStride >=srcWidth`.
+ * `src`; non-zero `srcWidth`, `srcHeight`, `srcStride`; `srcStride >= srcWidth`.
  */
 NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t Polygonal, uint32_t perimScale);
 /**
@@ -2034,7 +2051,8 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * A zero stride stands for `dstStride` = `dstWidth * nChannel` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `polygon`, `color`, `dst`; non-zero `dstWidth`, `dstHeight`; `dstStride >= dstWidth * nChannel`.
+ * `polygon`, `color`, `dst`; non-zero `dstWidth`, `dstHeight`;
+ * `dstStride == 0 || dstStride >= dstWidth * nChannel`.
  */
 NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT polygon, uint32_t nChannel, const uint8_t* NRK_RESTRICT color, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
@@ -2100,8 +2118,9 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`, `lineBuffer`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth`; `xBegin < srcWidth`; `yBegin < srcHeight`.
+ * `src`, `dst`, `lineBuffer`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ * `xBegin < srcWidth`; `yBegin < srcHeight`.
  */
 NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* cc, uint8_t connectivity, void* lineBuffer);
 /**
@@ -2124,8 +2143,8 @@ NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for newVal 0 or a seed outside the
  *   image; NORLAK_ENORES when scratch memory cannot be had (dst untouched, or the region filled in
  *   part); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth > 0`;
- *   `srcHeight > 0`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `xBegin < srcWidth`;
- *   `yBegin < srcHeight`.
+ *   `srcHeight > 0`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `xBegin < srcWidth`; `yBegin < srcHeight`.
  */
 NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint32_t xBegin, uint32_t yBegin, uint8_t newVal, nrkConnectedComponent* NRK_RESTRICT cc, uint8_t connectivity);
 /**
@@ -2154,8 +2173,8 @@ NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t
  * bytes.
  * @return 0; 1, nothing written, for a side above 32767 or a channel count other than 1 and 3; 1,
  *   nothing computed, unless: non-null `src`, `segLabel`, `data`; `srcWidth > 0`; `srcHeight > 0`;
- *   `numChannel == 1 || numChannel == 3`; `srcStride >= srcWidth * numChannel`;
- *   `segLabelStride >= srcWidth * 4`.
+ *   `numChannel == 1 || numChannel == 3`; `srcStride == 0 || srcStride >= srcWidth * numChannel`;
+ *   `segLabelStride == 0 || segLabelStride >= srcWidth * 4`; `segLabelStride % 4 == 0`.
  */
 NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t thresholdSplit, uint32_t thresholdMerge, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride, uint8_t* NRK_RESTRICT data);
 /**
@@ -2179,7 +2198,9 @@ NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src,
  *   non-zero; NORLAK_ENORES, the labels cleared, when scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
  *   `srcWidth > 0`; `srcHeight > 0`; `numChannel == 1 || numChannel == 3`;
- *   `srcStride >= srcWidth * numChannel * 2`; `segLabelStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * numChannel * 2`;
+ *   `segLabelStride == 0 || segLabelStride >= srcWidth * 4`; `srcStride % 2 == 0`;
+ *   `segLabelStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t threshGrow, const uint32_t* NRK_RESTRICT pointVector, uint32_t numSeed, uint8_t mode, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride);
 /**
@@ -2252,7 +2273,7 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `cbmodel`, `src`, `cbMap`; `srcStride >= srcWidth*3`.
+ * `cbmodel`, `src`, `cbMap`; `srcStride == 0 || srcStride >= srcWidth * 3`.
  */
 NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT updateTime);
 /**
@@ -2272,7 +2293,7 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `cbmodel`, `src`, `fgMask`, `cbMap`; `srcStride >= srcWidth*3`.
+ * `cbmodel`, `src`, `fgMask`, `cbMap`; `srcStride == 0 || srcStride >= srcWidth * 3`.
  */
 NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT numFgMask);
 /**
@@ -2380,8 +2401,8 @@ NRK_API void nrkImageDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkImageDiffu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2391,15 +2412,18 @@ NRK_API void nrkImageDiffu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* 
  * src1 and src2 share srcStride.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `src2` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `src1` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `src2` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
- * `dstStride >= srcWidth * 2`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkImageDiffs16(const int16_t* NRK_RESTRICT src1, const int16_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2408,15 +2432,18 @@ NRK_API void nrkImageDiffs16(const int16_t* NRK_RESTRICT src1, const int16_t* NR
  * src1 and src2 share srcStride.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
- * `dstStride >= srcWidth * 4`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkImageDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2427,13 +2454,14 @@ NRK_API void nrkImageDifff32(const float32_t* NRK_RESTRICT src1, const float32_t
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `src2` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth * 4`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkImageDiffu8f32(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2449,8 +2477,8 @@ NRK_API void nrkImageDiffu8f32(const uint8_t* NRK_RESTRICT src1, const uint8_t* 
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkImageDiffu8s8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2460,13 +2488,14 @@ NRK_API void nrkImageDiffu8s8(const uint8_t* NRK_RESTRICT src1, const uint8_t* N
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `src1Stride`
  * - `src2` (in): `srcHeight` rows x `srcWidth` bytes, stride `src2Stride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
  * `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
- *   `dstStride >= srcWidth * 4`.
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkImageDiffu8f32_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, unsigned int srcWidth, unsigned int srcHeight, unsigned int src1Stride, unsigned int src2Stride, float* NRK_RESTRICT dst, unsigned int dstStride);
 /**
@@ -2482,8 +2511,8 @@ NRK_API nrkStatus nrkImageDiffu8f32_v2(const uint8_t* NRK_RESTRICT src1, const u
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkAbsDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2499,8 +2528,9 @@ NRK_API void nrkAbsDiffu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_R
  * `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`;
- * `src2Stride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `src1Stride == 0 || src1Stride >= srcWidth`; `src2Stride == 0 || src2Stride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkAbsDiffu8_v2(const uint8_t* NRK_RESTRICT src1, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2510,15 +2540,18 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* NRK_RESTRICT src1, uint32_t src1Stri
  * (|INT32_MIN - 0| stays INT32_MIN).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
- * `dstStride >= srcWidth * 4`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkAbsDiffs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2527,16 +2560,20 @@ NRK_API void nrkAbsDiffs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_
  *   stays INT32_MIN).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src1Stride`
- * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src2Stride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src1Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src2Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
  * `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth * 4`;
- * `src2Stride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `src1Stride == 0 || src1Stride >= srcWidth * 4`; `src2Stride == 0 || src2Stride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkAbsDiffs32_v2(const int32_t* NRK_RESTRICT src1, uint32_t src1Stride, const int32_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2545,15 +2582,18 @@ NRK_API void nrkAbsDiffs32_v2(const int32_t* NRK_RESTRICT src1, uint32_t src1Str
  * src1 and src2 share srcStride. The float difference is rounded once; NaN stays NaN.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
- * `dstStride >= srcWidth * 4`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkAbsDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2561,16 +2601,20 @@ NRK_API void nrkAbsDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* 
  *   stride. The float difference is rounded once; NaN stays NaN.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src1Stride`
- * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src2Stride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src1Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `src2Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `srcWidth * 4`, `src2Stride` = `srcWidth * 4`,
  * `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth * 4`;
- * `src2Stride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `src1Stride == 0 || src1Stride >= srcWidth * 4`; `src2Stride == 0 || src2Stride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkAbsDifff32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2583,7 +2627,8 @@ NRK_API void nrkAbsDifff32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1S
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkAbsDiffVu8(const uint8_t* NRK_RESTRICT src, uint8_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2591,14 +2636,16 @@ NRK_API void nrkAbsDiffVu8(const uint8_t* NRK_RESTRICT src, uint8_t value, uint3
  *   int32 the result is the low 32 bits of the exact magnitude (|INT32_MIN - 0| stays INT32_MIN).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
- * `dstStride >= srcWidth * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkAbsDiffVs32(const int32_t* NRK_RESTRICT src, int32_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2606,14 +2653,16 @@ NRK_API void nrkAbsDiffVs32(const int32_t* NRK_RESTRICT src, int32_t value, uint
  *   difference is rounded once; NaN stays NaN.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
- * `dstStride >= srcWidth * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkAbsDiffVf32(const float32_t* NRK_RESTRICT src, float32_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2629,8 +2678,8 @@ NRK_API void nrkAbsDiffVf32(const float32_t* NRK_RESTRICT src, float32_t value, 
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`;
- * `dstStride >= srcWidth * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkAbsDiffVc4u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, uint8_t value2, uint8_t value3, uint8_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2641,14 +2690,16 @@ NRK_API void nrkAbsDiffVc4u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  * magnitude (|INT32_MIN - 0| stays INT32_MIN).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 16` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 16` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 16` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 16` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
- * `dstStride >= srcWidth * 4 * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4 *
+ * 4`; `dstStride == 0 || dstStride >= srcWidth * 4 * 4`.
  */
 NRK_API void nrkAbsDiffVc4s32(const int32_t* NRK_RESTRICT src, int32_t value1, int32_t value2, int32_t value3, int32_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2658,14 +2709,16 @@ NRK_API void nrkAbsDiffVc4s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  * srcWidth counts pixels of 4 elements. The float difference is rounded once; NaN stays NaN.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 16` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 16` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 16` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 16` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 16`, `dstStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4 * 4`;
- * `dstStride >= srcWidth * 4 * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4 *
+ * 4`; `dstStride == 0 || dstStride >= srcWidth * 4 * 4`.
  */
 NRK_API void nrkAbsDiffVc4f32(const float32_t* NRK_RESTRICT src, float32_t value1, float32_t value2, float32_t value3, float32_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2681,8 +2734,8 @@ NRK_API void nrkAbsDiffVc4f32(const float32_t* NRK_RESTRICT src, float32_t value
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
- * `dstStride >= srcWidth * 3`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkAbsDiffVc3u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, uint8_t value2, uint8_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2693,14 +2746,16 @@ NRK_API void nrkAbsDiffVc3u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  * magnitude (|INT32_MIN - 0| stays INT32_MIN).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 12` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 12` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 12` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 12` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
- * `dstStride >= srcWidth * 3 * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3 *
+ * 4`; `dstStride == 0 || dstStride >= srcWidth * 3 * 4`.
  */
 NRK_API void nrkAbsDiffVc3s32(const int32_t* NRK_RESTRICT src, int32_t value1, int32_t value2, int32_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2710,14 +2765,16 @@ NRK_API void nrkAbsDiffVc3s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  * srcWidth counts pixels of 3 elements. The float difference is rounded once; NaN stays NaN.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 12` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 12` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 12` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 12` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 12`, `dstStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3 * 4`;
- * `dstStride >= srcWidth * 3 * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3 *
+ * 4`; `dstStride == 0 || dstStride >= srcWidth * 3 * 4`.
  */
 NRK_API void nrkAbsDiffVc3f32(const float32_t* NRK_RESTRICT src, float32_t value1, float32_t value2, float32_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2726,61 +2783,71 @@ NRK_API void nrkAbsDiffVc3f32(const float32_t* NRK_RESTRICT src, float32_t value
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, stride `src1Stride`
  * - `src2` (in): `height` rows x `width` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- * `dstStride >= width*2`.
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ * `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API void nrkAddu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Saturating sum of two signed 16-bit images: dst = src1 + src2 clamped to -32768..32767.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*2`;
- * `src2Stride >= width*2`; `dstStride >= width*2`.
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 2`;
+ * `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API void nrkAdds16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Sum of two float images: dst = src1 + src2 in single precision.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 4` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 4` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 4` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 4` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 4 bytes
+ * - `src2` (in): `height` rows x `width * 4` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 4 bytes
+ * - `dst` (out): `height` rows x `width * 4` bytes, stride `dstStride` rounded down to a multiple
+ *   of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
  * `width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
- * `src2Stride >= width*4`; `dstStride >= width*4`.
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 4`;
+ * `src2Stride == 0 || src2Stride >= width * 4`; `dstStride == 0 || dstStride >= width * 4`.
  */
 NRK_API void nrkAddf32(const float32_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Sum of two float images: dst = src1 + src2 in single precision.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 4` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 4` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 4` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 4` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 4 bytes
+ * - `src2` (in): `height` rows x `width * 4` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 4 bytes
+ * - `dst` (out): `height` rows x `width * 4` bytes, stride `dstStride` rounded down to a multiple
+ *   of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
  * `width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 4`; `src2Stride >= width * 4`;
- *   `dstStride >= width * 4`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 4`;
+ *   `src2Stride == 0 || src2Stride >= width * 4`; `dstStride == 0 || dstStride >= width * 4`.
  */
 NRK_API nrkStatus nrkAddf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2798,7 +2865,8 @@ NRK_API nrkStatus nrkAddf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t widt
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width`; `src2Stride == 0 || src2Stride >= width`;
+ *   `dstStride == 0 || dstStride >= width`.
  */
 NRK_API nrkStatus nrkAddu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
 /**
@@ -2808,15 +2876,19 @@ NRK_API nrkStatus nrkAddu8(const uint8_t* src1, uint32_t width, uint32_t height,
  * dst may be src1 with the same stride (in place).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
+ *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -2827,15 +2899,18 @@ NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t hei
  * dst may be src1 with the same stride (in place).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride`
+ * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 2 bytes
  * - `src2` (in): `height` rows x `width` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width * 2`; `src2Stride >= width`; `dstStride >= width * 2`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkAddu16u8u16(const uint16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint16_t* dst, uint32_t dstStride);
 /**
@@ -2853,7 +2928,8 @@ NRK_API nrkStatus nrkAddu16u8u16(const uint16_t* src1, uint32_t width, uint32_t 
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width`; `src2Stride == 0 || src2Stride >= width`;
+ *   `dstStride == 0 || dstStride >= width`.
  */
 NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint8_t* dst, uint32_t dstStride);
 /**
@@ -2864,15 +2940,19 @@ NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t he
  * dst may be src1 with the same stride (in place).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
+ *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -2881,49 +2961,59 @@ NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t h
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, stride `src1Stride`
  * - `src2` (in): `height` rows x `width` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width * 2`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkSubtractu8s16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Adds a scalar to a float image: dst = src + scalar.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkAddScalarf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t scalar, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Adds a scalar to a signed 16-bit image: dst = src + scalar, clamped to -32768..32767.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkAddScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t scalar, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Multiplies a float image by a scalar: dst = src x scalar.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t scalar, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2932,12 +3022,15 @@ NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32
  *   clamped to -32768..32767.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t scalar, int8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2955,8 +3048,8 @@ NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t
  * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
- *   `dstStride >= srcWidth`.
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, uint8_t* dst, uint32_t dstStride);
 /**
@@ -2974,8 +3067,8 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  * A zero stride stands for `src1Stride` = `srcWidth`, `src2Stride` = `srcWidth`, `dstStride` =
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride >= srcWidth`; `src2Stride >= srcWidth`;
- *   `dstStride >= srcWidth`.
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, float32_t gamma, uint8_t* dst, uint32_t dstStride);
 /**
@@ -2986,14 +3079,16 @@ NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, ui
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkAddSquaredu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint16_t* src2, uint32_t src2Stride, int8_t scaleFactor, uint16_t* dst, uint32_t dstStride);
 /**
@@ -3002,14 +3097,15 @@ NRK_API nrkStatus nrkAddSquaredu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t 
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, stride `src1Stride`
  * - `src2` (in): `height` rows x `width` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- * `dstStride >= width*2`.
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ * `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API void nrkElementMultiplyu8u16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3018,29 +3114,33 @@ NRK_API void nrkElementMultiplyu8u16(const uint8_t* src1, uint32_t width, uint32
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, stride `src1Stride`
  * - `src2` (in): `height` rows x `width` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width * 2`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8u16_v2(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Product of two float images: dst = src1 x src2 in single precision.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 4` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 4` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 4` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 4` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 4 bytes
+ * - `src2` (in): `height` rows x `width * 4` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 4 bytes
+ * - `dst` (out): `height` rows x `width * 4` bytes, stride `dstStride` rounded down to a multiple
+ *   of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 4`, `src2Stride` = `width * 4`, `dstStride` =
  * `width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride >= width*4`;
- * `src2Stride >= width*4`; `dstStride >= width*4`.
+ * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 4`;
+ * `src2Stride == 0 || src2Stride >= width * 4`; `dstStride == 0 || dstStride >= width * 4`.
  */
 NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3050,15 +3150,19 @@ NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32
  *   keeps the low bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`; `dstStride >= width * 2`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
+ *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3070,13 +3174,15 @@ NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uin
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, stride `src1Stride`
  * - `src2` (in): `height` rows x `width` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width * 2`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width`; `src2Stride == 0 || src2Stride >= width`;
+ *   `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3094,7 +3200,8 @@ NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, u
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
- *   `height`; `src1Stride >= width`; `src2Stride >= width`; `dstStride >= width`.
+ *   `height`; `src1Stride == 0 || src1Stride >= width`; `src2Stride == 0 || src2Stride >= width`;
+ *   `dstStride == 0 || dstStride >= width`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3105,15 +3212,18 @@ NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint
  * of a row use another estimate that may differ by 1 ((0, 29) gives 29, there 28).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride`
- * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride`
+ * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `dst` (out): `height` rows x `width * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width * 2`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 2`;
+ *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3124,15 +3234,17 @@ NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t wid
  * The last width mod 8 columns of a row use another approximation that may differ by 1.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride`
- * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride`
+ * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
+ *   of 2 bytes
+ * - `src2` (in): `height` rows x `width * 2` bytes, stride `src2Stride` rounded down to a multiple
+ *   of 2 bytes
  * - `dst` (out): `height` rows x `width` bytes, stride `dstStride`
  *
  * A zero stride stands for `src1Stride` = `width * 2`, `src2Stride` = `width * 2`, `dstStride` =
  * `width` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width * 2`; `src2Stride >= width * 2`;
- *   `dstStride >= width`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 2`;
+ *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width`.
  */
 NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -3196,7 +3308,8 @@ NRK_API void nrkSetElementsu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * mask is srcWidth bytes a row; a zero maskStride reads its first row for every row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
+ * - `src` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `mask` (in): `maskStride ? srcHeight : 1` rows x `srcWidth` bytes, stride `maskStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
@@ -3213,7 +3326,8 @@ NRK_API void nrkSetElementss32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uin
  * stored by bit pattern.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
+ * - `src` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `mask` (in): `maskStride ? srcHeight : 1` rows x `srcWidth` bytes, stride `maskStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
@@ -3236,7 +3350,7 @@ NRK_API void nrkSetElementsf32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`.
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
 NRK_API void nrkSetElementsc4u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t value1, uint8_t value2, uint8_t value3, uint8_t value4, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
@@ -3247,13 +3361,14 @@ NRK_API void nrkSetElementsc4u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * for every row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth * 4 * 4` bytes, stride `srcStride`
+ * - `src` (out): `srcHeight` rows x `srcWidth * 4 * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `mask` (in): `maskStride ? srcHeight : 1` rows x `srcWidth` bytes, stride `maskStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4 * 4`.
  */
 NRK_API void nrkSetElementsc4s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t value1, int32_t value2, int32_t value3, int32_t value4, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
@@ -3264,13 +3379,14 @@ NRK_API void nrkSetElementsc4s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * for every row. Floats are stored by bit pattern.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth * 4 * 4` bytes, stride `srcStride`
+ * - `src` (out): `srcHeight` rows x `srcWidth * 4 * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `mask` (in): `maskStride ? srcHeight : 1` rows x `srcWidth` bytes, stride `maskStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 16` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4*4`.
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4 * 4`.
  */
 NRK_API void nrkSetElementsc4f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t value1, float32_t value2, float32_t value3, float32_t value4, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
@@ -3287,7 +3403,7 @@ NRK_API void nrkSetElementsc4f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth,
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3`.
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`.
  */
 NRK_API void nrkSetElementsc3u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t value1, uint8_t value2, uint8_t value3, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
@@ -3298,13 +3414,14 @@ NRK_API void nrkSetElementsc3u8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * for every row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth * 3 * 4` bytes, stride `srcStride`
+ * - `src` (out): `srcHeight` rows x `srcWidth * 3 * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `mask` (in): `maskStride ? srcHeight : 1` rows x `srcWidth` bytes, stride `maskStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3 * 4`.
  */
 NRK_API void nrkSetElementsc3s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t value1, int32_t value2, int32_t value3, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
@@ -3315,13 +3432,14 @@ NRK_API void nrkSetElementsc3s32(int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * for every row. Floats are stored by bit pattern.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth * 3 * 4` bytes, stride `srcStride`
+ * - `src` (out): `srcHeight` rows x `srcWidth * 3 * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `mask` (in): `maskStride ? srcHeight : 1` rows x `srcWidth` bytes, stride `maskStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 12` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*3*4`.
+ * `src`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3 * 4`.
  */
 NRK_API void nrkSetElementsc3f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t value1, float32_t value2, float32_t value3, const uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
@@ -3338,7 +3456,7 @@ NRK_API void nrkSetElementsc3f32(float32_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >=srcWidth`.
+ * `dstStride >= srcWidth`.
  */
 NRK_API void nrkBitwiseOru8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, uint8_t* NRK_RESTRICT mask, uint32_t maskStride);
 /**
@@ -3349,9 +3467,12 @@ NRK_API void nrkBitwiseOru8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK
  * row for every row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src1` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  * - `mask` (in): `maskStride ? srcHeight : 1` rows x `srcWidth` bytes, stride `maskStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -3371,8 +3492,10 @@ NRK_API void nrkBitwiseOrs32(const int32_t* NRK_RESTRICT src1, const int32_t* NR
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`; `src1 != dst || dstStride == src1Stride`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width`;
+ *   `src1 != dst || dstStride == src1Stride` (a zero `dstStride` stands for `width`, a zero
+ *   `src1Stride` stands for `width`).
  */
 NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
 /**
@@ -3387,8 +3510,10 @@ NRK_API nrkStatus nrkBitwiseAndu8(const uint8_t* src1, uint32_t width, uint32_t 
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` = `width`
  * bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width`; `src1 != dst || dstStride == src1Stride`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width`;
+ *   `src1 != dst || dstStride == src1Stride` (a zero `dstStride` stands for `width`, a zero
+ *   `src1Stride` stands for `width`).
  */
 NRK_API nrkStatus nrkBitwiseXoru8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* dst, uint32_t dstStride);
 /**
@@ -3401,8 +3526,9 @@ NRK_API nrkStatus nrkBitwiseXoru8(const uint8_t* src1, uint32_t width, uint32_t 
  *
  * A zero stride stands for `srcStride` = `width`, `dstStride` = `width` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `width`, `height`; `srcStride >= width`; `dstStride >= width`;
- *   `src != dst || dstStride == srcStride`.
+ *   non-zero `width`, `height`; `srcStride == 0 || srcStride >= width`;
+ *   `dstStride == 0 || dstStride >= width`; `src != dst || dstStride == srcStride` (a zero
+ *   `dstStride` stands for `width`, a zero `srcStride` stands for `width`).
  */
 NRK_API nrkStatus nrkBitwiseNotu8(const uint8_t* src, uint32_t width, uint32_t height, uint32_t srcStride, uint8_t* dst, uint32_t dstStride);
 /**
@@ -3419,8 +3545,8 @@ NRK_API nrkStatus nrkBitwiseNotu8(const uint8_t* src, uint32_t width, uint32_t h
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcHeight`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcHeight`.
  */
 NRK_API void nrkTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3431,14 +3557,16 @@ NRK_API void nrkTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * patterns unchanged).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
- * `dstStride >= srcHeight*2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcHeight * 2`.
  */
 NRK_API void nrkTransposeu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3449,14 +3577,16 @@ NRK_API void nrkTransposeu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth
  * patterns unchanged).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
- * `dstStride >= srcHeight*4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcHeight * 4`.
  */
 NRK_API void nrkTransposef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3472,7 +3602,8 @@ NRK_API void nrkTransposef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcHeight` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcHeight`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcHeight`.
  */
 NRK_API nrkStatus nrkTransposeu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3483,12 +3614,15 @@ NRK_API nrkStatus nrkTransposeu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * patterns unchanged).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `dstStride >= srcHeight * 2`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcHeight * 2`.
  */
 NRK_API nrkStatus nrkTransposeu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3499,12 +3633,15 @@ NRK_API nrkStatus nrkTransposeu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t 
  * patterns unchanged).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 4`; `dstStride >= srcHeight * 4`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcHeight * 4`.
  */
 NRK_API nrkStatus nrkTransposef32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3519,7 +3656,8 @@ NRK_API nrkStatus nrkTransposef32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcHeight * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcHeight * 3`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ *   `dstStride == 0 || dstStride >= srcHeight * 3`.
  */
 NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3536,8 +3674,8 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- * `dir >= 1`; `dir <= 3`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `dir >= 1`; `dir <= 3`.
  */
 NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -3548,14 +3686,16 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  * srcStride != dstStride" record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
- * `dstStride >= srcWidth*2`; `dir >= 1`; `dir <= 3`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `dir >= 1`; `dir <= 3`.
  */
 NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -3569,8 +3709,8 @@ NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeig
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown direction or an
  *   in-place call with two strides (the latter logged); NORLAK_EBADPARAM, nothing written, unless:
- *   non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
- *   `dstStride >= srcWidth * 3`.
+ *   non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 3`; `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -3588,9 +3728,9 @@ NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_
  * srcWidth bytes for 180 degrees, srcHeight otherwise.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
  *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`; `degree` one of NORLAK_ROTATE_90, _180, _270;
- *   `srcStride >= srcWidth`; `dstStride` at least the destination row (srcWidth bytes for 180
- *   degrees, srcHeight otherwise).
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `degree >= 1 && degree <= 3`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= (degree ==
+ *   NORLAK_ROTATE_180 ? srcWidth : srcHeight)`.
  */
 NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 /**
@@ -3601,17 +3741,19 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  * rows and must not be the source; 180 may work in place with one stride.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
  * - `dst` (out): `degree == 2 ? srcHeight : srcWidth` rows x
- *   `(degree == 2 ? srcWidth : srcHeight) * 2` bytes, stride `dstStride`
+ *   `(degree == 2 ? srcWidth : srcHeight) * 2` bytes, stride `dstStride` rounded down to a multiple
+ *   of 2 bytes
  *
  * A zero srcStride means srcWidth x 2 bytes; a zero dstStride means the packed destination row:
  * srcWidth x 2 bytes for 180 degrees, srcHeight x 2 otherwise.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
  *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `degree` one of
- *   NORLAK_ROTATE_90, _180, _270; `dstStride` at least the destination row (srcWidth x 2 bytes for
- *   180 degrees, srcHeight x 2 otherwise).
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `degree >= 1 && degree <= 3`; `dstStride == 0 || dstStride >= (degree == NORLAK_ROTATE_180 ?
+ *   srcWidth : srcHeight) * 2`.
  */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 
@@ -4017,8 +4159,8 @@ NRK_API float32_t nrkDotProductf32(const float32_t* NRK_RESTRICT a, const float3
  *
  * A zero stride stands for `src1Stride` = `blockWidth`, `src2Stride` = `blockWidth` bytes.
  * @return the sum; 0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
- *   `blockHeight`; `src1Stride >= blockWidth`; `src2Stride >= blockWidth`;
- *   `blockWidth * blockHeight <= 65536`.
+ *   `blockHeight`; `src1Stride == 0 || src1Stride >= blockWidth`;
+ *   `src2Stride == 0 || src2Stride >= blockWidth`; `blockWidth * blockHeight <= 65536`.
  */
 NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t blockWidth, uint32_t blockHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride);
 /**
@@ -4029,12 +4171,15 @@ NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t
  * ((L2 + L3) + (L0 + L1)) + t.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `blockHeight` rows x `blockWidth * 4` bytes, stride `src1Stride`
- * - `src2` (in): `blockHeight` rows x `blockWidth * 4` bytes, stride `src2Stride`
+ * - `src1` (in): `blockHeight` rows x `blockWidth * 4` bytes, stride `src1Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `blockHeight` rows x `blockWidth * 4` bytes, stride `src2Stride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `blockWidth * 4`, `src2Stride` = `blockWidth * 4` bytes.
  * @return the sum; 0.0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
- *   `blockHeight`; `src1Stride >= blockWidth * 4`; `src2Stride >= blockWidth * 4`.
+ *   `blockHeight`; `src1Stride == 0 || src1Stride >= blockWidth * 4`;
+ *   `src2Stride == 0 || src2Stride >= blockWidth * 4`.
  */
 NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint32_t blockWidth, uint32_t blockHeight, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride);
 /**
@@ -4047,15 +4192,16 @@ NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `src1Height` rows x `src1Width` bytes, stride `src1Stride`
  * - `src2` (in): `src1Width` rows x `src2Width` bytes, stride `src2Stride`
- * - `dst` (out): `src1Height` rows x `src2Width * 4` bytes, stride `dstStride`
+ * - `dst` (out): `src1Height` rows x `src2Width * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `src1Width`, `src2Stride` = `src2Width`, `dstStride` =
  * `src2Width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
- * `src1Stride >= src1Width`; `src2Stride >= src2Width`; `dstStride >= src2Width*4`;
- * `src1Width <= 131072`.
+ * `src1Stride == 0 || src1Stride >= src1Width`; `src2Stride == 0 || src2Stride >= src2Width`;
+ * `dstStride == 0 || dstStride >= src2Width * 4`; `src1Width <= 131072`.
  */
 NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int8_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4067,16 +4213,20 @@ NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t sr
  * "NULL storage pointer" and writes nothing.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `src1Height` rows x `src1Width * 4` bytes, stride `src1Stride`
- * - `src2` (in): `src1Width` rows x `src2Width * 4` bytes, stride `src2Stride`
- * - `dst` (out): `src1Height` rows x `src2Width * 4` bytes, stride `dstStride`
+ * - `src1` (in): `src1Height` rows x `src1Width * 4` bytes, stride `src1Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `src1Width` rows x `src2Width * 4` bytes, stride `src2Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `src1Height` rows x `src2Width * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
  * `dstStride` = `src2Width * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
- * `src1Stride >= src1Width*4`; `src2Stride >= src2Width*4`; `dstStride >= src2Width*4`.
+ * `src1Stride == 0 || src1Stride >= src1Width * 4`;
+ * `src2Stride == 0 || src2Stride >= src2Width * 4`; `dstStride == 0 || dstStride >= src2Width * 4`.
  */
 NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4086,16 +4236,21 @@ NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t s
  * strides in bytes; the same sums as nrkMatrixMultiplyf32.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `src1Height` rows x `src1Width * 4` bytes, stride `src1Stride`
- * - `src2` (in): `src1Width` rows x `src2Width * 4` bytes, stride `src2Stride`
- * - `dst` (out): `src1Height` rows x `src2Width * 4` bytes, stride `dstStride`
+ * - `src1` (in): `src1Height` rows x `src1Width * 4` bytes, stride `src1Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `src2` (in): `src1Width` rows x `src2Width * 4` bytes, stride `src2Stride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `src1Height` rows x `src2Width * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `src1Width * 4`, `src2Stride` = `src2Width * 4`,
  * `dstStride` = `src2Width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the src1Width x src2Width x 4
- *   bytes of scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`,
- *   `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`; `src1Stride >= src1Width * 4`;
- *   `src2Stride >= src2Width * 4`; `dstStride >= src2Width * 4`.
+ *   bytes of scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null
+ *   `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
+ *   `src1Stride == 0 || src1Stride >= src1Width * 4`;
+ *   `src2Stride == 0 || src2Stride >= src2Width * 4`;
+ *   `dstStride == 0 || dstStride >= src2Width * 4`.
  */
 NRK_API nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4308,8 +4463,9 @@ NRK_API void nrkSumOfAbsoluteDiffs8x8u8(const uint8_t* NRK_RESTRICT patch, const
  * `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `patch`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `patchStride >= 8`;
- * `srcStride >= srcWidth`; `dstStride >= srcWidth*2`.
+ * `patch`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `patchStride == 0 || patchStride >= 8`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ * `dstStride % 2 == 0`.
  */
 NRK_API void nrkSumOfAbsoluteDiffs8x8u8_v2(const uint8_t* NRK_RESTRICT patch, uint32_t patchStride, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4605,7 +4761,7 @@ NRK_API void nrkImageIntensityStats(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when the rectangle starts left of or above the image or
  *   reaches past its right edge; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mean`,
  *   `variance`; `srcWidth > 0`; `recWidth * recHeight >= 2`;
- *   `static_cast<uint32_t>(varianceEstimator) <= NORLAK_BIASED_VARIANCE_ESTIMATOR`.
+ *   `varianceEstimator >= 0 && varianceEstimator <= NORLAK_BIASED_VARIANCE_ESTIMATOR`.
  */
 NRK_API nrkStatus nrkImageIntensityStats_v2(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, int xBegin, int yBegin, uint32_t recWidth, uint32_t recHeight, float32_t* mean, float32_t* variance, nrkVarianceEstimator varianceEstimator);
 /**
@@ -4644,13 +4800,14 @@ NRK_API void nrkIntegrateImageu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight + 1` rows x `(srcWidth + 1) * 4` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight + 1` rows x `(srcWidth + 1) * 4` bytes, stride `dstStride` rounded down
+ *   to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= (srcWidth+1)*4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= (srcWidth + 1) * 4`.
  */
 NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4664,15 +4821,18 @@ NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dstIntgrl` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstIntgrlStride`
+ * - `dstIntgrl` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstIntgrlStride` rounded
+ *   down to a multiple of 4 bytes
  * - `dstIntgrlSqrd` (out): `srcHeight` rows x `srcWidth * 8` bytes, stride `dstIntgrlSqrdStride`
+ *   rounded down to a multiple of 8 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstIntgrlStride` = `srcWidth * 4`,
  * `dstIntgrlSqrdStride` = `srcWidth * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dstIntgrl`, `dstIntgrlSqrd`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstIntgrlStride>=srcWidth*4`; `dstIntgrlSqrdStride>=srcWidth*8`.
+ * `src`, `dstIntgrl`, `dstIntgrlSqrd`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstIntgrlStride == 0 || dstIntgrlStride >= srcWidth *
+ * 4`; `dstIntgrlSqrdStride == 0 || dstIntgrlSqrdStride >= srcWidth * 8`.
  */
 NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dstIntgrl, uint64_t* NRK_RESTRICT dstIntgrlSqrd, uint32_t dstIntgrlStride, uint32_t dstIntgrlSqrdStride);
 /**
@@ -4690,8 +4850,8 @@ NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= (srcWidth+1)*4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= (srcWidth + 1) * 4`; `dstStride % 4 == 0`.
  */
 NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4704,10 +4864,11 @@ NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight / 2` rows x `srcWidth / 2 * 2` bytes, stride `srcCStride`
  * - `integralY` (out): `srcHeight + 1` rows x `(srcWidth + 1) * 4` bytes, stride `integralYStride`
+ *   rounded down to a multiple of 4 bytes
  * - `integralCb` (out): `srcHeight / 2 + 1` rows x `(srcWidth / 2 + 1) * 4` bytes, stride
- *   `integralCbStride`
+ *   `integralCbStride` rounded down to a multiple of 4 bytes
  * - `integralCr` (out): `srcHeight / 2 + 1` rows x `(srcWidth / 2 + 1) * 4` bytes, stride
- *   `integralCrStride`
+ *   `integralCrStride` rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `integralYStride`
  * = `(srcWidth + 8) * 4`, `integralCbStride` = `(srcWidth / 2 + 8) * 4`, `integralCrStride` =
@@ -4715,8 +4876,10 @@ NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `integralY`, `integralCb`, `integralCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride >= srcWidth`; `srcCStride >= srcWidth`; `integralYStride >= (srcWidth+1)*4`;
- * `integralCbStride >= (srcWidth/2+1)*4`; `integralCrStride >= (srcWidth/2+1)*4`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `integralYStride == 0 || integralYStride >= (srcWidth + 1) * 4`;
+ * `integralCbStride == 0 || integralCbStride >= (srcWidth / 2 + 1) * 4`;
+ * `integralCrStride == 0 || integralCrStride >= (srcWidth / 2 + 1) * 4`.
  */
 NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT integralY, uint32_t* NRK_RESTRICT integralCb, uint32_t* NRK_RESTRICT integralCr, uint32_t integralYStride, uint32_t integralCbStride, uint32_t integralCrStride);
 /**
@@ -4733,15 +4896,17 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `bgIntegralY` (in): `srcHeight + 1` rows x `(srcWidth + 1) * 4` bytes, stride `srcYStride`
+ *   rounded down to a multiple of 4 bytes
  * - `bgIntegralCb` (in): `srcHeight / 2 + 1` rows x `(srcWidth / 2 + 1) * 4` bytes, stride
- *   `srcCbStride`
+ *   `srcCbStride` rounded down to a multiple of 4 bytes
  * - `bgIntegralCr` (in): `srcHeight / 2 + 1` rows x `(srcWidth / 2 + 1) * 4` bytes, stride
- *   `srcCrStride`
+ *   `srcCrStride` rounded down to a multiple of 4 bytes
  * - `fgIntegralY` (in): `srcHeight + 1` rows x `(srcWidth + 1) * 4` bytes, stride `srcYStride`
+ *   rounded down to a multiple of 4 bytes
  * - `fgIntegralCb` (in): `srcHeight / 2 + 1` rows x `(srcWidth / 2 + 1) * 4` bytes, stride
- *   `srcCbStride`
+ *   `srcCbStride` rounded down to a multiple of 4 bytes
  * - `fgIntegralCr` (in): `srcHeight / 2 + 1` rows x `(srcWidth / 2 + 1) * 4` bytes, stride
- *   `srcCrStride`
+ *   `srcCrStride` rounded down to a multiple of 4 bytes
  * - `outputMask` (out): `outputHeight` rows x `outputWidth` bytes, stride `outputMaskStride`
  *
  * A zero stride stands for `srcYStride` = `(srcWidth + 8) * 4`, `srcCbStride` =
@@ -4751,9 +4916,10 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `bgIntegralY`, `bgIntegralCb`, `bgIntegralCr`, `fgIntegralY`, `fgIntegralCb`, `fgIntegralCr`,
  * `outputMask`; non-zero `srcWidth`, `srcHeight`, `outputWidth`, `outputHeight`;
- * `srcYStride >= (srcWidth+1)*4`; `srcCbStride >= (srcWidth/2+1)*4`;
- * `srcCrStride >= (srcWidth/2+1)*4`; `outputWidth <= srcWidth`; `outputHeight <= srcHeight`;
- * `outputMaskStride >= outputWidth`.
+ * `srcYStride == 0 || srcYStride >= (srcWidth + 1) * 4`;
+ * `srcCbStride == 0 || srcCbStride >= (srcWidth / 2 + 1) * 4`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth / 2 + 1) * 4`; `outputWidth <= srcWidth`;
+ * `outputHeight <= srcHeight`; `outputMaskStride == 0 || outputMaskStride >= outputWidth`.
  */
 NRK_API void nrkFindForegroundIntegrateImageYCbCr420u32(const uint32_t* NRK_RESTRICT bgIntegralY, const uint32_t* NRK_RESTRICT bgIntegralCb, const uint32_t* NRK_RESTRICT bgIntegralCr, const uint32_t* NRK_RESTRICT fgIntegralY, const uint32_t* NRK_RESTRICT fgIntegralCb, const uint32_t* NRK_RESTRICT fgIntegralCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT outputMask, uint32_t outputWidth, uint32_t outputHeight, uint32_t outputMaskStride, float32_t threshold);
 /**
@@ -4815,7 +4981,7 @@ NRK_API void nrkIntegratePatchu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride >= srcWidth`.
+ * `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkIntegratePatchu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t patchW, uint32_t patchH, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
 /**
@@ -4825,15 +4991,17 @@ NRK_API void nrkIntegratePatchu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `intgrlImgOut` (out): `patchH + 1` rows x `(patchW + 1) * 4` bytes, stride `intgrlStride`
+ *   rounded down to a multiple of 4 bytes
  * - `intgrlSqrdImgOut` (out): `patchH + 1` rows x `(patchW + 1) * 4` bytes, stride
- *   `intgrlSqrdStride`
+ *   `intgrlSqrdStride` rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `intgrlStride` = `(patchW + 1) * 4`,
  * `intgrlSqrdStride` = `(patchW + 1) * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when the patch is empty or does not lie inside the
  *   image; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `intgrlImgOut`,
- *   `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- *   `intgrlStride >= (patchW + 1) * 4`; `intgrlSqrdStride >= (patchW + 1) * 4`.
+ *   `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `intgrlStride == 0 || intgrlStride >= (patchW + 1) *
+ *   4`; `intgrlSqrdStride == 0 || intgrlSqrdStride >= (patchW + 1) * 4`.
  */
 NRK_API nrkStatus nrkIntegratePatchu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchX, uint32_t patchY, uint32_t patchW, uint32_t patchH, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t intgrlStride, uint32_t* NRK_RESTRICT intgrlSqrdImgOut, uint32_t intgrlSqrdStride);
 /**
@@ -4868,7 +5036,7 @@ NRK_API void nrkIntegratePatch12x12u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride >= srcWidth`.
+ * `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkIntegratePatch12x12u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
 /**
@@ -4903,7 +5071,7 @@ NRK_API void nrkIntegratePatch18x18u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `intgrlImgOut`, `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride >= srcWidth`.
+ * `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t patchX, int32_t patchY, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t* NRK_RESTRICT intgrlSqrdImgOut);
 /**
@@ -4917,7 +5085,7 @@ NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `avgValue`; `srcStride >= srcWidth * 4`.
+ * `src`, `avgValue`; `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT avgValue);
 /**
@@ -4931,7 +5099,7 @@ NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `avgValue`; `srcStride >= srcWidth`.
+ * `src`, `avgValue`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkAverageu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT avgValue);
 /**
@@ -4946,7 +5114,7 @@ NRK_API void nrkAverageu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `moments`; `srcStride >= srcWidth`.
+ * `src`, `moments`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
@@ -4961,7 +5129,7 @@ NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `moments`; `srcStride >= srcWidth * 4`.
+ * `src`, `moments`; `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
@@ -4976,7 +5144,7 @@ NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWid
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `moments`; `srcStride >= srcWidth * 4`.
+ * `src`, `moments`; `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
@@ -4991,7 +5159,8 @@ NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride>=srcWidth`; `dstStride>=srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkImageHistogramEqualizeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -5009,7 +5178,7 @@ NRK_API void nrkImageHistogramEqualizeu8(const uint8_t* NRK_RESTRICT src, uint32
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `histogram`; non-zero `srcWidth`; `srcStride>=srcWidth`.
+ * `src`, `histogram`; non-zero `srcWidth`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageSpatialHistogramu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numPatterns, uint32_t grid_x, uint32_t grid_y, float32_t* NRK_RESTRICT histogram);
 /**
@@ -5024,8 +5193,8 @@ NRK_API void nrkImageSpatialHistogramu8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a grid without cells; NORLAK_EBADPARAM, nothing
- *   written, unless: non-null `src`, `histogram`; non-zero `srcWidth`; `srcStride >= srcWidth`;
- *   `normalize_factor >= 0.0f`.
+ *   written, unless: non-null `src`, `histogram`; non-zero `srcWidth`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `normalize_factor >= 0.0`.
  */
 NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numPatterns, uint32_t grid_x, uint32_t grid_y, float32_t* NRK_RESTRICT histogram, float32_t normalize_factor);
 /**
@@ -5053,7 +5222,7 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; `srcWidth >= 1`; `srcWidth <= 4096`;
- *   `srcHeight > 0`; `srcStride >= srcWidth`.
+ *   `srcHeight > 0`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT minVal, uint8_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5065,7 +5234,8 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * first.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
  * - `minVal` (out): 1 uint16_t
  * - `maxVal` (out): 1 uint16_t
  * - `minLocX` (out): 1 uint32_t
@@ -5081,7 +5251,7 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth * 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT minVal, uint16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5093,7 +5263,8 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * first.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
  * - `minVal` (out): 1 int16_t
  * - `maxVal` (out): 1 int16_t
  * - `minLocX` (out): 1 uint32_t
@@ -5109,7 +5280,7 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth * 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT minVal, int16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5121,7 +5292,8 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * first.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `minVal` (out): 1 uint32_t
  * - `maxVal` (out): 1 uint32_t
  * - `minLocX` (out): 1 uint32_t
@@ -5137,7 +5309,7 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT minVal, uint32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5149,7 +5321,8 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * first.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `minVal` (out): 1 int32_t
  * - `maxVal` (out): 1 int32_t
  * - `minLocX` (out): 1 uint32_t
@@ -5165,7 +5338,7 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT minVal, int32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5178,7 +5351,8 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * element at (0, 0).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
  * - `minVal` (out): 1 float32_t
  * - `maxVal` (out): 1 float32_t
  * - `minLocX` (out): 1 uint32_t
@@ -5194,7 +5368,7 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkMinMaxLocf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT minVal, float32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5216,7 +5390,8 @@ NRK_API nrkStatus nrkMinMaxLocf32(const float32_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
- *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth`.
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
+ *   `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkMinMaxLocu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT minVal, uint8_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5238,7 +5413,8 @@ NRK_API nrkStatus nrkMinMaxLocu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
- *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 2`.
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride % 2 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT minVal, uint16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5260,7 +5436,8 @@ NRK_API nrkStatus nrkMinMaxLocu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t 
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
- *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 2`.
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride % 2 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocs16_v2(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT minVal, int16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5282,7 +5459,8 @@ NRK_API nrkStatus nrkMinMaxLocs16_v2(const int16_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
- *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocu32_v2(const uint32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT minVal, uint32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5304,7 +5482,8 @@ NRK_API nrkStatus nrkMinMaxLocu32_v2(const uint32_t* NRK_RESTRICT src, uint32_t 
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
- *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT minVal, int32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5329,7 +5508,8 @@ NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
- *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`; `srcStride >= srcWidth * 4`.
+ *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT minVal, float32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 
@@ -5422,14 +5602,16 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `max((srcHeight - 1) * (srcYStride ? srcYStride : srcWidth) + srcWidth, srcHeight *
  *   (srcYStride ? srcYStride : srcWidth) + ((srcHeight + 1) / 2 - 1) * (srcCStride ? srcCStride : srcWidth) + min(srcCStride ? srcCStride : srcWidth, (srcWidth + 1) / 2 * 2))` uint8_t
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
  * `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcYStride >= srcWidth`;
- * `srcCStride >= (srcWidth+1)/2*2`; `dstStride >= srcWidth*4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcYStride == 0 || srcYStride >= srcWidth`;
+ * `srcCStride >= (srcWidth + 1) / 2 * 2` (a zero `srcCStride` stands for `srcWidth`);
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -5549,8 +5731,8 @@ NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t w
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`;
- * `dstStride >= srcWidth * 3`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorRGB888toYCrCbu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -5584,7 +5766,7 @@ NRK_API nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* NRK_RESTRICT src, ui
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
 NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
@@ -5610,9 +5792,9 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -5637,9 +5819,9 @@ NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -5661,7 +5843,7 @@ NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
 NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
@@ -5686,9 +5868,9 @@ NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -5713,9 +5895,9 @@ NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -5737,7 +5919,7 @@ NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
@@ -5762,9 +5944,9 @@ NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -5789,9 +5971,9 @@ NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -5813,8 +5995,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -5837,7 +6019,7 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -5861,7 +6043,7 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*2)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -5883,8 +6065,8 @@ NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -5906,7 +6088,7 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -5930,7 +6112,7 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*3)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -5952,8 +6134,8 @@ NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -5975,7 +6157,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -5999,7 +6181,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= (srcWidth*4)`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -6016,8 +6198,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorRGB565ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6050,8 +6232,8 @@ NRK_API nrkStatus nrkColorRGB565ToRGB888u8_v2(const uint8_t* NRK_RESTRICT src, u
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorRGB565ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6085,8 +6267,8 @@ NRK_API nrkStatus nrkColorRGB565ToRGBA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGB565ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6102,8 +6284,8 @@ NRK_API void nrkColorRGB565ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorRGB565ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6136,8 +6318,8 @@ NRK_API nrkStatus nrkColorRGB565ToBGR888u8_v2(const uint8_t* NRK_RESTRICT src, u
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorRGB565ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6170,8 +6352,8 @@ NRK_API nrkStatus nrkColorRGB565ToBGRA8888u8_v2(const uint8_t* NRK_RESTRICT src,
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGB888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6203,8 +6385,8 @@ NRK_API nrkStatus nrkColorRGB888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src, u
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorRGB888ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6220,8 +6402,8 @@ NRK_API void nrkColorRGB888ToRGBA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGB888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6250,8 +6432,8 @@ NRK_API nrkStatus nrkColorRGB888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src, u
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorRGB888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6267,8 +6449,8 @@ NRK_API void nrkColorRGB888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*3)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorRGB888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6284,8 +6466,8 @@ NRK_API void nrkColorRGB888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGBA8888ToRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6317,8 +6499,8 @@ NRK_API nrkStatus nrkColorRGBA8888ToRGB565u8_v2(const uint8_t* NRK_RESTRICT src,
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorRGBA8888ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6334,8 +6516,8 @@ NRK_API void nrkColorRGBA8888ToRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorRGBA8888ToBGR565u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6367,8 +6549,8 @@ NRK_API nrkStatus nrkColorRGBA8888ToBGR565u8_v2(const uint8_t* NRK_RESTRICT src,
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorRGBA8888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6382,8 +6564,8 @@ NRK_API void nrkColorRGBA8888ToBGR888u8(const uint8_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= (srcWidth*4)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6397,8 +6579,8 @@ NRK_API void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth*4`;
- * `dstStride == 0 || dstStride >= srcWidth*4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorRGBA8888ToLABu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6412,8 +6594,8 @@ NRK_API void nrkColorRGBA8888ToLABu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride ==0 || srcStride >= srcWidth*3`;
- * `dstStride ==0 || dstStride >= srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkColorRGB888ToGrayu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6445,7 +6627,8 @@ NRK_API nrkStatus nrkColorRGB888ToGrayu8_v2(const uint8_t* NRK_RESTRICT src, uin
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 3`; `dstStride >= srcWidth * 3`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -6530,8 +6713,8 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6557,8 +6740,8 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6584,9 +6767,8 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
  * `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
@@ -6612,12 +6794,10 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6645,9 +6825,8 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
  * `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
@@ -6673,12 +6852,10 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6701,7 +6878,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6771,10 +6948,9 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6796,9 +6972,8 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -6822,9 +6997,8 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -6850,10 +7024,9 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6876,9 +7049,8 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -6902,9 +7074,8 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -6926,7 +7097,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -6949,7 +7120,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -6975,7 +7146,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7025,7 +7196,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= (srcWidth*2)`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7070,7 +7241,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
  * `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
@@ -7094,10 +7265,9 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7120,10 +7290,9 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7170,9 +7339,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7196,9 +7364,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7248,9 +7415,8 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7274,9 +7440,8 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2)`;
- * `dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2)`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7298,8 +7463,8 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
- * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7320,8 +7485,8 @@ NRK_API void nrkColorYCbCr444PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
- * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7343,8 +7508,8 @@ NRK_API void nrkColorYCbCr444PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCbStride == 0 || srcCbStride >= (srcWidth)`;
- * `srcCrStride == 0 || srcCrStride >= (srcWidth)`; `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
+ * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7367,10 +7532,9 @@ NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7392,10 +7556,9 @@ NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7418,10 +7581,9 @@ NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7445,10 +7607,9 @@ NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7471,10 +7632,9 @@ NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7498,10 +7658,9 @@ NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`;
- * `srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2)`;
- * `srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
+ * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7522,8 +7681,8 @@ NRK_API void nrkColorYCbCr420PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7544,8 +7703,8 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7566,8 +7725,8 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth*2)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7592,9 +7751,9 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`;
- * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcWidth % 2 == 0 || srcWidth == 1 ||
+ * srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7618,8 +7777,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`; `srcWidth > 1`;
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth > 1`;
  * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -7645,9 +7804,9 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`;
- * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth % 2 == 0 || srcWidth == 1 ||
+ * srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7673,9 +7832,9 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
- * `dstStride == 0 || dstStride >= (srcWidth*2)`;
- * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcWidth % 2 == 0 || srcWidth == 1 ||
+ * srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7701,9 +7860,9 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
- * `dstStride == 0 || dstStride >= (srcWidth*3)`;
- * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth % 2 == 0 || srcWidth == 1 ||
+ * srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7729,9 +7888,9 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcYStride == 0 || srcYStride >= (srcWidth)`; `srcCStride == 0 || srcCStride >= (srcWidth)`;
- * `dstStride == 0 || dstStride >= (srcWidth*4)`;
- * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth % 2 == 0 || srcWidth == 1 ||
+ * srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -7822,7 +7981,8 @@ NRK_API void nrkFilterMedian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkFilterMedian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7838,8 +7998,9 @@ NRK_API void nrkFilterMedian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkFilterMedian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -7853,7 +8014,8 @@ NRK_API nrkStatus nrkFilterMedian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint3
  *
  * @return NORLAK_SUCCESS; NORLAK_ENORES when its scratch block cannot be had; NORLAK_EBADPARAM,
  *   nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`; odd `M`; `M > 2`; odd `N`; `N > 2`.
+ *   `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`; `M % 2 != 0`; `M > 2`; `N % 2 != 0`;
+ *   `N > 2`; `srcStride % 2 == 0`; `dstStride % 2 == 0`.
  */
 NRK_API nrkStatus nrkFilterMedianMxNs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t M, uint32_t N, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -7887,7 +8049,8 @@ NRK_API void nrkFilterGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `srcWidth`
  * is 2 to 6 (`srcWidth - 2 < 5` in unsigned arithmetic).
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkFilterGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
@@ -7905,8 +8068,9 @@ NRK_API void nrkFilterGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkFilterGaussian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -7923,8 +8087,9 @@ NRK_API nrkStatus nrkFilterGaussian3x3u8_v3(const uint8_t* NRK_RESTRICT src, uin
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
- *   at most NORLAK_BORDER_ZERO_PADDING.
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_ZERO_PADDING`.
  */
 NRK_API nrkStatus nrkFilterGaussian3x3u8_v4(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -7955,8 +8120,8 @@ NRK_API void nrkFilterGaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- * `srcHeight > 4`; `srcWidth > 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcHeight > 4`; `srcWidth > 4`.
  */
 NRK_API void nrkFilterGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
@@ -7975,8 +8140,9 @@ NRK_API void nrkFilterGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
- *   at most NORLAK_BORDER_ZERO_PADDING.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_ZERO_PADDING`.
  */
 NRK_API nrkStatus nrkFilterGaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8007,8 +8173,8 @@ NRK_API void nrkFilterGaussian11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- * `srcHeight > 10`; `srcWidth > 10`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcHeight > 10`; `srcWidth > 10`.
  */
 NRK_API void nrkFilterGaussian11x11u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t blurBorder);
 /**
@@ -8033,14 +8199,16 @@ NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t w
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*2`;
- * `dstStride >= srcWidth*2`; `srcHeight > 1`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcHeight > 1`.
  */
 NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
@@ -8052,13 +8220,16 @@ NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_
  * interior; NORLAK_BORDER_ZERO_PADDING renormalises, the signed quotient rounded half to even.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth * 2`; `dstStride >= srcWidth * 2`;
- *   `borderValue >= 0`; `borderValue <= 255`; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`; `borderValue >= 0`; `borderValue <= 255`;
+ *   `borderType >= 0 && borderType <= NORLAK_BORDER_ZERO_PADDING`.
  */
 NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int16_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int16_t borderValue);
 /**
@@ -8084,14 +8255,16 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth*4`;
- * `dstStride >= srcWidth*4`; `srcWidth > 4`; `srcHeight > 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth > 4`; `srcHeight > 4`.
  */
 NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
@@ -8103,13 +8276,16 @@ NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_
  * interior; NORLAK_BORDER_ZERO_PADDING renormalises, the signed quotient rounded half to even.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`;
- *   `borderValue` from 0 to 255; `borderType` at most NORLAK_BORDER_ZERO_PADDING.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`; `borderValue >= 0 && borderValue <= 255`;
+ *   `borderType >= 0 && borderType <= NORLAK_BORDER_ZERO_PADDING`.
  */
 NRK_API nrkStatus nrkFilterGaussian5x5s32_v3(const int32_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int32_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int32_t borderValue);
 /**
@@ -8121,8 +8297,8 @@ NRK_API nrkStatus nrkFilterGaussian5x5s32_v3(const int32_t* NRK_RESTRICT src, in
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
- * `dstStride >=srcWidth`; `srcWidth > 2`; `srcHeight > 2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`;
+ * `srcStride >= srcWidth`; `dstStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`.
  */
 NRK_API void nrkBoxFilter3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8134,8 +8310,8 @@ NRK_API void nrkBoxFilter3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
- * `dstStride >=srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`;
+ * `srcStride >= srcWidth`; `dstStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
  */
 NRK_API void nrkBoxFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8147,8 +8323,8 @@ NRK_API void nrkBoxFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
- * `dstStride >=srcWidth`; `srcWidth > 10`; `srcHeight > 10`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`;
+ * `srcStride >= srcWidth`; `dstStride >= srcWidth`; `srcWidth > 10`; `srcHeight > 10`.
  */
 NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8165,8 +8341,9 @@ NRK_API void nrkBoxFilter11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkBoxFilter3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8183,8 +8360,9 @@ NRK_API nrkStatus nrkBoxFilter3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
- *   at most NORLAK_BORDER_REFLECT_V2.
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REFLECT_V2`.
  */
 NRK_API nrkStatus nrkBoxFilter3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, bool normalize, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8202,8 +8380,8 @@ NRK_API nrkStatus nrkBoxFilter3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `borderType`
- *   at most NORLAK_BORDER_REFLECT_V2.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
+ *   `borderType >= 0 && borderType <= NORLAK_BORDER_REFLECT_V2`.
  */
 NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, bool normalize, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8215,8 +8393,10 @@ NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * srcHeight floats cannot be had. C and NEON may differ in the last bits for N = 2 or 3.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * @par C and NEON
  * C and NEON give the same bits, except when `N == 2 || N == 3`, in:
@@ -8226,8 +8406,10 @@ NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `N > 1`;
- * `(src == dst && srcStride == dstStride) || (src != dst)`; `srcStride >=srcWidth*4`;
- * `dstStride >=srcWidth*4`; `srcWidth > 4`; `srcHeight > 4`.
+ * `(src == dst && srcStride == dstStride) || src != dst` (a zero `dstStride` stands for
+ * `srcWidth * 4`, a zero `srcStride` stands for `srcWidth * 4`);
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `srcWidth > 4`; `srcHeight > 4`.
  */
 NRK_API void nrkBoxFilterNxNf32(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, float32_t* dst, uint32_t dstStride);
 /**
@@ -8248,8 +8430,8 @@ NRK_API void nrkBoxFilterNxNf32(const float32_t* src, uint32_t srcWidth, uint32_
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
- * `srcWidth > 4`; `srcHeight > 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
  */
 NRK_API void nrkBilateralFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8270,8 +8452,8 @@ NRK_API void nrkBilateralFilter5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
- * `srcWidth > 6`; `srcHeight > 6`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcWidth > 6`; `srcHeight > 6`.
  */
 NRK_API void nrkBilateralFilter7x7u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8292,8 +8474,8 @@ NRK_API void nrkBilateralFilter7x7u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >=srcWidth`; `dstStride >=srcWidth`;
- * `srcWidth > 8`; `srcHeight > 8`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcWidth > 8`; `srcHeight > 8`.
  */
 NRK_API void nrkBilateralFilter9x9u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8314,8 +8496,8 @@ NRK_API void nrkBilateralFilter9x9u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
  *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
 /**
@@ -8336,8 +8518,8 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
  *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ *   `srcWidth > 6`; `srcHeight > 6`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
 /**
@@ -8358,8 +8540,8 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
  *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ *   `srcWidth > 8`; `srcHeight > 8`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
 /**
@@ -8381,8 +8563,8 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
  *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
 /**
@@ -8404,8 +8586,8 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v3(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
  *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 6`; `srcHeight > 6`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ *   `srcWidth > 6`; `srcHeight > 6`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilter7x7u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
 /**
@@ -8427,8 +8609,8 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v3(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when a sigma is below about 4e-20
  *   (0.5 / sigma^2 overflows); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 8`; `srcHeight > 8`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ *   `srcWidth > 8`; `srcHeight > 8`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilter9x9u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace, int blurBorder);
 /**
@@ -8442,8 +8624,8 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v3(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch images (two of srcWidth
  *   x srcHeight floats) cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
- *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `sigmaColor > 0`; `sigmaSpace > 0`.
+ *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `sigmaColor > 0`; `sigmaSpace > 0`.
  */
 NRK_API nrkStatus nrkBilateralFilterRecursiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, float32_t sigmaColor, float32_t sigmaSpace);
 /**
@@ -8469,7 +8651,8 @@ NRK_API void nrkFilterDilate3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkFilterDilate3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8486,8 +8669,9 @@ NRK_API void nrkFilterDilate3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkFilterDilate3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8501,7 +8685,8 @@ NRK_API nrkStatus nrkFilterDilate3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterDilateNxNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8527,7 +8712,8 @@ NRK_API void nrkFilterErode3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkFilterErode3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8544,8 +8730,9 @@ NRK_API void nrkFilterErode3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `borderType` at most NORLAK_BORDER_REPLICATE.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkFilterErode3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8559,7 +8746,8 @@ NRK_API nrkStatus nrkFilterErode3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterErodeNxNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t N, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8589,8 +8777,8 @@ NRK_API void nrkFilterCorr3x3s8(const int8_t* NRK_RESTRICT kernel, const uint8_t
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth`.
+ * `kernel`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkFilterCorr3x3s8_v2(const int8_t* NRK_RESTRICT kernel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8686,16 +8874,18 @@ NRK_API void nrkFilterCorrSep17x17s16(const int16_t* NRK_RESTRICT knl, const int
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 9 int16_t
- * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride`
+ * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
+ *   bytes
  * - `tmpImg` (out): `h` rows x `w * 2` bytes, packed
- * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride`
+ * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride` rounded down to a multiple of 2
+ *   bytes
  *
  * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
- * `dstStride >= w*2`.
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
+ * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
  */
 NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -8706,16 +8896,18 @@ NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 11 int16_t
- * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride`
+ * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
+ *   bytes
  * - `tmpImg` (out): `h` rows x `w * 2` bytes, packed
- * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride`
+ * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride` rounded down to a multiple of 2
+ *   bytes
  *
  * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
- * `dstStride >= w*2`.
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
+ * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
  */
 NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -8726,16 +8918,18 @@ NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 13 int16_t
- * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride`
+ * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
+ *   bytes
  * - `tmpImg` (out): `h` rows x `w * 2` bytes, packed
- * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride`
+ * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride` rounded down to a multiple of 2
+ *   bytes
  *
  * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
- * `dstStride >= w*2`.
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
+ * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
  */
 NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -8746,16 +8940,18 @@ NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 15 int16_t
- * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride`
+ * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
+ *   bytes
  * - `tmpImg` (out): `h` rows x `w * 2` bytes, packed
- * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride`
+ * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride` rounded down to a multiple of 2
+ *   bytes
  *
  * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
- * `dstStride >= w*2`.
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
+ * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
  */
 NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -8766,16 +8962,18 @@ NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 17 int16_t
- * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride`
+ * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
+ *   bytes
  * - `tmpImg` (out): `h` rows x `w * 2` bytes, packed
- * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride`
+ * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride` rounded down to a multiple of 2
+ *   bytes
  *
  * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `srcStride >= w*2`;
- * `dstStride >= w*2`.
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
+ * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
  */
 NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -8787,16 +8985,18 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `knlSize < 0 ? 0 : knlSize` int16_t
- * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride`
+ * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
+ *   bytes
  * - `tmpImg` (out): `h` rows x `w * 2` bytes, packed
- * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride`
+ * - `dstImg` (out): `h` rows x `w * 2` bytes, stride `dstStride` rounded down to a multiple of 2
+ *   bytes
  *
  * A zero stride stands for `srcStride` = `w * 2`, `dstStride` = `w * 2` bytes.
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `knlSize`, `w`, `h`; `srcStride >= w*2`;
- * `dstStride >= w*2`.
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `knlSize`, `w`, `h`;
+ * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
  */
 NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t knlSize, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -8807,12 +9007,13 @@ NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t 
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` float32_t
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, uint32_t N, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8824,12 +9025,13 @@ NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, ui
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` int8_t
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8845,7 +9047,7 @@ NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint3
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8866,7 +9068,7 @@ NRK_API nrkStatus nrkFilterCorrNxNu8(const int8_t* NRK_RESTRICT kernel, uint32_t
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch image (srcWidth x
  *   srcHeight int16) cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `dst`, `kernelX`, `kernelY`; non-zero `srcWidth`, `srcHeight`, `M`; `N >= 1`; `N <= 32`;
- *   `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const int8_t* kernelY, uint32_t M, int8_t shift, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride);
 /**
@@ -8875,18 +9077,21 @@ NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const
  *   summed exactly and saturated to int32.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src1` (in): `src1Height` rows x `src1Width * 2` bytes, stride `src1Stride`
- * - `src2` (in): `src2Height` rows x `src2Width * 2` bytes, stride `src2Stride`
+ * - `src1` (in): `src1Height` rows x `src1Width * 2` bytes, stride `src1Stride` rounded down to a
+ *   multiple of 2 bytes
+ * - `src2` (in): `src2Height` rows x `src2Width * 2` bytes, stride `src2Stride` rounded down to a
+ *   multiple of 2 bytes
  * - `dst` (out): `src1Height - src2Height + 1` rows x `(src1Width - src2Width + 1) * 4` bytes,
- *   stride `dstStride`
+ *   stride `dstStride` rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `src1Stride` = `src1Width * 2`, `src2Stride` = `src2Width * 2`,
  * `dstStride` = `(src1Width - src2Width + 1) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`, `src2Height`;
- * `src1Stride >= src1Width * 2`; `src2Stride >= src2Width * 2`; `src1Width >= src2Width`;
- * `src1Height >= src2Height`; `dstStride >= (src1Width -src2Width+1)*4`.
+ * `src1Stride == 0 || src1Stride >= src1Width * 2`;
+ * `src2Stride == 0 || src2Stride >= src2Width * 2`; `src1Width >= src2Width`;
+ * `src1Height >= src2Height`; `dstStride == 0 || dstStride >= (src1Width - src2Width + 1) * 4`.
  */
 NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Height, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8903,14 +9108,16 @@ NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Widt
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `M * N` int16_t
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
  *   UNDEFINED, CONSTANT, REPLICATE, REFLECT and REFLECT_V2; NORLAK_ENORES, nothing written, when
  *   its padded copy ((srcWidth + 2 (M / 2)) x (srcHeight + 2 (N / 2)) bytes) cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`; `dstStride >= srcWidth * 2`.
+ *   `srcWidth`, `srcHeight`, `M`, `N`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8934,7 +9141,8 @@ NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, 
  *   UNDEFINED, CONSTANT, REPLICATE, REFLECT and REFLECT_V2; NORLAK_ENORES, nothing written, when
  *   its padded copy ((srcWidth + 2 (M / 2)) x (srcHeight + 2 (N / 2)) bytes) cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`, `M`, `N`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcWidth`, `srcHeight`, `M`, `N`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkFilterConvolveMxNu8(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -8949,8 +9157,8 @@ NRK_API nrkStatus nrkFilterConvolveMxNu8(const int16_t* NRK_RESTRICT kernel, uin
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch rows cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`; `srcStride >= srcWidth`;
- *   `dstStride >= srcWidth`.
+ *   `srcHeight`, `patchWidth`, `patchHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, int8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8965,8 +9173,8 @@ NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch rows cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`, `patchWidth`, `patchHeight`, `srcStride`, `dstStride`;
- *   `srcStride >= srcWidth * 4`; `dstStride >= srcWidth * 4`.
+ *   `srcHeight`, `patchWidth`, `patchHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -9043,7 +9251,8 @@ NRK_API void nrkFilterSobel3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9060,15 +9269,17 @@ NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
  *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
  *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
- *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
- *   `dxyStride >= srcWidth * 2`.
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -9084,15 +9295,17 @@ NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
  *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
  *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
- *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
- *   `dxyStride >= srcWidth * 2`.
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -9109,15 +9322,17 @@ NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a `borderType` other than
  *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
  *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
- *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride >= srcWidth`;
- *   `dxyStride >= srcWidth * 2`.
+ *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -9153,8 +9368,8 @@ NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- * `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
  */
 NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t low, int32_t high);
 /**
@@ -9170,8 +9385,10 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
- * - `gx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride`
- * - `gy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride`
+ * - `gx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `gy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
  * `srcWidth * 2` bytes.
@@ -9179,8 +9396,9 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `low` or
  * `high` is outside 0..255 or `low > high`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- * `gradStride >= 2*srcWidth`; `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `gradStride == 0 || gradStride >= 2 * srcWidth`;
+ * `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
  */
 NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride, int32_t low, int32_t high);
 /**
@@ -9193,17 +9411,19 @@ NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
- * - `gx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride`
- * - `gy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride`
+ * - `gx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `gy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `gradStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
  * `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a kernelSize other than 3, 5 and
  *   7; NORLAK_ENORES when its scratch memory cannot be had (gx and gy are then written, dst is
  *   not); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero
- *   `kernelSize`; `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`;
- *   `dstStride >= srcWidth`; `lowThresh <= highThresh`; `static_cast<uint32_t>(normType) <= 1`;
- *   `gradStride >= srcWidth * 2`.
+ *   `kernelSize`; `srcWidth > 2`; `srcHeight > 2`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`; `lowThresh <= highThresh`;
+ *   `normType >= 0 && normType <= 1`; `gradStride == 0 || gradStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t kernelSize, int32_t lowThresh, int32_t highThresh, nrkNormType normType, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride);
 /**
@@ -9218,7 +9438,7 @@ NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
 /**
@@ -9229,12 +9449,13 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
+ *   rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `gradStride >= ((srcWidth-2)*2*2)`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
  */
 NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9249,7 +9470,7 @@ NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, 
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
 /**
@@ -9260,12 +9481,13 @@ NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uin
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, stride `gradStride`
+ *   rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `gradStride >= ((srcWidth-2)*2*4)`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
  */
 NRK_API void nrkImageGradientInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9281,7 +9503,7 @@ NRK_API void nrkImageGradientInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, 
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy);
 /**
@@ -9291,14 +9513,16 @@ NRK_API void nrkImageGradientPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dxyStride >= (srcWidth*2)`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dxyStride == 0 || dxyStride >= srcWidth * 2`.
  */
 NRK_API void nrkImageGradientPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9314,7 +9538,7 @@ NRK_API void nrkImageGradientPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dx, float32_t* NRK_RESTRICT dy);
 /**
@@ -9324,14 +9548,16 @@ NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcStride * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dxyStride >= (srcWidth*4)`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dxyStride == 0 || dxyStride >= srcWidth * 4`.
  */
 NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dx, float32_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9346,7 +9572,7 @@ NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients);
 /**
@@ -9357,12 +9583,13 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
+ *   rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `gradStride >= ((srcWidth-2)*2*2)`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
  */
 NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9375,12 +9602,13 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
+ *   rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `gradStride >= ((srcWidth-2)*2*2)`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
  */
 NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9395,7 +9623,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT 
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients);
 /**
@@ -9406,12 +9634,13 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, stride `gradStride`
+ *   rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `gradStride >= ((srcWidth-2)*2*4)`.
+ * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
  */
 NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9426,7 +9655,7 @@ NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT 
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy);
 /**
@@ -9436,14 +9665,16 @@ NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uin
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dxyStride >= (srcWidth*2)`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dxyStride == 0 || dxyStride >= srcWidth * 2`.
  */
 NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9455,14 +9686,16 @@ NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dxyStride >= (srcWidth*2)`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dxyStride == 0 || dxyStride >= srcWidth * 2`.
  */
 NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9478,7 +9711,7 @@ NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, 
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy);
 /**
@@ -9494,8 +9727,8 @@ NRK_API void nrkImageGradientSobelPlanars8(const uint8_t* NRK_RESTRICT src, uint
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dxyStride >= srcWidth`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dxyStride == 0 || dxyStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t* NRK_RESTRICT dx, int8_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9510,7 +9743,7 @@ NRK_API void nrkImageGradientSobelPlanars8_v2(const uint8_t* NRK_RESTRICT src, u
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy);
 /**
@@ -9519,14 +9752,16 @@ NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uin
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dxyStride >= (srcWidth*4)`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dxyStride == 0 || dxyStride >= srcWidth * 4`.
  */
 NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
@@ -9535,12 +9770,15 @@ NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dx`, `dy`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dxyStride >= srcWidth * 4`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 4`.
  */
 NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
@@ -9558,7 +9796,7 @@ NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT 
  * A zero stride stands for `srcStride` = `srcWidth` floats.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
  * `srcStride <= UINT32_MAX / 4`.
  */
 NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy);
@@ -9568,15 +9806,18 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
  *   bytes; border pixels are not written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
- * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride`
+ * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dx` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `dy` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dxyStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dxyStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride >= (srcWidth*4)`;
- * `dxyStride >= (srcWidth*4)`.
+ * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `dxyStride == 0 || dxyStride >= srcWidth * 4`.
  */
 NRK_API void nrkImageGradientSobelPlanarf32f32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
@@ -9587,7 +9828,7 @@ NRK_API void nrkImageGradientSobelPlanarf32f32_v2(const float32_t* NRK_RESTRICT 
  * - `dst` (out): `height` rows x `width` bytes, packed
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; `(signed)threshold >= 0`.
+ * `src`, `dst`; `threshold <= INT32_MAX`.
  */
 NRK_API void nrkFilterThresholdu8(const uint8_t* src, uint32_t width, uint32_t height, uint8_t* dst, uint32_t threshold);
 /**
@@ -9601,8 +9842,10 @@ NRK_API void nrkFilterThresholdu8(const uint8_t* src, uint32_t width, uint32_t h
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `dstStride`, `srcStride`; `srcStride >=srcWidth`; `dstStride >= srcWidth`;
- * `(signed)threshold >= 0`; `srcStride == dstStride` when `src == dst`.
+ * `src`, `dst`; `dstStride != 0 || srcWidth != 0`; `srcStride != 0 || srcWidth != 0`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ * `threshold <= INT32_MAX`; `src != dst || srcStride == dstStride` (a zero `dstStride` stands for
+ * `srcWidth`, a zero `srcStride` stands for `srcWidth`).
  */
 NRK_API void nrkFilterThresholdu8_v2(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, uint32_t threshold);
 /**
@@ -9616,8 +9859,10 @@ NRK_API void nrkFilterThresholdu8_v2(const uint8_t* src, uint32_t srcWidth, uint
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `static_cast<int32_t>(threshold) >= 0`; `srcStride == dstStride` when `src == dst`.
+ *   `srcStride != 0 || srcWidth != 0`; `dstStride != 0 || srcWidth != 0`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `threshold <= INT32_MAX`; `src != dst || srcStride == dstStride` (a zero `dstStride` stands for
+ *   `srcWidth`, a zero `srcStride` stands for `srcWidth`).
  */
 NRK_API nrkStatus nrkFilterThresholdu8_v3(const uint8_t* src, unsigned int srcWidth, unsigned int srcHeight, unsigned int srcStride, uint8_t* dst, unsigned int dstStride, unsigned int threshold, uint8_t trueValue, uint8_t falseValue);
 /**
@@ -9630,8 +9875,10 @@ NRK_API nrkStatus nrkFilterThresholdu8_v3(const uint8_t* src, unsigned int srcWi
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `srcStride == dstStride` when `src == dst`.
+ *   `srcStride != 0 || srcWidth != 0`; `dstStride != 0 || srcWidth != 0`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `src != dst || srcStride == dstStride` (a zero `dstStride` stands for `srcWidth`, a zero
+ *   `srcStride` stands for `srcWidth`).
  */
 NRK_API nrkStatus nrkFilterThresholdRangeu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, uint8_t lowThresh, uint8_t highThresh);
 /**
@@ -9645,8 +9892,10 @@ NRK_API nrkStatus nrkFilterThresholdRangeu8(const uint8_t* src, uint32_t srcWidt
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcStride`, `dstStride`; `srcStride >= srcWidth`; `dstStride >= srcWidth`;
- *   `srcStride == dstStride` when `src == dst`.
+ *   `srcStride != 0 || srcWidth != 0`; `dstStride != 0 || srcWidth != 0`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `src != dst || srcStride == dstStride` (a zero `dstStride` stands for `srcWidth`, a zero
+ *   `srcStride` stands for `srcWidth`).
  */
 NRK_API nrkStatus nrkFilterThresholdRangeu8_v2(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, uint8_t lowThresh, uint8_t highThresh, uint8_t trueValue, uint8_t falseValue);
 /**
@@ -9664,8 +9913,9 @@ NRK_API nrkStatus nrkFilterThresholdRangeu8_v2(const uint8_t* src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth`; `srcStride == dstStride` when
- * `src == dst`.
+ * `src`, `dst`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `src != dst || srcStride == dstStride` (a zero
+ * `dstStride` stands for `srcWidth`, a zero `srcStride` stands for `srcWidth`).
  */
 NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkThreshType thresholdType);
 /**
@@ -9684,7 +9934,8 @@ NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uin
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ * `src`, `dst`; `srcWidth > 1`; `srcHeight > 1`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9703,8 +9954,8 @@ NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstStride`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth`; `srcHeight > 4`; `srcWidth > 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcHeight > 4`; `srcWidth > 4`.
  */
 NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9724,8 +9975,8 @@ NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, 
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcHeight`, `dstStride`; `srcWidth > 10`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth`; `srcHeight > 10`.
+ * `src`, `dst`; non-zero `srcHeight`; `srcWidth > 10`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcHeight > 10`.
  */
 NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9744,8 +9995,8 @@ NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
- * `dstStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`.
  */
 NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9764,8 +10015,8 @@ NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
- * `dstStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
  */
 NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9784,8 +10035,8 @@ NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `srcStride`, `dstStride`; `srcStride >=srcWidth`;
- * `dstStride >= srcWidth`; `srcWidth > 10`; `srcHeight > 10`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcWidth > 10`; `srcHeight > 10`.
  */
 NRK_API void nrkAdaptiveThresholdMean11x11u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9803,7 +10054,8 @@ NRK_API void nrkAdaptiveThresholdMean11x11u8(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkAdaptiveThresholdGaussian3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9821,7 +10073,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian3x3u8_v2(const uint8_t* NRK_RESTRI
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkAdaptiveThresholdGaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9839,7 +10092,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdGaussian5x5u8_v2(const uint8_t* NRK_RESTRI
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 2`; `srcHeight > 2`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcWidth > 2`; `srcHeight > 2`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkAdaptiveThresholdMean3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9857,7 +10111,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean3x3u8_v2(const uint8_t* NRK_RESTRICT s
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, when src and dst overlap or
  *   thresholdType is unknown; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth > 4`; `srcHeight > 4`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t maxValue, nrkThreshType thresholdType, int32_t value, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9877,7 +10132,7 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* NRK_RESTRICT s
  * - `coordEdgePixels` (out): `nEdgePixelsMax * 2` uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `gxgy`, `mag`, `nEdgePixels`, `coordEdgePixels`.
+ * `gxgy`, `mag`, `nEdgePixels`, `coordEdgePixels`; `gradStride % 4 == 0`.
  */
 NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const uint32_t* NRK_RESTRICT mag, uint32_t gradStride, uint32_t topLeftX, uint32_t topLeftY, uint32_t width, uint32_t height, uint32_t gridSize, float32_t threshold, uint32_t nEdgePixelsMax, uint32_t* NRK_RESTRICT nEdgePixels, uint32_t* NRK_RESTRICT coordEdgePixels);
 
@@ -9951,8 +10206,8 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
  * - `src` (in): `height` rows x `width` bytes, packed
  * - `dst` (out): `height / 2` rows x `width / 2` bytes, packed
  *
- * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `width`, `height`; even
- *   `width`, `height`.
+ * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `width`, `height`;
+ *   `width % 2 == 0`; `height % 2 == 0`.
  */
 NRK_API int32_t nrkScaleDownBy2u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
 /**
@@ -9965,7 +10220,8 @@ NRK_API int32_t nrkScaleDownBy2u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 2` bytes.
  * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
- *   even `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth / 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `srcWidth % 2 == 0`; `srcHeight % 2 == 0`;
+ *   `dstStride == 0 || dstStride >= srcWidth / 2`.
  */
 NRK_API int32_t nrkScaleDownBy2u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9977,7 +10233,7 @@ NRK_API int32_t nrkScaleDownBy2u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  * - `dst` (out): `height / 4` rows x `width / 4` bytes, packed
  *
  * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `width`, `height`;
- *   `width`, `height` multiples of 4.
+ *   `width % 4 == 0`; `height % 4 == 0`.
  */
 NRK_API int32_t nrkScaleDownBy4u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst);
 /**
@@ -9990,7 +10246,8 @@ NRK_API int32_t nrkScaleDownBy4u8(const uint8_t* NRK_RESTRICT src, uint32_t widt
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth / 4` bytes.
  * @return 0; -1, nothing computed, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth`; `srcWidth`, `srcHeight` multiples of 4; `dstStride >= srcWidth / 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `srcWidth % 4 == 0`; `srcHeight % 4 == 0`;
+ *   `dstStride == 0 || dstStride >= srcWidth / 4`.
  */
 NRK_API int32_t nrkScaleDownBy4u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10005,7 +10262,7 @@ NRK_API int32_t nrkScaleDownBy4u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  * Zero strides pass to the scaler, which takes the packed rows.
  * @return 0; 1, nothing written, for a size below 3; -1, nothing computed, unless: non-null `src`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- *   `dstStride == 0 || dstStride >= (srcWidth / 3) * 2`.
+ *   `dstStride == 0 || dstStride >= srcWidth / 3 * 2`.
  */
 NRK_API int32_t nrkScaleDown3To2u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10050,8 +10307,9 @@ NRK_API void nrkScaleDownu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uin
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when a size is not
  * a whole multiple of its destination size.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`;
- * `dstStride >= dstWidth`; `srcWidth >= dstWidth`; `srcHeight >= dstHeight`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
+ * `srcWidth >= dstWidth`; `srcHeight >= dstHeight`.
  */
 NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
@@ -10069,8 +10327,8 @@ NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride >= srcWidth`;
- * `dstStride >= dstWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
@@ -10089,7 +10347,7 @@ NRK_API void nrkScaleDownBLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- * `srcStride==0 || srcStride >=srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
  * `dstWidth * 20 > srcWidth`; `dstHeight * 20 > srcHeight`; `dstWidth <= srcWidth`;
  * `dstHeight <= srcHeight`.
  */
@@ -10109,9 +10367,9 @@ NRK_API void nrkScaleDownMNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- * `srcStride==0 || srcStride >=srcWidth*2`; `dstStride == 0 || dstStride >= dstWidth*2`;
- * `dstWidth <= srcWidth`; `dstHeight <= srcHeight`; `srcWidth <= dstWidth*16`;
- * `srcHeight <= dstHeight*16`.
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstStride == 0 || dstStride >= dstWidth * 2`;
+ * `dstWidth <= srcWidth`; `dstHeight <= srcHeight`; `srcWidth <= dstWidth * 16`;
+ * `srcHeight <= dstHeight * 16`.
  */
 NRK_API void nrkScaleDownMNInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
@@ -10141,8 +10399,8 @@ NRK_API void nrkScaleUpBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= srcWidth*2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkScaleUpBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10178,8 +10436,8 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= (srcWidth+1)/2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10199,8 +10457,8 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for NORLAK_BORDER_ZERO_PADDING or
  *   another value above NORLAK_BORDER_REFLECT_V2; NORLAK_EBADPARAM, nothing written, unless:
- *   non-null `src`, `dst`; `srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`;
- *   `dstStride >= (srcWidth + 1) / 2`.
+ *   non-null `src`, `dst`; `srcStride == 0 || srcStride >= srcWidth`; `srcWidth > 4`;
+ *   `srcHeight > 4`; `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`.
  */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, unsigned int srcHeight, unsigned int srcStride, uint8_t* NRK_RESTRICT dst, unsigned int dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -10217,7 +10475,8 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT sr
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`; `dstStride >= (srcWidth + 1) / 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`;
+ *   `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`.
  */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10256,7 +10515,7 @@ NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- * `srcStride==0 || srcStride >=srcWidth*2`; `dstStride == 0 || dstStride >= dstWidth*2`;
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstStride == 0 || dstStride >= dstWidth * 2`;
  * `dstWidth >= srcWidth`; `dstHeight >= srcHeight`.
  */
 NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
@@ -10282,9 +10541,9 @@ NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown interpolation;
  *   NORLAK_ENORES, the destination unwritten or partly written, when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null
- *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation);
 /**
@@ -10311,10 +10570,10 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown interpolation;
  *   NORLAK_ENORES, the destination unwritten or partly written, when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null
- *   `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
- *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
+ *   `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= dstWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -10364,7 +10623,8 @@ NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidt
  * A zero stride stands for `baseStride` = `baseWidth * bytesPerPixel` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when memory cannot be had, NORLAK_EBADPARAM for a null
  *   level array; NORLAK_EBADPARAM, nothing written, unless: non-zero `baseWidth`, `baseHeight`;
- *   `baseStride >= baseWidth * bytesPerPixel`; `numLevels > 0`; `alignment % 8 == 0`.
+ *   `baseStride == 0 || baseStride >= baseWidth * bytesPerPixel`; `numLevels > 0`;
+ *   `alignment % 8 == 0`.
  */
 NRK_API nrkStatus nrkPyramidAllocate_v3(nrkPyramidLevel_v2* NRK_RESTRICT pyr, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t bytesPerPixel, uint32_t alignment, uint32_t numLevels, nrkPyramidScale scale, int32_t allocateBase);
 /**
@@ -10376,7 +10636,7 @@ NRK_API nrkStatus nrkPyramidAllocate_v3(nrkPyramidLevel_v2* NRK_RESTRICT pyr, ui
  *   allocator, or NULL; each is set to NULL
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `pyr`; `(signed)startLevel >= 0`; `startLevel <= numLevels`.
+ * `pyr`; `startLevel <= INT32_MAX`; `startLevel <= numLevels`.
  */
 NRK_API void nrkPyramidDelete(nrkPyramidLevel* pyr, uint32_t numLevels, uint32_t startLevel);
 /**
@@ -10388,7 +10648,7 @@ NRK_API void nrkPyramidDelete(nrkPyramidLevel* pyr, uint32_t numLevels, uint32_t
  *   an allocator, or NULL; each is set to NULL
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `pyr`; `(signed)startLevel >= 0`; `startLevel <= numLevels`.
+ * `pyr`; `startLevel <= INT32_MAX`; `startLevel <= numLevels`.
  */
 NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, uint32_t startLevel);
 /**
@@ -10406,9 +10666,9 @@ NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, ui
  *   to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
  *
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
- *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
- *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
- *   divisible by 2^(`numLevels` - 1).
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
+ *   `numLevels > 0`; `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
+ *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`.
  */
 NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
@@ -10427,9 +10687,10 @@ NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t
  *
  * A zero stride stands for `baseStride` = `baseWidth * 4` bytes.
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
- *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
- *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth * 4`; `baseWidth` divisible by
- *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
+ *   `numLevels > 0`; `baseStride == 0 || baseStride >= baseWidth * 4`;
+ *   `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
+ *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`; `baseStride % 4 == 0`.
  */
 NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
@@ -10445,9 +10706,9 @@ NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint3
  *   to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
  *
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
- *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
- *   `baseHeight`; `numLevels > 0`; `baseWidth` divisible by 2^(`numLevels` - 1); `baseHeight`
- *   divisible by 2^(`numLevels` - 1).
+ *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
+ *   `numLevels > 0`; `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
+ *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`.
  */
 NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
@@ -10466,9 +10727,10 @@ NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t ba
  * A zero stride stands for `baseStride` = `baseWidth` bytes.
  * @return 0; -1 for a null level pointer or a level it cannot write (a source level narrower than 3
  *   pixels or of a single row), the levels before it built and its sizes written; -1, nothing
- *   computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`,
- *   `baseHeight`; `numLevels > 0`; `baseStride >= baseWidth`; `baseWidth` divisible by
- *   2^(`numLevels` - 1); `baseHeight` divisible by 2^(`numLevels` - 1).
+ *   computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
+ *   `numLevels > 0`; `baseStride == 0 || baseStride >= baseWidth`;
+ *   `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
+ *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`.
  */
 NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
@@ -10496,7 +10758,7 @@ NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t
  *   NULL level from 1 on, or (ORB) when scratch memory cannot be had; NORLAK_EBADPARAM for a level
  *   whose stride is below its width or (HALF) a level before the last narrower than 3 pixels or of
  *   a single row; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `numLevels > 0`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`; `numLevels > 0`.
  */
 NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* NRK_RESTRICT pyramidGaussian);
 /**
@@ -10525,9 +10787,8 @@ NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_
  *   NULL level from 1 on, or (ORB) when scratch memory cannot be had; NORLAK_EBADPARAM for a level
  *   whose stride is below its width or (HALF) a level before the last smaller than 5 pixels in
  *   either direction; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pyramidGaussian`;
- *   non-zero `srcWidth`, `srcHeight`;
- *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REFLECT_V2`; `numLevels > 0`;
- *   `srcStride >= srcWidth`.
+ *   non-zero `srcWidth`, `srcHeight`; `borderType >= 0 && borderType <= NORLAK_BORDER_REFLECT_V2`;
+ *   `numLevels > 0`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkPyramidCreateu8_v4(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* NRK_RESTRICT pyramidGaussian, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -10618,7 +10879,7 @@ NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth`, `patchStride` = `8` bytes.
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
  *   computed, unless: non-null `src`, `nPos`, `nAffine`, `patch`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride >= srcWidth`; `patchStride >= 8`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `patchStride == 0 || patchStride >= 8`.
  */
 NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const int32_t* NRK_RESTRICT nPos, const int32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT patch, uint32_t patchStride);
 /**
@@ -10650,8 +10911,8 @@ NRK_API int32_t nrkTransformAffineu8(const uint8_t* NRK_RESTRICT nImage, uint32_
  * A zero stride stands for `imageStride` = `imageWidth`, `patchStride` = `patchWidth` bytes.
  * @return 0; 1, nothing written, when a corner of the patch falls outside the image; -1, nothing
  *   computed, unless: non-null `nImage`, `nPos`, `nAffine`, `nPatch`; non-zero `imageWidth`,
- *   `imageHeight`, `patchWidth`, `patchHeight`; `imageStride >= imageWidth`;
- *   `patchStride >= patchWidth`.
+ *   `imageHeight`, `patchWidth`, `patchHeight`; `imageStride == 0 || imageStride >= imageWidth`;
+ *   `patchStride == 0 || patchStride >= patchWidth`.
  */
 NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint32_t imageWidth, uint32_t imageHeight, uint32_t imageStride, const float32_t* NRK_RESTRICT nPos, const float32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch, uint32_t patchWidth, uint32_t patchHeight, uint32_t patchStride);
 /**
@@ -10672,7 +10933,8 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `affineMatrix`, `dst`; `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ * `src`, `affineMatrix`, `dst`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder);
 /**
@@ -10694,9 +10956,9 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for another interpolation;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
- *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `affineMatrix`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder, nrkInterpolationType interpolation);
 /**
@@ -10719,10 +10981,10 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for another interpolation;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
- *   `affineMatrix`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
- *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `affineMatrix`, `dst`; non-zero
+ *   `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= dstWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -10743,7 +11005,8 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `affineMatrix`, `dst`, `dstBorder`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
- * `dstHeight`; `srcStride >= srcWidth*3`; `dstStride >= dstWidth*3`.
+ * `dstHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `dstStride == 0 || dstStride >= dstWidth * 3`.
  */
 NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder);
 /**
@@ -10774,7 +11037,7 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- * `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float32_t* NRK_RESTRICT proj);
 /**
@@ -10807,7 +11070,7 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- * `srcStride >= srcWidth*3`; `dstStride >= dstWidth*3`.
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstStride == 0 || dstStride >= dstWidth * 3`.
  */
 NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float32_t* NRK_RESTRICT proj);
 /**
@@ -10825,7 +11088,7 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation);
 /**
@@ -10847,10 +11110,10 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the padded copy of a bilinear warp
  *   under NORLAK_BORDER_CONSTANT cannot be allocated; NORLAK_EBADPARAM, nothing written, unless:
- *   non-null `src`, `dst`,
- *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`;
- *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ *   non-null `src`, `dst`, `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
+ *   `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= dstWidth`; `borderType >= 0 && borderType <=
+ *   NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -10875,8 +11138,8 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  *   nothing written, when the padded copy of a bilinear warp under CONSTANT or REPLICATE cannot be
  *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `cn > 0`;
- *   `srcStride >= srcWidth * cn`; `dstStride >= dstWidth * cn`;
- *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_REPLICATE`.
+ *   `srcStride == 0 || srcStride >= srcWidth * cn`; `dstStride == 0 || dstStride >= dstWidth * cn`;
+ *   `borderType >= 0 && borderType <= NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t cn, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -10895,8 +11158,8 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint3
  * `dstWidth`, `dst2Stride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst1`, `dst2`, `warpmatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- *   `src1Stride >= srcWidth`; `src2Stride >= srcWidth`; `dst1Stride >= dstWidth`;
- *   `dst2Stride >= dstWidth`.
+ *   `src1Stride == 0 || src1Stride >= srcWidth`; `src2Stride == 0 || src2Stride >= srcWidth`;
+ *   `dst1Stride == 0 || dst1Stride >= dstWidth`; `dst2Stride == 0 || dst2Stride >= dstWidth`.
  */
 NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst1, uint8_t* NRK_RESTRICT dst2, uint32_t dstWidth, uint32_t dstHeight, uint32_t dst1Stride, uint32_t dst2Stride, float32_t* NRK_RESTRICT warpmatrix);
 /**
@@ -10909,15 +11172,17 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth * 4` bytes, stride `dstStride`
- * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
- * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
+ * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
- * `mapStride >= (dstWidth*4)`.
+ * `src`, `dst`, `mapX`, `mapY`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= dstWidth * 4`; `mapStride == 0 || mapStride >= dstWidth * 4`.
  */
 NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
@@ -10931,15 +11196,17 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth * 4` bytes, stride `dstStride`
- * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
- * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
+ * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`, `mapX`, `mapY`; `srcStride >= srcWidth*4`; `dstStride >= dstWidth*4`;
- * `mapStride >= (dstWidth*4)`.
+ * `src`, `dst`, `mapX`, `mapY`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `dstStride == 0 || dstStride >= dstWidth * 4`; `mapStride == 0 || mapStride >= dstWidth * 4`.
  */
 NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
@@ -10954,15 +11221,18 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
- * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
- * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
+ * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EUNSUPPORTED, nothing written, for
  *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
  *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
+ *   `mapStride == 0 || mapStride >= dstWidth * 4`.
  */
 NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation);
 /**
@@ -10979,16 +11249,19 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
- * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
- * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
+ * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
+ * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EUNSUPPORTED, nothing written, for
  *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
  *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
- *   `srcStride >= srcWidth`; `dstStride >= dstWidth`; `mapStride >= dstWidth * 4`;
- *   `static_cast<uint32_t>(borderType) <= NORLAK_BORDER_CONSTANT`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
+ *   `mapStride == 0 || mapStride >= dstWidth * 4`;
+ *   `borderType >= 0 && borderType <= NORLAK_BORDER_CONSTANT`.
  */
 NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -11016,7 +11289,7 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `warpedImage`, `warpedBorder`, `targetImage`, `targetDX`, `targetDY`, `sumJTJ`, `sumJTE`,
- * `sumError`, `numPixels`; `stride >= width`.
+ * `sumError`, `numPixels`; `stride == 0 || stride >= width`.
  */
 NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const uint16_t* NRK_RESTRICT warpedBorder, const uint8_t* NRK_RESTRICT targetImage, const int16_t* NRK_RESTRICT targetDX, const int16_t* NRK_RESTRICT targetDY, uint32_t width, uint32_t height, uint32_t stride, float32_t* NRK_RESTRICT sumJTJ, float32_t* NRK_RESTRICT sumJTE, float32_t* NRK_RESTRICT sumError, uint32_t* NRK_RESTRICT numPixels);
 /**
@@ -11029,7 +11302,8 @@ NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const ui
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `lut`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >= srcWidth`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkTableLookupu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT lut, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -11041,8 +11315,8 @@ NRK_API nrkStatus nrkTableLookupu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `shift <= 8`;
- *   `dstStride >= srcWidth * 2`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`; `shift <= 8`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -11056,7 +11330,8 @@ NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a policy other than WRAP and
  *   SATURATE; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`; `shift <= 8`; `dstStride >= srcWidth`.
+ *   `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`; `shift <= 8`;
+ *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -11213,7 +11488,8 @@ NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* 
  * A zero stride means width bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `numcorners`; `stride >= width`; twice the raised border below `width` and `height`.
+ * `src`, `xy`, `numcorners`; `stride == 0 || stride >= width`; `max(border, 3) * 2 < width`;
+ * `max(border, 3) * 2 < height`.
  */
 NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
@@ -11241,8 +11517,8 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
  * A zero stride means width bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below `width`
- * and `height`.
+ * `src`, `xy`, `numcorners`, `bitMask`; `stride == 0 || stride >= width`;
+ * `max(border, 3) * 2 < width`; `max(border, 3) * 2 < height`.
  */
 NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
 /**
@@ -11265,8 +11541,8 @@ NRK_API void nrkCornerFast9InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t wi
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `nCorners`; `srcStride >= srcWidth`; twice the raised border below `srcWidth` and
- * `srcHeight`.
+ * `src`, `xy`, `nCorners`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `max(border, 3) * 2 < srcWidth`; `max(border, 3) * 2 < srcHeight`.
  */
 NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners);
 /**
@@ -11293,8 +11569,8 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `nCorners`, `mask`; `srcStride >= srcWidth`; twice the raised border below
- * `srcWidth` and `srcHeight`.
+ * `src`, `xy`, `nCorners`, `mask`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `max(border, 3) * 2 < srcWidth`; `max(border, 3) * 2 < srcHeight`.
  */
 NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, const uint8_t* NRK_RESTRICT mask, uint32_t maskWidth, uint32_t maskHeight);
 /**
@@ -11321,8 +11597,8 @@ NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * A zero stride means width bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `scores`, `numcorners`; `stride >= width`; twice the raised border below `width` and
- * `height`.
+ * `src`, `xy`, `scores`, `numcorners`; `stride == 0 || stride >= width`;
+ * `max(border, 3) * 2 < width`; `max(border, 3) * 2 < height`.
  */
 NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
@@ -11354,8 +11630,8 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
  * A zero stride means width bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below
- * `width` and `height`.
+ * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride == 0 || stride >= width`;
+ * `max(border, 3) * 2 < width`; `max(border, 3) * 2 < height`.
  */
 NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
 /**
@@ -11386,8 +11662,8 @@ NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  * A zero stride means width bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `scores`, `numcorners`; `stride >= width`; twice the raised border below `width` and
- * `height`.
+ * `src`, `xy`, `scores`, `numcorners`; `stride == 0 || stride >= width`;
+ * `max(border, 3) * 2 < width`; `max(border, 3) * 2 < height`.
  */
 NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
@@ -11423,8 +11699,8 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
  * A zero stride means width bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride >= width`; twice the raised border below
- * `width` and `height`.
+ * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride == 0 || stride >= width`;
+ * `max(border, 3) * 2 < width`; `max(border, 3) * 2 < height`.
  */
 NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
@@ -11455,8 +11731,8 @@ NRK_API void nrkCornerFast9InMaskScoreu8_v2(const uint8_t* NRK_RESTRICT src, uin
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `nCorners`, `scores`; `srcStride >= srcWidth`; twice the raised border below
- * `srcWidth` and `srcHeight`.
+ * `src`, `xy`, `scores`, `nCorners`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `max(border, 3) * 2 < srcWidth`; `max(border, 3) * 2 < srcHeight`.
  */
 NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
@@ -11491,8 +11767,8 @@ NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `nCorners`, `scores`, `mask`; `srcStride >= srcWidth`; twice the raised border below
- * `srcWidth` and `srcHeight`.
+ * `src`, `xy`, `scores`, `nCorners`, `mask`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `max(border, 3) * 2 < srcWidth`; `max(border, 3) * 2 < srcHeight`.
  */
 NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t barrier, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t* NRK_RESTRICT scores, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, const uint8_t* NRK_RESTRICT mask, uint32_t maskWidth, uint32_t maskHeight, uint32_t nmsEnabled, void* NRK_RESTRICT tempBuf);
 /**
@@ -11517,8 +11793,8 @@ NRK_API void nrkCornerFast10InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `numcorners`; non-zero `width`, `height`; `stride >= width`; `width > 4`;
- * `height > 4`.
+ * `src`, `xy`, `numcorners`; non-zero `width`, `height`; `stride == 0 || stride >= width`;
+ * `width > 4`; `height > 4`.
  */
 NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint32_t stride, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, int32_t threshold);
 /**
@@ -11541,7 +11817,7 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcImg`, `xy`, `numcorners`, `bitMask`; non-zero `width`, `height`, `maskHeight`, `maskWidth`;
- * `stride >= width`.
+ * `stride == 0 || stride >= width`.
  */
 NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_t width, uint32_t height, uint32_t stride, uint32_t border, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners, int32_t threshold, const uint8_t* NRK_RESTRICT bitMask, uint32_t maskWidth, uint32_t maskHeight);
 /**
@@ -11566,8 +11842,8 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `xy`, `nCorners`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `srcWidth > 4`; `srcHeight > 4`.
+ * `src`, `xy`, `nCorners`; non-zero `srcWidth`, `srcHeight`;
+ * `srcStride == 0 || srcStride >= srcWidth`; `srcWidth > 4`; `srcHeight > 4`.
  */
 NRK_API void nrkCornerHarrisAdaptiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t border, float32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, int32_t threshold);
 /**
@@ -11588,7 +11864,7 @@ NRK_API void nrkCornerHarrisAdaptiveu8(const uint8_t* NRK_RESTRICT src, uint32_t
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return 1 when a maximum was found; 0 when the scoring patch does not fit the image or no score
  *   is above -1 (outputs untouched); 0, nothing computed, unless: non-null `src`, `maxX`, `maxY`,
- *   `maxScore`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`.
+ *   `maxScore`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t posX, uint32_t posY, uint32_t* maxX, uint32_t* maxY, int32_t* maxScore);
 /**
@@ -11619,7 +11895,8 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `harrisResp` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `respStride`
+ * - `harrisResp` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `respStride` rounded down
+ *   to a multiple of 4 bytes
  * - `xy` (out): `nCornersMax * 2` uint32_t
  * - `nCorners` (out): 1 uint32_t
  *
@@ -11632,8 +11909,9 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * @return NORLAK_SUCCESS; NORLAK_ENORES, no corner, when scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `harrisResp`, `xy`, `nCorners`;
  *   non-zero `nCornersMax`, `srcWidth`, `srcHeight`, `blockSize`;
- *   `!normalizeResponse || (threshold >= 0.0f && threshold <= 255.0f)`; `srcStride >= srcWidth`;
- *   `respStride >= srcWidth * 4`; `kernelSize == 3 || kernelSize == 5 || kernelSize == 7`.
+ *   `normalizeResponse == 0 || (threshold >= 0.0 && threshold <= 255.0)`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `respStride == 0 || respStride >= srcWidth * 4`;
+ *   `kernelSize == 3 || kernelSize == 5 || kernelSize == 7`.
  */
 NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT harrisResp, uint32_t respStride, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, float32_t threshold, float32_t sensitivity, uint32_t kernelSize, uint32_t blockSize, uint32_t nmsEnabled, float32_t minDistance, uint32_t normalizeResponse);
 /**
@@ -11654,9 +11932,8 @@ NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, no corner, when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`,
- *   `numcorners`; non-zero `maxnumcorners`; `srcWidth > 4`; `srcHeight > 4`;
- *   `srcStride >= srcWidth`.
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xy`, `numcorners`; non-zero
+ *   `maxnumcorners`; `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkGoodFeatureToTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t distanceMin, uint32_t border, float32_t barrier, uint32_t* NRK_RESTRICT xy, uint32_t maxnumcorners, uint32_t* NRK_RESTRICT numcorners);
 /**
@@ -11680,9 +11957,9 @@ NRK_API nrkStatus nrkGoodFeatureToTracku8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`,
- *   `xyOut`; non-zero `srcWidth`, `srcHeight`, `blockWidth`, `blockHeight`, `maxIterations`,
- *   `nCorners`; `stopCriteria > 0.0f`; `srcStride >= srcWidth`; `blockWidth + 4 <= srcWidth`;
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `xyInitial`, `xyOut`; non-zero
+ *   `srcWidth`, `srcHeight`, `blockWidth`, `blockHeight`, `maxIterations`, `nCorners`;
+ *   `stopCriteria > 0.0`; `srcStride == 0 || srcStride >= srcWidth`; `blockWidth + 4 <= srcWidth`;
  *   `blockHeight + 4 <= srcHeight`.
  */
 NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t blockWidth, uint32_t blockHeight, uint32_t maxIterations, float32_t stopCriteria, const uint32_t* NRK_RESTRICT xyInitial, uint32_t nCorners, float32_t* NRK_RESTRICT xyOut);
@@ -11716,7 +11993,7 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
  *   (no positive numerator, or search_radius 6 to 9); -1, only the cleared outputs written, when
  *   scratch memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
  *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_radius`;
- *   non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ *   `doSubPixel == 0 || (subX && subY)`.
  */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -11750,7 +12027,7 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *   positive numerator, or search_w 12 to 19); -1, only the cleared outputs written, when scratch
  *   memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
  *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_w`;
- *   non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ *   `doSubPixel == 0 || (subX && subY)`.
  */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -11786,8 +12063,7 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *   (no positive numerator, or search_radius 6 to 9); 4 the patch is flat; 5 the best window is
  *   flat; -1, only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing
  *   computed, unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`;
- *   non-zero `image_w`, `image_h`, `search_radius`; non-null `subX`, `subY` when `doSubPixel` is
- *   non-zero.
+ *   non-zero `image_w`, `image_h`, `search_radius`; `doSubPixel == 0 || (subX && subY)`.
  */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -11823,7 +12099,7 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  *   positive numerator, or search_w 12 to 19); 4 the patch is flat; 5 the best window is flat; -1,
  *   only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing computed,
  *   unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero
- *   `image_w`, `image_h`, `search_w`; non-null `subX`, `subY` when `doSubPixel` is non-zero.
+ *   `image_w`, `image_h`, `search_w`; `doSubPixel == 0 || (subX && subY)`.
  */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -11862,7 +12138,7 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  *   ones written; NORLAK_EBADPARAM, nothing written, unless: non-null `patches`, `src`,
  *   `searchCenterX`, `searchCenterY`, `bestX`, `bestY`, `bestNCC`; non-zero `patchWidth`,
  *   `patchHeight`, `srcWidth`, `srcHeight`, `searchWidth`, `searchHeight`, `numSearches`;
- *   `patchWidth * patchHeight <= 256`; `srcStride >= srcWidth`;
+ *   `patchWidth * patchHeight <= 256`; `srcStride == 0 || srcStride >= srcWidth`;
  *   `findSubPixel == 0 || (subX && subY)`.
  */
 NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uint32_t patchWidth, uint32_t patchHeight, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint32_t* NRK_RESTRICT searchCenterX, const uint32_t* NRK_RESTRICT searchCenterY, uint32_t searchWidth, uint32_t searchHeight, int32_t filterLowVariance, uint32_t* NRK_RESTRICT bestX, uint32_t* NRK_RESTRICT bestY, uint32_t* NRK_RESTRICT bestNCC, int32_t findSubPixel, float32_t* NRK_RESTRICT subX, float32_t* NRK_RESTRICT subY, uint32_t numSearches);
@@ -12070,7 +12346,8 @@ NRK_API int32_t nrkTrackBMOpticalFlow16x16u8(const uint8_t* NRK_RESTRICT src1, c
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; `srcStride >= srcWidth`; `dstStride >= srcWidth * 4`.
+ * `src`, `dst`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride % 4 == 0`.
  */
 NRK_API void nrkUpdateMotionHistoryu8s32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t timeStamp, int32_t maxHistory);
 /**
@@ -12124,7 +12401,7 @@ NRK_API uint32_t nrkKMeansTreeSearch36x10s8(const int8_t* NRK_RESTRICT nodeChild
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `dbLUT`, `descDB`, `descDBInvLenQ38`, `descDBTargetId`, `srcDesc`, `srcDescInvLenQ38`,
  * `srcDescIdx`, `correspondenceDBIdx`, `correspondencSrcDescIdx`, `correspondenceDistanceQ31`,
- * `numCorrespondences`; `numTargetsToIgnore==0 || targetsToIgnore`.
+ * `numCorrespondences`; `numTargetsToIgnore == 0 || targetsToIgnore`.
  */
 NRK_API void nrkLinearSearch8x36s8(const uint32_t* NRK_RESTRICT dbLUT, uint32_t numDBLUT, const int8_t* NRK_RESTRICT descDB, const uint32_t* NRK_RESTRICT descDBInvLenQ38, const uint16_t* NRK_RESTRICT descDBTargetId, uint32_t numDescDB, const int8_t* NRK_RESTRICT srcDesc, const uint32_t* NRK_RESTRICT srcDescInvLenQ38, const uint32_t* NRK_RESTRICT srcDescIdx, uint32_t numSrcDesc, const uint16_t* NRK_RESTRICT targetsToIgnore, uint32_t numTargetsToIgnore, uint32_t maxDistanceQ31, uint32_t* NRK_RESTRICT correspondenceDBIdx, uint32_t* NRK_RESTRICT correspondencSrcDescIdx, uint32_t* NRK_RESTRICT correspondenceDistanceQ31, uint32_t maxNumCorrespondences, uint32_t* NRK_RESTRICT numCorrespondences);
 /**
@@ -12194,8 +12471,8 @@ NRK_API int32_t nrkKDTreeDestroy36s8f32(nrkKDTreeDatas8f32* kdtrees);
  * - `NNDists` (out): `maxNNs` float32_t
  *
  * @return 0; -1 when memory cannot be had; -1, nothing computed, unless: non-null `kdtrees`,
- *   `query`, `kdtrees->nodes`, `numNNsFound`, `NNInds`, `NNDists`; `queryInvLen >= 0.0f`;
- *   `maxDist >= 0.0f`; `maxNNs >= 0`; `maxChecks >= 0`.
+ *   `query`, `kdtrees->nodes`, `numNNsFound`, `NNInds`, `NNDists`; `queryInvLen >= 0.0`;
+ *   `maxDist >= 0.0`; `maxNNs >= 0`; `maxChecks >= 0`.
  */
 NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t* NRK_RESTRICT query, float32_t queryInvLen, int32_t maxNNs, float32_t maxDist, int32_t maxChecks, const uint8_t* NRK_RESTRICT mask, int32_t* numNNsFound, int32_t* NRK_RESTRICT NNInds, float32_t* NRK_RESTRICT NNDists);
 /**
@@ -12212,7 +12489,7 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
- *   `srcStride >= srcWidth`.
+ *   `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
 /**
@@ -12229,7 +12506,7 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
- *   `srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
 /**
@@ -12246,7 +12523,7 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
- *   `srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
 /**
@@ -12272,7 +12549,7 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
- *   `srcStride >= srcWidth`.
+ *   `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
 /**
@@ -12298,7 +12575,7 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
- *   `srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
 /**
@@ -12324,7 +12601,7 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
- *   `srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
 /**
@@ -12352,7 +12629,7 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `circles`, `numCircle`, `data`; `srcStride >= srcWidth`.
+ * `src`, `circles`, `numCircle`, `data`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkCircle* circles, uint32_t* numCircle, uint32_t maxCircle, uint32_t minDist, uint32_t cannyThreshold, uint32_t accThreshold, uint32_t minRadius, uint32_t maxRadius, void* data);
 /**
@@ -12374,7 +12651,7 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `pNumLines`, `pLines`; `srcStride >= srcWidth`.
+ * `src`, `pNumLines`, `pLines`; `srcStride == 0 || srcStride >= srcWidth`.
  */
 NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t threshold, uint32_t maxLines, uint32_t* pNumLines, nrkLine* pLines);
 /**
@@ -12400,9 +12677,8 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when an end of the sampled line lies
  *   within maxDistance + 2 of an image edge; NORLAK_EFAIL when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`,
- *   `normal`, `maxima`, `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`,
- *   `maxNumMaxima`.
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`, `normal`, `maxima`,
+ *   `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`, `maxNumMaxima`.
  */
 NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT pos, const float32_t* NRK_RESTRICT normal, uint32_t maxDistance, uint32_t maxNumMaxima, int32_t minGradient, float32_t maxAngleDiff, float32_t* NRK_RESTRICT maxima, uint32_t* NRK_RESTRICT numMaxima);
 /**
@@ -12435,9 +12711,9 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM for a working level (or, refining, srcPyr[0]) without
  *   pixels or with a stride below its width; NORLAK_EFAIL for a level wider or taller than 65535
  *   (32767 when refining) or when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written,
- *   unless: non-null `srcPyr`,
- *   `lineSegments`, `numLineSegments`; `pyrLevel > 0`; `doBlurImage <= 1`; `maxLineAngle >= 0.5f`;
- *   `maxLineAngle < 1.0f`; `minLineLength > 1`; `minMagnitude > 1`.
+ *   unless: non-null `srcPyr`, `lineSegments`, `numLineSegments`; `pyrLevel > 0`;
+ *   `doBlurImage <= 1`; `maxLineAngle >= 0.5`; `maxLineAngle < 1.0`; `minLineLength > 1`;
+ *   `minMagnitude > 1`.
  */
 NRK_API nrkStatus nrkImageDetectLineSegmentsu8(const nrkPyramidLevel_v2* NRK_RESTRICT srcPyr, uint32_t pyrLevel, uint32_t doBlurImage, float32_t maxLineAngle, uint32_t minLineLength, uint32_t minMagnitude, uint32_t maxLineNum, uint32_t* NRK_RESTRICT indexBuffer, nrkLineSegment* NRK_RESTRICT lineSegments, uint32_t* NRK_RESTRICT numLineSegments);
 /**
@@ -12458,8 +12734,9 @@ NRK_API nrkStatus nrkImageDetectLineSegmentsu8(const nrkPyramidLevel_v2* NRK_RES
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth - 2 * radius` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `2 * radius <= srcWidth`;
- *   `dstStride >= srcWidth - 2 * radius`; `neighbors >= 1`; `neighbors <= 8`.
+ *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   `2 * radius <= srcWidth`; `dstStride == 0 || dstStride >= srcWidth - 2 * radius`;
+ *   `neighbors >= 1`; `neighbors <= 8`.
  */
 NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t radius, uint32_t neighbors, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12474,18 +12751,20 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * summed in index order.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `sv` (in): `svNum` rows x `svLen * 4` bytes, stride `svStride`
+ * - `sv` (in): `svNum` rows x `svLen * 4` bytes, stride `svStride` rounded down to a multiple of 4
+ *   bytes
  * - `svCoef` (in): `svNum` float32_t
- * - `vec` (in): `vecNum` rows x `svLen * 4` bytes, stride `vecStride`
+ * - `vec` (in): `vecNum` rows x `svLen * 4` bytes, stride `vecStride` rounded down to a multiple of
+ *   4 bytes
  * - `confidence` (out): `vecNum` float32_t
  *
  * A zero stride stands for `svStride` = `svLen * 4`, `vecStride` = `svLen * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown kernel type;
  *   NORLAK_ENORES, nothing written, when scratch memory cannot be had; NORLAK_EBADPARAM, nothing
- *   written, unless: `gamma > 0` for the
- *   polynomial, RBF and sigmoid kernels and `degree > 0` for the polynomial one; non-null `sv`,
- *   `svCoef`, `vec`, `confidence`; non-zero `svLen`, `svNum`, `vecNum`; `svStride >= svLen * 4`;
- *   `vecStride >= svLen * 4`.
+ *   written, unless: non-null `sv`, `svCoef`, `vec`, `confidence`; non-zero `svLen`, `svNum`,
+ *   `vecNum`; `(kernelType != NORLAK_SVM_POLY && kernelType != NORLAK_SVM_RBF && kernelType !=
+ *   NORLAK_SVM_SIGMOID) || (gamma > 0.0 && (kernelType != NORLAK_SVM_POLY || degree > 0))`;
+ *   `svStride == 0 || svStride >= svLen * 4`; `vecStride == 0 || vecStride >= svLen * 4`.
  */
 NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t degree, float32_t gamma, float32_t coef0, const float32_t* NRK_RESTRICT sv, uint32_t svLen, uint32_t svNum, uint32_t svStride, const float32_t* NRK_RESTRICT svCoef, float32_t rho, const float32_t* NRK_RESTRICT vec, uint32_t vecNum, uint32_t vecStride, float32_t* NRK_RESTRICT confidence);
 
@@ -12547,10 +12826,11 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `edgeMap` (out): `edgeMapHeight` rows x `edgeMapWidth * 2` bytes, stride `edgeMapStride`
+ *   rounded down to a multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `edgeMap`; non-zero `edgeMapWidth`, `edgeMapHeight`;
- * `edgeMapStride == 0 || edgeMapStride >= edgeMapWidth*2`.
+ * `edgeMapStride == 0 || edgeMapStride >= edgeMapWidth * 2`.
  */
 NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t edgeMapWidth, const uint32_t edgeMapHeight, const uint32_t edgeMapStride, const uint32_t weight, const uint32_t edge_limit, const uint32_t hl_threshold, const uint32_t hh_threshold, const uint32_t edge_denoise_factor);
 /**
@@ -12568,11 +12848,12 @@ NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t e
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
- * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12591,8 +12872,8 @@ NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcWidth * 1)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcStride % 2 == 0`.
  */
 NRK_API void nrkIDWTHaars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12605,11 +12886,12 @@ NRK_API void nrkIDWTHaars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
- * `dstStride == 0 || (dstStride >= srcHeight* 2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcHeight * 2`.
  */
 NRK_API void nrkDWTHaarTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12620,11 +12902,12 @@ NRK_API void nrkDWTHaarTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
- * `dstStride == 0 || (dstStride >= srcHeight* 2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcHeight * 2`.
  */
 NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12642,8 +12925,8 @@ NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * - `dst` (out): `srcWidth` rows x `srcHeight` bytes, stride `dstStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcHeight * 1)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcHeight`; `srcStride % 2 == 0`.
  */
 NRK_API void nrkIDWTHaarTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12657,8 +12940,8 @@ NRK_API void nrkIDWTHaarTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * - `dst` (out): `srcWidth` rows x `srcHeight` bytes, stride `dstStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcHeight * 1)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcHeight`; `srcStride % 2 == 0`.
  */
 NRK_API void nrkIDWTHarrTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12677,11 +12960,12 @@ NRK_API void nrkIDWTHarrTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcStride % 2 == 0`.
  */
 NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12697,11 +12981,12 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcWidth * 2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcStride % 2 == 0`.
  */
 NRK_API void nrkIDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12714,11 +12999,12 @@ NRK_API void nrkIDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcHeight* 2)`; `srcHeight > 1`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcHeight * 2`; `srcHeight > 1`; `srcStride % 2 == 0`.
  */
 NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12733,11 +13019,12 @@ NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
- * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride`
+ * - `dst` (out): `srcWidth` rows x `srcHeight * 2` bytes, stride `dstStride` rounded down to a
+ *   multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcHeight* 2)`; `srcHeight > 1`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcHeight * 2`; `srcHeight > 1`; `srcStride % 2 == 0`.
  */
 NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12754,8 +13041,7 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
  * C and NEON differ by design. C rounds both passes to nearest, the NEON kernel truncates: its
  * coefficients equal C's or are one lower, a constant block c gives DC 8c - 1025 for every c but 0,
  * and a round trip through nrkIDCTs16 returns pixels within 6 levels with NEON, within 2 with C.
- * C honours an odd dstStride (coefficient rows an odd number of bytes apart); NEON rounds it down
- * to even, so with an odd stride its rows land elsewhere and most bytes differ.
+ * Both honour an odd dstStride (coefficient rows an odd number of bytes apart).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12764,12 +13050,11 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
  *
  * @par C and NEON
  * C and NEON give the same bits, except in:
- * - `dst`: NEON truncates where C rounds (coefficients equal or one lower); NEON rounds an odd
- *   coefficient stride down to even; no bound.
+ * - `dst`: NEON truncates where C rounds (coefficients equal or one lower); no bound.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 1)`;
- * `dstStride == 0 || (dstStride >= (srcWidth + 7) / 8 * 8 * 2)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= (srcWidth + 7) / 8 * 8 * 2`.
  */
 NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12781,8 +13066,8 @@ NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32
  * C and NEON differ by design. C computes in 32-bit integers (sums wrap near the int32 limit),
  * NEON in saturating 16-bit arithmetic. On the coefficients of 8-bit blocks, quantised or not,
  * the two agree within one level; coefficients whose exact pixels lie far outside 0..255 (beyond
- * about -200..450) saturate in NEON and come out different, up to 255 levels apart. C honours an
- * odd srcStride; NEON rounds it down to even.
+ * about -200..450) saturate in NEON and come out different, up to 255 levels apart. Both honour
+ * an odd srcStride.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -12790,12 +13075,11 @@ NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32
  *
  * @par C and NEON
  * C and NEON give the same bits, except in:
- * - `dst`: NEON rounds an odd coefficient stride down to even and saturates 16-bit sums for
- *   coefficients of blocks far outside 0..255; no bound.
+ * - `dst`: NEON saturates 16-bit sums for coefficients of blocks far outside 0..255; no bound.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || (srcStride >= srcWidth * 2)`;
- * `dstStride == 0 || (dstStride >= srcWidth * 1)`; `srcWidth % 8 == 0`; `srcHeight % 8 == 0`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth`; `srcWidth % 8 == 0`; `srcHeight % 8 == 0`.
  */
 NRK_API void nrkIDCTs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12813,13 +13097,14 @@ NRK_API void nrkIDCTs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 8` bytes, stride `dstStride`
+ * - `dst` (out): `srcHeight` rows x `srcWidth * 8` bytes, stride `dstStride` rounded down to a
+ *   multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 8` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
- *   `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth <= 4096`; `srcHeight <= 4096`;
- *   `srcStride >= srcWidth`; `dstStride >= srcWidth * 8`.
+ *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; `srcWidth` a power of two;
+ *   `srcHeight` a power of two; `srcWidth <= 4096`; `srcHeight <= 4096`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 8`.
  */
 NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12842,7 +13127,8 @@ NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for srcWidth 1; NORLAK_ENORES, nothing
  *   written, when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src`, `dst`; `srcWidth` a power of two; `srcHeight` a power of two; `srcWidth / 2 <= 4096`;
- *   `srcHeight <= 4096`; `dstStride >= srcWidth / 2`; `srcStride >= srcWidth * 4`.
+ *   `srcHeight <= 4096`; `dstStride == 0 || dstStride >= srcWidth / 2`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -12882,7 +13168,8 @@ NRK_API nrkStatus nrkIFFTf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`; `dstStride >=srcWidth`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API void nrkUpsampleVerticalu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12897,8 +13184,8 @@ NRK_API void nrkUpsampleVerticalu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >= (2 * srcWidth)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= 2 * srcWidth`.
  */
 NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12915,8 +13202,8 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth`;
- * `dstStride >=(2 * srcWidth)`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `dstStride == 0 || dstStride >= 2 * srcWidth`.
  */
 NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12930,8 +13217,8 @@ NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
- * `dstStride >=srcWidth * 2`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12945,8 +13232,8 @@ NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, u
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
- * `dstStride >= srcWidth * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12969,8 +13256,8 @@ NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src,
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride >= srcWidth * 2`;
- * `dstStride >= srcWidth * 4`.
+ * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`.
  */
 NRK_API void nrkUpsample2DInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -12986,7 +13273,7 @@ NRK_API void nrkUpsample2DInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst0`, `dst1`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= srcWidth*2`; `dst0Stride == 0 || dst0Stride >= srcWidth`;
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `dst0Stride == 0 || dst0Stride >= srcWidth`;
  * `dst1Stride == 0 || dst1Stride >= srcWidth`.
  */
 NRK_API void nrkDeinterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst0, uint32_t dst0Stride, uint8_t* NRK_RESTRICT dst1, uint32_t dst1Stride);
@@ -13003,8 +13290,9 @@ NRK_API void nrkDeinterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * `imageWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src0`, `src1`, `dst`; non-zero `imageWidth`, `imageHeight`; `src0Stride >= imageWidth`;
- * `src1Stride >= imageWidth`; `dstStride >= imageWidth*2`.
+ * `src0`, `src1`, `dst`; non-zero `imageWidth`, `imageHeight`;
+ * `src0Stride == 0 || src0Stride >= imageWidth`; `src1Stride == 0 || src1Stride >= imageWidth`;
+ * `dstStride == 0 || dstStride >= imageWidth * 2`.
  */
 NRK_API void nrkInterleaveu8(const uint8_t* NRK_RESTRICT src0, const uint8_t* NRK_RESTRICT src1, uint32_t imageWidth, uint32_t imageHeight, uint32_t src0Stride, uint32_t src1Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13018,7 +13306,8 @@ NRK_API void nrkInterleaveu8(const uint8_t* NRK_RESTRICT src0, const uint8_t* NR
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; `srcStride >= srcWidth*2`; `dstStride >= srcWidth*2`.
+ * `src`, `dst`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorCbCrSwapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13032,8 +13321,8 @@ NRK_API void nrkColorCbCrSwapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `dstStride` =
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `dstStride >= width * 2`.
+ *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
  */
 NRK_API nrkStatus nrkChannelCombine2Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13048,8 +13337,9 @@ NRK_API nrkStatus nrkChannelCombine2Planesu8(const uint8_t* NRK_RESTRICT src1, u
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride` = `width`,
  * `dstStride` = `width * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `src3`, `dst`; non-zero `width`, `height`; `src1Stride >= width`; `src2Stride >= width`;
- *   `src3Stride >= width`; `dstStride >= width * 3`.
+ *   `src3`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width`; `src3Stride == 0 || src3Stride >= width`;
+ *   `dstStride == 0 || dstStride >= width * 3`.
  */
 NRK_API nrkStatus nrkChannelCombine3Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13065,8 +13355,9 @@ NRK_API nrkStatus nrkChannelCombine3Planesu8(const uint8_t* NRK_RESTRICT src1, u
  * A zero stride stands for `src1Stride` = `width`, `src2Stride` = `width`, `src3Stride` = `width`,
  * `src4Stride` = `width`, `dstStride` = `width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
- *   `src3`, `src4`, `dst`; non-zero `width`, `height`; `src1Stride >= width`;
- *   `src2Stride >= width`; `src3Stride >= width`; `src4Stride >= width`; `dstStride >= width * 4`.
+ *   `src3`, `src4`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
+ *   `src2Stride == 0 || src2Stride >= width`; `src3Stride == 0 || src3Stride >= width`;
+ *   `src4Stride == 0 || src4Stride >= width`; `dstStride == 0 || dstStride >= width * 4`.
  */
 NRK_API nrkStatus nrkChannelCombine4Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, const uint8_t* NRK_RESTRICT src4, uint32_t src4Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13090,8 +13381,8 @@ NRK_API nrkStatus nrkChannelCombine4Planesu8(const uint8_t* NRK_RESTRICT src1, u
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a call the format cannot serve (a
  *   missing plane, a short stride, odd sizes of a 4:2:x format, a channel it lacks);
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`; `static_cast<uint32_t>(srcChannel) <= NORLAK_CHANNEL_V`;
- *   `static_cast<uint32_t>(srcFormat) <= NORLAK_YUV4`.
+ *   `srcHeight`; `srcChannel >= 0 && srcChannel <= NORLAK_CHANNEL_V`;
+ *   `srcFormat >= 0 && srcFormat <= NORLAK_YUV4`.
  */
 NRK_API nrkStatus nrkChannelExtractu8(const uint8_t* NRK_RESTRICT src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, nrkChannelType srcChannel, nrkImageFormat srcFormat, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /** @} */

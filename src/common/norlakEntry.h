@@ -82,6 +82,17 @@ inline bool anyNull(T... p)
 {
     return ((p == nullptr) || ...);
 }
+// A byte stride that steps over whole elements of the image it belongs to
+// (any stride for images of bytes). The element type comes from the image's
+// pointer, so the check cannot name another size than the one the rows hold.
+template <class T>
+inline bool whole(const T*, uint64_t stride)
+{
+    if constexpr (std::is_void_v<T>)
+        return true;
+    else
+        return stride % sizeof(T) == 0;
+}
 // 32-bit unsigned (wrapping) product of the arguments, as the rules compute.
 template <class... T>
 inline uint32_t mul32(T... v)

@@ -7,6 +7,7 @@ namespace {
 using nrk::entry::anyNull;
 using nrk::entry::mul32;
 using nrk::entry::notMultiple;
+using nrk::entry::whole;
 
 // Up to a QCIF frame (176x144) the hand-over to a DSP costs more than the
 // CPU needs for the whole job.
@@ -509,6 +510,7 @@ void nrkSumOfAbsoluteDiffs8x8u8_v2(const uint8_t* __restrict patch, uint32_t pat
     NRK_RULE_GPU(anyNull(patch, src, dst) || notMultiple(16, src, dst) || patchStride < 8 || srcStride < srcWidth ||
                  dstStride < srcWidth * 2);
     NRK_CHECK_WIDE((srcWidth), patch && src && dst && (patchStride >= 8) && srcWidth && srcHeight && (srcStride >= srcWidth) && (dstStride >= srcWidth*2));
+    NRK_CHECK(whole(dst, dstStride));
     NRK_CALL(SumOfAbsoluteDiffs8x8u8_v2, patch, patchStride, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -729,6 +731,7 @@ void nrkTiltedIntegralu8s32(const uint8_t* __restrict src, uint32_t srcWidth, ui
     NRK_FRAME(TiltedIntegralu8s32);
     NRK_RULE_DSPX(srcWidth * srcHeight <= kQcif);
     NRK_CHECK_WIDE((srcWidth), src && srcWidth && srcHeight && dst && srcStride >= srcWidth && dstStride >= (srcWidth+1)*sizeof(int32_t));
+    NRK_CHECK(whole(dst, dstStride));
     NRK_CALL(TiltedIntegralu8s32, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -919,6 +922,7 @@ void nrkAverages32(const int32_t* __restrict src, uint32_t srcWidth, uint32_t sr
     NRK_RULE_DSPX(times4(srcWidth * srcHeight) <= kQcif || notMultiple(8, src) || notMultiple(8, srcWidth, srcStride));
     NRK_RULE_GPU(notMultiple(16, src) || notMultiple(8, srcStride) || srcStride < times4(srcWidth));
     NRK_CHECK_WIDE((srcWidth), src && avgValue && ( srcStride >= srcWidth * sizeof(uint32_t) ));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(Averages32, src, srcWidth, srcHeight, srcStride, avgValue);
 }
 
@@ -955,6 +959,7 @@ void nrkImageMomentss32(const int32_t* __restrict src, uint32_t srcWidth, uint32
     NRK_RULE_DSPX(srcWidth * srcHeight < kQcif);
     NRK_RULE_GPU(notMultiple(16, src) || notMultiple(8, srcStride) || srcStride < srcWidth * 4);
     NRK_CHECK_WIDE((srcWidth), src && moments && srcStride >= srcWidth * sizeof(int32_t));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(ImageMomentss32, src, srcWidth, srcHeight, srcStride, moments, binary);
 }
 
@@ -966,6 +971,7 @@ void nrkImageMomentsf32(const float32_t* __restrict src, uint32_t srcWidth, uint
     NRK_RULE_DSPX(srcWidth * srcHeight < kQcif);
     NRK_RULE_GPU(notMultiple(16, src) || notMultiple(8, srcStride) || srcStride < srcWidth * 4);
     NRK_CHECK_WIDE((srcWidth), src && moments && srcStride >= srcWidth * sizeof(float32_t));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(ImageMomentsf32, src, srcWidth, srcHeight, srcStride, moments, binary);
 }
 
@@ -1103,6 +1109,7 @@ nrkStatus nrkMinMaxLocu16_v2(const uint16_t* __restrict src, uint32_t srcWidth, 
     NRK_CHECK_WIDE((srcWidth), src && minVal && maxVal && minLocX && minLocY && maxLocX && maxLocY && minCount &&
                                    maxCount && srcWidth && srcHeight && nMinLocSize && nMaxLocSize &&
                                    srcStride >= srcWidth * 2);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(MinMaxLocu16_v2, src, srcWidth, srcHeight, srcStride, minVal, maxVal, minLocX, minLocY, maxLocX, maxLocY,
              minCount, maxCount, nMinLocSize, nMaxLocSize);
 }
@@ -1118,6 +1125,7 @@ nrkStatus nrkMinMaxLocs16_v2(const int16_t* __restrict src, uint32_t srcWidth, u
     NRK_CHECK_WIDE((srcWidth), src && minVal && maxVal && minLocX && minLocY && maxLocX && maxLocY && minCount &&
                                    maxCount && srcWidth && srcHeight && nMinLocSize && nMaxLocSize &&
                                    srcStride >= srcWidth * 2);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(MinMaxLocs16_v2, src, srcWidth, srcHeight, srcStride, minVal, maxVal, minLocX, minLocY, maxLocX, maxLocY,
              minCount, maxCount, nMinLocSize, nMaxLocSize);
 }
@@ -1133,6 +1141,7 @@ nrkStatus nrkMinMaxLocu32_v2(const uint32_t* __restrict src, uint32_t srcWidth, 
     NRK_CHECK_WIDE((srcWidth), src && minVal && maxVal && minLocX && minLocY && maxLocX && maxLocY && minCount &&
                                    maxCount && srcWidth && srcHeight && nMinLocSize && nMaxLocSize &&
                                    srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(MinMaxLocu32_v2, src, srcWidth, srcHeight, srcStride, minVal, maxVal, minLocX, minLocY, maxLocX, maxLocY,
              minCount, maxCount, nMinLocSize, nMaxLocSize);
 }
@@ -1148,6 +1157,7 @@ nrkStatus nrkMinMaxLocs32_v2(const int32_t* __restrict src, uint32_t srcWidth, u
     NRK_CHECK_WIDE((srcWidth), src && minVal && maxVal && minLocX && minLocY && maxLocX && maxLocY && minCount &&
                                    maxCount && srcWidth && srcHeight && nMinLocSize && nMaxLocSize &&
                                    srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(MinMaxLocs32_v2, src, srcWidth, srcHeight, srcStride, minVal, maxVal, minLocX, minLocY, maxLocX, maxLocY,
              minCount, maxCount, nMinLocSize, nMaxLocSize);
 }
@@ -1163,6 +1173,7 @@ nrkStatus nrkMinMaxLocf32_v2(const float32_t* __restrict src, uint32_t srcWidth,
     NRK_CHECK_WIDE((srcWidth), src && minVal && maxVal && minLocX && minLocY && maxLocX && maxLocY && minCount &&
                                    maxCount && srcWidth && srcHeight && nMinLocSize && nMaxLocSize &&
                                    srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(MinMaxLocf32_v2, src, srcWidth, srcHeight, srcStride, minVal, maxVal, minLocX, minLocY, maxLocX, maxLocY,
              minCount, maxCount, nMinLocSize, nMaxLocSize);
 }

@@ -10,6 +10,7 @@ using nrk::entry::anyNull;
 using nrk::entry::mul32;
 using nrk::entry::notMultiple;
 using nrk::entry::odd;
+using nrk::entry::whole;
 
 // Most back ends only pay off from a QCIF frame (176x144) on.
 constexpr uint32_t kSmallArea = 25344;
@@ -796,6 +797,7 @@ void nrkImageDetectEdgePixelsu8(const int16_t* __restrict gxgy, const uint32_t* 
                   notMultiple(8, coordEdgePixels));
     NRK_RULE_GPU(notMultiple(8, gradStride));
     NRK_CHECK(gxgy && mag && nEdgePixels && coordEdgePixels);
+    NRK_CHECK(whole(mag, gradStride));
     NRK_CALL(ImageDetectEdgePixelsu8, gxgy, mag, gradStride, topLeftX, topLeftY, width, height, gridSize, threshold,
              nEdgePixelsMax, nEdgePixels, coordEdgePixels);
 }
@@ -1301,6 +1303,7 @@ void nrkUpdateMotionHistoryu8s32(const uint8_t* __restrict src, uint32_t srcWidt
     NRK_RULE_GPU(notMultiple(16, src, dst) || notMultiple(8, srcStride, srcWidth, dstStride) || srcStride < srcWidth ||
                  dstStride < static_cast<uint64_t>(srcWidth) * 4);
     NRK_CHECK_WIDE((srcWidth), src && dst && (srcStride >= srcWidth) && (dstStride >= srcWidth * sizeof(int32_t)));
+    NRK_CHECK(whole(dst, dstStride));
     NRK_CALL(UpdateMotionHistoryu8s32, src, srcWidth, srcHeight, srcStride, dst, dstStride, timeStamp, maxHistory);
 }
 
@@ -1401,6 +1404,7 @@ uint32_t nrkMeanShifts32(const int32_t* __restrict src, uint32_t srcWidth, uint3
     NRK_RULE_DSPX(srcWidth * srcHeight < kSmallArea);
     NRK_RULE_GPU(ruleTrackGpu(src, window, srcStride, srcWidth * 4));
     NRK_CHECK_WIDE((srcWidth), src && window && srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(MeanShifts32, src, srcWidth, srcHeight, srcStride, window, criteria);
 }
 
@@ -1412,6 +1416,7 @@ uint32_t nrkMeanShiftf32(const float32_t* __restrict src, uint32_t srcWidth, uin
     NRK_RULE_DSPX(srcWidth * srcHeight < kSmallArea);
     NRK_RULE_GPU(ruleTrackGpu(src, window, srcStride, srcWidth * 4));
     NRK_CHECK_WIDE((srcWidth), src && window && srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(MeanShiftf32, src, srcWidth, srcHeight, srcStride, window, criteria);
 }
 
@@ -1434,6 +1439,7 @@ uint32_t nrkConAdaTracks32(const int32_t* __restrict src, uint32_t srcWidth, uin
     NRK_RULE_DSPX(srcWidth * srcHeight < kSmallArea);
     NRK_RULE_GPU(ruleTrackGpu(src, window, srcStride, srcWidth * 4));
     NRK_CHECK_WIDE((srcWidth), src && window && circuBox && srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(ConAdaTracks32, src, srcWidth, srcHeight, srcStride, window, criteria, circuBox);
 }
 
@@ -1445,6 +1451,7 @@ uint32_t nrkConAdaTrackf32(const float32_t* __restrict src, uint32_t srcWidth, u
     NRK_RULE_DSPX(srcWidth * srcHeight < kSmallArea);
     NRK_RULE_GPU(ruleTrackGpu(src, window, srcStride, srcWidth * 4));
     NRK_CHECK_WIDE((srcWidth), src && window && circuBox && srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(ConAdaTrackf32, src, srcWidth, srcHeight, srcStride, window, criteria, circuBox);
 }
 

@@ -14,6 +14,7 @@ namespace {
 using nrk::entry::mul32;
 using nrk::entry::notMultiple;
 using nrk::entry::odd;
+using nrk::entry::whole;
 
 // Border types are compared as unsigned so that a negative value is refused.
 inline bool borderUpTo(nrkBorderType type, uint32_t last) { return static_cast<uint32_t>(type) <= last; }
@@ -108,6 +109,7 @@ nrkStatus nrkFilterMedianMxNs16(const int16_t* __restrict src, uint32_t srcWidth
     NRK_FRAME(FilterMedianMxNs16, NORLAK_EBADPARAM);
     NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && srcStride >= srcWidth * 2 &&
                                    dstStride >= srcWidth * 2 && odd(M) && M > 2 && odd(N) && N > 2);
+    NRK_CHECK(whole(src, srcStride) && whole(dst, dstStride));
     NRK_CALL(FilterMedianMxNs16, src, srcWidth, srcHeight, srcStride, M, N, dst, dstStride);
 }
 
@@ -805,6 +807,7 @@ nrkStatus nrkNormalizeLocalBoxf32(const float32_t* __restrict src, uint32_t srcW
     NRK_FRAME(NormalizeLocalBoxf32, NORLAK_EBADPARAM);
     NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && patchWidth && patchHeight && srcStride &&
                                    dstStride && srcStride >= srcWidth * 4 && dstStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride) && whole(dst, dstStride));
     NRK_CALL(NormalizeLocalBoxf32, src, srcWidth, srcHeight, srcStride, patchWidth, patchHeight, useStdDev, dst,
              dstStride);
 }
@@ -842,6 +845,7 @@ void nrkIDWTHaars16(const int16_t* __restrict src, uint32_t srcWidth, uint32_t s
     NRK_RULE_DSPX(srcWidth * srcHeight <= 25344 || notMultiple(8, srcWidth, srcStride) || notMultiple(8, src));
     NRK_RULE_GPU(gpuRuleT(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride == 0 || (srcStride >= srcWidth * sizeof(int16_t))) && (dstStride == 0 || (dstStride >= srcWidth * sizeof(uint8_t))));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(IDWTHaars16, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -873,6 +877,7 @@ void nrkIDWTHaarTransposes16(const int16_t* __restrict src, uint32_t srcWidth, u
     NRK_RULE_DSPX(srcWidth * srcHeight <= 25344);
     NRK_RULE_GPU(gpuRuleT(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride == 0 || (srcStride >= srcWidth * sizeof(int16_t))) && (dstStride == 0 || (dstStride >= srcHeight * sizeof(uint8_t))));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(IDWTHaarTransposes16, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -884,6 +889,7 @@ void nrkIDWTHarrTransposes16(const int16_t* __restrict src, uint32_t srcWidth, u
     NRK_RULE_DSPX(srcWidth * srcHeight <= 25344);
     NRK_RULE_GPU(notMultiple(16, src, dst));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride == 0 || (srcStride >= srcWidth * sizeof(int16_t))) && (dstStride == 0 || (dstStride >= srcHeight * sizeof(uint8_t))));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(IDWTHaarTransposes16, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -894,6 +900,7 @@ void nrkDWT53Tabs16(const int16_t* __restrict src, uint32_t srcWidth, uint32_t s
     NRK_RULE_DSPX(notMultiple(8, srcStride) || srcWidth * srcHeight <= 25344);
     NRK_RULE_GPU(gpuRuleT(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride == 0 || (srcStride >= srcWidth * sizeof(int16_t))) && (dstStride == 0 || (dstStride >= srcWidth * sizeof(int16_t))));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(DWT53Tabs16, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -905,6 +912,7 @@ void nrkIDWT53Tabs16(const int16_t* __restrict src, uint32_t srcWidth, uint32_t 
                   notMultiple(8, src));
     NRK_RULE_GPU(gpuRuleT(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride == 0 || (srcStride >= srcWidth * sizeof(int16_t))) && (dstStride == 0 || (dstStride >= srcWidth * sizeof(int16_t))));
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(IDWT53Tabs16, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -915,6 +923,7 @@ void nrkDWT53TabTransposes16(const int16_t* __restrict src, uint32_t srcWidth, u
     NRK_RULE_DSPX(srcWidth * srcHeight <= 25344);
     NRK_RULE_GPU(gpuRuleT(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride == 0 || (srcStride >= srcWidth * sizeof(int16_t))) && (dstStride == 0 || (dstStride >= srcHeight* sizeof(int16_t))) && srcHeight > 1);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(DWT53TabTransposes16, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -925,6 +934,7 @@ void nrkIDWT53TabTransposes16(const int16_t* __restrict src, uint32_t srcWidth, 
     NRK_RULE_DSPX(srcWidth * srcHeight <= 25344);
     NRK_RULE_GPU(gpuRuleT(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride == 0 || (srcStride >= srcWidth * sizeof(int16_t))) && (dstStride == 0 || (dstStride >= srcHeight* sizeof(int16_t))) && srcHeight > 1);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(IDWT53TabTransposes16, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -982,5 +992,6 @@ nrkStatus nrkIFFTf32(const float32_t* __restrict src, uint32_t srcWidth, uint32_
     NRK_CHECK_WIDE((srcWidth), src && dst && powerOfTwo(static_cast<uint32_t>(srcWidth)) && powerOfTwo(srcHeight) &&
                                    srcWidth / 2 <= kMaxFftPoints && srcHeight <= kMaxFftPoints &&
                                    dstStride >= srcWidth / 2 && srcStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride));
     NRK_CALL(IFFTf32, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }

@@ -8,6 +8,7 @@ namespace {
 
 using nrk::entry::anyNull;
 using nrk::entry::notMultiple;
+using nrk::entry::whole;
 
 // The fusion kernel lays a block out in rows of nine voxel slots and slices
 // of nine rows, so the 8x8x8 voxels it updates reach this far into the block.
@@ -278,6 +279,7 @@ nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* __restrict c
     NRK_CHECK_WIDE((depthWidth), configs && volumes && depthData && cameraCalibration && depthWidth > 0 &&
                                      depthHeight > 0 && volumeStride >= kFusionBlockSpan &&
                                      depthStride >= depthWidth * 4 && maxWeight <= kFusionMaxWeight);
+    NRK_CHECK(whole(depthData, depthStride));
     NRK_CALL(DepthFusion8x8x8xNs16, configs, volumes, numBlocks, volumeStride, depthData, depthWidth, depthHeight,
              depthStride, cameraCalibration, maxWeight);
 }
@@ -299,6 +301,7 @@ nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* __restrict src, 
     NRK_CHECK_WIDE((srcWidth), src && mask && pixelDistortion && imageDistortion && depthParam && dst && srcWidth > 0 &&
                                    srcHeight > 0 && srcStride >= srcWidth * 4 && dstStride >= srcWidth * 4 &&
                                    pixelDistortionStride >= srcWidth * 4 && maskStride >= srcWidth);
+    NRK_CHECK(whole(src, srcStride) && whole(pixelDistortion, pixelDistortionStride) && whole(dst, dstStride));
     NRK_CALL(UndistortDisparityConvertDepthf32, src, srcWidth, srcHeight, srcStride, mask, maskStride, pixelDistortion,
              pixelDistortionStride, convertDepth, imageDistortion, depthParam, dst, dstStride);
 }
@@ -313,6 +316,7 @@ nrkStatus nrkRegisterDepthImagef32(const float32_t* __restrict src, uint32_t src
     NRK_FRAME(RegisterDepthImagef32, NORLAK_EBADPARAM);
     NRK_CHECK_WIDE((srcWidth), src && Kdinv && Kc && Rd2c && Td2c && dst && srcWidth > 0 && srcHeight > 0 &&
                                    srcStride >= srcWidth * 4 && dstStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride) && whole(dst, dstStride));
     NRK_CALL(RegisterDepthImagef32, src, srcWidth, srcHeight, srcStride, Kdinv, Kc, Rd2c, Td2c, dst, dstStride);
 }
 
@@ -326,6 +330,7 @@ nrkStatus nrkConvertDepthImageToPointCloudf32(const float32_t* __restrict src, u
     NRK_FRAME(ConvertDepthImageToPointCloudf32, NORLAK_EBADPARAM);
     NRK_CHECK_WIDE((srcWidth), src && Kdinv && dst && srcWidth > 0 && srcHeight > 0 && srcStride >= srcWidth * 4 &&
                                    dstStride >= srcWidth * 12);
+    NRK_CHECK(whole(src, srcStride) && whole(dst, dstStride));
     NRK_CALL(ConvertDepthImageToPointCloudf32, src, srcWidth, srcHeight, srcStride, Kdinv, dst, dstStride);
 }
 
@@ -741,6 +746,7 @@ uint32_t nrkImageSegmentationRegionGrow(const uint8_t* __restrict src, uint32_t 
     NRK_CHECK_WIDE((srcWidth, numChannel), src && segLabel && data && srcWidth > 0 && srcHeight > 0 &&
                                                (numChannel == 1 || numChannel == 3) &&
                                                srcStride >= srcWidth * numChannel && segLabelStride >= srcWidth * 4);
+    NRK_CHECK(whole(segLabel, segLabelStride));
     NRK_CALL(ImageSegmentationRegionGrow, src, srcWidth, srcHeight, srcStride, numChannel, thresholdSplit,
              thresholdMerge, segLabel, segLabelStride, data);
 }
@@ -757,6 +763,7 @@ nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* __restrict src, u
                                                (numChannel == 1 || numChannel == 3) &&
                                                srcStride >= srcWidth * numChannel * 2 &&
                                                segLabelStride >= srcWidth * 4);
+    NRK_CHECK(whole(src, srcStride) && whole(segLabel, segLabelStride));
     NRK_CALL(ImageSegmentationSeedRegionGrows16, src, srcWidth, srcHeight, srcStride, numChannel, threshGrow,
              pointVector, numSeed, mode, segLabel, segLabelStride);
 }

@@ -6,6 +6,7 @@ namespace {
 using nrk::entry::anyNull;
 using nrk::entry::notMultiple;
 using nrk::entry::odd;
+using nrk::entry::whole;
 
 // The integer-factor box scalers divide by the destination size; a zero
 // divisor leaves the whole dividend as the remainder so that it cannot trap.
@@ -371,6 +372,7 @@ int32_t nrkPyramidCreatef32_v2(const float32_t* __restrict base, uint32_t baseWi
     NRK_CHECK_WIDE((baseWidth), base && pyramid && numLevels > 0 && baseWidth && baseHeight &&
                                     baseStride >= baseWidth * 4 && halvesCleanly(baseWidth, numLevels) &&
                                     halvesCleanly(baseHeight, numLevels));
+    NRK_CHECK(whole(base, baseStride));
     NRK_CALL(PyramidCreatef32_v2, base, baseWidth, baseHeight, baseStride, numLevels, pyramid);
 }
 

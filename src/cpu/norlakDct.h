@@ -7,9 +7,8 @@
 // kinds use different factorisations and may differ in the lowest bits.
 //
 // Strides are bytes. Coefficient rows may lie an odd number of bytes apart:
-// the portable kernels honour such a stride (and read and write the 16-bit
-// values bytewise), the NEON kernels round it down to even. Strides are
-// size_t so that a defaulted row length cannot wrap.
+// both kinds honour such a stride (and read and write the 16-bit values
+// bytewise). Strides are size_t so that a defaulted row length cannot wrap.
 #pragma once
 
 #include "common/norlakLog.h"

@@ -40,9 +40,9 @@
 //   1 and 2, written when the region is complete).
 //
 // Both: label rows (and the old-label rows of the work area, laid out like
-// them) advance by segLabelStride rounded down to whole labels, and 16-bit
-// source rows by srcStride rounded down to whole samples, so that every
-// label and sample lies at an address of its own alignment. The work area
+// them) lie segLabelStride bytes apart and 16-bit source rows srcStride bytes
+// apart, whole numbers of labels and samples (the entries refuse others), so
+// that every label and sample lies at an address of its own alignment. The work area
 // is a byte array at any address whose arrays start at byte offsets (the
 // old labels take srcHeight x segLabelStride bytes, odd or not): its labels
 // and queue entries are read and written as bytes.

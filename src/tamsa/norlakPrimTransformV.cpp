@@ -494,16 +494,14 @@ void dct_fdct_8x8_u8V(const uint8_t* pixelPtr, int16_t* coeffPtr, size_t srcStri
     transpose8x8(r); // r[y]: row y of the row results, lanes = frequencies v
     forwardPass<18>(r, m);
     m[0] = vsubq_s16(m[0], vsetq_lane_s16(1024, vdupq_n_s16(0), 0));
-    const size_t rowStep = dstStride & ~size_t{1};
-    for (int u = 0; u < 8; ++u) storeRow16(nrk::dct::coefficientsAt(coeffPtr, u * rowStep), m[u]);
+    for (int u = 0; u < 8; ++u) storeRow16(nrk::dct::coefficientsAt(coeffPtr, u * dstStride), m[u]);
 }
 
 void dct_idct_8x8_s16V(const int16_t* coeffPtr, uint8_t* pixelPtr, size_t srcStride, size_t dstStride)
 {
-    const size_t rowStep = srcStride & ~size_t{1};
     int16x8_t p[8], y[8];
     for (int u = 0; u < 8; ++u)
-        p[u] = vqrdmulhq_s16(vqshlq_s16(loadRow16(nrk::dct::coefficientsAt(coeffPtr, u * rowStep)), vdupq_n_s16(4)),
+        p[u] = vqrdmulhq_s16(vqshlq_s16(loadRow16(nrk::dct::coefficientsAt(coeffPtr, u * srcStride)), vdupq_n_s16(4)),
                              vld1q_s16(kPrescale[kPrescaleRow[u]]));
     transpose8x8(p); // p[k]: coefficient column k, lanes = rows u
     inversePass(p, y);

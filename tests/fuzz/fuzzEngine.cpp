@@ -624,6 +624,7 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
     b.rowBytes = rowBytes;
     b.stride = stride;
     b.elem = elem;
+    b.unit = unit;
     b.floating = floating;
     if (nullPick % 32 == 31) {
         noteText(name, "null");
@@ -648,10 +649,10 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
     b.initial.resize(b.front + b.size);
     if (real && b.size > 0) {
         // Rows of a block that fits lie less than its size apart; they advance
-        // by the stride in whole elements (rounded down).
+        // by the stride, rounded down only where the entry states it (unit=).
         b.row = static_cast<size_t>(b.rowBytes);
         b.step = b.rows > 1 ? static_cast<size_t>(b.stride) : 0;
-        b.step -= b.step % (unit ? unit : elem);
+        if (unit > 1) b.step -= b.step % unit;
         b.rowCount = static_cast<size_t>(b.rows);
     }
     uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 1;
@@ -803,10 +804,16 @@ void Run::execute(const std::function<Result()>& invoke)
         // Shapes of entries whose implementation is not built yet are not
         // confirmed by a run: their strides are not judged.
         if (slot >= 0 && built)
-            for (const Buffer& b : buffers_)
+            for (const Buffer& b : buffers_) {
                 if (b.block && b.real && b.checked && b.rows > 1 && b.stride < b.rowBytes)
                     fault(binding, "accepts " + b.name + " with a stride of " + toString(b.stride) +
                                        " bytes, shorter than its row of " + toString(b.rowBytes));
+                // Rows would start between the caller's: refused, or the rounding stated.
+                if (b.block && b.real && b.unit == 0 && b.elem > 1 && b.rows > 1 && b.stride % Z(b.elem) != 0)
+                    fault(binding, "accepts " + b.name + " with a stride of " + toString(b.stride) +
+                                       " bytes, not a whole number of its " + std::to_string(b.elem) +
+                                       "-byte elements (refuse it, or state the rounding: unit=)");
+            }
 
         if (slot >= 0 && built && (!fits_ || !shaped_)) {
             ++(fits_ ? st.unshaped : st.tooLarge);
@@ -848,6 +855,7 @@ void Run::execute(const std::function<Result()>& invoke)
             for (Buffer& b : buffers_)
                 if (b.block && !b.source) b.after[bi].assign(b.block + b.front, b.block + b.front + b.size);
             probeReads(invoke, r, bi);
+            probePadding(binding, invoke, r, bi);
         }
     }
     if (!(accepted[0] && accepted[1]) || (differenceApplies_ && entry_.differs[0] && !entry_.differsIn[0])) return;
@@ -931,6 +939,51 @@ void Run::probeReads(const std::function<Result()>& invoke, const Result& r, int
         else
             for (Buffer* b : untouched)
                 if (changes({b})) ++writesOf(entry_, b->name).read;
+    }
+    resetBuffers();
+}
+
+// Does the call read the padding between the rows of its buffers? The padding
+// holds the guard pattern; inverted, it must leave the result and every row
+// of every output as they were. A call whose results change even when run
+// again as it was (a handle's state, a generator) is not judged.
+void Run::probePadding(Binding binding, const std::function<Result()>& invoke, const Result& r, int bi)
+{
+    std::vector<Buffer*> padded;
+    for (Buffer& b : buffers_)
+        if (b.block && b.real && b.size && b.rowCount > 1 && b.step > b.row) padded.push_back(&b);
+    if (padded.empty()) return;
+    const auto moves = [&](const std::vector<Buffer*>& inverted) {
+        resetBuffers();
+        for (Buffer* b : inverted)
+            b->forEachGap([&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) b->block[b->front + i] = static_cast<uint8_t>(~b->block[b->front + i]);
+            });
+        g_libRecords = 0;
+        const Result again = invoke();
+        if (!again.same(r)) return true;
+        for (const Buffer& o : buffers_) {
+            if (!o.block || o.source || !o.size) continue;
+            const uint8_t* now = o.block + o.front;
+            const uint8_t* was = o.after[bi].data();
+            if (!o.real || o.rowCount == 0) {
+                if (std::memcmp(now, was, o.size) != 0) return true;
+                continue;
+            }
+            for (size_t k = 0; k < o.rowCount; ++k) {
+                const size_t at = k * o.step;
+                if (at >= o.size) break;
+                if (std::memcmp(now + at, was + at, std::min(o.row, o.size - at)) != 0) return true;
+            }
+        }
+        return false;
+    };
+    if (moves(padded) && !moves({})) {
+        std::string which;
+        for (Buffer* b : padded)
+            if (padded.size() == 1 || moves({b})) which += (which.empty() ? "" : ", ") + b->name;
+        fault(binding, "reads the padding between the rows of " + (which.empty() ? std::string("its buffers") : which) +
+                           " (inverted, it changed the result or an output)");
     }
     resetBuffers();
 }

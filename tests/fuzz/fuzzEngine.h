@@ -22,7 +22,12 @@
 //   * a call without a result that is refused scratch memory (a size
 //     beyond the service's 32-bit count) leaves a "norlak_lib_log" record;
 //   * an entry that accepts a stride its check bounds while that stride is
-//     shorter than the row it steps over (a check that wrapped).
+//     shorter than the row it steps over (a check that wrapped);
+//   * rows lie exactly stride bytes apart, as a caller lays them out: an
+//     entry that accepts a stride that is not a whole number of an image's
+//     elements, unless its row states how the entry rounds it (unit=), and
+//     a call whose result or outputs change when the padding between the
+//     rows of its buffers changes (it read what is not its rows).
 #pragma once
 
 #include <norlak/norlak.h>
@@ -228,6 +233,9 @@ struct Buffer {
     bool real = false;       // sized from its shape (not a placeholder)
     Z rows = 0, rowBytes = 0, stride = 0;
     size_t elem = 1;
+    // Rows advance by the stride rounded down to a multiple of unit (a rounding
+    // the entry states); 0: exactly by the stride, a whole number of elements.
+    size_t unit = 0;
     bool floating = false;
     bool isSigned = false;   // integer elements of a signed type
     uint8_t* block = nullptr;
@@ -461,6 +469,7 @@ class Run {
     void compareResiduals(const Buffer& b, const Tolerance& t);
     void checkExtents();
     void probeReads(const std::function<Result()>& invoke, const Result& r, int bi);
+    void probePadding(Binding binding, const std::function<Result()>& invoke, const Result& r, int bi);
     const Buffer* find(const char* name) const;
 
   public:

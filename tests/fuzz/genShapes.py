@@ -245,6 +245,21 @@ class Entry:
                 self.defaults[sm.group(1)] = balanced(body, sm.end()).strip()
         self.checks = " ".join(balanced(body, m.end()) for m in re.finditer(r"NRK_CHECK\w*\(", body or ""))
         self.checks = re.sub(r"sizeof\((\w+)\)", lambda m: str(SIZES.get(m.group(1), m.group(0))), self.checks)
+        # whole(image, stride) asks for whole elements, not for a stride of at least the row.
+        self.checks = re.sub(r"\bwhole\([^()]*\)", "1", self.checks)
+
+    def unit(self, p):
+        """Bytes the rows of p's image advance by, rounded down to (unit=): 0 where they lie exactly
+        stride bytes apart; unit=elem (on the pointer or on *) is the element size of p's image."""
+        h = self.hand.get(p.name, {})
+        v = h.get("unit")
+        if v is None:
+            plan = self.plan().get(p.name)
+            if plan and plan[0] == "buffer" and plan[4] and p.elem > 1:
+                v = self.hand.get("*", {}).get("unit")
+        if v is None:
+            return 0
+        return p.elem if v == "elem" else int(v, 0)
 
     def attr(self, pname, key):
         for k in (pname, "*"):
@@ -504,7 +519,7 @@ def emit(entries, out, part):
                     eff = wide(row_bytes, names)
                 w(f"    auto* {p.name} = run.buffer<{p.ctype()}>({cpp_literal(p.name)}, {wide(rows, names)}, "
                   f"{wide(row_bytes, names)}, {eff}, {'true' if checked else 'false'}, {h.get('align', 0)}, "
-                  f"{wide(h['values'], names) if 'values' in h else -1}, {h.get('unit', 0)});\n")
+                  f"{wide(h['values'], names) if 'values' in h else -1}, {e.unit(p)});\n")
             elif k[0] == "list":
                 pointee = p.ctype()[:-1]  # the type of one element of the array
                 w(f"    auto* {p.name} = run.pointers<{pointee}>({cpp_literal(p.name)}, {wide(k[1], names)}, "

@@ -32,6 +32,9 @@ struct Layout {
 
 inline constexpr Layout kPacked{0, 0, "packed"};
 inline constexpr Layout kPadded{13, 0, "padded+13"};
+// Padding of whole elements of any size (images of 16-bit, 32-bit or float
+// elements refuse strides of part elements unless they state a rounding).
+inline constexpr Layout kWholePadded{16, 0, "padded+16"};
 inline constexpr Layout kMisaligned{5, 3, "misaligned+3"};
 
 struct Geometry {
