@@ -11700,8 +11700,8 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -11734,8 +11734,8 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -11770,8 +11770,8 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -11807,8 +11807,8 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
