@@ -10925,14 +10925,18 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not
  *   renormalised).
  *
- * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions
- * and may differ by one.
+ * mapX and mapY are float planes, mapStride bytes a row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth * 4` bytes, stride `dstStride`
  * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
  * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
+ *
+ * @par C and NEON
+ * C and NEON give the same bits, except in:
+ * - `dst`: C rounds the bilinear blend in double precision, NEON in single; elements at most 1
+ *   apart.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
@@ -10948,14 +10952,20 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   other values but _AREA; points outside the source (or NaN) give 0, and a bilinear point up to
  *   one pixel outside blends its in-image neighbours with 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions:
- * a bilinear value may differ by one, a nearest pixel at a coordinate within rounding of a half.
+ * mapX and mapY are float planes, mapStride bytes a row. The C implementation rounds a nearest
+ * neighbour's coordinate in double precision, NEON in single (0.49999997 rounds up): they may pick
+ * different pixels there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
  * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
  * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
+ *
+ * @par C and NEON
+ * C and NEON give the same bits, except when `interpolation != 0 && interpolation != 2`, in:
+ * - `dst`: C rounds the bilinear blend in double precision, NEON in single; elements at most 1
+ *   apart.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
@@ -10972,15 +10982,20 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   bilinear point up to one pixel outside blends its in-image neighbours with it.
  *
  * The border value is borderValue under NORLAK_BORDER_CONSTANT, 0 under NORLAK_BORDER_UNDEFINED;
- * other types are refused. mapX and mapY are float planes, mapStride bytes a row. C and NEON round
- * in different precisions: a bilinear value may differ by one, a nearest pixel at a coordinate
- * within rounding of a half.
+ * other types are refused. mapX and mapY are float planes, mapStride bytes a row. The C
+ * implementation rounds a nearest neighbour's coordinate in double precision, NEON in single
+ * (0.49999997 rounds up): they may pick different pixels there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
  * - `mapX` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
  * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride`
+ *
+ * @par C and NEON
+ * C and NEON give the same bits, except when `interpolation != 0 && interpolation != 2`, in:
+ * - `dst`: C rounds the bilinear blend in double precision, NEON in single; elements at most 1
+ *   apart.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
