@@ -581,13 +581,83 @@ TEST(NCCPatch, ExactCopiesAreFoundUnderBothBindings)
                 EXPECT_LT(c.subX, 1.0f);
                 EXPECT_GT(c.subY, -1.0f);
                 EXPECT_LT(c.subY, 1.0f);
-                // The last-but-one column is not refined.
-                if (n > 1 && dx == n - 1) {
-                    EXPECT_EQ(c.subX, 0.0f) << what;
-                }
                 EXPECT_EQ(c, v) << what;
             }
         }
+}
+
+// A w x h block symmetric in x and y (tents on a base), so that a window
+// and its mirror image score alike. The tent across the refined axis is the
+// steeper: a neighbour along the axis keeps all of it, so it correlates
+// positively with the block however narrow the block is.
+std::vector<uint8_t> symmetricBlock(uint32_t w, uint32_t h, bool alongX)
+{
+    std::vector<uint8_t> b;
+    const uint32_t kx = alongX ? 6 : 25, ky = alongX ? 25 : 6;
+    for (uint32_t r = 0; r < h; ++r)
+        for (uint32_t c = 0; c < w; ++c)
+            b.push_back(uint8_t(30 + kx * std::min(c, w - 1 - c) + ky * std::min(r, h - 1 - r)));
+    return b;
+}
+
+// Low noise rising along one axis: the column (row) beyond either side of a
+// block differs from the other, so the block's two neighbours score apart.
+Image8 rampImage(uint16_t w, uint16_t h, uint32_t seed, bool alongX)
+{
+    Image8 img{w, h, randomBytes(size_t(w) * h, seed, 32)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) *img.at(x, y) = uint8_t(*img.at(x, y) + 3 * (alongX ? x : y));
+    return img;
+}
+
+// The image flipped left to right (or top to bottom). Searched about the
+// centre (w/2, h/2) of an even image, an 8x8 window at offset d of the
+// original is the mirror image of the window at offset -d of the flip.
+Image8 flipped(const Image8& a, bool alongX)
+{
+    Image8 b = a;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            b.px[size_t(y) * a.w + size_t(x)] = a.px[alongX ? size_t(y) * a.w + size_t(a.w - 1 - x)
+                                                            : size_t(a.h - 1 - y) * a.w + size_t(x)];
+    return b;
+}
+
+// A symmetric patch copied at offset -(n-1) of one image and, by the flip,
+// at +(n-1) of the other: both searches are refined and their offsets along
+// the flipped axis are exact mirrors (the other axis alike). Offset n-1 was
+// left unrefined, though both its neighbours are searched.
+TEST(NCCPatch, BestOneInsideEitherEdgeIsRefinedAsItsMirror)
+{
+    for (bool circle : {true, false})
+        for (uint16_t size : circle ? std::vector<uint16_t>{1, 2, 3, 5} : std::vector<uint16_t>{2, 3, 4, 7, 11})
+            for (bool alongX : {true, false}) {
+                const std::vector<uint8_t> block = symmetricBlock(8, 8, alongX);
+                const int n = circle ? size : size / 2, x = 16, y = 16, d = -(n - 1);
+                const int bx = x + (alongX ? d : 0), by = y + (alongX ? 0 : d);
+                Image8 a = rampImage(32, 32, 40u + size, alongX);
+                for (int r = 0; r < 8; ++r)
+                    for (int c = 0; c < 8; ++c) *a.at(bx - 4 + c, by - 4 + r) = block[size_t(r * 8 + c)];
+                Image8 b = flipped(a, alongX);
+                const auto [ca, va] = underBoth([&] { return search8x8(circle, block.data(), a, x, y, size); });
+                const auto [cb, vb] = underBoth([&] { return search8x8(circle, block.data(), b, x, y, size); });
+                const std::string what = std::string(circle ? "circle " : "square ") + std::to_string(size) +
+                                         (alongX ? " in x" : " in y");
+                EXPECT_EQ(ca, va) << what;
+                EXPECT_EQ(cb, vb) << what;
+                ASSERT_EQ(ca.result, 0) << what;
+                ASSERT_EQ(cb.result, 0) << what;
+                EXPECT_EQ(ca.x, bx) << what;
+                EXPECT_EQ(ca.y, by) << what;
+                EXPECT_EQ(cb.x, alongX ? x - d : x) << what;
+                EXPECT_EQ(cb.y, alongX ? y : y - d) << what;
+                EXPECT_EQ(ca.ncc, 128u) << what;
+                EXPECT_EQ(cb.ncc, 128u) << what;
+                const float along = alongX ? ca.subX : ca.subY, across = alongX ? ca.subY : ca.subX;
+                EXPECT_NE(along, 0.0f) << what;
+                EXPECT_EQ(alongX ? cb.subX : cb.subY, -along) << what;
+                EXPECT_EQ(bits(alongX ? cb.subY : cb.subX), bits(across)) << what;
+            }
 }
 
 TEST(NCCPatch, RandomSearchesSameUnderBothBindings)
@@ -774,6 +844,55 @@ TEST(NCCPatchesOnRect, ExactCopiesAreFoundUnderBothBindings)
         }
         EXPECT_EQ(co, vo) << c.pw << "x" << c.ph;
     }
+}
+
+// The rectangle search's mirror cases: a symmetric patch at offset
+// -(n-1) and, in the flipped image, +(n-1) along either axis, for odd and
+// even patch sides. The image is 2 cx + (pw & 1) wide (likewise in y), so
+// the flip maps the window at offset d to the one at -d.
+TEST(NCCPatchesOnRect, BestOneInsideEitherEdgeIsRefinedAsItsMirror)
+{
+    struct Case {
+        uint32_t pw, ph, sw, sh;
+    };
+    for (const Case& k : {Case{5, 7, 6, 5}, Case{8, 8, 9, 9}, Case{3, 4, 10, 2}, Case{16, 3, 4, 7}})
+        for (bool alongX : {true, false}) {
+            const uint32_t cx = 16, cy = 14, W = 2 * cx + (k.pw & 1), H = 2 * cy + (k.ph & 1);
+            const int nW = int(k.sw / 2), nH = int(k.sh / 2);
+            const int dx = alongX ? -(nW - 1) : 0, dy = alongX ? 0 : -(nH - 1);
+            const std::vector<uint8_t> patch = symmetricBlock(k.pw, k.ph, alongX);
+            Image8 a = rampImage(uint16_t(W), uint16_t(H), 60 + k.pw + k.sw, alongX);
+            const int left = int(cx) + dx - int(k.pw / 2), top = int(cy) + dy - int(k.ph / 2);
+            for (uint32_t r = 0; r < k.ph; ++r)
+                for (uint32_t c = 0; c < k.pw; ++c) *a.at(left + int(c), top + int(r)) = patch[r * k.pw + c];
+            Image8 b = flipped(a, alongX);
+            std::vector<RectOut> outs;
+            for (const Image8* img : {&a, &b}) {
+                Plane src(W, H, kPacked, 1, Plane::kSource);
+                for (uint32_t r = 0; r < H; ++r) std::memcpy(src.row(r), &img->px[size_t(r) * W], W);
+                const auto [c, v] =
+                    underBoth([&] { return searchRect(patch, k.pw, k.ph, src, W, H, {cx}, {cy}, k.sw, k.sh, 0); });
+                EXPECT_EQ(c, v) << k.pw << "x" << k.ph << (alongX ? " in x" : " in y");
+                outs.push_back(c);
+            }
+            const std::string what = std::to_string(k.pw) + "x" + std::to_string(k.ph) + " searching " +
+                                     std::to_string(k.sw) + "x" + std::to_string(k.sh) + (alongX ? " in x" : " in y");
+            ASSERT_EQ(outs[0].status, NORLAK_SUCCESS) << what;
+            ASSERT_EQ(outs[1].status, NORLAK_SUCCESS) << what;
+            EXPECT_EQ(outs[0].x[0], cx + dx) << what;
+            EXPECT_EQ(outs[0].y[0], cy + dy) << what;
+            EXPECT_EQ(outs[1].x[0], cx - dx) << what;
+            EXPECT_EQ(outs[1].y[0], cy - dy) << what;
+            EXPECT_EQ(outs[0].ncc[0], 128u) << what;
+            EXPECT_EQ(outs[1].ncc[0], 128u) << what;
+            const auto& alongA = alongX ? outs[0].subX : outs[0].subY;
+            const auto& alongB = alongX ? outs[1].subX : outs[1].subY;
+            const auto& acrossA = alongX ? outs[0].subY : outs[0].subX;
+            const auto& acrossB = alongX ? outs[1].subY : outs[1].subX;
+            EXPECT_NE(alongA[0], 0.0f) << what;
+            EXPECT_EQ(alongB[0], -alongA[0]) << what;
+            EXPECT_EQ(bits(acrossB[0]), bits(acrossA[0])) << what;
+        }
 }
 
 TEST(NCCPatchesOnRect, BordersFlatPatchesAndScratchEndInOrder)

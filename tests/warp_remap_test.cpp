@@ -5,6 +5,7 @@
 // scratch memory, and OpenCV as a peer where it computes the same thing.
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "support/logCapture.h"
 #include "support/planes.h"
 #include "support/scratchFault.h"
 #include "tamsa/norlakV.h"
@@ -1024,6 +1025,32 @@ TEST(RemapFixture, ZeroSizes)
                       0x7FFFFFFFu);
             EXPECT_EQ(payloadOf(rgba), before);
         }
+    });
+}
+
+// No rows of the widest destination the strides allow: nothing is taken,
+// written or logged (the NEON tables are sized by the width, gigabytes here).
+TEST(RemapFixture, NoRowsTakeNoTablesHoweverWide)
+{
+    const Plane src(16, 4, kPadded, 2, Plane::kSource);
+    const Maps maps = pointMaps({{1, 1}});
+    const uint32_t wide = 0x3FFFFFFFu, stride = 4 * wide; // mapStride >= 4 dstWidth
+    forEachBinding([&](Binding b) {
+        Plane none(4, 1, kPadded, 1);
+        const Bytes before = payloadOf(none);
+        LogCapture log;
+        ScratchFault probe(0, ScratchFault::kAll); // a regression is refused, not handed gigabytes
+        for (nrkInterpolationType interpolation : {NN, BL})
+            EXPECT_EQ(nrkRemapu8_v2(src.data(), 4, 4, src.stride(), none.data(), wide, 0, wide, maps.x.data(),
+                                    maps.y.data(), stride, interpolation, CONST, 1),
+                      NORLAK_SUCCESS);
+        for (auto rgbaRemap : {nrkRemapRGBA8888NNu8, nrkRemapRGBA8888BLu8})
+            rgbaRemap(src.data(), 4, 4, src.stride(), none.data(), wide, 0, stride, maps.x.data(), maps.y.data(),
+                      stride);
+        EXPECT_EQ(probe.requests(), 0) << nameOf(b);
+        EXPECT_TRUE(log.records().empty()) << nameOf(b);
+        EXPECT_EQ(payloadOf(none), before) << nameOf(b);
+        EXPECT_EQ(none.guardReport(), "") << nameOf(b);
     });
 }
 

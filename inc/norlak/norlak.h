@@ -11190,8 +11190,7 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not
  *   renormalised).
  *
- * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions
- * and may differ by one.
+ * mapX and mapY are float planes, mapStride bytes a row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -11200,6 +11199,11 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   multiple of 4 bytes
  * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
  *   multiple of 4 bytes
+ *
+ * @par C and NEON
+ * C and NEON give the same bits, except in:
+ * - `dst`: C rounds the bilinear blend in double precision, NEON in single; elements at most 1
+ *   apart.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `dstWidth * 4`, `mapStride`
  * = `dstWidth * 4` bytes.
@@ -11215,8 +11219,9 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   other values but _AREA; points outside the source (or NaN) give 0, and a bilinear point up to
  *   one pixel outside blends its in-image neighbours with 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. C and NEON round in different precisions:
- * a bilinear value may differ by one, a nearest pixel at a coordinate within rounding of a half.
+ * mapX and mapY are float planes, mapStride bytes a row. The C implementation rounds a nearest
+ * neighbour's coordinate in double precision, NEON in single (0.49999997 rounds up): they may pick
+ * different pixels there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11225,6 +11230,11 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   multiple of 4 bytes
  * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
  *   multiple of 4 bytes
+ *
+ * @par C and NEON
+ * C and NEON give the same bits, except when `interpolation != 0 && interpolation != 2`, in:
+ * - `dst`: C rounds the bilinear blend in double precision, NEON in single; elements at most 1
+ *   apart.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
@@ -11242,9 +11252,9 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   bilinear point up to one pixel outside blends its in-image neighbours with it.
  *
  * The border value is borderValue under NORLAK_BORDER_CONSTANT, 0 under NORLAK_BORDER_UNDEFINED;
- * other types are refused. mapX and mapY are float planes, mapStride bytes a row. C and NEON round
- * in different precisions: a bilinear value may differ by one, a nearest pixel at a coordinate
- * within rounding of a half.
+ * other types are refused. mapX and mapY are float planes, mapStride bytes a row. The C
+ * implementation rounds a nearest neighbour's coordinate in double precision, NEON in single
+ * (0.49999997 rounds up): they may pick different pixels there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11253,6 +11263,11 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   multiple of 4 bytes
  * - `mapY` (in): `dstHeight` rows x `dstWidth * 4` bytes, stride `mapStride` rounded down to a
  *   multiple of 4 bytes
+ *
+ * @par C and NEON
+ * C and NEON give the same bits, except when `interpolation != 0 && interpolation != 2`, in:
+ * - `dst`: C rounds the bilinear blend in double precision, NEON in single; elements at most 1
+ *   apart.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth`, `mapStride` =
  * `dstWidth * 4` bytes.
@@ -11977,8 +11992,8 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -12011,8 +12026,8 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -12047,8 +12062,8 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t
@@ -12083,8 +12098,8 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
- * two neighbours along that axis; 0 when a neighbour's numerator is not positive (or the neighbour
- * is not searched) or when the best lies at offset -n, n - 1 or n from the centre on that axis.
+ * two neighbours along that axis; 0 when a neighbour is not searched (always so at offset -n or n
+ * from the centre on that axis) or its numerator is not positive.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch_pixels` (in): 64 uint8_t

@@ -16,7 +16,9 @@
 //   image no longer wraps into a pass), clamps variances at 0 (a constant
 //   patch wrapped past the variance filter), skips windows whose variance
 //   comes out 0 (the float mean of a constant window can leave a numerator
-//   of 1 against a zero variance), and finds nothing for a constant patch.
+//   of 1 against a zero variance), and finds nothing for a constant patch;
+// - a best at offset n - 1 is refined like its mirror at -(n - 1), both of
+//   its neighbours being in the table (it was left at 0).
 #pragma once
 
 #include "common/norlakArith.h"
@@ -88,9 +90,9 @@ struct Best {
     }
 };
 
-// Sub-pixel offsets: for each axis, when the best lies strictly inside
-// (-n < d < n - 1) and both neighbour cells hold a positive numerator, the
-// parabola through the neighbours' scores (no variance filter).
+// Sub-pixel offsets: for each axis, when both neighbours of the best lie in
+// the searched table (-n < d < n) and both cells hold a positive numerator,
+// the parabola through the neighbours' scores (no variance filter).
 template <class NeighbourScore>
 inline void subPixel(const Best& b, int32_t nW, int32_t nH, const int32_t* noms, size_t nomStride, int32_t best,
                      float* subX, float* subY, NeighbourScore neighbourScore)
@@ -99,13 +101,13 @@ inline void subPixel(const Best& b, int32_t nW, int32_t nH, const int32_t* noms,
     *subY = 0.0f;
     const size_t col = static_cast<size_t>(nW + b.dx), row = static_cast<size_t>(nH + b.dy);
     const int16_t ctr = static_cast<int16_t>(best);
-    if (-nW < b.dx && b.dx < nW - 1) {
+    if (-nW < b.dx && b.dx < nW) {
         const int32_t l = noms[row * nomStride + col - 1], r = noms[row * nomStride + col + 1];
         if (l > 0 && r > 0)
             *subX = parabolicExtremum(static_cast<int16_t>(neighbourScore(col - 1, row, l)), ctr,
                                       static_cast<int16_t>(neighbourScore(col + 1, row, r)));
     }
-    if (-nH < b.dy && b.dy < nH - 1) {
+    if (-nH < b.dy && b.dy < nH) {
         const int32_t u = noms[(row - 1) * nomStride + col], d = noms[(row + 1) * nomStride + col];
         if (u > 0 && d > 0)
             *subY = parabolicExtremum(static_cast<int16_t>(neighbourScore(col, row - 1, u)), ctr,

@@ -8,6 +8,10 @@
 // whose neighbours leave the image take the scalar forms of norlakRemap.h.
 // Look-up and depth conversion run 32 and 16 pixels a step with the C row
 // kernels for the rest.
+//
+// A destination without pixels (no columns or no rows) takes no table: the
+// tables are sized by the width, so a very wide call of no rows would
+// otherwise take, or be refused, gigabytes for nothing.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakRemap.h"
 #include "cpu/norlakResample.h"
@@ -247,7 +251,7 @@ void nrkRemapRGBA8888NNu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHe
                            const float32_t* mapY, uint32_t mapStride)
 {
     ScratchBlock table;
-    if (dstWidth == 0 || !table.obtainUnaligned(uint64_t{dstWidth} * 8)) return;
+    if (dstWidth == 0 || dstHeight == 0 || !table.obtainUnaligned(uint64_t{dstWidth} * 8)) return;
     uint64_t* offsets = table.as<uint64_t>();
     for (uint32_t y = 0; y < dstHeight; ++y) {
         nearestRow(mapRow(mapX, y, mapStride), mapRow(mapY, y, mapStride), dstWidth, srcWidth, srcHeight, srcStride,
@@ -267,7 +271,7 @@ void nrkRemapRGBA8888BLu8V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHe
                            const float32_t* mapY, uint32_t mapStride)
 {
     ScratchBlock pairTable, weightPlanes;
-    if (dstWidth == 0 || !pairTable.obtainUnaligned(uint64_t{dstWidth} * 8) ||
+    if (dstWidth == 0 || dstHeight == 0 || !pairTable.obtainUnaligned(uint64_t{dstWidth} * 8) ||
         !weightPlanes.obtainUnaligned(uint64_t{dstWidth} * 16))
         return;
     int32_t* pairs = pairTable.as<int32_t>();

@@ -1,6 +1,6 @@
 // What the hand-written shapes of pyramid levels share: the levels' sizes,
-// laying out a level array, naming a level's block and storing a level into
-// its array.
+// laying out a level array and counting the entries it holds, naming a
+// level's block and storing a level into its array.
 #pragma once
 
 #include "fuzzEngine.h"
@@ -58,6 +58,14 @@ Level* levelArray(Run& run, const char* name, bool source, Z count)
 {
     const Z bytes = std::clamp<Z>(count, 0, kMaxLevels) * Z(sizeof(Level));
     return static_cast<Level*>(run.area(name, source, 1, bytes, bytes, alignof(Level), false));
+}
+
+// Entries the block of a level array really holds: none for a null array or
+// one left empty because the input's memory budget was spent before it.
+template <class Level>
+size_t levelsHeld(const Run& run, const Level* array)
+{
+    return run.sizeOf(array) / sizeof(Level);
 }
 
 // The block of entry i of a level array (and what the engine calls it).

@@ -39,7 +39,7 @@ Level* heldLevels(Run& run, const char* name, bool source, uint32_t count, size_
 {
     if (count > kMaxLevels) run.notRun("more levels than laid out");
     auto* p = levelArray<Level>(run, name, source, count);
-    n = run.sizeOf(p) / sizeof(Level);
+    n = levelsHeld(run, p);
     return p;
 }
 

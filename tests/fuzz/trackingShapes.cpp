@@ -6,9 +6,10 @@
 // level l >= 1 entry l, a halving of level l - 1. The first generation's
 // gradient pyramids, when both are given, hold a float plane of each
 // level's size, level 0 included. The level count is drawn (mostly 1 to 5,
-// now and then any count); every array holds exactly that many entries and
-// every level image is its own guarded block, so a tracker that read one
-// entry or one row more than a caller provides is caught. Levels are now
+// now and then any count); every array holds exactly that many entries (or,
+// once the input's memory budget is spent, none: the call is then not run)
+// and every level image is its own guarded block, so a tracker that read
+// one entry or one row more than a caller provides is caught. Levels are now
 // and then of a size that is no halving, null, or different between the
 // two pyramids, which the trackers refuse by losing every feature.
 //
@@ -94,8 +95,12 @@ Outcome trackLK(Run& run)
         dxyPyr[1] = levelArray<Level>(run, "dy1Pyr", true, nPyramidLevels);
     }
 
-    // Levels of a call that is not run are not laid out.
+    // Levels of a call that is not run are not laid out, and an entry is
+    // stored only into an array that holds it (a large image can spend the
+    // memory budget before the arrays: they are then laid out empty).
     const int32_t n = nPyramidLevels > kMaxLevels ? 0 : std::max<int32_t>(nPyramidLevels, 0);
+    const size_t held1 = levelsHeld(run, src1Pyr), held2 = levelsHeld(run, src2Pyr);
+    const size_t heldGradients[2] = {levelsHeld(run, dxyPyr[0]), levelsHeld(run, dxyPyr[1])};
     const int32_t spoilt = n > 1 ? 1 + static_cast<int32_t>((layout >> 5) % static_cast<uint32_t>(n - 1)) : 0;
     const uint32_t pad = (layout >> 3) % 4 == 1 ? 1 + (layout >> 8) % 17 : 0;
     const std::vector<Dims> sizes = levelSizes(layout & 1 ? Rule::HalfUp : Rule::HalfDown, static_cast<uint32_t>(w),
@@ -106,14 +111,15 @@ Outcome trackLK(Run& run)
         const uint32_t levelStride = l == 0 ? static_cast<uint32_t>(rowStep) : strided ? d.w + pad : d.w;
         if (l == 0) {
             // Level 0 is the images; entry 0 describes them, as a pyramid builder leaves it.
-            if (src1Pyr) setLevel(run, src1Pyr, 0, src1, d.w, d.h, levelStride);
-            if (src2Pyr) setLevel(run, src2Pyr, 0, src2, d.w, d.h, levelStride);
+            if (held1 > 0) setLevel(run, src1Pyr, 0, src1, d.w, d.h, levelStride);
+            if (held2 > 0) setLevel(run, src2Pyr, 0, src2, d.w, d.h, levelStride);
         } else {
             const void* a = run.area(at("src1Pyr", size_t(l)), true, d.h, d.w, levelStride, 1, false);
             const void* b = run.area(at("src2Pyr", size_t(l)), true, d.h, d.w, levelStride, 1, false);
             const uint32_t kind = spoil ? (layout >> 1) % 4 : 0;
-            if (src1Pyr) setLevel(run, src1Pyr, size_t(l), kind == 2 ? nullptr : a, kind == 1 ? d.w + 1 : d.w, d.h, levelStride);
-            if (src2Pyr)
+            if (size_t(l) < held1)
+                setLevel(run, src1Pyr, size_t(l), kind == 2 ? nullptr : a, kind == 1 ? d.w + 1 : d.w, d.h, levelStride);
+            if (size_t(l) < held2)
                 setLevel(run, src2Pyr, size_t(l), b, kind == 3 && !strided ? d.w ^ 1 : d.w, d.h,
                          kind == 3 && strided ? levelStride + 1 : levelStride);
         }
@@ -122,7 +128,7 @@ Outcome trackLK(Run& run)
                 if (dxyPyr[k]) {
                     const Z row = Z(d.w) * 4;
                     const void* g = run.area(at(k ? "dy1Pyr" : "dx1Pyr", size_t(l)), true, d.h, row, row, 4, true);
-                    setLevel(run, dxyPyr[k], size_t(l), g, d.w, d.h, 0);
+                    if (size_t(l) < heldGradients[k]) setLevel(run, dxyPyr[k], size_t(l), g, d.w, d.h, 0);
                 }
     }
 
