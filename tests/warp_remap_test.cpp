@@ -303,13 +303,8 @@ TEST(RemapBindings, SingleChannelAndRgbaRemapsAgree)
         const uint32_t sw = g.width + 5, sh = g.height + 3;
         const Plane src(sw, sh, g.layout, 12, Plane::kSource), rgba(4 * sw, sh, g.layout, 13, Plane::kSource);
         const Maps maps = randomMaps(g.width, g.height, sw, sh, g.width * 31 + g.height);
-        // The NEON forms round 0.49999997 up (single precision) where the C
-        // forms do not (pinned below); without those entries nearest
-        // neighbour agrees exactly.
-        Maps plain = maps;
-        for (std::vector<float>* v : {&plain.x, &plain.y})
-            for (float& f : *v)
-                if (f == 0.49999997f) f = 0.25f;
+        // Nearest neighbour agrees exactly, 0.49999997 included.
+        const Maps& plain = maps;
         for (nrkBorderType border : {UNDEF, CONST})
             expectSameUnderBothBindings(named("remap nearest", g), {{g.width, g.height, g.layout}},
                                         [&](std::vector<Plane>& out) {
@@ -935,9 +930,12 @@ TEST(RemapFixture, NearestNeighbourBoundsAndBilinearEdges)
 
 TEST(RemapFixture, TheKindsRoundAsTheirDefinitionsSay)
 {
-    // 0.49999997 + 0.5 is 0.99999997 in double precision and 1 in single.
+    // 0.49999997 + 0.5 is 0.99999997 exactly (1 in single precision): both
+    // kinds pick pixel 0, in the vector groups and the tails alike.
     const Plane src = planeOf({{10, 20}, {30, 40}});
     const Maps tie = pointMaps({{0.49999997f, 0}});
+    const Maps ties = pointMaps({{0.49999997f, 0}, {1.49999988f, 0}, {0.49999997f, 0.49999997f}, {0.5f, 0},
+                                 {1.4999999f, 0.49999997f}, {0.49999997f, 1}});
     // A blend within rounding of a half, where the two formulas part (found
     // by a search over both).
     const Plane taps = planeOf({{152, 27}, {236, 112}});
@@ -947,11 +945,14 @@ TEST(RemapFixture, TheKindsRoundAsTheirDefinitionsSay)
         const bool neon = b == Binding::Neon;
         Plane one(1, 1, kPadded, 1);
         EXPECT_EQ(remap(src, 2, 2, one, tie, NN, UNDEF, 0), NORLAK_SUCCESS);
-        EXPECT_EQ(one.row(0)[0], neon ? 20 : 10);
+        EXPECT_EQ(one.row(0)[0], 10);
+        Plane six(6, 1, kPadded, 1);
+        EXPECT_EQ(remap(src, 2, 2, six, ties, NN, UNDEF, 0), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(six, 0), (Bytes{10, 20, 10, 20, 20, 30}));
         Plane px(4, 1, kPadded, 1);
         nrkRemapRGBA8888NNu8(rgba.data(), 2, 2, rgba.stride(), px.data(), 1, 1, px.stride(), tie.x.data(), tie.y.data(),
                              tie.stride);
-        EXPECT_EQ(rowOf(px, 0), Bytes(4, neon ? 1 : 0));
+        EXPECT_EQ(rowOf(px, 0), Bytes(4, 0));
         EXPECT_EQ(remap(taps, 2, 2, one, blend, BL, UNDEF, 0), NORLAK_SUCCESS);
         EXPECT_EQ(one.row(0)[0], neon ? 130 : 131);
         // RGBA fast path: 1 × 0.49999997 rounds in single precision.

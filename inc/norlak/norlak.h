@@ -11166,8 +11166,8 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  * @brief Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX,
  *   mapY) at (x, y); points outside the source (or NaN) give 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. The C implementation rounds a coordinate
- * in double precision, NEON in single (0.49999997 rounds up): they may pick different pixels there.
+ * mapX and mapY are float planes, mapStride bytes a row. A coordinate is rounded half up exactly
+ * (0.49999997 picks pixel 0).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -11219,9 +11219,8 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   other values but _AREA; points outside the source (or NaN) give 0, and a bilinear point up to
  *   one pixel outside blends its in-image neighbours with 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. The C implementation rounds a nearest
- * neighbour's coordinate in double precision, NEON in single (0.49999997 rounds up): they may pick
- * different pixels there.
+ * mapX and mapY are float planes, mapStride bytes a row. A nearest neighbour's coordinate is
+ * rounded half up exactly (0.49999997 picks pixel 0).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11252,9 +11251,8 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   bilinear point up to one pixel outside blends its in-image neighbours with it.
  *
  * The border value is borderValue under NORLAK_BORDER_CONSTANT, 0 under NORLAK_BORDER_UNDEFINED;
- * other types are refused. mapX and mapY are float planes, mapStride bytes a row. The C
- * implementation rounds a nearest neighbour's coordinate in double precision, NEON in single
- * (0.49999997 rounds up): they may pick different pixels there.
+ * other types are refused. mapX and mapY are float planes, mapStride bytes a row. A nearest
+ * neighbour's coordinate is rounded half up exactly (0.49999997 picks pixel 0).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

@@ -1,13 +1,14 @@
 // Remapping, table look-up and depth conversion: the code shared by the C
 // and NEON members.
 //
-// The two kinds of a remap round in different precisions, as their
-// definitions say: the C members add ±0.5 to a nearest-neighbour coordinate
-// in double precision and round a bilinear value in double precision; the
-// NEON members add 0.5 in single precision (so 0.49999997 rounds up) and
-// blend with four weights in single precision. The scalar forms of both live
-// here: the C members use theirs, the NEON members finish their rows with
-// theirs. A NaN coordinate is outside in both.
+// Both kinds round a nearest-neighbour coordinate exactly, half up (v + 0.5
+// truncated as if in double precision: 0.49999997 stays below 1, where a
+// single-precision v + 0.5f would round up and pick another pixel). A
+// bilinear value is rounded in double precision by the C members and blended
+// with four weights in single precision by the NEON members (one level apart
+// now and then). The scalar forms live here: the C members use them, the
+// NEON members finish their rows with them. A NaN coordinate is outside in
+// both.
 //
 // Map rows advance by mapStride rounded down to a whole float.
 #pragma once
@@ -29,7 +30,7 @@ inline const float* mapRow(const float* map, uint32_t y, uint32_t mapStride)
 // Offset of an outside sample in the offset tables.
 inline constexpr uint64_t kOutside = ~uint64_t{0};
 
-// Nearest neighbour, C: v ± 0.5 in double precision truncated, in [0, size).
+// Nearest neighbour: v ± 0.5 in double precision truncated, in [0, size).
 // (-1, 0) truncates to 0, which an image of no columns or rows lacks.
 inline bool nearestC(float v, uint32_t size, uint32_t& index)
 {
@@ -40,22 +41,11 @@ inline bool nearestC(float v, uint32_t size, uint32_t& index)
     return index < size;
 }
 
-// Nearest neighbour, NEON: v > -0.5 and v + 0.5 in single precision
-// truncated, in [0, size).
-inline bool nearestV(float v, uint32_t size, uint32_t& index)
-{
-    if (!(v > -0.5f)) return false;
-    index = cvtF32ToU32(v + 0.5f);
-    return index < size;
-}
-
 // Byte offset of the nearest pixel of bytes-byte pixels, or kOutside.
-template <bool kCRounding>
 inline uint64_t nearestOffset(float mx, float my, uint32_t w, uint32_t h, size_t stride, uint32_t bytes)
 {
     uint32_t ix, iy;
-    const bool inside =
-        kCRounding ? nearestC(mx, w, ix) && nearestC(my, h, iy) : nearestV(mx, w, ix) && nearestV(my, h, iy);
+    const bool inside = nearestC(mx, w, ix) && nearestC(my, h, iy);
     return inside ? uint64_t{iy} * stride + uint64_t{ix} * bytes : kOutside;
 }
 

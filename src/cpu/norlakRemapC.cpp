@@ -46,7 +46,7 @@ nrkStatus nrkRemapu8_v2C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeig
         uint8_t* out = dst + size_t{y} * dstStride;
         for (uint32_t x = 0; x < dstWidth; ++x) {
             if (nearest) {
-                const uint64_t at = nearestOffset<true>(mx[x], my[x], srcWidth, srcHeight, srcStride, 1);
+                const uint64_t at = nearestOffset(mx[x], my[x], srcWidth, srcHeight, srcStride, 1);
                 out[x] = at == kOutside ? outVal : src[at];
                 continue;
             }
@@ -77,7 +77,7 @@ void nrkRemapRGBA8888NNu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHe
         const float* my = mapRow(mapY, y, mapStride);
         uint8_t* out = dst + size_t{y} * dstStride;
         for (uint32_t x = 0; x < dstWidth; ++x) {
-            const uint64_t at = nearestOffset<true>(mx[x], my[x], srcWidth, srcHeight, srcStride, 4);
+            const uint64_t at = nearestOffset(mx[x], my[x], srcWidth, srcHeight, srcStride, 4);
             if (at == kOutside)
                 std::memset(out + 4 * size_t{x}, 0, 4);
             else

@@ -28,13 +28,24 @@ using nrk::resample::ScratchBlock;
 // 64-bit lanes of all ones where the 32-bit mask lane is set.
 inline uint64x2_t widenMask(uint32x2_t m) { return vreinterpretq_u64_s64(vmovl_s32(vreinterpret_s32_u32(m))); }
 
-// Offsets of four map entries: v > -0.5 and trunc(v + 0.5) in range.
+// floor(v + 0.5) for v > -0.5, exactly (as nearestC computes it): the
+// truncation plus one where the fraction it drops is at least a half. The
+// fraction v - trunc(v) is exact; v + 0.5f would round 0.49999997 up to 1.
+// The increment saturates, so a coordinate beyond 2^32 stays outside.
+inline uint32x4_t nearestIndex4(float32x4_t v)
+{
+    const uint32x4_t t = vcvtq_u32_f32(v);
+    const uint32x4_t up = vcgeq_f32(vsubq_f32(v, vcvtq_f32_u32(t)), vdupq_n_f32(0.5f));
+    return vqaddq_u32(t, vandq_u32(up, vdupq_n_u32(1)));
+}
+
+// Offsets of four map entries: v > -0.5 and floor(v + 0.5) in range.
 inline void nearestOffsets4(const float* mx, const float* my, uint32_t w, uint32_t h, uint32_t stride,
                             uint32_t bytes, uint64_t* out)
 {
     const float32x4_t x = vld1q_f32(mx), y = vld1q_f32(my);
-    const float32x4_t half = vdupq_n_f32(0.5f), minusHalf = vdupq_n_f32(-0.5f);
-    const uint32x4_t ix = vcvtq_u32_f32(vaddq_f32(x, half)), iy = vcvtq_u32_f32(vaddq_f32(y, half));
+    const float32x4_t minusHalf = vdupq_n_f32(-0.5f);
+    const uint32x4_t ix = nearestIndex4(x), iy = nearestIndex4(y);
     const uint32x4_t inside = vandq_u32(vandq_u32(vcgtq_f32(x, minusHalf), vcgtq_f32(y, minusHalf)),
                                         vandq_u32(vcltq_u32(ix, vdupq_n_u32(w)), vcltq_u32(iy, vdupq_n_u32(h))));
     const uint32x2_t rowBytes = vdup_n_u32(stride), pixelBytes = vdup_n_u32(bytes);
@@ -50,7 +61,7 @@ void nearestRow(const float* mx, const float* my, uint32_t width, uint32_t w, ui
 {
     uint32_t x = 0;
     for (; x + 4 <= width; x += 4) nearestOffsets4(mx + x, my + x, w, h, stride, bytes, offsets + x);
-    for (; x < width; ++x) offsets[x] = nearestOffset<false>(mx[x], my[x], w, h, stride, bytes);
+    for (; x < width; ++x) offsets[x] = nearestOffset(mx[x], my[x], w, h, stride, bytes);
 }
 
 // ---- Bilinear -------------------------------------------------------------------------
