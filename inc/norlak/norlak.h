@@ -3598,7 +3598,9 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *   90, 180 or 270 degrees (degree).
  *
  * srcWidth counts pixels. For 90 and 270 the destination has srcHeight pixels a row and srcWidth
- * rows and must not be the source; 180 may work in place with one stride.
+ * rows and must not be the source; 180 may work in place with one stride. Strides are bytes, used
+ * as given (odd ones too): pixel (x, y) starts y x stride + 2 x bytes in. A 180-degree turn with
+ * two even strides is done by nrkFlipu16 (its checks and trace record); with an odd one, here.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
