@@ -1,9 +1,9 @@
 // Transposes, flips and rotations: every operation against its mapping
 // (destination pixel for source pixel (y, x)) on sizes around the tile
 // widths, not in place and in place, under both bindings with guard bytes;
-// the stated 2x3 rotations; the refusals (in-place strides, unknown flip
-// direction, in-place rotations); the 180-degree turn through the public
-// flip; OpenCV as a peer.
+// the stated 2x3 rotations; the interleaved rotation on odd byte strides;
+// the refusals (in-place strides, unknown flip direction, in-place
+// rotations); the 180-degree turn through the public flip; OpenCV as a peer.
 #include "common/norlakRemoteApi.h"
 #include "support/entryFakes.h"
 #include "support/logCapture.h"
@@ -260,6 +260,53 @@ TEST(LayoutFixture, WideElementsStepRowsByWholeElements)
     });
 }
 
+// 2-byte pixels of an 8-bit image start y * stride + 2x bytes in, whatever
+// the stride: every angle at byte strides 6 (packed) and 7, source and
+// destination, the padding byte a guard. Source rows (1,101) (2,102)
+// (3,103) and (10,110) (11,111) (12,112).
+TEST(LayoutFixture, InterleavedRotationsHonourOddByteStrides)
+{
+    struct Case {
+        nrkRotateDegree degree;
+        std::vector<Bytes> rows;
+    };
+    const Case cases[] = {
+        {NORLAK_ROTATE_90, {{10, 110, 1, 101}, {11, 111, 2, 102}, {12, 112, 3, 103}}},
+        {NORLAK_ROTATE_180, {{12, 112, 11, 111, 10, 110}, {3, 103, 2, 102, 1, 101}}},
+        {NORLAK_ROTATE_270, {{3, 103, 12, 112}, {2, 102, 11, 111}, {1, 101, 10, 110}}},
+    };
+    const std::vector<Bytes> source{{1, 101, 2, 102, 3, 103}, {10, 110, 11, 111, 12, 112}};
+    auto stridedPlane = [](const std::vector<Bytes>& rows, uint32_t stride, Plane::Kind kind) {
+        const Layout layout{static_cast<uint32_t>(stride - rows[0].size()), 0, "odd"};
+        Plane p(rows[0].size(), rows.size(), layout, 1, kind);
+        for (size_t r = 0; r < rows.size(); ++r) std::memcpy(p.row(r), rows[r].data(), rows[r].size());
+        return p;
+    };
+    forEachBinding([&](Binding b) {
+        for (const Case& c : cases)
+            for (uint32_t ss : {6u, 7u})
+                for (uint32_t ds : {6u, 7u}) {
+                    SCOPED_TRACE(std::string(nameOf(b)) + " degree " + std::to_string(static_cast<int>(c.degree)) +
+                                 " strides " + std::to_string(ss) + ", " + std::to_string(ds));
+                    const Plane src = stridedPlane(source, ss, Plane::kSource);
+                    Plane dst = stridedPlane(std::vector<Bytes>(c.rows.size(), Bytes(c.rows[0].size())), ds,
+                                             Plane::kDestination);
+                    ASSERT_EQ(src.stride(), ss);
+                    EXPECT_EQ(nrkRotateImageInterleavedu8(src.data(), 3, 2, ss, dst.data(), ds, c.degree),
+                              NORLAK_SUCCESS);
+                    for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(rowOf(dst, r), c.rows[r]) << "row " << r;
+                    EXPECT_EQ(dst.guardReport(), "");
+                }
+        // In place, one odd stride.
+        Plane image = stridedPlane(source, 7, Plane::kDestination);
+        EXPECT_EQ(nrkRotateImageInterleavedu8(image.data(), 3, 2, 7, image.data(), 7, NORLAK_ROTATE_180),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(image, 0), cases[1].rows[0]);
+        EXPECT_EQ(rowOf(image, 1), cases[1].rows[1]);
+        EXPECT_EQ(image.guardReport(), "");
+    });
+}
+
 // ---- Refusals ---------------------------------------------------------------
 
 // One buffer with two strides cannot be flipped row for row: the message,
@@ -322,7 +369,9 @@ TEST(LayoutRefusal, InPlaceRotationsThatCannotWorkAreRefused)
 }
 
 // The half turn is the public flip of both directions, with the rotation's
-// own (byte) strides; the interleaved form hands its pairs to the 16-bit flip.
+// own (byte) strides; the interleaved form hands its pairs to the 16-bit
+// flip when both strides are even (that flip steps whole elements) and
+// flips an odd-stride image itself.
 TEST(LayoutRotation, HalfTurnCallsThePublicFlip)
 {
     uint8_t src[64], dst[64];
@@ -339,11 +388,16 @@ TEST(LayoutRotation, HalfTurnCallsThePublicFlip)
         }
         {
             FakeMember fake(nrkFuncTable.nrkFlipu16_);
-            EXPECT_EQ(nrkRotateImageInterleavedu8(src + 1, 3, 4, 9, dst + 1, 0, NORLAK_ROTATE_180), NORLAK_SUCCESS);
+            EXPECT_EQ(nrkRotateImageInterleavedu8(src + 1, 3, 4, 10, dst + 1, 0, NORLAK_ROTATE_180), NORLAK_SUCCESS);
             ASSERT_EQ(recordedCalls().size(), 1u);
             EXPECT_EQ(recordedCalls()[0].args[0].bits, addr(src + 1));
-            EXPECT_EQ(recordedCalls()[0].args[3].bits, 9u);
+            EXPECT_EQ(recordedCalls()[0].args[3].bits, 10u);
             EXPECT_EQ(recordedCalls()[0].args[5].bits, 6u);
+        }
+        {
+            FakeMember fake(nrkFuncTable.nrkFlipu16_);
+            EXPECT_EQ(nrkRotateImageInterleavedu8(src + 1, 3, 4, 9, dst + 1, 0, NORLAK_ROTATE_180), NORLAK_SUCCESS);
+            EXPECT_TRUE(recordedCalls().empty());
         }
     });
 }

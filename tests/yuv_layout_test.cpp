@@ -30,8 +30,8 @@ constexpr Format k444Planar{k444, true}, k422Planar{k422, true}, k420Planar{k420
 constexpr Format k444PseudoPlanar{k444, false}, k422PseudoPlanar{k422, false}, k420PseudoPlanar{k420, false};
 
 uint32_t chromaRows(Format f, uint32_t h) { return f.sub == k420 ? (h + 1) / 2 : h; }
-// Samples (or pairs) per chroma row: the odd last luma column of a 4:2:x
-// image has none of its own.
+// Samples (or pairs) per chroma row that the row kernels resample: the odd
+// last luma column of a 4:2:x image is left out of them.
 uint32_t chromaSamples(Format f, uint32_t w) { return f.sub == k444 ? w : w / 2; }
 // Bytes of a chroma row; a 4:2:x pseudo-planar row is srcWidth bytes.
 uint32_t chromaRowBytes(Format f, uint32_t w)
@@ -40,19 +40,33 @@ uint32_t chromaRowBytes(Format f, uint32_t w)
     return f.sub == k444 ? 2 * w : w;
 }
 
+// A source row as a caller with strides of its own lays it out: a 4:2:x
+// planar row holds ceil(w/2) samples, the last under the odd last luma
+// column; a 4:2:x row of pairs is w bytes, or, where the layout pads rows,
+// its whole last pair.
+uint32_t sourceChromaRowBytes(Format f, uint32_t w, Layout layout)
+{
+    if (f.sub == k444) return chromaRowBytes(f, w);
+    if (f.planar) return (w + 1) / 2;
+    return layout.pad ? (w + 1) / 2 * 2 : w;
+}
+
 // Plane shapes of an image: luma, then one (pseudo-planar) or two chroma
-// planes.
-std::vector<PlaneShape> shapesOf(Format f, uint32_t w, uint32_t h, Layout layout)
+// planes. wholeRows: chroma rows as sourceChromaRowBytes lays them out,
+// else the packed rows that zero strides stand for.
+std::vector<PlaneShape> shapesOf(Format f, uint32_t w, uint32_t h, Layout layout, bool wholeRows = false)
 {
     std::vector<PlaneShape> shapes{{w, h, layout}};
-    for (int i = 0; i < (f.planar ? 2 : 1); ++i) shapes.push_back({chromaRowBytes(f, w), chromaRows(f, h), layout});
+    const uint32_t bytes = wholeRows ? sourceChromaRowBytes(f, w, layout) : chromaRowBytes(f, w);
+    for (int i = 0; i < (f.planar ? 2 : 1); ++i) shapes.push_back({bytes, chromaRows(f, h), layout});
     return shapes;
 }
 
-std::vector<Plane> makeImage(Format f, uint32_t w, uint32_t h, Layout layout, uint32_t seed, Plane::Kind kind)
+std::vector<Plane> makeImage(Format f, uint32_t w, uint32_t h, Layout layout, uint32_t seed, Plane::Kind kind,
+                             bool wholeRows = false)
 {
     std::vector<Plane> planes;
-    for (const PlaneShape& s : shapesOf(f, w, h, layout))
+    for (const PlaneShape& s : shapesOf(f, w, h, layout, wholeRows))
         planes.emplace_back(s.rowBytes, s.rows, s.layout, seed++, kind);
     return planes;
 }
@@ -162,12 +176,28 @@ uint8_t& sampleAt(Format f, std::vector<Bytes>& planes, const std::vector<Plane>
     return f.planar ? planes[1 + c][r * shape[1 + c].rowBytes() + x] : planes[1][r * shape[1].rowBytes() + 2 * x + c];
 }
 
+// Chroma c of the last column of a 4:4:4 row up-sampled from an odd width
+// w: sample n = floor(w/2) where the source row holds it (a planar stride
+// past n bytes, a pair stride past w bytes; a planar row of width 1 is its
+// one sample), else the row's last sample n-1; a one-pixel row of pairs
+// that holds only Cb takes Cr 128.
+uint8_t lastColumnOf(Format from, const std::vector<Plane>& src, int c, uint32_t w, uint32_t r)
+{
+    const uint32_t n = w / 2;
+    const Plane& plane = src[from.planar ? 1 + c : 1];
+    const bool held = from.planar ? plane.stride() > n || n == 0 : plane.stride() > w;
+    if (held) return sampleAt(from, src, c, n, r);
+    if (n == 0) return c == 0 ? plane.row(r)[0] : 128;
+    return sampleAt(from, src, c, n - 1, r);
+}
+
 // Expected payloads of the destination planes, given their contents before
 // the call: luma is the source's; a 4:2:0 output takes the even source rows,
 // a 4:2:0 source serves output rows 2k and 2k+1 (a byte copy of the whole
-// row 2k, whatever it held); 4:4:4 to 4:2:x keeps even columns; 4:2:x to
-// 4:4:4 writes 2 * floor(w/2) columns, interpolated 3:1 (the nearer sample
-// weighing 3) when the planarity stays and duplicated when it changes.
+// row 2k); 4:4:4 to 4:2:x keeps even columns; 4:2:x to 4:4:4 writes
+// 2 * floor(w/2) columns, interpolated 3:1 (the nearer sample weighing 3)
+// when the planarity stays and duplicated when it changes, and the last
+// column of an odd width as lastColumnOf says.
 std::vector<Bytes> expectedOf(const Conversion& cv, const std::vector<Plane>& src, const std::vector<Plane>& dstBefore,
                               uint32_t w, uint32_t h)
 {
@@ -209,6 +239,7 @@ std::vector<Bytes> expectedOf(const Conversion& cv, const std::vector<Plane>& sr
                     }
                     sampleAt(to, out, dstBefore, c, x, dr) = v;
                 }
+                if (w % 2) sampleAt(to, out, dstBefore, c, w - 1, dr) = lastColumnOf(from, src, c, w, sr);
             }
         }
     }
@@ -226,7 +257,7 @@ TEST_P(YuvLayout, MatchesTheModelAndNeonMatchesC)
 {
     const Conversion& cv = GetParam();
     for (const Geometry& g : awkwardGeometries()) {
-        const std::vector<Plane> src = makeImage(cv.from, g.width, g.height, g.layout, 21, Plane::kSource);
+        const std::vector<Plane> src = makeImage(cv.from, g.width, g.height, g.layout, 21, Plane::kSource, true);
         const std::vector<PlaneShape> shapes = shapesOf(cv.to, g.width, g.height, g.layout);
         const std::string context = std::string(cv.name) + " " + g.name();
         auto body = [&](std::vector<Plane>& dst) {
@@ -248,11 +279,18 @@ TEST_P(YuvLayout, ZeroStridesAreThePackedRows)
     const Conversion& cv = GetParam();
     for (uint32_t w : {1u, 7u, 34u}) {
         const uint32_t h = 5;
-        const std::vector<Plane> src = makeImage(cv.from, w, h, kPacked, 31, Plane::kSource);
+        std::vector<Plane> src = makeImage(cv.from, w, h, kPacked, 31, Plane::kSource);
+        // At width 1 packed 4:2:x planar rows are zero bytes apart, all of
+        // them the one sample byte: no stride but 0 lays that out.
+        const bool oneSharedSample = cv.from.planar && cv.from.sub != k444 && w == 1;
+        if (oneSharedSample)
+            for (size_t i : {1, 2}) src[i] = Plane(1, 1, kPacked, static_cast<uint32_t>(35 + i), Plane::kSource);
+        Src given = argsOf<const uint8_t>(src, false);
+        if (oneSharedSample) given.c0s = given.c1s = 0;
         std::vector<Plane> viaZero = makeImage(cv.to, w, h, kPacked, 32, Plane::kDestination);
         std::vector<Plane> viaStride = makeImage(cv.to, w, h, kPacked, 32, Plane::kDestination);
         cv.call(argsOf<const uint8_t>(src, true), argsOf<uint8_t>(viaZero, true), w, h);
-        cv.call(argsOf<const uint8_t>(src, false), argsOf<uint8_t>(viaStride, false), w, h);
+        cv.call(given, argsOf<uint8_t>(viaStride, false), w, h);
         for (size_t i = 0; i < viaZero.size(); ++i) {
             EXPECT_EQ(firstDifference(viaZero[i], viaStride[i]), "") << cv.name << " width " << w << ", plane " << i;
             EXPECT_EQ(viaZero[i].guardReport(), "") << cv.name << " width " << w << ", plane " << i;
@@ -265,7 +303,7 @@ TEST_P(YuvLayout, SameLumaPlaneIsLeftUntouched)
 {
     const Conversion& cv = GetParam();
     const uint32_t w = 37, h = 6;
-    const std::vector<Plane> src = makeImage(cv.from, w, h, kPadded, 41, Plane::kSource);
+    const std::vector<Plane> src = makeImage(cv.from, w, h, kPadded, 41, Plane::kSource, true);
     std::vector<Plane> inPlace = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination);
     std::vector<Plane> apart = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination);
     const Bytes lumaBefore = payloadOf(inPlace[0]);
@@ -301,6 +339,86 @@ TEST(YuvLayoutFixture, UpSamplingInterpolatesOnlyWhenThePlanarityStays)
                                                                                  0, 0, 0, oy.data(), oc.data(), 0, 0);
         EXPECT_EQ(rowOf(oc, 0), (Bytes{0, 8, 0, 8, 4, 0, 4, 0}));
     });
+}
+
+// An odd width up to 4:4:4 keeps the columns of the floor(w/2) = n samples
+// and gives the last column a sample of its own row: sample n where the row
+// holds it (given planar strides of ceil(w/2) and more; a pair stride past w
+// bytes), else the last sample n-1 (zero planar strides pack the rows n
+// bytes apart; a pair row of w bytes ends in half a pair). Source sample k
+// of chroma row r is Cb 10 + 10k + r and Cr 110 + 10k + r; output row i
+// shows chroma row i (4:2:2) or i/2 (4:2:0), shifted by it.
+TEST(YuvLayoutFixture, OddWidthUpSamplingFillsTheLastColumnFromItsOwnRow)
+{
+    struct Case {
+        uint32_t w;
+        Bytes interpolated, duplicated; // Cb columns 0 .. w-2 of chroma row 0
+        uint8_t own, last;              // Cb of column w-1
+    };
+    const Case cases[] = {
+        {1, {}, {}, 10, 10},
+        {3, {10, 10}, {10, 10}, 20, 10},
+        {5, {10, 13, 18, 20}, {10, 10, 20, 20}, 30, 20},
+        {17,
+         {10, 13, 18, 23, 28, 33, 38, 43, 48, 53, 58, 63, 68, 73, 78, 80},
+         {10, 10, 20, 20, 30, 30, 40, 40, 50, 50, 60, 60, 70, 70, 80, 80},
+         90,
+         80},
+    };
+    for (const Conversion& cv : kConversions) {
+        if (cv.from.sub == k444 || cv.to.sub != k444) continue;
+        for (const Case& k : cases)
+            for (bool roomy : {false, true}) {
+                const uint32_t w = k.w, n = w / 2, h = cv.from.sub == k420 ? 3 : 2;
+                const std::string context =
+                    std::string(cv.name) + " width " + std::to_string(w) + (roomy ? " roomy" : " tight");
+                // Planar: tight is zero strides over rows n bytes apart (one
+                // byte for all rows at width 1). Pairs: tight is a stride of
+                // w bytes, the last byte the Cb of sample n.
+                std::vector<Plane> src;
+                src.emplace_back(w, h, kPadded, 1, Plane::kSource);
+                uint32_t chromaStride = 0;
+                for (int c = 0; c < (cv.from.planar ? 2 : 1); ++c) {
+                    if (cv.from.planar && !roomy)
+                        src.emplace_back(n ? n : 1, n ? 2 : 1, kPacked, 2, Plane::kSource);
+                    else if (roomy)
+                        src.emplace_back(cv.from.planar ? n + 1 : w + 1, 2, kPadded, 2, Plane::kSource);
+                    else
+                        src.emplace_back(w, 2, kPacked, 2, Plane::kSource);
+                    Plane& p = src.back();
+                    for (uint32_t r = 0; r < p.rows(); ++r)
+                        for (uint32_t i = 0; i < p.rowBytes(); ++i) {
+                            const uint32_t sample = cv.from.planar ? i : i / 2, channel = cv.from.planar ? c : i % 2;
+                            p.row(r)[i] = static_cast<uint8_t>(10 + 100 * channel + 10 * sample + r);
+                        }
+                    chromaStride = cv.from.planar && !roomy ? 0 : p.stride();
+                }
+                Src s{src[0].data(), src[1].data(), cv.from.planar ? src[2].data() : nullptr,
+                      src[0].stride(), chromaStride,  chromaStride};
+
+                forEachBinding([&](Binding b) {
+                    std::vector<Plane> dst = makeImage(cv.to, w, h, kPadded, 3, Plane::kDestination);
+                    cv.call(s, argsOf<uint8_t>(dst, false), w, h);
+                    for (uint32_t i = 0; i < h; ++i) {
+                        const uint32_t sr = cv.from.sub == k420 ? i / 2 : i;
+                        for (int c = 0; c < 2; ++c) {
+                            Bytes want = cv.from.planar == cv.to.planar ? k.interpolated : k.duplicated;
+                            const bool held = roomy || (cv.from.planar && n == 0);
+                            want.push_back(held ? k.own : k.last);
+                            // At width 1 the one planar byte serves every row.
+                            const uint32_t shift = cv.from.planar && !roomy && n == 0 ? 0 : sr;
+                            for (uint8_t& v : want) v = static_cast<uint8_t>(v + shift + 100 * c);
+                            if (!cv.from.planar && !roomy && n == 0 && c == 1) want.back() = 128;
+                            Bytes got;
+                            for (uint32_t x = 0; x < w; ++x)
+                                got.push_back(cv.to.planar ? dst[1 + c].row(i)[x] : dst[1].row(i)[2 * x + c]);
+                            EXPECT_EQ(got, want) << context << " " << nameOf(b) << ", row " << i << ", channel " << c;
+                        }
+                    }
+                    for (const Plane& p : dst) EXPECT_EQ(p.guardReport(), "") << context << " " << nameOf(b);
+                });
+            }
+    }
 }
 
 // 4:2:0 pseudo-planar to 4:2:2 of height 5: chroma rows 0..4 come from
@@ -342,8 +460,8 @@ TEST(YuvLayoutFixture, DownSamplingKeepsEvenColumnsAndEvenRows)
     });
 }
 
-// Width 1: 4:2:x chroma has no sample; the pseudo-planar 4:2:x to 4:2:x
-// row copy still moves its one byte.
+// Width 1: the pseudo-planar 4:2:x to 4:2:x row copy moves the row's one
+// byte.
 TEST(YuvLayoutFixture, WidthOneCopiesTheSingleChromaByteOfPseudoPlanarRows)
 {
     forEachBinding([](Binding) {

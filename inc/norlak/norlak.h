@@ -3738,7 +3738,9 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *   90, 180 or 270 degrees (degree).
  *
  * srcWidth counts pixels. For 90 and 270 the destination has srcHeight pixels a row and srcWidth
- * rows and must not be the source; 180 may work in place with one stride.
+ * rows and must not be the source; 180 may work in place with one stride. Strides are bytes, used
+ * as given (odd ones too): pixel (x, y) starts y x stride + 2 x bytes in. A 180-degree turn with
+ * two even strides is done by nrkFlipu16 (its checks and trace record); with an odd one, here.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
@@ -6750,8 +6752,10 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  *
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
- * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column is left as
- * it was (at srcWidth 1 no chroma is written).
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes
+ * chroma sample n of its source row (the row's own, under the last luma column), or sample n-1
+ * where a zero chroma stride packs the rows n bytes apart; at srcWidth 1 it is the row's one
+ * sample.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -6806,10 +6810,11 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  *
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
- * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column gets no
- * value: it is left as it was in rows 2j and copied from row 2j into row 2j+1 (at srcWidth 1 no
- * chroma is converted). Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes
+ * chroma sample n of its source row (the row's own, under the last luma column), or sample n-1
+ * where a zero chroma stride packs the rows n bytes apart; at srcWidth 1 it is the row's one
+ * sample. Rows 2j+1 are byte copies of rows 2j, that column included. Vertically source chroma row
+ * j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -6932,8 +6937,10 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
- * srcWidth the last output chroma column is left as it was (at srcWidth 1 no chroma is written).
+ * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column takes chroma sample n of its source row (the row's own,
+ * under the last luma column), or sample n-1 where a zero chroma stride packs the rows n bytes
+ * apart; at srcWidth 1 it is the row's one sample.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7006,10 +7013,12 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:4:4 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
- * srcWidth the last output chroma column gets no value: it is left as it was in rows 2j and copied
- * from row 2j into row 2j+1 (at srcWidth 1 no chroma is converted). Vertically source chroma row j
- * serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column takes chroma sample n of its source row (the row's own,
+ * under the last luma column), or sample n-1 where a zero chroma stride packs the rows n bytes
+ * apart; at srcWidth 1 it is the row's one sample. Rows 2j+1 are byte copies of rows 2j, that
+ * column included. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2)
+ * source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7131,8 +7140,10 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
- * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column is left as
- * it was (at srcWidth 1 no chroma is written).
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes pair
+ * n of its source row where srcCStride exceeds srcWidth (that pair ends one byte past srcWidth
+ * bytes), else the row's last whole pair n-1; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7179,10 +7190,11 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
- * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column gets no
- * value: it is left as it was in rows 2j and copied from row 2j into row 2j+1 (at srcWidth 1 no
- * chroma is converted). Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes pair
+ * n of its source row where srcCStride exceeds srcWidth (that pair ends one byte past srcWidth
+ * bytes), else the row's last whole pair n-1; at srcWidth 1 with srcCStride 0 or 1 the one chroma
+ * byte is Cb and Cr is taken as 128. Rows 2j+1 are byte copies of rows 2j, that column included.
+ * Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7299,8 +7311,10 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
- * srcWidth the last output chroma column is left as it was (at srcWidth 1 no chroma is written).
+ * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column takes pair n of its source row where srcCStride exceeds
+ * srcWidth (that pair ends one byte past srcWidth bytes), else the row's last whole pair n-1; at
+ * srcWidth 1 with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7372,10 +7386,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally each of the floor(srcWidth/2) chroma samples of a row is duplicated. For an odd
- * srcWidth the last output chroma column gets no value: it is left as it was in rows 2j and copied
- * from row 2j into row 2j+1 (at srcWidth 1 no chroma is converted). Vertically source chroma row j
- * serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
+ * srcWidth the last output chroma column takes pair n of its source row where srcCStride exceeds
+ * srcWidth (that pair ends one byte past srcWidth bytes), else the row's last whole pair n-1; at
+ * srcWidth 1 with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128. Rows 2j+1 are
+ * byte copies of rows 2j, that column included. Vertically source chroma row j serves output rows
+ * 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`

@@ -189,6 +189,44 @@ void upDeinterleave(const Kernels& k, const ChromaRow& r, const Widths& w)
     k.upDeinterleave(r.s0, r.d0, r.d1, w.half);
 }
 
+// The last column of a 4:4:4 row up-sampled from an odd width lies on
+// chroma sample floor(w/2), which the kernels (2 * floor(w/2) outputs)
+// leave alone. It takes that sample where the source row holds it, else
+// the row's last one. A planar row holds it when its stride leaves room: a
+// given stride does (the entries ask for ceil(w/2)), the zero default of
+// floor(w/2) does not, save at width 1, where every row is that one byte.
+// A row of pairs is w bytes, half a pair short of it, so only a stride
+// past w bytes holds its Cr; at width 1 the half pair is Cb and Cr is taken
+// as 128, as the conversions to RGB read that row.
+struct LastSample {
+    uint8_t cb, cr;
+};
+
+LastSample lastSampleOf(Format from, const Image<const uint8_t>& src, size_t row, uint32_t width)
+{
+    const size_t n = width / 2;
+    if (from.planar) {
+        auto pick = [n](const uint8_t* samples, size_t stride) { return samples[stride > n || n == 0 ? n : n - 1]; };
+        return {pick(src.chroma0(row), src.c0Stride), pick(src.chroma1(row), src.c1Stride)};
+    }
+    const uint8_t* pairs = src.chroma0(row);
+    if (src.c0Stride > width) return {pairs[2 * n], pairs[2 * n + 1]};
+    if (n == 0) return {pairs[0], 128};
+    return {pairs[2 * n - 2], pairs[2 * n - 1]};
+}
+
+void putLastSample(const ChromaRow& r, uint32_t width, LastSample s)
+{
+    const size_t x = width - 1;
+    if (r.d1) {
+        r.d0[x] = s.cb;
+        r.d1[x] = s.cr;
+    } else {
+        r.d0[2 * x] = s.cb;
+        r.d0[2 * x + 1] = s.cr;
+    }
+}
+
 enum Horizontal { kSame, kDown, kUp };
 
 // [horizontal][source planar][destination planar]
@@ -209,7 +247,9 @@ void convertLayout(Format from, const Image<const uint8_t>& src, Format to, cons
                    uint32_t width, uint32_t height)
 {
     const Kernels kernels;
-    const RowOp op = kRowOps[horizontal(from, to)][from.planar][to.planar];
+    const Horizontal way = horizontal(from, to);
+    const RowOp op = kRowOps[way][from.planar][to.planar];
+    const bool lastOnItsOwn = way == kUp && width % 2;
     const uint32_t same = from.sub == k444 ? width : width / 2;
     const Widths widths{width, width / 2, same, packedChromaRow(from, width)};
 
@@ -225,8 +265,9 @@ void convertLayout(Format from, const Image<const uint8_t>& src, Format to, cons
         if (copyLuma) std::memmove(dst.lumaRow(r), src.lumaRow(r), width);
     };
     auto chroma = [&](size_t srcRow, size_t dstRow) {
-        op(kernels, ChromaRow{src.chroma0(srcRow), src.chroma1(srcRow), dst.chroma0(dstRow), dst.chroma1(dstRow)},
-           widths);
+        const ChromaRow row{src.chroma0(srcRow), src.chroma1(srcRow), dst.chroma0(dstRow), dst.chroma1(dstRow)};
+        op(kernels, row, widths);
+        if (lastOnItsOwn) putLastSample(row, width, lastSampleOf(from, src, srcRow, width));
     };
 
     if (from.sub != k420 && to.sub != k420) {

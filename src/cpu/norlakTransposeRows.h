@@ -2,7 +2,9 @@
 // implementations. Pixels are E consecutive bytes (E = 1, 2, 3 or 4) and are
 // moved as bytes, so a 16-bit or float image may start at any address (the
 // interleaved rotation hands byte buffers to the 16-bit flip) and a float's
-// bit pattern (NaN payloads included) is moved unchanged.
+// bit pattern (NaN payloads included) is moved unchanged. The drivers take
+// the bytes between row starts (the pitch) from the members, which know
+// whether a stride counts whole elements or bytes.
 //
 // The drivers here decide what goes where; the C and NEON modules supply the
 // row and tile kernels. The scalar loops below are the C kernels and also
@@ -21,7 +23,9 @@
 namespace nrk::layout {
 
 // Bytes between row starts: 16-bit and float images apply the stride in
-// whole elements (rounded down), 1- and 3-byte pixels the byte stride.
+// whole elements (rounded down), 1- and 3-byte pixels the byte stride. The
+// interleaved rotation's 2-byte pixels are 8-bit data: it uses its byte
+// strides as they are, not this.
 template <size_t E>
 inline size_t pitch(uint32_t stride)
 {
@@ -142,11 +146,10 @@ struct FlipRowsC {
 // staying (but reversed for the combined flip). Unknown directions do
 // nothing.
 template <size_t E, class R>
-inline void flipImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
-                      uint32_t dstStride, int dir)
+inline void flipImage(const uint8_t* src, uint32_t w, uint32_t h, size_t sp, uint8_t* dst, size_t dp, int dir)
 {
     if (dir < NORLAK_FLIP_HORIZ || dir > NORLAK_FLIP_BOTH) return;
-    const size_t sp = pitch<E>(srcStride), dp = pitch<E>(dstStride), bytes = size_t{w} * E;
+    const size_t bytes = size_t{w} * E;
     const bool mirror = dir != NORLAK_FLIP_VERT, upsideDown = dir != NORLAK_FLIP_HORIZ;
     if (src != dst) {
         // The direction is settled here, once a call: the vertical flip is
@@ -185,10 +188,10 @@ inline bool inPlaceStridesAgree(const void* src, const void* dst, uint32_t srcSt
 }
 
 // The rotation frame shared by the C and NEON members of both rotations:
-// quarter(clockwise) turns by 90 or 270 degrees, half() turns by 180 through
-// the public flip. A quarter turn cannot be done in place (the destination
-// rows are source columns) and an in-place half turn needs one stride; both
-// are refused before anything is written.
+// quarter(clockwise) turns by 90 or 270 degrees, half() turns by 180. A
+// quarter turn cannot be done in place (the destination rows are source
+// columns) and an in-place half turn needs one stride; both are refused
+// before anything is written.
 template <class Quarter, class Half>
 inline nrkStatus rotateImage(const void* src, const void* dst, uint32_t srcStride, uint32_t dstStride, int degree,
                              Quarter quarter, Half half)
@@ -213,10 +216,18 @@ inline nrkStatus rotateImage(const void* src, const void* dst, uint32_t srcStrid
 // A kernel set K supplies K::turn<E, T>(Image) and the flip row kernels
 // K::Rows<E>; the twelve members of one kind are the same frames over it.
 template <size_t E, class K, Turn T = Turn::kTranspose>
-inline void turnImage(const void* src, uint32_t w, uint32_t h, uint32_t srcStride, void* dst, uint32_t dstStride)
+inline void turnImage(const void* src, uint32_t w, uint32_t h, size_t srcPitch, void* dst, size_t dstPitch)
 {
-    K::template turn<E, T>(Image{static_cast<const uint8_t*>(src), pitch<E>(srcStride), static_cast<uint8_t*>(dst),
-                                 pitch<E>(dstStride), w, h});
+    K::template turn<E, T>(
+        Image{static_cast<const uint8_t*>(src), srcPitch, static_cast<uint8_t*>(dst), dstPitch, w, h});
+}
+
+// The public transposes: strides in whole elements for 16-bit and float.
+template <size_t E, class K>
+inline void transposeMember(const void* src, uint32_t w, uint32_t h, uint32_t srcStride, void* dst,
+                            uint32_t dstStride)
+{
+    turnImage<E, K>(src, w, h, pitch<E>(srcStride), dst, pitch<E>(dstStride));
 }
 
 template <size_t E, class K>
@@ -224,11 +235,13 @@ inline bool flipMember(const void* src, uint32_t w, uint32_t h, uint32_t srcStri
                        int dir, const char* message)
 {
     if (!inPlaceStridesAgree(src, dst, srcStride, dstStride, message)) return false;
-    flipImage<E, typename K::template Rows<E>>(static_cast<const uint8_t*>(src), w, h, srcStride,
-                                               static_cast<uint8_t*>(dst), dstStride, dir);
+    flipImage<E, typename K::template Rows<E>>(static_cast<const uint8_t*>(src), w, h, pitch<E>(srcStride),
+                                               static_cast<uint8_t*>(dst), pitch<E>(dstStride), dir);
     return true;
 }
 
+// Both rotations are of 8-bit images: pixel (x, y) starts y * stride +
+// x * E bytes in, whatever the stride (an odd one with 2-byte pixels too).
 template <size_t E, class K>
 inline nrkStatus rotateMember(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
                               uint32_t dstStride, int degree)
@@ -242,12 +255,16 @@ inline nrkStatus rotateMember(const uint8_t* src, uint32_t w, uint32_t h, uint32
                 turnImage<E, K, Turn::kRotate270>(src, w, h, srcStride, dst, dstStride);
         },
         [&] {
-            // Through the public entry, as a caller would flip.
+            // Through the public entry, as a caller would flip. The 16-bit
+            // flip steps whole elements, so a 2-byte-pixel image with an odd
+            // stride is flipped here, on its byte strides.
             if constexpr (E == 1)
                 nrkFlipu8(src, w, h, srcStride, dst, dstStride, NORLAK_FLIP_BOTH);
-            else
+            else if (srcStride % 2 == 0 && dstStride % 2 == 0)
                 nrkFlipu16(reinterpret_cast<const uint16_t*>(src), w, h, srcStride, reinterpret_cast<uint16_t*>(dst),
                            dstStride, NORLAK_FLIP_BOTH);
+            else
+                flipImage<E, typename K::template Rows<E>>(src, w, h, srcStride, dst, dstStride, NORLAK_FLIP_BOTH);
         });
 }
 
@@ -259,15 +276,15 @@ inline nrkStatus rotateMember(const uint8_t* src, uint32_t w, uint32_t h, uint32
 #define NRK_LAYOUT_MEMBERS(S, K) \
     void nrkTransposeu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t ss, uint8_t* dst, uint32_t ds) \
     { \
-        nrk::layout::turnImage<1, K>(src, w, h, ss, dst, ds); \
+        nrk::layout::transposeMember<1, K>(src, w, h, ss, dst, ds); \
     } \
     void nrkTransposeu16##S(const uint16_t* src, uint32_t w, uint32_t h, uint32_t ss, uint16_t* dst, uint32_t ds) \
     { \
-        nrk::layout::turnImage<2, K>(src, w, h, ss, dst, ds); \
+        nrk::layout::transposeMember<2, K>(src, w, h, ss, dst, ds); \
     } \
     void nrkTransposef32##S(const float32_t* src, uint32_t w, uint32_t h, uint32_t ss, float32_t* dst, uint32_t ds) \
     { \
-        nrk::layout::turnImage<4, K>(src, w, h, ss, dst, ds); \
+        nrk::layout::transposeMember<4, K>(src, w, h, ss, dst, ds); \
     } \
     nrkStatus nrkTransposeu8_v2##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t ss, uint8_t* dst, uint32_t ds) \
     { \
@@ -289,7 +306,7 @@ inline nrkStatus rotateMember(const uint8_t* src, uint32_t w, uint32_t h, uint32
     nrkStatus nrkTransposeRGB888u8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t ss, uint8_t* dst, \
                                       uint32_t ds) \
     { \
-        nrk::layout::turnImage<3, K>(src, w, h, ss, dst, ds); \
+        nrk::layout::transposeMember<3, K>(src, w, h, ss, dst, ds); \
         return NORLAK_SUCCESS; \
     } \
     void nrkFlipu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t ss, uint8_t* dst, uint32_t ds, \
