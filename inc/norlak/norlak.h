@@ -12558,11 +12558,16 @@ NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t e
  *   (low bands first in each direction: LL top left; high along the rows and low down the columns
  *   top right; the reverse bottom left; HH bottom right).
  *
- * Along the rows, then down the columns, a sample pair a = x[2k], b = x[2k+1] gives the low
- * coefficient k = (a + b) / sqrt(2) and the high coefficient k = (a - b) / sqrt(2), each rounded
- * (halves up); the lone last sample of an odd line is multiplied by sqrt(2). So LL is about twice
- * the mean of a 2x2 block (a constant image c gives LL 2c or one off it, and no details), and
- * every coefficient lies in -255..511. A line of n samples has ceil(n/2) low and floor(n/2) high
+ * Along the rows, then down the columns (the column pass takes the rounded int16 coefficients of
+ * the row pass), a sample pair a = x[2k], b = x[2k+1] gives the low coefficient k = ((a + b) x
+ * 23170 + 2^14) >> 15 and the high coefficient k = ((a - b) x 23170 + 2^14) >> 15, and the lone
+ * last sample x of an odd line gives (x x 46340 + 2^14) >> 15: 23170 and 46340 are 1/sqrt(2) and
+ * sqrt(2) in Q15, both below the true factors by 2.05e-5 of the value. So where (a +- b) / sqrt(2)
+ * lies past a half by less than 2.05e-5 of its magnitude (under 0.011), the coefficient comes out
+ * one nearer zero than that value rounded halves up (a row pair summing to 169 gives 119, not 120),
+ * and the column pass carries such differences on. LL is about twice the mean of a 2x2 block (a
+ * constant image c gives LL 2c or one off it, and no details), and every coefficient lies in
+ * the range from -255 to 511. A line of n samples has ceil(n/2) low and floor(n/2) high
  * coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing is
  * written.
  *
@@ -12687,13 +12692,19 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
 /**
  * @brief Inverse of nrkDWT53Tabs16: int16 coefficients in natural quadrants back to int16 samples.
  *
- * The synthesis uses the forward filters (symmetric extension at the edges): with low L and high
- * H, x[2k] = (L[k] - (H[k-1] + H[k]) / 2) / sqrt(2) and x[2k+1] = sqrt(2) (-H[k-1] + 2 L[k] +
- * 6 H[k] + 2 L[k+1] - H[k+1]) / 8, rounded; results and the intermediate keep their low 16 bits.
- * A round trip returns every sample within 2 for inputs within -2000..2000, within 4 up to the
- * forward transform's no-wrap bound of 7281. A line of n samples has ceil(n/2) low and floor(n/2)
- * high coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing
- * is written.
+ * The synthesis uses the forward filters (symmetric extension at the edges): with low L and high H,
+ * x[2k] = (L[k] - (H[k-1] + H[k]) / 2) / sqrt(2) and x[2k+1] = sqrt(2) (-H[k-1] + 2 L[k] + 6 H[k] +
+ * 2 L[k+1] - H[k+1]) / 8, rounded; results and the intermediate keep their low 16 bits. A round
+ * trip (nrkDWT53Tabs16, then this) returns every sample within 4 of the input when no input
+ * magnitude exceeds 400, within 5 up to 3600, 6 up to 6900 and 7 up to the forward transform's
+ * no-wrap bound of 7281: the roundings of the first three passes (at most 1/2 each) reach a sample
+ * through the synthesis filters by at most 4.372 in all, the Q14 and Q15 constants miss perfect
+ * reconstruction by at most 3.07e-4 of the largest input magnitude M, and the last pass rounds the
+ * result, so a sample comes back within 4.372 + 3.07e-4 M + 0.5, rounded down. The worst inputs
+ * found come back 4 off with magnitudes up to 400, 5 up to 2000 and 6 up to 7281, though in an
+ * image nearly every sample comes back within 2. A line of n samples has ceil(n/2) low and
+ * floor(n/2) high coefficients. Zero strides stand for packed rows. When scratch memory cannot be
+ * had nothing is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
