@@ -10834,6 +10834,20 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  *   single precision. Nearest neighbour (position rounded half away from zero) for
  *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value.
  *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being projectionMatrix): per row they start at (m2, m5, m8) and grow
+ * by (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k =
+ * 0..3) taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the
+ * pixels after the last whole group of four start from the value the first of a further group would
+ * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
+ * 1/W: by division for nearest neighbour; for bilinear, the reciprocal estimate refined by two
+ * Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in the groups of four and 1/W by
+ * division in the rest of the row. So the point can differ by some units in the last place from
+ * X/W, Y/W evaluated directly, and nearest neighbour can then take the other pixel where a
+ * coordinate lies at a half: with m0 = 1.3, m2 = 0.5 and W = 1, pixel 10 of a row samples 13.499999
+ * (column 13) where 1.3 x 10 + 0.5 = 13.5 would give column 14. Nearest neighbour truncates v + 0.5
+ * in single precision (for a negative v, v minus 0.5).
+ *
  * borderType: under NORLAK_BORDER_CONSTANT a point outside the source gives borderValue, and a
  * bilinear point up to one pixel outside blends its in-image neighbours with borderValue; under
  * UNDEFINED and REPLICATE (nothing is replicated) a point outside (bilinear: whose 2x2
