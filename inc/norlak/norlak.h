@@ -4501,7 +4501,10 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
  * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
- * centre.
+ * centre. Point k is the dim bytes at points + k x pointStride, a signed byte distance that may be
+ * below dim: neighbouring points then share bytes (with 0 every point is the first), and a negative
+ * pointStride lays the points out before points (point k at k x |pointStride| bytes below it). The
+ * points are only read, so every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPixels` rows x `dim` bytes, stride `pointStride`
@@ -8821,6 +8824,12 @@ NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, ui
  *   saturated. Only the pixels whose window lies inside (c <= x < srcWidth - c, likewise y,
  *   c = N / 2) are written.
  *
+ * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
+ * pixel, so the window of (x, y) spans columns x - c .. x + c - 1 and rows y - c .. y + c - 1, half
+ * a pixel up and left of a centred one, and the pixels written are still those with c <= x <
+ * srcWidth - c and c <= y < srcHeight - c (the last column and row, where such a window would still
+ * fit, are not written).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` int8_t
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12436,7 +12445,8 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over
  * its points after the seed. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width +
  * height) entries (zeroed first), each point as width x y + x. A working level of 8 or fewer rows
- * or columns finds no segment.
+ * or columns finds no segment, and so does a maxLineNum of 0 or 1: *numLineSegments is then 0 and
+ * lineSegments is not written (with 0, indexBuffer has no entries and is not written either).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcPyr` (in): `pyrLevel > 1 ? 2 : 1` nrkPyramidLevel_v2; entry 0, and from pyrLevel 2 on entry
