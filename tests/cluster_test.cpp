@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace nrktest;
@@ -316,6 +317,44 @@ TEST(ClusterEuclidean, EightBitPoints)
         bind(Binding::C);
         EXPECT_TRUE(out[0].sameAs(out[1])) << dim;
     }
+}
+
+// Point k is the dim bytes at k x pointStride, whatever the stride: bytes
+// 0 10 20 30 40 one apart with dim 2 are the points (0,10) (10,20) (20,30)
+// (30,40), clustered around (0,10) and (30,40) into means (5,15) and (25,35)
+// with sqrt(200) in each sum; a stride of 0 repeats (0,10); a stride of -1
+// from the byte 30 takes the four points in the other order.
+TEST(ClusterEuclidean, EightBitPointsCloserThanTheirSize)
+{
+    const std::vector<uint8_t> bytes{0, 10, 20, 30, 40};
+    Rows centres({{0, 10}, {30, 40}}, 2);
+    struct Case {
+        int32_t offset, stride;
+        std::vector<uint32_t> bindings, counts;
+        std::vector<float> means; // both rows
+        float sum0, sum1;
+    };
+    const float r200 = std::sqrt(200.0f);
+    const Case cases[] = {
+        {0, 1, {0, 0, 1, 1}, {2, 2}, {5, 15, 25, 35}, r200, r200},
+        {0, 0, {0, 0, 0, 0}, {4, 0}, {0, 10, 0, 0}, 0.0f, 0.0f},
+        {3, -1, {1, 1, 0, 0}, {2, 2}, {5, 15, 25, 35}, r200, r200},
+    };
+    forEachBinding([&](Binding b) {
+        for (const Case& c : cases) {
+            Outputs<uint32_t> o(2, 2, 2, 4);
+            EXPECT_EQ(nrkClusterEuclideanu8(bytes.data() + c.offset, 0, 2, c.stride, 4, 2, centres.data.data(), 8,
+                                            o.centres.data(), o.counts.data(), o.bindings.data(), o.sums.data()),
+                      0);
+            const std::string at = std::string(nameOf(b)) + " stride " + std::to_string(c.stride);
+            EXPECT_EQ(std::vector<uint32_t>(o.bindings.begin(), o.bindings.end() - 1), c.bindings) << at;
+            EXPECT_EQ(std::vector<uint32_t>(o.counts.begin(), o.counts.end() - 1), c.counts) << at;
+            EXPECT_EQ(std::vector<float>(o.centres.begin(), o.centres.end() - 4), c.means) << at;
+            EXPECT_FLOAT_EQ(o.sums[0], c.sum0) << at;
+            EXPECT_FLOAT_EQ(o.sums[1], c.sum1) << at;
+            EXPECT_TRUE(o.guardsIntact()) << at;
+        }
+    });
 }
 
 // One step against the same step in double precision on well separated

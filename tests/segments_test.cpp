@@ -92,8 +92,12 @@ TEST(LineSegments, VerticalRunFitsItsMeanX)
         EXPECT_EQ(detect(pyr, 1, 0, 10, 20, 4, false).segs[0].pointsStartIndex, UINT32_MAX);
         // Too short for minLineLength 33 (32^2 is not above 33^2).
         EXPECT_EQ(detect(pyr, 1, 0, 33, 20, 4).count, 0u);
-        // maxLineNum 1 keeps nothing.
+        // maxLineNum 1 keeps nothing, and neither does 0: no record and no
+        // index entry written (detect() checks the guard after each).
         EXPECT_EQ(detect(pyr, 1, 0, 10, 20, 1).count, 0u);
+        const Result none = detect(pyr, 1, 0, 10, 20, 0);
+        EXPECT_EQ(none.status, NORLAK_SUCCESS);
+        EXPECT_EQ(none.count, 0u);
         // A gradient of 200 is below a minimum magnitude of 201.
         EXPECT_EQ(detect(pyr, 1, 0, 10, 201, 4).count, 0u);
     });

@@ -3,9 +3,10 @@
 // samples, guard bytes), multi-line kernels against the single-line ones,
 // hand-computed lines, the eight drivers against a reference built from
 // the line formulas (natural and transposed layouts, odd and tiny sizes,
-// padded strides), round trips, the older entry names, and missing scratch
-// memory (one log line for the portable drivers, none for NEON, nothing
-// written, everything released).
+// padded strides), round trips (the 5/3 pair within its stated bound on a
+// large image, and samples that reach it), the Haar driver's Q15 constants,
+// the older entry names, and missing scratch memory (one log line for the
+// portable drivers, none for NEON, nothing written, everything released).
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakWavelet.h"
 #include "support/logCapture.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -562,6 +564,140 @@ TEST(WaveletDrivers, RoundTripsRestoreTheImage)
                 }
                 for (size_t i = 0; i < image.size(); ++i) EXPECT_NEAR(restored[i], samples[i], 2) << "5/3 at " << i;
             }
+    });
+}
+
+// ---- The 5/3 round trip's bound ---------------------------------------------
+//
+// The first three passes round once each, by at most 1/2, and the synthesis
+// filters carry those roundings into a sample by at most 4.372 in all (an
+// odd row and column); the Q14/Q15 constants miss perfect reconstruction by
+// at most 3.07e-4 of the largest input magnitude M; the last pass rounds
+// once more. So a sample comes back within 4.372 + 3.07e-4 M + 1/2 rounded
+// down: 4 up to M = 400, 5 up to 3600, 6 up to 6900, 7 up to 7281 (beyond it
+// the forward transform wraps).
+int64_t roundTripBound(int64_t m) { return m <= 400 ? 4 : m <= 3600 ? 5 : m <= 6900 ? 6 : 7; }
+
+// Natural forward, then inverse, under the current binding.
+std::vector<int16_t> roundTrip53(const std::vector<int16_t>& samples, uint32_t w, uint32_t h)
+{
+    std::vector<int16_t> coefficients(samples.size()), back(samples.size());
+    nrkDWT53Tabs16(samples.data(), w, h, 0, coefficients.data(), 0);
+    nrkIDWT53Tabs16(coefficients.data(), w, h, 0, back.data(), 0);
+    return back;
+}
+
+int64_t worstError(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
+{
+    int64_t worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) worst = std::max<int64_t>(worst, std::abs(int64_t{a[i]} - b[i]));
+    return worst;
+}
+
+TEST(WaveletDrivers, RoundTrip53StaysWithinItsBoundOnALargeImage)
+{
+    const uint32_t w = 321, h = 243;
+    for (const int64_t m : {int64_t{2000}, int64_t{7281}}) {
+        // A quarter of the samples at the extremes, where the constants err most.
+        Lcg r(static_cast<uint32_t>(m));
+        std::vector<int16_t> samples(size_t{w} * h);
+        for (int16_t& v : samples) {
+            const uint32_t pick = r.below(8);
+            v = static_cast<int16_t>(pick == 0   ? m
+                                     : pick == 1 ? -m
+                                                 : int64_t{r.below(static_cast<uint32_t>(2 * m + 1))} - m);
+        }
+        forEachBinding([&](Binding b) {
+            EXPECT_LE(worstError(roundTrip53(samples, w, h), samples), roundTripBound(m)) << nameOf(b) << " M " << m;
+        });
+    }
+}
+
+// Blocks of 7x7 samples that a search for the worst round trip found, of
+// magnitudes up to 400, 2000 and 7281: at the centre (an odd row and column)
+// the roundings and the constants' error line up, and the sample comes back
+// 4, 5 and 6 too high, the first two the bounds of their ranges. The
+// library's round trip is the line formulas' exactly.
+TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
+{
+    struct Block {
+        int64_t magnitude, error;
+        int16_t samples[7][7];
+    };
+    const Block blocks[] = {
+        {400,
+         4,
+         {{93, 261, 316, -384, -157, -378, -395},
+          {397, 400, 400, 395, -66, 400, 218},
+          {-99, 399, -87, -93, -341, 243, -400},
+          {-389, 394, 262, 166, 210, 374, -278},
+          {218, -400, -400, 134, 281, -400, 400},
+          {380, 379, -338, 400, 400, -400, -400},
+          {400, -400, -58, -400, 67, -400, 400}}},
+        {2000,
+         5,
+         {{709, 1999, 1945, -1993, -1452, 2000, -1102},
+          {1986, 2000, -1827, 2000, -1999, 2000, -960},
+          {-1873, 1585, 1022, 2000, -647, 2000, -1485},
+          {-2000, 1989, 2000, 1901, 1843, 1987, -2000},
+          {1846, -2000, -1646, 2000, -1772, 1999, 1996},
+          {-1120, -1989, -114, 1986, 381, -2000, -311},
+          {470, -1982, 985, -2000, -1084, 1939, -1122}}},
+        {7281,
+         6,
+         {{-3441, 7281, -3990, -6828, 287, -7250, 7252},
+          {-7281, 7270, -999, 7281, -161, 7252, -5333},
+          {-7281, 6722, 1424, 7262, -2387, -228, -5352},
+          {-7281, 7221, 7104, 7261, 7162, 7281, -7281},
+          {6240, 5409, 3078, 6244, -2416, -401, 3197},
+          {-1849, 7006, -5801, 7281, -265, 161, 5304},
+          {-7279, -7147, 5260, -7278, -6283, 7281, -7281}}},
+    };
+    // Centred on (5, 5) and on (9, 7) of zero images, odd and even sized.
+    struct Place {
+        uint32_t w, h, x, y;
+    };
+    for (const Block& block : blocks)
+        for (const Place& at : {Place{13, 11, 5, 5}, Place{16, 12, 9, 7}}) {
+            SCOPED_TRACE("magnitude " + std::to_string(block.magnitude) + " at " + std::to_string(at.x) + ", " +
+                         std::to_string(at.y));
+            Grid g(at.h, Values(at.w, 0));
+            for (uint32_t i = 0; i < 7; ++i)
+                for (uint32_t j = 0; j < 7; ++j) g[at.y - 3 + i][at.x - 3 + j] = block.samples[i][j];
+            const Grid expected =
+                separable(separable(g, forward53, forward53, wrap16), inverse53, inverse53, wrap16);
+            std::vector<int16_t> samples, want;
+            for (uint32_t y = 0; y < at.h; ++y)
+                for (uint32_t x = 0; x < at.w; ++x) {
+                    samples.push_back(static_cast<int16_t>(g[y][x]));
+                    want.push_back(static_cast<int16_t>(expected[y][x]));
+                }
+            const size_t centre = size_t{at.y} * at.w + at.x;
+            EXPECT_EQ(want[centre] - samples[centre], block.error);
+            forEachBinding([&](Binding b) {
+                const std::vector<int16_t> back = roundTrip53(samples, at.w, at.h);
+                EXPECT_EQ(back, want) << nameOf(b);
+                EXPECT_LE(worstError(back, samples), roundTripBound(block.magnitude)) << nameOf(b);
+            });
+        }
+}
+
+// The Haar factors are the Q15 constants 23170 and 46340, a little below
+// 1/sqrt(2) and sqrt(2). Pixels 100, 69 over 0, 0: the row pair sums to 169,
+// (169 x 23170 + 2^14) >> 15 = 119 where 169 / sqrt(2) = 119.501 would
+// round to 120, and down the column (119 x 23170 + 2^14) >> 15 = 84 (85 from
+// 120). One row 255, 174: the sum 429 gives 303, and the column's lone
+// sample (303 x 46340 + 2^14) >> 15 = 428 where 303 sqrt(2) = 428.507 would
+// give 429.
+TEST(WaveletDrivers, HaarTakesTheQ15Constants)
+{
+    const uint8_t square[4] = {100, 69, 0, 0}, row[2] = {255, 174};
+    forEachBinding([&](Binding b) {
+        int16_t c[4] = {};
+        nrkDWTHaaru8(square, 2, 2, 0, c, 0);
+        EXPECT_EQ(std::vector<int16_t>(c, c + 4), (std::vector<int16_t>{84, 16, 84, 16})) << nameOf(b);
+        nrkDWTHaaru8(row, 2, 1, 0, c, 0);
+        EXPECT_EQ(std::vector<int16_t>(c, c + 2), (std::vector<int16_t>{428, 81})) << nameOf(b);
     });
 }
 

@@ -548,6 +548,22 @@ TEST(WarpPerspectiveFixture, GroupsUseTheRefinedEstimateAndTheTailDivides)
     });
 }
 
+// Coordinates are accumulated as the warp walks a row, not evaluated afresh:
+// with X = 1.3 x + 0.5 and W = 1, pixel 10 (group 2, lane 2) holds
+// (0.5 + 2 x 1.3) + 5.2 + 5.2 = 13.499999 in single precision and takes
+// column 13, where 1.3 x 10 + 0.5 = 13.5 would round to column 14; the other
+// pixels agree with the formula.
+TEST(WarpPerspectiveFixture, NearestTakesTheAccumulatedCoordinate)
+{
+    const Plane src = image(16, 2, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(10 * x + y); });
+    const Mat9 m{{1.3f, 0, 0.5f, 0, 1, 0, 0, 0, 1}};
+    forEachBinding([&](Binding b) {
+        Plane out(12, 1, kPadded, 1);
+        EXPECT_EQ(warp4(src, 16, 2, out, 12, 1, m, NN, CONST, 7), NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(out, 0), (Bytes{10, 20, 30, 40, 60, 70, 80, 100, 110, 120, 130, 150})) << nameOf(b);
+    });
+}
+
 TEST(WarpPerspectiveFixture, NaNSamplePointsAreOutsideInEveryMode)
 {
     // X = Y = W = 0: every sample point is 0·(1/0), NaN.

@@ -4659,7 +4659,10 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
  * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
- * centre.
+ * centre. Point k is the dim bytes at points + k x pointStride, a signed byte distance that may be
+ * below dim: neighbouring points then share bytes (with 0 every point is the first), and a negative
+ * pointStride lays the points out before points (point k at k x |pointStride| bytes below it). The
+ * points are only read, so every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPixels` rows x `dim` bytes, stride `pointStride`
@@ -9038,6 +9041,12 @@ NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, ui
  *   saturated. Only the pixels whose window lies inside (c <= x < srcWidth - c, likewise y,
  *   c = N / 2) are written.
  *
+ * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
+ * pixel, so the window of (x, y) spans columns x - c .. x + c - 1 and rows y - c .. y + c - 1, half
+ * a pixel up and left of a centred one, and the pixels written are still those with c <= x <
+ * srcWidth - c and c <= y < srcHeight - c (the last column and row, where such a window would still
+ * fit, are not written).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` int8_t
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11113,6 +11122,20 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  *   single precision. Nearest neighbour (position rounded half away from zero) for
  *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value.
  *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being projectionMatrix): per row they start at (m2, m5, m8) and grow
+ * by (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k =
+ * 0..3) taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the
+ * pixels after the last whole group of four start from the value the first of a further group would
+ * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
+ * 1/W: by division for nearest neighbour; for bilinear, the reciprocal estimate refined by two
+ * Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in the groups of four and 1/W by
+ * division in the rest of the row. So the point can differ by some units in the last place from
+ * X/W, Y/W evaluated directly, and nearest neighbour can then take the other pixel where a
+ * coordinate lies at a half: with m0 = 1.3, m2 = 0.5 and W = 1, pixel 10 of a row samples 13.499999
+ * (column 13) where 1.3 x 10 + 0.5 = 13.5 would give column 14. Nearest neighbour truncates v + 0.5
+ * in single precision (for a negative v, v minus 0.5).
+ *
  * borderType: under NORLAK_BORDER_CONSTANT a point outside the source gives borderValue, and a
  * bilinear point up to one pixel outside blends its in-image neighbours with borderValue; under
  * UNDEFINED and REPLICATE (nothing is replicated) a point outside (bilinear: whose 2x2
@@ -12727,7 +12750,8 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over
  * its points after the seed. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width +
  * height) entries (zeroed first), each point as width x y + x. A working level of 8 or fewer rows
- * or columns finds no segment.
+ * or columns finds no segment, and so does a maxLineNum of 0 or 1: *numLineSegments is then 0 and
+ * lineSegments is not written (with 0, indexBuffer has no entries and is not written either).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcPyr` (in): `pyrLevel > 1 ? 2 : 1` nrkPyramidLevel_v2; entry 0, and from pyrLevel 2 on entry
@@ -12867,11 +12891,16 @@ NRK_API void nrkEdgeWeightings16(int16_t* NRK_RESTRICT edgeMap, const uint32_t e
  *   (low bands first in each direction: LL top left; high along the rows and low down the columns
  *   top right; the reverse bottom left; HH bottom right).
  *
- * Along the rows, then down the columns, a sample pair a = x[2k], b = x[2k+1] gives the low
- * coefficient k = (a + b) / sqrt(2) and the high coefficient k = (a - b) / sqrt(2), each rounded
- * (halves up); the lone last sample of an odd line is multiplied by sqrt(2). So LL is about twice
- * the mean of a 2x2 block (a constant image c gives LL 2c or one off it, and no details), and
- * every coefficient lies in -255..511. A line of n samples has ceil(n/2) low and floor(n/2) high
+ * Along the rows, then down the columns (the column pass takes the rounded int16 coefficients of
+ * the row pass), a sample pair a = x[2k], b = x[2k+1] gives the low coefficient k = ((a + b) x
+ * 23170 + 2^14) >> 15 and the high coefficient k = ((a - b) x 23170 + 2^14) >> 15, and the lone
+ * last sample x of an odd line gives (x x 46340 + 2^14) >> 15: 23170 and 46340 are 1/sqrt(2) and
+ * sqrt(2) in Q15, both below the true factors by 2.05e-5 of the value. So where (a +- b) / sqrt(2)
+ * lies past a half by less than 2.05e-5 of its magnitude (under 0.011), the coefficient comes out
+ * one nearer zero than that value rounded halves up (a row pair summing to 169 gives 119, not 120),
+ * and the column pass carries such differences on. LL is about twice the mean of a 2x2 block (a
+ * constant image c gives LL 2c or one off it, and no details), and every coefficient lies in
+ * the range from -255 to 511. A line of n samples has ceil(n/2) low and floor(n/2) high
  * coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing is
  * written.
  *
@@ -13000,13 +13029,19 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
 /**
  * @brief Inverse of nrkDWT53Tabs16: int16 coefficients in natural quadrants back to int16 samples.
  *
- * The synthesis uses the forward filters (symmetric extension at the edges): with low L and high
- * H, x[2k] = (L[k] - (H[k-1] + H[k]) / 2) / sqrt(2) and x[2k+1] = sqrt(2) (-H[k-1] + 2 L[k] +
- * 6 H[k] + 2 L[k+1] - H[k+1]) / 8, rounded; results and the intermediate keep their low 16 bits.
- * A round trip returns every sample within 2 for inputs within -2000..2000, within 4 up to the
- * forward transform's no-wrap bound of 7281. A line of n samples has ceil(n/2) low and floor(n/2)
- * high coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing
- * is written.
+ * The synthesis uses the forward filters (symmetric extension at the edges): with low L and high H,
+ * x[2k] = (L[k] - (H[k-1] + H[k]) / 2) / sqrt(2) and x[2k+1] = sqrt(2) (-H[k-1] + 2 L[k] + 6 H[k] +
+ * 2 L[k+1] - H[k+1]) / 8, rounded; results and the intermediate keep their low 16 bits. A round
+ * trip (nrkDWT53Tabs16, then this) returns every sample within 4 of the input when no input
+ * magnitude exceeds 400, within 5 up to 3600, 6 up to 6900 and 7 up to the forward transform's
+ * no-wrap bound of 7281: the roundings of the first three passes (at most 1/2 each) reach a sample
+ * through the synthesis filters by at most 4.372 in all, the Q14 and Q15 constants miss perfect
+ * reconstruction by at most 3.07e-4 of the largest input magnitude M, and the last pass rounds the
+ * result, so a sample comes back within 4.372 + 3.07e-4 M + 0.5, rounded down. The worst inputs
+ * found come back 4 off with magnitudes up to 400, 5 up to 2000 and 6 up to 7281, though in an
+ * image nearly every sample comes back within 2. A line of n samples has ceil(n/2) low and
+ * floor(n/2) high coefficients. Zero strides stand for packed rows. When scratch memory cannot be
+ * had nothing is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace nrkfuzz {
@@ -578,26 +579,52 @@ Outcome bookRelease(Run& run)
     });
 }
 
-// The configuration under test, then an update and a difference of the
-// image into a caller block that show what it changed.
+// Each pixel's first word as the model holds it (min, max, learnLow,
+// learnHigh: 12 bytes; zeros for a pixel without words).
+void firstWords(nrkBGCodeWord* const* map, Z pixels, uint8_t* out)
+{
+    for (Z i = 0; i < pixels; ++i, out += 12) {
+        const nrkBGCodeWord* e = map[static_cast<size_t>(i)];
+        if (!e) {
+            std::memset(out, 0, 12);
+            continue;
+        }
+        std::memcpy(out, e->min, 3);
+        std::memcpy(out + 3, e->max, 3);
+        std::memcpy(out + 6, e->learnLow, 3);
+        std::memcpy(out + 9, e->learnHigh, 3);
+    }
+}
+
+// The configuration under test, then what the model holds copied into
+// caller blocks, so that the records see which triples the call read: an
+// update with the image (cbBound sets the learning box of the words it
+// starts or widens; each pixel's first word goes to `words`) and a
+// difference of a second frame (minMod and maxMod widen the boxes it tests
+// into `fgMask`). The triples are given writable, as the entry declares
+// them; a read of one shows when inverting it changes these blocks.
 Outcome bookConfig(Run& run)
 {
     const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
     const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
     const BookUse u = drawBookUse(run, srcWidth, srcHeight);
-    auto* cbBound = array<const uint8_t*>(run, "cbBound", 3);
-    auto* minMod = array<const uint8_t*>(run, "minMod", 3);
-    auto* maxMod = array<const uint8_t*>(run, "maxMod", 3);
-    const Z row = Z(srcWidth) * 3;
+    auto* cbBound = array<uint8_t*>(run, "cbBound", 3);
+    auto* minMod = array<uint8_t*>(run, "minMod", 3);
+    auto* maxMod = array<uint8_t*>(run, "maxMod", 3);
+    const Z row = Z(srcWidth) * 3, pixels = Z(srcWidth) * Z(srcHeight);
     const uint8_t* src = plane(run, "src", srcHeight, row, 0, false);
+    const uint8_t* frame = plane(run, "frame", srcHeight, row, 0, false);
     auto* fgMask = run.buffer<uint8_t*>("fgMask", srcHeight, srcWidth, srcWidth, false);
+    auto* words = run.buffer<uint8_t*>("words", 1, pixels * 12, pixels * 12, false);
+    // Only the model's own map, of the image's size, can be read back.
+    const bool ownMap = u.kind % 8 > 3 && !u.tooLarge;
     return run.call([&] {
         withBook(u, [&](void* model, nrkBGCodeWord** map) {
-            nrkConfigBGCodeBookModel(model, const_cast<uint8_t*>(cbBound), const_cast<uint8_t*>(minMod),
-                                     const_cast<uint8_t*>(maxMod));
-            if (!model || u.tooLarge || !map || !src || !fgMask) return;
-            nrkBGCodeBookUpdateu8(model, src, srcWidth, srcHeight, 0, nullptr, 0, map, nullptr);
-            nrkBGCodeBookDiffu8(model, src, srcWidth, srcHeight, 0, fgMask, 0, map, nullptr);
+            nrkConfigBGCodeBookModel(model, cbBound, minMod, maxMod);
+            if (!model || u.tooLarge || !map) return;
+            if (src) nrkBGCodeBookUpdateu8(model, src, srcWidth, srcHeight, 0, nullptr, 0, map, nullptr);
+            if (frame && fgMask) nrkBGCodeBookDiffu8(model, frame, srcWidth, srcHeight, 0, fgMask, 0, map, nullptr);
+            if (ownMap && words) firstWords(map, pixels, words);
         });
     });
 }
