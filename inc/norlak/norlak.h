@@ -2283,10 +2283,10 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
  *   (logged, nothing written).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `cbmodel` (out): not tabulated: a model from nrkCreateBGCodeBookModel (library memory)
+ * - `cbmodel` (in): not tabulated: a model from nrkCreateBGCodeBookModel (library memory)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `fgMask` (out): `srcHeight` rows x `srcWidth` bytes, stride `fgMaskStride`
- * - `cbMap` (out): not tabulated: the map nrkCreateBGCodeBookModel returned with cbmodel (library
+ * - `cbMap` (in): not tabulated: the map nrkCreateBGCodeBookModel returned with cbmodel (library
  *   memory); another is refused
  * - `numFgMask` (out): 1 int32_t; or NULL
  *
@@ -3743,11 +3743,9 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  * two even strides is done by nrkFlipu16 (its checks and trace record); with an odd one, here.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
- *   multiple of 2 bytes
+ * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dst` (out): `degree == 2 ? srcHeight : srcWidth` rows x
- *   `(degree == 2 ? srcWidth : srcHeight) * 2` bytes, stride `dstStride` rounded down to a multiple
- *   of 2 bytes
+ *   `(degree == 2 ? srcWidth : srcHeight) * 2` bytes, stride `dstStride`
  *
  * A zero srcStride means srcWidth x 2 bytes; a zero dstStride means the packed destination row:
  * srcWidth x 2 bytes for 180 degrees, srcHeight x 2 otherwise.
@@ -7150,7 +7148,8 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstC` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstCStride`
  *
@@ -7201,7 +7200,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstC` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstCStride`
  *
@@ -7321,7 +7321,8 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCrStride`
@@ -7398,7 +7399,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCrStride`
