@@ -448,7 +448,6 @@ TEST(ContourDraw, ThreeChannelFormsPaintEachChannel)
     const uint32_t w = 7, h = 6;
     for (int32_t thickness : {0, 1}) {
         const std::vector<std::string> gray = draw(s, w, h, thickness);
-        // Interleaved rows lie 3 x (srcStride / 3) bytes apart: a stride of whole pixels.
         Plane inter(3 * w, h, Layout{6, 0, "padded+6"}, 1), planar(w, 3 * h, kPadded, 1);
         for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
         for (uint32_t y = 0; y < 3 * h; ++y) std::memset(planar.row(y), 0, w);
@@ -464,6 +463,36 @@ TEST(ContourDraw, ThreeChannelFormsPaintEachChannel)
                     EXPECT_EQ(inter.row(y)[3 * x + c], want) << x << "," << y << " channel " << c;
                     EXPECT_EQ(planar.row(c * h + y)[x], want) << x << "," << y << " plane " << c;
                 }
+    }
+}
+
+// Pixel (x, y) of an interleaved image starts y * stride + 3 * x bytes in,
+// whatever the stride; the padding after a row's 3 * width bytes (guarded
+// here) is never written.
+TEST(ContourDraw, InterleavedRowsLieExactlyAStrideApart)
+{
+    // A 3 x 2 rectangle with corners (1, 1) and (3, 2), traced as the
+    // finders list it, in a 5 x 4 image: 15 bytes a row.
+    Set s({{{1, 1}, {1, 2}, {2, 2}, {3, 2}, {3, 1}, {2, 1}}}, {{-1, -1, -1, -1}});
+    const uint32_t w = 5, h = 4;
+    const std::vector<std::string> filled = {".....", ".###.", ".##..", "....."};
+    const std::vector<std::string> outlined = {".....", ".###.", ".###.", "....."};
+    for (uint32_t pad : {1u, 2u}) {
+        for (int32_t thickness : {0, 1}) {
+            Plane inter(3 * w, h, Layout{pad, 0, "padded"}, 1);
+            ASSERT_EQ(inter.stride(), 15 + pad);
+            for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
+            nrkDrawContourInterleavedu8(inter.data(), w, h, inter.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
+                                        s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
+            EXPECT_TRUE(inter.guardsIntact()) << "stride " << inter.stride() << ": " << inter.guardReport();
+            const auto& want = thickness ? outlined : filled;
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    for (uint32_t c = 0; c < 3; ++c)
+                        EXPECT_EQ(inter.row(y)[3 * x + c], want[y][x] == '#' ? 10 * (c + 1) : 0)
+                            << "stride " << inter.stride() << " thickness " << thickness << " at " << x << "," << y
+                            << " channel " << c;
+        }
     }
 }
 

@@ -1938,8 +1938,8 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
  * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
  * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
- * colour can cover some of them. Rows are taken 3 x (srcStride / 3) bytes apart: give a stride that
- * is a multiple of 3.
+ * colour can cover some of them. Pixel (x, y) starts y * srcStride + 3 * x bytes in, whatever the
+ * stride; the bytes after a row's 3 * srcWidth are not touched.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`

@@ -522,7 +522,8 @@ void nrkDrawContouru8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
     drawContours(cv, nContours, set, thickness, {color, color, color}, {hole_color, hole_color, hole_color}, 592);
 }
 
-// Rows are 3 x (srcStride / 3) bytes apart.
+// Rows are srcStride bytes apart, whatever the stride: padding after a row's
+// 3 x srcWidth bytes is never touched.
 void nrkDrawContourInterleavedu8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                   uint32_t nContours, const uint32_t* holeFlag, const uint32_t* numContourPoints,
                                   const uint32_t** contourStartPoints, uint32_t pointBufferSize,
@@ -530,7 +531,7 @@ void nrkDrawContourInterleavedu8C(uint8_t* src, uint32_t srcWidth, uint32_t srcH
                                   uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR,
                                   uint8_t hole_colorG, uint8_t hole_colorB)
 {
-    const Canvas<Interleaved> cv{src, srcWidth, srcHeight, size_t{srcStride / 3} * 3, 0};
+    const Canvas<Interleaved> cv{src, srcWidth, srcHeight, srcStride, 0};
     const ContourSet set{holeFlag, numContourPoints, contourStartPoints, pointBufferSize, pointBuffer, hierarchy};
     drawContours(cv, nContours, set, thickness, {colorR, colorG, colorB}, {hole_colorR, hole_colorG, hole_colorB},
                  848);
