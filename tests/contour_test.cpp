@@ -496,6 +496,52 @@ TEST(ContourDraw, InterleavedRowsLieExactlyAStrideApart)
     }
 }
 
+// An outline covers every point of a traced contour, where its border
+// turns back along a one-pixel line and around a hole, whose outline the
+// hole's fill has reordered; fills keep their pixels. Each picture is
+// traced (two-level), then drawn outlined with its hole flags on '.': the
+// '#' pixels are exactly the traced points, the hole ('o') is painted in
+// the hole colour.
+TEST(ContourDraw, OutlineCoversEveryTracedPoint)
+{
+    const std::vector<std::vector<std::string>> pictures = {
+        {".........", ".#######.", "........."},
+        {"...", ".#.", ".#.", ".#.", ".#.", ".#.", ".#.", ".#.", "..."},
+        {"..........", ".###......", ".######...", ".###...#..", "........#.", ".........."},
+        {
+            "...........",
+            ".#########.",
+            ".#########.",
+            ".#########.",
+            ".###ooo###.",
+            ".###ooo###.",
+            ".###ooo###.",
+            ".#########.",
+            ".#########.",
+            ".#########.",
+            "...........",
+        },
+    };
+    for (const auto& pic : pictures) {
+        const uint32_t w = static_cast<uint32_t>(pic[0].size()), h = static_cast<uint32_t>(pic.size());
+        const Traced t = traceRows(Mode::Ccomp, picture(pic));
+        ASSERT_GE(t.n, 1u);
+        Set s(t.contours, t.hierarchy, t.holeFlag);
+        const std::vector<std::string> out = draw(s, w, h, 1, t.n);
+        std::vector<std::string> want = pic;
+        for (auto& row : want)
+            for (char& c : row) c = c == '#' ? '.' : c;
+        for (const auto& c : t.contours)
+            for (const Pt& p : c) want[p.second][p.first] = '#';
+        EXPECT_EQ(out, want) << pic[1];
+    }
+    // The horizontal line: its fill is the closing pair of edges, the first
+    // two columns (the spur merged into one edge, as before).
+    const Traced line = traceRows(Mode::Ccomp, picture(pictures[0]));
+    Set s(line.contours, line.hierarchy, line.holeFlag);
+    EXPECT_EQ(draw(s, 9, 3, 0)[1], ".##......");
+}
+
 // ---- Fixed-point twin of the drawing --------------------------------------------------
 
 // Contour 0 and its descendants drawn by the fixed-point twin: holes filled

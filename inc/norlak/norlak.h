@@ -1901,8 +1901,10 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
  * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
  * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
- * colour can cover some of them.
+ * as an outline. The outline of a traced contour covers all its points, where the border turns
+ * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
+ * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
+ * pixels around the hole, so the hole colour can cover some of them.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1937,9 +1939,12 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
  * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
  * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
- * colour can cover some of them. Pixel (x, y) starts y * srcStride + 3 * x bytes in, whatever the
- * stride; the bytes after a row's 3 * srcWidth are not touched.
+ * as an outline. The outline of a traced contour covers all its points, where the border turns
+ * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
+ * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
+ * pixels around the hole, so the hole colour can cover some of them. Pixel (x, y) starts
+ * y * srcStride + 3 * x bytes in, whatever the stride; the bytes after a row's 3 * srcWidth are
+ * not touched.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -1975,8 +1980,10 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
  * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
  * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
- * colour can cover some of them.
+ * as an outline. The outline of a traced contour covers all its points, where the border turns
+ * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
+ * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
+ * pixels around the hole, so the hole colour can cover some of them.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight * 3` rows x `srcWidth` bytes, stride `srcStride`; planes R, G and B of

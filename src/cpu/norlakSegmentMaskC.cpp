@@ -3,12 +3,16 @@
 // foreground-mask clean-up that traces a mask's outer borders and repaints
 // it as the filled union of the long ones.
 //
-// Contours become edges with collinear points merged (a reversal along the
-// line shortens the current edge, so the tips of one-pixel spurs are not
-// drawn) and a closing edge when the last point touches the first. Lines
-// leave out their end point; the fill is even-odd over all edges of a
-// contour and its descendants, one active edge list per scan line, with x
-// recomputed from the lower end each row from a single-precision slope.
+// Contours become edges with collinear points merged and a closing edge
+// when the last point touches the first. For a fill, a point that turns
+// back along the line shortens or extends the current edge; an outline
+// starts a new edge there, so that it covers every point of a one-pixel
+// spur. A hole's outline is drawn from the edges its fill has reoriented
+// (each line from its upper end), with the hole's points drawn as well,
+// which those lines can leave out. Lines leave out their end point; the
+// fill is even-odd over all edges of a contour and its descendants, one
+// active edge list per scan line, with x recomputed from the lower end
+// each row from a single-precision slope.
 //
 // What the drawing does with contour sets it was not made for:
 // - Only pixels inside the image are written; coordinates are carried in 64
@@ -212,9 +216,18 @@ bool collinear(const Point& a, const Point& b, const Point& p)
     return u(b.y - a.y) * u(p.x - a.x) == u(p.y - a.y) * u(b.x - a.x);
 }
 
+// p turns back along the edge a-b it is collinear with.
+bool turnsBack(const Point& a, const Point& b, const Point& p)
+{
+    const auto opposed = [](int64_t u, int64_t v) { return (u < 0 && v > 0) || (u > 0 && v < 0); };
+    return opposed(b.x - a.x, p.x - b.x) || opposed(b.y - a.y, p.y - b.y);
+}
+
 // Edges of n >= 1 points (x, y pairs) into out; at most n. make turns two
-// points into a record.
-template <class E, class Make>
+// points into a record. Fills merge a point that turns back into the
+// current edge; outlines (Outline) start a new edge there, so that the far
+// end of a spur is drawn.
+template <bool Outline = false, class E, class Make>
 uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
 {
     const auto at = [pts](uint32_t i) { return Point{pts[2 * size_t{i}], pts[2 * size_t{i} + 1]}; };
@@ -227,7 +240,7 @@ uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
     Edge cur{first, at(1)};
     for (uint32_t i = 2; i < n; ++i) {
         const Point p = at(i);
-        if (!collinear(cur.s, cur.e, p)) {
+        if (!collinear(cur.s, cur.e, p) || (Outline && turnsBack(cur.s, cur.e, p))) {
             out[count++] = make(cur.s, cur.e);
             cur.s = cur.e;
         }
@@ -463,8 +476,9 @@ struct ContourSet {
 };
 
 // Collects the edges of contour `top` and its descendants into edges (holes
-// filled in the hole colour as they are met); returns their number.
-template <class F, class L, class Make>
+// filled in the hole colour as they are met); returns their number. A hole
+// keeps its fill's edges, reoriented and reordered, for its outline too.
+template <class F, bool Outline = false, class L, class Make>
 uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, typename F::EdgeT* edges,
                       const Colour& holeColour, int activeLine, Make make)
 {
@@ -473,11 +487,27 @@ uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, t
         const uint32_t* pts;
         const uint32_t n = set.pointsOf(i, pts);
         if (n == 0) return;
-        const uint32_t made = retrieveEdges(n, pts, edges + count, make);
-        if (set.holeFlag && set.holeFlag[i]) fillEdges<F>(cv, edges + count, made, holeColour, activeLine);
+        const bool hole = set.holeFlag && set.holeFlag[i];
+        const uint32_t made = Outline && !hole ? retrieveEdges<true>(n, pts, edges + count, make)
+                                               : retrieveEdges(n, pts, edges + count, make);
+        if (hole) fillEdges<F>(cv, edges + count, made, holeColour, activeLine);
         count += made;
     });
     return count;
+}
+
+// The points of the holes of contour `top`'s subtree. A hole's outline is
+// drawn from its fill's records, each line from its upper end, so a point
+// where two lines end, and a spur's tip, would be left out.
+template <class L>
+void drawHolePoints(const Canvas<L>& cv, const ContourSet& set, int32_t top, const Colour& c)
+{
+    if (!set.holeFlag) return;
+    set.walkSubtree(top, [&](int32_t i, uint32_t) {
+        const uint32_t* pts;
+        const uint32_t n = set.holeFlag[i] ? set.pointsOf(i, pts) : 0;
+        for (uint32_t k = 0; k < n; ++k) cv.pixel(pts[2 * size_t{k}], pts[2 * size_t{k} + 1], c);
+    });
 }
 
 Edge floatEdge(const Point& s, const Point& e) { return {s, e}; }
@@ -502,11 +532,14 @@ void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set
             continue;
         }
         Edge* edges = block.as<Edge>();
-        const uint32_t n = collectEdges<FloatFill>(cv, set, top, edges, holeColour, activeLine, floatEdge);
-        if (thickness != 0)
+        if (thickness != 0) {
+            const uint32_t n = collectEdges<FloatFill, true>(cv, set, top, edges, holeColour, activeLine, floatEdge);
             drawEdges<FloatFill>(cv, edges, n, colour);
-        else
+            drawHolePoints(cv, set, top, colour);
+        } else {
+            const uint32_t n = collectEdges<FloatFill>(cv, set, top, edges, holeColour, activeLine, floatEdge);
             fillEdges<FloatFill>(cv, edges, n, colour, activeLine);
+        }
     }
 }
 
