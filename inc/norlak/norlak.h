@@ -2011,9 +2011,10 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Any non-zero pixel is foreground; blobs are 8-connected, pixels on the one-pixel image border are
  * dropped, and perimScale counts contour points (a border pixel passed twice counts twice). The
- * result is 0 and 255, the fill of nrkDrawContouru8, which does not give back the traced pixels:
- * spans leave out their right end, so a blob keeps its right-hand pixels only along its top edges,
- * one-pixel-wide lines shrink (a vertical one to its top pixel) and lone pixels vanish.
+ * result is 0 and 255: every pixel of a blob whose outermost border is kept comes back, lone pixels
+ * and one-pixel lines included, with its holes and whatever lies in them (the background is
+ * 4-connected, as the tracer sees it); a blob whose border is dropped goes with all it encloses.
+ * Only the srcWidth bytes of each row are written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

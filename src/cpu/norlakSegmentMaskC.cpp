@@ -35,11 +35,14 @@
 //   (same order as any quicksort with the same partitions).
 //
 // The mask function traces with capacity for every outer border the image
-// can hold (one per 2x2 block of its interior), so no blob is dropped; it
-// counts its buffers in 64 bits and refuses (as a scratch refusal) what a
-// 32-bit request cannot hold; it leaves the image unchanged on every
-// failure, a tracing call that could not run included; and it clears only
-// the pixels of each row, never the padding after them.
+// can hold (one per 2x2 block of its interior), so no blob is dropped, and
+// repaints from pixels, not polygons: every pixel of a kept blob and all it
+// encloses comes back, the frame is cleared. It counts its buffers in 64
+// bits and refuses (as a scratch refusal) what a 32-bit request cannot
+// hold; it asks for all its memory before it changes the image, which it
+// leaves unchanged on every failure, a tracing call that could not run
+// included; and it writes only the pixels of each row, never the padding
+// after them.
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
@@ -666,41 +669,103 @@ uint64_t maxOuterBorders(uint32_t w, uint32_t h)
     return (uint64_t{w - 2} + 1) / 2 * ((uint64_t{h - 2} + 1) / 2);
 }
 
+// Marks written over the traced label plane, whose values are 0, 1 and the
+// tracer's labels 2 and 254: a pixel of a kept blob, and background reached
+// from the frame.
+constexpr uint8_t kKept = 255;
+constexpr uint8_t kOutside = 3;
+
+// Flood over the label plane with a work list of (x, y) pairs. A pixel is
+// marked as it is listed, so a flood lists each pixel once at most and the
+// list never holds more than width x height pairs.
+class Flood {
+  public:
+    Flood(uint8_t* src, uint32_t w, uint32_t h, uint32_t stride, uint32_t* list)
+        : src_(src), w_(w), h_(h), stride_(stride), list_(list)
+    {
+    }
+
+    // Lists (x, y), marked, when it lies in the image and enters(its value).
+    template <class Enters>
+    void visit(int64_t x, int64_t y, uint8_t mark, Enters enters)
+    {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        uint8_t& v = src_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x)];
+        if (!enters(v)) return;
+        v = mark;
+        list_[2 * n_] = static_cast<uint32_t>(x);
+        list_[2 * n_ + 1] = static_cast<uint32_t>(y);
+        ++n_;
+    }
+
+    // Spreads from the listed pixels to their 4 (or 8) neighbours until
+    // nothing more enters.
+    template <bool Eight, class Enters>
+    void spread(uint8_t mark, Enters enters)
+    {
+        while (n_ > 0) {
+            --n_;
+            const int64_t x = list_[2 * n_], y = list_[2 * n_ + 1];
+            visit(x + 1, y, mark, enters);
+            visit(x - 1, y, mark, enters);
+            visit(x, y + 1, mark, enters);
+            visit(x, y - 1, mark, enters);
+            if (Eight) {
+                visit(x + 1, y + 1, mark, enters);
+                visit(x - 1, y + 1, mark, enters);
+                visit(x + 1, y - 1, mark, enters);
+                visit(x - 1, y - 1, mark, enters);
+            }
+        }
+    }
+
+  private:
+    uint8_t* src_;
+    int64_t w_, h_;
+    size_t stride_;
+    uint32_t* list_;
+    size_t n_ = 0;
+};
+
 } // namespace
 
+// The repaint is done on pixels, not by filling the kept borders as
+// polygons: the drawing's spans leave out their end pixels, which would lose
+// the right-hand column of every blob, and lone pixels and one-pixel lines
+// altogether. Each kept border starts on a pixel of its blob; the blob is
+// the 8-connected set of non-zero pixels around it. What a kept blob
+// encloses is what the background, 4-connected as the tracer sees it,
+// cannot reach from the cleared frame without crossing a kept blob.
 void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t,
                          uint32_t perimScale)
 {
     const uint64_t capacity = maxOuterBorders(srcWidth, srcHeight);
-    ScratchBlock counts, starts, newCounts, newStarts, hier, newHier;
+    ScratchBlock counts, starts, hier;
     // Every block is asked for, whether or not one before it was refused.
     bool small = counts.obtainUnaligned(capacity * sizeof(uint32_t));
     small &= starts.obtainUnaligned(capacity * sizeof(uint32_t*));
-    small &= newCounts.obtainUnaligned(capacity * sizeof(uint32_t));
-    small &= newStarts.obtainUnaligned(capacity * sizeof(uint32_t*));
     small &= hier.obtainUnaligned(capacity * 4 * sizeof(int32_t));
-    small &= newHier.obtainUnaligned(capacity * 4 * sizeof(int32_t));
     if (!small || capacity > UINT32_MAX) {
+        // The record the mask has always written for its small blocks.
         scratchRefused(1636, "numContourPoints && contourStartPoints && newNumContourPoints && newContourStartPoints "
                              "&& hierarchy && newHierarchy");
         return;
     }
     std::memset(counts.as(), 0, capacity * sizeof(uint32_t));
     std::memset(starts.as(), 0, capacity * sizeof(uint32_t*));
-    std::memset(newCounts.as(), 0, capacity * sizeof(uint32_t));
-    std::memset(newStarts.as(), 0, capacity * sizeof(uint32_t*));
     std::memset(hier.as(), 0, capacity * 4 * sizeof(int32_t));
-    std::memset(newHier.as(), 0, capacity * 4 * sizeof(int32_t));
 
     // Up to four visits of every pixel.
     const uint64_t values = uint64_t{srcWidth} * srcHeight * 8;
-    ScratchBlock pointBlock, newPointBlock;
+    ScratchBlock pointBlock, listBlock;
     if (values > UINT32_MAX || !pointBlock.obtainUnaligned(values * sizeof(uint32_t))) {
         scratchRefused(1652, "pointBuffer");
         return;
     }
     void* handle = nrkFindContoursAllocate(srcStride);
-    if (!newPointBlock.obtainUnaligned(values * sizeof(uint32_t))) {
+    // The floods' work list, asked for where the kept contours' point buffer
+    // used to be (and refused under its record).
+    if (!listBlock.obtainUnaligned(uint64_t{srcWidth} * srcHeight * 2 * sizeof(uint32_t))) {
         scratchRefused(1661, "newPointBuffer");
         if (handle) nrkFindContoursDelete(handle);
         return;
@@ -708,7 +773,6 @@ void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, ui
 
     const uint32_t pointBufferSize = static_cast<uint32_t>(values);
     auto* traced = hier.as<int32_t[4]>();
-    auto* kept = newHier.as<int32_t[4]>();
     // Left as it is by a tracing call that did not run.
     constexpr uint32_t kNotTraced = UINT32_MAX;
     uint32_t numContours = kNotTraced;
@@ -716,30 +780,31 @@ void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, ui
                               counts.as<uint32_t>(), starts.as<uint32_t*>(), pointBlock.as<uint32_t>(),
                               pointBufferSize, traced, handle);
     if (numContours != kNotTraced) {
-        uint32_t* newPoints = newPointBlock.as<uint32_t>();
-        uint32_t* keptCounts = newCounts.as<uint32_t>();
-        const uint32_t** keptStarts = newStarts.as<const uint32_t*>();
-        uint32_t nKept = 0;
-        size_t used = 0;
+        Flood flood(src, srcWidth, srcHeight, srcStride, listBlock.as<uint32_t>());
+        const auto inBlob = [](uint8_t v) { return v != 0 && v != kKept; };
         int32_t cur = 0;
         for (uint32_t steps = 0; cur >= 0 && static_cast<uint32_t>(cur) < numContours && steps < numContours;
              ++steps, cur = traced[cur][0]) {
             const uint32_t n = counts.as<uint32_t>()[cur];
-            if (n < perimScale) continue;
-            std::memcpy(newPoints + used, starts.as<uint32_t*>()[cur], 2 * size_t{n} * sizeof(uint32_t));
-            keptCounts[nKept] = n;
-            keptStarts[nKept] = newPoints + used;
-            kept[nKept][0] = -1;
-            kept[nKept][1] = nKept == 0 ? -1 : static_cast<int32_t>(nKept - 1);
-            kept[nKept][2] = -1;
-            kept[nKept][3] = -1;
-            if (nKept > 0) kept[nKept - 1][0] = static_cast<int32_t>(nKept);
-            ++nKept;
-            used += 2 * size_t{n};
+            if (n == 0 || n < perimScale) continue;
+            const uint32_t* start = starts.as<uint32_t*>()[cur];
+            flood.visit(start[0], start[1], kKept, inBlob);
+            flood.spread<true>(kKept, inBlob);
         }
-        for (uint32_t y = 0; y < srcHeight; ++y) std::memset(src + size_t{y} * srcStride, 0, srcWidth);
-        nrkDrawContouru8C(src, srcWidth, srcHeight, srcStride, nKept, nullptr, keptCounts, keptStarts,
-                          pointBufferSize, newPoints, kept, 2, 0, 255, 0);
+        const auto open = [](uint8_t v) { return v != kKept && v != kOutside; };
+        for (uint32_t x = 0; x < srcWidth; ++x) {
+            flood.visit(x, 0, kOutside, open);
+            flood.visit(x, int64_t{srcHeight} - 1, kOutside, open);
+        }
+        for (uint32_t y = 0; y < srcHeight; ++y) {
+            flood.visit(0, y, kOutside, open);
+            flood.visit(int64_t{srcWidth} - 1, y, kOutside, open);
+        }
+        flood.spread<false>(kOutside, open);
+        for (uint32_t y = 0; y < srcHeight; ++y) {
+            uint8_t* row = src + size_t{y} * srcStride;
+            for (uint32_t x = 0; x < srcWidth; ++x) row[x] = row[x] == kOutside ? 0 : 255;
+        }
     }
     nrkFindContoursDelete(handle);
 }
