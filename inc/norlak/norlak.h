@@ -2032,7 +2032,8 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * both end points of every side, then each row from the topmost vertex down is filled between the
  * two sides met walking both ways round from it, ends rounded to the nearest column and included;
  * the polygon must be convex. A vertex coordinate of 2^31 or more (negative as int32) leaves the
- * fill out (outline only); coordinates below 32768 are exact. C and NEON write the same pixels.
+ * fill out (outline only); every coordinate below 2^31 is exact (edge positions are carried in 64
+ * bits, with 16 fraction bits). C and NEON write the same pixels.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygon` (in): `nPts * 2` uint32_t
