@@ -448,7 +448,6 @@ TEST(ContourDraw, ThreeChannelFormsPaintEachChannel)
     const uint32_t w = 7, h = 6;
     for (int32_t thickness : {0, 1}) {
         const std::vector<std::string> gray = draw(s, w, h, thickness);
-        // Interleaved rows lie 3 x (srcStride / 3) bytes apart: a stride of whole pixels.
         Plane inter(3 * w, h, Layout{6, 0, "padded+6"}, 1), planar(w, 3 * h, kPadded, 1);
         for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
         for (uint32_t y = 0; y < 3 * h; ++y) std::memset(planar.row(y), 0, w);
@@ -465,6 +464,82 @@ TEST(ContourDraw, ThreeChannelFormsPaintEachChannel)
                     EXPECT_EQ(planar.row(c * h + y)[x], want) << x << "," << y << " plane " << c;
                 }
     }
+}
+
+// Pixel (x, y) of an interleaved image starts y * stride + 3 * x bytes in,
+// whatever the stride; the padding after a row's 3 * width bytes (guarded
+// here) is never written.
+TEST(ContourDraw, InterleavedRowsLieExactlyAStrideApart)
+{
+    // A 3 x 2 rectangle with corners (1, 1) and (3, 2), traced as the
+    // finders list it, in a 5 x 4 image: 15 bytes a row.
+    Set s({{{1, 1}, {1, 2}, {2, 2}, {3, 2}, {3, 1}, {2, 1}}}, {{-1, -1, -1, -1}});
+    const uint32_t w = 5, h = 4;
+    const std::vector<std::string> filled = {".....", ".###.", ".##..", "....."};
+    const std::vector<std::string> outlined = {".....", ".###.", ".###.", "....."};
+    for (uint32_t pad : {1u, 2u}) {
+        for (int32_t thickness : {0, 1}) {
+            Plane inter(3 * w, h, Layout{pad, 0, "padded"}, 1);
+            ASSERT_EQ(inter.stride(), 15 + pad);
+            for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
+            nrkDrawContourInterleavedu8(inter.data(), w, h, inter.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
+                                        s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
+            EXPECT_TRUE(inter.guardsIntact()) << "stride " << inter.stride() << ": " << inter.guardReport();
+            const auto& want = thickness ? outlined : filled;
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    for (uint32_t c = 0; c < 3; ++c)
+                        EXPECT_EQ(inter.row(y)[3 * x + c], want[y][x] == '#' ? 10 * (c + 1) : 0)
+                            << "stride " << inter.stride() << " thickness " << thickness << " at " << x << "," << y
+                            << " channel " << c;
+        }
+    }
+}
+
+// An outline covers every point of a traced contour, where its border
+// turns back along a one-pixel line and around a hole, whose outline the
+// hole's fill has reordered; fills keep their pixels. Each picture is
+// traced (two-level), then drawn outlined with its hole flags on '.': the
+// '#' pixels are exactly the traced points, the hole ('o') is painted in
+// the hole colour.
+TEST(ContourDraw, OutlineCoversEveryTracedPoint)
+{
+    const std::vector<std::vector<std::string>> pictures = {
+        {".........", ".#######.", "........."},
+        {"...", ".#.", ".#.", ".#.", ".#.", ".#.", ".#.", ".#.", "..."},
+        {"..........", ".###......", ".######...", ".###...#..", "........#.", ".........."},
+        {
+            "...........",
+            ".#########.",
+            ".#########.",
+            ".#########.",
+            ".###ooo###.",
+            ".###ooo###.",
+            ".###ooo###.",
+            ".#########.",
+            ".#########.",
+            ".#########.",
+            "...........",
+        },
+    };
+    for (const auto& pic : pictures) {
+        const uint32_t w = static_cast<uint32_t>(pic[0].size()), h = static_cast<uint32_t>(pic.size());
+        const Traced t = traceRows(Mode::Ccomp, picture(pic));
+        ASSERT_GE(t.n, 1u);
+        Set s(t.contours, t.hierarchy, t.holeFlag);
+        const std::vector<std::string> out = draw(s, w, h, 1, t.n);
+        std::vector<std::string> want = pic;
+        for (auto& row : want)
+            for (char& c : row) c = c == '#' ? '.' : c;
+        for (const auto& c : t.contours)
+            for (const Pt& p : c) want[p.second][p.first] = '#';
+        EXPECT_EQ(out, want) << pic[1];
+    }
+    // The horizontal line: its fill is the closing pair of edges, the first
+    // two columns (the spur merged into one edge, as before).
+    const Traced line = traceRows(Mode::Ccomp, picture(pictures[0]));
+    Set s(line.contours, line.hierarchy, line.holeFlag);
+    EXPECT_EQ(draw(s, 9, 3, 0)[1], ".##......");
 }
 
 // ---- Fixed-point twin of the drawing --------------------------------------------------
@@ -574,8 +649,8 @@ TEST(ContourDrawFix, WholePositionsOnShortSlopesLandOnePixelOver)
 
 TEST(ContourMask, StatedResults)
 {
-    // A blob with a one-pixel hole comes out filled (with the end-point rule
-    // of the fill), a short border is dropped by perimScale.
+    // A blob with a one-pixel hole comes out whole, its hole filled; a
+    // short border is dropped by perimScale.
     const Rows rows = picture({
         "..........",
         ".####.....",
@@ -589,9 +664,9 @@ TEST(ContourMask, StatedResults)
     nrkSegmentFGMasku8(p.data(), 10, 7, p.stride(), 0, 3);
     EXPECT_TRUE(p.guardsIntact());
     const std::vector<std::vector<uint8_t>> want = {
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},       {0, 255, 255, 255, 255, 0, 0, 0, 0, 0},
-        {0, 255, 255, 255, 0, 0, 0, 0, 0, 0}, {0, 255, 255, 255, 0, 0, 0, 0, 0, 0},
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},         {0, 255, 255, 255, 255, 0, 0, 0, 0, 0},
+        {0, 255, 255, 255, 255, 0, 0, 0, 0, 0}, {0, 255, 255, 255, 255, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     for (uint32_t y = 0; y < 7; ++y) EXPECT_EQ(rowOf(p, y), want[y]) << "row " << y;
@@ -604,10 +679,75 @@ TEST(ContourMask, StatedResults)
     EXPECT_EQ(payloadOf(r), std::vector<uint8_t>(70, 0));
 }
 
+// Every pixel of a kept blob comes back, with all its border encloses
+// (holes, and a blob inside a hole whatever its length); the one-pixel
+// frame is cleared; borders shorter than perimScale points go, with what
+// they enclose. Padding after the rows is not touched.
+TEST(ContourMask, KeptBlobsComeBackWhole)
+{
+    const std::vector<std::string> mask = {
+        "................",
+        ".#.......######.",
+        ".........#....#.",
+        ".#######.#.##.#.",
+        ".........#....#.",
+        ".........######.",
+        "..#####.........",
+        "..#####.........",
+        "..#####.....##.#",
+        "..#####.........",
+        "###.............",
+    };
+    // A lone pixel (1 point), the line (12), the ring (20) with a 2-pixel
+    // island, the 5 x 4 block (14), a 2-pixel blob (2); a pixel in the
+    // right frame column and three in the bottom row.
+    const std::vector<std::string> all = {
+        "................",
+        ".#.......######.",
+        ".........######.",
+        ".#######.######.",
+        ".........######.",
+        ".........######.",
+        "..#####.........",
+        "..#####.........",
+        "..#####.....##..",
+        "..#####.........",
+        "................",
+    };
+    std::vector<std::string> long3 = all;
+    long3[1][1] = '.';
+    long3[8][12] = long3[8][13] = '.';
+    // A ring of 20 points around a 3-pixel line of 4: kept, the ring comes
+    // back filled, the short line in it included; dropped, both go.
+    const std::vector<std::string> nested = {
+        "...........", ".#######...", ".#.....#...", ".#.###.#...", ".#.....#...", ".#######...", "...........",
+    };
+    const std::vector<std::string> none(7, "...........");
+    struct Case {
+        const std::vector<std::string>* in;
+        uint32_t perimScale;
+        const std::vector<std::string>* want;
+    };
+    std::vector<std::string> nestedAll = nested;
+    for (uint32_t y = 2; y <= 4; ++y) nestedAll[y].replace(2, 5, "#####");
+    const Case cases[] = {{&mask, 0, &all}, {&mask, 3, &long3}, {&nested, 20, &nestedAll}, {&nested, 21, &none}};
+    for (const Case& c : cases) {
+        const uint32_t w = static_cast<uint32_t>((*c.in)[0].size()), h = static_cast<uint32_t>(c.in->size());
+        Plane p = planeOf(picture(*c.in), kPadded, Plane::kDestination);
+        nrkSegmentFGMasku8(p.data(), w, h, p.stride(), 0, c.perimScale);
+        EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
+        for (uint32_t y = 0; y < h; ++y) {
+            std::vector<uint8_t> want(w);
+            for (uint32_t x = 0; x < w; ++x) want[x] = (*c.want)[y][x] == '#' ? 255 : 0;
+            EXPECT_EQ(rowOf(p, y), want) << "perimScale " << c.perimScale << " row " << y;
+        }
+    }
+}
+
 TEST(ContourMask, KeepsEveryBlobBeyond126)
 {
-    // 2 x 2 blobs on a 3-pixel pitch: 15 x 15 = 225 of them, each filled
-    // as its rectangle rule gives (three pixels).
+    // 2 x 2 blobs on a 3-pixel pitch: 15 x 15 = 225 of them, each given
+    // back whole.
     const uint32_t w = 47, h = 47;
     Rows rows(h, std::vector<uint8_t>(w, 0));
     for (uint32_t by = 0; by < 15; ++by)
@@ -618,8 +758,7 @@ TEST(ContourMask, KeepsEveryBlobBeyond126)
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             const bool blob = x >= 1 && y >= 1 && (x - 1) % 3 < 2 && (y - 1) % 3 < 2 && (x - 1) / 3 < 15 && (y - 1) / 3 < 15;
-            const bool painted = blob && !((x - 1) % 3 == 1 && (y - 1) % 3 == 1);
-            ASSERT_EQ(p.row(y)[x], painted ? 255 : 0) << x << "," << y;
+            ASSERT_EQ(p.row(y)[x], blob ? 255 : 0) << x << "," << y;
         }
 }
 
@@ -634,10 +773,10 @@ TEST(ContourMask, RefusedScratchLeavesTheImageUnchanged)
         requests = probe.requests();
         EXPECT_EQ(probe.outstanding(), 0);
     }
-    ASSERT_GE(requests, 8);
-    // The six small blocks and the two point buffers; refusals after them
-    // (edge and active lists) only leave a contour undrawn.
-    for (int i = 0; i < 8; ++i) {
+    // The small blocks, the point buffer and the floods' work list, all
+    // asked for before the image is touched.
+    ASSERT_GE(requests, 5);
+    for (int i = 0; i < requests; ++i) {
         ScratchFault fault(i);
         LogCapture log;
         Plane p = planeOf(rows, kPadded, Plane::kDestination);
@@ -708,6 +847,35 @@ TEST(ContourTraceOpenCV, PointListsAndRelationsMatch)
                 EXPECT_EQ(parent < 0 ? -1 : toCv[parent], cvParent) << "parent of " << i;
                 EXPECT_EQ(t.holeFlag[i] != 0, parent >= 0 && (mode == Mode::Ccomp || t.holeFlag[parent] == 0)) << i;
             }
+        }
+    }
+}
+
+// The mask against OpenCV's outermost borders of at least perimScale
+// points drawn filled (border pixels included).
+TEST(ContourMaskOpenCV, FilledOuterBordersOfRandomMasks)
+{
+    const uint32_t w = 41, h = 33;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        Rows rows = randomBlobs(w, h, seed);
+        // Speckle: lone pixels, short lines and spurs among the blobs.
+        std::mt19937 rng(seed);
+        for (int k = 0; k < 120; ++k) rows[1 + rng() % (h - 2)][1 + rng() % (w - 2)] = 1;
+        cv::Mat img(static_cast<int>(h), static_cast<int>(w), CV_8U);
+        for (uint32_t y = 0; y < h; ++y) std::memcpy(img.ptr(static_cast<int>(y)), rows[y].data(), w);
+        std::vector<std::vector<cv::Point>> contours;
+        cv::findContours(img, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+        for (uint32_t perimScale : {0u, 9u}) {
+            cv::Mat want = cv::Mat::zeros(static_cast<int>(h), static_cast<int>(w), CV_8U);
+            for (size_t i = 0; i < contours.size(); ++i)
+                if (contours[i].size() >= perimScale)
+                    cv::drawContours(want, contours, static_cast<int>(i), cv::Scalar(255), cv::FILLED, cv::LINE_8);
+            Plane p = planeOf(rows, kPadded, Plane::kDestination);
+            nrkSegmentFGMasku8(p.data(), w, h, p.stride(), 0, perimScale);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(p.row(y)[x], want.at<uint8_t>(static_cast<int>(y), static_cast<int>(x)))
+                        << "seed " << seed << " perimScale " << perimScale << " at " << x << "," << y;
         }
     }
 }

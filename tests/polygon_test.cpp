@@ -64,6 +64,16 @@ TEST(FillConvexPoly, HandWalkedCases)
         // the fill stops.
         {"a vertex at 2^31: outline only", {1, 1, 4, 1, far, 3}, 6, 4, {"......", ".####.", "###...", "......"}},
         {"entirely left of the image", {far, 0, far + 5, 0, far + 5, 3}, 4, 3, {"....", "....", "...."}},
+        // One vertex beyond 2^31 is enough, whatever the others.
+        {"a vertex at 2^31 among vertices inside: outline only", {1, 1, 5, 1, 5, 3, far, 3}, 7, 5,
+         {".......", ".#####.", "#....#.", "######.", "......."}},
+        // Exact beyond 32767 columns: the edge to (40000, 4) reaches x = 13335
+        // on row 2 and comes back to 10001 on row 7; the last row ends at the
+        // bottom vertex. Rows 1 and 8 are the clipped outline.
+        {"a vertex at x = 40000", {2, 1, 40000, 4, 2, 8}, 20, 10,
+         {"....................", "..#########.........", "..##################", "..##################",
+          "..##################", "..##################", "..##################", "..##################",
+          "..#########.........", "...................."}},
     };
     for (const Case& c : cases) {
         forEachBinding([&](Binding b) { EXPECT_EQ(fillGray(c.poly, c.w, c.h), c.want) << c.name << " " << nameOf(b); });

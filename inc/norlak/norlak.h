@@ -1915,8 +1915,10 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
  * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
  * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
- * colour can cover some of them.
+ * as an outline. The outline of a traced contour covers all its points, where the border turns
+ * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
+ * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
+ * pixels around the hole, so the hole colour can cover some of them.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1952,9 +1954,12 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
  * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
  * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
- * colour can cover some of them. Rows are taken 3 x (srcStride / 3) bytes apart: give a stride that
- * is a multiple of 3.
+ * as an outline. The outline of a traced contour covers all its points, where the border turns
+ * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
+ * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
+ * pixels around the hole, so the hole colour can cover some of them. Pixel (x, y) starts
+ * y * srcStride + 3 * x bytes in, whatever the stride; the bytes after a row's 3 * srcWidth are
+ * not touched.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -1991,8 +1996,10 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
  * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
  * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. A hole border runs through the foreground pixels around the hole, so the hole
- * colour can cover some of them.
+ * as an outline. The outline of a traced contour covers all its points, where the border turns
+ * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
+ * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
+ * pixels around the hole, so the hole colour can cover some of them.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight * 3` rows x `srcWidth` bytes, stride `srcStride`; planes R, G and B of
@@ -2021,9 +2028,10 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Any non-zero pixel is foreground; blobs are 8-connected, pixels on the one-pixel image border are
  * dropped, and perimScale counts contour points (a border pixel passed twice counts twice). The
- * result is 0 and 255, the fill of nrkDrawContouru8, which does not give back the traced pixels:
- * spans leave out their right end, so a blob keeps its right-hand pixels only along its top edges,
- * one-pixel-wide lines shrink (a vertical one to its top pixel) and lone pixels vanish.
+ * result is 0 and 255: every pixel of a blob whose outermost border is kept comes back, lone pixels
+ * and one-pixel lines included, with its holes and whatever lies in them (the background is
+ * 4-connected, as the tracer sees it); a blob whose border is dropped goes with all it encloses.
+ * Only the srcWidth bytes of each row are written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -2041,7 +2049,8 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * both end points of every side, then each row from the topmost vertex down is filled between the
  * two sides met walking both ways round from it, ends rounded to the nearest column and included;
  * the polygon must be convex. A vertex coordinate of 2^31 or more (negative as int32) leaves the
- * fill out (outline only); coordinates below 32768 are exact. C and NEON write the same pixels.
+ * fill out (outline only); every coordinate below 2^31 is exact (edge positions are carried in 64
+ * bits, with 16 fraction bits). C and NEON write the same pixels.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygon` (in): `nPts * 2` uint32_t

@@ -8,14 +8,14 @@
 //   truncating toward zero) and walked by Bresenham from the end with the
 //   smaller x, both end points included.
 // - The fill walks two edges down from the first topmost vertex, x in
-//   16.16 with one truncating division per edge and spans rounded to the
-//   nearest column. The division's numerator is formed in 64 bits so that
-//   edges up to 32767 columns wide keep their slope; positions beyond the
-//   16.16 range wrap (modular, never undefined) and every span is clamped
-//   to the row, so no write leaves the image whatever the vertices.
+//   fixed point with 16 fraction bits, one truncating division per edge
+//   and spans rounded to the nearest column. Positions and steps are held
+//   in 64 bits: in 32 bits a position wraps from column 32768 on (a vertex
+//   at x = 40000 left rows empty), while below that both give the same
+//   bits, so every coordinate up to 2^31 - 1 is exact. A coordinate of
+//   2^31 or more (negative as int32) leaves the fill out, and every span is
+//   clamped to the row, so no write leaves the image whatever the vertices.
 #pragma once
-
-#include "common/norlakArith.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -122,9 +122,11 @@ void polyLine(const Image& im, Point s, Point e)
     }
 }
 
-// 16.16 edge of the convex fill.
+// Edge of the convex fill, x and its step per row with 16 fraction bits.
 struct Edge {
-    int32_t idx, di, x, dx, ye;
+    int32_t idx, di;
+    int64_t x, dx;
+    int32_t ye;
 };
 
 template <class Writer>
@@ -149,7 +151,7 @@ void fillConvexPoly(uint32_t nPts, const uint32_t* polygon, const Image& im)
         polyLine<Writer>(im, prev, p);
         prev = p;
     }
-    if (nPts <= 2 || xmax < 0 || ymax < 0 || static_cast<uint32_t>(xmin) >= im.width ||
+    if (nPts <= 2 || xmin < 0 || ymin < 0 || static_cast<uint32_t>(xmin) >= im.width ||
         static_cast<uint32_t>(ymin) >= im.height)
         return;
 
@@ -169,13 +171,10 @@ void fillConvexPoly(uint32_t nPts, const uint32_t* polygon, const Image& im)
                 while (budget-- > 0) {
                     const Point v = vertex(idx);
                     if (v.y > y) {
-                        const int32_t xs = vertex(idx0).x;
                         const int64_t rows = int64_t{v.y} - y;
-                        // xs and xe as 16.16 values; the x start wraps like a 32-bit product.
-                        const int32_t x = static_cast<int32_t>(static_cast<uint32_t>(xs) << 16);
-                        const int64_t span = int64_t{v.x} * 65536 - x;
+                        const int64_t x = int64_t{vertex(idx0).x} * 65536;
                         ed.x = x;
-                        ed.dx = static_cast<int32_t>((2 * span + rows) / (2 * rows));
+                        ed.dx = (2 * (int64_t{v.x} * 65536 - x) + rows) / (2 * rows);
                         ed.ye = v.y;
                         ed.idx = static_cast<int32_t>(idx);
                         found = true;
@@ -192,15 +191,15 @@ void fillConvexPoly(uint32_t nPts, const uint32_t* polygon, const Image& im)
             left ^= 1;
             right ^= 1;
         }
-        int32_t x1 = sar32(static_cast<int32_t>(static_cast<uint32_t>(edge[left].x) + 32768u), 16);
-        int32_t x2 = sar32(static_cast<int32_t>(static_cast<uint32_t>(edge[right].x) + 32768u), 16);
+        // Rounded to the nearest column: a floor division by 65536.
+        int64_t x1 = (edge[left].x + 32768) >> 16;
+        int64_t x2 = (edge[right].x + 32768) >> 16;
         if (x2 >= 0 && x1 < int64_t{im.width}) {
             if (x1 < 0) x1 = 0;
-            if (x2 >= int64_t{im.width}) x2 = static_cast<int32_t>(int64_t{im.width} - 1);
-            // x1 <= x2 here unless the edges wrapped; an empty span writes nothing.
-            if (x1 <= x2) Writer::span(im, static_cast<uint32_t>(y), static_cast<uint32_t>(x1), static_cast<uint32_t>(x2));
+            if (x2 >= int64_t{im.width}) x2 = int64_t{im.width} - 1;
+            Writer::span(im, static_cast<uint32_t>(y), static_cast<uint32_t>(x1), static_cast<uint32_t>(x2));
         }
-        for (Edge& ed : edge) ed.x = static_cast<int32_t>(static_cast<uint32_t>(ed.x) + static_cast<uint32_t>(ed.dx));
+        for (Edge& ed : edge) ed.x += ed.dx;
     }
 }
 

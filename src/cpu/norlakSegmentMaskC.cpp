@@ -3,12 +3,16 @@
 // foreground-mask clean-up that traces a mask's outer borders and repaints
 // it as the filled union of the long ones.
 //
-// Contours become edges with collinear points merged (a reversal along the
-// line shortens the current edge, so the tips of one-pixel spurs are not
-// drawn) and a closing edge when the last point touches the first. Lines
-// leave out their end point; the fill is even-odd over all edges of a
-// contour and its descendants, one active edge list per scan line, with x
-// recomputed from the lower end each row from a single-precision slope.
+// Contours become edges with collinear points merged and a closing edge
+// when the last point touches the first. For a fill, a point that turns
+// back along the line shortens or extends the current edge; an outline
+// starts a new edge there, so that it covers every point of a one-pixel
+// spur. A hole's outline is drawn from the edges its fill has reoriented
+// (each line from its upper end), with the hole's points drawn as well,
+// which those lines can leave out. Lines leave out their end point; the
+// fill is even-odd over all edges of a contour and its descendants, one
+// active edge list per scan line, with x recomputed from the lower end
+// each row from a single-precision slope.
 //
 // What the drawing does with contour sets it was not made for:
 // - Only pixels inside the image are written; coordinates are carried in 64
@@ -31,11 +35,14 @@
 //   (same order as any quicksort with the same partitions).
 //
 // The mask function traces with capacity for every outer border the image
-// can hold (one per 2x2 block of its interior), so no blob is dropped; it
-// counts its buffers in 64 bits and refuses (as a scratch refusal) what a
-// 32-bit request cannot hold; it leaves the image unchanged on every
-// failure, a tracing call that could not run included; and it clears only
-// the pixels of each row, never the padding after them.
+// can hold (one per 2x2 block of its interior), so no blob is dropped, and
+// repaints from pixels, not polygons: every pixel of a kept blob and all it
+// encloses comes back, the frame is cleared. It counts its buffers in 64
+// bits and refuses (as a scratch refusal) what a 32-bit request cannot
+// hold; it asks for all its memory before it changes the image, which it
+// leaves unchanged on every failure, a tracing call that could not run
+// included; and it writes only the pixels of each row, never the padding
+// after them.
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
@@ -212,9 +219,18 @@ bool collinear(const Point& a, const Point& b, const Point& p)
     return u(b.y - a.y) * u(p.x - a.x) == u(p.y - a.y) * u(b.x - a.x);
 }
 
+// p turns back along the edge a-b it is collinear with.
+bool turnsBack(const Point& a, const Point& b, const Point& p)
+{
+    const auto opposed = [](int64_t u, int64_t v) { return (u < 0 && v > 0) || (u > 0 && v < 0); };
+    return opposed(b.x - a.x, p.x - b.x) || opposed(b.y - a.y, p.y - b.y);
+}
+
 // Edges of n >= 1 points (x, y pairs) into out; at most n. make turns two
-// points into a record.
-template <class E, class Make>
+// points into a record. Fills merge a point that turns back into the
+// current edge; outlines (Outline) start a new edge there, so that the far
+// end of a spur is drawn.
+template <bool Outline = false, class E, class Make>
 uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
 {
     const auto at = [pts](uint32_t i) { return Point{pts[2 * size_t{i}], pts[2 * size_t{i} + 1]}; };
@@ -227,7 +243,7 @@ uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
     Edge cur{first, at(1)};
     for (uint32_t i = 2; i < n; ++i) {
         const Point p = at(i);
-        if (!collinear(cur.s, cur.e, p)) {
+        if (!collinear(cur.s, cur.e, p) || (Outline && turnsBack(cur.s, cur.e, p))) {
             out[count++] = make(cur.s, cur.e);
             cur.s = cur.e;
         }
@@ -463,8 +479,9 @@ struct ContourSet {
 };
 
 // Collects the edges of contour `top` and its descendants into edges (holes
-// filled in the hole colour as they are met); returns their number.
-template <class F, class L, class Make>
+// filled in the hole colour as they are met); returns their number. A hole
+// keeps its fill's edges, reoriented and reordered, for its outline too.
+template <class F, bool Outline = false, class L, class Make>
 uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, typename F::EdgeT* edges,
                       const Colour& holeColour, int activeLine, Make make)
 {
@@ -473,11 +490,27 @@ uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, t
         const uint32_t* pts;
         const uint32_t n = set.pointsOf(i, pts);
         if (n == 0) return;
-        const uint32_t made = retrieveEdges(n, pts, edges + count, make);
-        if (set.holeFlag && set.holeFlag[i]) fillEdges<F>(cv, edges + count, made, holeColour, activeLine);
+        const bool hole = set.holeFlag && set.holeFlag[i];
+        const uint32_t made = Outline && !hole ? retrieveEdges<true>(n, pts, edges + count, make)
+                                               : retrieveEdges(n, pts, edges + count, make);
+        if (hole) fillEdges<F>(cv, edges + count, made, holeColour, activeLine);
         count += made;
     });
     return count;
+}
+
+// The points of the holes of contour `top`'s subtree. A hole's outline is
+// drawn from its fill's records, each line from its upper end, so a point
+// where two lines end, and a spur's tip, would be left out.
+template <class L>
+void drawHolePoints(const Canvas<L>& cv, const ContourSet& set, int32_t top, const Colour& c)
+{
+    if (!set.holeFlag) return;
+    set.walkSubtree(top, [&](int32_t i, uint32_t) {
+        const uint32_t* pts;
+        const uint32_t n = set.holeFlag[i] ? set.pointsOf(i, pts) : 0;
+        for (uint32_t k = 0; k < n; ++k) cv.pixel(pts[2 * size_t{k}], pts[2 * size_t{k} + 1], c);
+    });
 }
 
 Edge floatEdge(const Point& s, const Point& e) { return {s, e}; }
@@ -502,11 +535,14 @@ void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set
             continue;
         }
         Edge* edges = block.as<Edge>();
-        const uint32_t n = collectEdges<FloatFill>(cv, set, top, edges, holeColour, activeLine, floatEdge);
-        if (thickness != 0)
+        if (thickness != 0) {
+            const uint32_t n = collectEdges<FloatFill, true>(cv, set, top, edges, holeColour, activeLine, floatEdge);
             drawEdges<FloatFill>(cv, edges, n, colour);
-        else
+            drawHolePoints(cv, set, top, colour);
+        } else {
+            const uint32_t n = collectEdges<FloatFill>(cv, set, top, edges, holeColour, activeLine, floatEdge);
             fillEdges<FloatFill>(cv, edges, n, colour, activeLine);
+        }
     }
 }
 
@@ -522,7 +558,8 @@ void nrkDrawContouru8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
     drawContours(cv, nContours, set, thickness, {color, color, color}, {hole_color, hole_color, hole_color}, 592);
 }
 
-// Rows are 3 x (srcStride / 3) bytes apart.
+// Rows are srcStride bytes apart, whatever the stride: padding after a row's
+// 3 x srcWidth bytes is never touched.
 void nrkDrawContourInterleavedu8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                   uint32_t nContours, const uint32_t* holeFlag, const uint32_t* numContourPoints,
                                   const uint32_t** contourStartPoints, uint32_t pointBufferSize,
@@ -530,7 +567,7 @@ void nrkDrawContourInterleavedu8C(uint8_t* src, uint32_t srcWidth, uint32_t srcH
                                   uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR,
                                   uint8_t hole_colorG, uint8_t hole_colorB)
 {
-    const Canvas<Interleaved> cv{src, srcWidth, srcHeight, size_t{srcStride / 3} * 3, 0};
+    const Canvas<Interleaved> cv{src, srcWidth, srcHeight, srcStride, 0};
     const ContourSet set{holeFlag, numContourPoints, contourStartPoints, pointBufferSize, pointBuffer, hierarchy};
     drawContours(cv, nContours, set, thickness, {colorR, colorG, colorB}, {hole_colorR, hole_colorG, hole_colorB},
                  848);
@@ -632,41 +669,103 @@ uint64_t maxOuterBorders(uint32_t w, uint32_t h)
     return (uint64_t{w - 2} + 1) / 2 * ((uint64_t{h - 2} + 1) / 2);
 }
 
+// Marks written over the traced label plane, whose values are 0, 1 and the
+// tracer's labels 2 and 254: a pixel of a kept blob, and background reached
+// from the frame.
+constexpr uint8_t kKept = 255;
+constexpr uint8_t kOutside = 3;
+
+// Flood over the label plane with a work list of (x, y) pairs. A pixel is
+// marked as it is listed, so a flood lists each pixel once at most and the
+// list never holds more than width x height pairs.
+class Flood {
+  public:
+    Flood(uint8_t* src, uint32_t w, uint32_t h, uint32_t stride, uint32_t* list)
+        : src_(src), w_(w), h_(h), stride_(stride), list_(list)
+    {
+    }
+
+    // Lists (x, y), marked, when it lies in the image and enters(its value).
+    template <class Enters>
+    void visit(int64_t x, int64_t y, uint8_t mark, Enters enters)
+    {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        uint8_t& v = src_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x)];
+        if (!enters(v)) return;
+        v = mark;
+        list_[2 * n_] = static_cast<uint32_t>(x);
+        list_[2 * n_ + 1] = static_cast<uint32_t>(y);
+        ++n_;
+    }
+
+    // Spreads from the listed pixels to their 4 (or 8) neighbours until
+    // nothing more enters.
+    template <bool Eight, class Enters>
+    void spread(uint8_t mark, Enters enters)
+    {
+        while (n_ > 0) {
+            --n_;
+            const int64_t x = list_[2 * n_], y = list_[2 * n_ + 1];
+            visit(x + 1, y, mark, enters);
+            visit(x - 1, y, mark, enters);
+            visit(x, y + 1, mark, enters);
+            visit(x, y - 1, mark, enters);
+            if (Eight) {
+                visit(x + 1, y + 1, mark, enters);
+                visit(x - 1, y + 1, mark, enters);
+                visit(x + 1, y - 1, mark, enters);
+                visit(x - 1, y - 1, mark, enters);
+            }
+        }
+    }
+
+  private:
+    uint8_t* src_;
+    int64_t w_, h_;
+    size_t stride_;
+    uint32_t* list_;
+    size_t n_ = 0;
+};
+
 } // namespace
 
+// The repaint is done on pixels, not by filling the kept borders as
+// polygons: the drawing's spans leave out their end pixels, which would lose
+// the right-hand column of every blob, and lone pixels and one-pixel lines
+// altogether. Each kept border starts on a pixel of its blob; the blob is
+// the 8-connected set of non-zero pixels around it. What a kept blob
+// encloses is what the background, 4-connected as the tracer sees it,
+// cannot reach from the cleared frame without crossing a kept blob.
 void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t,
                          uint32_t perimScale)
 {
     const uint64_t capacity = maxOuterBorders(srcWidth, srcHeight);
-    ScratchBlock counts, starts, newCounts, newStarts, hier, newHier;
+    ScratchBlock counts, starts, hier;
     // Every block is asked for, whether or not one before it was refused.
     bool small = counts.obtainUnaligned(capacity * sizeof(uint32_t));
     small &= starts.obtainUnaligned(capacity * sizeof(uint32_t*));
-    small &= newCounts.obtainUnaligned(capacity * sizeof(uint32_t));
-    small &= newStarts.obtainUnaligned(capacity * sizeof(uint32_t*));
     small &= hier.obtainUnaligned(capacity * 4 * sizeof(int32_t));
-    small &= newHier.obtainUnaligned(capacity * 4 * sizeof(int32_t));
     if (!small || capacity > UINT32_MAX) {
+        // The record the mask has always written for its small blocks.
         scratchRefused(1636, "numContourPoints && contourStartPoints && newNumContourPoints && newContourStartPoints "
                              "&& hierarchy && newHierarchy");
         return;
     }
     std::memset(counts.as(), 0, capacity * sizeof(uint32_t));
     std::memset(starts.as(), 0, capacity * sizeof(uint32_t*));
-    std::memset(newCounts.as(), 0, capacity * sizeof(uint32_t));
-    std::memset(newStarts.as(), 0, capacity * sizeof(uint32_t*));
     std::memset(hier.as(), 0, capacity * 4 * sizeof(int32_t));
-    std::memset(newHier.as(), 0, capacity * 4 * sizeof(int32_t));
 
     // Up to four visits of every pixel.
     const uint64_t values = uint64_t{srcWidth} * srcHeight * 8;
-    ScratchBlock pointBlock, newPointBlock;
+    ScratchBlock pointBlock, listBlock;
     if (values > UINT32_MAX || !pointBlock.obtainUnaligned(values * sizeof(uint32_t))) {
         scratchRefused(1652, "pointBuffer");
         return;
     }
     void* handle = nrkFindContoursAllocate(srcStride);
-    if (!newPointBlock.obtainUnaligned(values * sizeof(uint32_t))) {
+    // The floods' work list, asked for where the kept contours' point buffer
+    // used to be (and refused under its record).
+    if (!listBlock.obtainUnaligned(uint64_t{srcWidth} * srcHeight * 2 * sizeof(uint32_t))) {
         scratchRefused(1661, "newPointBuffer");
         if (handle) nrkFindContoursDelete(handle);
         return;
@@ -674,7 +773,6 @@ void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, ui
 
     const uint32_t pointBufferSize = static_cast<uint32_t>(values);
     auto* traced = hier.as<int32_t[4]>();
-    auto* kept = newHier.as<int32_t[4]>();
     // Left as it is by a tracing call that did not run.
     constexpr uint32_t kNotTraced = UINT32_MAX;
     uint32_t numContours = kNotTraced;
@@ -682,30 +780,31 @@ void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, ui
                               counts.as<uint32_t>(), starts.as<uint32_t*>(), pointBlock.as<uint32_t>(),
                               pointBufferSize, traced, handle);
     if (numContours != kNotTraced) {
-        uint32_t* newPoints = newPointBlock.as<uint32_t>();
-        uint32_t* keptCounts = newCounts.as<uint32_t>();
-        const uint32_t** keptStarts = newStarts.as<const uint32_t*>();
-        uint32_t nKept = 0;
-        size_t used = 0;
+        Flood flood(src, srcWidth, srcHeight, srcStride, listBlock.as<uint32_t>());
+        const auto inBlob = [](uint8_t v) { return v != 0 && v != kKept; };
         int32_t cur = 0;
         for (uint32_t steps = 0; cur >= 0 && static_cast<uint32_t>(cur) < numContours && steps < numContours;
              ++steps, cur = traced[cur][0]) {
             const uint32_t n = counts.as<uint32_t>()[cur];
-            if (n < perimScale) continue;
-            std::memcpy(newPoints + used, starts.as<uint32_t*>()[cur], 2 * size_t{n} * sizeof(uint32_t));
-            keptCounts[nKept] = n;
-            keptStarts[nKept] = newPoints + used;
-            kept[nKept][0] = -1;
-            kept[nKept][1] = nKept == 0 ? -1 : static_cast<int32_t>(nKept - 1);
-            kept[nKept][2] = -1;
-            kept[nKept][3] = -1;
-            if (nKept > 0) kept[nKept - 1][0] = static_cast<int32_t>(nKept);
-            ++nKept;
-            used += 2 * size_t{n};
+            if (n == 0 || n < perimScale) continue;
+            const uint32_t* start = starts.as<uint32_t*>()[cur];
+            flood.visit(start[0], start[1], kKept, inBlob);
+            flood.spread<true>(kKept, inBlob);
         }
-        for (uint32_t y = 0; y < srcHeight; ++y) std::memset(src + size_t{y} * srcStride, 0, srcWidth);
-        nrkDrawContouru8C(src, srcWidth, srcHeight, srcStride, nKept, nullptr, keptCounts, keptStarts,
-                          pointBufferSize, newPoints, kept, 2, 0, 255, 0);
+        const auto open = [](uint8_t v) { return v != kKept && v != kOutside; };
+        for (uint32_t x = 0; x < srcWidth; ++x) {
+            flood.visit(x, 0, kOutside, open);
+            flood.visit(x, int64_t{srcHeight} - 1, kOutside, open);
+        }
+        for (uint32_t y = 0; y < srcHeight; ++y) {
+            flood.visit(0, y, kOutside, open);
+            flood.visit(int64_t{srcWidth} - 1, y, kOutside, open);
+        }
+        flood.spread<false>(kOutside, open);
+        for (uint32_t y = 0; y < srcHeight; ++y) {
+            uint8_t* row = src + size_t{y} * srcStride;
+            for (uint32_t x = 0; x < srcWidth; ++x) row[x] = row[x] == kOutside ? 0 : 255;
+        }
     }
     nrkFindContoursDelete(handle);
 }

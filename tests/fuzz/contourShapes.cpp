@@ -265,10 +265,10 @@ Outcome drawContours(Run& run)
     const Z row = P == Paint::Interleaved ? Z(srcWidth) * 3 : Z(srcWidth);
     const uint32_t srcStride = run.stride<uint32_t>("srcStride", row, 1);
     const Z stride = srcStride ? Z(srcStride) : Z(u32(row));
-    // Interleaved rows lie 3 x (stride / 3) bytes apart; planar images are
-    // three planes of srcHeight rows one after the other.
-    auto* src = run.buffer<uint8_t*>("src", P == Paint::Planar ? Z(srcHeight) * 3 : Z(srcHeight), row, stride, true,
-                                     0, -1, P == Paint::Interleaved ? 3 : 1);
+    // Rows lie exactly a stride apart, odd strides of interleaved images
+    // included; planar images are three planes of srcHeight rows one after
+    // the other.
+    auto* src = run.buffer<uint8_t*>("src", P == Paint::Planar ? Z(srcHeight) * 3 : Z(srcHeight), row, stride, true);
     // A drawing that draws anything starts at contour 0: the set holds it.
     const Z k = setSize > kMaxSet ? Z(0) : max2(Z(setSize), Z(nContours != 0));
     if (setSize > kMaxSet) run.notRun("more contours than laid out");
