@@ -2248,9 +2248,9 @@ NRK_API void nrkReleaseBGCodeBookModel(void** cbmodel);
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `cbmodel` (out): not tabulated: a model from nrkCreateBGCodeBookModel (library memory)
- * - `cbBound` (out): 3 uint8_t; or NULL (that triple kept)
- * - `minMod` (out): 3 uint8_t; or NULL (that triple kept)
- * - `maxMod` (out): 3 uint8_t; or NULL (that triple kept)
+ * - `cbBound` (in): 3 uint8_t; or NULL (that triple kept)
+ * - `minMod` (in): 3 uint8_t; or NULL (that triple kept)
+ * - `maxMod` (in): 3 uint8_t; or NULL (that triple kept)
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`.
