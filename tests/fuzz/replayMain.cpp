@@ -158,17 +158,22 @@ std::vector<uint8_t> generated(size_t index, uint32_t round)
 // ---- Self-test: planted faults that the properties must report ---------------
 
 // What the planted AbsDiffu8 member does wrong.
-enum class Plant { kPadding, kBeforeFirstRow, kSource, kNeonDiffers, kSilentScratchRefusal };
+enum class Plant { kPadding, kReadsPadding, kBeforeFirstRow, kSource, kNeonDiffers, kSilentScratchRefusal };
 Plant g_plant;
 
 template <int Slot>
-void plantedAbsDiff(const uint8_t* src1, const uint8_t*, uint32_t w, uint32_t h, uint32_t, uint8_t* dst,
+void plantedAbsDiff(const uint8_t* src1, const uint8_t*, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
                     uint32_t dstStride)
 {
     const size_t step = dstStride ? dstStride : w;
     switch (g_plant) {
     case Plant::kPadding:
         if (h > 1 && step > w) dst[w] ^= 1;
+        break;
+    case Plant::kReadsPadding:
+        // The first byte after the first source row, as a stride rounded
+        // down or a row read one byte long would take it.
+        if (h > 1 && srcStride > w) dst[0] = src1[w];
         break;
     case Plant::kBeforeFirstRow: dst[-1] ^= 1; break;
     case Plant::kSource: const_cast<uint8_t*>(src1)[0] ^= 1; break;
@@ -294,6 +299,7 @@ int selfTest()
     nrkfuzz::quiet(true);
     int failed = 0;
     const std::pair<Plant, const char*> plants[] = {{Plant::kPadding, "a write into the padding between rows"},
+                                                    {Plant::kReadsPadding, "a read of the padding between rows"},
                                                     {Plant::kBeforeFirstRow, "a write before the first row"},
                                                     {Plant::kSource, "a write into a source"},
                                                     {Plant::kNeonDiffers, "NEON bytes that differ from C"},
