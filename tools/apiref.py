@@ -52,6 +52,10 @@ rendered from the entry's checks (every NRK_CHECK of its body, in order; one ins
     stands is kept as it is, and any other names what a zero stride stands for. Whether a
     default passes is decided on sampled values of the sizes under the entry's other checks.
 
+The paragraph that says what a zero stride stands for ("A zero stride stands for `s` = `E`,
+...") is checked against the entry's NRK_STRIDE defaults: every defaulted stride is listed, with
+an expression equal to its default.
+
 So the comment lists exactly what the entry checks; a condition the implementation adds (a
 refusal of its own, after the entry's checks) is stated in the prose before "unless:". The check
 fails when the list disagrees with the checks, or when an entry that checks has no "unless:".
@@ -1035,6 +1039,36 @@ class Conditions:
         return f"`{shown}` ({defaulted})"
 
 
+def zero_stride_faults(e, ctx, lines):
+    """What the comment's "A zero stride stands for" paragraph gets wrong of the entry's stride
+    defaults (NRK_STRIDE): every defaulted stride is listed with what it stands for."""
+    if not e.defaults:
+        return []
+    text = " ".join(" ".join(lines).split())
+    m = re.search(r"A zero stride stands for (.*?)\.(?=\s|$)", text)
+    if not m:
+        return [f"the comment does not say what a zero stride stands for (A zero stride stands for "
+                f"{', '.join(f'`{s}` = ...' for s in e.defaults)})"]
+    listed = {s: a or b for s, a, b in re.findall(r"`(\w+)` = (?:`([^`]*)`|(\d+))", m.group(1))}
+    conditions = Conditions(e, ctx)
+    faults = []
+    for s, d in e.defaults.items():
+        if s not in listed:
+            faults.append(f"a zero `{s}` stands for `{d}`, which the comment does not say")
+            continue
+        try:
+            want = conditions.prepare(d, e.body.index(f"NRK_STRIDE({s}"))
+            have = conditions.inline(parse_expr(cpp_expr(listed[s])))
+        except (ValueError, Unstateable):
+            faults.append(f"cannot read what the comment says a zero `{s}` stands for: {listed[s]!r}")
+            continue
+        names = sorted((names_of(want) | names_of(have)) - set(LIMITS))
+        same = always(ex("binary", "==", [have, want]), [], names, {})
+        if same is False:
+            faults.append(f"the comment says a zero `{s}` stands for `{listed[s]}`, the entry defaults it to `{d}`")
+    return faults
+
+
 def refusal_text(e, ctx):
     """The conditions of the entry's refusal, as its comment lists them after "unless:"."""
     nonnull, nonzero, conds = Conditions(e, ctx).items()
@@ -1309,6 +1343,8 @@ def main():
         table_faults.extend(f"{f.name}: {pr}" for pr in problems)
         if generated:
             place_extents(lines, generated)
+        if e:
+            table_faults.extend(f"{f.name}: {z}" for z in zero_stride_faults(e, ctx, lines))
         refusal_fault = None
         if e and check_texts(e.body or ""):
             try:

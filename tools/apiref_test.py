@@ -372,6 +372,14 @@ class Refusals(unittest.TestCase):
             with self.subTest(body=body):
                 self.assertEqual(self.conditions(body), want)
 
+    def test_zero_strides_checked_against_the_defaults(self):
+        e = entry(self.DECL, body="{\nNRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n}")
+        says = lambda text: apiref.zero_stride_faults(e, self.CTX, ["@brief A.", "", text])
+        self.assertEqual(says("A zero stride stands for `srcStride` = `4 * srcWidth` bytes."), [])
+        self.assertEqual(len(says("A zero stride stands for `srcStride` = `srcWidth * 2` bytes.")), 1)
+        self.assertEqual(len(says("A zero stride stands for `dstStride` = `srcWidth * 4` bytes.")), 1)
+        self.assertEqual(len(says("Nothing about strides.")), 1)
+
     def test_placed_after_the_last_unless(self):
         lines = ["@brief A.", "", "@return NORLAK_SUCCESS; 0 unless: `a`; NORLAK_EBADPARAM, nothing written, unless:",
                  "  non-null `src`; `srcStride >= srcWidth`. Then more prose", "  that stays.", "",

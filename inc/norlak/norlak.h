@@ -3733,8 +3733,8 @@ NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_
  * - `dst` (out): `degree == 2 ? srcHeight : srcWidth` rows x `degree == 2 ? srcWidth : srcHeight`
  *   bytes, stride `dstStride`
  *
- * A zero srcStride means srcWidth bytes; a zero dstStride means the packed destination row:
- * srcWidth bytes for 180 degrees, srcHeight otherwise.
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `degree == NORLAK_ROTATE_180 ?
+ * srcWidth : srcHeight` bytes (the packed destination row).
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
  *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `degree >= 1 && degree <= 3`;
@@ -3756,8 +3756,8 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  * - `dst` (out): `degree == 2 ? srcHeight : srcWidth` rows x
  *   `(degree == 2 ? srcWidth : srcHeight) * 2` bytes, stride `dstStride`
  *
- * A zero srcStride means srcWidth x 2 bytes; a zero dstStride means the packed destination row:
- * srcWidth x 2 bytes for 180 degrees, srcHeight x 2 otherwise.
+ * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `(degree ==
+ * NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2` bytes (the packed destination row).
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
  *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
@@ -11548,7 +11548,7 @@ NRK_API void nrkCopyRotated17x17u8(const uint8_t* NRK_RESTRICT region, uint8_t* 
  * - `xy` (out): `maxnumcorners * 2` uint32_t
  * - `numcorners` (out): 1 uint32_t
  *
- * A zero stride means width bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `numcorners`; `stride == 0 || stride >= width`; `max(border, 3) * 2 < width`;
@@ -11577,7 +11577,7 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
  * - `numcorners` (out): 1 uint32_t
  * - `bitMask` (in): `maskHeight` rows x `(maskWidth + 7) / 8` bytes, packed
  *
- * A zero stride means width bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `numcorners`, `bitMask`; `stride == 0 || stride >= width`;
@@ -11657,7 +11657,7 @@ NRK_API void nrkCornerFast10InMasku8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * - `scores` (out): `maxnumcorners` uint32_t
  * - `numcorners` (out): 1 uint32_t
  *
- * A zero stride means width bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`; `stride == 0 || stride >= width`;
@@ -11690,7 +11690,7 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
  * - `numcorners` (out): 1 uint32_t
  * - `bitMask` (in): `maskHeight` rows x `(maskWidth + 7) / 8` bytes, packed
  *
- * A zero stride means width bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride == 0 || stride >= width`;
@@ -11722,7 +11722,7 @@ NRK_API void nrkCornerFast9InMaskScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  * - `numcorners` (out): 1 uint32_t
  * - `tempBuf` (in): 0 bytes
  *
- * A zero stride means width bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`; `stride == 0 || stride >= width`;
@@ -11759,7 +11759,7 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
  * - `bitMask` (in): `maskHeight` rows x `(maskWidth + 7) / 8` bytes, packed
  * - `tempBuf` (in): 0 bytes
  *
- * A zero stride means width bytes.
+ * A zero stride stands for `stride` = `width` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `xy`, `scores`, `numcorners`, `bitMask`; `stride == 0 || stride >= width`;
