@@ -78,6 +78,15 @@ inline int32_t cvtRoundAwayF32ToS32(float f)
     return static_cast<int32_t>(std::round(f));
 }
 
+// Float to unsigned integer, rounding to nearest with ties away from zero,
+// saturating (negative values to 0), NaN to 0 (FCVTAU).
+inline uint32_t cvtRoundAwayF32ToU32(float f)
+{
+    if (std::isnan(f) || f <= 0.0f) return 0;
+    if (f >= 4294967296.0f) return UINT32_MAX;
+    return static_cast<uint32_t>(std::round(f));
+}
+
 // Arithmetic right shift of a signed value (sign-extending), any count.
 inline int32_t sar32(int32_t x, uint32_t n)
 {

@@ -28,16 +28,11 @@ using nrk::resample::ScratchBlock;
 // 64-bit lanes of all ones where the 32-bit mask lane is set.
 inline uint64x2_t widenMask(uint32x2_t m) { return vreinterpretq_u64_s64(vmovl_s32(vreinterpret_s32_u32(m))); }
 
-// floor(v + 0.5) for v > -0.5, exactly (as nearestC computes it): the
-// truncation plus one where the fraction it drops is at least a half. The
-// fraction v - trunc(v) is exact; v + 0.5f would round 0.49999997 up to 1.
-// The increment saturates, so a coordinate beyond 2^32 stays outside.
-inline uint32x4_t nearestIndex4(float32x4_t v)
-{
-    const uint32x4_t t = vcvtq_u32_f32(v);
-    const uint32x4_t up = vcgeq_f32(vsubq_f32(v, vcvtq_f32_u32(t)), vdupq_n_f32(0.5f));
-    return vqaddq_u32(t, vandq_u32(up, vdupq_n_u32(1)));
-}
+// floor(v + 0.5) for v > -0.5, exactly (as nearestC computes it): v rounded
+// to nearest with ties away from zero, in one conversion (v + 0.5f would
+// round 0.49999997 up to 1). It saturates, so a coordinate beyond 2^32 stays
+// outside, and takes (-0.5, 0) to 0.
+inline uint32x4_t nearestIndex4(float32x4_t v) { return vcvtaq_u32_f32(v); }
 
 // Offsets of four map entries: v > -0.5 and floor(v + 0.5) in range.
 inline void nearestOffsets4(const float* mx, const float* my, uint32_t w, uint32_t h, uint32_t stride,

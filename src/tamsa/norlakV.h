@@ -272,6 +272,16 @@ inline int32x4_t vcvtaq_s32_f32(float32x4_t a)
     for (int i = 0; i < 4; ++i) r[i] = nrk::cvtRoundAwayF32ToS32(v[i]);
     return simde_vld1q_s32(r);
 }
+// Missing from SIMDe: FCVTAU, rounding half away from zero, saturating
+// (negative values to 0), NaN to 0.
+inline uint32x4_t vcvtaq_u32_f32(float32x4_t a)
+{
+    float v[4];
+    uint32_t r[4];
+    simde_vst1q_f32(v, a);
+    for (int i = 0; i < 4; ++i) r[i] = nrk::cvtRoundAwayF32ToU32(v[i]);
+    return simde_vld1q_u32(r);
+}
 #endif
 
 namespace nrk::v {
