@@ -11112,9 +11112,24 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
- *   single precision. Nearest neighbour (position rounded half away from zero) for
- *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value; a point
- *   outside the source (bilinear: whose 2x2 neighbourhood leaves it) gives 0.
+ *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
+ *   (truncated) for any other value; a point outside the source (bilinear: whose 2x2 neighbourhood
+ *   leaves it) gives 0.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being projectionMatrix): per row they start at (m2, m5, m8) and grow
+ * by (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k =
+ * 0..3) taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the
+ * pixels after the last whole group of four start from the value the first of a further group would
+ * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
+ * 1/W: by division for nearest neighbour; for bilinear, the reciprocal estimate refined by two
+ * Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in the groups of four and 1/W by
+ * division in the rest of the row. So the point can differ by some units in the last place from
+ * X/W, Y/W evaluated directly: with W = 0.3 the refined estimate lies below 1/0.3, and a bilinear
+ * pixel in a group whose X is 0.3 k samples just left of column k, where the rest of the row
+ * samples column k. Nearest neighbour truncates v + 0.5 in single precision (for a negative v, v
+ * minus 0.5), so 0.49999997 takes pixel 1. This is nrkWarpPerspectiveu8_v4 under
+ * NORLAK_BORDER_UNDEFINED.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11169,8 +11184,23 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples
  *   the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix
- *   projectionMatrix row-major, in single precision. Nearest neighbour (position rounded half away
- *   from zero), or bilinear (truncated) for NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA.
+ *   projectionMatrix row-major, in single precision. Nearest neighbour, or bilinear (truncated) for
+ *   NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being projectionMatrix): per row they start at (m2, m5, m8) and grow
+ * by (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k =
+ * 0..3) taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the
+ * pixels after the last whole group of four start from the value the first of a further group would
+ * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
+ * 1/W: for both interpolations the reciprocal estimate refined by two Newton-Raphson steps (r = r
+ * (2 - W r), with 2 - W r fused) in the groups of four, and 1/W by division in the rest of the row
+ * (unlike nrkWarpPerspectiveu8_v4, whose nearest neighbour divides everywhere). So the point can
+ * differ by some units in the last place from X/W, Y/W evaluated directly, and nearest neighbour
+ * can take the other pixel where a coordinate lies at a half: with W = 0.3 the refined estimate
+ * lies below 1/0.3, and X = 0.3 x + 0.15 gives 1.49999988 at pixel 1 (column 1) where the division
+ * gives 1.5 (column 2). Nearest neighbour truncates v + 0.5 in single precision (for a negative v,
+ * v minus 0.5), so 0.49999997 takes pixel 1.
  *
  * borderType: outside the source NORLAK_BORDER_CONSTANT gives borderValue and
  * NORLAK_BORDER_REPLICATE the nearest edge pixel (a bilinear point up to one pixel outside blends
