@@ -12959,12 +12959,19 @@ NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * @brief Inverse of nrkDWTHaaru8: int16 coefficients in natural quadrants back to 8-bit pixels,
  *   clamped to 0..255.
  *
- * Each direction maps low L and high H back to x[2k] = (L + H) / sqrt(2) and x[2k+1] =
- * (L - H) / sqrt(2), rounded (halves up), and a lone last low coefficient to L / sqrt(2); the
- * intermediate keeps its low 16 bits. With the rounding of both transforms a round trip returns
- * every pixel within 2 levels. A line of n samples has ceil(n/2) low and floor(n/2) high
- * coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing is
- * written.
+ * Along the rows, then down the columns (the column pass takes the rounded values of the row pass,
+ * kept to their low 16 bits), low L and high H go back to x[2k] = ((L + H) x 23170 + 2^14) >> 15
+ * and x[2k+1] = ((L - H) x 23170 + 2^14) >> 15, and the lone last low coefficient L of an odd line
+ * to (L x 23170 + 2^14) >> 15; the pixels are then clamped to 0..255. 23170 is 1/sqrt(2) in Q15,
+ * below the true factor by 2.05e-5 of the value, so where (L +- H) / sqrt(2) lies past a half by
+ * less than that, the value comes out one nearer zero than it rounded halves up: coefficients LL
+ * 100, HL 69 over LH 0, HH 0 give 84, 16 over 84, 16, where the true factors give 85 in column 0
+ * (the row pair sums to 169: 119, not 120). A round trip (nrkDWTHaaru8, then this) returns every
+ * pixel within 2 levels: each 2x2 block comes back from its own four coefficients, and of all 2^32
+ * blocks of pixels the worst come back 2 off (0, 0 over 0, 3 comes back 0, 0 over 0, 1), the
+ * pairs and lone pixels of odd sides within 1. A line of n samples has ceil(n/2) low and floor(n/2)
+ * high coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing
+ * is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -13014,10 +13021,15 @@ NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *   coefficients back to srcWidth rows of srcHeight 8-bit pixels, clamped to 0..255.
  *
  * For the coefficients of a W x H image pass srcWidth = H and srcHeight = W. The filters are those
- * of nrkIDWTHaars16, the passes taken in the other order, so results may differ from it by
- * rounding; a round trip is also within 2 levels. A line of n samples has ceil(n/2) low and
- * floor(n/2) high coefficients. Zero strides stand for packed rows. When scratch memory cannot be
- * had nothing is written.
+ * of nrkIDWTHaars16, Q15 constants and rounding included, the passes taken in the other order:
+ * along the source rows first (the image's columns), then along the image's rows. So results may
+ * differ from it by rounding: coefficients LL 100, HL 69 over LH 0, HH 0 come back 85, 16 over 85,
+ * 16 here (the columns give 71 and 49, whose sum 120 gives 85) and 84, 16 over 84, 16 there. A
+ * round trip (nrkDWTHaarTransposeu8, then this) also returns every pixel within 2 levels: of all
+ * 2^32 2x2 blocks the worst come back 2 off (0, 0 over 2, 5 comes back 0, 0 over 4, 5, and 0, 0
+ * over 0, 3 as 0, 0 over 0, 1), the pairs and lone pixels of odd sides within 1. A line of n
+ * samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for packed rows.
+ * When scratch memory cannot be had nothing is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -13116,11 +13128,25 @@ NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * @brief Inverse of nrkDWT53TabTransposes16: srcHeight rows of srcWidth transposed coefficients in,
  *   srcWidth rows of srcHeight samples out.
  *
- * For the coefficients of a W x H image pass srcWidth = H and srcHeight = W (so an image one
- * sample wide cannot be inverted here). The filters are those of nrkIDWT53Tabs16, the passes taken
- * in the other order, so results may differ from it by rounding; round trips keep its bounds. A
- * line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
- * packed rows. When scratch memory cannot be had nothing is written.
+ * For the coefficients of a W x H image pass srcWidth = H and srcHeight = W (so an image one sample
+ * wide cannot be inverted here). The filters are those of nrkIDWT53Tabs16, the passes taken in the
+ * other order (along the source rows first, the image's columns, then along the image's rows), so
+ * results may differ from it by rounding. A round trip (nrkDWT53TabTransposes16, then this) returns
+ * every sample within 3 of the input when no input magnitude M exceeds 1300, within 5 up to 3600, 6
+ * up to 6900 and 7 up to the forward transform's no-wrap bound of 7281. The first bound holds
+ * because this order undoes the forward's column pass at once, on the whole numbers the row pass
+ * left: the roundings of the forward's column pass and of the first pass here come back only as a
+ * whole-number shift of each intermediate, at most 1 while M <= 1300 (the column filter carries
+ * those roundings by at most 1.061, and its miss of perfect reconstruction adds at most 1.533e-4 of
+ * the intermediate's magnitude, 2.122 M + 0.5). With the forward row pass's roundings (1.061
+ * through the synthesis filter), the shifts (2.122 per unit), the row filters' miss (1.533e-4 M)
+ * and the last rounding, a sample comes back within 3.683 + 1.533e-4 M, rounded down. The other
+ * bounds are those of nrkIDWT53Tabs16, whose derivation holds for this order too (the same filters
+ * carry each rounding, and the constants miss by the same map). The worst inputs found come back 3
+ * off with magnitudes up to 3000 and 6 up to 7281; the blocks that come back 4 and 5 off through
+ * nrkIDWT53Tabs16 come back 3 off here. A line of n samples has ceil(n/2) low and floor(n/2) high
+ * coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing is
+ * written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
