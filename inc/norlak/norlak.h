@@ -9034,6 +9034,12 @@ NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t 
  *   float image, taps summed row by row, each product and sum rounded. Only the pixels whose window
  *   lies inside (c <= x < srcWidth - c, likewise y, c = N / 2) are written.
  *
+ * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
+ * pixel, so the window of (x, y) spans columns x - c .. x + c - 1 and rows y - c .. y + c - 1, half
+ * a pixel up and left of a centred one, and the pixels written are still those with c <= x <
+ * srcWidth - c and c <= y < srcHeight - c (the last column and row, where such a window would still
+ * fit, are not written).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` float32_t
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -9074,6 +9080,12 @@ NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint3
  * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum
  *   divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255. Only
  *   the pixels whose window lies inside (c <= x < srcWidth - c, likewise y, c = N / 2) are written.
+ *
+ * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
+ * pixel, so the window of (x, y) spans columns x - c .. x + c - 1 and rows y - c .. y + c - 1, half
+ * a pixel up and left of a centred one, and the pixels written are still those with c <= x <
+ * srcWidth - c and c <= y < srcHeight - c (the last column and row, where such a window would still
+ * fit, are not written).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` int8_t
