@@ -4578,7 +4578,11 @@ NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t 
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
  * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
- * and a zero centre.
+ * and a zero centre. Point k is the 36 floats at points + k x pointStride bytes, a signed byte
+ * distance that need not be a whole number of floats and may be below 36 x 4: neighbouring points
+ * then share floats (with 0 every point is the first), and a negative pointStride lays the points
+ * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
+ * every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPoints` rows x `36 * 4` bytes, stride `pointStride`
@@ -4607,7 +4611,11 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
  * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
- * and a zero centre.
+ * and a zero centre. Point k is the dim floats at points + k x pointStride bytes, a signed byte
+ * distance that need not be a whole number of floats and may be below dim x 4: neighbouring points
+ * then share floats (with 0 every point is the first), and a negative pointStride lays the points
+ * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
+ * every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPoints` rows x `dim * 4` bytes, stride `pointStride`
@@ -4637,7 +4645,11 @@ NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
  * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
- * and a zero centre.
+ * and a zero centre. Point k is the dim floats at points + k x pointStride bytes, a signed byte
+ * distance that need not be a whole number of floats and may be below dim x 4: neighbouring points
+ * then share floats (with 0 every point is the first), and a negative pointStride lays the points
+ * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
+ * every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPoints` rows x `dim * 4` bytes, stride `pointStride`
