@@ -425,6 +425,68 @@ TEST(ClusterEuclidean, FloatPointsCloserThanTheirSize)
     });
 }
 
+// With more than one cluster the new centres' rows must not overlap: a
+// clusterCenterStride below a centre (or negative) is refused with -1 and
+// nothing written. Otherwise points (2,4) and (6,8) around (2,4) and (4,8)
+// one float apart would sum into rows sharing a float, leaving (2,10) and
+// (10,8) for the means (2,4) and (6,8). One cluster has one row: any stride.
+TEST(ClusterEuclidean, OverlappingCentreRowsAreRefused)
+{
+    const std::vector<float> pts{2, 4, 6, 8};
+    const std::vector<uint8_t> bytes{2, 4, 6, 8};
+    std::vector<float> centres{2, 4, 8};
+    const std::vector<size_t> two = allIndices(2);
+    std::vector<float> units(36 * 2 + 1, 1.0f / 6.0f);
+    const std::vector<size_t> one = allIndices(1);
+    forEachBinding([&](Binding b) {
+        for (const int32_t stride : {4, 0, -8}) {
+            const std::string at = std::string(nameOf(b)) + " stride " + std::to_string(stride);
+            Outputs<size_t> f(2, 3, 2, 2), n(2, 3, 2, 2), n36(36, 37, 2, 1);
+            Outputs<uint32_t> u(2, 3, 2, 2);
+            EXPECT_EQ(nrkClusterEuclideanf32(pts.data(), 2, 2, 8, two.data(), 2, 2, centres.data(), stride,
+                                             f.centres.data(), f.counts.data(), f.bindings.data(), f.sums.data()),
+                      -1)
+                << at;
+            EXPECT_EQ(nrkClusterEuclideanNormedf32(pts.data(), 2, 2, 8, two.data(), 2, 2, centres.data(), stride,
+                                                   n.centres.data(), n.counts.data(), n.bindings.data(),
+                                                   n.sums.data()),
+                      -1)
+                << at;
+            EXPECT_EQ(nrkClusterEuclideanu8(bytes.data(), 2, 2, 2, 2, 2, centres.data(), stride, u.centres.data(),
+                                            u.counts.data(), u.bindings.data(), u.sums.data()),
+                      -1)
+                << at;
+            EXPECT_EQ(nrkClusterEuclideanNormed36f32(units.data(), 1, 144, one.data(), 1, 2, units.data(),
+                                                     stride == 4 ? 140 : stride, n36.centres.data(),
+                                                     n36.counts.data(), n36.bindings.data(), n36.sums.data()),
+                      -1)
+                << at;
+            EXPECT_TRUE(f.untouched() && n.untouched() && u.untouched() && n36.untouched()) << at;
+        }
+        // One cluster: both points join it, mean (4, 6), whatever the stride.
+        for (const int32_t stride : {4, 0, -8}) {
+            const std::string at = std::string(nameOf(b)) + " stride " + std::to_string(stride);
+            std::vector<float> mean(2 + 4, kGuard);
+            size_t count = 0, bindings[2] = {9, 9};
+            float sum = 0;
+            EXPECT_EQ(nrkClusterEuclideanf32(pts.data(), 2, 2, 8, two.data(), 2, 1, centres.data(), stride, mean.data(),
+                                             &count, bindings, &sum),
+                      0)
+                << at;
+            EXPECT_EQ(std::vector<float>(mean.begin(), mean.begin() + 2), (std::vector<float>{4, 6})) << at;
+            EXPECT_TRUE(sameBits(mean[2], kGuard)) << at;
+            EXPECT_EQ(count, 2u) << at;
+            uint32_t count8 = 0, bindings8[2] = {9, 9};
+            std::fill(mean.begin(), mean.end(), kGuard);
+            EXPECT_EQ(nrkClusterEuclideanu8(bytes.data(), 2, 2, 2, 2, 1, centres.data(), stride, mean.data(),
+                                            &count8, bindings8, &sum),
+                      0)
+                << at;
+            EXPECT_EQ(std::vector<float>(mean.begin(), mean.begin() + 2), (std::vector<float>{4, 6})) << at;
+        }
+    });
+}
+
 // One step against the same step in double precision on well separated
 // clusters (no near ties), for dims around the vector widths.
 TEST(ClusterEuclidean, DoublePrecisionReferenceStep)

@@ -4601,7 +4601,7 @@ NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t 
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `numIndices > 0`;
- *   `numClusters > 0`.
+ *   `numClusters > 0`; `numClusters == 1 || clusterCenterStride >= 36 * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 /**
@@ -4634,7 +4634,7 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
- *   `numClusters > 0`.
+ *   `numClusters > 0`; `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 /**
@@ -4668,7 +4668,7 @@ NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
- *   `numClusters > 0`.
+ *   `numClusters > 0`; `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 /**
@@ -4698,7 +4698,8 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *
  * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
  *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;
- *   `dim > 0`; `numPixels > 0`; `numClusters > 0`.
+ *   `dim > 0`; `numPixels > 0`; `numClusters > 0`;
+ *   `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, int32_t numPixels, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, uint32_t* NRK_RESTRICT clusterMemberCounts, uint32_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 
