@@ -319,40 +319,170 @@ TEST(ClusterEuclidean, EightBitPoints)
     }
 }
 
-// Point k is the dim bytes at k x pointStride, whatever the stride: bytes
-// 0 10 20 30 40 one apart with dim 2 are the points (0,10) (10,20) (20,30)
-// (30,40), clustered around (0,10) and (30,40) into means (5,15) and (25,35)
-// with sqrt(200) in each sum; a stride of 0 repeats (0,10); a stride of -1
-// from the byte 30 takes the four points in the other order.
-TEST(ClusterEuclidean, EightBitPointsCloserThanTheirSize)
+namespace {
+
+// Point k is the dim elements at k x pointStride bytes, whatever the stride:
+// 0 10 20 30 40 one element apart with dim 2 are the points (0,10) (10,20)
+// (20,30) (30,40), clustered around (0,10) and (30,40) into means (5,15) and
+// (25,35) with sqrt(200) in each sum; a stride of 0 repeats (0,10); a stride
+// of minus one element from the element 30 takes the four points in the
+// other order. Offsets and steps in elements.
+struct OverlapCase {
+    int32_t offset, step;
+    std::vector<uint32_t> bindings, counts;
+    std::vector<float> means; // both rows
+    float sum0, sum1;
+};
+
+std::vector<OverlapCase> overlapCases()
 {
-    const std::vector<uint8_t> bytes{0, 10, 20, 30, 40};
-    Rows centres({{0, 10}, {30, 40}}, 2);
-    struct Case {
-        int32_t offset, stride;
-        std::vector<uint32_t> bindings, counts;
-        std::vector<float> means; // both rows
-        float sum0, sum1;
-    };
     const float r200 = std::sqrt(200.0f);
-    const Case cases[] = {
+    return {
         {0, 1, {0, 0, 1, 1}, {2, 2}, {5, 15, 25, 35}, r200, r200},
         {0, 0, {0, 0, 0, 0}, {4, 0}, {0, 10, 0, 0}, 0.0f, 0.0f},
         {3, -1, {1, 1, 0, 0}, {2, 2}, {5, 15, 25, 35}, r200, r200},
     };
+}
+
+template <class Count>
+void expectOverlapCase(const OverlapCase& c, const Outputs<Count>& o, const std::string& at)
+{
+    EXPECT_EQ(o.result, 0) << at;
+    EXPECT_EQ(std::vector<uint32_t>(o.bindings.begin(), o.bindings.end() - 1), c.bindings) << at;
+    EXPECT_EQ(std::vector<uint32_t>(o.counts.begin(), o.counts.end() - 1), c.counts) << at;
+    EXPECT_EQ(std::vector<float>(o.centres.begin(), o.centres.end() - 4), c.means) << at;
+    EXPECT_FLOAT_EQ(o.sums[0], c.sum0) << at;
+    EXPECT_FLOAT_EQ(o.sums[1], c.sum1) << at;
+    EXPECT_TRUE(o.guardsIntact()) << at;
+}
+
+} // namespace
+
+TEST(ClusterEuclidean, EightBitPointsCloserThanTheirSize)
+{
+    const std::vector<uint8_t> bytes{0, 10, 20, 30, 40};
+    Rows centres({{0, 10}, {30, 40}}, 2);
     forEachBinding([&](Binding b) {
-        for (const Case& c : cases) {
+        for (const OverlapCase& c : overlapCases()) {
             Outputs<uint32_t> o(2, 2, 2, 4);
-            EXPECT_EQ(nrkClusterEuclideanu8(bytes.data() + c.offset, 0, 2, c.stride, 4, 2, centres.data.data(), 8,
-                                            o.centres.data(), o.counts.data(), o.bindings.data(), o.sums.data()),
-                      0);
-            const std::string at = std::string(nameOf(b)) + " stride " + std::to_string(c.stride);
-            EXPECT_EQ(std::vector<uint32_t>(o.bindings.begin(), o.bindings.end() - 1), c.bindings) << at;
-            EXPECT_EQ(std::vector<uint32_t>(o.counts.begin(), o.counts.end() - 1), c.counts) << at;
-            EXPECT_EQ(std::vector<float>(o.centres.begin(), o.centres.end() - 4), c.means) << at;
-            EXPECT_FLOAT_EQ(o.sums[0], c.sum0) << at;
-            EXPECT_FLOAT_EQ(o.sums[1], c.sum1) << at;
-            EXPECT_TRUE(o.guardsIntact()) << at;
+            o.result = nrkClusterEuclideanu8(bytes.data() + c.offset, 0, 2, c.step, 4, 2, centres.data.data(), 8,
+                                             o.centres.data(), o.counts.data(), o.bindings.data(), o.sums.data());
+            expectOverlapCase(c, o, std::string(nameOf(b)) + " stride " + std::to_string(c.step));
+        }
+    });
+}
+
+// The float forms read point k at k x pointStride bytes too: the floats
+// above cluster as the bytes do (strides 4, 0 and -4 bytes). The normed
+// forms cluster points that share floats (one float apart, and 6 bytes
+// apart, floats straddling each other's) as they cluster the same points
+// laid out one after the other.
+TEST(ClusterEuclidean, FloatPointsCloserThanTheirSize)
+{
+    const std::vector<float> floats{0, 10, 20, 30, 40};
+    Rows centres({{0, 10}, {30, 40}}, 2);
+    const std::vector<size_t> four = allIndices(4);
+    forEachBinding([&](Binding b) {
+        for (const OverlapCase& c : overlapCases()) {
+            Outputs<size_t> o(2, 2, 2, 4);
+            o.result = nrkClusterEuclideanf32(floats.data() + c.offset, 4, 2, 4 * c.step, four.data(), 4, 2,
+                                              centres.data.data(), 8, o.centres.data(), o.counts.data(),
+                                              o.bindings.data(), o.sums.data());
+            expectOverlapCase(c, o, std::string(nameOf(b)) + " stride " + std::to_string(4 * c.step));
+        }
+
+        // Unit-length-ish values; 44 points of 36 floats share 79 floats.
+        Lcg rng(44);
+        std::vector<float> shared(79 + 36);
+        for (float& v : shared) v = float(int32_t(rng.below(200)) - 100) / 128.0f;
+        for (const int32_t stride : {4, 6}) {
+            for (const int32_t dim : {3, 36}) {
+                const int32_t n = 12;
+                std::vector<float> packed(size_t(n) * dim);
+                for (int32_t k = 0; k < n; ++k)
+                    std::memcpy(&packed[size_t(k) * dim], reinterpret_cast<const uint8_t*>(shared.data()) + k * stride,
+                                size_t(dim) * 4);
+                Rows centresN({std::vector<float>(packed.begin(), packed.begin() + dim),
+                               std::vector<float>(packed.end() - dim, packed.end())},
+                              dim);
+                const std::vector<size_t> all = allIndices(n);
+                Outputs<size_t> overlapping(dim, dim, 2, n), apart(dim, dim, 2, n);
+                const auto run = [&](Outputs<size_t>& o, const float* pts, int32_t pointStride) {
+                    o.result = dim == 36 ? nrkClusterEuclideanNormed36f32(
+                                               pts, n, pointStride, all.data(), n, 2, centresN.data.data(), dim * 4,
+                                               o.centres.data(), o.counts.data(), o.bindings.data(), o.sums.data())
+                                         : nrkClusterEuclideanNormedf32(
+                                               pts, n, dim, pointStride, all.data(), n, 2, centresN.data.data(),
+                                               dim * 4, o.centres.data(), o.counts.data(), o.bindings.data(),
+                                               o.sums.data());
+                };
+                run(overlapping, shared.data(), stride);
+                run(apart, packed.data(), dim * 4);
+                EXPECT_EQ(overlapping.result, 0);
+                EXPECT_TRUE(overlapping.sameAs(apart)) << nameOf(b) << " dim " << dim << " stride " << stride;
+            }
+        }
+    });
+}
+
+// With more than one cluster the new centres' rows must not overlap: a
+// clusterCenterStride below a centre (or negative) is refused with -1 and
+// nothing written. Otherwise points (2,4) and (6,8) around (2,4) and (4,8)
+// one float apart would sum into rows sharing a float, leaving (2,10) and
+// (10,8) for the means (2,4) and (6,8). One cluster has one row: any stride.
+TEST(ClusterEuclidean, OverlappingCentreRowsAreRefused)
+{
+    const std::vector<float> pts{2, 4, 6, 8};
+    const std::vector<uint8_t> bytes{2, 4, 6, 8};
+    std::vector<float> centres{2, 4, 8};
+    const std::vector<size_t> two = allIndices(2);
+    std::vector<float> units(36 * 2 + 1, 1.0f / 6.0f);
+    const std::vector<size_t> one = allIndices(1);
+    forEachBinding([&](Binding b) {
+        for (const int32_t stride : {4, 0, -8}) {
+            const std::string at = std::string(nameOf(b)) + " stride " + std::to_string(stride);
+            Outputs<size_t> f(2, 3, 2, 2), n(2, 3, 2, 2), n36(36, 37, 2, 1);
+            Outputs<uint32_t> u(2, 3, 2, 2);
+            EXPECT_EQ(nrkClusterEuclideanf32(pts.data(), 2, 2, 8, two.data(), 2, 2, centres.data(), stride,
+                                             f.centres.data(), f.counts.data(), f.bindings.data(), f.sums.data()),
+                      -1)
+                << at;
+            EXPECT_EQ(nrkClusterEuclideanNormedf32(pts.data(), 2, 2, 8, two.data(), 2, 2, centres.data(), stride,
+                                                   n.centres.data(), n.counts.data(), n.bindings.data(),
+                                                   n.sums.data()),
+                      -1)
+                << at;
+            EXPECT_EQ(nrkClusterEuclideanu8(bytes.data(), 2, 2, 2, 2, 2, centres.data(), stride, u.centres.data(),
+                                            u.counts.data(), u.bindings.data(), u.sums.data()),
+                      -1)
+                << at;
+            EXPECT_EQ(nrkClusterEuclideanNormed36f32(units.data(), 1, 144, one.data(), 1, 2, units.data(),
+                                                     stride == 4 ? 140 : stride, n36.centres.data(),
+                                                     n36.counts.data(), n36.bindings.data(), n36.sums.data()),
+                      -1)
+                << at;
+            EXPECT_TRUE(f.untouched() && n.untouched() && u.untouched() && n36.untouched()) << at;
+        }
+        // One cluster: both points join it, mean (4, 6), whatever the stride.
+        for (const int32_t stride : {4, 0, -8}) {
+            const std::string at = std::string(nameOf(b)) + " stride " + std::to_string(stride);
+            std::vector<float> mean(2 + 4, kGuard);
+            size_t count = 0, bindings[2] = {9, 9};
+            float sum = 0;
+            EXPECT_EQ(nrkClusterEuclideanf32(pts.data(), 2, 2, 8, two.data(), 2, 1, centres.data(), stride, mean.data(),
+                                             &count, bindings, &sum),
+                      0)
+                << at;
+            EXPECT_EQ(std::vector<float>(mean.begin(), mean.begin() + 2), (std::vector<float>{4, 6})) << at;
+            EXPECT_TRUE(sameBits(mean[2], kGuard)) << at;
+            EXPECT_EQ(count, 2u) << at;
+            uint32_t count8 = 0, bindings8[2] = {9, 9};
+            std::fill(mean.begin(), mean.end(), kGuard);
+            EXPECT_EQ(nrkClusterEuclideanu8(bytes.data(), 2, 2, 2, 2, 1, centres.data(), stride, mean.data(),
+                                            &count8, bindings8, &sum),
+                      0)
+                << at;
+            EXPECT_EQ(std::vector<float>(mean.begin(), mean.begin() + 2), (std::vector<float>{4, 6})) << at;
         }
     });
 }

@@ -202,20 +202,32 @@ TEST(CorrNxN, EveryFormMatchesTheDefinitionUnderBothSlots)
 
 // An even N puts tap (N/2, N/2) on the pixel: with N = 2 and only tap (0, 0)
 // set, every written pixel takes its upper-left neighbour, and the last
-// column and row, where that window would still fit, stay as they were.
+// column and row, where that window would still fit, stay as they were. So
+// in all three forms (shift 0: the sums are the pixels).
 TEST(CorrNxN, EvenKernelPutsTapHalfNOnThePixel)
 {
     const std::vector<std::vector<uint8_t>> rows = {{3, 1, 200, 9}, {1, 3, 130, 0}, {7, 128, 1, 255}, {0, 2, 4, 6}};
     const Plane src = planeOf(rows, kPacked);
     const int8_t corner[4] = {1, 0, 0, 0};
+    const float cornerF[4] = {1, 0, 0, 0};
+    const auto upperLeft = [&](uint32_t x, uint32_t y) { return rows[y - 1][x - 1]; };
+    const auto inner = [](uint32_t x, uint32_t y) { return x >= 1 && x < 3 && y >= 1 && y < 3; };
     forEachBinding([&](Binding b) {
         Plane out(8, 4, kPadded16, 9);
         const Plane before(8, 4, kPadded16, 9);
         ASSERT_EQ(nrkFilterCorrNxNu8s16(corner, 2, 0, src.data(), 4, 4, src.stride(), as<int16_t>(out), out.stride()),
                   NORLAK_SUCCESS);
-        expectImage<int16_t>(
-            nameOf(b), out, before, 4, 4, [&](uint32_t x, uint32_t y) { return rows[y - 1][x - 1]; },
-            [](uint32_t x, uint32_t y) { return x >= 1 && x < 3 && y >= 1 && y < 3; });
+        expectImage<int16_t>(nameOf(b), out, before, 4, 4, upperLeft, inner);
+        Plane out8(4, 4, kPadded, 9);
+        const Plane before8(4, 4, kPadded, 9);
+        ASSERT_EQ(nrkFilterCorrNxNu8(corner, 2, 0, src.data(), 4, 4, src.stride(), out8.data(), out8.stride()),
+                  NORLAK_SUCCESS);
+        expectImage<uint8_t>(std::string(nameOf(b)) + " u8", out8, before8, 4, 4, upperLeft, inner);
+        Plane outF(16, 4, kPaddedF32, 9);
+        const Plane beforeF(16, 4, kPaddedF32, 9);
+        ASSERT_EQ(nrkFilterCorrNxNu8f32(cornerF, 2, src.data(), 4, 4, src.stride(), as<float>(outF), outF.stride()),
+                  NORLAK_SUCCESS);
+        expectImage<float>(std::string(nameOf(b)) + " f32", outF, beforeF, 4, 4, upperLeft, inner);
     });
 }
 

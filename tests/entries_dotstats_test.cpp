@@ -1179,4 +1179,48 @@ TEST(EntryDotStatsEdges, RowEdgeCases)
                       -1);
         EXPECT_TRUE(recordedCalls().empty());
     }
+    {
+        // Centre rows closer than a centre (or before one another) are
+        // refused beyond one cluster, in 64 bits (dim x 4 past 2^31 too);
+        // one cluster takes any stride.
+        FakeMember f32(nrkFuncTable.nrkClusterEuclideanf32_);
+        FakeMember normed(nrkFuncTable.nrkClusterEuclideanNormedf32_);
+        FakeMember normed36(nrkFuncTable.nrkClusterEuclideanNormed36f32_);
+        FakeMember u8(nrkFuncTable.nrkClusterEuclideanu8_);
+        struct Case {
+            int32_t dim, numClusters, stride;
+            bool accepted;
+        };
+        const Case cases[] = {{4, 2, 15, false}, {4, 2, 16, true},        {4, 3, 0, false},
+                              {4, 2, -16, false}, {0x20000000, 2, INT32_MAX, false}, {4, 1, 0, true},
+                              {4, 1, -4, true}};
+        for (const Case& c : cases) {
+            recordedCalls().clear();
+            const int32_t want = c.accepted ? 0 : -1;
+            fakeResult() = 0;
+            EXPECT_EQ(nrkClusterEuclideanf32(P<float>(0), 10, c.dim, 16, P<size_t>(1), 4, c.numClusters, P<float>(2),
+                                             c.stride, P<float>(3), P<size_t>(4), P<size_t>(5), P<float>(6)),
+                      want)
+                << c.dim << " " << c.numClusters << " " << c.stride;
+            EXPECT_EQ(nrkClusterEuclideanNormedf32(P<float>(0), 10, c.dim, 16, P<size_t>(1), 4, c.numClusters,
+                                                   P<float>(2), c.stride, P<float>(3), P<size_t>(4), P<size_t>(5),
+                                                   P<float>(6)),
+                      want)
+                << c.dim << " " << c.numClusters << " " << c.stride;
+            EXPECT_EQ(nrkClusterEuclideanu8(P<uint8_t>(0), 10, c.dim, 16, 10, c.numClusters, P<float>(2), c.stride,
+                                            P<float>(3), P<uint32_t>(4), P<uint32_t>(5), P<float>(6)),
+                      want)
+                << c.dim << " " << c.numClusters << " " << c.stride;
+            EXPECT_EQ(recordedCalls().size(), c.accepted ? 3u : 0u);
+        }
+        for (const auto& [numClusters, stride, accepted] :
+             {std::tuple{2, 143, false}, std::tuple{2, 144, true}, std::tuple{1, 4, true}}) {
+            recordedCalls().clear();
+            EXPECT_EQ(nrkClusterEuclideanNormed36f32(P<float>(0), 10, 144, P<size_t>(1), 4, numClusters, P<float>(2),
+                                                     stride, P<float>(3), P<size_t>(4), P<size_t>(5), P<float>(6)),
+                      accepted ? 0 : -1)
+                << stride;
+            EXPECT_EQ(recordedCalls().size(), accepted ? 1u : 0u);
+        }
+    }
 }

@@ -3,8 +3,9 @@
 // samples, guard bytes), multi-line kernels against the single-line ones,
 // hand-computed lines, the eight drivers against a reference built from
 // the line formulas (natural and transposed layouts, odd and tiny sizes,
-// padded strides), round trips (the 5/3 pair within its stated bound on a
-// large image, and samples that reach it), the Haar driver's Q15 constants,
+// padded strides), round trips (the 5/3 pairs within their stated bounds on
+// a large image, and samples that reach them; Haar blocks that come back 2
+// levels off), the Haar drivers' Q15 constants,
 // the older entry names, and missing scratch memory (one log line for the
 // portable drivers, none for NEON, nothing written, everything released).
 #include "common/norlakRemoteApi.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -578,12 +580,29 @@ TEST(WaveletDrivers, RoundTripsRestoreTheImage)
 // the forward transform wraps).
 int64_t roundTripBound(int64_t m) { return m <= 400 ? 4 : m <= 3600 ? 5 : m <= 6900 ? 6 : 7; }
 
-// Natural forward, then inverse, under the current binding.
-std::vector<int16_t> roundTrip53(const std::vector<int16_t>& samples, uint32_t w, uint32_t h)
+// The transposed inverse undoes the forward's column pass first. The row
+// pass left whole numbers R, so the column pass's roundings and the first
+// inverse pass's come back only as whole shifts N = round(E R + I e2) of R
+// (I e2: those roundings through the column synthesis filter, at most 1.061;
+// E R: the filters' miss of perfect reconstruction, at most 1.533e-4 of
+// 2.122 M + 0.5): N is at most 1 while M <= 1300. With the row pass's
+// roundings (1.061), the shifts (2.122) and the row filters' miss
+// (1.533e-4 M) through the row synthesis filter and the last rounding, a
+// sample comes back within 3.683 + 1.533e-4 M rounded down, 3 up to 1300;
+// beyond that the natural order's derivation holds here too.
+int64_t transposedRoundTripBound(int64_t m) { return m <= 1300 ? 3 : roundTripBound(m); }
+
+// Forward, then inverse, natural or transposed, under the current binding.
+std::vector<int16_t> roundTrip53(const std::vector<int16_t>& samples, uint32_t w, uint32_t h, bool transposed = false)
 {
     std::vector<int16_t> coefficients(samples.size()), back(samples.size());
-    nrkDWT53Tabs16(samples.data(), w, h, 0, coefficients.data(), 0);
-    nrkIDWT53Tabs16(coefficients.data(), w, h, 0, back.data(), 0);
+    if (transposed) {
+        nrkDWT53TabTransposes16(samples.data(), w, h, 0, coefficients.data(), 0);
+        nrkIDWT53TabTransposes16(coefficients.data(), h, w, 0, back.data(), 0);
+    } else {
+        nrkDWT53Tabs16(samples.data(), w, h, 0, coefficients.data(), 0);
+        nrkIDWT53Tabs16(coefficients.data(), w, h, 0, back.data(), 0);
+    }
     return back;
 }
 
@@ -594,21 +613,40 @@ int64_t worstError(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
     return worst;
 }
 
+// Samples within -m..m, a quarter of them at the extremes, where the
+// constants err most.
+std::vector<int16_t> extremeSamples(uint32_t w, uint32_t h, int64_t m)
+{
+    Lcg r(static_cast<uint32_t>(m));
+    std::vector<int16_t> samples(size_t{w} * h);
+    for (int16_t& v : samples) {
+        const uint32_t pick = r.below(8);
+        v = static_cast<int16_t>(pick == 0   ? m
+                                 : pick == 1 ? -m
+                                             : int64_t{r.below(static_cast<uint32_t>(2 * m + 1))} - m);
+    }
+    return samples;
+}
+
 TEST(WaveletDrivers, RoundTrip53StaysWithinItsBoundOnALargeImage)
 {
     const uint32_t w = 321, h = 243;
     for (const int64_t m : {int64_t{2000}, int64_t{7281}}) {
-        // A quarter of the samples at the extremes, where the constants err most.
-        Lcg r(static_cast<uint32_t>(m));
-        std::vector<int16_t> samples(size_t{w} * h);
-        for (int16_t& v : samples) {
-            const uint32_t pick = r.below(8);
-            v = static_cast<int16_t>(pick == 0   ? m
-                                     : pick == 1 ? -m
-                                                 : int64_t{r.below(static_cast<uint32_t>(2 * m + 1))} - m);
-        }
+        const std::vector<int16_t> samples = extremeSamples(w, h, m);
         forEachBinding([&](Binding b) {
             EXPECT_LE(worstError(roundTrip53(samples, w, h), samples), roundTripBound(m)) << nameOf(b) << " M " << m;
+        });
+    }
+}
+
+TEST(WaveletDrivers, TransposedRoundTrip53StaysWithinItsBoundOnALargeImage)
+{
+    const uint32_t w = 243, h = 161;
+    for (const int64_t m : {int64_t{1300}, int64_t{7281}}) {
+        const std::vector<int16_t> samples = extremeSamples(w, h, m);
+        forEachBinding([&](Binding b) {
+            EXPECT_LE(worstError(roundTrip53(samples, w, h, true), samples), transposedRoundTripBound(m))
+                << nameOf(b) << " M " << m;
         });
     }
 }
@@ -616,17 +654,21 @@ TEST(WaveletDrivers, RoundTrip53StaysWithinItsBoundOnALargeImage)
 // Blocks of 7x7 samples that a search for the worst round trip found, of
 // magnitudes up to 400, 2000 and 7281: at the centre (an odd row and column)
 // the roundings and the constants' error line up, and the sample comes back
-// 4, 5 and 6 too high, the first two the bounds of their ranges. The
-// library's round trip is the line formulas' exactly.
+// 4, 5 and 6 too high, the first two the bounds of their ranges. Through the
+// transposed pair the first two come back 3 too high, the transposed bound
+// up to 1300, and the third 5; the fourth, the third with one sample changed
+// (a search for the transposed pair), comes back 6 too high through both.
+// The library's round trips are the line formulas' exactly.
 TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
 {
     struct Block {
-        int64_t magnitude, error;
+        int64_t magnitude, error, transposedError;
         int16_t samples[7][7];
     };
     const Block blocks[] = {
         {400,
          4,
+         3,
          {{93, 261, 316, -384, -157, -378, -395},
           {397, 400, 400, 395, -66, 400, 218},
           {-99, 399, -87, -93, -341, 243, -400},
@@ -636,6 +678,7 @@ TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
           {400, -400, -58, -400, 67, -400, 400}}},
         {2000,
          5,
+         3,
          {{709, 1999, 1945, -1993, -1452, 2000, -1102},
           {1986, 2000, -1827, 2000, -1999, 2000, -960},
           {-1873, 1585, 1022, 2000, -647, 2000, -1485},
@@ -645,6 +688,7 @@ TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
           {470, -1982, 985, -2000, -1084, 1939, -1122}}},
         {7281,
          6,
+         5,
          {{-3441, 7281, -3990, -6828, 287, -7250, 7252},
           {-7281, 7270, -999, 7281, -161, 7252, -5333},
           {-7281, 6722, 1424, 7262, -2387, -228, -5352},
@@ -653,11 +697,16 @@ TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
           {-1849, 7006, -5801, 7281, -265, 161, 5304},
           {-7279, -7147, 5260, -7278, -6283, 7281, -7281}}},
     };
+    Block changed = blocks[2];
+    changed.transposedError = 6;
+    changed.samples[0][4] = -7233;
+    std::vector<Block> all(std::begin(blocks), std::end(blocks));
+    all.push_back(changed);
     // Centred on (5, 5) and on (9, 7) of zero images, odd and even sized.
     struct Place {
         uint32_t w, h, x, y;
     };
-    for (const Block& block : blocks)
+    for (const Block& block : all)
         for (const Place& at : {Place{13, 11, 5, 5}, Place{16, 12, 9, 7}}) {
             SCOPED_TRACE("magnitude " + std::to_string(block.magnitude) + " at " + std::to_string(at.x) + ", " +
                          std::to_string(at.y));
@@ -666,18 +715,26 @@ TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
                 for (uint32_t j = 0; j < 7; ++j) g[at.y - 3 + i][at.x - 3 + j] = block.samples[i][j];
             const Grid expected =
                 separable(separable(g, forward53, forward53, wrap16), inverse53, inverse53, wrap16);
-            std::vector<int16_t> samples, want;
+            // The transposed layout's inverse takes the image's columns first.
+            const Grid expectedTransposed = transposed(separable(
+                transposed(separable(g, forward53, forward53, wrap16)), inverse53, inverse53, wrap16));
+            std::vector<int16_t> samples, want, wantTransposed;
             for (uint32_t y = 0; y < at.h; ++y)
                 for (uint32_t x = 0; x < at.w; ++x) {
                     samples.push_back(static_cast<int16_t>(g[y][x]));
                     want.push_back(static_cast<int16_t>(expected[y][x]));
+                    wantTransposed.push_back(static_cast<int16_t>(expectedTransposed[y][x]));
                 }
             const size_t centre = size_t{at.y} * at.w + at.x;
             EXPECT_EQ(want[centre] - samples[centre], block.error);
+            EXPECT_EQ(wantTransposed[centre] - samples[centre], block.transposedError);
             forEachBinding([&](Binding b) {
                 const std::vector<int16_t> back = roundTrip53(samples, at.w, at.h);
                 EXPECT_EQ(back, want) << nameOf(b);
                 EXPECT_LE(worstError(back, samples), roundTripBound(block.magnitude)) << nameOf(b);
+                const std::vector<int16_t> backTransposed = roundTrip53(samples, at.w, at.h, true);
+                EXPECT_EQ(backTransposed, wantTransposed) << nameOf(b);
+                EXPECT_LE(worstError(backTransposed, samples), transposedRoundTripBound(block.magnitude)) << nameOf(b);
             });
         }
 }
@@ -698,6 +755,54 @@ TEST(WaveletDrivers, HaarTakesTheQ15Constants)
         EXPECT_EQ(std::vector<int16_t>(c, c + 4), (std::vector<int16_t>{84, 16, 84, 16})) << nameOf(b);
         nrkDWTHaaru8(row, 2, 1, 0, c, 0);
         EXPECT_EQ(std::vector<int16_t>(c, c + 2), (std::vector<int16_t>{428, 81})) << nameOf(b);
+    });
+}
+
+// The inverse takes the same constant: coefficients LL 100, HL 69 over
+// LH 0, HH 0 (natural quadrants) go back along the rows to 119, 22 over
+// 0, 0 ((169 x 23170 + 2^14) >> 15 = 119 where 169 / sqrt(2) = 119.501
+// would give 120; 31 gives 22), then down the columns to 84, 16 over
+// 84, 16 (85 from 120). The transposed inverse takes the image's columns
+// first: 100 and 69 each over 0 give 71 and 49, and the row pair 71, 49
+// sums to 120: 85, 16 over 85, 16.
+TEST(WaveletDrivers, InverseHaarTakesTheQ15ConstantsInItsOrder)
+{
+    const int16_t natural[4] = {100, 69, 0, 0}, transposedLayout[4] = {100, 0, 69, 0};
+    forEachBinding([&](Binding b) {
+        uint8_t p[4] = {};
+        nrkIDWTHaars16(natural, 2, 2, 0, p, 0);
+        EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{84, 16, 84, 16})) << nameOf(b);
+        nrkIDWTHaarTransposes16(transposedLayout, 2, 2, 0, p, 0);
+        EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{85, 16, 85, 16})) << nameOf(b);
+    });
+}
+
+// Haar round trips come back within 2 levels, and reach 2. Pixels 0, 0 over
+// 0, 3: the row pair 0, 3 gives 2, -2 (3 / sqrt(2) = 2.12), the columns
+// 0, 2 and 0, -2 give LL 1, LH -1 and HL -1, HH 1; back along the rows 0, 1
+// over 0, -1 and down the columns 0, 0 over 0, 1 (2 / sqrt(2) = 1.41), in
+// either order. Pixels 0, 0 over 2, 5 give LL 4, HL -1 over LH -4, HH 1:
+// rows first 2, 4 over -2, -4, then 0, 0 over 3, 6 (1 off); columns first
+// 0, 0 over 6, -1, then 0, 0 over 4, 5 (2 off).
+TEST(WaveletDrivers, HaarRoundTripsComeBackWithinTwoLevels)
+{
+    struct Case {
+        uint8_t pixels[4], natural[4], transposed[4];
+    };
+    const Case cases[] = {{{0, 0, 0, 3}, {0, 0, 0, 1}, {0, 0, 0, 1}}, {{0, 0, 2, 5}, {0, 0, 3, 6}, {0, 0, 4, 5}}};
+    forEachBinding([&](Binding b) {
+        for (const Case& c : cases) {
+            int16_t coefficients[4] = {};
+            uint8_t back[4] = {};
+            nrkDWTHaaru8(c.pixels, 2, 2, 0, coefficients, 0);
+            nrkIDWTHaars16(coefficients, 2, 2, 0, back, 0);
+            EXPECT_EQ(std::vector<uint8_t>(back, back + 4), std::vector<uint8_t>(c.natural, c.natural + 4))
+                << nameOf(b);
+            nrkDWTHaarTransposeu8(c.pixels, 2, 2, 0, coefficients, 0);
+            nrkIDWTHaarTransposes16(coefficients, 2, 2, 0, back, 0);
+            EXPECT_EQ(std::vector<uint8_t>(back, back + 4), std::vector<uint8_t>(c.transposed, c.transposed + 4))
+                << nameOf(b);
+        }
     });
 }
 

@@ -545,6 +545,55 @@ TEST(WarpPerspectiveFixture, GroupsUseTheRefinedEstimateAndTheTailDivides)
         Plane nearest(12, 1, kPadded, 1);
         EXPECT_EQ(warp4(src, 16, 2, nearest, 12, 1, m, NN, UNDEF, 0), NORLAK_SUCCESS);
         EXPECT_EQ(rowOf(nearest, 0), (Bytes{200, 0, 200, 0, 200, 0, 200, 0, 200, 0, 200, 0}));
+        // The first bordered version computes its points the same way.
+        Plane v3(12, 1, kPadded, 1), v3Nine(9, 1, kPadded, 1), v3Nearest(12, 1, kPadded, 1);
+        Mat9 m3 = m;
+        EXPECT_EQ(nrkWarpPerspectiveu8_v3(src.data(), 16, 2, src.stride(), v3.data(), 12, 1, v3.stride(), m3.m, BL),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(nrkWarpPerspectiveu8_v3(src.data(), 16, 2, src.stride(), v3Nine.data(), 9, 1, v3Nine.stride(),
+                                          m3.m, BL),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(nrkWarpPerspectiveu8_v3(src.data(), 16, 2, src.stride(), v3Nearest.data(), 12, 1,
+                                          v3Nearest.stride(), m3.m, NN),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(v3, 0), rowOf(twelve, 0));
+        EXPECT_EQ(rowOf(v3Nine, 0), rowOf(nine, 0));
+        EXPECT_EQ(rowOf(v3Nearest, 0), rowOf(nearest, 0));
+    });
+}
+
+// The channel version's nearest neighbour takes the refined estimate in the
+// groups as well. With W = 0.3 and X = 0.3 x + 0.15, X/W lies at x + 1/2:
+// the estimate 0x1.aaaaa8p+1 (below 1/0.3 = 0x1.aaaaaap+1) puts pixels 1, 2,
+// 4, 6 and 7 just below their halves (1.49999988, 2.49999976, ...), so they
+// take column x, where the division (the single-channel versions, and pixel
+// 8 in the tail) gives exactly x + 1/2 and column x + 1. Pixels 0, 3 and 5
+// meet the half in both (0.49999997 + 0.5 rounds to 1 in single precision,
+// 3.5 and 5.5 come out exact). Column c holds 10 c.
+TEST(WarpPerspectiveFixture, ChannelNearestTakesTheEstimateInTheGroups)
+{
+    const Plane src = image(16, 1, [](uint32_t x, uint32_t) { return static_cast<uint8_t>(10 * x); });
+    const Mat9 m{{0.3f, 0, 0.15f, 0, 0, 0, 0, 0, 0.3f}};
+    forEachBinding([&](Binding b) {
+        Plane v5(9, 1, kPadded, 1), v4(9, 1, kPadded, 1), v3(9, 1, kPadded, 1);
+        Mat9 m3 = m;
+        EXPECT_EQ(warp5(src, 16, 1, 1, v5, 9, 1, m, NN, CONST, 7), NORLAK_SUCCESS);
+        EXPECT_EQ(warp4(src, 16, 1, v4, 9, 1, m, NN, CONST, 7), NORLAK_SUCCESS);
+        EXPECT_EQ(nrkWarpPerspectiveu8_v3(src.data(), 16, 1, src.stride(), v3.data(), 9, 1, v3.stride(), m3.m, NN),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(rowOf(v5, 0), (Bytes{10, 10, 20, 40, 40, 60, 60, 70, 90})) << nameOf(b);
+        EXPECT_EQ(rowOf(v4, 0), (Bytes{10, 20, 30, 40, 50, 60, 70, 80, 90})) << nameOf(b);
+        EXPECT_EQ(rowOf(v3, 0), rowOf(v4, 0)) << nameOf(b);
+        // A coordinate of 0.49999997 (W = 1: r is exactly 1 in the groups
+        // and the tail) takes pixel 1 in every version.
+        const Mat9 justBelowHalf{{0, 0, 0.49999997f, 0, 0, 0, 0, 0, 1}};
+        Mat9 m3b = justBelowHalf;
+        Plane a(5, 1, kPadded, 1), c(5, 1, kPadded, 1), d(5, 1, kPadded, 1);
+        EXPECT_EQ(warp5(src, 16, 1, 1, a, 5, 1, justBelowHalf, NN, CONST, 7), NORLAK_SUCCESS);
+        EXPECT_EQ(warp4(src, 16, 1, c, 5, 1, justBelowHalf, NN, CONST, 7), NORLAK_SUCCESS);
+        EXPECT_EQ(nrkWarpPerspectiveu8_v3(src.data(), 16, 1, src.stride(), d.data(), 5, 1, d.stride(), m3b.m, NN),
+                  NORLAK_SUCCESS);
+        for (const Plane* p : {&a, &c, &d}) EXPECT_EQ(rowOf(*p, 0), Bytes(5, 10)) << nameOf(b);
     });
 }
 

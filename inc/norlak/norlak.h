@@ -4578,7 +4578,11 @@ NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t 
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
  * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
- * and a zero centre.
+ * and a zero centre. Point k is the 36 floats at points + k x pointStride bytes, a signed byte
+ * distance that need not be a whole number of floats and may be below 36 x 4: neighbouring points
+ * then share floats (with 0 every point is the first), and a negative pointStride lays the points
+ * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
+ * every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPoints` rows x `36 * 4` bytes, stride `pointStride`
@@ -4597,7 +4601,7 @@ NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t 
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `numIndices > 0`;
- *   `numClusters > 0`.
+ *   `numClusters > 0`; `numClusters == 1 || clusterCenterStride >= 36 * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 /**
@@ -4607,7 +4611,11 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
  * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
- * and a zero centre.
+ * and a zero centre. Point k is the dim floats at points + k x pointStride bytes, a signed byte
+ * distance that need not be a whole number of floats and may be below dim x 4: neighbouring points
+ * then share floats (with 0 every point is the first), and a negative pointStride lays the points
+ * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
+ * every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPoints` rows x `dim * 4` bytes, stride `pointStride`
@@ -4626,7 +4634,7 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
- *   `numClusters > 0`.
+ *   `numClusters > 0`; `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 /**
@@ -4637,7 +4645,11 @@ NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; indices lists the
  * points to use. On a tie the lower cluster number wins; a cluster without members gets count 0
- * and a zero centre.
+ * and a zero centre. Point k is the dim floats at points + k x pointStride bytes, a signed byte
+ * distance that need not be a whole number of floats and may be below dim x 4: neighbouring points
+ * then share floats (with 0 every point is the first), and a negative pointStride lays the points
+ * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
+ * every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPoints` rows x `dim * 4` bytes, stride `pointStride`
@@ -4656,7 +4668,7 @@ NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
- *   `numClusters > 0`.
+ *   `numClusters > 0`; `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, const size_t* NRK_RESTRICT indices, int32_t numIndices, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, size_t* NRK_RESTRICT clusterMemberCounts, size_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 /**
@@ -4686,7 +4698,8 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *
  * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
  *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;
- *   `dim > 0`; `numPixels > 0`; `numClusters > 0`.
+ *   `dim > 0`; `numPixels > 0`; `numClusters > 0`;
+ *   `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, int32_t numPixels, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, uint32_t* NRK_RESTRICT clusterMemberCounts, uint32_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
 
@@ -9034,6 +9047,12 @@ NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t 
  *   float image, taps summed row by row, each product and sum rounded. Only the pixels whose window
  *   lies inside (c <= x < srcWidth - c, likewise y, c = N / 2) are written.
  *
+ * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
+ * pixel, so the window of (x, y) spans columns x - c .. x + c - 1 and rows y - c .. y + c - 1, half
+ * a pixel up and left of a centred one, and the pixels written are still those with c <= x <
+ * srcWidth - c and c <= y < srcHeight - c (the last column and row, where such a window would still
+ * fit, are not written).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` float32_t
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -9074,6 +9093,12 @@ NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint3
  * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum
  *   divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255. Only
  *   the pixels whose window lies inside (c <= x < srcWidth - c, likewise y, c = N / 2) are written.
+ *
+ * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
+ * pixel, so the window of (x, y) spans columns x - c .. x + c - 1 and rows y - c .. y + c - 1, half
+ * a pixel up and left of a centred one, and the pixels written are still those with c <= x <
+ * srcWidth - c and c <= y < srcHeight - c (the last column and row, where such a window would still
+ * fit, are not written).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `N * N` int8_t
@@ -11112,9 +11137,24 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
- *   single precision. Nearest neighbour (position rounded half away from zero) for
- *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value; a point
- *   outside the source (bilinear: whose 2x2 neighbourhood leaves it) gives 0.
+ *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
+ *   (truncated) for any other value; a point outside the source (bilinear: whose 2x2 neighbourhood
+ *   leaves it) gives 0.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being projectionMatrix): per row they start at (m2, m5, m8) and grow
+ * by (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k =
+ * 0..3) taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the
+ * pixels after the last whole group of four start from the value the first of a further group would
+ * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
+ * 1/W: by division for nearest neighbour; for bilinear, the reciprocal estimate refined by two
+ * Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in the groups of four and 1/W by
+ * division in the rest of the row. So the point can differ by some units in the last place from
+ * X/W, Y/W evaluated directly: with W = 0.3 the refined estimate lies below 1/0.3, and a bilinear
+ * pixel in a group whose X is 0.3 k samples just left of column k, where the rest of the row
+ * samples column k. Nearest neighbour truncates v + 0.5 in single precision (for a negative v, v
+ * minus 0.5), so 0.49999997 takes pixel 1. This is nrkWarpPerspectiveu8_v4 under
+ * NORLAK_BORDER_UNDEFINED.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11169,8 +11209,23 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples
  *   the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix
- *   projectionMatrix row-major, in single precision. Nearest neighbour (position rounded half away
- *   from zero), or bilinear (truncated) for NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA.
+ *   projectionMatrix row-major, in single precision. Nearest neighbour, or bilinear (truncated) for
+ *   NORLAK_INTERPOLATION_TYPE_BILINEAR and _AREA.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being projectionMatrix): per row they start at (m2, m5, m8) and grow
+ * by (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k =
+ * 0..3) taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the
+ * pixels after the last whole group of four start from the value the first of a further group would
+ * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
+ * 1/W: for both interpolations the reciprocal estimate refined by two Newton-Raphson steps (r = r
+ * (2 - W r), with 2 - W r fused) in the groups of four, and 1/W by division in the rest of the row
+ * (unlike nrkWarpPerspectiveu8_v4, whose nearest neighbour divides everywhere). So the point can
+ * differ by some units in the last place from X/W, Y/W evaluated directly, and nearest neighbour
+ * can take the other pixel where a coordinate lies at a half: with W = 0.3 the refined estimate
+ * lies below 1/0.3, and X = 0.3 x + 0.15 gives 1.49999988 at pixel 1 (column 1) where the division
+ * gives 1.5 (column 2). Nearest neighbour truncates v + 0.5 in single precision (for a negative v,
+ * v minus 0.5), so 0.49999997 takes pixel 1.
  *
  * borderType: outside the source NORLAK_BORDER_CONSTANT gives borderValue and
  * NORLAK_BORDER_REPLICATE the nearest edge pixel (a bilinear point up to one pixel outside blends
@@ -12929,12 +12984,19 @@ NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * @brief Inverse of nrkDWTHaaru8: int16 coefficients in natural quadrants back to 8-bit pixels,
  *   clamped to 0..255.
  *
- * Each direction maps low L and high H back to x[2k] = (L + H) / sqrt(2) and x[2k+1] =
- * (L - H) / sqrt(2), rounded (halves up), and a lone last low coefficient to L / sqrt(2); the
- * intermediate keeps its low 16 bits. With the rounding of both transforms a round trip returns
- * every pixel within 2 levels. A line of n samples has ceil(n/2) low and floor(n/2) high
- * coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing is
- * written.
+ * Along the rows, then down the columns (the column pass takes the rounded values of the row pass,
+ * kept to their low 16 bits), low L and high H go back to x[2k] = ((L + H) x 23170 + 2^14) >> 15
+ * and x[2k+1] = ((L - H) x 23170 + 2^14) >> 15, and the lone last low coefficient L of an odd line
+ * to (L x 23170 + 2^14) >> 15; the pixels are then clamped to 0..255. 23170 is 1/sqrt(2) in Q15,
+ * below the true factor by 2.05e-5 of the value, so where (L +- H) / sqrt(2) lies past a half by
+ * less than that, the value comes out one nearer zero than it rounded halves up: coefficients LL
+ * 100, HL 69 over LH 0, HH 0 give 84, 16 over 84, 16, where the true factors give 85 in column 0
+ * (the row pair sums to 169: 119, not 120). A round trip (nrkDWTHaaru8, then this) returns every
+ * pixel within 2 levels: each 2x2 block comes back from its own four coefficients, and of all 2^32
+ * blocks of pixels the worst come back 2 off (0, 0 over 0, 3 comes back 0, 0 over 0, 1), the
+ * pairs and lone pixels of odd sides within 1. A line of n samples has ceil(n/2) low and floor(n/2)
+ * high coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing
+ * is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -12984,10 +13046,15 @@ NRK_API void nrkDWTHarrTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *   coefficients back to srcWidth rows of srcHeight 8-bit pixels, clamped to 0..255.
  *
  * For the coefficients of a W x H image pass srcWidth = H and srcHeight = W. The filters are those
- * of nrkIDWTHaars16, the passes taken in the other order, so results may differ from it by
- * rounding; a round trip is also within 2 levels. A line of n samples has ceil(n/2) low and
- * floor(n/2) high coefficients. Zero strides stand for packed rows. When scratch memory cannot be
- * had nothing is written.
+ * of nrkIDWTHaars16, Q15 constants and rounding included, the passes taken in the other order:
+ * along the source rows first (the image's columns), then along the image's rows. So results may
+ * differ from it by rounding: coefficients LL 100, HL 69 over LH 0, HH 0 come back 85, 16 over 85,
+ * 16 here (the columns give 71 and 49, whose sum 120 gives 85) and 84, 16 over 84, 16 there. A
+ * round trip (nrkDWTHaarTransposeu8, then this) also returns every pixel within 2 levels: of all
+ * 2^32 2x2 blocks the worst come back 2 off (0, 0 over 2, 5 comes back 0, 0 over 4, 5, and 0, 0
+ * over 0, 3 as 0, 0 over 0, 1), the pairs and lone pixels of odd sides within 1. A line of n
+ * samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for packed rows.
+ * When scratch memory cannot be had nothing is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -13086,11 +13153,25 @@ NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * @brief Inverse of nrkDWT53TabTransposes16: srcHeight rows of srcWidth transposed coefficients in,
  *   srcWidth rows of srcHeight samples out.
  *
- * For the coefficients of a W x H image pass srcWidth = H and srcHeight = W (so an image one
- * sample wide cannot be inverted here). The filters are those of nrkIDWT53Tabs16, the passes taken
- * in the other order, so results may differ from it by rounding; round trips keep its bounds. A
- * line of n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for
- * packed rows. When scratch memory cannot be had nothing is written.
+ * For the coefficients of a W x H image pass srcWidth = H and srcHeight = W (so an image one sample
+ * wide cannot be inverted here). The filters are those of nrkIDWT53Tabs16, the passes taken in the
+ * other order (along the source rows first, the image's columns, then along the image's rows), so
+ * results may differ from it by rounding. A round trip (nrkDWT53TabTransposes16, then this) returns
+ * every sample within 3 of the input when no input magnitude M exceeds 1300, within 5 up to 3600, 6
+ * up to 6900 and 7 up to the forward transform's no-wrap bound of 7281. The first bound holds
+ * because this order undoes the forward's column pass at once, on the whole numbers the row pass
+ * left: the roundings of the forward's column pass and of the first pass here come back only as a
+ * whole-number shift of each intermediate, at most 1 while M <= 1300 (the column filter carries
+ * those roundings by at most 1.061, and its miss of perfect reconstruction adds at most 1.533e-4 of
+ * the intermediate's magnitude, 2.122 M + 0.5). With the forward row pass's roundings (1.061
+ * through the synthesis filter), the shifts (2.122 per unit), the row filters' miss (1.533e-4 M)
+ * and the last rounding, a sample comes back within 3.683 + 1.533e-4 M, rounded down. The other
+ * bounds are those of nrkIDWT53Tabs16, whose derivation holds for this order too (the same filters
+ * carry each rounding, and the constants miss by the same map). The worst inputs found come back 3
+ * off with magnitudes up to 3000 and 6 up to 7281; the blocks that come back 4 and 5 off through
+ * nrkIDWT53Tabs16 come back 3 off here. A line of n samples has ceil(n/2) low and floor(n/2) high
+ * coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing is
+ * written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`

@@ -569,7 +569,10 @@ void nrkSumOfSquaredDiffsf32(const float32_t* __restrict a, float32_t invLenA, u
 // ---- Vector normalisation and Euclidean clustering -------------------------
 
 // Sizes declared int32 are multiplied as 32-bit unsigned values: a negative
-// product counts as a large one and keeps the DSP kind.
+// product counts as a large one and keeps the DSP kind. The new centres are
+// rows clusterCenterStride bytes apart that the step zeroes and sums into:
+// rows closer than a centre (or before one another) would mix the members of
+// neighbouring clusters, so beyond one cluster the stride holds a whole row.
 int32_t nrkVecNormalize36s8f32(const int8_t* __restrict src, uint32_t srcStride, const float32_t* __restrict invLen,
                                uint32_t numVecs, float32_t reqNorm, float32_t* __restrict dst, int32_t* stopBuild)
 {
@@ -590,6 +593,7 @@ int32_t nrkClusterEuclideanNormed36f32(const float32_t* __restrict points, int32
     NRK_RULE_DSPX(mul32(numPoints, pointStride) <= kQcif && mul32(numClusters, clusterCenterStride) <= kQcif);
     NRK_CHECK(points && indices && clusterCenters && newClusterCenters && clusterMemberCounts && clusterBindings &&
               sumOfClusterDistances && numIndices > 0 && numClusters > 0);
+    NRK_CHECK(numClusters == 1 || int64_t{clusterCenterStride} >= 36 * 4);
     NRK_CALL(ClusterEuclideanNormed36f32, points, numPoints, pointStride, indices, numIndices, numClusters,
              clusterCenters, clusterCenterStride, newClusterCenters, clusterMemberCounts, clusterBindings,
              sumOfClusterDistances);
@@ -605,6 +609,7 @@ int32_t nrkClusterEuclideanf32(const float32_t* __restrict points, int32_t numPo
     NRK_RULE_DSPX(mul32(numPoints, pointStride) <= kQcif && mul32(numClusters, clusterCenterStride) <= kQcif);
     NRK_CHECK(points && indices && clusterCenters && newClusterCenters && clusterMemberCounts && clusterBindings &&
               sumOfClusterDistances && dim > 0 && numIndices > 0 && numClusters > 0);
+    NRK_CHECK(numClusters == 1 || int64_t{clusterCenterStride} >= int64_t{dim} * 4);
     NRK_CALL(ClusterEuclideanf32, points, numPoints, dim, pointStride, indices, numIndices, numClusters,
              clusterCenters, clusterCenterStride, newClusterCenters, clusterMemberCounts, clusterBindings,
              sumOfClusterDistances);
@@ -621,6 +626,7 @@ int32_t nrkClusterEuclideanNormedf32(const float32_t* __restrict points, int32_t
     NRK_RULE_DSPX(mul32(numPoints, pointStride) <= kQcif && mul32(numClusters, clusterCenterStride) <= kQcif);
     NRK_CHECK(points && indices && clusterCenters && newClusterCenters && clusterMemberCounts && clusterBindings &&
               sumOfClusterDistances && dim > 0 && numIndices > 0 && numClusters > 0);
+    NRK_CHECK(numClusters == 1 || int64_t{clusterCenterStride} >= int64_t{dim} * 4);
     NRK_CALL(ClusterEuclideanNormedf32, points, numPoints, dim, pointStride, indices, numIndices, numClusters,
              clusterCenters, clusterCenterStride, newClusterCenters, clusterMemberCounts, clusterBindings,
              sumOfClusterDistances);
@@ -636,6 +642,7 @@ int32_t nrkClusterEuclideanu8(const uint8_t* __restrict points, int32_t numPoint
     NRK_RULE_DSPX(mul32(numPixels, pointStride) <= kQcif && mul32(numClusters, clusterCenterStride) <= kQcif);
     NRK_CHECK(points && clusterCenters && newClusterCenters && clusterMemberCounts && clusterBindings &&
               sumOfClusterDistances && dim > 0 && numPixels > 0 && numClusters > 0);
+    NRK_CHECK(numClusters == 1 || int64_t{clusterCenterStride} >= int64_t{dim} * 4);
     NRK_CALL(ClusterEuclideanu8, points, numPoints, dim, pointStride, numPixels, numClusters, clusterCenters,
              clusterCenterStride, newClusterCenters, clusterMemberCounts, clusterBindings, sumOfClusterDistances);
 }
