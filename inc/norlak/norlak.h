@@ -11170,7 +11170,7 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
- *   single precision. Nearest neighbour (position rounded half away from zero) for
+ *   single precision. Nearest neighbour (v + 0.5 truncated, see below) for
  *   NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (truncated) for any other value.
  *
  * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
