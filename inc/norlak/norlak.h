@@ -12870,11 +12870,9 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * summed in index order.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `sv` (in): `svNum` rows x `svLen * 4` bytes, stride `svStride` rounded down to a multiple of 4
- *   bytes
+ * - `sv` (in): `svNum` rows x `svLen * 4` bytes, stride `svStride`
  * - `svCoef` (in): `svNum` float32_t
- * - `vec` (in): `vecNum` rows x `svLen * 4` bytes, stride `vecStride` rounded down to a multiple of
- *   4 bytes
+ * - `vec` (in): `vecNum` rows x `svLen * 4` bytes, stride `vecStride`
  * - `confidence` (out): `vecNum` float32_t
  *
  * A zero stride stands for `svStride` = `svLen * 4`, `vecStride` = `svLen * 4` bytes.
