@@ -156,26 +156,31 @@ TEST(ClusterEuclidean, TiesKeepTheLowestCluster)
     });
 }
 
-// The stated difference: (0,0) against (2, 0.0007) and (2, 0). The squared
-// distances are 4 + 2^-21 (0.0007^2 = 4.9e-7 rounds to one unit of 4) and
-// 4; both square roots round to 2 (sqrt(1 + 2^-23) is just below
-// 1 + 2^-24). The portable member compares the equal distances and keeps
-// cluster 0; NEON compares the squares and takes cluster 1.
-TEST(ClusterEuclidean, SquareRootCollisionIsTheOnlyDifference)
+// A square-root collision: (0,0) against (2, 0.0007) and (2, 0). The
+// squared distances are 4 + 2^-21 (0.0007^2 = 4.9e-7 rounds to one unit of
+// 4) and 4; both square roots round to 2 (sqrt(1 + 2^-23) is just below
+// 1 + 2^-24). The distances tie, so cluster 0 wins under both bindings,
+// though NEON compares the squares. The same in the normed form: (1,0,0,0)
+// against (0,1,0,0) and (2^-24,1,0,0) gives chords squared 2 and 2 - 2^-23,
+// whose roots are the same float.
+TEST(ClusterEuclidean, SquareRootCollisionIsATieUnderBothBindings)
 {
     const Rows points({{0, 0}}, 2);
     Rows centres({{2, 0.0007f}, {2, 0}}, 2);
     ASSERT_EQ((2.0f * 2.0f) + (0.0007f * 0.0007f), 4.0f + std::ldexp(1.0f, -21));
     ASSERT_EQ(std::sqrt(4.0f + std::ldexp(1.0f, -21)), 2.0f);
-    bind(Binding::C);
-    const Outputs<size_t> c = runFloat(nrkClusterEuclideanf32, points, 1, 2, {0}, centres, 2);
-    bind(Binding::Neon);
-    const Outputs<size_t> v = runFloat(nrkClusterEuclideanf32, points, 1, 2, {0}, centres, 2);
-    bind(Binding::C);
-    EXPECT_EQ(c.bindings[0], 0u);
-    EXPECT_EQ(v.bindings[0], 1u);
-    EXPECT_EQ(c.sums[0], 2.0f);
-    EXPECT_EQ(v.sums[1], 2.0f);
+    const Rows unit({{1, 0, 0, 0}}, 4);
+    Rows near({{0, 1, 0, 0}, {std::ldexp(1.0f, -24), 1, 0, 0}}, 4);
+    ASSERT_EQ(std::sqrt(2.0f - std::ldexp(1.0f, -23)), std::sqrt(2.0f));
+    forEachBinding([&](Binding b) {
+        const Outputs<size_t> o = runFloat(nrkClusterEuclideanf32, points, 1, 2, {0}, centres, 2);
+        EXPECT_EQ(o.bindings[0], 0u) << int(b);
+        EXPECT_EQ(o.sums[0], 2.0f) << int(b);
+        const Outputs<size_t> n = runFloat(nrkClusterEuclideanNormedf32, unit, 1, 4, {0}, near, 2);
+        EXPECT_EQ(n.bindings[0], 0u) << int(b);
+        EXPECT_EQ(n.counts[0], 1u) << int(b);
+        EXPECT_EQ(n.sums[0], std::sqrt(2.0f)) << int(b);
+    });
 }
 
 // Index lists are checked against numPoints: an index at or beyond it (or

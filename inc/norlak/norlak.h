@@ -4593,11 +4593,6 @@ NRK_API int32_t nrkVecNormalize36s8f32(const int8_t* NRK_RESTRICT src, uint32_t 
  * - `clusterBindings` (out): `numIndices` size_t
  * - `sumOfClusterDistances` (out): `numClusters` float32_t
  *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `newClusterCenters`, `sumOfClusterDistances`: float sums may round differently; elements within
- *   1e-4 x the larger magnitude.
- *
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `numIndices > 0`;
@@ -4625,11 +4620,6 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  * - `clusterMemberCounts` (out): `numClusters` size_t
  * - `clusterBindings` (out): `numIndices` size_t
  * - `sumOfClusterDistances` (out): `numClusters` float32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `newClusterCenters`, `sumOfClusterDistances`: float sums may round differently; elements within
- *   1e-4 x the larger magnitude.
  *
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
@@ -4660,11 +4650,6 @@ NRK_API int32_t nrkClusterEuclideanf32(const float32_t* NRK_RESTRICT points, int
  * - `clusterBindings` (out): `numIndices` size_t
  * - `sumOfClusterDistances` (out): `numClusters` float32_t
  *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `newClusterCenters`, `sumOfClusterDistances`: float sums may round differently; elements within
- *   1e-4 x the larger magnitude.
- *
  * @return 0, or -1 (nothing written) when an index is not below numPoints; -1, nothing computed,
  *   unless: non-null `points`, `indices`, `clusterCenters`, `newClusterCenters`,
  *   `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`; `dim > 0`; `numIndices > 0`;
@@ -4690,11 +4675,6 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  * - `clusterMemberCounts` (out): `numClusters` uint32_t
  * - `clusterBindings` (out): `numPixels` uint32_t
  * - `sumOfClusterDistances` (out): `numClusters` float32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `newClusterCenters`, `sumOfClusterDistances`: float sums may round differently; elements within
- *   1e-4 x the larger magnitude.
  *
  * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
  *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;

@@ -6,10 +6,11 @@
 // Summation order, the same in both: four lane sums over whole blocks
 // (4 floats, or 8 bytes of an 8-bit point as two 4-float halves added one
 // after the other), joined as (l0 + l1) + (l2 + l3), then the remaining
-// elements one by one. The portable pass compares distances, the NEON pass
-// squared distances (taking the square root of the winner's); both keep the
-// lowest cluster number on a tie, and they can differ only where two
-// different squared distances have the same square root in float.
+// elements one by one. The portable pass compares distances; the NEON float
+// pass works on squared distances and takes a root only where a squared
+// distance is below the best so far, keeping the new one only when its root
+// is below too (two different squares can have the same float root, which
+// is a tie). Both keep the lowest cluster number on a tie and bind alike.
 //
 // Points and centre rows lie at byte strides that need not be multiples of
 // 4, so their floats are read and written by copy.
@@ -134,8 +135,9 @@ inline bool indicesBelow(const size_t* indices, int32_t numIndices, int32_t numP
 }
 
 // The pass over n points, point i at pointAt(i). Policy supplies key(p, c,
-// dim, normalized) (the compared value), distance(key), accumulate(row, p,
-// dim).
+// dim, normalized) (the compared value), closer(key, bestKey) (whether the
+// distance of key is below that of bestKey), distance(key), accumulate(row,
+// p, dim).
 template <class Policy, class Count, class PointAt>
 void assignmentPass(int32_t n, PointAt pointAt, int32_t dim, int32_t numClusters, const float* centres,
                     int32_t centreStride, float* newCentres, Count* counts, Count* bindings, float* sums,
@@ -154,7 +156,7 @@ void assignmentPass(int32_t n, PointAt pointAt, int32_t dim, int32_t numClusters
         float bestKey = Policy::key(p, centres, dim, normalized);
         for (int32_t c = 1; c < numClusters; ++c) {
             const float k = Policy::key(p, atBytes(centres, c, centreStride), dim, normalized);
-            if (k < bestKey) {
+            if (Policy::closer(k, bestKey)) {
                 best = c;
                 bestKey = k;
             }

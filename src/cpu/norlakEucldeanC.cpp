@@ -32,6 +32,7 @@ struct PortablePolicy {
     {
         return nrkEuclideanDistanceu8f32C(p, c, dim);
     }
+    static bool closer(float key, float bestKey) { return key < bestKey; }
     static float distance(float key) { return key; }
     static void accumulate(float* row, const float* p, int32_t dim)
     {

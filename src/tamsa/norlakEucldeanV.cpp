@@ -2,7 +2,7 @@
 // accumulation and scaling four floats a vector (8 bytes a step for 8-bit
 // points), the remaining elements through the shared scalar terms, in the
 // portable members' summation order. The float pass compares squared
-// distances and takes the square root of the winner's; the 8-bit pass
+// distances, and their roots where a square improves; the 8-bit pass
 // compares distances.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakEucldean.h"
@@ -60,6 +60,7 @@ struct NeonPolicy {
     {
         return nrkEuclideanDistanceu8f32V(p, c, dim);
     }
+    static bool closer(float key, float bestKey) { return key < bestKey; }
     static float distance(float key) { return key; }
 
     static void accumulate(float* row, const float* p, int32_t dim)
@@ -96,9 +97,12 @@ struct NeonPolicy {
     }
 };
 
-// The float pass compares squared distances: the summed distance is the
-// square root of the winner's.
+// The float pass compares squared distances (never negative): a smaller
+// square is closer only when its root is smaller too, as the portable pass
+// compares the roots; the summed distance is the square root of the
+// winner's. The roots are taken only where the square improves.
 struct NeonSquaredPolicy : NeonPolicy {
+    static bool closer(float key, float bestKey) { return key < bestKey && std::sqrt(key) < std::sqrt(bestKey); }
     static float distance(float key) { return std::sqrt(key); }
 };
 
