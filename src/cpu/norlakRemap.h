@@ -32,7 +32,7 @@ inline constexpr uint64_t kOutside = ~uint64_t{0};
 
 // Nearest neighbour: v ± 0.5 in double precision truncated, in [0, size).
 // (-1, 0) truncates to 0, which an image of no columns or rows lacks.
-inline bool nearestC(float v, uint32_t size, uint32_t& index)
+inline bool nearestIndex(float v, uint32_t size, uint32_t& index)
 {
     const double d = v;
     const double r = d >= 0.0 ? d + 0.5 : d - 0.5;
@@ -45,7 +45,7 @@ inline bool nearestC(float v, uint32_t size, uint32_t& index)
 inline uint64_t nearestOffset(float mx, float my, uint32_t w, uint32_t h, size_t stride, uint32_t bytes)
 {
     uint32_t ix, iy;
-    const bool inside = nearestC(mx, w, ix) && nearestC(my, h, iy);
+    const bool inside = nearestIndex(mx, w, ix) && nearestIndex(my, h, iy);
     return inside ? uint64_t{iy} * stride + uint64_t{ix} * bytes : kOutside;
 }
 

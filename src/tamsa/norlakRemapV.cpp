@@ -28,19 +28,17 @@ using nrk::resample::ScratchBlock;
 // 64-bit lanes of all ones where the 32-bit mask lane is set.
 inline uint64x2_t widenMask(uint32x2_t m) { return vreinterpretq_u64_s64(vmovl_s32(vreinterpret_s32_u32(m))); }
 
-// floor(v + 0.5) for v > -0.5, exactly (as nearestC computes it): v rounded
-// to nearest with ties away from zero, in one conversion (v + 0.5f would
-// round 0.49999997 up to 1). It saturates, so a coordinate beyond 2^32 stays
-// outside, and takes (-0.5, 0) to 0.
-inline uint32x4_t nearestIndex4(float32x4_t v) { return vcvtaq_u32_f32(v); }
-
-// Offsets of four map entries: v > -0.5 and floor(v + 0.5) in range.
+// Offsets of four map entries: v > -0.5 and floor(v + 0.5) in range. The
+// index is floor(v + 0.5) exactly, as nearestIndex computes it: v rounded to
+// nearest with ties away from zero, in one conversion (v + 0.5f would round
+// 0.49999997 up to 1). The conversion saturates, so a coordinate beyond 2^32
+// stays outside, and takes (-0.5, 0) to 0.
 inline void nearestOffsets4(const float* mx, const float* my, uint32_t w, uint32_t h, uint32_t stride,
                             uint32_t bytes, uint64_t* out)
 {
     const float32x4_t x = vld1q_f32(mx), y = vld1q_f32(my);
     const float32x4_t minusHalf = vdupq_n_f32(-0.5f);
-    const uint32x4_t ix = nearestIndex4(x), iy = nearestIndex4(y);
+    const uint32x4_t ix = vcvtaq_u32_f32(x), iy = vcvtaq_u32_f32(y);
     const uint32x4_t inside = vandq_u32(vandq_u32(vcgtq_f32(x, minusHalf), vcgtq_f32(y, minusHalf)),
                                         vandq_u32(vcltq_u32(ix, vdupq_n_u32(w)), vcltq_u32(iy, vdupq_n_u32(h))));
     const uint32x2_t rowBytes = vdup_n_u32(stride), pixelBytes = vdup_n_u32(bytes);

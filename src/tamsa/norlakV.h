@@ -51,6 +51,27 @@ inline V lanewise2(V a, V b, F f)
         return simde_vld1_f32(out);
 }
 
+// A float vector of N lanes converted lane by lane to 32-bit integers by f
+// (a float to uint32_t or int32_t conversion), as a vector R.
+template <class R, int N, class V, class F>
+inline R toIntegers(V a, F f)
+{
+    using T = decltype(f(0.0f));
+    float in[N];
+    T out[N];
+    if constexpr (N == 4)
+        simde_vst1q_f32(in, a);
+    else
+        simde_vst1_f32(in, a);
+    for (int i = 0; i < N; ++i) out[i] = f(in[i]);
+    if constexpr (std::is_same_v<T, int32_t>)
+        return simde_vld1q_s32(out);
+    else if constexpr (N == 4)
+        return simde_vld1q_u32(out);
+    else
+        return simde_vld1_u32(out);
+}
+
 // SRSHL / URSHL / SQRSHL / UQRSHL on one lane: the count is the signed low
 // byte of the shift lane; a negative count shifts right rounding half up;
 // the intermediate is unbounded; the result keeps the low bits or saturates.
@@ -182,30 +203,19 @@ inline float32x2_t vrsqrts_f32(float32x2_t a, float32x2_t b)
 }
 inline uint32x4_t vcvtq_u32_f32(float32x4_t a)
 {
-    float v[4];
-    uint32_t r[4];
-    simde_vst1q_f32(v, a);
-    for (int i = 0; i < 4; ++i) r[i] = nrk::cvtF32ToU32(v[i]);
-    return simde_vld1q_u32(r);
+    return nrk::neon_exact::toIntegers<uint32x4_t, 4>(a, nrk::cvtF32ToU32);
 }
 // Missing from SIMDe: FCVTZU with fraction bits, a * 2^n truncated and
 // saturated. The scaling by a power of two is exact below overflow, and an
 // overflow to infinity saturates as the exact product would.
 inline uint32x4_t vcvtq_n_u32_f32(float32x4_t a, int n)
 {
-    float v[4];
-    uint32_t r[4];
-    simde_vst1q_f32(v, a);
-    for (int i = 0; i < 4; ++i) r[i] = nrk::cvtF32ToU32(v[i] * static_cast<float>(uint64_t{1} << n));
-    return simde_vld1q_u32(r);
+    const float scale = static_cast<float>(uint64_t{1} << n);
+    return nrk::neon_exact::toIntegers<uint32x4_t, 4>(a, [scale](float v) { return nrk::cvtF32ToU32(v * scale); });
 }
 inline uint32x2_t vcvt_u32_f32(float32x2_t a)
 {
-    float v[2];
-    uint32_t r[2];
-    simde_vst1_f32(v, a);
-    for (int i = 0; i < 2; ++i) r[i] = nrk::cvtF32ToU32(v[i]);
-    return simde_vld1_u32(r);
+    return nrk::neon_exact::toIntegers<uint32x2_t, 2>(a, nrk::cvtF32ToU32);
 }
 inline uint32x4_t vmulq_u32(uint32x4_t a, uint32x4_t b)
 {
@@ -266,21 +276,13 @@ inline float64x2_t vrndaq_f64(float64x2_t a)
 // to 0.
 inline int32x4_t vcvtaq_s32_f32(float32x4_t a)
 {
-    float v[4];
-    int32_t r[4];
-    simde_vst1q_f32(v, a);
-    for (int i = 0; i < 4; ++i) r[i] = nrk::cvtRoundAwayF32ToS32(v[i]);
-    return simde_vld1q_s32(r);
+    return nrk::neon_exact::toIntegers<int32x4_t, 4>(a, nrk::cvtRoundAwayF32ToS32);
 }
 // Missing from SIMDe: FCVTAU, rounding half away from zero, saturating
 // (negative values to 0), NaN to 0.
 inline uint32x4_t vcvtaq_u32_f32(float32x4_t a)
 {
-    float v[4];
-    uint32_t r[4];
-    simde_vst1q_f32(v, a);
-    for (int i = 0; i < 4; ++i) r[i] = nrk::cvtRoundAwayF32ToU32(v[i]);
-    return simde_vld1q_u32(r);
+    return nrk::neon_exact::toIntegers<uint32x4_t, 4>(a, nrk::cvtRoundAwayF32ToU32);
 }
 #endif
 
