@@ -6700,15 +6700,20 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
@@ -6726,16 +6731,21 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
@@ -6784,16 +6794,22 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
+ * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
+ * of 1, which lays every row on the one sample. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
@@ -6843,16 +6859,22 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
- * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
+ * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
+ * of 1, which lays every row on the one sample. Vertically source chroma row j serves output rows
+ * 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
@@ -6893,14 +6915,18 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
@@ -6916,15 +6942,18 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
@@ -6967,14 +6996,19 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -6991,15 +7025,19 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -7045,15 +7083,20 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
- * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -7070,15 +7113,19 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
- * ceil(srcHeight/2) rows.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -7096,13 +7143,17 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7118,14 +7169,17 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7170,13 +7224,17 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   dstY may be the same plane).
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
- * a pair). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
+ * that last pair goes whole, srcWidth + 1 bytes. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7222,14 +7280,17 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   dstY may be the same plane).
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
- * a pair). Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
- * rows).
+ * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
+ * that last pair goes whole, srcWidth + 1 bytes. Vertically source chroma row j serves output rows
+ * 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7267,14 +7328,19 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7291,15 +7357,20 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7343,14 +7414,21 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7367,15 +7445,21 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7421,15 +7505,22 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
- * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7446,15 +7537,21 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
- * ceil(srcHeight/2) rows.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
