@@ -262,16 +262,19 @@ Carry carryOf(Format from, const Image<const uint8_t>& src, Format to, const Ima
     return {cb && holdsLast(to, dst.c0Stride, width, false), cr && holdsLast(to, dst.c1Stride, width, false)};
 }
 
+// Reads only the source rows of what it writes: one of two source planes
+// may end before the element.
 void putCarried(const ChromaRow& r, Format from, uint32_t width, Carry carry)
 {
     const size_t n = width / 2, k = from.sub == k444 ? width - 1 : n;
-    const uint8_t cb = r.s1 ? r.s0[k] : r.s0[2 * k], cr = r.s1 ? r.s1[k] : r.s0[2 * k + 1];
+    auto cb = [&] { return r.s1 ? r.s0[k] : r.s0[2 * k]; };
+    auto cr = [&] { return r.s1 ? r.s1[k] : r.s0[2 * k + 1]; };
     if (r.d1) {
-        if (carry.c0) r.d0[n] = cb;
-        if (carry.c1) r.d1[n] = cr;
+        if (carry.c0) r.d0[n] = cb();
+        if (carry.c1) r.d1[n] = cr();
     } else if (carry.c0) {
-        r.d0[2 * n] = cb;
-        r.d0[2 * n + 1] = cr;
+        r.d0[2 * n] = cb();
+        r.d0[2 * n + 1] = cr();
     }
 }
 
