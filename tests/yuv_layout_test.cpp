@@ -234,8 +234,9 @@ std::vector<Bytes> expectedOf(const Conversion& cv, const std::vector<Plane>& sr
             for (size_t i = 1; i < out.size(); ++i) {
                 const size_t bytes = dstBefore[i].rowBytes();
                 const size_t given = from.planar && !to.planar && to.sub != k444 ? 2 * n : chromaRowBytes(to, w);
+                const size_t withLast = to.planar ? n + 1 : w + 1;
                 const size_t copied =
-                    std::min(bytes, given + (carriesLast(cv, src, dstBefore, int(i) - 1, w) ? 1 : 0));
+                    std::min(bytes, carriesLast(cv, src, dstBefore, int(i) - 1, w) ? withLast : given);
                 if (copied) std::memcpy(&out[i][dr * bytes], &out[i][(dr - 1) * bytes], copied);
             }
             continue;

@@ -339,7 +339,8 @@ void convertLayout(Format from, const Image<const uint8_t>& src, Format to, cons
     // the last element where its plane took it.
     size_t copied = packedChromaRow(to, width);
     if (way == kSame && from.planar && !to.planar) copied = 2 * size_t{width / 2};
-    const size_t copied0 = copied + (carry.c0 ? 1 : 0), copied1 = copied + (carry.c1 ? 1 : 0);
+    const size_t withLast = to.planar ? width / 2 + 1 : size_t{width} + 1;
+    const size_t copied0 = carry.c0 ? withLast : copied, copied1 = carry.c1 ? withLast : copied;
     for (size_t r = 0; r < height; r += 2) {
         const bool second = r + 1 < height;
         luma(r);
