@@ -645,8 +645,11 @@ TEST(YuvLayoutFixture, OddWidthLastChromaGoesAlongWhereTheRowsHoldIt)
                         }
                     }
                     // A planar row of width 1 without room is written nowhere.
-                    for (size_t i = 0; i < dst.size(); ++i)
-                        if (dst[i].shared) EXPECT_EQ(rowOf(dst[i].plane, 0), rowOf(before[i].plane, 0)) << where;
+                    for (size_t i = 0; i < dst.size(); ++i) {
+                        if (dst[i].shared) {
+                            EXPECT_EQ(rowOf(dst[i].plane, 0), rowOf(before[i].plane, 0)) << where;
+                        }
+                    }
                     std::vector<Bytes> out;
                     for (const ChromaPlane& cp : dst) {
                         EXPECT_EQ(cp.plane.guardReport(), "") << where;
