@@ -2378,7 +2378,7 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
  * | nrkElementMultiplys16() | Scaled product of two signed 16-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplys16() |
  * | nrkElementMultiplyu8s16() | Scaled product of two 8-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplyu8s16() |
  * | nrkElementMultiplyu8() | Scaled product of two 8-bit images: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplyu8() |
- * | nrkMagnitudes16() | Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse square root estimate slightly below it, truncated and clamped to 0..32767 | nrkMagnitudes16() |
+ * | nrkMagnitudes16() | Gradient magnitude of two signed 16-bit images: floor(sqrt(src1^2 + src2^2)), exact, clamped to 0..32767 | nrkMagnitudes16() |
  * | nrkPhases16() | Gradient angle of two signed 16-bit images: the angle of (src1, src2) counter-clockwise from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast arctangent approximation rounded to the nearest step (a full turn gives 0); (0, 0) gives 0 | nrkPhases16() |
  * <!-- end of the generated entries -->
  * @{
@@ -3214,11 +3214,11 @@ NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, u
  */
 NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse
- *   square root estimate slightly below it, truncated and clamped to 0..32767.
+ * @brief Gradient magnitude of two signed 16-bit images: floor(sqrt(src1^2 + src2^2)), exact, clamped
+ *   to 0..32767.
  *
- * An exact integer length usually comes out 1 lower ((3, 4) gives 4). The last width mod 8 columns
- * of a row use another estimate that may differ by 1 ((0, 29) gives 29, there 28).
+ * Every column gives the same exact value ((3, 4) gives 5, (1, 0) gives 1, (300, 400) gives 500).
+ * Lengths of 32768 and more, up to 46340.95 for (-32768, -32768), give 32767.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
