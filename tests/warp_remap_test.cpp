@@ -621,15 +621,27 @@ Bytes walkModel(const Plane& src, uint32_t sw, uint32_t sh, uint32_t cn, uint32_
 
 TEST(WarpPerspectiveFixture, BilinearOnlyVersionsFollowTheStatedWalk)
 {
+    // Beside the shared matrices, two whose points land on whole columns and
+    // rows of a source that alternates 250 with darker levels pixel by pixel:
+    // there the walk takes other values than a division everywhere (1 to 4
+    // pixels of a warp) and than X/W, Y/W evaluated afresh (1 to 7).
     std::vector<Mat9> matrices = perspectives();
-    // A gentle view change, as of a photograph.
-    matrices.push_back({{0.93515116f, -0.0396390855f, 1.6f, 0.0367718153f, 0.881931841f, 1.1f, 6.1e-4f, 1.1e-3f, 1}});
+    matrices.push_back({{0.8f, 0.2f, 0.4f, 0.6f, 1.3f, 1.9f, 0.02f, 0, 1.2f}});
+    matrices.push_back({{1.5f, 0.9f, 0.1f, 0.6f, 1.2f, 1.2f, 0, 0.02f, 0.6f}});
     const uint32_t sw = 29, sh = 17;
-    const Plane gray = image(sw, sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>((x * 89 + y * 37) ^ (x * y)); },
-                             kPacked);
-    const Plane other = image(sw, sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 23 + y * 71); });
-    const Plane rgb = image(3 * sw, sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>((x * 53) ^ (y * 29)); },
-                            kPacked);
+    const Plane gray = image(
+        sw, sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>((x + y) % 2 ? 250 : (x * 7 + y * 3) % 40); },
+        kPacked);
+    const Plane other = image(sw, sh, [](uint32_t x, uint32_t y) {
+        return static_cast<uint8_t>((x + y) % 2 ? (x * 7 + y * 3) % 40 : 250 - x);
+    });
+    const Plane rgb = image(
+        3 * sw, sh,
+        [](uint32_t b, uint32_t y) {
+            const uint32_t x = b / 3, c = b % 3;
+            return static_cast<uint8_t>((x + y + c) % 2 ? 250 - c : (x * 7 + y * 3 + c) % 40);
+        },
+        kPacked);
     forEachBinding([&](Binding b) {
         for (size_t i = 0; i < matrices.size(); ++i)
             for (uint32_t dw : {13u, 7u}) {
