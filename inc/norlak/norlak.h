@@ -1755,6 +1755,10 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  * maxNumContours entries; the trace stops (not logged) when another contour would start after
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the traced border pixels
  * labelled 2, or 254 where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count and its hierarchy row, and a row of an earlier contour may link to it (none does
+ * when the first contour is cut); its pixels keep the labels traced so far. A link equal to
+ * *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1794,6 +1798,8 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * stops (not logged) when another contour would start after maxNumContours of them. Afterwards the
  * image holds 0 and 1, with the traced border pixels labelled 2, or 254 where the walk found
  * background east of them.
+ * A contour the point buffer cuts keeps its start pointer and its partial point count at index
+ * *numContours; its pixels keep the labels traced so far.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1835,6 +1841,10 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * maxNumContours entries; the trace stops (not logged) when another contour would start after
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the border pixels of contour k
  * labelled k + 2, or 254 - k where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
+ * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
+ * equal to *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1879,6 +1889,10 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * per-contour arrays hold maxNumContours entries; the trace stops (not logged) when another contour
  * would start after maxNumContours of them. Afterwards the image holds 0 and 1, with the border
  * pixels of contour k labelled k + 2, or 254 - k where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
+ * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
+ * equal to *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
