@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #if NORLAK_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -330,10 +332,19 @@ TEST(ArithValues, WeightsRoundHalfAwayFromZeroAndWrapAtSixteenBits)
     expectEverywhere(addWeightedGamma({0.0f, 0.0f, -1e30f}), {0, 0}, 0);
 }
 
-TEST(ArithValues, MagnitudeTruncatesTheApproximation)
+// floor(sqrt(a^2 + b^2)) clamped to 32767, by hand. Odd squares above 2^24,
+// such as 32767^2, lie between two floats, and the float nearest them has a
+// square root just below the length; (32258, 254) and (-20000, 200) sum to
+// 32259^2 - 1 and 20001^2 - 1, whose roots lie just below the next integer.
+TEST(ArithValues, MagnitudeIsTheFloorOfTheLength)
 {
     const std::pair<std::vector<double>, double> stated[] = {
-        {{3, 4}, 4}, {{100, 0}, 99}, {{1, 0}, 0}, {{0, 0}, 0}, {{-32768, -32768}, 32767}, {{30000, 0}, 30000}, {{5, -12}, 12},
+        {{1, 0}, 1},           {{100, 0}, 100},          {{300, 400}, 500},       {{3, 4}, 5},
+        {{0, 0}, 0},           {{5, -12}, 13},           {{0, 29}, 29},           {{30000, 0}, 30000},
+        {{32767, 0}, 32767},   {{-20001, 0}, 20001},     {{19659, 26212}, 32765}, {{32258, 254}, 32258},
+        {{-20000, 200}, 20000}, {{23169, -23169}, 32765}, {{23170, 23170}, 32767},
+        // Lengths of 32768 and more clamp: 32768, 32768.04, 46340.95.
+        {{-32768, 0}, 32767},  {{23171, 23170}, 32767},  {{-32768, -32768}, 32767},
     };
     for (const auto& [in, out] : stated) expectEverywhere(kMagnitude, in, out);
 }
@@ -347,23 +358,120 @@ TEST(ArithValues, PhaseTakesEighthTurnsAsThirtyTwoSteps)
     for (const auto& [in, out] : stated) expectEverywhere(kPhase, in, out);
 }
 
-// The vector columns (the first 8 x floor(width / 8)) and the last ones use
-// other arithmetic; C mirrors the split, so both bindings give the same
-// documented difference.
-TEST(ArithValues, VectorAndLastColumnsDifferAsDocumented)
+// The phase's vector columns (the first 8 x floor(width / 8)) and its last
+// ones use other arithmetic; C mirrors the split, so both bindings give the
+// same documented difference.
+TEST(ArithValues, PhaseVectorAndLastColumnsDifferAsDocumented)
 {
     forEachBinding([](Binding) {
         for (Layout layout : {kPacked, kPadded}) {
-            const auto magnitude = runUniform(kMagnitude, {0, 29}, 9, 2, layout);
             const auto phase = runUniform(kPhase, {-1549, -1367}, 9, 2, layout);
-            for (size_t r = 0; r < 2; ++r) {
-                EXPECT_EQ(magnitude[r], (std::vector<double>{29, 29, 29, 29, 29, 29, 29, 29, 28})) << layout.name;
+            for (size_t r = 0; r < 2; ++r)
                 EXPECT_EQ(phase[r], (std::vector<double>{157, 157, 157, 157, 157, 157, 157, 157, 158})) << layout.name;
-            }
         }
-        // Below 8 columns every column is a last column.
-        EXPECT_EQ(runUniform(kMagnitude, {0, 29}, 7, 1, kPacked)[0], std::vector<double>(7, 28));
     });
+}
+
+// ---- The magnitude against an integer square root ---------------------------------
+
+namespace {
+
+// floor(sqrt(n)) digit by digit, in integers only.
+uint32_t isqrtReference(uint64_t n)
+{
+    uint64_t root = 0;
+    for (uint64_t bit = uint64_t{1} << 32; bit != 0; bit >>= 2) {
+        if (n >= root + bit) {
+            n -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+    }
+    return static_cast<uint32_t>(root);
+}
+
+int16_t magnitudeReference(int16_t a, int16_t b)
+{
+    const uint64_t n = static_cast<uint64_t>(int64_t{a} * a) + static_cast<uint64_t>(int64_t{b} * b);
+    return static_cast<int16_t>(std::min<uint32_t>(isqrtReference(n), 32767));
+}
+
+// Describes the first element of got that is not the reference of (a, b).
+std::string firstWrongMagnitude(const std::vector<int16_t>& a, const std::vector<int16_t>& b, const std::vector<int16_t>& got)
+{
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i] != magnitudeReference(a[i], b[i]))
+            return "(" + std::to_string(a[i]) + ", " + std::to_string(b[i]) + ") gives " + std::to_string(got[i]) +
+                   ", not " + std::to_string(magnitudeReference(a[i], b[i]));
+    return "";
+}
+
+} // namespace
+
+// Every pair with |a|, |b| <= 300 (3,193 of them, (0, 0) included, have an
+// integer length), as one long row and as rows of 601 that end in a last
+// column.
+TEST(ArithMagnitude, EveryPairUpToThreeHundredIsExact)
+{
+    constexpr uint32_t n = 601;
+    std::vector<int16_t> a(n * n), b(n * n);
+    for (uint32_t y = 0; y < n; ++y)
+        for (uint32_t x = 0; x < n; ++x) {
+            a[y * n + x] = static_cast<int16_t>(int(x) - 300);
+            b[y * n + x] = static_cast<int16_t>(int(y) - 300);
+        }
+    forEachBinding([&](Binding binding) {
+        for (uint32_t rows : {1u, n}) {
+            const uint32_t width = n * n / rows, stride = 2 * width;
+            std::vector<int16_t> out(n * n, -1);
+            EXPECT_EQ(nrkMagnitudes16(a.data(), width, rows, stride, b.data(), stride, out.data(), stride), NORLAK_SUCCESS);
+            EXPECT_EQ(firstWrongMagnitude(a, b, out), "") << nameOf(binding) << ", " << rows << " rows";
+        }
+    });
+}
+
+// Every row length from 1 to 17 (every number of last columns after 0, 1 and
+// 2 vector steps) on odd strides with guard bytes, over pairs at the ends of
+// the range and pairs whose sums of squares lie on or next to a square
+// above 2^24, each pair in every column position.
+TEST(ArithMagnitude, EveryColumnIsExactWithIntactGuards)
+{
+    const std::pair<int16_t, int16_t> pairs[] = {
+        {-32768, -32768}, {-32768, 0},   {32767, 32767},  {32767, -32768}, {0, -32768},     {-32767, 0},
+        {32767, 0},       {-20001, 0},   {19659, 26212},  {19659, 26211},  {-19659, 26213}, {32258, 254},
+        {32258, -255},    {-20000, 200}, {20000, -201},   {23170, 23170},  {23170, -23171}, {24576, 18432},
+        {4097, 0},        {0, 0},        {1, 0},          {0, 29},         {3, -4},         {-5, 12},
+        {181, 181},       {-1, -1},      {4095, 4096},
+    };
+    const size_t count = std::size(pairs);
+    for (uint32_t w = 1; w <= 17; ++w)
+        for (Layout layout : {kPadded, kMisaligned}) {
+            const Layout l = scaled(layout, 2);
+            const uint32_t h = 3;
+            Plane pa(2 * w, h, l, 1, Plane::kSource), pb(2 * w, h, l, 2, Plane::kSource);
+            std::vector<int16_t> a, b;
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    const auto [va, vb] = pairs[(y * 11 + x + w * 5) % count];
+                    std::memcpy(pa.row(y) + 2 * x, &va, 2);
+                    std::memcpy(pb.row(y) + 2 * x, &vb, 2);
+                    a.push_back(va);
+                    b.push_back(vb);
+                }
+            forEachBinding([&](Binding binding) {
+                Plane out(2 * w, h, l, 3);
+                EXPECT_EQ(nrkMagnitudes16(reinterpret_cast<const int16_t*>(pa.data()), w, h, strideArgument(pa, l, 2),
+                                          reinterpret_cast<const int16_t*>(pb.data()), strideArgument(pb, l, 2),
+                                          reinterpret_cast<int16_t*>(out.data()), strideArgument(out, l, 2)),
+                          NORLAK_SUCCESS);
+                std::vector<int16_t> got(size_t{w} * h);
+                for (uint32_t y = 0; y < h; ++y) std::memcpy(got.data() + size_t{y} * w, out.row(y), 2 * w);
+                const std::string where = std::string(nameOf(binding)) + " width " + std::to_string(w) + " " + layout.name;
+                EXPECT_EQ(firstWrongMagnitude(a, b, got), "") << where;
+                EXPECT_EQ(out.guardReport(), "") << where;
+            });
+        }
 }
 
 // ---- Refusals and in-place use ---------------------------------------------------
@@ -555,19 +663,31 @@ TEST(ArithOpenCV, ScaledProductsAndWeightedSumsDifferOnlyAtHalves)
     });
 }
 
-// OpenCV computes the length and angle in float; ours are approximations
-// within one step of them rounded (the angle circularly, 256 steps a turn).
-TEST(ArithOpenCV, MagnitudeAndPhaseWithinOneStep)
+// OpenCV computes the angle in float, and ours is an approximation within
+// one step of it rounded (circularly, 256 steps a turn). The length is exact:
+// in double the squares, their sum and its correctly rounded square root
+// have the exact floor (a sum below 2^52 is never within a rounding of the
+// next square), so cv::magnitude on double images floored and clamped is
+// the expected value itself.
+TEST(ArithOpenCV, MagnitudeExactAndPhaseWithinOneStep)
 {
     cv::setNumThreads(1);
     cv::Mat a = randomMat(kRows, kCols, CV_16S, 9, -32768, 32768),
             b = randomMat(kRows, kCols, CV_16S, 10, -32768, 32768);
-    a.at<int16_t>(0, 0) = -32768;
-    b.at<int16_t>(0, 0) = -32768;
-    cv::Mat fa, fb, length, angle;
+    // Lengths below the clamp in the first row, near squares at its start.
+    a.row(0) *= 0.7;
+    b.row(0) *= 0.7;
+    const int16_t nearSquares[][2] = {{-32768, -32768}, {32767, 0}, {-20001, 0}, {19659, 26212}, {32258, 254}, {-20000, 200}};
+    for (int c = 0; c < static_cast<int>(std::size(nearSquares)); ++c) {
+        a.at<int16_t>(0, c) = nearSquares[c][0];
+        b.at<int16_t>(0, c) = nearSquares[c][1];
+    }
+    cv::Mat fa, fb, da, db, length, angle;
     a.convertTo(fa, CV_32F);
     b.convertTo(fb, CV_32F);
-    cv::magnitude(fa, fb, length);
+    a.convertTo(da, CV_64F);
+    b.convertTo(db, CV_64F);
+    cv::magnitude(da, db, length);
     cv::phase(fa, fb, angle, true);
     forEachBinding([&](Binding) {
         cv::Mat mag(kRows, kCols, CV_16S), ph(kRows, kCols, CV_8U);
@@ -575,8 +695,8 @@ TEST(ArithOpenCV, MagnitudeAndPhaseWithinOneStep)
         nrkPhases16(ptr<int16_t>(a), kCols, kRows, stepOf(a), ptr<int16_t>(b), stepOf(b), ph.data, stepOf(ph));
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c) {
-                const double m = std::round(std::min(static_cast<double>(length.at<float>(r, c)), 32767.0));
-                EXPECT_LE(std::abs(mag.at<int16_t>(r, c) - m), 1.0) << r << "," << c;
+                const double m = std::min(std::floor(length.at<double>(r, c)), 32767.0);
+                EXPECT_EQ(mag.at<int16_t>(r, c), m) << r << "," << c;
                 const double steps = angle.at<float>(r, c) / 360.0 * 256.0;
                 const double d = std::fmod(std::abs(ph.at<uint8_t>(r, c) - steps), 256.0);
                 EXPECT_LE(std::min(d, 256.0 - d), 1.0) << r << "," << c;

@@ -1755,6 +1755,10 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  * maxNumContours entries; the trace stops (not logged) when another contour would start after
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the traced border pixels
  * labelled 2, or 254 where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count and its hierarchy row, and a row of an earlier contour may link to it (none does
+ * when the first contour is cut); its pixels keep the labels traced so far. A link equal to
+ * *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1794,6 +1798,8 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * stops (not logged) when another contour would start after maxNumContours of them. Afterwards the
  * image holds 0 and 1, with the traced border pixels labelled 2, or 254 where the walk found
  * background east of them.
+ * A contour the point buffer cuts keeps its start pointer and its partial point count at index
+ * *numContours; its pixels keep the labels traced so far.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1835,6 +1841,10 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * maxNumContours entries; the trace stops (not logged) when another contour would start after
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the border pixels of contour k
  * labelled k + 2, or 254 - k where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
+ * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
+ * equal to *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1879,6 +1889,10 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * per-contour arrays hold maxNumContours entries; the trace stops (not logged) when another contour
  * would start after maxNumContours of them. Afterwards the image holds 0 and 1, with the border
  * pixels of contour k labelled k + 2, or 254 - k where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
+ * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
+ * equal to *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -2378,7 +2392,7 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
  * | nrkElementMultiplys16() | Scaled product of two signed 16-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplys16() |
  * | nrkElementMultiplyu8s16() | Scaled product of two 8-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplyu8s16() |
  * | nrkElementMultiplyu8() | Scaled product of two 8-bit images: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplyu8() |
- * | nrkMagnitudes16() | Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse square root estimate slightly below it, truncated and clamped to 0..32767 | nrkMagnitudes16() |
+ * | nrkMagnitudes16() | Gradient magnitude of two signed 16-bit images: floor(sqrt(src1^2 + src2^2)), exact, clamped to 0..32767 | nrkMagnitudes16() |
  * | nrkPhases16() | Gradient angle of two signed 16-bit images: the angle of (src1, src2) counter-clockwise from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast arctangent approximation rounded to the nearest step (a full turn gives 0); (0, 0) gives 0 | nrkPhases16() |
  * <!-- end of the generated entries -->
  * @{
@@ -3214,11 +3228,11 @@ NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, u
  */
 NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse
- *   square root estimate slightly below it, truncated and clamped to 0..32767.
+ * @brief Gradient magnitude of two signed 16-bit images: floor(sqrt(src1^2 + src2^2)), exact, clamped
+ *   to 0..32767.
  *
- * An exact integer length usually comes out 1 lower ((3, 4) gives 4). The last width mod 8 columns
- * of a row use another estimate that may differ by 1 ((0, 29) gives 29, there 28).
+ * Every column gives the same exact value ((3, 4) gives 5, (1, 0) gives 1, (300, 400) gives 500).
+ * Lengths of 32768 and more, up to 46340.95 for (-32768, -32768), give 32767.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
@@ -7883,13 +7897,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
- * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth the last
+ * pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth. A width of 1 is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth + 1) / 2 * 2`
- *   bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `dstStride`
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
@@ -7899,7 +7912,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth > 1`;
- * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9340,7 +9353,7 @@ NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uin
  * | nrkFilterSobel3x3u8s16() | 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 0 1) left to right times the column kernel (1 2 1)) and dy (vertical, the transpose), unscaled (-1020..1020); either plane may be NULL to skip it | nrkFilterSobel3x3u8s16() |
  * | nrkFilterSobel5x5u8s16() | 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 -2 0 2 1) left to right times the column kernel (1 4 6 4 1)) and dy (vertical, the transpose), unscaled (-12240..12240); either plane may be NULL to skip it | nrkFilterSobel5x5u8s16() |
  * | nrkFilterSobel7x7u8s16() | 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 -4 -5 0 5 4 1) left to right times the column kernel (1 6 15 20 15 6 1)) and dy (vertical, the transpose), unscaled (saturated to -32768..32767); either plane may be NULL to skip it | nrkFilterSobel7x7u8s16() |
- * | nrkFilterCanny3x3u8() (_v2, _v3) | Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum suppression and a trace along the edge from each strong pixel; low and high are thresholds relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere | nrkFilterCanny3x3u8_v3() |
+ * | nrkFilterCanny3x3u8() (_v2, _v3) | Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) - s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2, non-maximum suppression and a trace along the edge from each strong pixel; low and high (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M) >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on edges, 0 elsewhere | nrkFilterCanny3x3u8_v3() |
  * | nrkFilterCannyu8() | Canny edges of an 8-bit image: Sobel derivatives of kernelSize 3, 5 or 7 into gx and gy (int16, gradStride bytes a row; as nrkFilterSobel3x3u8s16 and its 5x5 and 7x7 twins with NORLAK_BORDER_REPLICATE), the L1 or L2 magnitude (normType), non-maximum suppression and 8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on edges, 0 elsewhere | nrkFilterCannyu8() |
  * | nrkImageGradientInterleaveds16() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleaveds16_v2() |
  * | nrkImageGradientInterleavedf32() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleavedf32_v2() |
@@ -9474,9 +9487,27 @@ NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32
  */
 NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Canny edges of a packed 8-bit image: a 3x3 Gaussian blur, backward differences,
- *   non-maximum suppression and a trace along the edge from each strong pixel; low and high are
- *   thresholds relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ * @brief Canny edges of a packed 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x,
+ *   y) - s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2,
+ *   non-maximum suppression and a trace along the edge from each strong pixel; low and high
+ *   (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M)
+ *   >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on
+ *   edges, 0 elsewhere.
+ *
+ * The blur is [1 2 1] x [1 2 1] / 16, truncated, as nrkFilterGaussian3x3u8 computes it. Gradients
+ * are computed for rows 2 .. height - 3 and columns 2 .. width - 3 only (M is the largest m among
+ * them, and m is 0 elsewhere), so no pixel of the two outermost rows and columns on each side can
+ * be an edge, and an image of fewer than 5 columns or rows has none. A pixel with dx = dy = 0 has
+ * no direction and is never an edge; any other has one: across when |dx| > 2 |dy|, down when |dy| >
+ * 2 |dx|, else the diagonal down and right when dx and dy have one sign, down and left when not. It
+ * is a local maximum when its m is >= the m of the next pixel along its direction (right, below,
+ * below right, below left) and > the m of the one before. In raster order, each local maximum with
+ * m >= (high^2 M) >> 16 is marked 255 and starts a trace that walks in a straight line both ways
+ * along its edge (perpendicular to its direction: down for across, across for down, the other
+ * diagonal for a diagonal), marking each pixel that is a local maximum by its own direction with m
+ * >= (low^2 M) >> 16 and stopping at the first that is not, or is already marked. So the hysteresis
+ * is not 8-connected: a weak pixel is kept only on the straight line of a strong pixel's edge,
+ * joined to it by weak pixels without a gap.
  *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
@@ -9491,9 +9522,27 @@ NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32
  */
 NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst, int32_t low, int32_t high);
 /**
- * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
- *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
- *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) -
+ *   s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2,
+ *   non-maximum suppression and a trace along the edge from each strong pixel; low and high
+ *   (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M)
+ *   >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on
+ *   edges, 0 elsewhere.
+ *
+ * The blur is [1 2 1] x [1 2 1] / 16, truncated, as nrkFilterGaussian3x3u8 computes it. Gradients
+ * are computed for rows 2 .. srcHeight - 3 and columns 2 .. srcWidth - 3 only (M is the largest m
+ * among them, and m is 0 elsewhere), so no pixel of the two outermost rows and columns on each side
+ * can be an edge, and an image of fewer than 5 columns or rows has none. A pixel with dx = dy = 0
+ * has no direction and is never an edge; any other has one: across when |dx| > 2 |dy|, down when
+ * |dy| > 2 |dx|, else the diagonal down and right when dx and dy have one sign, down and left when
+ * not. It is a local maximum when its m is >= the m of the next pixel along its direction (right,
+ * below, below right, below left) and > the m of the one before. In raster order, each local
+ * maximum with m >= (high^2 M) >> 16 is marked 255 and starts a trace that walks in a straight line
+ * both ways along its edge (perpendicular to its direction: down for across, across for down, the
+ * other diagonal for a diagonal), marking each pixel that is a local maximum by its own direction
+ * with m >= (low^2 M) >> 16 and stopping at the first that is not, or is already marked. So the
+ * hysteresis is not 8-connected: a weak pixel is kept only on the straight line of a strong pixel's
+ * edge, joined to it by weak pixels without a gap.
  *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
@@ -9511,9 +9560,27 @@ NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  */
 NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t low, int32_t high);
 /**
- * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
- *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
- *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) -
+ *   s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2,
+ *   non-maximum suppression and a trace along the edge from each strong pixel; low and high
+ *   (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M)
+ *   >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on
+ *   edges, 0 elsewhere.
+ *
+ * The blur is [1 2 1] x [1 2 1] / 16, truncated, as nrkFilterGaussian3x3u8 computes it. Gradients
+ * are computed for rows 2 .. srcHeight - 3 and columns 2 .. srcWidth - 3 only (M is the largest m
+ * among them, and m is 0 elsewhere), so no pixel of the two outermost rows and columns on each side
+ * can be an edge, and an image of fewer than 5 columns or rows has none. A pixel with dx = dy = 0
+ * has no direction and is never an edge; any other has one: across when |dx| > 2 |dy|, down when
+ * |dy| > 2 |dx|, else the diagonal down and right when dx and dy have one sign, down and left when
+ * not. It is a local maximum when its m is >= the m of the next pixel along its direction (right,
+ * below, below right, below left) and > the m of the one before. In raster order, each local
+ * maximum with m >= (high^2 M) >> 16 is marked 255 and starts a trace that walks in a straight line
+ * both ways along its edge (perpendicular to its direction: down for across, across for down, the
+ * other diagonal for a diagonal), marking each pixel that is a local maximum by its own direction
+ * with m >= (low^2 M) >> 16 and stopping at the first that is not, or is already marked. So the
+ * hysteresis is not 8-connected: a weak pixel is kept only on the straight line of a strong pixel's
+ * edge, joined to it by weak pixels without a gap.
  *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
@@ -9571,7 +9638,7 @@ NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9586,14 +9653,14 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
- *   rounded down to a multiple of 2 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, stride
+ *   `gradStride` rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
  */
 NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9603,7 +9670,7 @@ NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9618,14 +9685,14 @@ NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uin
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, stride `gradStride`
- *   rounded down to a multiple of 4 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, stride
+ *   `gradStride` rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
  */
 NRK_API void nrkImageGradientInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9703,9 +9770,12 @@ NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint3
  *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at
  *   element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
+ * An image of fewer than 3 columns or rows has no interior pixel and nothing is written (widths
+ * and heights 1 and 2 are accepted).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9718,16 +9788,19 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
  *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
  *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
+ * An image of fewer than 3 columns or rows has no interior pixel and nothing is written; a width
+ * of 1 is refused (heights 1 and 2 and a width of 2 are accepted).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
- *   rounded down to a multiple of 2 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, stride
+ *   `gradStride` rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
  */
 NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9735,18 +9808,21 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
  *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
  *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
+ * An image of fewer than 3 columns or rows has no interior pixel and nothing is written; a width
+ * of 1 is refused (heights 1 and 2 and a width of 2 are accepted).
+ *
  * Unlike the earlier versions the values are not divided by 8.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
- *   rounded down to a multiple of 2 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, stride
+ *   `gradStride` rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
  */
 NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9756,7 +9832,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9771,14 +9847,14 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, stride `gradStride`
- *   rounded down to a multiple of 4 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, stride
+ *   `gradStride` rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
  */
 NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -10319,13 +10395,13 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
  * | nrkPyramidSobelGradientCreatei16() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (int16, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatei16() |
  * | nrkPyramidSobelGradientCreatei8() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (int8, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatei8() |
  * | nrkPyramidSobelGradientCreatef32() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (float, times 0.125; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatef32() |
- * | nrkTransformAffine8x8u8() (_v2) | Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c, d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit fractions | nrkTransformAffine8x8u8_v2() |
+ * | nrkTransformAffine8x8u8() (_v2) | Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d), both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit fractions | nrkTransformAffine8x8u8_v2() |
  * | nrkTransformAffineu8() (_v2) | Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine matrix nAffine, bilinear (truncated) | nrkTransformAffineu8_v2() |
  * | nrkTransformAffineClippedu8() (_v2, _v3) | Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed point | nrkTransformAffineClippedu8_v3() |
  * | nrk3ChannelTransformAffineClippedBCu8() | Bicubic affine warp of an RGB888 image (a = -0.75, positions at 1/32 pixel, edge taps replicated) over the spans of each row that map inside the source, as the clipped bilinear warp finds them; 0 elsewhere | nrk3ChannelTransformAffineClippedBCu8() |
  * | nrkWarpPerspectiveu8() (_v2, _v3, _v4, _v5) | Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in single precision | nrkWarpPerspectiveu8_v5() |
  * | nrk3ChannelWarpPerspectiveu8() (_v2) | Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision | nrk3ChannelWarpPerspectiveu8_v2() |
- * | nrk2PlaneWarpPerspectiveu8() | Perspective warp of two 8-bit planes of the same size with one sample point per pixel through the 3x3 matrix warpmatrix: bilinear (truncated), 0 outside the source; each plane has its own strides | nrk2PlaneWarpPerspectiveu8() |
+ * | nrk2PlaneWarpPerspectiveu8() | Perspective warp of two 8-bit planes of the same size with one sample point per pixel, (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision: bilinear (truncated), a point whose 2x2 neighbourhood leaves the source giving 0; each plane has its own strides | nrk2PlaneWarpPerspectiveu8() |
  * | nrkRemapRGBA8888NNu8() | Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX, mapY) at (x, y); points outside the source (or NaN) give 0 | nrkRemapRGBA8888NNu8() |
  * | nrkRemapRGBA8888BLu8() | Remaps an RGBA8888 image: destination (x, y) takes the bilinear sample of the source at (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not renormalised) | nrkRemapRGBA8888BLu8() |
  * | nrkRemapu8() (_v2) | Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y), nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the other values but _AREA; points outside the source (or NaN) give the border value, and a bilinear point up to one pixel outside blends its in-image neighbours with it | nrkRemapu8_v2() |
@@ -10987,11 +11063,22 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, n
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
- * @brief Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c,
- *   d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit
- *   fractions; the patch is packed (8 rows of 8 bytes).
+ * @brief Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d),
+ *   both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b,
+ *   d), bilinear with 8-bit fractions; the patch is packed (8 rows of 8 bytes).
  *
  * The image rows are width bytes apart.
+ *
+ * nPos and nAffine are Q16 fixed point (pixels x 65536), not pixels: the patch around pixel (8, 6)
+ * under the identity takes nPos = {8 << 16, 6 << 16} and nAffine = {65536, 0, 0, 65536}, while nPos
+ * = {8, 6} stands for (8/65536, 6/65536), puts the patch's corners 4 pixels left of and above the
+ * image and returns 1. The sample points are exact: X = x + (u - 4) a + (v - 4) b and Y = y + (u -
+ * 4) c + (v - 4) d in 32-bit integers; the pixel is (X >> 16, Y >> 16) and the fractions are the
+ * upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8 bits
+ * are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
+ * value top + ((fy (bottom - top)) >> 8), every shift arithmetic (rounding toward minus infinity).
+ * The four corners (u and v 0 or 7) must lie in 0 .. (width - 1) << 16 across and 0 .. (height - 1)
+ * << 16 down, tested in 64 bits. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, packed
@@ -11004,9 +11091,20 @@ NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, 
  */
 NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, const int32_t* NRK_RESTRICT nPos, const int32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch);
 /**
- * @brief Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c,
- *   d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit
- *   fractions.
+ * @brief Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d),
+ *   both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b,
+ *   d), bilinear with 8-bit fractions.
+ *
+ * nPos and nAffine are Q16 fixed point (pixels x 65536), not pixels: the patch around pixel (8, 6)
+ * under the identity takes nPos = {8 << 16, 6 << 16} and nAffine = {65536, 0, 0, 65536}, while nPos
+ * = {8, 6} stands for (8/65536, 6/65536), puts the patch's corners 4 pixels left of and above the
+ * image and returns 1. The sample points are exact: X = x + (u - 4) a + (v - 4) b and Y = y + (u -
+ * 4) c + (v - 4) d in 32-bit integers; the pixel is (X >> 16, Y >> 16) and the fractions are the
+ * upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8 bits
+ * are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
+ * value top + ((fy (bottom - top)) >> 8), every shift arithmetic (rounding toward minus infinity).
+ * The four corners (u and v 0 or 7) must lie in 0 .. (srcWidth - 1) << 16 across and 0 ..
+ * (srcHeight - 1) << 16 down, tested in 64 bits. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11025,6 +11123,18 @@ NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint
  *   matrix nAffine, bilinear (truncated); the patch is packed and the image rows are imageWidth
  *   bytes apart.
  *
+ * Patch pixel (u, v) samples nPos + (u - pw/2)(a0, a2) + (v - ph/2)(a1, a3), nAffine = (a0, a1, a2,
+ * a3), pw x ph the patch size, in single precision and accumulated as the patch is walked: row v
+ * starts at (nPos0 - (a0 pw/2 + a1 ph/2), nPos1 - (a2 pw/2 + a3 ph/2)) plus (a1, a3) added v times;
+ * within a row the first 8 floor(pw/8) pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's start + k (a0, a2) plus 4 (a0, a2) added g times, and the pixels from 8 floor(pw/8) on
+ * start at the row's start + 8 floor(pw/8) (a0, a2) and add (a0, a2) per pixel. A point is
+ * truncated toward zero to (i, j), fractions x - i and y - j; i and j are clamped into the image
+ * and the right (lower) neighbour to the last column (row); then top = (p01 - p00) fx + p00, bottom
+ * likewise, and (bottom - top) fy + top truncated, at most 255. The call returns 1 unless each
+ * coordinate of the four corner points lies in 0 .. the image width (height), the far edge included
+ * (a NaN fails); C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `nImage` (in): `imageHeight` rows x `imageWidth` bytes, packed
  * - `nPos` (in): 2 float32_t
@@ -11039,6 +11149,18 @@ NRK_API int32_t nrkTransformAffineu8(const uint8_t* NRK_RESTRICT nImage, uint32_
 /**
  * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
  *   matrix nAffine, bilinear (truncated).
+ *
+ * Patch pixel (u, v) samples nPos + (u - pw/2)(a0, a2) + (v - ph/2)(a1, a3), nAffine = (a0, a1, a2,
+ * a3), pw x ph the patch size, in single precision and accumulated as the patch is walked: row v
+ * starts at (nPos0 - (a0 pw/2 + a1 ph/2), nPos1 - (a2 pw/2 + a3 ph/2)) plus (a1, a3) added v times;
+ * within a row the first 8 floor(pw/8) pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's start + k (a0, a2) plus 4 (a0, a2) added g times, and the pixels from 8 floor(pw/8) on
+ * start at the row's start + 8 floor(pw/8) (a0, a2) and add (a0, a2) per pixel. A point is
+ * truncated toward zero to (i, j), fractions x - i and y - j; i and j are clamped into the image
+ * and the right (lower) neighbour to the last column (row); then top = (p01 - p00) fx + p00, bottom
+ * likewise, and (bottom - top) fy + top truncated, at most 255. The call returns 1 unless each
+ * coordinate of the four corner points lies in 0 .. the image width (height), the far edge included
+ * (a NaN fails); C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `nImage` (in): `imageHeight` rows x `imageWidth` bytes, stride `imageStride`
@@ -11061,6 +11183,19 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last (2 values a row). Bilinear (rounded); background 0.
+ *
+ * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
+ * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
+ * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
+ * (A0, A3) per pixel. Bilinear takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) +
+ * 2^15) >> 16) along a row whose points keep one source row, else top = 128 c00 + ((fx (c01 - c00)
+ * + 256) >> 9), bottom likewise and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first
+ * pixel of a span takes the one-axis form, across or down, when one of its fractions is 0). A point
+ * is inside when 0 <= P <= (size - 1) << 16. The span begins at the first inside column from the
+ * left and ends after the last inside column found stepping back from the row's start + trunc(a0 x
+ * 65536 x (dstWidth - 1)) (single precision), which can lie a few Q16 units from the exact
+ * position, so the right end can be a column off the exact test: positions in the span are clamped
+ * into the source before they are read. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11085,6 +11220,21 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  * last (2 values a row). Nearest neighbour (position rounded half up) for
  * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA;
  * background 0.
+ *
+ * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
+ * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
+ * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
+ * (A0, A3) per pixel. Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
+ * takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) + 2^15) >> 16) along a row whose
+ * points keep one source row, else top = 128 c00 + ((fx (c01 - c00) + 256) >> 9), bottom likewise
+ * and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first pixel of a span takes the
+ * one-axis form, across or down, when one of its fractions is 0). A point is inside when, for
+ * nearest neighbour, its rounded pixel lies in the image and, for bilinear, 0 <= P <= (size - 1) <<
+ * 16. The span begins at the first inside column from the left and ends after the last inside
+ * column found stepping back from the row's start + trunc(a0 x 65536 x (dstWidth - 1)) (single
+ * precision), which can lie a few Q16 units from the exact position, so the right end can be a
+ * column off the exact test: positions in the span are clamped into the source before they are
+ * read. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11111,6 +11261,21 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  * borderType sets only the background: borderValue under NORLAK_BORDER_CONSTANT, 0 under UNDEFINED
  * and REPLICATE (nothing is replicated); other types are refused.
  *
+ * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
+ * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
+ * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
+ * (A0, A3) per pixel. Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
+ * takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) + 2^15) >> 16) along a row whose
+ * points keep one source row, else top = 128 c00 + ((fx (c01 - c00) + 256) >> 9), bottom likewise
+ * and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first pixel of a span takes the
+ * one-axis form, across or down, when one of its fractions is 0). A point is inside when, for
+ * nearest neighbour, its rounded pixel lies in the image and, for bilinear, 0 <= P <= (size - 1) <<
+ * 16. The span begins at the first inside column from the left and ends after the last inside
+ * column found stepping back from the row's start + trunc(a0 x 65536 x (dstWidth - 1)) (single
+ * precision), which can lie a few Q16 units from the exact position, so the right end can be a
+ * column off the exact test: positions in the span are clamped into the source before they are
+ * read. C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `affineMatrix` (in): 6 float32_t
@@ -11133,6 +11298,12 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last.
  *
+ * Sample points are the Q16 positions of the clipped bilinear warp (each matrix entry trunc(a x
+ * 65536) in single precision, destination (x, y) at (A2 + x A0 + y A1, A5 + x A3 + y A4) exactly in
+ * wrapping 32-bit integers), clamped into the source and rounded to the nearest 1/32 pixel ((P +
+ * 2^10) >> 11); the separable Q11 weights of each 1/32 sum to 2048 exactly, and the result is
+ * rounded ((sum + 2^21) >> 22) and limited to 0..255. Only the portable member computes it.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `affineMatrix` (in): 6 float32_t
@@ -11152,6 +11323,22 @@ NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT s
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
  *   rows; bilinear (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
  *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
+ * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
+ * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by
+ * some units in the last place from X/W, Y/W evaluated afresh, more toward the bottom right as the
+ * sums grow, and a pixel from the value there by a level or more where that crosses one: on a
+ * 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7 % and
+ * 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the accumulation
+ * (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth` bytes, packed
  * - `dst` (out): `dstheight` rows x `dstwidth` bytes, packed
@@ -11165,6 +11352,22 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
  *   (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
+ * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
+ * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by
+ * some units in the last place from X/W, Y/W evaluated afresh, more toward the bottom right as the
+ * sums grow, and a pixel from the value there by a level or more where that crosses one: on a
+ * 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7 % and
+ * 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the accumulation
+ * (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11184,6 +11387,23 @@ NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   rows; bilinear per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives
  *   0.
  *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
+ * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
+ * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
+ * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
+ * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
+ * level or more where that crosses one: on a 720x477 photograph under two homographies that move
+ * its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668 came out
+ * 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate alone:
+ * 0.02 %). C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth * 3` bytes, packed
  * - `dst` (out): `dstheight` rows x `dstwidth * 3` bytes, packed
@@ -11198,6 +11418,23 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
  *   per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives 0. Strides are
  *   in bytes of 3-byte pixels.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
+ * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
+ * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
+ * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
+ * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
+ * level or more where that crosses one: on a 720x477 photograph under two homographies that move
+ * its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668 came out
+ * 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate alone:
+ * 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -11325,9 +11562,27 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t cn, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Perspective warp of two 8-bit planes of the same size with one sample point per pixel
- *   through the 3x3 matrix warpmatrix: bilinear (truncated), 0 outside the source; each plane has
- *   its own strides.
+ * @brief Perspective warp of two 8-bit planes of the same size with one sample point per pixel,
+ *   (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision:
+ *   bilinear (truncated), a point whose 2x2 neighbourhood leaves the source giving 0; each plane
+ *   has its own strides.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being warpmatrix): per row they start at (m2, m5, m8) and grow by
+ * (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3)
+ * taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels
+ * after the last whole group of four start from the value the first of a further group would have
+ * and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W:
+ * the reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused)
+ * in the groups of four, and 1/W by division in the rest of the row. Both planes are sampled at the
+ * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
+ * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
+ * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
+ * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
+ * level or more where that crosses one: on a 720x477 photograph under two homographies that move
+ * its corners by up to 90 pixels, 4.7 % and 9.8 % of the pixels came out 1 off and up to 132 came
+ * out 2 off, nearly all from the accumulation (the reciprocal estimate alone: 0.02 %). C and NEON
+ * give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `src1Stride`
@@ -11348,8 +11603,10 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  * @brief Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX,
  *   mapY) at (x, y); points outside the source (or NaN) give 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. A coordinate is rounded half up exactly
- * (0.49999997 picks pixel 0).
+ * mapX and mapY are float planes, mapStride bytes a row. The sample point is the map entry itself;
+ * a coordinate v is rounded half up exactly (v + 0.5 as if in double precision, truncated) and is
+ * inside when -0.5 < v < size - 0.5. So 0.49999997 picks pixel 0, and -0.5 is outside. C and NEON
+ * give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -11372,7 +11629,14 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not
  *   renormalised).
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. The sample point is the map entry itself:
+ * x0 = floor(mapX), y0 = floor(mapY), and the weights w00 = ((x0 - mapX) + 1)((y0 - mapY) + 1), w01
+ * = (mapX - x0)((y0 - mapY) + 1), w10 = ((x0 - mapX) + 1)(mapY - y0), w11 = (mapX - x0)(mapY - y0),
+ * all in single precision. The portable member adds weight x byte of each neighbour inside the
+ * image, in the order (x0, y0), (x0 + 1, y0), (x0, y0 + 1), (x0 + 1, y0 + 1), in single precision
+ * and rounds the sum half away from zero exactly, limited to 0..255; the NEON member does the same
+ * for a point with a neighbour outside the image, and for the others sums p00 w00 + p01 w01 + p10
+ * w10 + p11 w11 in that order and truncates the sum + 0.5 in single precision.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -11401,8 +11665,16 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   other values but _AREA; points outside the source (or NaN) give 0, and a bilinear point up to
  *   one pixel outside blends its in-image neighbours with 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. A nearest neighbour's coordinate is
- * rounded half up exactly (0.49999997 picks pixel 0).
+ * mapX and mapY are float planes, mapStride bytes a row. The sample point is the map entry itself;
+ * a nearest neighbour's coordinate v is rounded half up exactly (v + 0.5 as if in double precision,
+ * truncated) and is inside when -0.5 < v < size - 0.5. So 0.49999997 picks pixel 0. Bilinear takes
+ * x0 = floor(mapX), y0 = floor(mapY) and the fractions fx = mapX - x0, fy = mapY - y0 in single
+ * precision, and reads the four pixels from a copy of the source framed by 0s. The portable member
+ * blends top = (p01 - p00) fx + p00, bottom likewise from the row below and (bottom - top) fy + top
+ * in single precision and rounds that half away from zero exactly; the NEON member weights the
+ * pixels with w00 = ((x0 - mapX) + 1)((y0 - mapY) + 1), w01 = (mapX - x0)((y0 - mapY) + 1), w10 =
+ * ((x0 - mapX) + 1)(mapY - y0), w11 = (mapX - x0)(mapY - y0) and truncates p11 w11 + (p10 w10 +
+ * (p01 w01 + p00 w00)) + 0.5, in single precision; both are limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11433,8 +11705,17 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   bilinear point up to one pixel outside blends its in-image neighbours with it.
  *
  * The border value is borderValue under NORLAK_BORDER_CONSTANT, 0 under NORLAK_BORDER_UNDEFINED;
- * other types are refused. mapX and mapY are float planes, mapStride bytes a row. A nearest
- * neighbour's coordinate is rounded half up exactly (0.49999997 picks pixel 0).
+ * other types are refused. mapX and mapY are float planes, mapStride bytes a row. The sample point
+ * is the map entry itself; a nearest neighbour's coordinate v is rounded half up exactly (v + 0.5
+ * as if in double precision, truncated) and is inside when -0.5 < v < size - 0.5. So 0.49999997
+ * picks pixel 0. Bilinear takes x0 = floor(mapX), y0 = floor(mapY) and the fractions fx = mapX -
+ * x0, fy = mapY - y0 in single precision, and reads the four pixels from a copy of the source
+ * framed by the border value. The portable member blends top = (p01 - p00) fx + p00, bottom
+ * likewise from the row below and (bottom - top) fy + top in single precision and rounds that half
+ * away from zero exactly; the NEON member weights the pixels with w00 = ((x0 - mapX) + 1)((y0 -
+ * mapY) + 1), w01 = (mapX - x0)((y0 - mapY) + 1), w10 = ((x0 - mapX) + 1)(mapY - y0), w11 = (mapX -
+ * x0)(mapY - y0) and truncates p11 w11 + (p10 w10 + (p01 w01 + p00 w00)) + 0.5, in single
+ * precision; both are limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11600,10 +11881,25 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
  *
  * The inner 15x15 pixels form 3x3 cells of 5x5, row-major; cell k gives elements 4k .. 4k+3: the
  * sums of w dx, w dy, |w dx|, |w dy| shifted right by 3 (dx = right - left, dy = below - above, w
- * a fixed centre-weighted table of 4 .. 44; the 5-row column sums saturate at 16 bits). The 36
- * values are clipped to +-V, V = max(1, floor(10 isqrt(sum of squares) / 64)), then multiplied by
- * 127 / (largest clipped magnitude) and truncated toward zero (the largest element is 126 or 127
- * in magnitude); *descriptorNormSq is the sum of the squared outputs.
+ * the weight below; the 5-row column sums saturate at 16 bits). The 36 values are clipped to +-V, V
+ * = max(1, floor(10 isqrt(sum of squares) / 64)), then multiplied by 127 / (largest clipped
+ * magnitude) and truncated toward zero (the largest element is 126 or 127 in magnitude);
+ * *descriptorNormSq is the sum of the squared outputs.
+ *
+ * The weight of the gradient at patch row r, column c (1 .. 15 each) is
+ * w = T[min(r, 16 - r)][min(c, 16 - c)]: the table is mirrored about the centre both ways and T is
+ * symmetric (T[i][j] = T[j][i]), with rows i = 1 .. 8 (j = 1 .. 8 across):
+ *
+ *     i = 1:  4  4  6  6  8  8  8  8
+ *     i = 2:  4  9 12 12 10 10 15 15
+ *     i = 3:  6 12 16 15 12 12 18 24
+ *     i = 4:  6 12 15 18 12 14 21 21
+ *     i = 5:  8 10 12 12 14 18 18 18
+ *     i = 6:  8 10 12 14 18 20 20 20
+ *     i = 7:  8 15 18 21 18 20 30 30
+ *     i = 8:  8 15 24 21 18 20 30 44
+ *
+ * So the centre pixel (8, 8) weighs 44 and the corners of the inner 15x15 square 4.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch` (in): 289 uint8_t

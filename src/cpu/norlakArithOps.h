@@ -141,42 +141,30 @@ struct WeightedEven {
 };
 
 // ---- Magnitude and phase --------------------------------------------------
-// Both are fast approximations whose results the arithmetic defines,
-// truncation included. Columns 0 to 8 x floor(width / 8) - 1 of a row are
-// the vector columns; the others use nrkIsqrt and nrkAtan2, whose different
-// order of operations can change a result by 1 ((0, 29) has magnitude 29 in
-// a vector column, 28 in a last column). The C members mirror the split so
-// that C and NEON agree element for element.
+// The magnitude is exact, the same in every column. The phase is a fast
+// approximation whose result the arithmetic defines, truncation included:
+// columns 0 to 8 x floor(width / 8) - 1 of a row are the vector columns, the
+// others use nrkAtan2, whose different order of operations can change a
+// result by 1. The C member mirrors the split so that C and NEON agree
+// element for element.
 
-// a^2 + b^2 as a 32-bit sum read as unsigned (2^31 for -32768, -32768),
-// converted to float rounding to nearest.
-inline float sumOfSquares(int16_t a, int16_t b)
-{
-    return static_cast<float>(static_cast<uint32_t>(a * a) + static_cast<uint32_t>(b * b));
-}
-
-inline constexpr int32_t kIsqrtSeed = 0x5F3759DF;
-
+// floor(sqrt(a^2 + b^2)) clamped to 32767. n = a^2 + b^2 is exact as uint32
+// (at most 2^31, for (-32768, -32768)) and s = sqrt(n) is below 46341. The
+// float nearest n is within n 2^-24 of it, so its square root is within
+// s 2^-25 < 0.0014 of s, and e, that root correctly rounded, within 0.004
+// (half a float step below 65536 is 2^-9). Rounded to the nearest integer
+// (ties away, FCVTAU; at most 46341, so the cast is in range), e gives
+// r = floor(s) or floor(s) + 1; d = n - r^2 (|d| < 2^17, r^2 < 2^32) is
+// negative exactly in the second case, and its sign takes the one off. The
+// steps were checked against an integer square root for every n up to 2^31;
+// the vector form runs them lane by lane.
 struct Magnitude {
-    static constexpr size_t kVectorBlock = 8;
-
-    // Seed and two Newton steps on f, the square taken first: m = f / sqrt(f)
-    // slightly low, truncated; f = 0 overflows the steps into NaN, stored
-    // as 0.
-    int16_t vectorColumn(int16_t a, int16_t b) const
-    {
-        const float f = sumOfSquares(a, b);
-        const float h = f * 0.5f;
-        float y = floatOf(kIsqrtSeed - (bitsOf(f) >> 1));
-        y = (1.5f - (y * y) * h) * y;
-        y = (1.5f - (y * y) * h) * y;
-        return static_cast<int16_t>(std::clamp(cvtF32ToS32(y * f), -32768, 32767));
-    }
-
     int16_t operator()(int16_t a, int16_t b) const
     {
-        const float f = sumOfSquares(a, b);
-        return static_cast<int16_t>(std::min(cvtF32ToU32(f * nrkIsqrt(f)), 32767u));
+        const uint32_t n = static_cast<uint32_t>(a * a) + static_cast<uint32_t>(b * b);
+        const uint32_t r = static_cast<uint32_t>(std::round(std::sqrt(static_cast<float>(n))));
+        const int32_t d = static_cast<int32_t>(n - r * r);
+        return static_cast<int16_t>(std::min(r - (d < 0 ? 1u : 0u), 32767u));
     }
 };
 

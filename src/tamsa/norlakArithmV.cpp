@@ -266,26 +266,19 @@ struct Lanes<WeightedEven> {
     }
 };
 
-// ---- Magnitude and phase: 8 columns a step in two 4-lane float vectors; no
-// square root or divide instruction runs.
+// ---- Magnitude and phase: 8 columns a step. The magnitude widens to 32-bit
+// lanes and takes one square root instruction a lane; the phase runs in two
+// 4-lane float vectors without a divide instruction.
 
 namespace {
 
-// a^2 + b^2 summed as unsigned (2^31 at most), to float.
-inline float32x4_t sumOfSquares4(int16x4_t a, int16x4_t b)
+// floor(sqrt(n)) of four sums of squares, the steps of Magnitude: the square
+// root of n as float rounded to the nearest integer r, plus the sign of
+// n - r^2 (0 or -1).
+inline int32x4_t isqrt4(uint32x4_t n)
 {
-    return vcvtq_f32_u32(vaddq_u32(vreinterpretq_u32_s32(vmull_s16(a, a)), vreinterpretq_u32_s32(vmull_s16(b, b))));
-}
-
-inline int16x4_t magnitude4(int16x4_t a, int16x4_t b)
-{
-    const float32x4_t f = sumOfSquares4(a, b);
-    const float32x4_t h = vmulq_n_f32(f, 0.5f);
-    const float32x4_t threeHalves = vdupq_n_f32(1.5f);
-    float32x4_t y = vreinterpretq_f32_s32(vsubq_s32(vdupq_n_s32(kIsqrtSeed), vshrq_n_s32(vreinterpretq_s32_f32(f), 1)));
-    y = vmulq_f32(vsubq_f32(threeHalves, vmulq_f32(vmulq_f32(y, y), h)), y);
-    y = vmulq_f32(vsubq_f32(threeHalves, vmulq_f32(vmulq_f32(y, y), h)), y);
-    return vqmovn_s32(vcvtq_s32_f32(vmulq_f32(y, f)));
+    const uint32x4_t r = vcvtaq_u32_f32(vsqrtq_f32(vcvtq_f32_u32(n)));
+    return vsraq_n_s32(vreinterpretq_s32_u32(r), vreinterpretq_s32_u32(vmlsq_u32(n, r, r)), 31);
 }
 
 inline uint16x4_t phase4(int16x4_t a, int16x4_t b)
@@ -314,15 +307,18 @@ inline uint16x4_t phase4(int16x4_t a, int16x4_t b)
 
 } // namespace
 
+// a^2 + b^2 in 32-bit lanes, read as unsigned (2^31 for -32768, -32768);
+// the roots are at most 46341 and narrow saturating at 32767.
 template <>
 struct Lanes<Magnitude> {
-    static constexpr size_t L = Magnitude::kVectorBlock;
+    static constexpr size_t L = 8;
     explicit Lanes(const Magnitude&) {}
     void operator()(int16_t* d, const int16_t* a, const int16_t* b) const
     {
         const int16x8_t x = vld1q_s16(a), y = vld1q_s16(b);
-        vst1q_s16(d, vcombine_s16(magnitude4(vget_low_s16(x), vget_low_s16(y)),
-                                  magnitude4(vget_high_s16(x), vget_high_s16(y))));
+        const int32x4_t lo = vmlal_s16(vmull_s16(vget_low_s16(x), vget_low_s16(x)), vget_low_s16(y), vget_low_s16(y));
+        const int32x4_t hi = vmlal_high_s16(vmull_high_s16(x, x), y, y);
+        vst1q_s16(d, vqmovn_high_s32(vqmovn_s32(isqrt4(vreinterpretq_u32_s32(lo))), isqrt4(vreinterpretq_u32_s32(hi))));
     }
 };
 
