@@ -205,9 +205,10 @@ TEST(KDTree, AgreesWithBruteForceAndRepeats)
 
 // 4,000 rows: 2,000 random bases (element 0 above -128) and, 2,000 rows
 // later, a near twin of each (one other element moved by 1), with rows 1 to
-// 101 one repeated vector whose element 0, -128, is the lowest of all. The
-// build samples rows 1 to 101 first: a split value taken from them alone
-// has every row on one side. Self queries with an unlimited budget must find
+// 101 one repeated vector whose scaled element 0, -128 / 64 = -2, is the
+// lowest of all (the others reach -127 / 64 at the least). The build samples
+// rows 1 to 101 first: their mean of element 0 is exactly -2, so a split
+// value taken from them alone has every row on one side. Self queries with an unlimited budget must find
 // a vector at distance 0 (the row itself or an identical one), however near
 // its twin lies.
 Set twinSet()
@@ -223,7 +224,7 @@ Set twinSet()
     for (size_t k = 1; k <= 101; ++k) {
         bases[k] = bases[1];
         bases[k][0] = -128;
-        inv[k] = inv[1];
+        inv[k] = 1.0f / 64.0f;
     }
     for (size_t k = 0; k < bases.size(); ++k) s.add(bases[k], inv[k]);
     for (size_t k = 0; k < bases.size(); ++k) {

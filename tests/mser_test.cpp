@@ -856,7 +856,8 @@ TEST(MserDetect, PointsArraySizeKeepsWholeRegionsInOrder)
     Params basinParams, stairParams;
     basinParams.maxArea = 100;
     stairParams.maxArea = 200;
-    const std::set<std::pair<uint32_t, uint32_t>> first30 = rowRun(1, 1, 30);
+    std::set<std::pair<uint32_t, uint32_t>> first30 = rowRun(1, 1, 30), first120 = rowRun(1, 1, 62);
+    for (auto xy : rowRun(2, 1, 58)) first120.insert(xy);
     for (bool nn8 : {false, true}) {
         Handle basins(b.img.w, b.img.h, nn8, basinParams), staircase(stair.w, stair.h, nn8, stairParams);
         const std::vector<Variant> variants = nn8 ? std::vector<Variant>{Variant::NN8, Variant::ExtNN8}
@@ -868,7 +869,8 @@ TEST(MserDetect, PointsArraySizeKeepsWholeRegionsInOrder)
             const uint32_t total = c.staircase ? 150 : 84;
             for (Variant v : variants) {
                 const bool voidForm = v == Variant::U8 || v == Variant::Ext;
-                const Outcome full = run(v, handle, img, 10, 1000, 0);
+                // Slot 1 first: the mode selection that binds it logs.
+                const Outcome full = run(v, handle, img, 10, 1000, 1);
                 ASSERT_EQ(full.count, c.staircase ? 2u : 6u) << nameOf(v);
                 for (int slot : {0, 1}) {
                     SCOPED_TRACE(std::string(nameOf(v)) + (c.staircase ? " staircase" : " basins") + " size " +
@@ -880,13 +882,12 @@ TEST(MserDetect, PointsArraySizeKeepsWholeRegionsInOrder)
                     Outcome expected = firstRegions(full, c.kept);
                     expected.result = voidForm ? -1 : c.kept == full.count ? 1 : 0;
                     EXPECT_EQ(r, expected);
-                    for (uint32_t n : r.numPoints) EXPECT_EQ(n, c.staircase ? 30u : 14u);
                     // Bright regions come first: each kept one is a bright cell
                     // while there are bright cells, a dark one after.
                     for (uint32_t i = 0; i < r.count; ++i) {
                         const auto set = pointSet(r, i);
                         if (c.staircase)
-                            EXPECT_EQ(set, first30);
+                            EXPECT_EQ(set, i == 0 ? first30 : first120);
                         else if (i < 3)
                             EXPECT_EQ(std::count(b.brightSets.begin(), b.brightSets.end(), set), 1) << i;
                         else
