@@ -1462,10 +1462,12 @@ NRK_API void nrkMserRelease(void* mserHandle);
  * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
- * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
- * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
+ * nothing is written past pointsArraySize points. An image smaller than the handle is served with
+ * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
+ * or a handle of the other connectivity, writes nothing. C and NEON find the same regions; a NEON
+ * mode runs the bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1492,10 +1494,12 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
- * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
- * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
+ * nothing is written past pointsArraySize points. An image smaller than the handle is served with
+ * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
+ * or a handle of the other connectivity, writes nothing. C and NEON find the same regions; a NEON
+ * mode runs the bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1535,11 +1539,12 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1550,9 +1555,9 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * - `pointsArray` (out): `pointsArraySize * 2` uint16_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
@@ -1568,11 +1573,12 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1594,10 +1600,10 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * - `contourNodeCounter` (out): `maxContours` uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
- *   `contourNodeCounter`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
+ *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -1653,11 +1659,12 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserNN8Init (library memory)
@@ -1668,9 +1675,9 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * - `pointsArray` (out): `pointsArraySize * 2` uint16_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
@@ -1686,11 +1693,12 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1712,10 +1720,10 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * - `contourNodeCounter` (out): `maxContours` uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
- *   `contourNodeCounter`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
+ *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -12919,7 +12927,11 @@ NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint3
  *
  * vectors holds numVectors x 36 values, row i scaled by invLengths[i] (copied) wherever the tree
  * uses it: the splits and the query distances are taken on v x invLength. The build is
- * deterministic (split on the largest-variance element at its mean, over at most 101 vectors).
+ * deterministic: a node splits on the largest-variance element at its mean, over its first 101
+ * vectors at most; a split that leaves one side empty is taken again over all the node's vectors,
+ * and where that too is one-sided, at the largest value of the element (the vectors then agree in
+ * it up to rounding), or, when they all hold that value, into two halves: every vector lies on the
+ * side of each split value that the query's distance bound assumes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `vectors` (in): `numVectors * 36` int8_t; kept by the tree (not copied): they must outlive it
@@ -13308,11 +13320,12 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
  * So weight is the gain where LL is flat (Q15: 32768 is 1), edge_denoise_factor the Q15 gain added
  * per unit of G, edge_limit caps G (in G's units) and hl_threshold, hh_threshold (in coefficient
  * units) bound the shrinking. The arithmetic is unsigned 32-bit and wraps (edge_limit and m - T are
- * taken as int32, -32768 has magnitude 32768); the result keeps its low 16 bits. With an odd
- * edgeMapWidth the positions of the last LL column are skipped (the coefficients below it stay as
- * they are), with an odd edgeMapHeight those of the last LL row (the coefficients right of it). An
- * edge_limit of 0, or cw or ch below 2, leaves the map as it is. A zero stride stands for packed
- * rows.
+ * taken as int32, -32768 has magnitude 32768); the result keeps its low 16 bits. Every detail
+ * coefficient of the map is weighted, at odd sizes too: with an odd edgeMapWidth the last LL
+ * column has only its coefficients at (ch + i, cw - 1), weighted with G = min(gv, edge_limit) and
+ * T = hl_threshold; with an odd edgeMapHeight the last LL row has only those at (ch - 1, cw + j),
+ * weighted with G = min(gh, edge_limit) and T = hl_threshold. An edge_limit of 0, or cw or ch
+ * below 2, leaves the map as it is. A zero stride stands for packed rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `edgeMap` (out): `edgeMapHeight` rows x `edgeMapWidth * 2` bytes, stride `edgeMapStride`
