@@ -9121,8 +9121,7 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * @brief Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps,
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
  *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
- *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg. A negative
- *   knlSize writes nothing.
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `knlSize < 0 ? 0 : knlSize` int16_t
@@ -9136,7 +9135,7 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `knlSize`, `w`, `h`;
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `knlSize > 0`;
  * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
  */
 NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t knlSize, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
@@ -10150,8 +10149,8 @@ NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uin
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10170,8 +10169,8 @@ NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10191,8 +10190,8 @@ NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, 
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10211,8 +10210,8 @@ NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10231,8 +10230,8 @@ NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10251,8 +10250,8 @@ NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10649,7 +10648,7 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the kernel (1 4 6 4 1)^T
  * (1 4 6 4 1); near the edges the taps outside are dropped and S is divided by the remaining
- * weight, rounded half up. A source narrower than 3 pixels or of a single row writes nothing.
+ * weight, rounded half up.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -10658,7 +10657,7 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `src`, `dst`; `srcWidth >= 3`; `srcHeight >= 2`; `srcStride == 0 || srcStride >= srcWidth`;
  * `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`.
  */
 NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -11756,7 +11755,7 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   targetDX, targetDY; sums exact in 64 bits, then times 1/65025 (the error times 1/255) as
  *   floats.
  *
- * Rows 1 .. height-2 are summed; an odd width or height writes nothing.
+ * Rows 1 .. height-2 are summed.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `warpedImage` (in): `height` rows x `width` bytes, stride `stride`
@@ -11773,7 +11772,7 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `warpedImage`, `warpedBorder`, `targetImage`, `targetDX`, `targetDY`, `sumJTJ`, `sumJTE`,
- * `sumError`, `numPixels`; `stride == 0 || stride >= width`.
+ * `sumError`, `numPixels`; `stride == 0 || stride >= width`; `width % 2 == 0`; `height % 2 == 0`.
  */
 NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const uint16_t* NRK_RESTRICT warpedBorder, const uint8_t* NRK_RESTRICT targetImage, const int16_t* NRK_RESTRICT targetDX, const int16_t* NRK_RESTRICT targetDY, uint32_t width, uint32_t height, uint32_t stride, float32_t* NRK_RESTRICT sumJTJ, float32_t* NRK_RESTRICT sumJTE, float32_t* NRK_RESTRICT sumError, uint32_t* NRK_RESTRICT numPixels);
 /**
@@ -12003,9 +12002,9 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
- * pixel, bit 7 read); another mask size finds no corner. When scratch memory cannot be had no
- * corner is found (an "Error - can not allocate scratch buffer for ..." record under
- * "norlak_lib_log").
+ * pixel, bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio
+ * ..." record under "norlak_lib_log"). When scratch memory cannot be had no corner is found (an
+ * "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -12056,8 +12055,9 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
  * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
  * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
- * bit 7 read); another mask size finds no corner. When scratch memory cannot be had no corner is
- * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
+ * bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio ..."
+ * record under "norlak_lib_log"). When scratch memory cannot be had no corner is found (an "Error -
+ * can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12113,11 +12113,12 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
- * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
- * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
- * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). When
- * scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer for
- * ..." record under "norlak_lib_log").
+ * pixel, bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio
+ * ..." record under "norlak_lib_log"). The score is the largest barrier at which the corner still
+ * passes: over the 16 arcs of 9 consecutive circle pixels, the largest of (min(arc) - centre) and
+ * (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). When scratch memory cannot be had
+ * no corner is found (an "Error - can not allocate scratch buffer for ..." record under
+ * "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -12178,14 +12179,14 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
- * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
- * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
- * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With
- * nmsEnabled non-zero a corner is listed only when its score is above 0 and strictly above the
- * score of every corner among its 8 neighbours (masked-out pixels are no corners), and
- * maxnumcorners counts listed corners. tempBuf is not used and may be NULL. When scratch memory
- * cannot be had no corner is found (an "Error - can not allocate scratch buffer for ..." record
- * under "norlak_lib_log").
+ * pixel, bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio
+ * ..." record under "norlak_lib_log"). The score is the largest barrier at which the corner still
+ * passes: over the 16 arcs of 9 consecutive circle pixels, the largest of (min(arc) - centre) and
+ * (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled non-zero a corner
+ * is listed only when its score is above 0 and strictly above the score of every corner among its 8
+ * neighbours (masked-out pixels are no corners), and maxnumcorners counts listed corners. tempBuf
+ * is not used and may be NULL. When scratch memory cannot be had no corner is found (an "Error -
+ * can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -12247,13 +12248,14 @@ NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
  * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
  * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
- * bit 7 read); another mask size finds no corner. The score is the largest barrier at which the
- * corner still passes: over the 16 arcs of 10 consecutive circle pixels, the largest of (min(arc) -
- * centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled
- * non-zero a corner is listed only when its score is above 0 and strictly above the score of every
- * corner among its 8 neighbours (masked-out pixels are no corners), and nCornersMax counts listed
- * corners. tempBuf is not used and may be NULL. When scratch memory cannot be had no corner is
- * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
+ * bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio ..."
+ * record under "norlak_lib_log"). The score is the largest barrier at which the corner still
+ * passes: over the 16 arcs of 10 consecutive circle pixels, the largest of (min(arc) - centre) and
+ * (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled non-zero a corner
+ * is listed only when its score is above 0 and strictly above the score of every corner among its 8
+ * neighbours (masked-out pixels are no corners), and nCornersMax counts listed corners. tempBuf is
+ * not used and may be NULL. When scratch memory cannot be had no corner is found (an "Error - can
+ * not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12304,7 +12306,8 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  * Score, test and order as nrkCornerHarrisu8. The mask excludes the pixels whose bit is set (after
  * the 5x5 test, which ignores it): one bit per mask pixel, most significant first, rows of
  * ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
- * with the same ratio in both directions; another mask size finds no corner.
+ * with the same ratio in both directions; another mask size finds no corner (an "Error - mask of
+ * ... fits no size ratio ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcImg` (in): `height` rows x `width` bytes, stride `stride`
@@ -13112,16 +13115,16 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  *   accumulator over radii minRadius .. maxRadius, centres above accThreshold at least minDist
  *   apart; up to maxCircle circles go to circles and their number to *numCircle.
  *
- * Edges of the image smoothed by the 3x3 Gaussian, Canny thresholds cannyThreshold / 2 (at least
- * 1) and cannyThreshold; every edge pixel votes along its gradient line at distances minRadius ..
- * maxRadius (0: the larger image side), both ways. Accumulator cells of at least accThreshold
- * votes that are local maxima (above the left and upper neighbours, not below the right and lower
- * ones) are taken strongest first (ties in raster order), skipping those nearer than minDist to a
- * circle already accepted; each gets the radius r (minRadius .. maxRadius, at least 1) with the
- * most edge pixels at rounded distance r per unit of r (ties to the smaller r), and is accepted
- * when that count is at least accThreshold. Centres and radii are whole pixels. data is not used
- * (but must not be NULL). Images under 3 or over 2^19 pixels a side, or scratch memory that cannot
- * be had, give no circle.
+ * Edges of the image smoothed by the 3x3 Gaussian, Canny thresholds cannyThreshold / 2 (at least 1)
+ * and cannyThreshold; every edge pixel votes along its gradient line at distances minRadius ..
+ * maxRadius (0: the larger image side), both ways. Accumulator cells of at least accThreshold votes
+ * that are local maxima (above the left and upper neighbours, not below the right and lower ones)
+ * are taken strongest first (ties in raster order), skipping those nearer than minDist to a circle
+ * already accepted; each gets the radius r (minRadius .. maxRadius, at least 1) with the most edge
+ * pixels at rounded distance r per unit of r (ties to the smaller r), and is accepted when that
+ * count is at least accThreshold. Centres and radii are whole pixels. data is not used (but must
+ * not be NULL). Images under 3 or over 2^19 pixels a side, or scratch memory that cannot be had,
+ * give no circle (the last two with a record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13144,7 +13147,9 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Every non-zero pixel of a tile votes for 64 angles (steps of pi/64) at distances rounded to whole
  * pixels; a tile peak is a local maximum of the tile's accumulator with more than trunc(8
- * threshold) + 8 votes, the three largest of a tile kept.
+ * threshold) + 8 votes, the three largest of a tile kept. An image wider or taller than 32767, or
+ * with rows more than INT32_MAX bytes apart, leaves a "... Assertion failed" record under
+ * "norlak_lib_log" with its count of 0.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
