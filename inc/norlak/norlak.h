@@ -3044,8 +3044,10 @@ NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32
 NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t scalar, int8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Weighted sum of two 8-bit images: dst = (A x src1 + B x src2 + 128) >> 8 clamped to
- *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero; the
- *   low 16 bits are kept).
+ *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero).
+ *
+ * The sum is exact for every weight: none wraps. A weight of magnitude 2^23 or more counts as
+ * the Q8 value of its sign that is largest in 32 bits (2^31 - 1 or -2^31).
  *
  * dst may be src1 with the same stride (in place).
  *
@@ -3065,6 +3067,10 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  * @brief Weighted sum of two 8-bit images with an offset: dst = (A x src1 + B x src2 + G) / 256
  *   rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in
  *   Q8.
+ *
+ * Q8 is x 256 rounded half away from zero. The sum is exact for every weight: none wraps, and
+ * neither does the sum with G. A weight of magnitude 2^23 or more counts as the Q8 value of its
+ * sign that is largest in 32 bits (2^31 - 1 or -2^31).
  *
  * dst may be src1 with the same stride (in place).
  *
