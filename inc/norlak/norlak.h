@@ -5212,10 +5212,6 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * @brief Minimum and maximum of a 8-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 16) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `minVal` (out): 1 uint8_t
@@ -5224,11 +5220,6 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5240,10 +5231,6 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * @brief Minimum and maximum of a 16-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
  *   multiple of 2 bytes
@@ -5253,11 +5240,6 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5269,10 +5251,6 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 16-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
  *   multiple of 2 bytes
@@ -5282,11 +5260,6 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5298,10 +5271,6 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a 32-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
  *   multiple of 4 bytes
@@ -5311,11 +5280,6 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5327,10 +5291,6 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 32-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
  *   multiple of 4 bytes
@@ -5340,11 +5300,6 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5356,10 +5311,8 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a float image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first. NaN elements never become an extreme; an image that is all NaN reports its first
- * element at (0, 0).
+ * NaN elements never become an extreme; an image that is all NaN reports its first element at
+ * (0, 0).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
@@ -5370,11 +5323,6 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
