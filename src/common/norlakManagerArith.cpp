@@ -9,7 +9,7 @@
 // wrapped fails its own bound instead of reaching the implementation.
 #include "common/norlakEntry.h"
 
-#include <cmath>
+#include <math.h>
 
 namespace {
 
@@ -514,7 +514,7 @@ nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint32_t srcH
     NRK_STRIDE(dstStride, srcWidth);
     NRK_FRAME(AddWeightedu8, NORLAK_EBADPARAM);
     NRK_CHECK(src1 && src2 && dst && srcWidth && srcHeight && src1Stride >= srcWidth && src2Stride >= srcWidth &&
-              dstStride >= srcWidth && std::isfinite(alpha) && std::isfinite(beta));
+              dstStride >= srcWidth && isfinite(alpha) && isfinite(beta));
     NRK_CALL(AddWeightedu8, src1, srcWidth, srcHeight, src1Stride, src2, src2Stride, alpha, beta, dst, dstStride);
 }
 
@@ -527,7 +527,7 @@ nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, uint32_t s
     NRK_STRIDE(dstStride, srcWidth);
     NRK_FRAME(AddWeightedu8_v2, NORLAK_EBADPARAM);
     NRK_CHECK(src1 && src2 && dst && srcWidth && srcHeight && src1Stride >= srcWidth && src2Stride >= srcWidth &&
-              dstStride >= srcWidth && std::isfinite(alpha) && std::isfinite(beta) && std::isfinite(gamma));
+              dstStride >= srcWidth && isfinite(alpha) && isfinite(beta) && isfinite(gamma));
     NRK_CALL(AddWeightedu8_v2, src1, srcWidth, srcHeight, src1Stride, src2, src2Stride, alpha, beta, gamma, dst,
              dstStride);
 }
