@@ -115,12 +115,20 @@ inline int32_t q8(float w)
 template <class W>
 using WeightSum = std::conditional_t<std::is_same_v<W, int16_t>, int32_t, int64_t>;
 
-inline bool fitsQ8x16(int32_t w) { return w >= INT16_MIN && w <= INT16_MAX; }
+// Whether q8(w) fits 16 bits, decided on w x 256 (which q8 rounds half away
+// from zero) rather than on q8(w) itself: a range the compiler learns for
+// the integer would let it drop the 16-bit type, and with it the widening
+// products of the C members' vectorised loops.
+inline bool fitsQ8x16(float w)
+{
+    const float r = w * 256.0f;
+    return r > -32768.5f && r < 32767.5f;
+}
 
 // Calls f with the type the image weights are held in (as
 // std::type_identity).
 template <class F>
-inline nrkStatus withWeights(int32_t alpha, int32_t beta, F&& f)
+inline nrkStatus withWeights(float alpha, float beta, F&& f)
 {
     if (fitsQ8x16(alpha) && fitsQ8x16(beta)) return f(std::type_identity<int16_t>{});
     return f(std::type_identity<int32_t>{});
@@ -304,7 +312,7 @@ struct Phase {
                                 uint8_t* dst, uint32_t dstStride) \
     { \
         const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta); \
-        return ::nrk::ew::withWeights(a, b, [&](auto held) -> nrkStatus { \
+        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
             using W = typename decltype(held)::type; \
             return NRK_EW_IMAGE((::nrk::ew::Weighted<W>{static_cast<W>(a), static_cast<W>(b)}), srcWidth, srcHeight, \
                                 dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
@@ -317,7 +325,7 @@ struct Phase {
                                 float32_t gamma, uint8_t* dst, uint32_t dstStride) \
     { \
         const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta), g = ::nrk::ew::q8(gamma); \
-        return ::nrk::ew::withWeights(a, b, [&](auto held) -> nrkStatus { \
+        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
             using W = typename decltype(held)::type; \
             return NRK_EW_IMAGE((::nrk::ew::WeightedEven<W>{static_cast<W>(a), static_cast<W>(b), g}), srcWidth, \
                                 srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
