@@ -114,7 +114,9 @@ Result<T> expectedFirst(const TypedImage<T>& img)
 template <class T>
 void expectFirstUnderBoth(const TypedImage<T>& img)
 {
-    forEachBinding([&](Binding b) { EXPECT_TRUE(sameResult(minMaxLoc(img), expectedFirst(img))) << nameOf(b) << " " << img.name(); });
+    forEachBinding([&](Binding b) {
+        EXPECT_TRUE(sameResult(minMaxLoc(img), expectedFirst(img))) << nameOf(b) << " " << img.name();
+    });
 }
 
 // One extreme of the entry's result under the current binding.

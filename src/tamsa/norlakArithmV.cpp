@@ -246,7 +246,8 @@ inline auto sums32(int32x4_t alpha, int32x4_t beta, Round round)
         const int32x4_t xs = vreinterpretq_s32_u32(x), ys = vreinterpretq_s32_u32(y);
         const int64x2_t lo =
             vmlal_s32(vmull_s32(vget_low_s32(xs), vget_low_s32(alpha)), vget_low_s32(ys), vget_low_s32(beta));
-        return vqmovun_s32(vqmovn_high_s64(vqmovn_s64(round(lo)), round(vmlal_high_s32(vmull_high_s32(xs, alpha), ys, beta))));
+        const int64x2_t hi = vmlal_high_s32(vmull_high_s32(xs, alpha), ys, beta);
+        return vqmovun_s32(vqmovn_high_s64(vqmovn_s64(round(lo)), round(hi)));
     };
     return [=](uint16x8_t x, uint16x8_t y) {
         return vcombine_u16(quarter(vmovl_u16(vget_low_u16(x)), vmovl_u16(vget_low_u16(y))),
