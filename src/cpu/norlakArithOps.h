@@ -146,16 +146,28 @@ struct Weighted {
     }
 };
 
-// A x a + B x b + G, exact (G is at most 2^31 in magnitude), then divided
-// by 256 rounding halves to even: half up, less one when the low 9 bits are
-// 0x080 (an exact half whose lower neighbour is even), clamped to 0..255.
+// The offset as held beside weights held in W. Beside 16-bit weights it is
+// clamped to +-2^30, so that the sum fits 32 bits: |A x a + B x b| <= 2^24,
+// and a G beyond 2^30 in magnitude makes every result 0 or 255 either way.
+template <class W>
+inline int32_t heldGamma(int32_t g)
+{
+    if constexpr (std::is_same_v<W, int16_t>)
+        return std::clamp(g, -(1 << 30), 1 << 30);
+    else
+        return g;
+}
+
+// A x a + B x b + G, exact (G as held), then divided by 256 rounding halves
+// to even: half up, less one when the low 9 bits are 0x080 (an exact half
+// whose lower neighbour is even), clamped to 0..255.
 template <class W>
 struct WeightedEven {
     W alpha, beta;
     int32_t gamma;
     uint8_t operator()(uint8_t a, uint8_t b) const
     {
-        const int64_t t = int64_t{WeightSum<W>{alpha} * a + WeightSum<W>{beta} * b} + gamma;
+        const WeightSum<W> t = WeightSum<W>{alpha} * a + WeightSum<W>{beta} * b + gamma;
         return fit<uint8_t, true>(((t + 128) >> 8) - ((t & 0x1FF) == 0x080 ? 1 : 0));
     }
 };
@@ -327,7 +339,8 @@ struct Phase {
         const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta), g = ::nrk::ew::q8(gamma); \
         return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
             using W = typename decltype(held)::type; \
-            return NRK_EW_IMAGE((::nrk::ew::WeightedEven<W>{static_cast<W>(a), static_cast<W>(b), g}), srcWidth, \
-                                srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+            const ::nrk::ew::WeightedEven<W> op{static_cast<W>(a), static_cast<W>(b), ::nrk::ew::heldGamma<W>(g)}; \
+            return NRK_EW_IMAGE(op, srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                NRK_EW_IN(src2, src2Stride)); \
         }); \
     }

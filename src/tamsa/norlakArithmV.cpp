@@ -295,8 +295,8 @@ struct Lanes<Weighted<int32_t>> {
     }
 };
 
-// t + G saturates in 32 bits: a sum beyond int32 is beyond 0..255 as the
-// exact one is, and the rounding of a saturated sum stays there.
+// t + G fits 32 bits: beside 16-bit weights G is held within +-2^30
+// (heldGamma).
 template <>
 struct Lanes<WeightedEven<int16_t>> {
     static constexpr size_t L = 16;
@@ -310,7 +310,7 @@ struct Lanes<WeightedEven<int16_t>> {
     {
         const int32x4_t g = gamma;
         vst1q_u8(d, weighted16(a, b, sums16(alpha, beta, [g](int32x4_t t) {
-                                   return vqmovun_s32(halfToEven(vqaddq_s32(t, g)));
+                                   return vqmovun_s32(halfToEven(vaddq_s32(t, g)));
                                })));
     }
 };
