@@ -190,16 +190,16 @@ TEST(ArithSweeps, ScaleFactorsAndShiftsOverTheWholeInt8Range)
     }
 }
 
-// Q8 weights that wrap (|w| >= 128), leave the int32 range (|w| >= 2^23),
-// are not numbers, and gammas that overflow the 32-bit sum: whatever the
-// result, C and NEON agree and nothing is undefined.
-TEST(ArithSweeps, WeightsIncludingWrappingHugeAndNotANumber)
+// Q8 weights beyond 16 bits (|w| >= 128, the 64-bit sums), beyond the int32
+// range (|w| >= 2^23), at the 16-bit edge, and gammas that take the sum
+// beyond int32: C and NEON agree on every column.
+TEST(ArithSweeps, WeightsBeyondSixteenBitsHugeAndAtTheEdge)
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Weights weights[] = {{0.5f, 0.5f, 0.0f},      {-1.0f, 0.0f, 0.0f},   {2.0f, 0.0f, 0.0f},
+    const Weights weights[] = {{0.5f, 0.5f, 0.0f},          {-1.0f, 0.0f, 0.0f},         {2.0f, 0.0f, 0.0f},
                                {0.001953125f, -0.001953125f, 0.5f}, {128.0f, 200.0f, -100.0f}, {-127.99f, 127.99f, 3.3f},
-                               {1e30f, -1e30f, 1e30f},  {nan, 1.0f, nan},      {0.25f, 0.75f, 8388607.0f},
-                               {100.0f, 100.0f, -8388608.0f}};
+                               {-128.0f, 127.99f, -0.5f},   {128.0f, -127.5f, 0.5f},     {-1000.0f, 1000.5f, 0.5f},
+                               {1e30f, -1e30f, 1e30f},      {8388608.0f, 0.3f, -2.0f},   {0.25f, 0.75f, 8388607.0f},
+                               {100.0f, 100.0f, -8388608.0f}, {-100.0f, -100.0f, -8388608.0f}};
     for (const Weights& w : weights) {
         expectSameCAndNeon(addWeighted(w), sweepGeometries());
         expectSameCAndNeon(addWeightedGamma(w), sweepGeometries());
@@ -313,23 +313,88 @@ TEST(ArithValues, WeightedSumsRoundHalfUpOrHalfToEven)
     expectEverywhere(addWeightedGamma({0.5f, 0.0f, -0.5f}), {4, 77}, 2);
 }
 
-// Q8: w x 256 rounded half away from zero, then the low 16 bits.
-TEST(ArithValues, WeightsRoundHalfAwayFromZeroAndWrapAtSixteenBits)
+// Q8: w x 256 rounded half away from zero, kept whole, so that the sums are
+// exact for any weight (A, B, G are the Q8 values; "up" is nrkAddWeightedu8,
+// gamma aside, "even" nrkAddWeightedu8_v2). Weights of 128 or more once kept
+// their low 16 bits: 128 at a = 100 gave 0, -129 gave 255.
+TEST(ArithValues, WeightsRoundHalfAwayFromZeroAndNeverWrap)
 {
-    // A = 1: (128 + 128) >> 8 = 1 (A = 0 would give 0).
-    expectEverywhere(addWeighted({0.001953125f, 0.0f, 0}), {128, 0}, 1);
-    // A = -1, B = 256: (-129 + 256 + 128) >> 8 = 0 (A = 0 would give 1).
-    expectEverywhere(addWeighted({-0.001953125f, 1.0f, 0}), {129, 1}, 0);
-    // A = 128 x 256 wraps to -32768, B = 128: -32768 + 255 x 128 = -128 -> 0
-    // (an unwrapped A would give 255).
-    expectEverywhere(addWeighted({128.0f, 0.5f, 0}), {1, 255}, 0);
-    // A = 51200 wraps to -14336, B = 16384: 2048 -> (2048 + 128) >> 8 = 8.
-    expectEverywhere(addWeighted({200.0f, 64.0f, 0}), {1, 1}, 8);
-    // |w| >= 2^23 leaves int32: it converts as the hardware does, INT32_MAX,
-    // whose low 16 bits are -1: -129 + 256 = 127 -> 0 (A = 0 would give 1).
-    expectEverywhere(addWeighted({1e30f, 1.0f, 0}), {129, 1}, 0);
-    expectEverywhere(addWeightedGamma({0.0f, 0.0f, 1e30f}), {0, 0}, 255);
-    expectEverywhere(addWeightedGamma({0.0f, 0.0f, -1e30f}), {0, 0}, 0);
+    struct Row {
+        Weights w;
+        double a, b, up, even;
+    };
+    const Row rows[] = {
+        // A = 1: (128 + 128) >> 8 = 1 (A = 0 would give 0).
+        {{0.001953125f, 0.0f, 0.0f}, 128, 0, 1, 0},
+        // A = -1, B = 256: -129 + 256 = 127 -> 0 (A = 0 would give 1).
+        {{-0.001953125f, 1.0f, 0.0f}, 129, 1, 0, 0},
+        // A = 32768, 256000, -33024 (16 bits kept: -32768, -6144, 32512).
+        {{128.0f, 0.0f, 0.0f}, 100, 0, 255, 255},
+        {{1000.0f, 0.0f, 0.0f}, 100, 0, 255, 255},
+        {{-129.0f, 0.0f, 0.0f}, 100, 0, 0, 0},
+        // Wide weights that nearly cancel. A = 32768, B = -32640, G = 128:
+        // t = 12800 (50); with G 12928, 50.5 to even 50.
+        {{128.0f, -127.5f, 0.5f}, 100, 100, 50, 50},
+        // The 16-bit edge: 127.998046875 x 256 = 32767.5 rounds to A = 32768,
+        // B = -32767: t = 200 -> 1 (A wrapped to -32768 would give 0).
+        {{127.998046875f, -127.99609375f, 0.0f}, 200, 200, 1, 1},
+        {{-128.001953125f, 128.0078125f, 0.0f}, 255, 255, 1, 1},
+        // A = 65533 (255.99 x 256 = 65533.44), B = -65280: t = 25300 -> 99.
+        {{255.99f, -255.0f, 0.0f}, 100, 100, 99, 99},
+        // A = -256000, B = 256128: t = 6400 (25); with G = 128 6528 is 25.5,
+        // to even 26.
+        {{-1000.0f, 1000.5f, 0.5f}, 50, 50, 25, 26},
+        // A = 256000, B = -255744, G = -64: t = 25600 (100); 25536 -> 99.75.
+        {{1000.0f, -999.0f, -0.25f}, 100, 100, 100, 100},
+        // |w| >= 2^23: A = 2^31 - 1 (or -2^31), exact on a zero pixel.
+        {{1e30f, 0.5f, 0.0f}, 0, 200, 100, 100},
+        {{1e30f, 0.5f, 0.0f}, 1, 200, 255, 255},
+        {{-1e30f, 1.0f, 0.0f}, 0, 77, 77, 77},
+        {{-1e30f, 1.0f, 0.0f}, 1, 77, 0, 0},
+        // A = 2^31 - 1, B = -2^31: t = -255 -> 0; G = 512: 257 -> 1.
+        {{1e30f, -1e30f, 2.0f}, 255, 255, 0, 1},
+        // 16-bit weights, unchanged: A = -32768, B = 128: 32640 -> 128
+        // (127.5 to even 128); -128 -> 0. A = 32765, B = -32765: 128.
+        {{-128.0f, 0.5f, 0.0f}, 0, 255, 128, 128},
+        {{-128.0f, 0.5f, 0.0f}, 1, 255, 0, 0},
+        {{127.99f, -127.99f, 0.0f}, 200, 199, 128, 128},
+        // G beyond int32 with the sum: 2^31 - 256 + 65280 is above the range
+        // (255), -2^31 - 13056000 below it (0); wrapped they gave 0 and 255.
+        {{0.5f, 0.5f, 8388607.0f}, 255, 255, 255, 255},
+        {{-100.0f, -100.0f, -8388608.0f}, 255, 255, 0, 0},
+        {{0.0f, 0.0f, 1e30f}, 0, 0, 0, 255},
+        {{0.0f, 0.0f, -1e30f}, 0, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "alpha " << r.w.alpha << " beta " << r.w.beta << " gamma " << r.w.gamma
+                                        << " at " << r.a << ", " << r.b);
+        expectEverywhere(addWeighted(r.w), {r.a, r.b}, r.up);
+        expectEverywhere(addWeightedGamma(r.w), {r.a, r.b}, r.even);
+    }
+}
+
+// A weight that is not a number or infinite has no weighted sum: refused,
+// nothing written, under both bindings.
+TEST(ArithValues, NonFiniteWeightsAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Weights weights[] = {{nan, 0.5f, 0.0f}, {0.5f, nan, 0.0f}, {inf, 0.5f, 0.0f},
+                               {0.5f, -inf, 0.0f}, {0.5f, 0.5f, nan}, {0.5f, 0.5f, -inf}};
+    const uint8_t a[40] = {1, 2, 3}, b[40] = {4, 5, 6};
+    forEachBinding([&](Binding) {
+        for (const Weights& w : weights) {
+            uint8_t d[40];
+            std::memset(d, 0xA5, sizeof d);
+            const bool imageWeight = std::isfinite(w.alpha) && std::isfinite(w.beta);
+            EXPECT_EQ(nrkAddWeightedu8(a, 37, 1, 0, b, 0, w.alpha, w.beta, d, 0),
+                      imageWeight ? NORLAK_SUCCESS : NORLAK_EBADPARAM);
+            if (!imageWeight)
+                for (uint8_t v : d) ASSERT_EQ(v, 0xA5);
+            std::memset(d, 0xA5, sizeof d);
+            EXPECT_EQ(nrkAddWeightedu8_v2(a, 37, 1, 0, b, 0, w.alpha, w.beta, w.gamma, d, 0), NORLAK_EBADPARAM);
+            for (uint8_t v : d) ASSERT_EQ(v, 0xA5);
+        }
+    });
 }
 
 // floor(sqrt(a^2 + b^2)) clamped to 32767, by hand. Odd squares above 2^24,

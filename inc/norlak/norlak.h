@@ -3066,8 +3066,10 @@ NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32
 NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t scalar, int8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Weighted sum of two 8-bit images: dst = (A x src1 + B x src2 + 128) >> 8 clamped to
- *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero; the
- *   low 16 bits are kept).
+ *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero).
+ *
+ * The sum is exact for every weight: none wraps. A weight of magnitude 2^23 or more counts as
+ * the Q8 value of its sign that is largest in 32 bits (2^31 - 1 or -2^31).
  *
  * dst may be src1 with the same stride (in place).
  *
@@ -3080,7 +3082,8 @@ NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
- *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `isfinite(alpha)`; `isfinite(beta)`.
  */
 NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, uint8_t* dst, uint32_t dstStride);
 /**
@@ -3088,6 +3091,10 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  *   rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in
  *   Q8.
  *
+ * Q8 is x 256 rounded half away from zero. The sum is exact for every weight: none wraps, and
+ * neither does the sum with G. A weight of magnitude 2^23 or more counts as the Q8 value of its
+ * sign that is largest in 32 bits (2^31 - 1 or -2^31).
+ *
  * dst may be src1 with the same stride (in place).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -3099,7 +3106,8 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
- *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `isfinite(alpha)`; `isfinite(beta)`; `isfinite(gamma)`.
  */
 NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, float32_t gamma, uint8_t* dst, uint32_t dstStride);
 /**
@@ -5228,10 +5236,6 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * @brief Minimum and maximum of a 8-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 16) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `minVal` (out): 1 uint8_t
@@ -5240,11 +5244,6 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5256,10 +5255,6 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * @brief Minimum and maximum of a 16-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
  *   multiple of 2 bytes
@@ -5269,11 +5264,6 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5285,10 +5275,6 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 16-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
  *   multiple of 2 bytes
@@ -5298,11 +5284,6 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5314,10 +5295,6 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a 32-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
  *   multiple of 4 bytes
@@ -5327,11 +5304,6 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5343,10 +5315,6 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 32-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
  *   multiple of 4 bytes
@@ -5356,11 +5324,6 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5372,10 +5335,8 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a float image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first. NaN elements never become an extreme; an image that is all NaN reports its first
- * element at (0, 0).
+ * NaN elements never become an extreme; an image that is all NaN reports its first element at
+ * (0, 0).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
@@ -5386,11 +5347,6 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,

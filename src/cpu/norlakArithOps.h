@@ -107,36 +107,68 @@ inline int32_t q8(float w)
     return static_cast<int32_t>(x);
 }
 
-// The two image weights keep the low 16 bits of their Q8 value (a weight of
-// 128 or more wraps).
-inline int16_t q8Weight(float w) { return static_cast<int16_t>(static_cast<uint16_t>(q8(w))); }
+// The two image weights keep their whole Q8 value, held in W: int16_t where
+// both fit 16 bits (|w| < 128, and -128), so that the products and their
+// sum fit 32 bits (|A x a + B x b| <= 2^24) and the vector members take
+// 16-bit lanes; int32_t otherwise, every sum formed in 64 bits (at most
+// 2^40 in magnitude).
+template <class W>
+using WeightSum = std::conditional_t<std::is_same_v<W, int16_t>, int32_t, int64_t>;
 
-// A x a + B x b (at most 2^24 in magnitude), divided by 256 rounding halves
-// up, clamped to 0..255.
+// Whether q8(w) fits 16 bits, decided on w x 256 (which q8 rounds half away
+// from zero) rather than on q8(w) itself: a range the compiler learns for
+// the integer would let it drop the 16-bit type, and with it the widening
+// products of the C members' vectorised loops.
+inline bool fitsQ8x16(float w)
+{
+    const float r = w * 256.0f;
+    return r > -32768.5f && r < 32767.5f;
+}
+
+// Calls f with the type the image weights are held in (as
+// std::type_identity).
+template <class F>
+inline nrkStatus withWeights(float alpha, float beta, F&& f)
+{
+    if (fitsQ8x16(alpha) && fitsQ8x16(beta)) return f(std::type_identity<int16_t>{});
+    return f(std::type_identity<int32_t>{});
+}
+
+// A x a + B x b, exact, divided by 256 rounding halves up, clamped to
+// 0..255.
+template <class W>
 struct Weighted {
-    int16_t alpha, beta;
+    W alpha, beta;
     uint8_t operator()(uint8_t a, uint8_t b) const
     {
-        const int32_t t = alpha * a + beta * b;
+        const WeightSum<W> t = WeightSum<W>{alpha} * a + WeightSum<W>{beta} * b;
         return fit<uint8_t, true>((t + 128) >> 8);
     }
 };
 
-// A x a + B x b + G, wrapping in 32 bits as the vector lanes do (a gamma
-// that leaves the range has no meaningful result, but a defined one), then
-// divided by 256 rounding halves to even: half up, less one when the low 9
-// bits are 0x080 (an exact half whose lower neighbour is even).
+// The offset as held beside weights held in W. Beside 16-bit weights it is
+// clamped to +-2^30, so that the sum fits 32 bits: |A x a + B x b| <= 2^24,
+// and a G beyond 2^30 in magnitude makes every result 0 or 255 either way.
+template <class W>
+inline int32_t heldGamma(int32_t g)
+{
+    if constexpr (std::is_same_v<W, int16_t>)
+        return std::clamp(g, -(1 << 30), 1 << 30);
+    else
+        return g;
+}
+
+// A x a + B x b + G, exact (G as held), then divided by 256 rounding halves
+// to even: half up, less one when the low 9 bits are 0x080 (an exact half
+// whose lower neighbour is even), clamped to 0..255.
+template <class W>
 struct WeightedEven {
-    int16_t alpha, beta;
+    W alpha, beta;
     int32_t gamma;
     uint8_t operator()(uint8_t a, uint8_t b) const
     {
-        const uint32_t t = static_cast<uint32_t>(alpha * a) + static_cast<uint32_t>(beta * b) +
-                           static_cast<uint32_t>(gamma);
-        // (t + 128) >> 8 without the sum, which can leave int32.
-        const int32_t ts = static_cast<int32_t>(t);
-        const int32_t r = (ts >> 8) + ((ts >> 7) & 1) - ((t & 0x1FFu) == 0x080u ? 1 : 0);
-        return fit<uint8_t, true>(r);
+        const WeightSum<W> t = WeightSum<W>{alpha} * a + WeightSum<W>{beta} * b + gamma;
+        return fit<uint8_t, true>(((t + 128) >> 8) - ((t & 0x1FF) == 0x080 ? 1 : 0));
     }
 };
 
@@ -279,8 +311,12 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 uint8_t* dst, uint32_t dstStride) \
     { \
-        return NRK_EW_IMAGE((::nrk::ew::Weighted{::nrk::ew::q8Weight(alpha), ::nrk::ew::q8Weight(beta)}), srcWidth, \
-                            srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+        const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta); \
+        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
+            using W = typename decltype(held)::type; \
+            return NRK_EW_IMAGE((::nrk::ew::Weighted<W>{static_cast<W>(a), static_cast<W>(b)}), srcWidth, srcHeight, \
+                                dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+        }); \
     }
 
 #define NRK_EW_WEIGHTED_GAMMA(c, v) \
@@ -288,8 +324,11 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 float32_t gamma, uint8_t* dst, uint32_t dstStride) \
     { \
-        return NRK_EW_IMAGE((::nrk::ew::WeightedEven{::nrk::ew::q8Weight(alpha), ::nrk::ew::q8Weight(beta), \
-                                                     ::nrk::ew::q8(gamma)}), \
-                            srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
-                            NRK_EW_IN(src2, src2Stride)); \
+        const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta), g = ::nrk::ew::q8(gamma); \
+        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
+            using W = typename decltype(held)::type; \
+            const ::nrk::ew::WeightedEven<W> op{static_cast<W>(a), static_cast<W>(b), ::nrk::ew::heldGamma<W>(g)}; \
+            return NRK_EW_IMAGE(op, srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                NRK_EW_IN(src2, src2Stride)); \
+        }); \
     }
