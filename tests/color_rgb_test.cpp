@@ -650,10 +650,11 @@ TEST(YuvToRgbFixture, OddHeightAndOddStride)
 namespace {
 
 // Expected destination planes: luma of every pixel; chroma from the even
-// pixels of the even rows (4:2:0) or of every row, floor(w/2) samples for
-// 4:2:x; every other byte as it was.
+// pixels of the even rows (4:2:0) or of every row, ceil(w/2) samples for
+// 4:2:x, or floor(w/2) when the zero strides pack the chroma rows that
+// short; every other byte as it was.
 std::vector<Bytes> expectedYcbcr(const RgbToYuv& cv, const Plane& src, const std::vector<Plane>& before, uint32_t w,
-                                 uint32_t h)
+                                 uint32_t h, bool packedShort = false)
 {
     std::vector<Bytes> out;
     for (const Plane& p : before) out.push_back(payloadOf(p));
@@ -666,7 +667,7 @@ std::vector<Bytes> expectedYcbcr(const RgbToYuv& cv, const Plane& src, const std
             const Px c = decode(cv.from, src.row(r) + fb * j);
             at(0, r, j) = static_cast<uint8_t>(lumaOf(c));
             if (cv.to.sub == 420 && r % 2) continue;
-            if (cv.to.sub != 444 && (j % 2 || j + 1 == w)) continue;
+            if (cv.to.sub != 444 && (j % 2 || (j + 1 == w && packedShort))) continue;
             const size_t cr = cv.to.sub == 420 ? r / 2 : r, i = cv.to.sub == 444 ? j : j / 2;
             if (cv.to.planar) {
                 at(1, cr, i) = static_cast<uint8_t>(cbOf(c));
@@ -720,7 +721,7 @@ TEST_P(RgbToYuvConversion, ZeroStridesAreThePackedRows)
                     img->emplace_back(chroma, chromaRows(cv.to, h), kPacked, 25 + i);
             }
             cv.call(src, dst, w, h, true);
-            const std::vector<Bytes> expected = expectedYcbcr(cv, src, before, w, h);
+            const std::vector<Bytes> expected = expectedYcbcr(cv, src, before, w, h, true);
             for (size_t i = 0; i < dst.size(); ++i) {
                 EXPECT_EQ(payloadOf(dst[i]), expected[i]) << cv.name << " width " << w << ", plane " << i;
                 EXPECT_EQ(dst[i].guardReport(), "") << cv.name << " width " << w << ", plane " << i;
@@ -785,6 +786,74 @@ TEST(RgbToYuvFixture, FourTwoZeroTakesChromaFromTheEvenRows)
         EXPECT_EQ(da[1].row(1)[2], cbOf(c));
         EXPECT_EQ(da[1].row(1)[3], crOf(c));
         for (const Plane& p : da) EXPECT_EQ(p.guardReport(), "");
+    });
+}
+
+// An odd width's last pixel is the even pixel of a pair of its own: its
+// chroma becomes element floor(w/2) of the rows that hold it, a planar row
+// under any stride given, a row of pairs under a stride past w bytes. Width
+// 5, pixels red, white, blue, black and green: chroma (85, 255) and
+// (255, 107) from pixels 0 and 2, and the last, green, gives (43, 21). A row
+// that does not hold it keeps its byte (0xEE).
+TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
+{
+    const uint32_t w = 5, h = 3;
+    const Bytes rgb = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0};
+    const Bytes kept = {85, 255}, keptCr = {255, 107}; // pixels 0 and 2
+    const struct {
+        const char* name;
+        RgbToPlanar planar;
+        RgbToPseudo pseudo;
+        bool halfHeight;
+        uint32_t stride; // chroma stride; 0 packs the rows
+        bool written;
+    } cases[] = {
+        {"422P stride 3", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 3, true},
+        {"422P stride 4", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 4, true},
+        {"422P stride 0", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 0, false},
+        {"420P stride 3", nrkColorRGB888ToYCbCr420Planaru8, nullptr, true, 3, true},
+        {"420P stride 0", nrkColorRGB888ToYCbCr420Planaru8, nullptr, true, 0, false},
+        {"422PP stride 6", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 6, true},
+        {"422PP stride 5", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 5, false},
+        {"422PP stride 0", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 0, false},
+        {"420PP stride 7", nullptr, nrkColorRGB888ToYCbCr420PseudoPlanaru8, true, 7, true},
+        {"420PP stride 5", nullptr, nrkColorRGB888ToYCbCr420PseudoPlanaru8, true, 5, false},
+    };
+    forEachBinding([&](Binding) {
+        for (const auto& c : cases) {
+            Bytes src;
+            for (uint32_t r = 0; r < h; ++r) src.insert(src.end(), rgb.begin(), rgb.end());
+            const uint32_t rows = c.halfHeight ? 2 : h;
+            const size_t row = c.stride ? c.stride : c.planar ? w / 2 : w;
+            Bytes y(w * h, 0xEE), cb(row * rows + 8, 0xEE), cr(row * rows + 8, 0xEE);
+            if (c.planar)
+                c.planar(src.data(), w, h, 0, y.data(), cb.data(), cr.data(), 0, c.stride, c.stride);
+            else
+                c.pseudo(src.data(), w, h, 0, y.data(), cb.data(), 0, c.stride);
+            for (uint32_t r = 0; r < rows; ++r) {
+                const uint8_t* pc = cb.data() + r * row;
+                if (c.planar) {
+                    const uint8_t* pr = cr.data() + r * row;
+                    EXPECT_EQ(Bytes(pc, pc + 2), kept) << c.name << " row " << r;
+                    EXPECT_EQ(Bytes(pr, pr + 2), keptCr) << c.name << " row " << r;
+                    if (c.written) { // else byte 2 starts the next row, or the tail checked below
+                        EXPECT_EQ(pc[2], 43) << c.name << " row " << r;
+                        EXPECT_EQ(pr[2], 21) << c.name << " row " << r;
+                    }
+                    for (size_t x = 3; x < row; ++x) EXPECT_EQ(pc[x], 0xEE) << c.name << " row " << r;
+                } else {
+                    EXPECT_EQ(Bytes(pc, pc + 4), (Bytes{85, 255, 255, 107})) << c.name << " row " << r;
+                    if (c.written) {
+                        EXPECT_EQ(Bytes(pc + 4, pc + 6), (Bytes{43, 21})) << c.name << " row " << r;
+                    } else {
+                        EXPECT_EQ(pc[4], 0xEE) << c.name << " row " << r; // then the next row starts
+                    }
+                    for (size_t x = 6; x < row; ++x) EXPECT_EQ(pc[x], 0xEE) << c.name << " row " << r;
+                }
+            }
+            EXPECT_EQ(Bytes(cb.begin() + row * rows, cb.end()), Bytes(8, 0xEE)) << c.name;
+            EXPECT_EQ(Bytes(cr.begin() + row * rows, cr.end()), Bytes(8, 0xEE)) << c.name;
+        }
     });
 }
 

@@ -124,6 +124,44 @@ TEST(IntegralFixture, SixtyFourBitFormGivesInclusiveSumsAndSquares)
     });
 }
 
+// Taller than 65536 rows, where a column's 32-bit sum of squares would wrap
+// (65537 x 65025 > 2^32): the squared integral stays exact. A column of 255
+// gives r x 65025 at row r - 1 (row 69999 of column 0: 4551750000); 9
+// columns of varied pixels take the vector blocks too, checked against sums
+// formed here in 64 bits.
+TEST(IntegralFixture, SixtyFourBitFormStaysExactPast65536Rows)
+{
+    const uint32_t h = 70000;
+    forEachBinding([&](Binding) {
+        {
+            const std::vector<uint8_t> white(2 * size_t{h}, 255);
+            std::vector<uint32_t> sums(2 * size_t{h});
+            std::vector<uint64_t> squares(2 * size_t{h});
+            nrkIntegrateImageu8u64(white.data(), 2, h, 2, sums.data(), squares.data(), 8, 16);
+            EXPECT_EQ(squares[2 * size_t{h} - 2], 4551750000u);
+            EXPECT_EQ(squares[2 * size_t{h} - 1], 9103500000u);
+            EXPECT_EQ(squares[2 * 65536 + 1], 2 * 65537 * uint64_t{65025});
+        }
+        const uint32_t w = 9;
+        std::vector<uint8_t> src(size_t{w} * h);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(200 + (i * 7919 + i / 13) % 56);
+        std::vector<uint32_t> sums(size_t{w} * h);
+        std::vector<uint64_t> squares(size_t{w} * h);
+        nrkIntegrateImageu8u64(src.data(), w, h, 0, sums.data(), squares.data(), 0, 0);
+        std::vector<uint64_t> column(w, 0);
+        uint32_t wrong = 0;
+        for (size_t r = 0; r < h; ++r) {
+            uint64_t s2 = 0;
+            for (size_t x = 0; x < w; ++x) {
+                column[x] += uint64_t{src[r * w + x]} * src[r * w + x];
+                s2 += column[x];
+                wrong += squares[r * w + x] != s2;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+    });
+}
+
 // N x N of 255: I[N][N] = N*N*255 and N*N*65025; every I[r][c] = r*c*255.
 // Row 0 and column 0 keep what they held.
 TEST(IntegralFixture, FixedPatchesOfWhiteLeaveTheBorderAlone)
@@ -174,11 +212,11 @@ TEST(IntegralFixture, LineSumsAreExactOnEveryBlockSplit)
         nrkIntegrateImageLineu8(white.data(), 65535, &s, &q);
         EXPECT_EQ(s, 16711425u);
         EXPECT_EQ(q, 4261413375u);
-        // A zero count writes nothing.
+        // An empty line sums to 0 and 0.
         s = q = 0xABCD;
         nrkIntegrateImageLineu8(px.data(), 0, &s, &q);
-        EXPECT_EQ(s, 0xABCDu);
-        EXPECT_EQ(q, 0xABCDu);
+        EXPECT_EQ(s, 0u);
+        EXPECT_EQ(q, 0u);
 
         uint16_t s16 = 0;
         nrkIntegrateImageLine64u8(white.data(), &s16, &q);

@@ -1036,6 +1036,7 @@ TEST(MserDetect, RefusalsWriteNothing)
     for (const Case& c : cases) {
         for (int slot : {0, 1}) {
             SCOPED_TRACE(std::string(c.name) + " slot " + std::to_string(slot));
+            LogCapture log;
             const Outcome r = run(c.v, c.handle, tall, 10, c.v == Variant::V3 ? c.w * c.h * 4 : 100, slot, c.w, c.h,
                               c.stride);
             EXPECT_EQ(r.count, kUnset);
@@ -1043,7 +1044,18 @@ TEST(MserDetect, RefusalsWriteNothing)
                 EXPECT_EQ(r.result, 0);
             }
             EXPECT_TRUE(r.guardsIntact);
+            // Even the void forms, which have no result, say why.
+            const std::vector<std::string> messages = log.messages(nrk::kTagLib);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind("Error: MSER handle for 64 x 8 (", 0), 0u) << messages[0];
         }
+    }
+    {
+        LogCapture log;
+        run(Variant::U8, four.get(), tall, 10, 100, 0, 65, 8, 65);
+        EXPECT_EQ(log.messages(nrk::kTagLib),
+                  std::vector<std::string>{"Error: MSER handle for 64 x 8 (4-connected) cannot serve a 65 x 8 image of "
+                                           "stride 65 (4-connected detector); nothing written.\n"});
     }
     // v3: a path size other than width * height * 4 is refused with its message.
     LogCapture log;

@@ -165,6 +165,15 @@ TEST(PointPolygonTest, StatedCases)
         {"even count: closed", {0, 0, 10, 0, 10, 10}, 2, 5, -1, -std::sqrt(4.5f)},
         {"one vertex, the point", {3, 4}, 3, 4, 0, 0.0f},
         {"one vertex, elsewhere", {3, 4}, 3, 5, -1, -1.0f},
+        // Past 32767 the products leave 32 bits; they stay exact below 2^31.
+        {"side 100000, inside", {0, 0, 100000, 0, 100000, 100000, 0, 100000}, 50000, 33333, 1, 33333.0f},
+        {"side 60000, outside", {0, 0, 60000, 0, 60000, 60000, 0, 60000}, 70000, 30000, -1, -10000.0f},
+        // x + y = 2e9 lies 1/sqrt(2) beyond (1e9, 1e9 - 1), and passes (1e9, 1e9).
+        {"2e9 triangle, by the long edge", {0, 0, 2000000000, 0, 0, 2000000000}, 1000000000, 999999999, 1,
+         std::sqrt(0.5f)},
+        {"2e9 triangle, on the long edge", {0, 0, 2000000000, 0, 0, 2000000000}, 1000000000, 1000000000, 0, 0.0f},
+        {"side 2^31 - 1, near a corner", {0, 0, 2147483647, 0, 2147483647, 2147483647, 0, 2147483647}, 1000, 7, 1,
+         7.0f},
     };
     for (const Case& c : cases) {
         int16_t flag = 99;
@@ -211,6 +220,16 @@ TEST(ConvexHull, StatedCases)
     Corners got;
     for (int i = 0; i < 4; ++i) got.insert({inner.values[2 * i], inner.values[2 * i + 1]});
     EXPECT_EQ(got, (Corners{{0, 0}, {0, 4}, {4, 4}, {4, 0}}));
+    // The same past 32767, where 32-bit products would wrap, up to 2^31 - 1.
+    for (const uint32_t side : {60000u, 2147483647u}) {
+        const Hull big = hullOf({0, 0, 0, side, side, side, side, 0, side / 2, 1});
+        ASSERT_EQ(big.n, 10u) << side;
+        Corners corners;
+        for (int i = 0; i < 4; ++i) corners.insert({big.values[2 * i], big.values[2 * i + 1]});
+        EXPECT_EQ(corners, (Corners{{0, 0}, {0, side}, {side, side}, {side, 0}})) << side;
+        EXPECT_EQ(big.values[0], big.values[8]) << side;
+        EXPECT_EQ(big.values[1], big.values[9]) << side;
+    }
 }
 
 TEST(ConvexHull, RefusedScratchGivesNoHull)

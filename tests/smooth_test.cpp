@@ -807,6 +807,26 @@ TEST(SmoothGaussian, ConstantImagesStayConstantUnderEveryScaleKeepingRule)
     });
 }
 
+// The stated exact range of the 32-bit blur: constants -2^23 and 2^23 - 1
+// come back unchanged (the sum reaches 256 x the value), in every version.
+TEST(SmoothGaussian, SignedThirtyTwoBitConstantsStayExactAtTheStatedEdge)
+{
+    const uint32_t w = 11, h = 9;
+    forEachBinding([&](Binding) {
+        for (const int32_t c : {-8388608, 8388607}) {
+            const std::vector<int32_t> src(size_t{w} * h, c);
+            std::vector<int32_t> v1(src.size(), 0), v2(src.size(), 0), v3(src.size(), 0);
+            nrkFilterGaussian5x5s32(src.data(), w, h, v1.data(), 1);
+            nrkFilterGaussian5x5s32_v2(src.data(), w, h, 0, v2.data(), 0, 1);
+            EXPECT_EQ(nrkFilterGaussian5x5s32_v3(src.data(), w, h, 0, v3.data(), 0, NORLAK_BORDER_REPLICATE, 0),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(v1, src) << c;
+            EXPECT_EQ(v2, src) << c;
+            EXPECT_EQ(v3, src) << c;
+        }
+    });
+}
+
 // Border pixels not written: columns 0 and w-1, rows 0 and h-1 (2 for 5x5)
 // keep what they held.
 TEST(SmoothGaussian, InteriorOnlyCallsWriteExactlyTheInterior)

@@ -232,13 +232,22 @@ TEST(Dct, InverseKernelsAgainstTheExactTransform)
                 EXPECT_EQ(p, neonInverseModel(c));
             }
         }
-        // Saturating 16-bit arithmetic keeps extreme coefficients in range.
-        Block extreme{};
-        for (auto& row : extreme) row.fill(32767);
-        extreme[0][0] = -32768;
-        const Block p = inverse(extreme);
-        if (b == Binding::Neon) {
-            EXPECT_EQ(p, neonInverseModel(extreme));
+        // Extreme coefficients, whose exact pixels reach 2^18: C's sums never
+        // wrap, so every pixel clamps as the exact one does; NEON saturates
+        // its 16-bit sums as its model does.
+        Block full{}, corner{}, alternating{}, dcOnly{};
+        for (auto& row : full) row.fill(32767);
+        corner = full;
+        corner[0][0] = -32768;
+        for (int i = 0; i < 64; ++i) alternating[i / 8][i % 8] = (i / 8 + i % 8) % 2 ? -32768 : 32767;
+        dcOnly[0][0] = 32767;
+        for (const Block& extreme : {full, corner, alternating, dcOnly}) {
+            const Block p = inverse(extreme);
+            if (b == Binding::Neon) {
+                EXPECT_EQ(p, neonInverseModel(extreme));
+            } else {
+                EXPECT_LE(maxDistance(p, exactInverse(extreme)), 1);
+            }
         }
     });
 }

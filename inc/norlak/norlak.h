@@ -1466,8 +1466,9 @@ NRK_API void nrkMserRelease(void* mserHandle);
  * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
  * nothing is written past pointsArraySize points. An image smaller than the handle is served with
  * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
- * or a handle of the other connectivity, writes nothing. C and NEON find the same regions; a NEON
- * mode runs the bright pass and the output copy on extra threads.
+ * or a handle of the other connectivity, writes nothing and leaves an "Error: MSER handle" record
+ * under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and
+ * the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1498,8 +1499,9 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
  * nothing is written past pointsArraySize points. An image smaller than the handle is served with
  * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
- * or a handle of the other connectivity, writes nothing. C and NEON find the same regions; a NEON
- * mode runs the bright pass and the output copy on extra threads.
+ * or a handle of the other connectivity, writes nothing and leaves an "Error: MSER handle" record
+ * under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and
+ * the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1534,17 +1536,18 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  *
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
- * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
- * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
- * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
- * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); of those, regions are kept whole and in that order while their points fit in
- * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
- * regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
+ * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
+ * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
+ * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
+ * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
+ * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
+ * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
+ * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
+ * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
+ * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
+ * output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1568,17 +1571,18 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
- * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
- * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
- * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
- * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); of those, regions are kept whole and in that order while their points fit in
- * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
- * regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
+ * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
+ * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
+ * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
+ * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
+ * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
+ * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
+ * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
+ * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
+ * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
+ * output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1654,17 +1658,18 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  *
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
- * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
- * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
- * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
- * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); of those, regions are kept whole and in that order while their points fit in
- * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
- * regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
+ * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
+ * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
+ * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
+ * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
+ * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
+ * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
+ * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
+ * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
+ * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
+ * output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserNN8Init (library memory)
@@ -1688,17 +1693,18 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
- * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a
- * box is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values,
- * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
- * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); of those, regions are kept whole and in that order while their points fit in
- * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
- * regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
+ * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
+ * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
+ * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
+ * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
+ * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
+ * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
+ * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
+ * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
+ * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
+ * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
+ * output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -2093,7 +2099,8 @@ NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  *   and negative outside.
  *
  * Coordinates are pixels; the distance is Euclidean (not squared), to the nearest point of any
- * edge. Products are taken in 32 bits: coordinates below 32768 are exact.
+ * edge. The arithmetic is exact for coordinates below 2^31 (a difference of two coordinates is
+ * read as int32, products are taken in 64 bits and compared exactly).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (in): `nPts` uint32_t
@@ -2113,8 +2120,9 @@ NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  *
  * The hull runs counter-clockwise on the screen (y down). Only interior points of collinear runs
  * are pruned (never the first or last vertex), so the hull can hold a point in the middle of one of
- * its sides (a traced rectangle gives its corners and the last contour point). Products are taken
- * in 32 bits: coordinates below 32768 are exact.
+ * its sides (a traced rectangle gives its corners and the last contour point). The arithmetic is
+ * exact for coordinates below 2^31 (a difference of two coordinates is read as int32, products
+ * are taken in 64 bits).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (in): `nPtsContour` uint32_t
@@ -4850,9 +4858,9 @@ NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   srcHeight values each, [y][x] the sum over rows 0..y and columns 0..x (inclusive); the sums
  *   are uint32 (modulo 2^32), the squared sums uint64. Strides in bytes.
  *
- * The squared sums are exact while every column's sum of squares fits 32 bits (up to 66051 rows).
- * The call needs two scratch rows of srcWidth x 4 bytes; without them it writes nothing (an error
- * record under "norlak_lib_log").
+ * The squared sums are exact at any height (a column's sum of squares is kept in 32 bits for 65536
+ * rows at a time, and carried on from the 64-bit row above). The call needs two scratch rows of
+ * srcWidth x 4 bytes; without them it writes nothing (an error record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -4959,7 +4967,7 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
 NRK_API void nrkFindForegroundIntegrateImageYCbCr420u32(const uint32_t* NRK_RESTRICT bgIntegralY, const uint32_t* NRK_RESTRICT bgIntegralCb, const uint32_t* NRK_RESTRICT bgIntegralCr, const uint32_t* NRK_RESTRICT fgIntegralY, const uint32_t* NRK_RESTRICT fgIntegralCb, const uint32_t* NRK_RESTRICT fgIntegralCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT outputMask, uint32_t outputWidth, uint32_t outputHeight, uint32_t outputMaskStride, float32_t threshold);
 /**
  * @brief Sum and sum of squares of one line of numPxls 8-bit pixels, written to *intgrl and
- *   *intgrlSqrd (one uint32 each, exact); numPxls 0 writes nothing.
+ *   *intgrlSqrd (one uint32 each, exact); numPxls 0 gives 0 and 0.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `imageIn` (in): `numPxls` uint8_t
@@ -5519,23 +5527,23 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * | nrkColorYCrCbH2V2toRGB888u8() | Converts decoded JPEG minimum coded units of H2V2 sampling to packed RGB888 (rows 3 x width bytes apart) | nrkColorYCrCbH2V2toRGB888u8() |
  * | nrkColorRGB888toYCrCbu8() (_v2, _v3) | Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of nrkColorRGB888toYCrCbu8; zero strides are refused | nrkColorRGB888toYCrCbu8_v3() |
  * | nrkColorRGB565ToYCbCr444Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGB565ToYCbCr444Planaru8() |
- * | nrkColorRGB565ToYCbCr422Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel has no chroma sample) | nrkColorRGB565ToYCbCr422Planaru8() |
- * | nrkColorRGB565ToYCbCr420Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column has no chroma sample; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420Planaru8() |
+ * | nrkColorRGB565ToYCbCr422Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGB565ToYCbCr422Planaru8() |
+ * | nrkColorRGB565ToYCbCr420Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420Planaru8() |
  * | nrkColorRGB888ToYCbCr444Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGB888ToYCbCr444Planaru8() |
- * | nrkColorRGB888ToYCbCr422Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel has no chroma sample) | nrkColorRGB888ToYCbCr422Planaru8() |
- * | nrkColorRGB888ToYCbCr420Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column has no chroma sample; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420Planaru8() |
+ * | nrkColorRGB888ToYCbCr422Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGB888ToYCbCr422Planaru8() |
+ * | nrkColorRGB888ToYCbCr420Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420Planaru8() |
  * | nrkColorRGBA8888ToYCbCr444Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGBA8888ToYCbCr444Planaru8() |
- * | nrkColorRGBA8888ToYCbCr422Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel has no chroma sample) | nrkColorRGBA8888ToYCbCr422Planaru8() |
- * | nrkColorRGBA8888ToYCbCr420Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column has no chroma sample; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420Planaru8() |
+ * | nrkColorRGBA8888ToYCbCr422Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGBA8888ToYCbCr422Planaru8() |
+ * | nrkColorRGBA8888ToYCbCr420Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420Planaru8() |
  * | nrkColorRGB565ToYCbCr444PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGB565ToYCbCr444PseudoPlanaru8() |
- * | nrkColorRGB565ToYCbCr422PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel has no chroma pair) | nrkColorRGB565ToYCbCr422PseudoPlanaru8() |
- * | nrkColorRGB565ToYCbCr420PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column has no chroma pair; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420PseudoPlanaru8() |
+ * | nrkColorRGB565ToYCbCr422PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGB565ToYCbCr422PseudoPlanaru8() |
+ * | nrkColorRGB565ToYCbCr420PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420PseudoPlanaru8() |
  * | nrkColorRGB888ToYCbCr444PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGB888ToYCbCr444PseudoPlanaru8() |
- * | nrkColorRGB888ToYCbCr422PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel has no chroma pair) | nrkColorRGB888ToYCbCr422PseudoPlanaru8() |
- * | nrkColorRGB888ToYCbCr420PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column has no chroma pair; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420PseudoPlanaru8() |
+ * | nrkColorRGB888ToYCbCr422PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGB888ToYCbCr422PseudoPlanaru8() |
+ * | nrkColorRGB888ToYCbCr420PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420PseudoPlanaru8() |
  * | nrkColorRGBA8888ToYCbCr444PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGBA8888ToYCbCr444PseudoPlanaru8() |
- * | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel has no chroma pair) | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() |
- * | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column has no chroma pair; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() |
+ * | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() |
+ * | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() |
  * | nrkColorRGB565ToRGB888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGB888 (3 bytes a pixel, R first) | nrkColorRGB565ToRGB888u8_v2() |
  * | nrkColorRGB565ToRGBA8888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGBA8888 (4 bytes a pixel: R, G, B, alpha) | nrkColorRGB565ToRGBA8888u8_v2() |
  * | nrkColorRGB565ToBGR565u8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGR565 (16-bit words, B in bits 0-4, R in bits 11-15) | nrkColorRGB565ToBGR565u8() |
@@ -5757,17 +5765,23 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
  *   floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel
- *   has no chroma sample).
+ *   gives a sample of its own where the rows hold it).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
+ * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `srcWidth / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `srcWidth / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
  * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
@@ -5784,17 +5798,24 @@ NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
  *   floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block
- *   (an odd last column has no chroma sample; an odd last row has its own chroma row).
+ *   (an odd last column gives a sample of its own where the rows hold it; an odd last row has its
+ *   own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
+ * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `srcWidth / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `srcWidth / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
  * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
@@ -5833,17 +5854,24 @@ NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of
  *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each
- *   from the even pixel of its pair (an odd last pixel has no chroma sample).
+ *   from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows
+ *   hold it).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
+ * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `srcWidth / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `srcWidth / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
  * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
@@ -5859,18 +5887,24 @@ NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of
  *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2)
- *   samples, each from the top-left pixel of its 2x2 block (an odd last column has no chroma
- *   sample; an odd last row has its own chroma row).
+ *   samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of
+ *   its own where the rows hold it; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
+ * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `srcWidth / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `srcWidth / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
  * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
@@ -5909,17 +5943,24 @@ NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src,
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y
  *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight
- *   samples, each from the even pixel of its pair (an odd last pixel has no chroma sample).
+ *   samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own
+ *   where the rows hold it).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
+ * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `srcWidth / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `srcWidth / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
  * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
@@ -5936,17 +5977,23 @@ NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src,
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y
  *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x
  *   ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column
- *   has no chroma sample; an odd last row has its own chroma row).
+ *   gives a sample of its own where the rows hold it; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
+ * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `srcWidth / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `srcWidth / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
  * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
@@ -5985,17 +6032,22 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
- *   pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel has no
- *   chroma pair).
+ *   pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a
+ *   pair of its own where the rows hold it).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
+ * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
+ * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
+ * it out and the row's last byte as it was.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes.
@@ -6010,16 +6062,22 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
  *   pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd
- *   last column has no chroma pair; an odd last row has its own chroma row).
+ *   last column gives a pair of its own where the rows hold it; an odd last row has its own chroma
+ *   row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
+ * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
+ * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
+ * it out and the row's last byte as it was.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes.
@@ -6055,16 +6113,22 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane
  *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each
- *   from the even pixel of its pair (an odd last pixel has no chroma pair).
+ *   from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold
+ *   it).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
+ * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
+ * it out and the row's last byte as it was.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes.
@@ -6078,17 +6142,22 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane
  *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2)
- *   rows, each from the top-left pixel of its 2x2 block (an odd last column has no chroma pair; an
- *   odd last row has its own chroma row).
+ *   rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own
+ *   where the rows hold it; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
+ * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
+ * it out and the row's last byte as it was.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes.
@@ -6124,16 +6193,22 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a
  *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight
- *   rows, each from the even pixel of its pair (an odd last pixel has no chroma pair).
+ *   rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the
+ *   rows hold it).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
+ * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
+ * it out and the row's last byte as it was.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes.
@@ -6147,17 +6222,22 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a
  *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for
- *   ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column has
- *   no chroma pair; an odd last row has its own chroma row).
+ *   ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives
+ *   a pair of its own where the rows hold it; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
+ * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
+ * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
+ * it out and the row's last byte as it was.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes.
@@ -8333,6 +8413,9 @@ NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, in
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a packed signed
  *   32-bit image.
  *
+ * The sums stay exact for values from -2^23 to 2^23 - 1 (the kernel's weights sum to 256);
+ * larger magnitudes can wrap.
+ *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
  *
@@ -8347,6 +8430,9 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
 /**
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a signed 32-bit
  *   image; strides in bytes.
+ *
+ * The sums stay exact for values from -2^23 to 2^23 - 1 (the kernel's weights sum to 256);
+ * larger magnitudes can wrap.
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
@@ -8367,6 +8453,9 @@ NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_
 /**
  * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even; sums wrap modulo 2^32) of
  *   a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes.
+ *
+ * The sums stay exact for values from -2^23 to 2^23 - 1 (the kernel's weights sum to 256);
+ * larger magnitudes can wrap.
  *
  * borderType: NORLAK_BORDER_UNDEFINED leaves the two-pixel border unwritten; CONSTANT (k =
  * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, rounded like the
@@ -13564,9 +13653,10 @@ NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32
  *   16) cos((2x + 1) v pi / 16), rounded and clamped to 0..255; whole blocks only (srcWidth and
  *   srcHeight multiples of 8). Zero strides stand for packed rows.
  *
- * C and NEON differ by design. C computes in 32-bit integers (sums wrap near the int32 limit),
- * NEON in saturating 16-bit arithmetic. On the coefficients of 8-bit blocks, quantised or not,
- * the two agree within one level; coefficients whose exact pixels lie far outside 0..255 (beyond
+ * C and NEON differ by design. C forms its sums in 64 bits, so no coefficient makes them wrap
+ * and a pixel beyond 0..255 clamps however far out it lies; NEON computes in saturating 16-bit
+ * arithmetic. On the coefficients of 8-bit blocks, quantised or not, the two agree within one
+ * level; coefficients whose exact pixels lie far outside 0..255 (beyond
  * about -200..450) saturate in NEON and come out different, up to 255 levels apart. Both honour
  * an odd srcStride.
  *

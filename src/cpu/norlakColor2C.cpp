@@ -503,17 +503,39 @@ struct YcbcrTarget {
 };
 
 // The row kernels of one conversion, read from their helper pointers once
-// per call. Exactly one of planar and pairs is set.
+// per call. Exactly one of planar and pairs is set; one is the 4:4:4 planar
+// kernel, which gives an odd width's last pixel its chroma.
 struct ToYcbcrKernels {
     pfnrgb8882yuvp planar;
     pfnrgb8882yuv pairs;
     pfnrgb8882y luma;
+    pfnrgb8882yuvp one;
 };
+
+// At an odd width w the subsampling kernels give floor(w/2) chroma
+// elements, from pixels 0, 2, .., w-3; pixel w-1 gives element floor(w/2)
+// to the rows that hold it. A planar row holds it under a stride given (the
+// entries ask for ceil(w/2)), not under the zero default's floor(w/2); a
+// row of pairs holds the whole pair when its stride passes w bytes.
+struct LastChroma {
+    bool cb = false, cr = false;
+};
+
+LastChroma lastChromaOf(const YcbcrTarget& d, uint32_t w, const ToYcbcrKernels& k)
+{
+    if (w % 2 == 0 || !k.one) return {};
+    const bool pairs = k.planar == nullptr;
+    const size_t n = w / 2;
+    if (pairs) return {d.c0Stride > w, d.c0Stride > w};
+    return {d.c0Stride > n, d.c1Stride > n};
+}
 
 void rgbToYcbcr(const uint8_t* src, uint32_t srcStride, size_t pixelBytes, const YcbcrTarget& d, uint32_t w,
                 uint32_t h, bool halfHeight, const ToYcbcrKernels& k)
 {
     const size_t ss = nrk::color::orPacked(srcStride, pixelBytes * w);
+    const LastChroma last = lastChromaOf(d, w, k);
+    const size_t n = w / 2;
     for (size_t r = 0; r < h; ++r) {
         const uint8_t* s = src + r * ss;
         uint8_t* y = d.y + r * d.yStride;
@@ -522,10 +544,22 @@ void rgbToYcbcr(const uint8_t* src, uint32_t srcStride, size_t pixelBytes, const
             continue;
         }
         const size_t cr = halfHeight ? r / 2 : r;
+        uint8_t* c0 = d.c0 + cr * d.c0Stride;
         if (k.planar)
-            k.planar(s, y, d.c0 + cr * d.c0Stride, d.c1 + cr * d.c1Stride, w);
+            k.planar(s, y, c0, d.c1 + cr * d.c1Stride, w);
         else
-            k.pairs(s, y, d.c0 + cr * d.c0Stride, w);
+            k.pairs(s, y, c0, w);
+        if (!last.cb && !last.cr) continue;
+        // Luma of the last pixel is the kernel's already; this one is thrown away.
+        uint8_t lumaAgain, cb, crSample;
+        k.one(s + (w - 1) * pixelBytes, &lumaAgain, &cb, &crSample, 1);
+        if (k.planar) {
+            if (last.cb) c0[n] = cb;
+            if (last.cr) d.c1[cr * d.c1Stride + n] = crSample;
+        } else {
+            c0[2 * n] = cb;
+            c0[2 * n + 1] = crSample;
+        }
     }
 }
 
@@ -545,33 +579,37 @@ YcbcrTarget pairTarget(uint8_t* y, uint8_t* c, uint32_t w, uint32_t yStride, uin
 
 } // namespace
 
-#define NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, sub, full, halfHeight, planarKernel, lumaKernel) \
+// full: 4:4:4, whose kernel gives every pixel its chroma (no last pixel to add).
+// oneKernel: the 4:4:4 planar kernel, for the last pixel of an odd width.
+#define NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, sub, full, halfHeight, planarKernel, lumaKernel, oneKernel) \
     void nrkColor##Src##ToYCbCr##sub##Planaru8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
                                                 uint32_t srcStride, uint8_t* dstY, uint8_t* dstCb, uint8_t* dstCr, \
                                                 uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride) \
     { \
         rgbToYcbcr(src, srcStride, bytes, \
-                   planarTarget(dstY, dstCb, dstCr, srcWidth, dstYStride, dstCbStride, dstCrStride, full), srcWidth, \
-                   srcHeight, halfHeight, \
-                   {NRK_HELPER_CALL(planarKernel##_), nullptr, NRK_HELPER_CALL(lumaKernel##_)}); \
+                   planarTarget(dstY, dstCb, dstCr, srcWidth, dstYStride, dstCbStride, dstCrStride, full), \
+                   srcWidth, srcHeight, halfHeight, \
+                   {NRK_HELPER_CALL(planarKernel##_), nullptr, NRK_HELPER_CALL(lumaKernel##_), \
+                    full ? nullptr : NRK_HELPER_CALL(oneKernel##_)}); \
     }
 
-#define NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, sub, full, halfHeight, pairKernel, lumaKernel) \
+#define NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, sub, full, halfHeight, pairKernel, lumaKernel, oneKernel) \
     void nrkColor##Src##ToYCbCr##sub##PseudoPlanaru8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
                                                       uint32_t srcStride, uint8_t* dstY, uint8_t* dstC, \
                                                       uint32_t dstYStride, uint32_t dstCStride) \
     { \
         rgbToYcbcr(src, srcStride, bytes, pairTarget(dstY, dstC, srcWidth, dstYStride, dstCStride, full), srcWidth, \
-                   srcHeight, halfHeight, {nullptr, NRK_HELPER_CALL(pairKernel##_), NRK_HELPER_CALL(lumaKernel##_)}); \
+                   srcHeight, halfHeight, \
+                   {nullptr, NRK_HELPER_CALL(pairKernel##_), NRK_HELPER_CALL(lumaKernel##_), \
+                    full ? nullptr : NRK_HELPER_CALL(oneKernel##_)}); \
     }
-
 #define NRK_RGB_TO_YCBCR_DRIVERS(Src, src, bytes) \
-    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 444, true, false, src##2yuvp, src##2y) \
-    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 422, false, false, src##2yyuvp, src##2y) \
-    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 420, false, true, src##2yyuvp, src##2y) \
-    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 444, true, false, src##2yuv, src##2y) \
-    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 422, false, false, src##2yyuv, src##2y) \
-    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 420, false, true, src##2yyuv, src##2y)
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 444, true, false, src##2yuvp, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 422, false, false, src##2yyuvp, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 420, false, true, src##2yyuvp, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 444, true, false, src##2yuv, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 422, false, false, src##2yyuv, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 420, false, true, src##2yyuv, src##2y, src##2yuvp)
 
 NRK_RGB_TO_YCBCR_DRIVERS(RGB565, rgb565, 2)
 NRK_RGB_TO_YCBCR_DRIVERS(RGB888, rgb888, 3)

@@ -242,9 +242,12 @@ inline void fixedPatch(const char* function, const uint8_t* src, uint32_t srcWid
 
 // Columns x0 .. n-1 of one row: the running column sums col (pixels) and
 // col2 (squares, 32 bits) take the row's pixels, and the row's running sums
-// of them resume from the values already stored left of x0.
+// of them resume from the values already stored left of x0. Past the first
+// 65536 rows (x0 is then 0) the column sums of squares restart at 0 and
+// each squared integral adds base, the row above the restart as the
+// caller's buffer holds it.
 inline void unborderedRowFrom(const uint8_t* row, uint32_t* col, uint32_t* col2, uint32_t* out, uint64_t* out2,
-                              size_t x0, size_t n)
+                              size_t x0, size_t n, const uint64_t* base = nullptr)
 {
     uint32_t s = x0 ? out[x0 - 1] : 0;
     uint64_t s2 = x0 ? out2[x0 - 1] : 0;
@@ -255,20 +258,22 @@ inline void unborderedRowFrom(const uint8_t* row, uint32_t* col, uint32_t* col2,
         s += col[x];
         s2 += col2[x];
         out[x] = s;
-        out2[x] = s2;
+        out2[x] = base ? base[x] + s2 : s2;
     }
 }
 
 // The unbordered integral (uint32) and squared integral (uint64) walk,
-// over two scratch line buffers of column sums. The squared integral is
-// exact while a column's sum of squares fits 32 bits (up to 66051 rows of
-// 255). fourRows(rows, out, out2, col, col2) does `blocks` blocks of eight
-// columns of four rows. Returns false, having written nothing, when the
-// scratch memory is refused.
+// over two scratch line buffers of column sums. A column's sum of squares
+// fits 32 bits for 65536 rows of 255; past that the walk goes on from the
+// 64-bit row above every 65536th, so the squared integral is exact at any
+// height. fourRows(rows, out, out2, col, col2) does `blocks` blocks of eight
+// columns of four rows (in the first 65536 rows). Returns false, having
+// written nothing, when the scratch memory is refused.
 template <class FourRows>
 bool unbordered(const uint8_t* src, size_t srcStride, size_t width, size_t height, uint32_t* out, size_t outStride,
                 uint64_t* out2, size_t out2Stride, size_t blocks, FourRows fourRows)
 {
+    constexpr size_t kExactRows = 65536; // 65536 x 255^2 < 2^32
     const uint64_t bytes = uint64_t{width} * sizeof(uint32_t);
     const auto release = loadRelaxed(nrkReleaseScratchBuffer_);
     auto* col = static_cast<uint32_t*>(obtainScratchAligned(bytes, 16));
@@ -279,7 +284,8 @@ bool unbordered(const uint8_t* src, size_t srcStride, size_t width, size_t heigh
     }
     std::fill(col, col + width, 0u);
     std::fill(col2, col2 + width, 0u);
-    const size_t groups = blocks ? height / 4 : 0;
+    const size_t first = std::min(height, kExactRows);
+    const size_t groups = blocks ? first / 4 : 0;
     size_t y = 0;
     for (; y < 4 * groups; y += 4) {
         fourRows(src + y * srcStride, out + y * outStride, out2 + y * out2Stride, col, col2);
@@ -287,8 +293,13 @@ bool unbordered(const uint8_t* src, size_t srcStride, size_t width, size_t heigh
             unborderedRowFrom(src + (y + k) * srcStride, col, col2, out + (y + k) * outStride,
                               out2 + (y + k) * out2Stride, 8 * blocks, width);
     }
-    for (; y < height; ++y)
+    for (; y < first; ++y)
         unborderedRowFrom(src + y * srcStride, col, col2, out + y * outStride, out2 + y * out2Stride, 0, width);
+    for (; y < height; ++y) {
+        if (y % kExactRows == 0) std::fill(col2, col2 + width, 0u);
+        const uint64_t* base = out2 + (y - y % kExactRows - 1) * out2Stride;
+        unborderedRowFrom(src + y * srcStride, col, col2, out + y * outStride, out2 + y * out2Stride, 0, width, base);
+    }
     release(col2);
     release(col);
     return true;

@@ -80,7 +80,7 @@ void nrkIntegratePatch18x18u8C(const uint8_t* src, uint32_t srcWidth, uint32_t s
 // Exact in 32 bits: at most 65535 pixels of 255 squared.
 void nrkIntegrateImageLineu8C(const uint8_t* imageIn, uint16_t numPxls, uint32_t* intgrl, uint32_t* intgrlSqrd)
 {
-    if (!imageIn || !intgrl || !intgrlSqrd || numPxls == 0) return;
+    if (!imageIn || !intgrl || !intgrlSqrd) return;
     uint32_t s = 0, q = 0;
     for (uint32_t i = 0; i < numPxls; ++i) {
         s += imageIn[i];

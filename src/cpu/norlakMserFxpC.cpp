@@ -682,6 +682,14 @@ class Detection {
     {
         refused_ = !h_ || (h_->isNN8 != 0) != nn8 || hgt > h_->nHeight || w > stride || w > h_->nWidth || w < 4 ||
                    hgt < 4 || !src;
+        // The entries refuse null pointers themselves; the rest would
+        // otherwise pass without a word.
+        if (refused_ && h_ && src)
+            nrk::logFormat(nrk::kLogError, nrk::kTagLib,
+                           "Error: MSER handle for %u x %u (%s-connected) cannot serve a %u x %u image of stride %u "
+                           "(%s-connected detector); nothing written.\n",
+                           static_cast<unsigned>(h_->nWidth), static_cast<unsigned>(h_->nHeight),
+                           h_->isNN8 ? "8" : "4", w, hgt, stride, nn8 ? "8" : "4");
         src_ = src;
         w_ = w;
         hgt_ = hgt;

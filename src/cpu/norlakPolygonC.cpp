@@ -45,21 +45,36 @@ void nrkFillConvexPolyu8C(uint32_t nPts, const uint32_t* polygon, uint32_t nChan
 
 namespace {
 
-constexpr uint64_t kMax64 = UINT64_MAX;
+using u128 = unsigned __int128;
 
-int32_t mul32(uint32_t a, uint32_t b) { return static_cast<int32_t>(a * b); }
-
-// a * b, or the largest 64-bit value when the product does not fit.
-uint64_t saturatingProduct(uint64_t a, uint64_t b)
-{
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-    return p > kMax64 ? kMax64 : static_cast<uint64_t>(p);
-}
+// Coordinates are uint32; a difference of two (taken modulo 2^32) is read
+// as int32, so it is exact while both lie below 2^31, and coordinates
+// stored as two's complement work alike. Products of differences are exact
+// in 64 bits; a difference of two products too (below 2^63 in magnitude), a
+// sum needs 128.
+int64_t asSigned(uint32_t d) { return static_cast<int32_t>(d); }
+int64_t mul(uint32_t a, uint32_t b) { return asSigned(a) * asSigned(b); }
 
 uint64_t squaredLength(uint32_t dx, uint32_t dy)
 {
-    const int64_t x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
-    return static_cast<uint64_t>(x * x) + static_cast<uint64_t>(y * y);
+    return static_cast<uint64_t>(mul(dx, dx)) + static_cast<uint64_t>(mul(dy, dy));
+}
+
+// a / b < c / d exactly, for b and d non-zero: compare the whole parts,
+// then what remains, ra / b < rc / d, which is d / rc < b / ra (a
+// continued-fraction walk; the numbers shrink as in Euclid's algorithm).
+bool fractionLess(u128 a, u128 b, u128 c, u128 d)
+{
+    for (;;) {
+        const u128 qa = a / b, qc = c / d;
+        if (qa != qc) return qa < qc;
+        const u128 ra = a % b, rc = c % d;
+        if (ra == 0 || rc == 0) return ra == 0 && rc != 0;
+        a = d;
+        c = b;
+        b = rc;
+        d = ra;
+    }
 }
 
 } // namespace
@@ -71,33 +86,36 @@ void nrkPointPolygonTestC(uint32_t nPts, const uint32_t* polygonContour, uint32_
     // Edges i -> i+1, and the closing edge last -> 0 when nPts is even.
     const uint32_t nEdges = k == 0 ? 0 : (nPts % 2 == 0 ? k : k - 1);
     uint32_t crossings = 0;
-    uint64_t num = kMax64, den = 1;
+    // The nearest squared distance so far as num / den; none yet reads as
+    // 2^64 - 1, beyond any distance of coordinates below 2^31.
+    u128 num = UINT64_MAX, den = 1;
     for (uint32_t e = 0; e < nEdges; ++e) {
         const uint32_t ip = e, ic = e + 1 == k ? 0 : e + 1;
         const uint32_t xp = polygonContour[2 * size_t{ip}], yp = polygonContour[2 * size_t{ip} + 1];
         const uint32_t xc = polygonContour[2 * size_t{ic}], yc = polygonContour[2 * size_t{ic} + 1];
         const uint32_t ex = xc - xp, ey = yc - yp;
-        const int32_t t = static_cast<int32_t>(ex * (py - yp) - ey * (px - xp));
+        const int64_t t = mul(ex, py - yp) - mul(ey, px - xp);
         const bool straddles = (py < yp) != (py < yc);
         const bool toRight = (xp > xc ? xp : xc) >= px;
         if (distance) {
-            const int32_t dotPrev = static_cast<int32_t>(ex * (px - xp) + ey * (py - yp));
-            const int32_t dotCur = static_cast<int32_t>(ex * (px - xc) + ey * (py - yc));
-            uint64_t cNum, cDen = 1;
+            const __int128 dotPrev = __int128{mul(ex, px - xp)} + mul(ey, py - yp);
+            const __int128 dotCur = __int128{mul(ex, px - xc)} + mul(ey, py - yc);
+            u128 cNum, cDen = 1;
             if (dotPrev > 0 && dotCur < 0) {
-                cNum = static_cast<uint64_t>(int64_t{t} * t);
-                cDen = static_cast<uint32_t>(mul32(ex, ex) + static_cast<uint32_t>(mul32(ey, ey)));
+                const u128 m = static_cast<uint64_t>(t < 0 ? -t : t);
+                cNum = m * m;
+                cDen = squaredLength(ex, ey);
             } else if (dotPrev > 0) {
                 cNum = squaredLength(px - xc, py - yc);
             } else {
                 cNum = squaredLength(px - xp, py - yp);
             }
-            if (saturatingProduct(cNum, den) < saturatingProduct(num, cDen)) {
+            if (fractionLess(cNum, cDen, num, den)) {
                 num = cNum;
                 den = cDen;
                 if (num == 0) break;
             }
-            if (straddles && toRight && (yc < yp ? static_cast<int32_t>(0u - static_cast<uint32_t>(t)) : t) > 0) ++crossings;
+            if (straddles && toRight && (yc < yp ? -t : t) > 0) ++crossings;
             continue;
         }
         if (straddles && toRight) {
@@ -105,7 +123,7 @@ void nrkPointPolygonTestC(uint32_t nPts, const uint32_t* polygonContour, uint32_
                 *resultFlag = 0;
                 return;
             }
-            if ((yc < yp ? static_cast<int32_t>(0u - static_cast<uint32_t>(t)) : t) > 0) ++crossings;
+            if ((yc < yp ? -t : t) > 0) ++crossings;
         } else if (py == yc && (px == xc || (py == yp && px >= (xp < xc ? xp : xc) && px <= (xp > xc ? xp : xc)))) {
             *resultFlag = 0;
             return;
@@ -134,10 +152,10 @@ struct Vtx {
     uint32_t x, y;
 };
 
-// (bx-ax)(cy-by) < (by-ay)(cx-bx), modular products read as int32.
-bool v_cross_sgn(Vtx a, Vtx b, Vtx c) { return mul32(b.x - a.x, c.y - b.y) < mul32(b.y - a.y, c.x - b.x); }
+// (bx-ax)(cy-by) < (by-ay)(cx-bx), differences read as int32, products exact.
+bool v_cross_sgn(Vtx a, Vtx b, Vtx c) { return mul(b.x - a.x, c.y - b.y) < mul(b.y - a.y, c.x - b.x); }
 
-bool v_collinear(Vtx a, Vtx b, Vtx c) { return mul32(b.y - a.y, c.x - b.x) == mul32(b.x - a.x, c.y - b.y); }
+bool v_collinear(Vtx a, Vtx b, Vtx c) { return mul(b.y - a.y, c.x - b.x) == mul(b.x - a.x, c.y - b.y); }
 
 // Double-ended queue of points over the caller's work area: points occupy
 // values [bottom, top) and grow both ways from the middle.

@@ -75,17 +75,15 @@ void forward8(const int32_t* d, int32_t* out)
     out[1] = ac(tmp7);
 }
 
-// One inverse pass over x[0..7]. Coefficients are arbitrary 16-bit values,
-// so the sums may leave 32 bits: they are formed exactly and wrapped to 32
-// bits before the shift, as 32-bit two's-complement arithmetic would.
+// One inverse pass over x[0..7], exact for every 16-bit coefficient. The
+// sums are 64-bit: the column pass's reach 2^33 for coefficients of 2^15
+// (the rounded results, below 2^22, are what the row pass reads), the row
+// pass's 2^40; the results, below 2^22, fit 32 bits.
 template <bool kRows>
 void inverse8(const int32_t* x, int32_t* out)
 {
-    const auto wrapShift = [](int64_t v) {
-        // The rounding constant joins the sum before the wrap: one 32-bit add.
-        const int64_t r = v + (kRows ? 0x20000 : 1024);
-        const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(r)));
-        return kRows ? w >> 18 : w >> 11;
+    const auto roundShift = [](int64_t v) {
+        return static_cast<int32_t>(kRows ? (v + 0x20000) >> 18 : (v + 1024) >> 11);
     };
     const int64_t z1e = (int64_t{x[2]} + x[6]) * kF0541;
     const int64_t e2 = z1e - int64_t{x[6]} * kF1847, e3 = z1e + int64_t{x[2]} * kF0765;
@@ -93,14 +91,14 @@ void inverse8(const int32_t* x, int32_t* out)
     const int64_t t10 = e0 + e3, t13 = e0 - e3, t11 = e1 + e2, t12 = e1 - e2;
     int64_t o0 = x[7], o1 = x[5], o2 = x[3], o3 = x[1];
     oddHalf(o0, o1, o2, o3);
-    out[0] = wrapShift(t10 + o3);
-    out[7] = wrapShift(t10 - o3);
-    out[1] = wrapShift(t11 + o2);
-    out[6] = wrapShift(t11 - o2);
-    out[2] = wrapShift(t12 + o1);
-    out[5] = wrapShift(t12 - o1);
-    out[3] = wrapShift(t13 + o0);
-    out[4] = wrapShift(t13 - o0);
+    out[0] = roundShift(t10 + o3);
+    out[7] = roundShift(t10 - o3);
+    out[1] = roundShift(t11 + o2);
+    out[6] = roundShift(t11 - o2);
+    out[2] = roundShift(t12 + o1);
+    out[5] = roundShift(t12 - o1);
+    out[3] = roundShift(t13 + o0);
+    out[4] = roundShift(t13 - o0);
 }
 
 } // namespace

@@ -467,7 +467,7 @@ struct LineSums {
 
 void nrkIntegrateImageLineu8V(const uint8_t* imageIn, uint16_t numPxls, uint32_t* intgrl, uint32_t* intgrlSqrd)
 {
-    if (!imageIn || !intgrl || !intgrlSqrd || numPxls == 0) return;
+    if (!imageIn || !intgrl || !intgrlSqrd) return;
     LineSums acc;
     size_t i = 0;
     for (; i + 64 <= numPxls; i += 64) acc.add64(imageIn + i);
