@@ -55,6 +55,14 @@ inline Z u32(Z v) { return Z(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 // Shape expressions: the larger and the smaller of two sizes.
 inline Z max2(Z a, Z b) { return a > b ? a : b; }
 inline Z min2(Z a, Z b) { return a < b ? a : b; }
+// Shape expressions (work=): the passes of a sort of n elements, the
+// rounded-up log2 n and one, so that n * sortSteps(n) bounds its steps.
+inline Z sortSteps(Z n)
+{
+    Z steps = 1;
+    for (; n > 1; n = (n + 1) / 2) ++steps;
+    return steps;
+}
 
 // Bytes of one element a pointer of type T* steps over (void: bytes).
 template <class T>
@@ -305,9 +313,12 @@ class Run {
         return v;
     }
 
-    // An estimate of the call's operations: beyond a bound the implementation
-    // is not run (as for blocks too large).
-    void work(Z operations);
+    // An estimate of one call's operations. The engine runs a call more than
+    // once (under each binding, and again for its read and padding probes):
+    // where the operations of all those runs pass kMaxWork the
+    // implementation is not run (as for blocks too large).
+    void work(Z operations) { work_ = operations; }
+    static constexpr Z kMaxWork = Z(1) << 26;
     // The entry's stated C/NEON difference applies to this call only when
     // the condition holds (differsWhen=E); otherwise the outputs compare.
     void differsWhen(bool applies) { differenceApplies_ = applies; }
@@ -468,6 +479,8 @@ class Run {
     void compareWithin(const Buffer& b, const Tolerance& t);
     void compareResiduals(const Buffer& b, const Tolerance& t);
     void checkExtents();
+    Z runsPerCall(size_t bindings) const;
+    bool readCandidate(const Buffer& b) const;
     void probeReads(const std::function<Result()>& invoke, const Result& r, int bi);
     void probePadding(Binding binding, const std::function<Result()>& invoke, const Result& r, int bi);
     const Buffer* find(const char* name) const;
@@ -483,6 +496,7 @@ class Run {
     std::map<std::string, Z> values_;  // integer arguments by name
     std::vector<Buffer> buffers_;
     Z total_ = 0;
+    Z work_ = 0;
     bool fits_ = true;
     bool shaped_ = true;
 };
