@@ -935,7 +935,7 @@ def wrap_pools(bounds, types):
             if not t:
                 continue
             low, high = max(range_of(t)[0], 0), range_of(t)[1]
-            pool = pools.setdefault(n, set(SAMPLES) | {high, high - 1, high // 2, high // 2 + 1, high // 4 + 1})
+            pool = pools.setdefault(n, {high, high - 1, high // 2, high // 2 + 1, high // 4 + 1})
             others = sorted(names_of(b) - {n})
             for small in (1, 2, 3, 8):
                 env = {o: small for o in others}
@@ -952,7 +952,8 @@ def wrap_pools(bounds, types):
                     else:
                         hi = mid
                 pool |= {v for v in (lo - 1, lo, hi, hi + 1) if low <= v <= high}
-    return {n: sorted(p) for n, p in pools.items()}
+    # The ordinary sizes stay the most drawn: the other conditions must hold often enough.
+    return {n: sorted(p - set(SAMPLES)) + SAMPLES * 3 for n, p in pools.items()}
 
 
 def holds(e, env, unknown):

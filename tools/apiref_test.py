@@ -404,6 +404,53 @@ class Refusals(unittest.TestCase):
             with self.subTest(body=body):
                 self.assertEqual(self.conditions(body), want)
 
+    def test_defaults_and_checks_that_leave_32_bits(self):
+        """The list in exact arithmetic against the entry's own 32-bit arithmetic, at the sizes where
+        a product leaves 32 bits: each case gives the rendering and (sizes, stride, whether the entry
+        accepts: worked out by hand from the C types) on both sides of the edge."""
+        srcWidth4 = ("NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n"
+                     "NRK_CHECK_WIDE((srcWidth), srcWidth && srcStride >= srcWidth * 4);")
+        cases = [
+            # srcWidth * 4 is 2^32 at 0x40000000: the default wraps to 0, which the 64-bit check refuses.
+            (srcWidth4, "non-zero `srcWidth`; `srcStride == 0 || srcStride >= srcWidth * 4`; "
+                        "`srcStride != 0 || srcWidth * 4 <= 4294967295`",
+             [({"srcWidth": 0x3FFFFFFF, "srcStride": 0}, True), ({"srcWidth": 0x40000000, "srcStride": 0}, False),
+              ({"srcWidth": 0x40000001, "srcStride": 0}, False),
+              ({"srcWidth": 0x40000000, "srcStride": 0xFFFFFFFF}, False),
+              ({"srcWidth": 0x3FFFFFFF, "srcStride": 0xFFFFFFFC}, True)]),
+            # (srcWidth + 1) / 2 wraps before the division: at 0xFFFFFFFF the default is 0, not 2^31.
+            ("NRK_STRIDE(dstStride, (srcWidth + 1) / 2);\nNRK_FRAME(X);\n"
+             "NRK_CHECK_WIDE((srcWidth), dstStride >= (srcWidth + 1) / 2);",
+             "`dstStride == 0 || dstStride >= (srcWidth + 1) / 2`; `dstStride != 0 || srcWidth + 1 <= 4294967295`",
+             [({"srcWidth": 0xFFFFFFFE, "dstStride": 0}, True), ({"srcWidth": 0xFFFFFFFF, "dstStride": 0}, False),
+              ({"srcWidth": 0xFFFFFFFF, "dstStride": 0x80000000}, True)]),
+            # A 32-bit product in the check: its remainder.
+            ("NRK_FRAME(X);\nNRK_CHECK(srcWidth * srcHeight >= 2);", "`srcWidth * srcHeight % 4294967296 >= 2`",
+             [({"srcWidth": 0x10000, "srcHeight": 0x10000}, False), ({"srcWidth": 0x10001, "srcHeight": 0x10000}, True),
+              ({"srcWidth": 1, "srcHeight": 2}, True), ({"srcWidth": 1, "srcHeight": 1}, False)]),
+            # A 64-bit difference below zero never passes: the range is stated apart.
+            ("NRK_FRAME(X);\nNRK_CHECK_WIDE((srcWidth), srcWidth && dstStride >= (srcWidth - 2) * 4);",
+             "non-zero `srcWidth`; `srcWidth >= 2`; `dstStride >= (srcWidth - 2) * 4`",
+             [({"srcWidth": 1, "dstStride": 100}, False), ({"srcWidth": 2, "dstStride": 0}, True),
+              ({"srcWidth": 3, "dstStride": 3}, False)]),
+        ]
+        for body, want, edges in cases:
+            with self.subTest(body=body):
+                got = self.conditions(body)
+                self.assertEqual(got, want)
+                conditions = [apiref.parse_expr(c.strip("`")) for c in got.replace("non-zero `srcWidth`", "`srcWidth != 0`")
+                              .split("; ")]
+                for env, accepted in edges:
+                    with self.subTest(env=env):
+                        self.assertEqual(all(apiref.evaluate(c, env) for c in conditions), accepted)
+
+    def test_an_accepted_wrapped_default_is_a_fault(self):
+        # srcWidth * 4 wraps to a whole number of elements, which is all the check asks.
+        body = "NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\nNRK_CHECK(src && whole(src, srcStride));"
+        with self.assertRaises(apiref.Unstateable) as caught:
+            self.conditions(body)
+        self.assertIn("a zero `srcStride` stands for `srcWidth * 4`, which leaves 32 bits", str(caught.exception))
+
     def test_zero_strides_checked_against_the_defaults(self):
         e = entry(self.DECL, body="{\nNRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n}")
         says = lambda text: apiref.zero_stride_faults(e, self.CTX, ["@brief A.", "", text])
