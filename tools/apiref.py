@@ -433,8 +433,11 @@ def buffer_line(e, p, k, direction):
     """The extents of one pointer as a list line (with the row's note=), or None when the table
     does not describe it."""
     line = extent_line(e, p, k, direction)
-    note = e.hand.get(p.name, {}).get("note")
-    return f"{line}; {note}" if line and note else line
+    h = e.hand.get(p.name, {})
+    notes = [h["note"]] if "note" in h else []
+    if h.get("direction") == "inout" and h.get("restored") == "1":
+        notes.append("written during the call and put back")
+    return "; ".join([line] + notes) if line else line
 
 
 def extent_line(e, p, k, direction):
@@ -1697,6 +1700,11 @@ def direction_faults(e, writes):
                           f"{'write it (' + str(written) + ')' if written else 'none write it'}: declare what the "
                           f"code does in the shape table (direction=inout where it reads and may write it, "
                           f"direction=in where it only reads it)")
+        elif declared == "inout" and e.hand.get(p.name, {}).get("restored") == "1":
+            if written or not read:
+                faults.append(f"the shape table declares `{p.name}` read and put back (direction=inout restored=1), "
+                              f"but the fuzz records saw {given} calls "
+                              f"{'change it' if written else 'never read it'}")
         elif declared == "inout" and not (read and written):
             faults.append(f"the shape table declares `{p.name}` read and written (direction=inout), but the fuzz "
                           f"records saw {given} calls {'read' if read else 'write' if written else 'neither read nor write'}"

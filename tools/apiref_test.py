@@ -292,6 +292,10 @@ class Extents(unittest.TestCase):
             ("direction=inout", (10, 3, 0), "let the shape draw calls that do both"),
             ("direction=inout", (10, 3, 2), None),
             ("direction=sideways", (10, 3, 2), "none of in, out, inout"),
+            # Written and put back within the call: read, and never seen changed.
+            ("direction=inout restored=1", (10, 0, 2), None),
+            ("direction=inout restored=1", (10, 1, 2), "calls change it"),
+            ("direction=inout restored=1", (10, 0, 0), "never read it"),
         ]
         labels = {"": "out", "direction=in": "in", "direction=out": "out", "direction=inout": "in, out"}
         for row, seen, fault in cases:
