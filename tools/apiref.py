@@ -52,7 +52,14 @@ rendered from the entry's checks (every NRK_CHECK of its body, in order; one ins
   * a stride that NRK_STRIDE defaults before the check is stated as the caller passes it: a
     condition its default always passes reads `s == 0 || ...`, one a zero stride passes as it
     stands is kept as it is, and any other names what a zero stride stands for. Whether a
-    default passes is decided on sampled values of the sizes under the entry's other checks.
+    default passes is decided on sampled values of the sizes under the entry's other checks;
+  * the conditions are exact integer arithmetic. The entry computes a default in 32 bits and a
+    check in the C types of its operands (typed()): where a default leaves the stride's 32 bits
+    at sizes the other checks admit, `s != 0 || <its exact value fits>` is listed (and an entry
+    whose check accepts the wrapped default is a fault: refuse it); a check that leaves its
+    type's range is listed with the range it needs where it then always fails (`srcWidth >= 2`),
+    else with the remainder it takes (`w * h % 4294967296 >= 2`). The sampled sizes include
+    the edges of every such range (wrap_pools()).
 
 The paragraph that says what a zero stride stands for ("A zero stride stands for `s` = `E`,
 ...") is checked against the entry's NRK_STRIDE defaults: every defaulted stride is listed, with
