@@ -516,10 +516,12 @@ Run::~Run()
     for (Buffer& b : buffers_) std::free(b.block);
 }
 
-// An output the read probe tries: recorded, and not yet seen read.
+// An output the read probe tries: recorded, not yet seen read, and not one
+// whose contents the shape laid out itself (inverted, the pointers and
+// sizes it holds would send the call outside every block).
 bool Run::readCandidate(const Buffer& b) const
 {
-    if (!recorded(b)) return false;
+    if (!recorded(b) || b.laidOut) return false;
     const Writes* w = recordOf(entry_, b.name);
     return !w || w->read == 0;
 }
@@ -729,6 +731,7 @@ void Run::store(void* p, const void* bytes, size_t n)
         if (!payload || at < payload || at + n > payload + b.size) continue;
         std::memcpy(&b.initial[b.front + static_cast<size_t>(at - payload)], bytes, n);
         std::memcpy(p, bytes, n);
+        b.laidOut = true;
         return;
     }
     std::fprintf(stderr, "nrkfuzz: store outside every block in %s\n", entry_.name);

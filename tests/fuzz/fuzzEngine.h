@@ -239,6 +239,7 @@ struct Buffer {
     bool source = false;     // const: every byte must stay
     bool checked = false;    // the entry's check bounds its stride
     bool real = false;       // sized from its shape (not a placeholder)
+    bool laidOut = false;    // the shape stored contents of its own (pointers, headers)
     Z rows = 0, rowBytes = 0, stride = 0;
     size_t elem = 1;
     // Rows advance by the stride rounded down to a multiple of unit (a rounding
