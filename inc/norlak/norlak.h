@@ -866,12 +866,12 @@ NRK_API int32_t nrkGeomPoseUpdatef32(const float32_t* NRK_RESTRICT projected, co
  * The inputs and the increment are those of nrkGeomPoseUpdatef32; the product treats both as 4x4
  * with last row 0 0 0 1 (R' = dR R, t' = dR t + dt).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `projected` (in): `numpts * 2` float32_t
  * - `reprojErr` (in): `numpts * 2` float32_t
  * - `invz` (in): `numpts` float32_t
  * - `reprojVariance` (in): `numpts` float32_t
- * - `pose` (out): 12 float32_t
+ * - `pose` (in, out): 12 float32_t
  *
  * @return 0 when the pose was updated; 1, pose untouched, when the step cannot be solved or is not
  *   finite; -1, nothing computed, unless: non-null `projected`, `reprojErr`, `invz`,
@@ -1089,10 +1089,10 @@ NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const
  * Block configs[k] starts configs[k].volumeIndex x volumeStride (rounded down to even) bytes into
  * volumes; voxel (x, y, z) is the pair at element 2 (x + 9 y + 81 z) of its block.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `configs` (in): `numBlocks` nrkDepthFusionBlockConfig
- * - `volumes` (out): not tabulated: 2552-byte blocks volumeStride (rounded down to even) apart, up
- *   to the largest configs[k].volumeIndex: the indices are configs' own
+ * - `volumes` (in, out): not tabulated: 2552-byte blocks volumeStride (rounded down to even) apart,
+ *   up to the largest configs[k].volumeIndex: the indices are configs' own
  * - `depthData` (in): `depthHeight` rows x `depthWidth * 4` bytes, stride `depthStride`
  * - `cameraCalibration` (in): 4 float32_t
  *
@@ -1252,8 +1252,8 @@ NRK_API void nrkSVDf32(const float32_t* NRK_RESTRICT A, uint32_t m, uint32_t n, 
  * another order from N = 5 on, so C and NEON agree to rounding (x within a few units in the last
  * place on well-conditioned systems).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `A` (out): `N * N` float32_t
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `A` (in, out): `N * N` float32_t
  * - `b` (in): `N` float32_t
  * - `diag` (out): `N` float32_t
  * - `x` (out): `N` float32_t
@@ -1279,8 +1279,8 @@ NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* 
  * selected implementation and NEON sums the forward substitution in lanes, so the C and NEON
  * factors and x agree to rounding (a few units in the last place on well-conditioned systems).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `A` (out): `N * N` float32_t
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `A` (in, out): `N * N` float32_t
  * - `b` (in): `N` float32_t
  * - `diag` (out): `N` float32_t
  * - `x` (out): `N` float32_t
@@ -1305,9 +1305,9 @@ NRK_API int32_t nrkSolveLDLf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_R
  * factors of the exchanged rows: L with the pivots on the diagonal and below it, U with a unit
  * diagonal above it. C and NEON give the same bits.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `A` (out): `N * N` float32_t
- * - `b` (out): `N` float32_t
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `A` (in, out): `N * N` float32_t
+ * - `b` (in, out): `N` float32_t; written during the call and put back
  * - `pivot` (out): `N` uint8_t
  * - `x` (out): `N` float32_t
  *
@@ -1769,8 +1769,8 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the traced border pixels
  * labelled 2, or 254 where the walk found background east of them.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
  * - `contourStartPoints` (out): `maxNumContours` uint32_t*; pointers, each set to its contour's
@@ -1808,8 +1808,8 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * image holds 0 and 1, with the traced border pixels labelled 2, or 254 where the walk found
  * background east of them.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
  * - `contourStartPoints` (out): `maxNumContours` uint32_t*; pointers, each set to its contour's
@@ -1849,8 +1849,8 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the border pixels of contour k
  * labelled k + 2, or 254 - k where the walk found background east of them.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `holeFlag` (out): `maxNumContours` uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
@@ -1893,8 +1893,8 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * would start after maxNumContours of them. Afterwards the image holds 0 and 1, with the border
  * pixels of contour k labelled k + 2, or 254 - k where the walk found background east of them.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `holeFlag` (out): `maxNumContours` uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
@@ -2185,12 +2185,12 @@ NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t
  * picked by the distance of the means (not always the nearest); only interior pixels are looked at
  * for neighbours.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * numChannel` bytes, stride `srcStride`
  * - `segLabel` (out): `srcHeight` rows x `segLabelStride ? segLabelStride : srcWidth * 4` bytes,
  *   stride `segLabelStride`
- * - `data` (out): `srcHeight * (segLabelStride ? segLabelStride : srcWidth * 4) + (numChannel ==
- *   3 ? 13 : 11) * srcWidth * srcHeight` uint8_t
+ * - `data` (in, out): `srcHeight * (segLabelStride ? segLabelStride : srcWidth * 4) +
+ *   (numChannel == 3 ? 13 : 11) * srcWidth * srcHeight` uint8_t
  *
  * A zero stride stands for `srcStride` = `srcWidth * numChannel`, `segLabelStride` = `srcWidth * 4`
  * bytes.
@@ -7154,12 +7154,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
  * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -12583,9 +12583,9 @@ NRK_API int32_t nrkTrackBMOpticalFlow16x16u8(const uint8_t* NRK_RESTRICT src1, c
  * dst holds the history (int32_t time stamps) and is read and updated in place; a value v is old
  * when v < timeStamp - maxHistory (formed without overflow), and others are kept.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `dst` (in, out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  *
@@ -12654,11 +12654,11 @@ NRK_API void nrkLinearSearch8x36s8(const uint32_t* NRK_RESTRICT dbLUT, uint32_t 
  *   and target ids stably by target in place; idxLUT[prepared row] is the original row, dbLUT[2t],
  *   dbLUT[2t+1] the first row and the row count of target t.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `dbLUT` (out): `numDBLUT * 2` uint32_t
- * - `descDB` (out): `numDescDB * 36` int8_t
- * - `descDBInvLenQ38` (out): `numDescDB` uint32_t
- * - `descDBTargetId` (out): `numDescDB` uint16_t
+ * - `descDB` (in, out): `numDescDB * 36` int8_t
+ * - `descDBInvLenQ38` (in, out): `numDescDB` uint32_t
+ * - `descDBTargetId` (in, out): `numDescDB` uint16_t
  * - `idxLUT` (out): `numDescDB` uint32_t
  *
  * @return 0; -1, nothing changed, for a target id of numDBLUT or above or when scratch memory
@@ -12727,9 +12727,9 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -12744,9 +12744,9 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -12762,9 +12762,9 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -12788,9 +12788,9 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
  * one.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  * - `circuBox` (out): 1 nrkBox2D
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -12814,9 +12814,9 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
  * one.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  * - `circuBox` (out): 1 nrkBox2D
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
@@ -12841,9 +12841,9 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
  * one.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  * - `circuBox` (out): 1 nrkBox2D
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
@@ -13073,8 +13073,8 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
  * edge_limit of 0, or cw or ch below 2, leaves the map as it is. A zero stride stands for packed
  * rows.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `edgeMap` (out): `edgeMapHeight` rows x `edgeMapWidth * 2` bytes, stride `edgeMapStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `edgeMap` (in, out): `edgeMapHeight` rows x `edgeMapWidth * 2` bytes, stride `edgeMapStride`
  *   rounded down to a multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null

@@ -356,7 +356,7 @@ class Run {
 
     // A guarded block of rows x rowBytes payload at the given stride; align
     // (0: the element's) is a multiple the address keeps; integer elements
-    // lie in 0..bound when bound >= 0.
+    // lie in 0..bound, floats in -bound..bound, when bound >= 0.
     template <class P>
     P buffer(const char* name, Z rows, Z rowBytes, Z stride, bool checked, size_t align = 0, Z bound = -1,
              size_t unit = 0)
@@ -366,7 +366,7 @@ class Run {
         void* p = addBuffer(name, std::is_const_v<std::remove_pointer_t<P>>, rows, rowBytes, stride, elem,
                             std::is_floating_point_v<T>, checked, true, align, unit);
         if constexpr (std::is_integral_v<T>) buffers_.back().isSigned = std::is_signed_v<T>;
-        if constexpr (std::is_integral_v<T>)
+        if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>)
             if (p && bound >= 0) bounded(static_cast<T*>(const_cast<T*>(static_cast<const T*>(p))), bound);
         return static_cast<P>(p);
     }
@@ -469,7 +469,15 @@ class Run {
             if (b.initial[b.front + i * sizeof(T)] % 16 == 15) continue;  // now and then out of range
             T v;
             std::memcpy(&v, &b.initial[b.front + i * sizeof(T)], sizeof v);
-            v = static_cast<T>(static_cast<uint64_t>(v) % static_cast<uint64_t>(bound + 1));
+            if constexpr (std::is_floating_point_v<T>) {
+                // Floats: -bound .. bound in steps of bound / 1024, from the element's bits.
+                uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits < sizeof v ? sizeof bits : sizeof v);
+                v = static_cast<T>(static_cast<double>(static_cast<int32_t>(bits % 2049) - 1024) / 1024.0 *
+                                   static_cast<double>(bound));
+            } else {
+                v = static_cast<T>(static_cast<uint64_t>(v) % static_cast<uint64_t>(bound + 1));
+            }
             std::memcpy(&b.initial[b.front + i * sizeof(T)], &v, sizeof v);
         }
         std::memcpy(reinterpret_cast<uint8_t*>(p) - b.front, b.initial.data(), b.initial.size());
