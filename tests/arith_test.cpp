@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #if NORLAK_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -188,16 +190,16 @@ TEST(ArithSweeps, ScaleFactorsAndShiftsOverTheWholeInt8Range)
     }
 }
 
-// Q8 weights that wrap (|w| >= 128), leave the int32 range (|w| >= 2^23),
-// are not numbers, and gammas that overflow the 32-bit sum: whatever the
-// result, C and NEON agree and nothing is undefined.
-TEST(ArithSweeps, WeightsIncludingWrappingHugeAndNotANumber)
+// Q8 weights beyond 16 bits (|w| >= 128, the 64-bit sums), beyond the int32
+// range (|w| >= 2^23), at the 16-bit edge, and gammas that take the sum
+// beyond int32: C and NEON agree on every column.
+TEST(ArithSweeps, WeightsBeyondSixteenBitsHugeAndAtTheEdge)
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Weights weights[] = {{0.5f, 0.5f, 0.0f},      {-1.0f, 0.0f, 0.0f},   {2.0f, 0.0f, 0.0f},
+    const Weights weights[] = {{0.5f, 0.5f, 0.0f},          {-1.0f, 0.0f, 0.0f},         {2.0f, 0.0f, 0.0f},
                                {0.001953125f, -0.001953125f, 0.5f}, {128.0f, 200.0f, -100.0f}, {-127.99f, 127.99f, 3.3f},
-                               {1e30f, -1e30f, 1e30f},  {nan, 1.0f, nan},      {0.25f, 0.75f, 8388607.0f},
-                               {100.0f, 100.0f, -8388608.0f}};
+                               {-128.0f, 127.99f, -0.5f},   {128.0f, -127.5f, 0.5f},     {-1000.0f, 1000.5f, 0.5f},
+                               {1e30f, -1e30f, 1e30f},      {8388608.0f, 0.3f, -2.0f},   {0.25f, 0.75f, 8388607.0f},
+                               {100.0f, 100.0f, -8388608.0f}, {-100.0f, -100.0f, -8388608.0f}};
     for (const Weights& w : weights) {
         expectSameCAndNeon(addWeighted(w), sweepGeometries());
         expectSameCAndNeon(addWeightedGamma(w), sweepGeometries());
@@ -311,29 +313,103 @@ TEST(ArithValues, WeightedSumsRoundHalfUpOrHalfToEven)
     expectEverywhere(addWeightedGamma({0.5f, 0.0f, -0.5f}), {4, 77}, 2);
 }
 
-// Q8: w x 256 rounded half away from zero, then the low 16 bits.
-TEST(ArithValues, WeightsRoundHalfAwayFromZeroAndWrapAtSixteenBits)
+// Q8: w x 256 rounded half away from zero, kept whole, so that the sums are
+// exact for any weight (A, B, G are the Q8 values; "up" is nrkAddWeightedu8,
+// gamma aside, "even" nrkAddWeightedu8_v2). Weights of 128 or more once kept
+// their low 16 bits: 128 at a = 100 gave 0, -129 gave 255.
+TEST(ArithValues, WeightsRoundHalfAwayFromZeroAndNeverWrap)
 {
-    // A = 1: (128 + 128) >> 8 = 1 (A = 0 would give 0).
-    expectEverywhere(addWeighted({0.001953125f, 0.0f, 0}), {128, 0}, 1);
-    // A = -1, B = 256: (-129 + 256 + 128) >> 8 = 0 (A = 0 would give 1).
-    expectEverywhere(addWeighted({-0.001953125f, 1.0f, 0}), {129, 1}, 0);
-    // A = 128 x 256 wraps to -32768, B = 128: -32768 + 255 x 128 = -128 -> 0
-    // (an unwrapped A would give 255).
-    expectEverywhere(addWeighted({128.0f, 0.5f, 0}), {1, 255}, 0);
-    // A = 51200 wraps to -14336, B = 16384: 2048 -> (2048 + 128) >> 8 = 8.
-    expectEverywhere(addWeighted({200.0f, 64.0f, 0}), {1, 1}, 8);
-    // |w| >= 2^23 leaves int32: it converts as the hardware does, INT32_MAX,
-    // whose low 16 bits are -1: -129 + 256 = 127 -> 0 (A = 0 would give 1).
-    expectEverywhere(addWeighted({1e30f, 1.0f, 0}), {129, 1}, 0);
-    expectEverywhere(addWeightedGamma({0.0f, 0.0f, 1e30f}), {0, 0}, 255);
-    expectEverywhere(addWeightedGamma({0.0f, 0.0f, -1e30f}), {0, 0}, 0);
+    struct Row {
+        Weights w;
+        double a, b, up, even;
+    };
+    const Row rows[] = {
+        // A = 1: (128 + 128) >> 8 = 1 (A = 0 would give 0).
+        {{0.001953125f, 0.0f, 0.0f}, 128, 0, 1, 0},
+        // A = -1, B = 256: -129 + 256 = 127 -> 0 (A = 0 would give 1).
+        {{-0.001953125f, 1.0f, 0.0f}, 129, 1, 0, 0},
+        // A = 32768, 256000, -33024 (16 bits kept: -32768, -6144, 32512).
+        {{128.0f, 0.0f, 0.0f}, 100, 0, 255, 255},
+        {{1000.0f, 0.0f, 0.0f}, 100, 0, 255, 255},
+        {{-129.0f, 0.0f, 0.0f}, 100, 0, 0, 0},
+        // Wide weights that nearly cancel. A = 32768, B = -32640, G = 128:
+        // t = 12800 (50); with G 12928, 50.5 to even 50.
+        {{128.0f, -127.5f, 0.5f}, 100, 100, 50, 50},
+        // The 16-bit edge: 127.998046875 x 256 = 32767.5 rounds to A = 32768,
+        // B = -32767: t = 200 -> 1 (A wrapped to -32768 would give 0).
+        {{127.998046875f, -127.99609375f, 0.0f}, 200, 200, 1, 1},
+        {{-128.001953125f, 128.0078125f, 0.0f}, 255, 255, 1, 1},
+        // A = 65533 (255.99 x 256 = 65533.44), B = -65280: t = 25300 -> 99.
+        {{255.99f, -255.0f, 0.0f}, 100, 100, 99, 99},
+        // A = -256000, B = 256128: t = 6400 (25); with G = 128 6528 is 25.5,
+        // to even 26.
+        {{-1000.0f, 1000.5f, 0.5f}, 50, 50, 25, 26},
+        // A = 256000, B = -255744, G = -64: t = 25600 (100); 25536 -> 99.75.
+        {{1000.0f, -999.0f, -0.25f}, 100, 100, 100, 100},
+        // |w| >= 2^23: A = 2^31 - 1 (or -2^31), exact on a zero pixel.
+        {{1e30f, 0.5f, 0.0f}, 0, 200, 100, 100},
+        {{1e30f, 0.5f, 0.0f}, 1, 200, 255, 255},
+        {{-1e30f, 1.0f, 0.0f}, 0, 77, 77, 77},
+        {{-1e30f, 1.0f, 0.0f}, 1, 77, 0, 0},
+        // A = 2^31 - 1, B = -2^31: t = -255 -> 0; G = 512: 257 -> 1.
+        {{1e30f, -1e30f, 2.0f}, 255, 255, 0, 1},
+        // 16-bit weights, unchanged: A = -32768, B = 128: 32640 -> 128
+        // (127.5 to even 128); -128 -> 0. A = 32765, B = -32765: 128.
+        {{-128.0f, 0.5f, 0.0f}, 0, 255, 128, 128},
+        {{-128.0f, 0.5f, 0.0f}, 1, 255, 0, 0},
+        {{127.99f, -127.99f, 0.0f}, 200, 199, 128, 128},
+        // G beyond int32 with the sum: 2^31 - 256 + 65280 is above the range
+        // (255), -2^31 - 13056000 below it (0); wrapped they gave 0 and 255.
+        {{0.5f, 0.5f, 8388607.0f}, 255, 255, 255, 255},
+        {{-100.0f, -100.0f, -8388608.0f}, 255, 255, 0, 0},
+        {{0.0f, 0.0f, 1e30f}, 0, 0, 0, 255},
+        {{0.0f, 0.0f, -1e30f}, 0, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "alpha " << r.w.alpha << " beta " << r.w.beta << " gamma " << r.w.gamma
+                                        << " at " << r.a << ", " << r.b);
+        expectEverywhere(addWeighted(r.w), {r.a, r.b}, r.up);
+        expectEverywhere(addWeightedGamma(r.w), {r.a, r.b}, r.even);
+    }
 }
 
-TEST(ArithValues, MagnitudeTruncatesTheApproximation)
+// A weight that is not a number or infinite has no weighted sum: refused,
+// nothing written, under both bindings.
+TEST(ArithValues, NonFiniteWeightsAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Weights weights[] = {{nan, 0.5f, 0.0f}, {0.5f, nan, 0.0f}, {inf, 0.5f, 0.0f},
+                               {0.5f, -inf, 0.0f}, {0.5f, 0.5f, nan}, {0.5f, 0.5f, -inf}};
+    const uint8_t a[40] = {1, 2, 3}, b[40] = {4, 5, 6};
+    forEachBinding([&](Binding) {
+        for (const Weights& w : weights) {
+            uint8_t d[40];
+            std::memset(d, 0xA5, sizeof d);
+            const bool imageWeight = std::isfinite(w.alpha) && std::isfinite(w.beta);
+            EXPECT_EQ(nrkAddWeightedu8(a, 37, 1, 0, b, 0, w.alpha, w.beta, d, 0),
+                      imageWeight ? NORLAK_SUCCESS : NORLAK_EBADPARAM);
+            if (!imageWeight)
+                for (uint8_t v : d) ASSERT_EQ(v, 0xA5);
+            std::memset(d, 0xA5, sizeof d);
+            EXPECT_EQ(nrkAddWeightedu8_v2(a, 37, 1, 0, b, 0, w.alpha, w.beta, w.gamma, d, 0), NORLAK_EBADPARAM);
+            for (uint8_t v : d) ASSERT_EQ(v, 0xA5);
+        }
+    });
+}
+
+// floor(sqrt(a^2 + b^2)) clamped to 32767, by hand. Odd squares above 2^24,
+// such as 32767^2, lie between two floats, and the float nearest them has a
+// square root just below the length; (32258, 254) and (-20000, 200) sum to
+// 32259^2 - 1 and 20001^2 - 1, whose roots lie just below the next integer.
+TEST(ArithValues, MagnitudeIsTheFloorOfTheLength)
 {
     const std::pair<std::vector<double>, double> stated[] = {
-        {{3, 4}, 4}, {{100, 0}, 99}, {{1, 0}, 0}, {{0, 0}, 0}, {{-32768, -32768}, 32767}, {{30000, 0}, 30000}, {{5, -12}, 12},
+        {{1, 0}, 1},           {{100, 0}, 100},          {{300, 400}, 500},       {{3, 4}, 5},
+        {{0, 0}, 0},           {{5, -12}, 13},           {{0, 29}, 29},           {{30000, 0}, 30000},
+        {{32767, 0}, 32767},   {{-20001, 0}, 20001},     {{19659, 26212}, 32765}, {{32258, 254}, 32258},
+        {{-20000, 200}, 20000}, {{23169, -23169}, 32765}, {{23170, 23170}, 32767},
+        // Lengths of 32768 and more clamp: 32768, 32768.04, 46340.95.
+        {{-32768, 0}, 32767},  {{23171, 23170}, 32767},  {{-32768, -32768}, 32767},
     };
     for (const auto& [in, out] : stated) expectEverywhere(kMagnitude, in, out);
 }
@@ -347,23 +423,120 @@ TEST(ArithValues, PhaseTakesEighthTurnsAsThirtyTwoSteps)
     for (const auto& [in, out] : stated) expectEverywhere(kPhase, in, out);
 }
 
-// The vector columns (the first 8 x floor(width / 8)) and the last ones use
-// other arithmetic; C mirrors the split, so both bindings give the same
-// documented difference.
-TEST(ArithValues, VectorAndLastColumnsDifferAsDocumented)
+// The phase's vector columns (the first 8 x floor(width / 8)) and its last
+// ones use other arithmetic; C mirrors the split, so both bindings give the
+// same documented difference.
+TEST(ArithValues, PhaseVectorAndLastColumnsDifferAsDocumented)
 {
     forEachBinding([](Binding) {
         for (Layout layout : {kPacked, kPadded}) {
-            const auto magnitude = runUniform(kMagnitude, {0, 29}, 9, 2, layout);
             const auto phase = runUniform(kPhase, {-1549, -1367}, 9, 2, layout);
-            for (size_t r = 0; r < 2; ++r) {
-                EXPECT_EQ(magnitude[r], (std::vector<double>{29, 29, 29, 29, 29, 29, 29, 29, 28})) << layout.name;
+            for (size_t r = 0; r < 2; ++r)
                 EXPECT_EQ(phase[r], (std::vector<double>{157, 157, 157, 157, 157, 157, 157, 157, 158})) << layout.name;
-            }
         }
-        // Below 8 columns every column is a last column.
-        EXPECT_EQ(runUniform(kMagnitude, {0, 29}, 7, 1, kPacked)[0], std::vector<double>(7, 28));
     });
+}
+
+// ---- The magnitude against an integer square root ---------------------------------
+
+namespace {
+
+// floor(sqrt(n)) digit by digit, in integers only.
+uint32_t isqrtReference(uint64_t n)
+{
+    uint64_t root = 0;
+    for (uint64_t bit = uint64_t{1} << 32; bit != 0; bit >>= 2) {
+        if (n >= root + bit) {
+            n -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+    }
+    return static_cast<uint32_t>(root);
+}
+
+int16_t magnitudeReference(int16_t a, int16_t b)
+{
+    const uint64_t n = static_cast<uint64_t>(int64_t{a} * a) + static_cast<uint64_t>(int64_t{b} * b);
+    return static_cast<int16_t>(std::min<uint32_t>(isqrtReference(n), 32767));
+}
+
+// Describes the first element of got that is not the reference of (a, b).
+std::string firstWrongMagnitude(const std::vector<int16_t>& a, const std::vector<int16_t>& b, const std::vector<int16_t>& got)
+{
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i] != magnitudeReference(a[i], b[i]))
+            return "(" + std::to_string(a[i]) + ", " + std::to_string(b[i]) + ") gives " + std::to_string(got[i]) +
+                   ", not " + std::to_string(magnitudeReference(a[i], b[i]));
+    return "";
+}
+
+} // namespace
+
+// Every pair with |a|, |b| <= 300 (3,193 of them, (0, 0) included, have an
+// integer length), as one long row and as rows of 601 that end in a last
+// column.
+TEST(ArithMagnitude, EveryPairUpToThreeHundredIsExact)
+{
+    constexpr uint32_t n = 601;
+    std::vector<int16_t> a(n * n), b(n * n);
+    for (uint32_t y = 0; y < n; ++y)
+        for (uint32_t x = 0; x < n; ++x) {
+            a[y * n + x] = static_cast<int16_t>(int(x) - 300);
+            b[y * n + x] = static_cast<int16_t>(int(y) - 300);
+        }
+    forEachBinding([&](Binding binding) {
+        for (uint32_t rows : {1u, n}) {
+            const uint32_t width = n * n / rows, stride = 2 * width;
+            std::vector<int16_t> out(n * n, -1);
+            EXPECT_EQ(nrkMagnitudes16(a.data(), width, rows, stride, b.data(), stride, out.data(), stride), NORLAK_SUCCESS);
+            EXPECT_EQ(firstWrongMagnitude(a, b, out), "") << nameOf(binding) << ", " << rows << " rows";
+        }
+    });
+}
+
+// Every row length from 1 to 17 (every number of last columns after 0, 1 and
+// 2 vector steps) on odd strides with guard bytes, over pairs at the ends of
+// the range and pairs whose sums of squares lie on or next to a square
+// above 2^24, each pair in every column position.
+TEST(ArithMagnitude, EveryColumnIsExactWithIntactGuards)
+{
+    const std::pair<int16_t, int16_t> pairs[] = {
+        {-32768, -32768}, {-32768, 0},   {32767, 32767},  {32767, -32768}, {0, -32768},     {-32767, 0},
+        {32767, 0},       {-20001, 0},   {19659, 26212},  {19659, 26211},  {-19659, 26213}, {32258, 254},
+        {32258, -255},    {-20000, 200}, {20000, -201},   {23170, 23170},  {23170, -23171}, {24576, 18432},
+        {4097, 0},        {0, 0},        {1, 0},          {0, 29},         {3, -4},         {-5, 12},
+        {181, 181},       {-1, -1},      {4095, 4096},
+    };
+    const size_t count = std::size(pairs);
+    for (uint32_t w = 1; w <= 17; ++w)
+        for (Layout layout : {kPadded, kMisaligned}) {
+            const Layout l = scaled(layout, 2);
+            const uint32_t h = 3;
+            Plane pa(2 * w, h, l, 1, Plane::kSource), pb(2 * w, h, l, 2, Plane::kSource);
+            std::vector<int16_t> a, b;
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    const auto [va, vb] = pairs[(y * 11 + x + w * 5) % count];
+                    std::memcpy(pa.row(y) + 2 * x, &va, 2);
+                    std::memcpy(pb.row(y) + 2 * x, &vb, 2);
+                    a.push_back(va);
+                    b.push_back(vb);
+                }
+            forEachBinding([&](Binding binding) {
+                Plane out(2 * w, h, l, 3);
+                EXPECT_EQ(nrkMagnitudes16(reinterpret_cast<const int16_t*>(pa.data()), w, h, strideArgument(pa, l, 2),
+                                          reinterpret_cast<const int16_t*>(pb.data()), strideArgument(pb, l, 2),
+                                          reinterpret_cast<int16_t*>(out.data()), strideArgument(out, l, 2)),
+                          NORLAK_SUCCESS);
+                std::vector<int16_t> got(size_t{w} * h);
+                for (uint32_t y = 0; y < h; ++y) std::memcpy(got.data() + size_t{y} * w, out.row(y), 2 * w);
+                const std::string where = std::string(nameOf(binding)) + " width " + std::to_string(w) + " " + layout.name;
+                EXPECT_EQ(firstWrongMagnitude(a, b, got), "") << where;
+                EXPECT_EQ(out.guardReport(), "") << where;
+            });
+        }
 }
 
 // ---- Refusals and in-place use ---------------------------------------------------
@@ -555,19 +728,31 @@ TEST(ArithOpenCV, ScaledProductsAndWeightedSumsDifferOnlyAtHalves)
     });
 }
 
-// OpenCV computes the length and angle in float; ours are approximations
-// within one step of them rounded (the angle circularly, 256 steps a turn).
-TEST(ArithOpenCV, MagnitudeAndPhaseWithinOneStep)
+// OpenCV computes the angle in float, and ours is an approximation within
+// one step of it rounded (circularly, 256 steps a turn). The length is exact:
+// in double the squares, their sum and its correctly rounded square root
+// have the exact floor (a sum below 2^52 is never within a rounding of the
+// next square), so cv::magnitude on double images floored and clamped is
+// the expected value itself.
+TEST(ArithOpenCV, MagnitudeExactAndPhaseWithinOneStep)
 {
     cv::setNumThreads(1);
     cv::Mat a = randomMat(kRows, kCols, CV_16S, 9, -32768, 32768),
             b = randomMat(kRows, kCols, CV_16S, 10, -32768, 32768);
-    a.at<int16_t>(0, 0) = -32768;
-    b.at<int16_t>(0, 0) = -32768;
-    cv::Mat fa, fb, length, angle;
+    // Lengths below the clamp in the first row, near squares at its start.
+    a.row(0) *= 0.7;
+    b.row(0) *= 0.7;
+    const int16_t nearSquares[][2] = {{-32768, -32768}, {32767, 0}, {-20001, 0}, {19659, 26212}, {32258, 254}, {-20000, 200}};
+    for (int c = 0; c < static_cast<int>(std::size(nearSquares)); ++c) {
+        a.at<int16_t>(0, c) = nearSquares[c][0];
+        b.at<int16_t>(0, c) = nearSquares[c][1];
+    }
+    cv::Mat fa, fb, da, db, length, angle;
     a.convertTo(fa, CV_32F);
     b.convertTo(fb, CV_32F);
-    cv::magnitude(fa, fb, length);
+    a.convertTo(da, CV_64F);
+    b.convertTo(db, CV_64F);
+    cv::magnitude(da, db, length);
     cv::phase(fa, fb, angle, true);
     forEachBinding([&](Binding) {
         cv::Mat mag(kRows, kCols, CV_16S), ph(kRows, kCols, CV_8U);
@@ -575,8 +760,8 @@ TEST(ArithOpenCV, MagnitudeAndPhaseWithinOneStep)
         nrkPhases16(ptr<int16_t>(a), kCols, kRows, stepOf(a), ptr<int16_t>(b), stepOf(b), ph.data, stepOf(ph));
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c) {
-                const double m = std::round(std::min(static_cast<double>(length.at<float>(r, c)), 32767.0));
-                EXPECT_LE(std::abs(mag.at<int16_t>(r, c) - m), 1.0) << r << "," << c;
+                const double m = std::min(std::floor(length.at<double>(r, c)), 32767.0);
+                EXPECT_EQ(mag.at<int16_t>(r, c), m) << r << "," << c;
                 const double steps = angle.at<float>(r, c) / 360.0 * 256.0;
                 const double d = std::fmod(std::abs(ph.at<uint8_t>(r, c) - steps), 256.0);
                 EXPECT_LE(std::min(d, 256.0 - d), 1.0) << r << "," << c;

@@ -222,6 +222,35 @@ TEST(Canny3x3, VerticalStepIsTracedAlongItsColumn)
     });
 }
 
+// The thresholds compare squared magnitudes: a pixel passes t when
+// m >= (t^2 M) >> 16. Steps 0 | 200 (columns 6 .. 13, falling at 14) and
+// 0 | 100 (from column 18): the smoothed columns 4 .. 7 are 0, 50, 150, 200,
+// so dx peaks at 100 on columns 6 and 14 (M = 10000), and 17 .. 19 are 25,
+// 75, 100, so dx peaks at 50 on column 18 (m = 2500). High 128 gives
+// (16384 x 10000) >> 16 = 2500 and keeps the weaker edge; 129 gives 2539 and
+// drops it. Only rows 2 .. 6 are examined.
+TEST(Canny3x3, ThresholdsAreSquaredFractionsOfTheLargestSquaredMagnitude)
+{
+    Img img{24, 9, Bytes(24 * 9)};
+    for (uint32_t y = 0; y < 9; ++y)
+        for (uint32_t x = 0; x < 24; ++x) img.px[y * 24 + x] = x >= 6 && x < 14 ? 200 : (x >= 18 ? 100 : 0);
+    const struct {
+        int high;
+        bool weakEdge;
+    } cases[] = {{127, true}, {128, true}, {129, false}};
+    forEachBinding([&](Binding) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE("high " + std::to_string(c.high));
+            const Run3x3 r = runCanny3x3(img, 0, c.high, false);
+            for (uint32_t y = 0; y < 9; ++y)
+                for (uint32_t x = 0; x < 24; ++x) {
+                    const bool edge = y >= 2 && y <= 6 && (x == 6 || x == 14 || (x == 18 && c.weakEdge));
+                    EXPECT_EQ(r.out.at(x, y), edge ? 255 : 0) << x << ", " << y;
+                }
+        }
+    });
+}
+
 // One strip per examined row through the public Gaussian (width 7 on);
 // widths 5 and 6, which its pre-check refuses, are blurred directly.
 TEST(Canny3x3, StripsGoThroughTheGaussianEntryFromWidthSeven)

@@ -264,6 +264,64 @@ TEST(ContourTrace, CutContourKeepsItsRowsButIsNotCounted)
     EXPECT_EQ(buffer[8], kUnset) << "the last pair is never filled";
 }
 
+// The contour the point buffer cuts is not counted, yet a row of an earlier
+// contour links to it: a link equal to the count is how the cut shows. Two
+// 2x2 blobs (4 points each) and a 5x5 one-pixel ring (16 outer points) with
+// its hole; every buffer holds the first contour and stops the second at its
+// first point.
+TEST(ContourTrace, CutContourIsNamedByALinkEqualToTheCount)
+{
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::vector<std::string> rows;
+        uint32_t bufferSize;
+        uint32_t firstValues; // the points of contour 0, two values each
+        int linkField; // the field of row 0 that names contour 1
+        uint32_t holeFlag; // of the cut contour (Ccomp and Tree)
+    };
+    const std::vector<std::string> blobs = {"......", ".##...", ".##...", "......", "...##.", "...##.", "......"};
+    const std::vector<std::string> ring = {".......", ".#####.", ".#...#.", ".#...#.", ".#...#.", ".#####.", "......."};
+    const std::vector<Case> cases = {
+        {"blobs", Mode::External, blobs, 10, 8, 0, 0},
+        {"blobs", Mode::Ccomp, blobs, 10, 8, 0, 0},
+        {"blobs", Mode::Tree, blobs, 10, 8, 0, 0},
+        {"ring", Mode::Ccomp, ring, 34, 32, 2, 1},
+        {"ring", Mode::Tree, ring, 34, 32, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + nameOf(c.mode));
+        const Rows rows = picture(c.rows);
+        const uint32_t w = static_cast<uint32_t>(rows[0].size()), h = static_cast<uint32_t>(rows.size());
+        std::vector<uint32_t> counts(4, kUnset), flags(4, kUnset), buffer(c.bufferSize + 1, kUnset);
+        std::vector<uint32_t*> starts(4, nullptr);
+        int32_t hier[4][4];
+        std::memset(hier, 0x7F, sizeof hier);
+        Plane p = planeOf(rows, kPadded, Plane::kDestination);
+        void* handle = nrkFindContoursAllocate(p.stride());
+        uint32_t n = kUnset;
+        if (c.mode == Mode::External)
+            nrkFindContoursExternalu8(p.data(), w, h, p.stride(), 4, &n, counts.data(), starts.data(), buffer.data(),
+                                      c.bufferSize, hier, handle);
+        else if (c.mode == Mode::Ccomp)
+            nrkFindContoursCcompu8(p.data(), w, h, p.stride(), 4, &n, flags.data(), counts.data(), starts.data(),
+                                   buffer.data(), c.bufferSize, hier, handle);
+        else
+            nrkFindContoursTreeu8(p.data(), w, h, p.stride(), 4, &n, flags.data(), counts.data(), starts.data(),
+                                  buffer.data(), c.bufferSize, hier, handle);
+        nrkFindContoursDelete(handle);
+        ASSERT_EQ(n, 1u);
+        EXPECT_EQ(counts[0], c.firstValues / 2);
+        EXPECT_EQ(hier[0][c.linkField], 1) << "the link that shows the cut";
+        EXPECT_EQ(starts[1], buffer.data() + c.firstValues);
+        EXPECT_EQ(counts[1], 0u) << "stopped at its first point";
+        if (c.mode != Mode::External) EXPECT_EQ(flags[1], c.holeFlag);
+        EXPECT_EQ(hier[1][3], c.linkField == 2 ? 0 : -1) << "its own row names its parent";
+        EXPECT_EQ(buffer[c.bufferSize], kUnset);
+        EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
+    }
+}
+
 TEST(ContourTrace, TracingTwiceGivesTheSameContours)
 {
     Plane p = planeOf(picture(kRingWithBlob), kPadded, Plane::kDestination);

@@ -154,7 +154,15 @@ struct Rung {
     const char* name;
     uint32_t mw, mh;
     Excluded excluded;
+    bool offLadder = false; // no rung: nothing found, and a record says why
 };
+
+// The record of a mask on no rung.
+std::vector<std::string> offLadderRecord(const char* entry, uint32_t mw, uint32_t mh, uint32_t w, uint32_t h)
+{
+    return {"Error - mask of " + std::to_string(mw) + " x " + std::to_string(mh) + " fits no size ratio of the " +
+            std::to_string(w) + " x " + std::to_string(h) + " image for " + entry + "\n"};
+}
 
 // Pixel (x, y) of a w x h image reads bit (x mw / w, y mh / h).
 Excluded scaledBit(uint32_t w, uint32_t h, uint32_t mw, uint32_t mh)
@@ -441,20 +449,22 @@ TEST(CornerFast, MaskLadderSelectsTheBitOfEachPixel)
         {"eight times", 8 * w, 8 * h, scaledBit(w, h, 8 * w, 8 * h)},
         // One byte a pixel: bit 7 of byte y * w + x.
         {"byte a pixel", 8 * w, h, [&](auto& m, uint32_t x, uint32_t y) { return (m[size_t(y) * w + x] & 0x80) != 0; }},
-        {"twice as wide only", 2 * w, h, kEverything},
+        {"twice as wide only", 2 * w, h, kEverything, true},
     };
     for (const Rung& rung : rungs) {
         SCOPED_TRACE(rung.name);
         const std::vector<uint8_t> mask = randomMask(rung.mw, rung.mh, 5);
         auto excluded = [&](uint32_t x, uint32_t y) { return rung.excluded(mask, x, y); };
         const XY want9 = fastRef(g, 9, 8, 3, excluded), want10 = fastRef(g, 10, 8, 3, excluded);
-        ASSERT_TRUE(std::string(rung.name) == "twice as wide only" || !want9.empty());
+        ASSERT_TRUE(rung.offLadder || !want9.empty());
         forEachBinding([&](Binding) {
             for (const FastRun& r : allFastRuns()) {
                 if (!masked(r.kind)) continue;
                 Output o(w * h);
+                LogCapture log;
                 runFast(r, src, w, h, 8, 3, o, mask.data(), rung.mw, rung.mh);
                 expectFastList(r, g, o, r.n == 9 ? want9 : want10);
+                EXPECT_EQ(log.messages(nrk::kTagLib).size(), rung.offLadder ? 1u : 0u);
             }
         });
     }
@@ -924,8 +934,8 @@ TEST(CornerHarris, MaskLadder)
         {"twice: bit (2x, 2y)", 2 * w, 2 * h, scaledBit(w, h, 2 * w, 2 * h)},
         {"quarter", w / 4, h / 4, scaledBit(w, h, w / 4, h / 4)},
         {"eight times", 8 * w, 8 * h, scaledBit(w, h, 8 * w, 8 * h)},
-        {"twice as wide, same height", 2 * w, h, kEverything},
-        {"one byte a pixel (FAST only)", 8 * w, h, kEverything},
+        {"twice as wide, same height", 2 * w, h, kEverything, true},
+        {"one byte a pixel (FAST only)", 8 * w, h, kEverything, true},
     };
     for (const Rung& rung : rungs) {
         SCOPED_TRACE(rung.name);
@@ -934,7 +944,11 @@ TEST(CornerHarris, MaskLadder)
         for (const auto& p : all)
             if (!rung.excluded(mask, p[0], p[1])) want.push_back(p);
         forEachBinding([&](Binding) {
+            LogCapture log;
             EXPECT_EQ(show(maskedHarrisList(src, w, h, 0, 0, mask, rung.mw, rung.mh)), show(want));
+            EXPECT_EQ(log.messages(nrk::kTagLib),
+                      rung.offLadder ? offLadderRecord("nrkCornerHarrisInMasku8", rung.mw, rung.mh, w, h)
+                                     : std::vector<std::string>{});
         });
     }
 }

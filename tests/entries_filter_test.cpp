@@ -322,9 +322,11 @@ TEST(EntryFilterVoid, MorphologyCorrelationAndConvolutionEntriesRefuseAndForward
          [] { nrkFilterCorrSep17x17s16_v2(K16, A16, 16, 8, 0, T16, B16, 0); }, {c, a, 16, 8, 32, d, b, 32}},
         {"nrkFilterCorrSepNxNs16", NRK_API_FilterCorrSepNxNs16, FAKE(nrkFilterCorrSepNxNs16_),
          {[] { nrkFilterCorrSepNxNs16(K16, 0, A16, 16, 8, 0, T16, B16, 0); },
-          [] { nrkFilterCorrSepNxNs16(K16, 7, A16, 16, 8, 0, T16, B16, 31); }},
-         "kernel && knlSize && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride "
-         ">= w*sizeof(int16_t))",
+          [] { nrkFilterCorrSepNxNs16(K16, 7, A16, 16, 8, 0, T16, B16, 31); },
+          // A negative size, which the members return from with nothing written.
+          [] { nrkFilterCorrSepNxNs16(K16, -5, A16, 16, 8, 0, T16, B16, 0); }},
+         "kernel && knlSize > 0 && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && "
+         "(dstStride >= w*sizeof(int16_t))",
          [] { nrkFilterCorrSepNxNs16(K16, 7, A16, 16, 8, 0, T16, B16, 0); }, {c, 7, a, 16, 8, 32, d, b, 32}},
         {"nrkConvValids16", NRK_API_ConvValids16, FAKE(nrkConvValids16_),
          {[] { nrkConvValids16(A16, 16, 8, 0, B16, 17, 3, 0, C32, 0); },
@@ -756,7 +758,10 @@ TEST(EntryFilterRule, CorrSepNxNComparesKernelSizeAsSigned)
         int slot;
     };
     for (const Case& c : {Case{7, 128, 128, 256, NRK_IMPL_Zdsp}, Case{8, 128, 128, 256, NRK_IMPL_Tamsa},
-                          Case{5, 128, 128, 256, NRK_IMPL_Tamsa}, Case{-7, 128, 128, 256, NRK_IMPL_Tamsa},
+                          Case{5, 128, 128, 256, NRK_IMPL_Tamsa},
+                          // A negative size passes the rule's signed comparison to the fallback and
+                          // is then refused by the check: no member runs.
+                          Case{-7, 128, 128, 256, -1},
                           Case{129, 128, 200, 256, NRK_IMPL_Tamsa}, Case{127, 128, 200, 256, NRK_IMPL_Zdsp},
                           Case{7, 128, 128, 260, NRK_IMPL_Tamsa},
                           // A height of 2^31 or more is negative as a signed side: every kernel

@@ -49,6 +49,13 @@ nrkPyramidLevel_v2* const V2 = g_lv2;
 constexpr auto NN = NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR;
 constexpr auto BL = NORLAK_INTERPOLATION_TYPE_BILINEAR;
 
+// Check texts of entries with more than one refused case.
+constexpr const char* by2StridedText =
+    "src && dst && srcWidth >= 3 && srcHeight >= 2 && (srcStride >= srcWidth) && (dstStride >= (srcWidth+1)/2)";
+constexpr const char* jacobianText =
+    "warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && "
+    "numPixels && stride >= width && width % 2 == 0 && height % 2 == 0";
+
 // What one call did: its result (0 for void entries) and the member calls.
 struct Outcome {
     int64_t result = 0;
@@ -174,9 +181,15 @@ TEST(EntryScaleGaussian, RefusesWhatTheCheckNamesAndMapsTheRest)
          ON(ScaleDownBy2Gaussian5x5u8, nrkScaleDownBy2Gaussian5x5u8(A, 8, 4, B)),
          {{0, addr(A)}, {1, 8}, {2, 4}, {3, addr(B)}}},
         {"nrkScaleDownBy2Gaussian5x5u8_v2", NRK_API_ScaleDownBy2Gaussian5x5u8_v2,
-         ON(ScaleDownBy2Gaussian5x5u8_v2, nrkScaleDownBy2Gaussian5x5u8_v2(A, 7, 5, 0, B, 3)),
-         "src && dst && srcWidth && srcHeight && (srcStride >= srcWidth) && (dstStride >= (srcWidth+1)/2)", 0,
+         ON(ScaleDownBy2Gaussian5x5u8_v2, nrkScaleDownBy2Gaussian5x5u8_v2(A, 7, 5, 0, B, 3)), by2StridedText, 0,
          ON(ScaleDownBy2Gaussian5x5u8_v2, nrkScaleDownBy2Gaussian5x5u8_v2(A, 7, 5, 0, B, 0)), {{3, 7}, {5, 4}}},
+        // Under 3 columns or 2 rows the members write nothing: refused with a record.
+        {"nrkScaleDownBy2Gaussian5x5u8_v2", NRK_API_ScaleDownBy2Gaussian5x5u8_v2,
+         ON(ScaleDownBy2Gaussian5x5u8_v2, nrkScaleDownBy2Gaussian5x5u8_v2(A, 2, 6, 0, B, 0)), by2StridedText, 0,
+         ON(ScaleDownBy2Gaussian5x5u8_v2, nrkScaleDownBy2Gaussian5x5u8_v2(A, 3, 2, 0, B, 0)), {{1, 3}, {2, 2}}},
+        {"nrkScaleDownBy2Gaussian5x5u8_v2", NRK_API_ScaleDownBy2Gaussian5x5u8_v2,
+         ON(ScaleDownBy2Gaussian5x5u8_v2, nrkScaleDownBy2Gaussian5x5u8_v2(A, 9, 1, 0, B, 0)), by2StridedText, 0,
+         ON(ScaleDownBy2Gaussian5x5u8_v2, nrkScaleDownBy2Gaussian5x5u8_v2(A, 9, 2, 0, B, 0)), {{1, 9}, {2, 2}}},
         {"nrkScaleDownBy2Gaussian5x5u8_v3", NRK_API_ScaleDownBy2Gaussian5x5u8_v3,
          ON(ScaleDownBy2Gaussian5x5u8_v3,
             nrkScaleDownBy2Gaussian5x5u8_v3(A, 4, 8, 0, B, 0, NORLAK_BORDER_UNDEFINED, 0)),
@@ -373,10 +386,17 @@ TEST(EntryScaleRemapAndConversion, RefusesWhatTheCheckNamesAndMapsTheRest)
         {"nrkJacobianSE2f32", NRK_API_JacobianSE2f32,
          ON(JacobianSE2f32,
             nrkJacobianSE2f32(A, g_u16, B, DX, DY, 8, 8, 0, sumJTJ, sumJTE, sumError, nullptr)),
-         "warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && "
-         "numPixels && stride >= width",
-         0, ON(JacobianSE2f32, nrkJacobianSE2f32(A, g_u16, B, DX, DY, 8, 8, 0, sumJTJ, sumJTE, sumError, g_u32)),
+         jacobianText, 0, ON(JacobianSE2f32, nrkJacobianSE2f32(A, g_u16, B, DX, DY, 8, 8, 0, sumJTJ, sumJTE, sumError, g_u32)),
          {{5, 8}, {6, 8}, {7, 8}, {11, addr(g_u32)}}},
+        // An odd side, which the members return from with nothing written: refused with a record.
+        {"nrkJacobianSE2f32", NRK_API_JacobianSE2f32,
+         ON(JacobianSE2f32, nrkJacobianSE2f32(A, g_u16, B, DX, DY, 7, 8, 0, sumJTJ, sumJTE, sumError, g_u32)),
+         jacobianText, 0, ON(JacobianSE2f32, nrkJacobianSE2f32(A, g_u16, B, DX, DY, 6, 4, 0, sumJTJ, sumJTE, sumError, g_u32)),
+         {{5, 6}, {6, 4}, {7, 6}}},
+        {"nrkJacobianSE2f32", NRK_API_JacobianSE2f32,
+         ON(JacobianSE2f32, nrkJacobianSE2f32(A, g_u16, B, DX, DY, 8, 5, 0, sumJTJ, sumJTE, sumError, g_u32)),
+         jacobianText, 0, ON(JacobianSE2f32, nrkJacobianSE2f32(A, g_u16, B, DX, DY, 8, 2, 16, sumJTJ, sumJTE, sumError, g_u32)),
+         {{5, 8}, {6, 2}, {7, 16}}},
         {"nrkTableLookupu8", NRK_API_TableLookupu8, ON(TableLookupu8, nrkTableLookupu8(A, 8, 2, 0, nullptr, B, 0)),
          nullptr, NORLAK_EBADPARAM, ON(TableLookupu8, nrkTableLookupu8(A, 8, 2, 0, C, B, 0)),
          {{3, 8}, {4, addr(C)}, {6, 8}}},

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -62,6 +63,17 @@ DescriptorOut describe(const Patch17& p)
     return o;
 }
 
+// The weight table as the reference states it: an 8x8 quadrant, mirrored
+// about the centre both ways, symmetric about its diagonal.
+int documentedWeight(int r, int c)
+{
+    static const int quadrant[8][8] = {{4, 4, 6, 6, 8, 8, 8, 8},       {4, 9, 12, 12, 10, 10, 15, 15},
+                                       {6, 12, 16, 15, 12, 12, 18, 24}, {6, 12, 15, 18, 12, 14, 21, 21},
+                                       {8, 10, 12, 12, 14, 18, 18, 18}, {8, 10, 12, 14, 18, 20, 20, 20},
+                                       {8, 15, 18, 21, 18, 20, 30, 30}, {8, 15, 24, 21, 18, 20, 30, 44}};
+    return quadrant[std::min(r, 16 - r) - 1][std::min(c, 16 - c) - 1];
+}
+
 // The formula written out plainly: 64-bit sums, std::sqrt for the root.
 DescriptorOut describeReference(const Patch17& p)
 {
@@ -73,7 +85,7 @@ DescriptorOut describeReference(const Patch17& p)
             int64_t sx = 0, sy = 0, ax = 0, ay = 0;
             for (int i = 0; i < 5; ++i) {
                 const int r = 1 + 5 * band + i, c = j + 1;
-                const int64_t w = nrk::descriptor::kGradWeight[r - 1][j];
+                const int64_t w = documentedWeight(r, c);
                 const int64_t wx = w * (px(r, c + 1) - px(r, c - 1)), wy = w * (px(r + 1, c) - px(r - 1, c));
                 sx = sat(sx + wx, -32768, 32767);
                 sy = sat(sy + wy, -32768, 32767);

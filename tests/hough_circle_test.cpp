@@ -5,6 +5,7 @@
 #include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 #include "support/bothBindings.h"
+#include "support/logCapture.h"
 #include "support/scratchFault.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,20 @@ TEST(HoughCircles, RefusedScratchEndsInOrder)
         EXPECT_TRUE(circlesOf(s, 4, 10, 15).empty()) << i;
         EXPECT_EQ(fault.outstanding(), 0) << i;
     }
+}
+
+// Wider than 2^19 (Q10 positions past 2^31): no circle, with a record that
+// tells the call from one on an image without circles.
+TEST(HoughCircles, OversizedImageLeavesARecord)
+{
+    const uint32_t w = (1u << 19) + 1, h = 3;
+    std::vector<uint8_t> img(size_t{w} * h, 0);
+    std::vector<nrkCircle> circles(4);
+    uint32_t n = 99, data = 0;
+    LogCapture log;
+    nrkHoughCircleu8(img.data(), w, h, w, circles.data(), &n, 4, 1, 100, 5, 1, 0, &data);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(log.messages(nrk::kTagLib).size(), 1u);
 }
 
 #if NORLAK_HAVE_OPENCV

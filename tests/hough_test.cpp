@@ -176,10 +176,20 @@ TEST(HoughLines, RefusalsAndOversizedImages)
         EXPECT_LE(n, 2u);
         EXPECT_FALSE(log.messages(nrk::kTagLib).empty()) << i;
     }
-    // Wider than the merge's 16-bit sizes: no lines rather than wrapped ones.
-    Image wide(40000, 2);
-    for (uint32_t x = 0; x < 40000; ++x) wide.set(x, 1);
-    EXPECT_TRUE(houghLines(wide, 1.0f).empty());
+    // Wider than the merge's 16-bit sizes: no lines rather than wrapped ones,
+    // and a record that tells the call from one on an image without lines.
+    // 32767 is still searched: the line across it is found without a record.
+    struct Side {
+        uint32_t w, h;
+        bool searched;
+    };
+    for (const Side& c : {Side{40000, 2, false}, Side{2, 32768, false}, Side{32767, 2, true}}) {
+        Image big(c.w, c.h);
+        for (uint32_t x = 0; x < c.w; ++x) big.set(x, c.h - 1);
+        LogCapture log;
+        EXPECT_EQ(houghLines(big, 1.0f).empty(), !c.searched) << c.w << "x" << c.h;
+        EXPECT_EQ(log.messages(nrk::kTagLib).size(), c.searched ? 0u : 1u) << c.w << "x" << c.h;
+    }
 }
 
 #if NORLAK_HAVE_OPENCV

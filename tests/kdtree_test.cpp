@@ -203,6 +203,81 @@ TEST(KDTree, AgreesWithBruteForceAndRepeats)
     EXPECT_EQ(allocated1 - allocated0, freed1 - freed0) << "heap statistics unbalanced";
 }
 
+// 4,000 rows: 2,000 random bases (element 0 above -128) and, 2,000 rows
+// later, a near twin of each (one other element moved by 1), with rows 1 to
+// 101 one repeated vector whose scaled element 0, -128 / 64 = -2, is the
+// lowest of all (the others reach -127 / 64 at the least). The build samples
+// rows 1 to 101 first: their mean of element 0 is exactly -2, so a split
+// value taken from them alone has every row on one side. Self queries with an unlimited budget must find
+// a vector at distance 0 (the row itself or an identical one), however near
+// its twin lies.
+Set twinSet()
+{
+    std::mt19937 r(41);
+    Set s;
+    std::vector<std::vector<int>> bases(2000, std::vector<int>(36));
+    std::vector<float> inv(2000);
+    for (size_t k = 0; k < bases.size(); ++k) {
+        for (int& x : bases[k]) x = static_cast<int>(r() % 255) - 127;
+        inv[k] = 1.0f / (64.0f + static_cast<float>(r() % 512));
+    }
+    for (size_t k = 1; k <= 101; ++k) {
+        bases[k] = bases[1];
+        bases[k][0] = -128;
+        inv[k] = 1.0f / 64.0f;
+    }
+    for (size_t k = 0; k < bases.size(); ++k) s.add(bases[k], inv[k]);
+    for (size_t k = 0; k < bases.size(); ++k) {
+        std::vector<int> twin = bases[k];
+        const size_t e = 1 + r() % 35;
+        twin[e] += twin[e] < 127 ? 1 : -1;
+        s.add(twin, inv[k]);
+    }
+    return s;
+}
+
+TEST(KDTree, OneSidedSampledSplitKeepsTheDistanceBound)
+{
+    const Set s = twinSet();
+    Tree t(s);
+    // The repeated rows and their neighbours, rows around the twins' start
+    // and every 20th row elsewhere: about 300 queries.
+    std::vector<int> rows;
+    for (int i = 0; i <= 102; ++i) rows.push_back(i);
+    for (int i = 103; i < s.n(); i += 20) rows.push_back(i);
+    for (int i : {1999, 2000, 2001, 2101, 3999}) rows.push_back(i);
+    for (int i : rows) {
+        const int8_t* q = s.v.data() + 36 * i;
+        const Found f = t.query(q, s.inv[static_cast<size_t>(i)], 1, 1e9f, INT32_MAX);
+        ASSERT_EQ(f.ind.size(), 1u);
+        EXPECT_EQ(f.dist[0], 0.0f) << "row " << i << " found " << f.ind[0];
+        EXPECT_EQ(std::memcmp(s.v.data() + 36 * f.ind[0], q, 36), 0) << "row " << i;
+    }
+}
+
+// Trees of random rows whose sampled splits have two sides, large enough
+// that sampled statistics decide several levels: with an unlimited budget
+// the query gives the brute-force neighbours (ties by index).
+TEST(KDTree, LargeRandomTreeAgreesWithBruteForce)
+{
+    const Set s = randomSet(4000, 51);
+    const Set queries = randomSet(6, 52);
+    Tree t(s);
+    for (int k = 0; k < queries.n(); ++k) {
+        const int8_t* q = queries.v.data() + 36 * k;
+        const float qi = queries.inv[static_cast<size_t>(k)];
+        std::vector<std::pair<float, int>> brute;
+        for (int i = 0; i < s.n(); ++i) brute.push_back({ssd(s.v.data() + 36 * i, s.inv[static_cast<size_t>(i)], q, qi), i});
+        std::partial_sort(brute.begin(), brute.begin() + 3, brute.end());
+        const Found f = t.query(q, qi, 3, 1e9f, INT32_MAX);
+        ASSERT_EQ(f.ind.size(), 3u);
+        for (size_t j = 0; j < 3; ++j) {
+            EXPECT_EQ(f.ind[j], brute[j].second) << "query " << k << " rank " << j;
+            EXPECT_EQ(bits(f.dist[j]), bits(brute[j].first));
+        }
+    }
+}
+
 // The tree follows the distance entry's kind; both kinds give the same bits.
 TEST(KDTree, SameUnderBothBindings)
 {

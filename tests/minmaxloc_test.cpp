@@ -1,8 +1,8 @@
-// Minimum and maximum location, six element types: the stated cases, the
-// portable members against a brute-force first occurrence and the NEON
-// members against the stated tie rule (vector region first, strip only when
-// strictly better) on awkward geometries with many ties, scans that cross
-// the NEON batch boundaries, NaN handling, the strip merge, and OpenCV.
+// Minimum and maximum location, six element types: the stated cases, both
+// members against a brute-force first occurrence in row-major order on
+// awkward geometries with many ties, ties between the NEON vector region and
+// its strip, scans that cross the NEON batch boundaries, NaN handling, the
+// strip merge, and OpenCV.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakMinMaxLoc.h"
 #include "support/planes.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -52,6 +53,11 @@ struct Type;
                                uint32_t* b, uint32_t* c, uint32_t* d) \
         { \
             return nrkMinMaxLoc##suffix(s, w, h, st, mn, mx, a, b, c, d); \
+        } \
+        static nrkStatus lists(const T* s, uint32_t w, uint32_t h, uint32_t st, T* mn, T* mx, uint32_t* a, \
+                               uint32_t* b, uint32_t* c, uint32_t* d, uint32_t* nMin, uint32_t* nMax, uint32_t size) \
+        { \
+            return nrkMinMaxLoc##suffix##_v2(s, w, h, st, mn, mx, a, b, c, d, nMin, nMax, size, size); \
         } \
     };
 NRK_TEST_TYPE(uint8_t, u8, 16)
@@ -97,36 +103,20 @@ Result<T> firstElement(const TypedImage<T>& img)
     return {img.at(0, 0), img.at(0, 0), 0, 0, 0, 0};
 }
 
-// What the portable members report.
+// What both members report: the first occurrence in row-major order.
 template <class T>
-Result<T> expectedC(const TypedImage<T>& img)
+Result<T> expectedFirst(const TypedImage<T>& img)
 {
     Result<T> r{};
     return firstOccurrence(img, 0, img.width(), r) ? r : firstElement(img);
 }
 
-// What the NEON members report: the vector region's first occurrence, which
-// a strip value replaces only when strictly better.
 template <class T>
-Result<T> expectedNeon(const TypedImage<T>& img)
+void expectFirstUnderBoth(const TypedImage<T>& img)
 {
-    const uint32_t a = img.width() - img.width() % Type<T>::kLanes;
-    Result<T> v{}, s{};
-    const bool hasV = firstOccurrence(img, 0, a, v), hasS = firstOccurrence(img, a, img.width(), s);
-    if (!hasV) return hasS ? s : firstElement(img);
-    if (hasS && s.minVal < v.minVal) v.minVal = s.minVal, v.minX = s.minX, v.minY = s.minY;
-    if (hasS && s.maxVal > v.maxVal) v.maxVal = s.maxVal, v.maxX = s.maxX, v.maxY = s.maxY;
-    return v;
-}
-
-template <class T>
-void expectBothRules(const TypedImage<T>& img)
-{
-    bind(Binding::C);
-    EXPECT_TRUE(sameResult(minMaxLoc(img), expectedC(img))) << "C " << img.name();
-    bind(Binding::Neon);
-    EXPECT_TRUE(sameResult(minMaxLoc(img), expectedNeon(img))) << "NEON " << img.name();
-    bind(Binding::C);
+    forEachBinding([&](Binding b) {
+        EXPECT_TRUE(sameResult(minMaxLoc(img), expectedFirst(img))) << nameOf(b) << " " << img.name();
+    });
 }
 
 // One extreme of the entry's result under the current binding.
@@ -157,7 +147,7 @@ class MinMaxLocTyped : public ::testing::Test {};
 using ElementTypes = ::testing::Types<uint8_t, uint16_t, int16_t, uint32_t, int32_t, float>;
 TYPED_TEST_SUITE(MinMaxLocTyped, ElementTypes);
 
-TYPED_TEST(MinMaxLocTyped, MatchesFirstOccurrenceAndTheTieRuleOnAwkwardGeometries)
+TYPED_TEST(MinMaxLocTyped, BothReportTheFirstOccurrenceOnAwkwardGeometries)
 {
     using T = TypeParam;
     const std::vector<T> values = palette<T>();
@@ -172,7 +162,7 @@ TYPED_TEST(MinMaxLocTyped, MatchesFirstOccurrenceAndTheTieRuleOnAwkwardGeometrie
             TypedImage<T> img(g.width, g.height, stride);
             Lcg rng(seed++);
             img.fill([&](uint32_t, uint32_t) { return values[rng.below(spread)]; });
-            expectBothRules(img);
+            expectFirstUnderBoth(img);
         }
     }
 }
@@ -194,7 +184,7 @@ TYPED_TEST(MinMaxLocTyped, NarrowImageIsAllStrip)
     using T = TypeParam;
     TypedImage<T> img(Type<T>::kLanes - 1, 6);
     img.fill([](uint32_t x, uint32_t y) { return T((x * 7 + y * 3) % 5 + 1); });
-    forEachBinding([&](Binding) { EXPECT_TRUE(sameResult(minMaxLoc(img), expectedC(img))); });
+    forEachBinding([&](Binding) { EXPECT_TRUE(sameResult(minMaxLoc(img), expectedFirst(img))); });
 }
 
 TEST(MinMaxLoc, StatedU8Cases)
@@ -216,26 +206,69 @@ TEST(MinMaxLoc, StatedU8Cases)
     });
 }
 
-// Width 20: columns 0-15 are the vector region, 16-19 the strip. The stated
-// difference: with 200 at (3, 5) and again at (18, 0), the portable member
-// reports the true first occurrence (18, 0), NEON keeps the vector region's
-// (3, 5); a strictly larger 201 in the strip wins for both.
-TEST(MinMaxLoc, StripTieKeepsTheVectorRegionUnderNeonOnly)
+// Ties between the NEON vector region (the first a columns, a a multiple
+// of the lane count: 16 of 17 for every type) and the strip right of it:
+// both members report the first occurrence in row-major order, where the
+// strip's comes first in an earlier row and the region's within one row.
+// The lists of the second form start with the same occurrence. Background
+// 50; hand-placed extremes 200 and 7.
+TYPED_TEST(MinMaxLocTyped, TiesBetweenTheVectorRegionAndTheStripKeepTheFirstOccurrence)
 {
-    TypedImage<uint8_t> img(20, 8);
-    img.fill([](uint32_t, uint32_t) { return uint8_t(50); });
-    img.at(3, 5) = 200;
-    img.at(18, 0) = 200;
-    img.at(9, 6) = 7;
-    img.at(17, 1) = 7;
+    using T = TypeParam;
+    struct At {
+        uint32_t x, y;
+    };
+    struct Case {
+        uint32_t width, height;
+        std::vector<At> maxAt, minAt; // every occurrence, row-major
+    };
+    const Case cases[] = {
+        // The 17x3 example: 200 at (16, 0) in the strip and (0, 1).
+        {17, 3, {{16, 0}, {0, 1}}, {{3, 2}, {16, 2}}},
+        {17, 3, {{0, 0}, {16, 0}}, {{16, 1}, {5, 2}}},
+        // u8 and 16-bit types: columns 16-19 are the strip; 32-bit types
+        // have no strip here.
+        {20, 8, {{18, 0}, {3, 5}}, {{17, 1}, {9, 6}}},
+        // Several strip columns, ties inside the strip and in every row.
+        {23, 4, {{21, 1}, {22, 1}, {2, 3}, {22, 3}}, {{0, 0}, {19, 0}, {20, 2}}},
+        {35, 2, {{34, 0}, {1, 1}, {33, 1}}, {{32, 0}, {15, 0}}},
+    };
+    for (const Case& c : cases) {
+        TypedImage<T> img(c.width, c.height);
+        img.fill([](uint32_t, uint32_t) { return T(50); });
+        for (const At& p : c.maxAt) img.at(p.x, p.y) = T(200);
+        for (const At& p : c.minAt) img.at(p.x, p.y) = T(7);
+        // The first occurrence of 7 among the listed ones in row-major order.
+        auto first = [](std::vector<At> v) {
+            return *std::min_element(v.begin(), v.end(), [](At l, At r) { return l.y != r.y ? l.y < r.y : l.x < r.x; });
+        };
+        const At mn = first(c.minAt), mx = first(c.maxAt);
+        const Result<T> want{T(7), T(200), mn.x, mn.y, mx.x, mx.y};
+        forEachBinding([&](Binding b) {
+            EXPECT_TRUE(sameResult(minMaxLoc(img), want)) << nameOf(b) << " " << c.width << "x" << c.height;
+            Result<T> r{};
+            uint32_t minX[8], minY[8], maxX[8], maxY[8], nMin = 0, nMax = 0;
+            ASSERT_EQ(Type<T>::lists(img.data(), c.width, c.height, img.stride(), &r.minVal, &r.maxVal, minX, minY,
+                                     maxX, maxY, &nMin, &nMax, 8),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(nMin, c.minAt.size());
+            EXPECT_EQ(nMax, c.maxAt.size());
+            EXPECT_TRUE(sameResult(Result<T>{r.minVal, r.maxVal, minX[0], minY[0], maxX[0], maxY[0]}, want))
+                << "second form, " << nameOf(b) << " " << c.width << "x" << c.height;
+        });
+    }
 
-    bind(Binding::C);
-    EXPECT_TRUE(sameResult(minMaxLoc(img), Result<uint8_t>{7, 200, 17, 1, 18, 0}));
-    bind(Binding::Neon);
-    EXPECT_TRUE(sameResult(minMaxLoc(img), Result<uint8_t>{7, 200, 9, 6, 3, 5}));
-
-    img.at(18, 0) = 201;
-    forEachBinding([&](Binding) { expectExtreme<uint8_t>(img, kMax, 201, 18, 0); });
+    // Floats: -0 and +0 are one value; the first occurrence is the strip's
+    // -0 in row 0, reported with its sign.
+    if constexpr (std::is_floating_point_v<T>) {
+        TypedImage<T> zeros(17, 3);
+        zeros.fill([](uint32_t, uint32_t) { return T(1); });
+        zeros.at(2, 1) = 0.0f;
+        zeros.at(16, 0) = -0.0f;
+        forEachBinding([&](Binding b) {
+            EXPECT_TRUE(sameResult(minMaxLoc(zeros), Result<T>{-0.0f, 1.0f, 16, 0, 0, 0})) << nameOf(b);
+        });
+    }
 }
 
 // Extremes in the last row, small values where lane positions 0-3 could be
@@ -287,13 +320,13 @@ TEST(MinMaxLoc, TiesAcrossScanBatches)
     wide.at(16, 2) = 250;
     wide.at(4095, 0) = 3;
     wide.at(0, 2) = 3;
-    expectBothRules(wide);
+    expectFirstUnderBoth(wide);
 
     // u8 272 wide (17 chunks): batches end inside rows.
     TypedImage<uint8_t> odd(272, 40);
     odd.fill([](uint32_t x, uint32_t y) { return uint8_t(20 + (x * 3 + y) % 100); });
     for (uint32_t y : {15u, 16u, 30u}) odd.at(37, y) = 251, odd.at(37 + y, y) = 2;
-    expectBothRules(odd);
+    expectFirstUnderBoth(odd);
 
     // u16 1000 wide (125 chunks): the first batch ends in row 524; a later
     // lane reaching the same maximum in the next batch must not move it.
@@ -303,7 +336,7 @@ TEST(MinMaxLoc, TiesAcrossScanBatches)
     u16.at(3, 598) = 60000;
     u16.at(287, 524) = 5; // chunk 65535, the last of the first batch
     u16.at(290, 524) = 5;
-    expectBothRules(u16);
+    expectFirstUnderBoth(u16);
 }
 
 TEST(MinMaxLoc, NaNNeverBecomesAnExtreme)
@@ -361,6 +394,22 @@ TEST(MinMaxLoc, StripMergeIgnoresAFailingOrSilentStrip)
     EXPECT_EQ(e.minVal, 29);
     EXPECT_EQ(e.minX, 18u);
     EXPECT_EQ(e.minY, 0u);
+
+    // An equal strip value replaces only from an earlier row.
+    for (uint32_t row : {0u, 2u, 5u}) {
+        e = region;
+        mergeStrip(e, true, 16, [row](uint8_t* m, uint8_t* M, uint32_t* mx, uint32_t* my, uint32_t* Mx, uint32_t* My) {
+            *m = 30, *mx = 2, *my = row;
+            *M = 90, *Mx = 0, *My = row;
+            return NORLAK_SUCCESS;
+        });
+        const bool earlier = row < 2;
+        EXPECT_EQ(e.minX, earlier ? 18u : 1u) << row;
+        EXPECT_EQ(e.minY, earlier ? row : 2u) << row;
+        const bool earlierMax = row < 4;
+        EXPECT_EQ(e.maxX, earlierMax ? 16u : 3u) << row;
+        EXPECT_EQ(e.maxY, earlierMax ? row : 4u) << row;
+    }
 }
 
 #if NORLAK_HAVE_OPENCV
@@ -379,10 +428,7 @@ void expectLikeOpenCV(int cvType)
         cv::Point pl, ph;
         cv::minMaxLoc(m, &lo, &hi, &pl, &ph);
         const Result<T> cvResult{T(lo), T(hi), uint32_t(pl.x), uint32_t(pl.y), uint32_t(ph.x), uint32_t(ph.y)};
-        forEachBinding([&](Binding b) {
-            // NEON agrees wherever no strip value ties the vector region's
-            // extreme in an earlier row; without a strip always.
-            if (b == Binding::Neon && w % Type<T>::kLanes != 0) return;
+        forEachBinding([&](Binding) {
             const Result<T> r = minMaxLoc(img);
             EXPECT_EQ(double(r.minVal), lo) << w;
             EXPECT_EQ(double(r.maxVal), hi) << w;

@@ -817,29 +817,96 @@ TEST(MserDetect, SharedPathDisjointRuns)
     EXPECT_EQ(r.points[56], 0xBEEFu);
 }
 
-TEST(MserDetect, PointsArraySizeExactAndOneShort)
+// Too small a pointsArraySize keeps whole regions in output order (bright,
+// then dark) while their points fit, counts them in numContours and logs
+// the total; the int forms return 0 with that partial result. Basin cells
+// give 3 bright and 3 dark regions of 14 points (84 in all); the staircase
+// two nested dark regions of 30 and 120 points.
+struct FitCase {
+    bool staircase;
+    uint32_t pointsArraySize, kept;
+};
+
+// The first `kept` regions of an uncut outcome, as a cut call reports them.
+Outcome firstRegions(Outcome full, uint32_t kept)
 {
-    const Img img = staircaseImage();
-    Params p;
-    p.maxArea = 200;
-    Handle handle(64, 12, false, p);
-    for (Variant v : {Variant::U8, Variant::V2, Variant::ExtV2}) {
-        SCOPED_TRACE(nameOf(v));
-        EXPECT_EQ(run(v, handle.get(), img, 10, 150, 1).count, 2u);
-        LogCapture log;
-        const Outcome r = run(v, handle.get(), img, 10, 149, 1);
-        EXPECT_EQ(r.count, 0u);
-        if (v != Variant::U8) {
-            EXPECT_EQ(r.result, 0);
+    uint64_t points = 0;
+    for (uint32_t i = 0; i < kept; ++i) points += full.numPoints[i];
+    const auto cut = [](auto& v, size_t n) { v.resize(std::min(v.size(), n)); };
+    full.count = kept;
+    cut(full.numPoints, kept);
+    cut(full.points, 2 * points);
+    cut(full.boxes, 4 * size_t{kept});
+    cut(full.variation, kept);
+    cut(full.nodeId, kept);
+    cut(full.nodeCounter, kept);
+    cut(full.polarity, kept);
+    return full;
+}
+
+TEST(MserDetect, PointsArraySizeKeepsWholeRegionsInOrder)
+{
+    const FitCase cases[] = {
+        {false, 84, 6}, {false, 83, 5}, {false, 70, 5}, {false, 69, 4}, {false, 42, 3}, {false, 41, 2},
+        {false, 14, 1}, {false, 13, 0}, {false, 0, 0},  {true, 150, 2},  {true, 149, 1}, {true, 30, 1},
+        {true, 29, 0},
+    };
+    const Basins b = basinImage(3, 3);
+    const Img stair = staircaseImage();
+    Params basinParams, stairParams;
+    basinParams.maxArea = 100;
+    stairParams.maxArea = 200;
+    std::set<std::pair<uint32_t, uint32_t>> first30 = rowRun(1, 1, 30), first120 = rowRun(1, 1, 62);
+    for (auto xy : rowRun(2, 1, 58)) first120.insert(xy);
+    for (bool nn8 : {false, true}) {
+        Handle basins(b.img.w, b.img.h, nn8, basinParams), staircase(stair.w, stair.h, nn8, stairParams);
+        const std::vector<Variant> variants = nn8 ? std::vector<Variant>{Variant::NN8, Variant::ExtNN8}
+                                                  : std::vector<Variant>{Variant::U8, Variant::Ext, Variant::V2,
+                                                                         Variant::ExtV2};
+        for (const FitCase& c : cases) {
+            const Img& img = c.staircase ? stair : b.img;
+            void* handle = c.staircase ? staircase.get() : basins.get();
+            const uint32_t total = c.staircase ? 150 : 84;
+            for (Variant v : variants) {
+                const bool voidForm = v == Variant::U8 || v == Variant::Ext;
+                // Slot 1 first: the mode selection that binds it logs.
+                const Outcome full = run(v, handle, img, 10, 1000, 1);
+                ASSERT_EQ(full.count, c.staircase ? 2u : 6u) << nameOf(v);
+                for (int slot : {0, 1}) {
+                    SCOPED_TRACE(std::string(nameOf(v)) + (c.staircase ? " staircase" : " basins") + " size " +
+                                 std::to_string(c.pointsArraySize) + " slot " + std::to_string(slot));
+                    LogCapture log;
+                    const Outcome r = run(v, handle, img, 10, c.pointsArraySize, slot);
+                    EXPECT_TRUE(r.guardsIntact);
+                    ASSERT_EQ(r.count, c.kept);
+                    Outcome expected = firstRegions(full, c.kept);
+                    expected.result = voidForm ? -1 : c.kept == full.count ? 1 : 0;
+                    EXPECT_EQ(r, expected);
+                    // Bright regions come first: each kept one is a bright cell
+                    // while there are bright cells, a dark one after.
+                    for (uint32_t i = 0; i < r.count; ++i) {
+                        const auto set = pointSet(r, i);
+                        if (c.staircase)
+                            EXPECT_EQ(set, i == 0 ? first30 : first120);
+                        else if (i < 3)
+                            EXPECT_EQ(std::count(b.brightSets.begin(), b.brightSets.end(), set), 1) << i;
+                        else
+                            EXPECT_EQ(std::count(b.darkSets.begin(), b.darkSets.end(), set), 1) << i;
+                    }
+                    const std::vector<std::string> record = {
+                        "ERROR: " + std::to_string(total) +
+                        " contour points extracted. Exceeds the maximum number of " +
+                        std::to_string(c.pointsArraySize) +
+                        " points allowed in the contour output buffers. Please increase pointsArraySize.\n"};
+                    EXPECT_EQ(log.messages(nrk::kTagLib),
+                              c.pointsArraySize < total ? record : std::vector<std::string>{});
+                }
+            }
         }
-        EXPECT_TRUE(r.guardsIntact);
-        EXPECT_EQ(log.messages(nrk::kTagLib),
-                  std::vector<std::string>{"ERROR: 150 contour points extracted. Exceeds the maximum number of 149 "
-                                           "points allowed in the contour output buffers. Please increase "
-                                           "pointsArraySize.\n"});
     }
-    // The split variant checks each pass on its own.
-    const Outcome split = run(Variant::Split, handle.get(), img, 10, 149, 0);
+    // The split variant checks each pass on its own and keeps none.
+    Handle handle(64, 12, false, stairParams);
+    const Outcome split = run(Variant::Split, handle.get(), stair, 10, 149, 0);
     EXPECT_EQ(split.result, 0);
     EXPECT_EQ(split.count, 0u);
     EXPECT_EQ(split.countPlus, 0u);

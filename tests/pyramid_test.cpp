@@ -361,13 +361,15 @@ TEST(ScaleBy2, BorderedDownScalerRefusesOtherBorderTypes)
 }
 
 // Widths below 3 and a single row have no window for the strided operation:
-// nothing is written.
+// nothing is written, and the entry's refusal leaves a record.
 TEST(ScaleBy2, StridedDownScalerLeavesSizesWithoutWindow)
 {
     forEachBinding([](Binding) {
         for (Dims d : {Dims{2, 6}, Dims{1, 5}, Dims{9, 1}}) {
+            LogCapture log;
             const Scaled r = run(Op::Strided, randomImage(d.w, d.h, 5));
             EXPECT_EQ(r.out, initialOf((d.w + 1) / 2, (d.h + 1) / 2)) << d.w << "x" << d.h;
+            EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u) << d.w << "x" << d.h;
         }
     });
 }

@@ -6,6 +6,7 @@
 // peer where it computes the same thing.
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
+#include "support/logCapture.h"
 #include "support/planes.h"
 #include "support/slotPlanes.h"
 
@@ -792,6 +793,41 @@ TEST(Gradient3x3, StatedValues)
         // Sobel of the same ramp: Gx = 2 + 2 * 4 + 2 = 12, Gy = 20 + 2 * 20 + 20 = 80.
         nrkImageGradientSobelInterleaveds16_v3(ramp.data(), 4, 3, ramp.stride(), pairs, 0);
         EXPECT_EQ((std::vector<int16_t>(pairs, pairs + 4)), (std::vector<int16_t>{12, 80, 12, 80}));
+    });
+}
+
+// No interior (fewer than 3 columns or rows): nothing is written. The first
+// version accepts every such size; the later ones refuse a width of 1, whose
+// bound (srcWidth - 2) * 4 wraps past every stride, and accept the others.
+TEST(Gradient3x3, SobelInterleavedWithoutAnInteriorWritesNothing)
+{
+    const struct {
+        int version;
+        uint32_t w, h, gradStride;
+        bool refused;
+    } cases[] = {{1, 1, 5, 0, false}, {1, 5, 1, 0, false}, {1, 2, 2, 0, false}, {2, 1, 5, 0, true},
+                 {2, 1, 5, 64, true}, {2, 5, 1, 0, false},  {2, 2, 5, 8, false},  {3, 1, 5, 64, true},
+                 {3, 5, 2, 0, false}};
+    const Plane src(5, 5, kPadded, 3, Plane::kSource);
+    forEachBinding([&](Binding) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE("v" + std::to_string(c.version) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                         " stride " + std::to_string(c.gradStride));
+            std::vector<int16_t> out(64, 0x5A5A);
+            LogCapture log;
+            if (c.version == 1)
+                nrkImageGradientSobelInterleaveds16(src.data(), c.w, c.h, src.stride(), out.data());
+            else if (c.version == 2)
+                nrkImageGradientSobelInterleaveds16_v2(src.data(), c.w, c.h, src.stride(), out.data(), c.gradStride);
+            else
+                nrkImageGradientSobelInterleaveds16_v3(src.data(), c.w, c.h, src.stride(), out.data(), c.gradStride);
+            EXPECT_EQ(out, std::vector<int16_t>(64, 0x5A5A));
+            const auto messages = log.messages("norlak_lib_log");
+            const auto refusals = std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+                return m.rfind("Assertion failed", 0) == 0;
+            });
+            EXPECT_EQ(refusals, c.refused ? 1 : 0);
+        }
     });
 }
 

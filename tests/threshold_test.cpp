@@ -290,7 +290,8 @@ TEST(ThresholdAdaptive, EveryFormComparesWithItsSmoothingEntry)
 
 // Values for which the rule is constant fill dst without smoothing (the
 // second versions report success: the fill is the answer); an unknown type
-// fills 0 in the first versions and is refused by the second.
+// is refused with nothing written: the second versions return
+// NORLAK_EBADPARAM, the first log it (they used to fill 0 without a record).
 TEST(ThresholdAdaptive, EarlyExitsFillWithoutSmoothing)
 {
     struct Case {
@@ -316,11 +317,13 @@ TEST(ThresholdAdaptive, EarlyExitsFillWithoutSmoothing)
                          std::to_string(c.value));
             Plane dst(16, 12, kPadded, 9);
             const Bytes before = payloadOf(dst);
+            LogCapture log;
             const nrkStatus status = call(f, src.data(), 16, 12, src.stride(), 66, c.type, c.value, dst.data(),
                                           dst.stride());
-            if (c.fill < 0 && f.second) {
-                EXPECT_EQ(status, NORLAK_EBADPARAM);
+            if (c.fill < 0) {
+                EXPECT_EQ(status, f.second ? NORLAK_EBADPARAM : NORLAK_SUCCESS);
                 EXPECT_EQ(payloadOf(dst), before);
+                EXPECT_EQ(log.records().size(), f.second ? 0u : 1u);
             } else {
                 EXPECT_EQ(status, NORLAK_SUCCESS);
                 EXPECT_EQ(payloadOf(dst), Bytes(16 * 12, static_cast<uint8_t>(c.fill < 0 ? 0 : c.fill)));

@@ -2,7 +2,8 @@
 // known gradients (a plane 3i + 5j, and rows or columns alternating
 // between -32767 and 32767, whose gradients need 19 bits) against the
 // weighting formula, the stated cases (edge limit 0, unit weight, zero
-// weight; which positions an odd size leaves alone), maps whose LL band is
+// weight, odd sizes whose last LL row or column has one detail coefficient
+// of its own), maps whose LL band is
 // narrower or shorter than two samples, and C against NEON on awkward
 // sizes and strides with random maps and parameters.
 #include "common/norlakRemoteApi.h"
@@ -89,12 +90,17 @@ TEST(EdgeWeighting, PlanarLLGivesKnownGradientsAtEveryPosition)
                 Map expected = m;
                 const int64_t limit = static_cast<int32_t>(p.edgeLimit);
                 const auto G = [&](int64_t g) { return std::min(g, limit); };
-                for (size_t i = 0; i + 1 < ch || (i + 1 == ch && h % 2 == 0); ++i)
-                    for (size_t j = 0; j + 1 < cw || (j + 1 == cw && w % 2 == 0); ++j) {
+                // Every detail coefficient the map has: an odd width leaves
+                // the last LL column its bottom-left one alone, an odd height
+                // the last LL row its top-right one.
+                for (size_t i = 0; i < ch; ++i)
+                    for (size_t j = 0; j < cw; ++j) {
                         const int64_t gv = i + 1 < ch ? 12 : 0, gh = j + 1 < cw ? 20 : 0;
-                        expected[ch + i][j] = weighed(m[ch + i][j], G(gv), p.hl, p);
-                        expected[i][cw + j] = weighed(m[i][cw + j], G(gh), p.hl, p);
-                        expected[ch + i][cw + j] = weighed(m[ch + i][cw + j], G((gv + gh) >> 1), p.hh, p);
+                        const bool below = ch + i < h, right = cw + j < w;
+                        if (below) expected[ch + i][j] = weighed(m[ch + i][j], G(gv), p.hl, p);
+                        if (right) expected[i][cw + j] = weighed(m[i][cw + j], G(gh), p.hl, p);
+                        if (below && right)
+                            expected[ch + i][cw + j] = weighed(m[ch + i][cw + j], G((gv + gh) >> 1), p.hh, p);
                     }
                 forEachBinding([&](Binding) {
                     Map got = m;
@@ -158,17 +164,11 @@ TEST(EdgeWeighting, StatedCases)
         for (size_t h : {7, 8}) {
             const Map m = randomMap(w, h, static_cast<uint32_t>(w + 17 * h));
             const size_t cw = (w + 1) / 2, ch = (h + 1) / 2;
-            // Which coefficients have a processed LL position: the last LL
-            // row and column only when the size is even.
-            const auto processed = [&](size_t y, size_t x) {
-                if (y < ch && x < cw) return false;
-                const size_t i = y < ch ? y : y - ch, j = x < cw ? x : x - cw;
-                return (i + 1 < ch || h % 2 == 0) && (j + 1 < cw || w % 2 == 0);
-            };
+            // Every coefficient outside LL is weighted, at odd sizes too.
             Map shrunk = m;
             for (size_t y = 0; y < h; ++y)
                 for (size_t x = 0; x < w; ++x)
-                    if (processed(y, x)) {
+                    if (y >= ch || x >= cw) {
                         const uint32_t T = (y >= ch && x >= cw) ? 300 : 100;
                         const int mag = std::max(0, std::abs(m[y][x]) - static_cast<int>(T));
                         shrunk[y][x] = static_cast<int16_t>(m[y][x] > 0 ? mag : -mag);
@@ -184,6 +184,26 @@ TEST(EdgeWeighting, StatedCases)
                 got = m;
                 run(got, {0, 500, 100, 300, 0});
                 EXPECT_EQ(got, shrunk) << size << ": zero weight shrinks by the threshold";
+            });
+        }
+}
+
+// Details of 50 under weight 0 and thresholds of 50 or more all become 0,
+// at odd sizes too: at 9 x 8 the bottom-left coefficients below LL column 4
+// (which has no top-right ones), at 8 x 9 the top-right ones right of LL
+// row 4 (which has no bottom-left ones). LL, a ramp, stays.
+TEST(EdgeWeighting, ZeroWeightClearsEveryDetailAtOddSizes)
+{
+    for (size_t w : {8, 9})
+        for (size_t h : {8, 9}) {
+            const size_t cw = (w + 1) / 2, ch = (h + 1) / 2;
+            Map m(h, std::vector<int>(w, 50)), expected(h, std::vector<int>(w, 0));
+            for (size_t i = 0; i < ch; ++i)
+                for (size_t j = 0; j < cw; ++j) m[i][j] = expected[i][j] = static_cast<int>(10 * i + 7 * j * j);
+            forEachBinding([&](Binding) {
+                Map got = m;
+                run(got, {0, 1000, 50, 80, 0});
+                EXPECT_EQ(got, expected) << w << "x" << h;
             });
         }
 }

@@ -3,6 +3,7 @@
 // sources that end where their heap blocks end, hand-computed fixtures and
 // the stated values of each rule, NaN coordinates, zero sizes, refused
 // scratch memory, and OpenCV as a peer where it computes the same thing.
+#include "common/norlakArith.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 #include "support/logCapture.h"
@@ -562,6 +563,113 @@ TEST(WarpPerspectiveFixture, GroupsUseTheRefinedEstimateAndTheTailDivides)
     });
 }
 
+// The first versions, the three-channel and the two-plane warp against a
+// model of the walk their comments state: X, Y, W accumulated per row and in
+// groups of four (lane k from the row's value + k m, 4 m a group), the tail
+// from lane 0 of the next group adding m, r the estimate refined twice in the
+// groups and 1/W in the tail, then bilinear truncated, 0 where the 2x2
+// neighbourhood leaves the source. The estimate and its step are the scalar
+// mirrors of FRECPE and FRECPS (runtime_numeric_test holds them to the
+// instructions). Widths 13 and 7 end their rows with tails of 1 and 3.
+Bytes walkModel(const Plane& src, uint32_t sw, uint32_t sh, uint32_t cn, uint32_t dw, uint32_t dh, const Mat9& mat)
+{
+    const float* m = mat.m;
+    Bytes out(size_t{dw} * dh * cn);
+    auto sample = [&](float sx, float sy, uint8_t* px) {
+        const float x0 = std::floor(sx), y0 = std::floor(sy);
+        if (!(x0 >= 0 && x0 < float(sw) - 1 && y0 >= 0 && y0 < float(sh) - 1)) {
+            std::memset(px, 0, cn);
+            return;
+        }
+        const float fx = sx - x0, fy = sy - y0;
+        for (uint32_t c = 0; c < cn; ++c) {
+            auto p = [&](float x, float y) { return float(src.row(size_t(y))[size_t(x) * cn + c]); };
+            const float top = (p(x0 + 1, y0) - p(x0, y0)) * fx + p(x0, y0);
+            const float bottom = (p(x0 + 1, y0 + 1) - p(x0, y0 + 1)) * fx + p(x0, y0 + 1);
+            px[c] = static_cast<uint8_t>((bottom - top) * fy + top);
+        }
+    };
+    float rowX = m[2], rowY = m[5], rowW = m[8];
+    for (uint32_t y = 0; y < dh; ++y) {
+        float X[4], Y[4], W[4];
+        for (int k = 0; k < 4; ++k) {
+            X[k] = rowX + float(k) * m[0];
+            Y[k] = rowY + float(k) * m[3];
+            W[k] = rowW + float(k) * m[6];
+        }
+        uint32_t x = 0;
+        for (; x + 4 <= dw; x += 4)
+            for (int k = 0; k < 4; ++k) {
+                float r = nrk::recipEstimate(W[k]);
+                r = nrk::recipStep(W[k], r) * r;
+                r = nrk::recipStep(W[k], r) * r;
+                sample(r * X[k], r * Y[k], &out[(size_t{y} * dw + x + k) * cn]);
+                X[k] += m[0] * 4.0f;
+                Y[k] += m[3] * 4.0f;
+                W[k] += m[6] * 4.0f;
+            }
+        for (float tx = X[0], ty = Y[0], tw = W[0]; x < dw; ++x, tx += m[0], ty += m[3], tw += m[6]) {
+            const float r = 1.0f / tw;
+            sample(r * tx, r * ty, &out[(size_t{y} * dw + x) * cn]);
+        }
+        rowX += m[1];
+        rowY += m[4];
+        rowW += m[7];
+    }
+    return out;
+}
+
+TEST(WarpPerspectiveFixture, BilinearOnlyVersionsFollowTheStatedWalk)
+{
+    // Beside the shared matrices, two whose points land on whole columns and
+    // rows of a source that alternates 250 with darker levels pixel by pixel:
+    // there the walk takes other values than a division everywhere (1 to 4
+    // pixels of a warp) and than X/W, Y/W evaluated afresh (1 to 7).
+    std::vector<Mat9> matrices = perspectives();
+    matrices.push_back({{0.8f, 0.2f, 0.4f, 0.6f, 1.3f, 1.9f, 0.02f, 0, 1.2f}});
+    matrices.push_back({{1.5f, 0.9f, 0.1f, 0.6f, 1.2f, 1.2f, 0, 0.02f, 0.6f}});
+    const uint32_t sw = 29, sh = 17;
+    const Plane gray = image(
+        sw, sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>((x + y) % 2 ? 250 : (x * 7 + y * 3) % 40); },
+        kPacked);
+    const Plane other = image(sw, sh, [](uint32_t x, uint32_t y) {
+        return static_cast<uint8_t>((x + y) % 2 ? (x * 7 + y * 3) % 40 : 250 - x);
+    });
+    const Plane rgb = image(
+        3 * sw, sh,
+        [](uint32_t b, uint32_t y) {
+            const uint32_t x = b / 3, c = b % 3;
+            return static_cast<uint8_t>((x + y + c) % 2 ? 250 - c : (x * 7 + y * 3 + c) % 40);
+        },
+        kPacked);
+    forEachBinding([&](Binding b) {
+        for (size_t i = 0; i < matrices.size(); ++i)
+            for (uint32_t dw : {13u, 7u}) {
+                SCOPED_TRACE("matrix " + std::to_string(i) + ", width " + std::to_string(dw) + ", " + nameOf(b));
+                const uint32_t dh = 9;
+                const Bytes one = walkModel(gray, sw, sh, 1, dw, dh, matrices[i]);
+                const Bytes three = walkModel(rgb, sw, sh, 3, dw, dh, matrices[i]);
+                Mat9 m = matrices[i];
+                Plane v1(dw, dh, kPacked, 4), v2(dw, dh, kMisaligned, 4), c1(3 * dw, dh, kPacked, 4),
+                    c2(3 * dw, dh, kPadded, 4), p1(dw, dh, kPadded, 4), p2(dw, dh, kMisaligned, 4);
+                nrkWarpPerspectiveu8(gray.data(), sw, sh, v1.data(), dw, dh, m.m);
+                nrkWarpPerspectiveu8_v2(gray.data(), sw, sh, gray.stride(), v2.data(), dw, dh, v2.stride(), m.m);
+                nrk3ChannelWarpPerspectiveu8(rgb.data(), sw, sh, c1.data(), dw, dh, m.m);
+                nrk3ChannelWarpPerspectiveu8_v2(rgb.data(), sw, sh, rgb.stride(), c2.data(), dw, dh, c2.stride(), m.m);
+                EXPECT_EQ(nrk2PlaneWarpPerspectiveu8(gray.data(), other.data(), sw, sh, gray.stride(), other.stride(),
+                                                     p1.data(), p2.data(), dw, dh, p1.stride(), p2.stride(), m.m),
+                          NORLAK_SUCCESS);
+                EXPECT_EQ(payloadOf(v1), one);
+                EXPECT_EQ(payloadOf(v2), one);
+                EXPECT_EQ(payloadOf(c1), three);
+                EXPECT_EQ(payloadOf(c2), three);
+                EXPECT_EQ(payloadOf(p1), one);
+                EXPECT_EQ(payloadOf(p2), walkModel(other, sw, sh, 1, dw, dh, matrices[i]));
+                for (const Plane* p : {&v1, &v2, &c1, &c2, &p1, &p2}) EXPECT_TRUE(p->guardsIntact());
+            }
+    });
+}
+
 // The channel version's nearest neighbour takes the refined estimate in the
 // groups as well. With W = 0.3 and X = 0.3 x + 0.15, X/W lies at x + 1/2:
 // the estimate 0x1.aaaaa8p+1 (below 1/0.3 = 0x1.aaaaaap+1) puts pixels 1, 2,
@@ -786,8 +894,10 @@ TEST(PatchFixture, EightByEightAcceptsCornersOnTheBorderAndRefusesOneUnitBeyond)
         const int32_t centre[2] = {4 << 16, 4 << 16};
         EXPECT_EQ(nrkTransformAffine8x8u8_v2(src.data(), 8, 8, 8, centre, identity, patch.data(), patch.stride()), 0);
         EXPECT_EQ(payloadOf(patch), payloadOf(src));
+        // The last position is the centre in pixels rather than Q16: (4/65536, 4/65536),
+        // whose corners lie 4 pixels left of and above the image.
         for (const auto& beyond : {std::vector<int32_t>{(4 << 16) - 1, 4 << 16}, {(4 << 16) + 1, 4 << 16},
-                                   {4 << 16, (4 << 16) - 1}, {4 << 16, (4 << 16) + 1}}) {
+                                   {4 << 16, (4 << 16) - 1}, {4 << 16, (4 << 16) + 1}, {4, 4}}) {
             Plane untouched(8, 8, kPadded, 2);
             const Bytes before = payloadOf(untouched);
             EXPECT_EQ(nrkTransformAffine8x8u8_v2(src.data(), 8, 8, 8, beyond.data(), identity, untouched.data(),

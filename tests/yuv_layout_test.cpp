@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -40,11 +41,11 @@ uint32_t chromaRowBytes(Format f, uint32_t w)
     return f.sub == k444 ? 2 * w : w;
 }
 
-// A source row as a caller with strides of its own lays it out: a 4:2:x
-// planar row holds ceil(w/2) samples, the last under the odd last luma
-// column; a 4:2:x row of pairs is w bytes, or, where the layout pads rows,
-// its whole last pair.
-uint32_t sourceChromaRowBytes(Format f, uint32_t w, Layout layout)
+// A row as a caller with strides of its own lays it out: a 4:2:x planar
+// row holds ceil(w/2) samples, the last under the odd last luma column; a
+// 4:2:x row of pairs is w bytes, or, where the layout pads rows, its whole
+// last pair.
+uint32_t wholeChromaRowBytes(Format f, uint32_t w, Layout layout)
 {
     if (f.sub == k444) return chromaRowBytes(f, w);
     if (f.planar) return (w + 1) / 2;
@@ -52,12 +53,12 @@ uint32_t sourceChromaRowBytes(Format f, uint32_t w, Layout layout)
 }
 
 // Plane shapes of an image: luma, then one (pseudo-planar) or two chroma
-// planes. wholeRows: chroma rows as sourceChromaRowBytes lays them out,
+// planes. wholeRows: chroma rows as wholeChromaRowBytes lays them out,
 // else the packed rows that zero strides stand for.
 std::vector<PlaneShape> shapesOf(Format f, uint32_t w, uint32_t h, Layout layout, bool wholeRows = false)
 {
     std::vector<PlaneShape> shapes{{w, h, layout}};
-    const uint32_t bytes = wholeRows ? sourceChromaRowBytes(f, w, layout) : chromaRowBytes(f, w);
+    const uint32_t bytes = wholeRows ? wholeChromaRowBytes(f, w, layout) : chromaRowBytes(f, w);
     for (int i = 0; i < (f.planar ? 2 : 1); ++i) shapes.push_back({bytes, chromaRows(f, h), layout});
     return shapes;
 }
@@ -191,13 +192,34 @@ uint8_t lastColumnOf(Format from, const std::vector<Plane>& src, int c, uint32_t
     return sampleAt(from, src, c, n - 1, r);
 }
 
+// Down to 4:2:x or across 4:2:x layouts, does destination chroma c (0 Cb,
+// 1 Cr) take the element under the odd last luma column? Where its row
+// holds it (a planar stride past floor(w/2) bytes, a pair stride past w
+// bytes) and so do the source rows it comes from (4:4:4 rows always; 4:2:x
+// as lastColumnOf says); a row of pairs takes it whole or not at all.
+bool carriesLast(const Conversion& cv, const std::vector<Plane>& src, const std::vector<Plane>& dst, int c,
+                 uint32_t w)
+{
+    const uint32_t n = w / 2;
+    if (w % 2 == 0 || cv.to.sub == k444) return false;
+    auto sourceHolds = [&](int ch) {
+        const Plane& plane = src[cv.from.planar ? 1 + ch : 1];
+        if (cv.from.sub == k444) return true;
+        return cv.from.planar ? plane.stride() > n || n == 0 : plane.stride() > w;
+    };
+    if (!cv.to.planar) return dst[1].stride() > w && sourceHolds(0) && sourceHolds(1);
+    return dst[1 + c].stride() > n && sourceHolds(c);
+}
+
 // Expected payloads of the destination planes, given their contents before
 // the call: luma is the source's; a 4:2:0 output takes the even source rows,
-// a 4:2:0 source serves output rows 2k and 2k+1 (a byte copy of the whole
-// row 2k); 4:4:4 to 4:2:x keeps even columns; 4:2:x to 4:4:4 writes
-// 2 * floor(w/2) columns, interpolated 3:1 (the nearer sample weighing 3)
-// when the planarity stays and duplicated when it changes, and the last
-// column of an odd width as lastColumnOf says.
+// a 4:2:0 source serves output rows 2k and 2k+1 (row 2k+1 a byte copy of
+// what row 2k was given: its packed row, whole pairs only where planes are
+// interleaved, and the last element where carriesLast); 4:4:4 to 4:2:x
+// keeps even columns, floor(w/2) and the last one where carriesLast; 4:2:x
+// to 4:4:4 writes 2 * floor(w/2) columns, interpolated 3:1 (the nearer
+// sample weighing 3) when the planarity stays and duplicated when it
+// changes, and the last column of an odd width as lastColumnOf says.
 std::vector<Bytes> expectedOf(const Conversion& cv, const std::vector<Plane>& src, const std::vector<Plane>& dstBefore,
                               uint32_t w, uint32_t h)
 {
@@ -211,21 +233,28 @@ std::vector<Bytes> expectedOf(const Conversion& cv, const std::vector<Plane>& sr
         if (from.sub == k420 && to.sub != k420 && dr % 2 == 1) {
             for (size_t i = 1; i < out.size(); ++i) {
                 const size_t bytes = dstBefore[i].rowBytes();
-                if (bytes) std::memcpy(&out[i][dr * bytes], &out[i][(dr - 1) * bytes], bytes);
+                const size_t given = from.planar && !to.planar && to.sub != k444 ? 2 * n : chromaRowBytes(to, w);
+                const size_t withLast = to.planar ? n + 1 : w + 1;
+                const size_t copied =
+                    std::min(bytes, carriesLast(cv, src, dstBefore, int(i) - 1, w) ? withLast : given);
+                if (copied) std::memcpy(&out[i][dr * bytes], &out[i][(dr - 1) * bytes], copied);
             }
             continue;
         }
         const uint32_t sr = from.sub == k420 ? (to.sub == k420 ? dr : dr / 2) : (to.sub == k420 ? 2 * dr : dr);
-        // Pseudo-planar 4:2:x rows to 4:2:x are copied whole: srcWidth
-        // bytes, the half pair of an odd width included.
+        // Pseudo-planar 4:2:x rows to 4:2:x are copied: srcWidth bytes, the
+        // half pair of an odd width included, and its Cr where carriesLast.
         if (!from.planar && !to.planar && from.sub != k444 && to.sub != k444) {
-            std::memcpy(&out[1][dr * w], src[1].row(sr), w);
+            const size_t bytes = dstBefore[1].rowBytes();
+            std::memcpy(&out[1][dr * bytes], src[1].row(sr), w);
+            if (carriesLast(cv, src, dstBefore, 0, w)) out[1][dr * bytes + w] = src[1].row(sr)[w];
             continue;
         }
         for (int c = 0; c < 2; ++c) {
             auto s = [&](uint32_t x) { return sampleAt(from, src, c, x, sr); };
             if (to.sub != k444) {
-                for (uint32_t x = 0; x < n; ++x)
+                const uint32_t kept = n + (carriesLast(cv, src, dstBefore, c, w) ? 1 : 0);
+                for (uint32_t x = 0; x < kept; ++x)
                     sampleAt(to, out, dstBefore, c, x, dr) = from.sub == k444 ? s(2 * x) : s(x);
             } else if (from.sub == k444) {
                 for (uint32_t x = 0; x < w; ++x) sampleAt(to, out, dstBefore, c, x, dr) = s(x);
@@ -250,23 +279,24 @@ std::vector<Bytes> expectedOf(const Conversion& cv, const std::vector<Plane>& sr
 
 class YuvLayout : public testing::TestWithParam<Conversion> {};
 
-// Every conversion on every awkward geometry: C bytes equal to the model,
-// NEON bytes equal to C, nothing written outside the planes, nothing read
-// past the source rows (sanitized build).
+// Every conversion on every awkward geometry, on rows laid out as a caller
+// with strides of its own lays them: C bytes equal to the model, NEON bytes
+// equal to C, nothing written outside the planes, nothing read past the
+// source rows (sanitized build).
 TEST_P(YuvLayout, MatchesTheModelAndNeonMatchesC)
 {
     const Conversion& cv = GetParam();
     for (const Geometry& g : awkwardGeometries()) {
         const std::vector<Plane> src = makeImage(cv.from, g.width, g.height, g.layout, 21, Plane::kSource, true);
-        const std::vector<PlaneShape> shapes = shapesOf(cv.to, g.width, g.height, g.layout);
+        const std::vector<PlaneShape> shapes = shapesOf(cv.to, g.width, g.height, g.layout, true);
         const std::string context = std::string(cv.name) + " " + g.name();
         auto body = [&](std::vector<Plane>& dst) {
             cv.call(argsOf<const uint8_t>(src, false), argsOf<uint8_t>(dst, false), g.width, g.height);
         };
         expectSameUnderBothBindings(context, shapes, body);
 
-        std::vector<Plane> before = makeImage(cv.to, g.width, g.height, g.layout, 0x5EED, Plane::kDestination);
-        std::vector<Plane> dst = makeImage(cv.to, g.width, g.height, g.layout, 0x5EED, Plane::kDestination);
+        std::vector<Plane> before = makeImage(cv.to, g.width, g.height, g.layout, 0x5EED, Plane::kDestination, true);
+        std::vector<Plane> dst = makeImage(cv.to, g.width, g.height, g.layout, 0x5EED, Plane::kDestination, true);
         body(dst);
         const std::vector<Bytes> expected = expectedOf(cv, src, before, g.width, g.height);
         for (size_t i = 0; i < dst.size(); ++i) EXPECT_EQ(payloadOf(dst[i]), expected[i]) << context << ", plane " << i;
@@ -304,8 +334,8 @@ TEST_P(YuvLayout, SameLumaPlaneIsLeftUntouched)
     const Conversion& cv = GetParam();
     const uint32_t w = 37, h = 6;
     const std::vector<Plane> src = makeImage(cv.from, w, h, kPadded, 41, Plane::kSource, true);
-    std::vector<Plane> inPlace = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination);
-    std::vector<Plane> apart = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination);
+    std::vector<Plane> inPlace = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination, true);
+    std::vector<Plane> apart = makeImage(cv.to, w, h, kPadded, 42, Plane::kDestination, true);
     const Bytes lumaBefore = payloadOf(inPlace[0]);
 
     Src s = argsOf<const uint8_t>(src, false);
@@ -440,16 +470,17 @@ TEST(YuvLayoutFixture, OddHeightServesEachSourceChromaRowTwiceAndStops)
     });
 }
 
-// Down-sampling an odd width keeps columns 0, 2, .., w-3; 4:2:2 to 4:2:0
-// copies the even chroma rows.
+// Down-sampling an odd width into rows of pairs that end at w bytes keeps
+// columns 0, 2, .., w-3 (the last pair has no room); 4:4:4 to 4:2:0 takes
+// the even chroma rows.
 TEST(YuvLayoutFixture, DownSamplingKeepsEvenColumnsAndEvenRows)
 {
     forEachBinding([](Binding) {
         const Plane y = planeOf({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
         const Plane cb = planeOf({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
         const Plane cr = planeOf({{21, 22, 23, 24, 25}, {26, 27, 28, 29, 30}, {31, 32, 33, 34, 35}});
-        Plane oy(5, 3, kPadded, 2), oc(5, 2, kPadded, 3);
-        const Plane ocBefore(5, 2, kPadded, 3);
+        Plane oy(5, 3, kPadded, 2), oc(5, 2, kPacked, 3);
+        const Plane ocBefore(5, 2, kPacked, 3);
         nrkFuncTable.nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8_[NRK_IMPL_C](
             y.data(), cb.data(), cr.data(), 5, 3, y.stride(), cb.stride(), cr.stride(), oy.data(), oc.data(),
             oy.stride(), oc.stride());
@@ -460,13 +491,217 @@ TEST(YuvLayoutFixture, DownSamplingKeepsEvenColumnsAndEvenRows)
     });
 }
 
+// ---- The chroma element under an odd width's last luma column -------------
+// Down to 4:2:x and across 4:2:x layouts it goes along where the rows hold
+// it: a destination plane takes it where its row has room and so has the
+// source row it comes from; a row of pairs takes the whole pair or nothing.
+
+namespace {
+
+// How a test lays out one chroma plane and the stride it passes: kZero, the
+// packed rows a zero stands for (floor(w/2) bytes a 4:2:x planar row, w
+// bytes a 4:2:x row of pairs); kShort, those rows under their stride given;
+// kExact, rows with room for the last element (ceil(w/2) samples, w + 1
+// pair bytes); kPadded, those rows 13 bytes apart. A 4:4:4 row is whole
+// under every kind.
+enum class Rows { kZero, kShort, kExact, kPadded };
+
+bool roomy(Rows r) { return r == Rows::kExact || r == Rows::kPadded; }
+
+struct ChromaPlane {
+    Plane plane;
+    uint32_t stride;
+    bool shared; // one byte for every row (planar 4:2:x, width 1, no room)
+};
+
+ChromaPlane chromaPlaneOf(Format f, uint32_t w, uint32_t rows, Rows kind, uint32_t seed, Plane::Kind pk)
+{
+    const uint32_t n = w / 2;
+    uint32_t bytes = f.planar ? w : 2 * w;
+    if (f.sub != k444) bytes = roomy(kind) ? (f.planar ? n + 1 : w + 1) : (f.planar ? n : w);
+    const bool shared = bytes == 0;
+    Plane p(shared ? 1 : bytes, shared ? 1 : rows, kind == Rows::kPadded ? kPadded : kPacked, seed, pk);
+    const uint32_t stride = kind == Rows::kZero || shared ? 0 : p.stride();
+    return {std::move(p), stride, shared};
+}
+
+// Source chroma rows: element k of row r is Cb 10(k+1) + r and Cr 5 more,
+// element k of a 4:4:4 row being column k.
+void fillSource(Format f, ChromaPlane& cp, int channel)
+{
+    Plane& p = cp.plane;
+    for (uint32_t r = 0; r < p.rows(); ++r)
+        for (uint32_t i = 0; i < p.rowBytes(); ++i) {
+            const uint32_t k = f.planar ? i : i / 2, c = f.planar ? channel : i % 2;
+            p.row(r)[i] = static_cast<uint8_t>(10 * (k + 1) + r + 5 * c);
+        }
+}
+
+struct CarryCase {
+    const char* name;
+    Rows srcCb, srcCr, dstCb, dstCr; // a plane of pairs takes the Cb kind
+};
+
+const CarryCase kCarryCases[] = {
+    {"zero destination", Rows::kExact, Rows::kExact, Rows::kZero, Rows::kZero},
+    {"short destination", Rows::kExact, Rows::kExact, Rows::kShort, Rows::kShort},
+    {"exact destination", Rows::kExact, Rows::kExact, Rows::kExact, Rows::kExact},
+    {"padded destination", Rows::kPadded, Rows::kPadded, Rows::kPadded, Rows::kPadded},
+    {"zero source", Rows::kZero, Rows::kZero, Rows::kPadded, Rows::kPadded},
+    {"short source", Rows::kShort, Rows::kShort, Rows::kExact, Rows::kExact},
+    {"zero everywhere", Rows::kZero, Rows::kZero, Rows::kZero, Rows::kZero},
+    {"zero Cr destination", Rows::kExact, Rows::kExact, Rows::kExact, Rows::kZero},
+    {"zero Cr source", Rows::kExact, Rows::kZero, Rows::kPadded, Rows::kPadded},
+};
+
+// The elements a destination row keeps, hand-written: columns 0, 2, .., w-1
+// of a 4:4:4 row, elements 0 .. floor(w/2) of a 4:2:x one (Cb of row 0).
+struct KeptCase {
+    uint32_t w;
+    Bytes from444, from42x;
+};
+
+const KeptCase kKept[] = {
+    {1, {10}, {10}},
+    {3, {10, 30}, {10, 20}},
+    {5, {10, 30, 50}, {10, 20, 30}},
+    {17, {10, 30, 50, 70, 90, 110, 130, 150, 170}, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
+};
+
+} // namespace
+
+TEST(YuvLayoutFixture, OddWidthLastChromaGoesAlongWhereTheRowsHoldIt)
+{
+    for (const Conversion& cv : kConversions) {
+        if (cv.to.sub == k444) continue;
+        const Format from = cv.from, to = cv.to;
+        for (const KeptCase& kept : kKept)
+            for (const CarryCase& k : kCarryCases) {
+                const uint32_t w = kept.w, n = w / 2, h = 3;
+                const std::string context = std::string(cv.name) + " width " + std::to_string(w) + ", " + k.name;
+                const Plane y(w, h, kPacked, 1, Plane::kSource);
+                std::vector<ChromaPlane> src;
+                const Rows srcKinds[2] = {k.srcCb, k.srcCr}, dstKinds[2] = {k.dstCb, k.dstCr};
+                for (int c = 0; c < (from.planar ? 2 : 1); ++c) {
+                    src.push_back(chromaPlaneOf(from, w, chromaRows(from, h), srcKinds[c], 2, Plane::kSource));
+                    fillSource(from, src.back(), c);
+                }
+                const ChromaPlane& srcCr = src[from.planar ? 1 : 0];
+                const Src s{y.data(), src[0].plane.data(), from.planar ? srcCr.plane.data() : nullptr,
+                            y.stride(),   src[0].stride,       srcCr.stride};
+
+                // Room for the last element: a roomy row, a 4:4:4 source row,
+                // or a planar source of width 1 (its one byte serves every row).
+                auto sourceRoom = [&](int c) {
+                    const int plane = from.planar ? c : 0;
+                    return from.sub == k444 || roomy(srcKinds[plane]) || src[plane].shared;
+                };
+                bool carried[2];
+                for (int c = 0; c < 2; ++c)
+                    carried[c] = to.planar ? roomy(dstKinds[c]) && sourceRoom(c)
+                                           : roomy(k.dstCb) && sourceRoom(0) && sourceRoom(1);
+                const Bytes& keptRow = from.sub == k444 ? kept.from444 : kept.from42x;
+                const bool copiesHalfPair = !from.planar && !to.planar && from.sub != k444;
+
+                std::vector<Bytes> payloads[2];
+                forEachBinding([&](Binding b) {
+                    Plane oy(w, h, kPacked, 3);
+                    std::vector<ChromaPlane> dst, before;
+                    for (int c = 0; c < (to.planar ? 2 : 1); ++c) {
+                        const uint32_t seed = static_cast<uint32_t>(4 + c);
+                        dst.push_back(chromaPlaneOf(to, w, chromaRows(to, h), dstKinds[c], seed, Plane::kDestination));
+                        before.push_back(chromaPlaneOf(to, w, chromaRows(to, h), dstKinds[c], seed, Plane::kDestination));
+                    }
+                    const ChromaPlane& dstCr = dst[to.planar ? 1 : 0];
+                    const Dst d{oy.data(), dst[0].plane.data(), to.planar ? dst[1].plane.data() : nullptr,
+                                oy.stride(), dst[0].stride,     dstCr.stride};
+                    cv.call(s, d, w, h);
+
+                    const std::string where = context + " " + nameOf(b);
+                    for (uint32_t i = 0; i < chromaRows(to, h); ++i) {
+                        const uint32_t sr = from.sub == k420 ? (to.sub == k420 ? i : i / 2)
+                                                             : (to.sub == k420 ? 2 * i : i);
+                        for (int c = 0; c < 2; ++c) {
+                            const uint32_t shift = src[from.planar ? c : 0].shared ? 0 : sr;
+                            const int plane = to.planar ? c : 0;
+                            const uint8_t* row = dst[plane].plane.row(i);
+                            const uint8_t* old = before[plane].plane.row(i);
+                            auto at = [&](uint32_t k) { return to.planar ? k : 2 * k + c; };
+                            Bytes got, want;
+                            for (uint32_t x = 0; x < n; ++x) {
+                                got.push_back(row[at(x)]);
+                                want.push_back(static_cast<uint8_t>(keptRow[x] + shift + 5 * c));
+                            }
+                            // Element n where the row has room for it (the Cb of
+                            // a pair row's last pair always: it is byte w-1).
+                            if (roomy(dstKinds[plane]) || (!to.planar && c == 0)) {
+                                got.push_back(row[at(n)]);
+                                if (carried[c] || (copiesHalfPair && c == 0))
+                                    want.push_back(static_cast<uint8_t>(keptRow[n] + shift + 5 * c));
+                                else
+                                    want.push_back(old[at(n)]);
+                            }
+                            EXPECT_EQ(got, want) << where << ", row " << i << ", channel " << c;
+                        }
+                    }
+                    // A planar row of width 1 without room is written nowhere.
+                    for (size_t i = 0; i < dst.size(); ++i) {
+                        if (dst[i].shared) {
+                            EXPECT_EQ(rowOf(dst[i].plane, 0), rowOf(before[i].plane, 0)) << where;
+                        }
+                    }
+                    std::vector<Bytes> out;
+                    for (const ChromaPlane& cp : dst) {
+                        EXPECT_EQ(cp.plane.guardReport(), "") << where;
+                        out.push_back(payloadOf(cp.plane));
+                    }
+                    payloads[b == Binding::C ? 0 : 1] = out;
+                });
+                EXPECT_EQ(payloads[0], payloads[1]) << context;
+            }
+    }
+}
+
+// The width-5 round trip through the entries: 4:4:4 Cb 10 20 30 40
+// 50 down to 4:2:2 planes of stride 3 keeps 10 30 50, and back up the last
+// column is 50 again; planar both ways interpolates the inner columns
+// (10, (3*10+30+2)>>2 = 15, (10+3*30+2)>>2 = 25, 30), through pairs (stride
+// 6) they are duplicated. Cr runs 5 higher.
+TEST(YuvLayoutFixture, OddWidthRoundTripReturnsTheLastColumn)
+{
+    forEachBinding([](Binding b) {
+        const Plane y = planeOf({{1, 2, 3, 4, 5}}), cb = planeOf({{10, 20, 30, 40, 50}}),
+                    cr = planeOf({{15, 25, 35, 45, 55}});
+        Plane hy(5, 1, kPadded, 2), hcb(3, 1, kPacked, 3), hcr(3, 1, kPacked, 4), hc(6, 1, kPacked, 5);
+        Plane oy(5, 1, kPadded, 6), ocb(5, 1, kPadded, 7), ocr(5, 1, kPadded, 8);
+
+        nrkColorYCbCr444PlanarToYCbCr422Planaru8(y.data(), cb.data(), cr.data(), 5, 1, 0, 0, 0, hy.data(), hcb.data(),
+                                                 hcr.data(), 0, 3, 3);
+        EXPECT_EQ(rowOf(hcb, 0), (Bytes{10, 30, 50})) << nameOf(b);
+        EXPECT_EQ(rowOf(hcr, 0), (Bytes{15, 35, 55})) << nameOf(b);
+        nrkColorYCbCr422PlanarToYCbCr444Planaru8(hy.data(), hcb.data(), hcr.data(), 5, 1, 0, 3, 3, oy.data(),
+                                                 ocb.data(), ocr.data(), 0, 0, 0);
+        EXPECT_EQ(rowOf(ocb, 0), (Bytes{10, 15, 25, 30, 50})) << nameOf(b);
+        EXPECT_EQ(rowOf(ocr, 0), (Bytes{15, 20, 30, 35, 55})) << nameOf(b);
+
+        nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(y.data(), cb.data(), cr.data(), 5, 1, 0, 0, 0, hy.data(),
+                                                       hc.data(), 0, 6);
+        EXPECT_EQ(rowOf(hc, 0), (Bytes{10, 15, 30, 35, 50, 55})) << nameOf(b);
+        nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(hy.data(), hc.data(), 5, 1, 0, 6, oy.data(), ocb.data(),
+                                                       ocr.data(), 0, 0, 0);
+        EXPECT_EQ(rowOf(ocb, 0), (Bytes{10, 10, 30, 30, 50})) << nameOf(b);
+        EXPECT_EQ(rowOf(ocr, 0), (Bytes{15, 15, 35, 35, 55})) << nameOf(b);
+        for (const Plane* p : {&hcb, &hcr, &hc, &ocb, &ocr}) EXPECT_EQ(p->guardReport(), "") << nameOf(b);
+    });
+}
+
 // Width 1: the pseudo-planar 4:2:x to 4:2:x row copy moves the row's one
-// byte.
+// byte where the rows are one byte (half a pair) apart.
 TEST(YuvLayoutFixture, WidthOneCopiesTheSingleChromaByteOfPseudoPlanarRows)
 {
     forEachBinding([](Binding) {
-        const Plane y = planeOf({{9}, {8}}), c = planeOf({{77}, {66}});
-        Plane oy(1, 2, kPadded, 2), oc(1, 1, kPadded, 3);
+        const Plane y = planeOf({{9}, {8}}), c = planeOf({{77}, {66}}, kPacked);
+        Plane oy(1, 2, kPadded, 2), oc(1, 1, kPacked, 3);
         nrkFuncTable.nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8_[NRK_IMPL_C](
             y.data(), c.data(), 1, 2, y.stride(), c.stride(), oy.data(), oc.data(), oy.stride(), oc.stride());
         EXPECT_EQ(rowOf(oc, 0), Bytes{77});

@@ -1475,10 +1475,12 @@ NRK_API void nrkMserRelease(void* mserHandle);
  * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
- * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
- * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
+ * nothing is written past pointsArraySize points. An image smaller than the handle is served with
+ * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
+ * or a handle of the other connectivity, writes nothing. C and NEON find the same regions; a NEON
+ * mode runs the bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1505,10 +1507,12 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged). An image smaller
- * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing. C and NEON
- * find the same regions; a NEON mode runs the bright pass and the output copy on extra threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
+ * nothing is written past pointsArraySize points. An image smaller than the handle is served with
+ * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
+ * or a handle of the other connectivity, writes nothing. C and NEON find the same regions; a NEON
+ * mode runs the bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1548,11 +1552,12 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1563,9 +1568,9 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * - `pointsArray` (out): `pointsArraySize * 2` uint16_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
@@ -1581,11 +1586,12 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1607,10 +1613,10 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * - `contourNodeCounter` (out): `maxContours` uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
- *   `contourNodeCounter`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
+ *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -1666,11 +1672,12 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): not tabulated: a handle from nrkMserNN8Init (library memory)
@@ -1681,9 +1688,9 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * - `pointsArray` (out): `pointsArraySize * 2` uint16_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`.
  */
 NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray);
 /**
@@ -1699,11 +1706,12 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * numPointsInContour maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
  * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); more points than pointsArraySize give *numContours 0 (both logged, result 0). An image
- * smaller than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger
- * than the handle or wider than srcStride, or a handle of the other connectivity, writes nothing.
- * C and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
- * threads.
+ * excess); of those, regions are kept whole and in that order while their points fit in
+ * pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing. C and NEON find the same
+ * regions; a NEON mode runs the bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
@@ -1725,10 +1733,10 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * - `contourNodeCounter` (out): `maxContours` uint32_t
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
- * @return 1; 0 when the call is refused or cut, as above, or memory cannot be had; 0, nothing
- *   computed, unless: non-null `mserHandle`, `srcPtr`, `numContours`, `recArray`,
- *   `numPointsInContour`, `pointsArray`, `contourVariation`, `contourPolarity`, `contourNodeId`,
- *   `contourNodeCounter`.
+ * @return 1; 0 when the call is refused, or cut as above (the regions kept are written and
+ *   counted), or memory cannot be had; 0, nothing computed, unless: non-null `mserHandle`,
+ *   `srcPtr`, `numContours`, `recArray`, `numPointsInContour`, `pointsArray`, `contourVariation`,
+ *   `contourPolarity`, `contourNodeId`, `contourNodeCounter`.
  */
 NRK_API int32_t nrkMserExtNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t maxContours, uint32_t* NRK_RESTRICT numContours, uint16_t* NRK_RESTRICT recArray, uint32_t* NRK_RESTRICT numPointsInContour, uint32_t pointsArraySize, uint16_t* NRK_RESTRICT pointsArray, uint32_t* NRK_RESTRICT contourVariation, int8_t* NRK_RESTRICT contourPolarity, uint32_t* NRK_RESTRICT contourNodeId, uint32_t* NRK_RESTRICT contourNodeCounter);
 /**
@@ -1768,6 +1776,10 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  * maxNumContours entries; the trace stops (not logged) when another contour would start after
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the traced border pixels
  * labelled 2, or 254 where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count and its hierarchy row, and a row of an earlier contour may link to it (none does
+ * when the first contour is cut); its pixels keep the labels traced so far. A link equal to
+ * *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1807,6 +1819,8 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * stops (not logged) when another contour would start after maxNumContours of them. Afterwards the
  * image holds 0 and 1, with the traced border pixels labelled 2, or 254 where the walk found
  * background east of them.
+ * A contour the point buffer cuts keeps its start pointer and its partial point count at index
+ * *numContours; its pixels keep the labels traced so far.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1848,6 +1862,10 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * maxNumContours entries; the trace stops (not logged) when another contour would start after
  * maxNumContours of them. Afterwards the image holds 0 and 1, with the border pixels of contour k
  * labelled k + 2, or 254 - k where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
+ * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
+ * equal to *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1892,6 +1910,10 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * per-contour arrays hold maxNumContours entries; the trace stops (not logged) when another contour
  * would start after maxNumContours of them. Afterwards the image holds 0 and 1, with the border
  * pixels of contour k labelled k + 2, or 254 - k where the walk found background east of them.
+ * A contour the point buffer cuts keeps, at index *numContours, its start pointer, its partial
+ * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
+ * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
+ * equal to *numContours thus shows the cut; follow only the links below it.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -2398,7 +2420,7 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
  * | nrkElementMultiplys16() | Scaled product of two signed 16-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplys16() |
  * | nrkElementMultiplyu8s16() | Scaled product of two 8-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplyu8s16() |
  * | nrkElementMultiplyu8() | Scaled product of two 8-bit images: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplyu8() |
- * | nrkMagnitudes16() | Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse square root estimate slightly below it, truncated and clamped to 0..32767 | nrkMagnitudes16() |
+ * | nrkMagnitudes16() | Gradient magnitude of two signed 16-bit images: floor(sqrt(src1^2 + src2^2)), exact, clamped to 0..32767 | nrkMagnitudes16() |
  * | nrkPhases16() | Gradient angle of two signed 16-bit images: the angle of (src1, src2) counter-clockwise from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast arctangent approximation rounded to the nearest step (a full turn gives 0); (0, 0) gives 0 | nrkPhases16() |
  * <!-- end of the generated entries -->
  * @{
@@ -3101,8 +3123,10 @@ NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32
 NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t scalar, int8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief Weighted sum of two 8-bit images: dst = (A x src1 + B x src2 + 128) >> 8 clamped to
- *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero; the
- *   low 16 bits are kept).
+ *   0..255, with A and B the weights alpha and beta in Q8 (x 256, rounded half away from zero).
+ *
+ * The sum is exact for every weight: none wraps. A weight of magnitude 2^23 or more counts as
+ * the Q8 value of its sign that is largest in 32 bits (2^31 - 1 or -2^31).
  *
  * dst may be src1 with the same stride (in place).
  *
@@ -3115,7 +3139,8 @@ NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
- *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `isfinite(alpha)`; `isfinite(beta)`.
  */
 NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, uint8_t* dst, uint32_t dstStride);
 /**
@@ -3123,6 +3148,10 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  *   rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in
  *   Q8.
  *
+ * Q8 is x 256 rounded half away from zero. The sum is exact for every weight: none wraps, and
+ * neither does the sum with G. A weight of magnitude 2^23 or more counts as the Q8 value of its
+ * sign that is largest in 32 bits (2^31 - 1 or -2^31).
+ *
  * dst may be src1 with the same stride (in place).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -3134,7 +3163,8 @@ NRK_API nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint3
  * `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
- *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`.
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `isfinite(alpha)`; `isfinite(beta)`; `isfinite(gamma)`.
  */
 NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t alpha, float32_t beta, float32_t gamma, uint8_t* dst, uint32_t dstStride);
 /**
@@ -3278,11 +3308,11 @@ NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, u
  */
 NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Gradient magnitude of two signed 16-bit images: sqrt(src1^2 + src2^2) from a fast inverse
- *   square root estimate slightly below it, truncated and clamped to 0..32767.
+ * @brief Gradient magnitude of two signed 16-bit images: floor(sqrt(src1^2 + src2^2)), exact, clamped
+ *   to 0..32767.
  *
- * An exact integer length usually comes out 1 lower ((3, 4) gives 4). The last width mod 8 columns
- * of a row use another estimate that may differ by 1 ((0, 29) gives 29, there 28).
+ * Every column gives the same exact value ((3, 4) gives 5, (1, 0) gives 1, (300, 400) gives 500).
+ * Lengths of 32768 and more, up to 46340.95 for (-32768, -32768), give 32767.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
@@ -5305,10 +5335,6 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * @brief Minimum and maximum of a 8-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 16) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `minVal` (out): 1 uint8_t
@@ -5317,11 +5343,6 @@ NRK_API nrkStatus nrkImageSpatialHistogramu8_v2(const uint8_t* NRK_RESTRICT src,
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5333,10 +5354,6 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * @brief Minimum and maximum of a 16-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
  *   multiple of 2 bytes
@@ -5346,11 +5363,6 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5362,10 +5374,6 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 16-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 8) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
  *   multiple of 2 bytes
@@ -5375,11 +5383,6 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5391,10 +5394,6 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a 32-bit image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
  *   multiple of 4 bytes
@@ -5404,11 +5403,6 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5420,10 +5414,6 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * @brief Minimum and maximum of a signed 32-bit image and the position (x, y) of the first
  *   occurrence of each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
  *   multiple of 4 bytes
@@ -5433,11 +5423,6 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -5449,10 +5434,8 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * @brief Minimum and maximum of a float image and the position (x, y) of the first occurrence of
  *   each in row-major order.
  *
- * Under NEON a tie between columns 0 .. a-1 (a = srcWidth rounded down to a multiple of 4) and
- * the columns right of them keeps the occurrence in columns 0 .. a-1, even where the other comes
- * first. NaN elements never become an extreme; an image that is all NaN reports its first
- * element at (0, 0).
+ * NaN elements never become an extreme; an image that is all NaN reports its first element at
+ * (0, 0).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
@@ -5463,11 +5446,6 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * - `minLocY` (out): 1 uint32_t
  * - `maxLocX` (out): 1 uint32_t
  * - `maxLocY` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except in:
- * - `minLocX`, `minLocY`, `maxLocX`, `maxLocY`: ties between the vector region and the strip keep
- *   the region's location; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
@@ -6806,15 +6784,20 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
@@ -6832,16 +6815,21 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
@@ -6890,16 +6878,22 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
+ * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
+ * of 1, which lays every row on the one sample. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
@@ -6949,16 +6943,22 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
- * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
+ * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
+ * of 1, which lays every row on the one sample. Vertically source chroma row j serves output rows
+ * 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
@@ -6999,14 +6999,18 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
@@ -7022,15 +7026,18 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
@@ -7073,14 +7080,19 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -7097,15 +7109,19 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -7151,15 +7167,20 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
- * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
- * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -7176,15 +7197,19 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
- * ceil(srcHeight/2) rows.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
+ * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
+ * byte is left as it was. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
  * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
@@ -7202,13 +7227,17 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7224,14 +7253,17 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
+ * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
+ * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
+ * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7276,13 +7308,17 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   dstY may be the same plane).
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
- * a pair). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
+ * that last pair goes whole, srcWidth + 1 bytes. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7328,14 +7364,17 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   dstY may be the same plane).
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
- * a pair). Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
- * rows).
+ * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
+ * that last pair goes whole, srcWidth + 1 bytes. Vertically source chroma row j serves output rows
+ * 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCStride` = `srcWidth` bytes.
@@ -7373,14 +7412,19 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7397,15 +7441,20 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept (floor(srcWidth/2) a row). Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
+ * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
+ * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
+ * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7449,14 +7498,21 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7473,15 +7529,21 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically the even
- * chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
+ *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7527,15 +7589,22 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. Vertically source chroma
- * row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
+ *   stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7552,15 +7621,21 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The floor(srcWidth/2) chroma samples of a row are re-arranged unchanged. 4:2:0 chroma has
- * ceil(srcHeight/2) rows.
+ * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
+ * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
+ * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
+ * and leaves it out. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
+ *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
+ *   bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
  * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
@@ -7892,13 +7967,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
- * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth.
+ * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth the last
+ * pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth. A width of 1 is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth + 1) / 2 * 2`
- *   bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `dstStride`
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
@@ -7908,7 +7982,7 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth > 1`;
- * `srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9119,8 +9193,7 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * @brief Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps,
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
  *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
- *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg. A negative
- *   knlSize writes nothing.
+ *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `knlSize < 0 ? 0 : knlSize` int16_t
@@ -9134,7 +9207,7 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  *
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `knlSize`, `w`, `h`;
+ * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `knlSize > 0`;
  * `srcStride == 0 || srcStride >= w * 2`; `srcStride != 0 || w * 2 <= 4294967295`;
  * `dstStride == 0 || dstStride >= w * 2`; `dstStride != 0 || w * 2 <= 4294967295`.
  */
@@ -9365,7 +9438,7 @@ NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uin
  * | nrkFilterSobel3x3u8s16() | 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 0 1) left to right times the column kernel (1 2 1)) and dy (vertical, the transpose), unscaled (-1020..1020); either plane may be NULL to skip it | nrkFilterSobel3x3u8s16() |
  * | nrkFilterSobel5x5u8s16() | 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 -2 0 2 1) left to right times the column kernel (1 4 6 4 1)) and dy (vertical, the transpose), unscaled (-12240..12240); either plane may be NULL to skip it | nrkFilterSobel5x5u8s16() |
  * | nrkFilterSobel7x7u8s16() | 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 -4 -5 0 5 4 1) left to right times the column kernel (1 6 15 20 15 6 1)) and dy (vertical, the transpose), unscaled (saturated to -32768..32767); either plane may be NULL to skip it | nrkFilterSobel7x7u8s16() |
- * | nrkFilterCanny3x3u8() (_v2, _v3) | Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum suppression and a trace along the edge from each strong pixel; low and high are thresholds relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere | nrkFilterCanny3x3u8_v3() |
+ * | nrkFilterCanny3x3u8() (_v2, _v3) | Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) - s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2, non-maximum suppression and a trace along the edge from each strong pixel; low and high (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M) >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on edges, 0 elsewhere | nrkFilterCanny3x3u8_v3() |
  * | nrkFilterCannyu8() | Canny edges of an 8-bit image: Sobel derivatives of kernelSize 3, 5 or 7 into gx and gy (int16, gradStride bytes a row; as nrkFilterSobel3x3u8s16 and its 5x5 and 7x7 twins with NORLAK_BORDER_REPLICATE), the L1 or L2 magnitude (normType), non-maximum suppression and 8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on edges, 0 elsewhere | nrkFilterCannyu8() |
  * | nrkImageGradientInterleaveds16() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleaveds16_v2() |
  * | nrkImageGradientInterleavedf32() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleavedf32_v2() |
@@ -9499,9 +9572,27 @@ NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32
  */
 NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Canny edges of a packed 8-bit image: a 3x3 Gaussian blur, backward differences,
- *   non-maximum suppression and a trace along the edge from each strong pixel; low and high are
- *   thresholds relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ * @brief Canny edges of a packed 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x,
+ *   y) - s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2,
+ *   non-maximum suppression and a trace along the edge from each strong pixel; low and high
+ *   (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M)
+ *   >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on
+ *   edges, 0 elsewhere.
+ *
+ * The blur is [1 2 1] x [1 2 1] / 16, truncated, as nrkFilterGaussian3x3u8 computes it. Gradients
+ * are computed for rows 2 .. height - 3 and columns 2 .. width - 3 only (M is the largest m among
+ * them, and m is 0 elsewhere), so no pixel of the two outermost rows and columns on each side can
+ * be an edge, and an image of fewer than 5 columns or rows has none. A pixel with dx = dy = 0 has
+ * no direction and is never an edge; any other has one: across when |dx| > 2 |dy|, down when |dy| >
+ * 2 |dx|, else the diagonal down and right when dx and dy have one sign, down and left when not. It
+ * is a local maximum when its m is >= the m of the next pixel along its direction (right, below,
+ * below right, below left) and > the m of the one before. In raster order, each local maximum with
+ * m >= (high^2 M) >> 16 is marked 255 and starts a trace that walks in a straight line both ways
+ * along its edge (perpendicular to its direction: down for across, across for down, the other
+ * diagonal for a diagonal), marking each pixel that is a local maximum by its own direction with m
+ * >= (low^2 M) >> 16 and stopping at the first that is not, or is already marked. So the hysteresis
+ * is not 8-connected: a weak pixel is kept only on the straight line of a strong pixel's edge,
+ * joined to it by weak pixels without a gap.
  *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
@@ -9516,9 +9607,27 @@ NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32
  */
 NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, uint8_t* NRK_RESTRICT dst, int32_t low, int32_t high);
 /**
- * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
- *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
- *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) -
+ *   s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2,
+ *   non-maximum suppression and a trace along the edge from each strong pixel; low and high
+ *   (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M)
+ *   >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on
+ *   edges, 0 elsewhere.
+ *
+ * The blur is [1 2 1] x [1 2 1] / 16, truncated, as nrkFilterGaussian3x3u8 computes it. Gradients
+ * are computed for rows 2 .. srcHeight - 3 and columns 2 .. srcWidth - 3 only (M is the largest m
+ * among them, and m is 0 elsewhere), so no pixel of the two outermost rows and columns on each side
+ * can be an edge, and an image of fewer than 5 columns or rows has none. A pixel with dx = dy = 0
+ * has no direction and is never an edge; any other has one: across when |dx| > 2 |dy|, down when
+ * |dy| > 2 |dx|, else the diagonal down and right when dx and dy have one sign, down and left when
+ * not. It is a local maximum when its m is >= the m of the next pixel along its direction (right,
+ * below, below right, below left) and > the m of the one before. In raster order, each local
+ * maximum with m >= (high^2 M) >> 16 is marked 255 and starts a trace that walks in a straight line
+ * both ways along its edge (perpendicular to its direction: down for across, across for down, the
+ * other diagonal for a diagonal), marking each pixel that is a local maximum by its own direction
+ * with m >= (low^2 M) >> 16 and stopping at the first that is not, or is already marked. So the
+ * hysteresis is not 8-connected: a weak pixel is kept only on the straight line of a strong pixel's
+ * edge, joined to it by weak pixels without a gap.
  *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
@@ -9536,9 +9645,27 @@ NRK_API void nrkFilterCanny3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t width
  */
 NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t low, int32_t high);
 /**
- * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur, backward differences, non-maximum
- *   suppression and a trace along the edge from each strong pixel; low and high are thresholds
- *   relative to the strongest gradient (0..255). dst is 255 on edges, 0 elsewhere.
+ * @brief Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) -
+ *   s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2,
+ *   non-maximum suppression and a trace along the edge from each strong pixel; low and high
+ *   (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M)
+ *   >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on
+ *   edges, 0 elsewhere.
+ *
+ * The blur is [1 2 1] x [1 2 1] / 16, truncated, as nrkFilterGaussian3x3u8 computes it. Gradients
+ * are computed for rows 2 .. srcHeight - 3 and columns 2 .. srcWidth - 3 only (M is the largest m
+ * among them, and m is 0 elsewhere), so no pixel of the two outermost rows and columns on each side
+ * can be an edge, and an image of fewer than 5 columns or rows has none. A pixel with dx = dy = 0
+ * has no direction and is never an edge; any other has one: across when |dx| > 2 |dy|, down when
+ * |dy| > 2 |dx|, else the diagonal down and right when dx and dy have one sign, down and left when
+ * not. It is a local maximum when its m is >= the m of the next pixel along its direction (right,
+ * below, below right, below left) and > the m of the one before. In raster order, each local
+ * maximum with m >= (high^2 M) >> 16 is marked 255 and starts a trace that walks in a straight line
+ * both ways along its edge (perpendicular to its direction: down for across, across for down, the
+ * other diagonal for a diagonal), marking each pixel that is a local maximum by its own direction
+ * with m >= (low^2 M) >> 16 and stopping at the first that is not, or is already marked. So the
+ * hysteresis is not 8-connected: a weak pixel is kept only on the straight line of a strong pixel's
+ * edge, joined to it by weak pixels without a gap.
  *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch memory cannot be had.
  *
@@ -9597,7 +9724,7 @@ NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9612,8 +9739,8 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
- *   rounded down to a multiple of 2 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, stride
+ *   `gradStride` rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
@@ -9630,7 +9757,7 @@ NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9645,8 +9772,8 @@ NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uin
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, stride `gradStride`
- *   rounded down to a multiple of 4 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, stride
+ *   `gradStride` rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
@@ -9732,9 +9859,12 @@ NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint3
  *   interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at
  *   element 2 (x - 1) of gradient row y - 1 (srcHeight - 2 rows of srcWidth - 2 pairs).
  *
+ * An image of fewer than 3 columns or rows has no interior pixel and nothing is written (widths
+ * and heights 1 and 2 are accepted).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9747,10 +9877,13 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
  *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
  *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
+ * An image of fewer than 3 columns or rows has no interior pixel and nothing is written; a width
+ * of 1 is refused (heights 1 and 2 and a width of 2 are accepted).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
- *   rounded down to a multiple of 2 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, stride
+ *   `gradStride` rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
@@ -9765,12 +9898,15 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
  *   interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at
  *   element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows).
  *
+ * An image of fewer than 3 columns or rows has no interior pixel and nothing is written; a width
+ * of 1 is refused (heights 1 and 2 and a width of 2 are accepted).
+ *
  * Unlike the earlier versions the values are not divided by 8.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 4` bytes, stride `gradStride`
- *   rounded down to a multiple of 2 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 4` bytes, stride
+ *   `gradStride` rounded down to a multiple of 2 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 4` bytes.
  *
@@ -9787,7 +9923,7 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT 
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, packed
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, packed
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  *
@@ -9802,8 +9938,8 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `gradients` (out): `srcHeight - 2` rows x `(srcWidth - 2) * 8` bytes, stride `gradStride`
- *   rounded down to a multiple of 4 bytes
+ * - `gradients` (out): `max(srcHeight, 2) - 2` rows x `(max(srcWidth, 2) - 2) * 8` bytes, stride
+ *   `gradStride` rounded down to a multiple of 4 bytes
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `gradStride` = `(srcWidth - 2) * 8` bytes.
  *
@@ -10099,8 +10235,8 @@ NRK_API void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uin
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown. Widths 2 to 6 are refused as the 3x3 Gaussian refuses them.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10119,8 +10255,8 @@ NRK_API void nrkAdaptiveThresholdGaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10140,8 +10276,8 @@ NRK_API void nrkAdaptiveThresholdGaussian5x5u8(const uint8_t* NRK_RESTRICT src, 
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10160,8 +10296,8 @@ NRK_API void nrkAdaptiveThresholdGaussian11x11u8(const uint8_t* NRK_RESTRICT src
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10180,8 +10316,8 @@ NRK_API void nrkAdaptiveThresholdMean3x3u8(const uint8_t* NRK_RESTRICT src, uint
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10200,8 +10336,8 @@ NRK_API void nrkAdaptiveThresholdMean5x5u8(const uint8_t* NRK_RESTRICT src, uint
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
  *
- * Refused with a log record and nothing written when src and dst overlap. An unknown thresholdType
- * fills dst with 0.
+ * Refused with a log record and nothing written when src and dst overlap or thresholdType is
+ * unknown.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth` bytes.
  *
@@ -10352,13 +10488,13 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
  * | nrkPyramidSobelGradientCreatei16() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (int16, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatei16() |
  * | nrkPyramidSobelGradientCreatei8() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (int8, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatei8() |
  * | nrkPyramidSobelGradientCreatef32() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (float, times 0.125; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatef32() |
- * | nrkTransformAffine8x8u8() (_v2) | Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c, d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit fractions | nrkTransformAffine8x8u8_v2() |
+ * | nrkTransformAffine8x8u8() (_v2) | Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d), both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit fractions | nrkTransformAffine8x8u8_v2() |
  * | nrkTransformAffineu8() (_v2) | Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine matrix nAffine, bilinear (truncated) | nrkTransformAffineu8_v2() |
  * | nrkTransformAffineClippedu8() (_v2, _v3) | Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed point | nrkTransformAffineClippedu8_v3() |
  * | nrk3ChannelTransformAffineClippedBCu8() | Bicubic affine warp of an RGB888 image (a = -0.75, positions at 1/32 pixel, edge taps replicated) over the spans of each row that map inside the source, as the clipped bilinear warp finds them; 0 elsewhere | nrk3ChannelTransformAffineClippedBCu8() |
  * | nrkWarpPerspectiveu8() (_v2, _v3, _v4, _v5) | Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in single precision | nrkWarpPerspectiveu8_v5() |
  * | nrk3ChannelWarpPerspectiveu8() (_v2) | Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision | nrk3ChannelWarpPerspectiveu8_v2() |
- * | nrk2PlaneWarpPerspectiveu8() | Perspective warp of two 8-bit planes of the same size with one sample point per pixel through the 3x3 matrix warpmatrix: bilinear (truncated), 0 outside the source; each plane has its own strides | nrk2PlaneWarpPerspectiveu8() |
+ * | nrk2PlaneWarpPerspectiveu8() | Perspective warp of two 8-bit planes of the same size with one sample point per pixel, (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision: bilinear (truncated), a point whose 2x2 neighbourhood leaves the source giving 0; each plane has its own strides | nrk2PlaneWarpPerspectiveu8() |
  * | nrkRemapRGBA8888NNu8() | Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX, mapY) at (x, y); points outside the source (or NaN) give 0 | nrkRemapRGBA8888NNu8() |
  * | nrkRemapRGBA8888BLu8() | Remaps an RGBA8888 image: destination (x, y) takes the bilinear sample of the source at (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not renormalised) | nrkRemapRGBA8888BLu8() |
  * | nrkRemapu8() (_v2) | Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y), nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the other values but _AREA; points outside the source (or NaN) give the border value, and a bilinear point up to one pixel outside blends its in-image neighbours with it | nrkRemapu8_v2() |
@@ -10598,7 +10734,7 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * Destination (x, y) is centred on source (2x, 2y): (S + 128) >> 8 over the kernel (1 4 6 4 1)^T
  * (1 4 6 4 1); near the edges the taps outside are dropped and S is divided by the remaining
- * weight, rounded half up. A source narrower than 3 pixels or of a single row writes nothing.
+ * weight, rounded half up.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -10607,7 +10743,7 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * `src`, `dst`; `srcWidth >= 3`; `srcHeight >= 2`; `srcStride == 0 || srcStride >= srcWidth`;
  * `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`;
  * `dstStride != 0 || srcWidth + 1 <= 4294967295`.
  */
@@ -11025,11 +11161,22 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, n
  */
 NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, uint32_t numLevels);
 /**
- * @brief Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c,
- *   d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit
- *   fractions; the patch is packed (8 rows of 8 bytes).
+ * @brief Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d),
+ *   both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b,
+ *   d), bilinear with 8-bit fractions; the patch is packed (8 rows of 8 bytes).
  *
  * The image rows are width bytes apart.
+ *
+ * nPos and nAffine are Q16 fixed point (pixels x 65536), not pixels: the patch around pixel (8, 6)
+ * under the identity takes nPos = {8 << 16, 6 << 16} and nAffine = {65536, 0, 0, 65536}, while nPos
+ * = {8, 6} stands for (8/65536, 6/65536), puts the patch's corners 4 pixels left of and above the
+ * image and returns 1. The sample points are exact: X = x + (u - 4) a + (v - 4) b and Y = y + (u -
+ * 4) c + (v - 4) d in 32-bit integers; the pixel is (X >> 16, Y >> 16) and the fractions are the
+ * upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8 bits
+ * are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
+ * value top + ((fy (bottom - top)) >> 8), every shift arithmetic (rounding toward minus infinity).
+ * The four corners (u and v 0 or 7) must lie in 0 .. (width - 1) << 16 across and 0 .. (height - 1)
+ * << 16 down, tested in 64 bits. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, packed
@@ -11042,9 +11189,20 @@ NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, 
  */
 NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_t width, uint32_t height, const int32_t* NRK_RESTRICT nPos, const int32_t* NRK_RESTRICT nAffine, uint8_t* NRK_RESTRICT nPatch);
 /**
- * @brief Extracts an 8x8 patch around nPos (x, y) through the Q16 affine matrix nAffine (a, b, c,
- *   d): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit
- *   fractions.
+ * @brief Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d),
+ *   both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b,
+ *   d), bilinear with 8-bit fractions.
+ *
+ * nPos and nAffine are Q16 fixed point (pixels x 65536), not pixels: the patch around pixel (8, 6)
+ * under the identity takes nPos = {8 << 16, 6 << 16} and nAffine = {65536, 0, 0, 65536}, while nPos
+ * = {8, 6} stands for (8/65536, 6/65536), puts the patch's corners 4 pixels left of and above the
+ * image and returns 1. The sample points are exact: X = x + (u - 4) a + (v - 4) b and Y = y + (u -
+ * 4) c + (v - 4) d in 32-bit integers; the pixel is (X >> 16, Y >> 16) and the fractions are the
+ * upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8 bits
+ * are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
+ * value top + ((fy (bottom - top)) >> 8), every shift arithmetic (rounding toward minus infinity).
+ * The four corners (u and v 0 or 7) must lie in 0 .. (srcWidth - 1) << 16 across and 0 ..
+ * (srcHeight - 1) << 16 down, tested in 64 bits. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11063,6 +11221,18 @@ NRK_API int32_t nrkTransformAffine8x8u8_v2(const uint8_t* NRK_RESTRICT src, uint
  *   matrix nAffine, bilinear (truncated); the patch is packed and the image rows are imageWidth
  *   bytes apart.
  *
+ * Patch pixel (u, v) samples nPos + (u - pw/2)(a0, a2) + (v - ph/2)(a1, a3), nAffine = (a0, a1, a2,
+ * a3), pw x ph the patch size, in single precision and accumulated as the patch is walked: row v
+ * starts at (nPos0 - (a0 pw/2 + a1 ph/2), nPos1 - (a2 pw/2 + a3 ph/2)) plus (a1, a3) added v times;
+ * within a row the first 8 floor(pw/8) pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's start + k (a0, a2) plus 4 (a0, a2) added g times, and the pixels from 8 floor(pw/8) on
+ * start at the row's start + 8 floor(pw/8) (a0, a2) and add (a0, a2) per pixel. A point is
+ * truncated toward zero to (i, j), fractions x - i and y - j; i and j are clamped into the image
+ * and the right (lower) neighbour to the last column (row); then top = (p01 - p00) fx + p00, bottom
+ * likewise, and (bottom - top) fy + top truncated, at most 255. The call returns 1 unless each
+ * coordinate of the four corner points lies in 0 .. the image width (height), the far edge included
+ * (a NaN fails); C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `nImage` (in): `imageHeight` rows x `imageWidth` bytes, packed
  * - `nPos` (in): 2 float32_t
@@ -11077,6 +11247,18 @@ NRK_API int32_t nrkTransformAffineu8(const uint8_t* NRK_RESTRICT nImage, uint32_
 /**
  * @brief Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine
  *   matrix nAffine, bilinear (truncated).
+ *
+ * Patch pixel (u, v) samples nPos + (u - pw/2)(a0, a2) + (v - ph/2)(a1, a3), nAffine = (a0, a1, a2,
+ * a3), pw x ph the patch size, in single precision and accumulated as the patch is walked: row v
+ * starts at (nPos0 - (a0 pw/2 + a1 ph/2), nPos1 - (a2 pw/2 + a3 ph/2)) plus (a1, a3) added v times;
+ * within a row the first 8 floor(pw/8) pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's start + k (a0, a2) plus 4 (a0, a2) added g times, and the pixels from 8 floor(pw/8) on
+ * start at the row's start + 8 floor(pw/8) (a0, a2) and add (a0, a2) per pixel. A point is
+ * truncated toward zero to (i, j), fractions x - i and y - j; i and j are clamped into the image
+ * and the right (lower) neighbour to the last column (row); then top = (p01 - p00) fx + p00, bottom
+ * likewise, and (bottom - top) fy + top truncated, at most 255. The call returns 1 unless each
+ * coordinate of the four corner points lies in 0 .. the image width (height), the far edge included
+ * (a NaN fails); C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `nImage` (in): `imageHeight` rows x `imageWidth` bytes, stride `imageStride`
@@ -11099,6 +11281,19 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last (2 values a row). Bilinear (rounded); background 0.
+ *
+ * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
+ * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
+ * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
+ * (A0, A3) per pixel. Bilinear takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) +
+ * 2^15) >> 16) along a row whose points keep one source row, else top = 128 c00 + ((fx (c01 - c00)
+ * + 256) >> 9), bottom likewise and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first
+ * pixel of a span takes the one-axis form, across or down, when one of its fractions is 0). A point
+ * is inside when 0 <= P <= (size - 1) << 16. The span begins at the first inside column from the
+ * left and ends after the last inside column found stepping back from the row's start + trunc(a0 x
+ * 65536 x (dstWidth - 1)) (single precision), which can lie a few Q16 units from the exact
+ * position, so the right end can be a column off the exact test: positions in the span are clamped
+ * into the source before they are read. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11123,6 +11318,21 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  * last (2 values a row). Nearest neighbour (position rounded half up) for
  * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA;
  * background 0.
+ *
+ * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
+ * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
+ * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
+ * (A0, A3) per pixel. Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
+ * takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) + 2^15) >> 16) along a row whose
+ * points keep one source row, else top = 128 c00 + ((fx (c01 - c00) + 256) >> 9), bottom likewise
+ * and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first pixel of a span takes the
+ * one-axis form, across or down, when one of its fractions is 0). A point is inside when, for
+ * nearest neighbour, its rounded pixel lies in the image and, for bilinear, 0 <= P <= (size - 1) <<
+ * 16. The span begins at the first inside column from the left and ends after the last inside
+ * column found stepping back from the row's start + trunc(a0 x 65536 x (dstWidth - 1)) (single
+ * precision), which can lie a few Q16 units from the exact position, so the right end can be a
+ * column off the exact test: positions in the span are clamped into the source before they are
+ * read. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11149,6 +11359,21 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  * borderType sets only the background: borderValue under NORLAK_BORDER_CONSTANT, 0 under UNDEFINED
  * and REPLICATE (nothing is replicated); other types are refused.
  *
+ * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
+ * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
+ * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
+ * (A0, A3) per pixel. Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
+ * takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) + 2^15) >> 16) along a row whose
+ * points keep one source row, else top = 128 c00 + ((fx (c01 - c00) + 256) >> 9), bottom likewise
+ * and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first pixel of a span takes the
+ * one-axis form, across or down, when one of its fractions is 0). A point is inside when, for
+ * nearest neighbour, its rounded pixel lies in the image and, for bilinear, 0 <= P <= (size - 1) <<
+ * 16. The span begins at the first inside column from the left and ends after the last inside
+ * column found stepping back from the row's start + trunc(a0 x 65536 x (dstWidth - 1)) (single
+ * precision), which can lie a few Q16 units from the exact position, so the right end can be a
+ * column off the exact test: positions in the span are clamped into the source before they are
+ * read. C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `affineMatrix` (in): 6 float32_t
@@ -11171,6 +11396,12 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
  * last.
  *
+ * Sample points are the Q16 positions of the clipped bilinear warp (each matrix entry trunc(a x
+ * 65536) in single precision, destination (x, y) at (A2 + x A0 + y A1, A5 + x A3 + y A4) exactly in
+ * wrapping 32-bit integers), clamped into the source and rounded to the nearest 1/32 pixel ((P +
+ * 2^10) >> 11); the separable Q11 weights of each 1/32 sum to 2048 exactly, and the result is
+ * rounded ((sum + 2^21) >> 22) and limited to 0..255. Only the portable member computes it.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `affineMatrix` (in): 6 float32_t
@@ -11191,6 +11422,22 @@ NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT s
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
  *   rows; bilinear (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
  *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
+ * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
+ * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by
+ * some units in the last place from X/W, Y/W evaluated afresh, more toward the bottom right as the
+ * sums grow, and a pixel from the value there by a level or more where that crosses one: on a
+ * 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7 % and
+ * 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the accumulation
+ * (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth` bytes, packed
  * - `dst` (out): `dstheight` rows x `dstwidth` bytes, packed
@@ -11204,6 +11451,22 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
  *   (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
+ * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
+ * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by
+ * some units in the last place from X/W, Y/W evaluated afresh, more toward the bottom right as the
+ * sums grow, and a pixel from the value there by a level or more where that crosses one: on a
+ * 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7 % and
+ * 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the accumulation
+ * (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11223,6 +11486,23 @@ NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   rows; bilinear per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives
  *   0.
  *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
+ * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
+ * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
+ * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
+ * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
+ * level or more where that crosses one: on a 720x477 photograph under two homographies that move
+ * its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668 came out
+ * 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate alone:
+ * 0.02 %). C and NEON give the same bits.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth * 3` bytes, packed
  * - `dst` (out): `dstheight` rows x `dstwidth * 3` bytes, packed
@@ -11237,6 +11517,23 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
  *   per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives 0. Strides are
  *   in bytes of 3-byte pixels.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
+ * m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3) taking the
+ * row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels after the
+ * last whole group of four start from the value the first of a further group would have and add m0
+ * (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W: the
+ * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
+ * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
+ * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
+ * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
+ * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
+ * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
+ * level or more where that crosses one: on a 720x477 photograph under two homographies that move
+ * its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668 came out
+ * 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate alone:
+ * 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -11368,9 +11665,27 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t cn, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
- * @brief Perspective warp of two 8-bit planes of the same size with one sample point per pixel
- *   through the 3x3 matrix warpmatrix: bilinear (truncated), 0 outside the source; each plane has
- *   its own strides.
+ * @brief Perspective warp of two 8-bit planes of the same size with one sample point per pixel,
+ *   (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision:
+ *   bilinear (truncated), a point whose 2x2 neighbourhood leaves the source giving 0; each plane
+ *   has its own strides.
+ *
+ * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
+ * warp walks the image (m0..m8 being warpmatrix): per row they start at (m2, m5, m8) and grow by
+ * (m1, m4, m7) after each row; within a row the pixels go four at a time, pixel 4g + k (k = 0..3)
+ * taking the row's value + k m0 (k m3, k m6) plus 4 m0 (4 m3, 4 m6) added g times, and the pixels
+ * after the last whole group of four start from the value the first of a further group would have
+ * and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision 1/W:
+ * the reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused)
+ * in the groups of four, and 1/W by division in the rest of the row. Both planes are sampled at the
+ * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
+ * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
+ * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
+ * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
+ * level or more where that crosses one: on a 720x477 photograph under two homographies that move
+ * its corners by up to 90 pixels, 4.7 % and 9.8 % of the pixels came out 1 off and up to 132 came
+ * out 2 off, nearly all from the accumulation (the reciprocal estimate alone: 0.02 %). C and NEON
+ * give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `src1Stride`
@@ -11391,8 +11706,10 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  * @brief Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX,
  *   mapY) at (x, y); points outside the source (or NaN) give 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. A coordinate is rounded half up exactly
- * (0.49999997 picks pixel 0).
+ * mapX and mapY are float planes, mapStride bytes a row. The sample point is the map entry itself;
+ * a coordinate v is rounded half up exactly (v + 0.5 as if in double precision, truncated) and is
+ * inside when -0.5 < v < size - 0.5. So 0.49999997 picks pixel 0, and -0.5 is outside. C and NEON
+ * give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -11417,7 +11734,14 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not
  *   renormalised).
  *
- * mapX and mapY are float planes, mapStride bytes a row.
+ * mapX and mapY are float planes, mapStride bytes a row. The sample point is the map entry itself:
+ * x0 = floor(mapX), y0 = floor(mapY), and the weights w00 = ((x0 - mapX) + 1)((y0 - mapY) + 1), w01
+ * = (mapX - x0)((y0 - mapY) + 1), w10 = ((x0 - mapX) + 1)(mapY - y0), w11 = (mapX - x0)(mapY - y0),
+ * all in single precision. The portable member adds weight x byte of each neighbour inside the
+ * image, in the order (x0, y0), (x0 + 1, y0), (x0, y0 + 1), (x0 + 1, y0 + 1), in single precision
+ * and rounds the sum half away from zero exactly, limited to 0..255; the NEON member does the same
+ * for a point with a neighbour outside the image, and for the others sums p00 w00 + p01 w01 + p10
+ * w10 + p11 w11 in that order and truncates the sum + 0.5 in single precision.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -11448,8 +11772,16 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   other values but _AREA; points outside the source (or NaN) give 0, and a bilinear point up to
  *   one pixel outside blends its in-image neighbours with 0.
  *
- * mapX and mapY are float planes, mapStride bytes a row. A nearest neighbour's coordinate is
- * rounded half up exactly (0.49999997 picks pixel 0).
+ * mapX and mapY are float planes, mapStride bytes a row. The sample point is the map entry itself;
+ * a nearest neighbour's coordinate v is rounded half up exactly (v + 0.5 as if in double precision,
+ * truncated) and is inside when -0.5 < v < size - 0.5. So 0.49999997 picks pixel 0. Bilinear takes
+ * x0 = floor(mapX), y0 = floor(mapY) and the fractions fx = mapX - x0, fy = mapY - y0 in single
+ * precision, and reads the four pixels from a copy of the source framed by 0s. The portable member
+ * blends top = (p01 - p00) fx + p00, bottom likewise from the row below and (bottom - top) fy + top
+ * in single precision and rounds that half away from zero exactly; the NEON member weights the
+ * pixels with w00 = ((x0 - mapX) + 1)((y0 - mapY) + 1), w01 = (mapX - x0)((y0 - mapY) + 1), w10 =
+ * ((x0 - mapX) + 1)(mapY - y0), w11 = (mapX - x0)(mapY - y0) and truncates p11 w11 + (p10 w10 +
+ * (p01 w01 + p00 w00)) + 0.5, in single precision; both are limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11480,8 +11812,17 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   bilinear point up to one pixel outside blends its in-image neighbours with it.
  *
  * The border value is borderValue under NORLAK_BORDER_CONSTANT, 0 under NORLAK_BORDER_UNDEFINED;
- * other types are refused. mapX and mapY are float planes, mapStride bytes a row. A nearest
- * neighbour's coordinate is rounded half up exactly (0.49999997 picks pixel 0).
+ * other types are refused. mapX and mapY are float planes, mapStride bytes a row. The sample point
+ * is the map entry itself; a nearest neighbour's coordinate v is rounded half up exactly (v + 0.5
+ * as if in double precision, truncated) and is inside when -0.5 < v < size - 0.5. So 0.49999997
+ * picks pixel 0. Bilinear takes x0 = floor(mapX), y0 = floor(mapY) and the fractions fx = mapX -
+ * x0, fy = mapY - y0 in single precision, and reads the four pixels from a copy of the source
+ * framed by the border value. The portable member blends top = (p01 - p00) fx + p00, bottom
+ * likewise from the row below and (bottom - top) fy + top in single precision and rounds that half
+ * away from zero exactly; the NEON member weights the pixels with w00 = ((x0 - mapX) + 1)((y0 -
+ * mapY) + 1), w01 = (mapX - x0)((y0 - mapY) + 1), w10 = ((x0 - mapX) + 1)(mapY - y0), w11 = (mapX -
+ * x0)(mapY - y0) and truncates p11 w11 + (p10 w10 + (p01 w01 + p00 w00)) + 0.5, in single
+ * precision; both are limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11514,7 +11855,7 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   targetDX, targetDY; sums exact in 64 bits, then times 1/65025 (the error times 1/255) as
  *   floats.
  *
- * Rows 1 .. height-2 are summed; an odd width or height writes nothing.
+ * Rows 1 .. height-2 are summed.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `warpedImage` (in): `height` rows x `width` bytes, stride `stride`
@@ -11531,7 +11872,7 @@ NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `warpedImage`, `warpedBorder`, `targetImage`, `targetDX`, `targetDY`, `sumJTJ`, `sumJTE`,
- * `sumError`, `numPixels`; `stride == 0 || stride >= width`.
+ * `sumError`, `numPixels`; `stride == 0 || stride >= width`; `width % 2 == 0`; `height % 2 == 0`.
  */
 NRK_API void nrkJacobianSE2f32(const uint8_t* NRK_RESTRICT warpedImage, const uint16_t* NRK_RESTRICT warpedBorder, const uint8_t* NRK_RESTRICT targetImage, const int16_t* NRK_RESTRICT targetDX, const int16_t* NRK_RESTRICT targetDY, uint32_t width, uint32_t height, uint32_t stride, float32_t* NRK_RESTRICT sumJTJ, float32_t* NRK_RESTRICT sumJTE, float32_t* NRK_RESTRICT sumError, uint32_t* NRK_RESTRICT numPixels);
 /**
@@ -11648,10 +11989,25 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
  *
  * The inner 15x15 pixels form 3x3 cells of 5x5, row-major; cell k gives elements 4k .. 4k+3: the
  * sums of w dx, w dy, |w dx|, |w dy| shifted right by 3 (dx = right - left, dy = below - above, w
- * a fixed centre-weighted table of 4 .. 44; the 5-row column sums saturate at 16 bits). The 36
- * values are clipped to +-V, V = max(1, floor(10 isqrt(sum of squares) / 64)), then multiplied by
- * 127 / (largest clipped magnitude) and truncated toward zero (the largest element is 126 or 127
- * in magnitude); *descriptorNormSq is the sum of the squared outputs.
+ * the weight below; the 5-row column sums saturate at 16 bits). The 36 values are clipped to +-V, V
+ * = max(1, floor(10 isqrt(sum of squares) / 64)), then multiplied by 127 / (largest clipped
+ * magnitude) and truncated toward zero (the largest element is 126 or 127 in magnitude);
+ * *descriptorNormSq is the sum of the squared outputs.
+ *
+ * The weight of the gradient at patch row r, column c (1 .. 15 each) is
+ * w = T[min(r, 16 - r)][min(c, 16 - c)]: the table is mirrored about the centre both ways and T is
+ * symmetric (T[i][j] = T[j][i]), with rows i = 1 .. 8 (j = 1 .. 8 across):
+ *
+ *     i = 1:  4  4  6  6  8  8  8  8
+ *     i = 2:  4  9 12 12 10 10 15 15
+ *     i = 3:  6 12 16 15 12 12 18 24
+ *     i = 4:  6 12 15 18 12 14 21 21
+ *     i = 5:  8 10 12 12 14 18 18 18
+ *     i = 6:  8 10 12 14 18 20 20 20
+ *     i = 7:  8 15 18 21 18 20 30 30
+ *     i = 8:  8 15 24 21 18 20 30 44
+ *
+ * So the centre pixel (8, 8) weighs 44 and the corners of the inner 15x15 square 4.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `patch` (in): 289 uint8_t
@@ -11747,9 +12103,9 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
- * pixel, bit 7 read); another mask size finds no corner. When scratch memory cannot be had no
- * corner is found (an "Error - can not allocate scratch buffer for ..." record under
- * "norlak_lib_log").
+ * pixel, bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio
+ * ..." record under "norlak_lib_log"). When scratch memory cannot be had no corner is found (an
+ * "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -11800,8 +12156,9 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
  * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
  * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
- * bit 7 read); another mask size finds no corner. When scratch memory cannot be had no corner is
- * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
+ * bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio ..."
+ * record under "norlak_lib_log"). When scratch memory cannot be had no corner is found (an "Error -
+ * can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11857,11 +12214,12 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
- * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
- * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
- * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). When
- * scratch memory cannot be had no corner is found (an "Error - can not allocate scratch buffer for
- * ..." record under "norlak_lib_log").
+ * pixel, bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio
+ * ..." record under "norlak_lib_log"). The score is the largest barrier at which the corner still
+ * passes: over the 16 arcs of 9 consecutive circle pixels, the largest of (min(arc) - centre) and
+ * (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). When scratch memory cannot be had
+ * no corner is found (an "Error - can not allocate scratch buffer for ..." record under
+ * "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -11922,14 +12280,14 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
  * bitMask excludes the pixels whose bit is set: one bit per mask pixel, most significant first,
  * rows of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of
  * it, with the same ratio in both directions, or 8 times as wide and equally high (one byte per
- * pixel, bit 7 read); another mask size finds no corner. The score is the largest barrier at which
- * the corner still passes: over the 16 arcs of 9 consecutive circle pixels, the largest of
- * (min(arc) - centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With
- * nmsEnabled non-zero a corner is listed only when its score is above 0 and strictly above the
- * score of every corner among its 8 neighbours (masked-out pixels are no corners), and
- * maxnumcorners counts listed corners. tempBuf is not used and may be NULL. When scratch memory
- * cannot be had no corner is found (an "Error - can not allocate scratch buffer for ..." record
- * under "norlak_lib_log").
+ * pixel, bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio
+ * ..." record under "norlak_lib_log"). The score is the largest barrier at which the corner still
+ * passes: over the 16 arcs of 9 consecutive circle pixels, the largest of (min(arc) - centre) and
+ * (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled non-zero a corner
+ * is listed only when its score is above 0 and strictly above the score of every corner among its 8
+ * neighbours (masked-out pixels are no corners), and maxnumcorners counts listed corners. tempBuf
+ * is not used and may be NULL. When scratch memory cannot be had no corner is found (an "Error -
+ * can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -11991,13 +12349,14 @@ NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * mask excludes the pixels whose bit is set: one bit per mask pixel, most significant first, rows
  * of ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
  * with the same ratio in both directions, or 8 times as wide and equally high (one byte per pixel,
- * bit 7 read); another mask size finds no corner. The score is the largest barrier at which the
- * corner still passes: over the 16 arcs of 10 consecutive circle pixels, the largest of (min(arc) -
- * centre) and (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled
- * non-zero a corner is listed only when its score is above 0 and strictly above the score of every
- * corner among its 8 neighbours (masked-out pixels are no corners), and nCornersMax counts listed
- * corners. tempBuf is not used and may be NULL. When scratch memory cannot be had no corner is
- * found (an "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
+ * bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio ..."
+ * record under "norlak_lib_log"). The score is the largest barrier at which the corner still
+ * passes: over the 16 arcs of 10 consecutive circle pixels, the largest of (min(arc) - centre) and
+ * (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). With nmsEnabled non-zero a corner
+ * is listed only when its score is above 0 and strictly above the score of every corner among its 8
+ * neighbours (masked-out pixels are no corners), and nCornersMax counts listed corners. tempBuf is
+ * not used and may be NULL. When scratch memory cannot be had no corner is found (an "Error - can
+ * not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12048,7 +12407,8 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  * Score, test and order as nrkCornerHarrisu8. The mask excludes the pixels whose bit is set (after
  * the 5x5 test, which ignores it): one bit per mask pixel, most significant first, rows of
  * ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
- * with the same ratio in both directions; another mask size finds no corner.
+ * with the same ratio in both directions; another mask size finds no corner (an "Error - mask of
+ * ... fits no size ratio ..." record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcImg` (in): `height` rows x `width` bytes, stride `stride`
@@ -12673,7 +13033,11 @@ NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint3
  *
  * vectors holds numVectors x 36 values, row i scaled by invLengths[i] (copied) wherever the tree
  * uses it: the splits and the query distances are taken on v x invLength. The build is
- * deterministic (split on the largest-variance element at its mean, over at most 101 vectors).
+ * deterministic: a node splits on the largest-variance element at its mean, over its first 101
+ * vectors at most; a split that leaves one side empty is taken again over all the node's vectors,
+ * and where that too is one-sided, at the largest value of the element (the vectors then agree in
+ * it up to rounding), or, when they all hold that value, into two halves: every vector lies on the
+ * side of each split value that the query's distance bound assumes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `vectors` (in): `numVectors * 36` int8_t; kept by the tree (not copied): they must outlive it
@@ -12858,16 +13222,16 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  *   accumulator over radii minRadius .. maxRadius, centres above accThreshold at least minDist
  *   apart; up to maxCircle circles go to circles and their number to *numCircle.
  *
- * Edges of the image smoothed by the 3x3 Gaussian, Canny thresholds cannyThreshold / 2 (at least
- * 1) and cannyThreshold; every edge pixel votes along its gradient line at distances minRadius ..
- * maxRadius (0: the larger image side), both ways. Accumulator cells of at least accThreshold
- * votes that are local maxima (above the left and upper neighbours, not below the right and lower
- * ones) are taken strongest first (ties in raster order), skipping those nearer than minDist to a
- * circle already accepted; each gets the radius r (minRadius .. maxRadius, at least 1) with the
- * most edge pixels at rounded distance r per unit of r (ties to the smaller r), and is accepted
- * when that count is at least accThreshold. Centres and radii are whole pixels. data is not used
- * (but must not be NULL). Images under 3 or over 2^19 pixels a side, or scratch memory that cannot
- * be had, give no circle.
+ * Edges of the image smoothed by the 3x3 Gaussian, Canny thresholds cannyThreshold / 2 (at least 1)
+ * and cannyThreshold; every edge pixel votes along its gradient line at distances minRadius ..
+ * maxRadius (0: the larger image side), both ways. Accumulator cells of at least accThreshold votes
+ * that are local maxima (above the left and upper neighbours, not below the right and lower ones)
+ * are taken strongest first (ties in raster order), skipping those nearer than minDist to a circle
+ * already accepted; each gets the radius r (minRadius .. maxRadius, at least 1) with the most edge
+ * pixels at rounded distance r per unit of r (ties to the smaller r), and is accepted when that
+ * count is at least accThreshold. Centres and radii are whole pixels. data is not used (but must
+ * not be NULL). Images under 3 or over 2^19 pixels a side, or scratch memory that cannot be had,
+ * give no circle (the last two with a record under "norlak_lib_log").
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12890,7 +13254,9 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Every non-zero pixel of a tile votes for 64 angles (steps of pi/64) at distances rounded to whole
  * pixels; a tile peak is a local maximum of the tile's accumulator with more than trunc(8
- * threshold) + 8 votes, the three largest of a tile kept.
+ * threshold) + 8 votes, the three largest of a tile kept. An image wider or taller than 32767, or
+ * with rows more than INT32_MAX bytes apart, leaves a "... Assertion failed" record under
+ * "norlak_lib_log" with its count of 0.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13067,11 +13433,12 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
  * So weight is the gain where LL is flat (Q15: 32768 is 1), edge_denoise_factor the Q15 gain added
  * per unit of G, edge_limit caps G (in G's units) and hl_threshold, hh_threshold (in coefficient
  * units) bound the shrinking. The arithmetic is unsigned 32-bit and wraps (edge_limit and m - T are
- * taken as int32, -32768 has magnitude 32768); the result keeps its low 16 bits. With an odd
- * edgeMapWidth the positions of the last LL column are skipped (the coefficients below it stay as
- * they are), with an odd edgeMapHeight those of the last LL row (the coefficients right of it). An
- * edge_limit of 0, or cw or ch below 2, leaves the map as it is. A zero stride stands for packed
- * rows.
+ * taken as int32, -32768 has magnitude 32768); the result keeps its low 16 bits. Every detail
+ * coefficient of the map is weighted, at odd sizes too: with an odd edgeMapWidth the last LL
+ * column has only its coefficients at (ch + i, cw - 1), weighted with G = min(gv, edge_limit) and
+ * T = hl_threshold; with an odd edgeMapHeight the last LL row has only those at (ch - 1, cw + j),
+ * weighted with G = min(gh, edge_limit) and T = hl_threshold. An edge_limit of 0, or cw or ch
+ * below 2, leaves the map as it is. A zero stride stands for packed rows.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `edgeMap` (in, out): `edgeMapHeight` rows x `edgeMapWidth * 2` bytes, stride `edgeMapStride`

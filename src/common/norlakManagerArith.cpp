@@ -9,6 +9,8 @@
 // wrapped fails its own bound instead of reaching the implementation.
 #include "common/norlakEntry.h"
 
+#include <math.h>
+
 namespace {
 
 using nrk::entry::notMultiple;
@@ -500,6 +502,9 @@ nrkStatus nrkMultiplyScalars16(const int16_t* __restrict src, uint32_t srcWidth,
 
 // ---- Weighted and squared sums -------------------------------------------------
 
+// A weight that is not a number or infinite has no weighted sum (infinity
+// times a zero pixel is not a number): such calls are refused.
+
 nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint32_t srcHeight, uint32_t src1Stride,
                            const uint8_t* __restrict src2, uint32_t src2Stride, float32_t alpha, float32_t beta,
                            uint8_t* dst, uint32_t dstStride)
@@ -509,7 +514,7 @@ nrkStatus nrkAddWeightedu8(const uint8_t* src1, uint32_t srcWidth, uint32_t srcH
     NRK_STRIDE(dstStride, srcWidth);
     NRK_FRAME(AddWeightedu8, NORLAK_EBADPARAM);
     NRK_CHECK(src1 && src2 && dst && srcWidth && srcHeight && src1Stride >= srcWidth && src2Stride >= srcWidth &&
-              dstStride >= srcWidth);
+              dstStride >= srcWidth && isfinite(alpha) && isfinite(beta));
     NRK_CALL(AddWeightedu8, src1, srcWidth, srcHeight, src1Stride, src2, src2Stride, alpha, beta, dst, dstStride);
 }
 
@@ -522,7 +527,7 @@ nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, uint32_t s
     NRK_STRIDE(dstStride, srcWidth);
     NRK_FRAME(AddWeightedu8_v2, NORLAK_EBADPARAM);
     NRK_CHECK(src1 && src2 && dst && srcWidth && srcHeight && src1Stride >= srcWidth && src2Stride >= srcWidth &&
-              dstStride >= srcWidth);
+              dstStride >= srcWidth && isfinite(alpha) && isfinite(beta) && isfinite(gamma));
     NRK_CALL(AddWeightedu8_v2, src1, srcWidth, srcHeight, src1Stride, src2, src2Stride, alpha, beta, gamma, dst,
              dstStride);
 }

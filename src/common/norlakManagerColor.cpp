@@ -1179,7 +1179,10 @@ void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* __restrict srcY, cons
 {
     NRK_FRAME(ColorYCbCr422PseudoPlanarToRGB888u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && srcWidth > 1 && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth ));
+    // Width 1 is refused here (unlike the sibling forms), so the width-1 case of the pair rule
+    // is dropped from the condition; the record keeps its text.
+    NRK_CHECK_WIDE_TEXT("srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && srcWidth > 1 && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )",
+                        (srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && srcWidth > 1 && ( srcWidth % 2 == 0 || srcCStride > srcWidth ));
     NRK_CALL(ColorYCbCr422PseudoPlanarToRGB888u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }

@@ -250,7 +250,10 @@ void nrkImageGradientInterleaveds16_v2(const uint8_t* __restrict src, uint32_t s
     NRK_RULE_DSPX(ruleG(src, srcWidth, srcHeight, srcStride) || notMultiple(8, gradStride) || notMultiple(8, gradients));
     NRK_RULE_GPU(notMultiple(16, src, gradients) || srcStride < srcWidth || notMultiple(8, srcStride, gradStride) ||
                  gradStride < interleavedBound(srcWidth, sizeof(int16_t)));
-    NRK_CHECK_WIDE((srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t))));
+    // srcWidth - 2 wraps for a width of 1, whose bound no stride meets: the condition says so,
+    // the record keeps its text.
+    NRK_CHECK_WIDE_TEXT("src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t)))",
+                        (srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && srcWidth >= 2 && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t))));
     NRK_CALL(ImageGradientInterleaveds16_v2, src, srcWidth, srcHeight, srcStride, gradients, gradStride);
 }
 
@@ -274,7 +277,10 @@ void nrkImageGradientInterleavedf32_v2(const uint8_t* __restrict src, uint32_t s
     NRK_RULE_DSPX(ruleG(src, srcWidth, srcHeight, srcStride) || notMultiple(8, gradStride) || notMultiple(8, gradients));
     NRK_RULE_GPU(notMultiple(16, src, gradients) || srcStride < srcWidth || notMultiple(8, srcStride, gradStride) ||
                  gradStride < interleavedBound(srcWidth, sizeof(float)));
-    NRK_CHECK_WIDE((srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(float))));
+    // srcWidth - 2 wraps for a width of 1, whose bound no stride meets: the condition says so,
+    // the record keeps its text.
+    NRK_CHECK_WIDE_TEXT("src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(float)))",
+                        (srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && srcWidth >= 2 && (gradStride >= ((srcWidth-2)*2*sizeof(float))));
     NRK_CALL(ImageGradientInterleavedf32_v2, src, srcWidth, srcHeight, srcStride, gradients, gradStride);
 }
 
@@ -352,7 +358,10 @@ void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* __restrict src, uint3
     NRK_RULE_DSPX(ruleG(src, srcWidth, srcHeight, srcStride) || notMultiple(8, gradStride) || notMultiple(8, gradients));
     NRK_RULE_GPU(notMultiple(16, src, gradients) || srcStride < srcWidth || notMultiple(8, srcStride, gradStride) ||
                  gradStride < interleavedBound(srcWidth, sizeof(int16_t)));
-    NRK_CHECK_WIDE((srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t))));
+    // srcWidth - 2 wraps for a width of 1, whose bound no stride meets: the condition says so,
+    // the record keeps its text.
+    NRK_CHECK_WIDE_TEXT("src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t)))",
+                        (srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && srcWidth >= 2 && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t))));
     NRK_CALL(ImageGradientSobelInterleaveds16_v2, src, srcWidth, srcHeight, srcStride, gradients, gradStride);
 }
 
@@ -365,7 +374,10 @@ void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* __restrict src, uint3
     NRK_RULE_DSPX(ruleG(src, srcWidth, srcHeight, srcStride) || notMultiple(8, gradStride) || notMultiple(8, gradients));
     NRK_RULE_GPU(notMultiple(16, src, gradients) || srcStride < srcWidth || notMultiple(8, srcStride, gradStride) ||
                  gradStride < interleavedBound(srcWidth, sizeof(int16_t)));
-    NRK_CHECK_WIDE((srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t))));
+    // srcWidth - 2 wraps for a width of 1, whose bound no stride meets: the condition says so,
+    // the record keeps its text.
+    NRK_CHECK_WIDE_TEXT("src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t)))",
+                        (srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && srcWidth >= 2 && (gradStride >= ((srcWidth-2)*2*sizeof(int16_t))));
     NRK_CALL(ImageGradientSobelInterleaveds16_v3, src, srcWidth, srcHeight, srcStride, gradients, gradStride);
 }
 
@@ -389,7 +401,10 @@ void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* __restrict src, uint3
     NRK_RULE_DSPX(ruleG(src, srcWidth, srcHeight, srcStride) || notMultiple(8, gradStride) || notMultiple(8, gradients));
     NRK_RULE_GPU(notMultiple(16, src, gradients) || srcStride < srcWidth ||
                  notMultiple(8, srcWidth, srcStride, gradStride) || gradStride < interleavedBound(srcWidth, sizeof(float)));
-    NRK_CHECK_WIDE((srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(float))));
+    // srcWidth - 2 wraps for a width of 1, whose bound no stride meets: the condition says so,
+    // the record keeps its text.
+    NRK_CHECK_WIDE_TEXT("src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && (gradStride >= ((srcWidth-2)*2*sizeof(float)))",
+                        (srcWidth), src && srcWidth && srcHeight && (srcStride >= srcWidth) && gradients && srcWidth >= 2 && (gradStride >= ((srcWidth-2)*2*sizeof(float))));
     NRK_CALL(ImageGradientSobelInterleavedf32_v2, src, srcWidth, srcHeight, srcStride, gradients, gradStride);
 }
 

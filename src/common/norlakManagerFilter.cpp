@@ -679,7 +679,9 @@ void nrkFilterCorrSepNxNs16(const int16_t* __restrict kernel, int32_t knlSize, c
     NRK_RULE_DSPX(knlSize > side || notMultiple(8, srcStride) || knlSize < 7 || (knlSize & 1) == 0 ||
                   corrSepSmall(w, h));
     NRK_RULE_GPU(notMultiple(16, kernel, srcImg, tmpImg, dstImg));
-    NRK_CHECK_WIDE((w), kernel && knlSize && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t)));
+    // A negative size, which the members return from with nothing written,
+    // is refused here so that the call leaves a record.
+    NRK_CHECK_WIDE((w), kernel && knlSize > 0 && srcImg && tmpImg && dstImg && w && h && (srcStride >= w*sizeof(int16_t)) && (dstStride >= w*sizeof(int16_t)));
     NRK_CALL(FilterCorrSepNxNs16, kernel, knlSize, srcImg, w, h, srcStride, tmpImg, dstImg, dstStride);
 }
 

@@ -214,6 +214,8 @@ void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* __restrict src, uint32_t width,
 
 // The strided and bordered 5x5 down-scalers also take odd sizes and write
 // (srcWidth+1)/2 pixels per row, so that is the packed and the least stride.
+// The strided one writes nothing under 3 columns or 2 rows: such a source is
+// refused here, so that the call leaves a record.
 void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight,
                                      uint32_t srcStride, uint8_t* __restrict dst, uint32_t dstStride)
 {
@@ -224,7 +226,7 @@ void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* __restrict src, uint32_t src
                   srcWidth * srcHeight <= 25344);
     NRK_RULE_GPU(notMultiple(16, src, dst) || srcStride < srcWidth || notMultiple(8, srcStride, dstStride) ||
                  odd(srcHeight) || dstStride < srcWidth / 2);
-    NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && (srcStride >= srcWidth) && (dstStride >= (srcWidth+1)/2));
+    NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth >= 3 && srcHeight >= 2 && (srcStride >= srcWidth) && (dstStride >= (srcWidth+1)/2));
     NRK_CALL(ScaleDownBy2Gaussian5x5u8_v2, src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
@@ -781,8 +783,11 @@ void nrkJacobianSE2f32(const uint8_t* __restrict warpedImage, const uint16_t* __
     NRK_RULE_GPU(notMultiple(16, warpedImage, warpedBorder, targetImage, targetDX, targetDY, sumJTJ) ||
                  notMultiple(8, stride) || stride < width);
     // Rows are stride elements apart: a stride below the width would read
-    // the next row's pixels as this row's.
-    NRK_CHECK(warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && numPixels && stride >= width);
+    // the next row's pixels as this row's. The sums are taken about the
+    // centre (width / 2, height / 2) of an image of even sides; an odd side,
+    // which the members return from with nothing written, is refused here so
+    // that the call leaves a record.
+    NRK_CHECK(warpedImage && warpedBorder && targetImage && targetDX && targetDY && sumJTJ && sumJTE && sumError && numPixels && stride >= width && width % 2 == 0 && height % 2 == 0);
     NRK_CALL(JacobianSE2f32, warpedImage, warpedBorder, targetImage, targetDX, targetDY, width, height, stride, sumJTJ,
              sumJTE, sumError, numPixels);
 }

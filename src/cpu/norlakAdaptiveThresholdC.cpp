@@ -16,10 +16,10 @@
 //   the comparison reads it;
 // - the 3x3 Gaussian mean of the first version at widths 2 to 6, which its
 //   smoothing entry refuses (the comparison would read whatever dst held).
+// - an unknown thresholdType: there is no rule to apply (the first versions
+//   used to fill dst with 0, a result no rule gives, without a record).
 // The _v2 forms report a value outside -255..255 (-254..255 for
-// BINARY_INV) with NORLAK_SUCCESS: the fill is the rule's exact result. An
-// unknown thresholdType fills dst with 0 in the first versions, and is
-// refused by the _v2 forms.
+// BINARY_INV) with NORLAK_SUCCESS: the fill is the rule's exact result.
 #include "common/norlakHelper.h"
 #include "common/norlakLog.h"
 #include "common/norlakRemoteApi.h"
@@ -103,7 +103,11 @@ void firstVersion(const char* name, const Args& a, Mean mean)
         nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: src and dst overlap, nothing written\n", name);
         return;
     }
-    if (!knownType(a.type)) return fill(a, 0);
+    if (!knownType(a.type)) {
+        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: unknown thresholdType %d, nothing written\n", name,
+                       static_cast<int>(a.type));
+        return;
+    }
     if (uint8_t v; constantOutcome(a, &v)) return fill(a, v);
     mean(a);
     compare(a);

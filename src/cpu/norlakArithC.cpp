@@ -9,9 +9,9 @@
 // shifts take their exact meaning for the whole int8 range (the NEON members
 // clamp the count to +-32, where every product's result is already fixed);
 // under saturation nrkElementMultiplys16 clamps the exact scaled product, also
-// after a left shift that leaves 32 bits. Magnitude and phase mirror the
-// NEON members' split into vector columns (the first 8 x floor(width / 8) of
-// each row) and last columns (nrkIsqrt, nrkAtan2).
+// after a left shift that leaves 32 bits. Phase mirrors the NEON member's
+// split into vector columns (the first 8 x floor(width / 8) of each row) and
+// last columns (nrkAtan2).
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakArithOps.h"
 

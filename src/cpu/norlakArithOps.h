@@ -107,76 +107,96 @@ inline int32_t q8(float w)
     return static_cast<int32_t>(x);
 }
 
-// The two image weights keep the low 16 bits of their Q8 value (a weight of
-// 128 or more wraps).
-inline int16_t q8Weight(float w) { return static_cast<int16_t>(static_cast<uint16_t>(q8(w))); }
+// The two image weights keep their whole Q8 value, held in W: int16_t where
+// both fit 16 bits (|w| < 128, and -128), so that the products and their
+// sum fit 32 bits (|A x a + B x b| <= 2^24) and the vector members take
+// 16-bit lanes; int32_t otherwise, every sum formed in 64 bits (at most
+// 2^40 in magnitude).
+template <class W>
+using WeightSum = std::conditional_t<std::is_same_v<W, int16_t>, int32_t, int64_t>;
 
-// A x a + B x b (at most 2^24 in magnitude), divided by 256 rounding halves
-// up, clamped to 0..255.
+// Whether q8(w) fits 16 bits, decided on w x 256 (which q8 rounds half away
+// from zero) rather than on q8(w) itself: a range the compiler learns for
+// the integer would let it drop the 16-bit type, and with it the widening
+// products of the C members' vectorised loops.
+inline bool fitsQ8x16(float w)
+{
+    const float r = w * 256.0f;
+    return r > -32768.5f && r < 32767.5f;
+}
+
+// Calls f with the type the image weights are held in (as
+// std::type_identity).
+template <class F>
+inline nrkStatus withWeights(float alpha, float beta, F&& f)
+{
+    if (fitsQ8x16(alpha) && fitsQ8x16(beta)) return f(std::type_identity<int16_t>{});
+    return f(std::type_identity<int32_t>{});
+}
+
+// A x a + B x b, exact, divided by 256 rounding halves up, clamped to
+// 0..255.
+template <class W>
 struct Weighted {
-    int16_t alpha, beta;
+    W alpha, beta;
     uint8_t operator()(uint8_t a, uint8_t b) const
     {
-        const int32_t t = alpha * a + beta * b;
+        const WeightSum<W> t = WeightSum<W>{alpha} * a + WeightSum<W>{beta} * b;
         return fit<uint8_t, true>((t + 128) >> 8);
     }
 };
 
-// A x a + B x b + G, wrapping in 32 bits as the vector lanes do (a gamma
-// that leaves the range has no meaningful result, but a defined one), then
-// divided by 256 rounding halves to even: half up, less one when the low 9
-// bits are 0x080 (an exact half whose lower neighbour is even).
+// The offset as held beside weights held in W. Beside 16-bit weights it is
+// clamped to +-2^30, so that the sum fits 32 bits: |A x a + B x b| <= 2^24,
+// and a G beyond 2^30 in magnitude makes every result 0 or 255 either way.
+template <class W>
+inline int32_t heldGamma(int32_t g)
+{
+    if constexpr (std::is_same_v<W, int16_t>)
+        return std::clamp(g, -(1 << 30), 1 << 30);
+    else
+        return g;
+}
+
+// A x a + B x b + G, exact (G as held), then divided by 256 rounding halves
+// to even: half up, less one when the low 9 bits are 0x080 (an exact half
+// whose lower neighbour is even), clamped to 0..255.
+template <class W>
 struct WeightedEven {
-    int16_t alpha, beta;
+    W alpha, beta;
     int32_t gamma;
     uint8_t operator()(uint8_t a, uint8_t b) const
     {
-        const uint32_t t = static_cast<uint32_t>(alpha * a) + static_cast<uint32_t>(beta * b) +
-                           static_cast<uint32_t>(gamma);
-        // (t + 128) >> 8 without the sum, which can leave int32.
-        const int32_t ts = static_cast<int32_t>(t);
-        const int32_t r = (ts >> 8) + ((ts >> 7) & 1) - ((t & 0x1FFu) == 0x080u ? 1 : 0);
-        return fit<uint8_t, true>(r);
+        const WeightSum<W> t = WeightSum<W>{alpha} * a + WeightSum<W>{beta} * b + gamma;
+        return fit<uint8_t, true>(((t + 128) >> 8) - ((t & 0x1FF) == 0x080 ? 1 : 0));
     }
 };
 
 // ---- Magnitude and phase --------------------------------------------------
-// Both are fast approximations whose results the arithmetic defines,
-// truncation included. Columns 0 to 8 x floor(width / 8) - 1 of a row are
-// the vector columns; the others use nrkIsqrt and nrkAtan2, whose different
-// order of operations can change a result by 1 ((0, 29) has magnitude 29 in
-// a vector column, 28 in a last column). The C members mirror the split so
-// that C and NEON agree element for element.
+// The magnitude is exact, the same in every column. The phase is a fast
+// approximation whose result the arithmetic defines, truncation included:
+// columns 0 to 8 x floor(width / 8) - 1 of a row are the vector columns, the
+// others use nrkAtan2, whose different order of operations can change a
+// result by 1. The C member mirrors the split so that C and NEON agree
+// element for element.
 
-// a^2 + b^2 as a 32-bit sum read as unsigned (2^31 for -32768, -32768),
-// converted to float rounding to nearest.
-inline float sumOfSquares(int16_t a, int16_t b)
-{
-    return static_cast<float>(static_cast<uint32_t>(a * a) + static_cast<uint32_t>(b * b));
-}
-
-inline constexpr int32_t kIsqrtSeed = 0x5F3759DF;
-
+// floor(sqrt(a^2 + b^2)) clamped to 32767. n = a^2 + b^2 is exact as uint32
+// (at most 2^31, for (-32768, -32768)) and s = sqrt(n) is below 46341. The
+// float nearest n is within n 2^-24 of it, so its square root is within
+// s 2^-25 < 0.0014 of s, and e, that root correctly rounded, within 0.004
+// (half a float step below 65536 is 2^-9). Rounded to the nearest integer
+// (ties away, FCVTAU; at most 46341, so the cast is in range), e gives
+// r = floor(s) or floor(s) + 1; d = n - r^2 (|d| < 2^17, r^2 < 2^32) is
+// negative exactly in the second case, and its sign takes the one off. The
+// steps were checked against an integer square root for every n up to 2^31;
+// the vector form runs them lane by lane.
 struct Magnitude {
-    static constexpr size_t kVectorBlock = 8;
-
-    // Seed and two Newton steps on f, the square taken first: m = f / sqrt(f)
-    // slightly low, truncated; f = 0 overflows the steps into NaN, stored
-    // as 0.
-    int16_t vectorColumn(int16_t a, int16_t b) const
-    {
-        const float f = sumOfSquares(a, b);
-        const float h = f * 0.5f;
-        float y = floatOf(kIsqrtSeed - (bitsOf(f) >> 1));
-        y = (1.5f - (y * y) * h) * y;
-        y = (1.5f - (y * y) * h) * y;
-        return static_cast<int16_t>(std::clamp(cvtF32ToS32(y * f), -32768, 32767));
-    }
-
     int16_t operator()(int16_t a, int16_t b) const
     {
-        const float f = sumOfSquares(a, b);
-        return static_cast<int16_t>(std::min(cvtF32ToU32(f * nrkIsqrt(f)), 32767u));
+        const uint32_t n = static_cast<uint32_t>(a * a) + static_cast<uint32_t>(b * b);
+        const uint32_t r = static_cast<uint32_t>(std::round(std::sqrt(static_cast<float>(n))));
+        const int32_t d = static_cast<int32_t>(n - r * r);
+        return static_cast<int16_t>(std::min(r - (d < 0 ? 1u : 0u), 32767u));
     }
 };
 
@@ -291,8 +311,12 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 uint8_t* dst, uint32_t dstStride) \
     { \
-        return NRK_EW_IMAGE((::nrk::ew::Weighted{::nrk::ew::q8Weight(alpha), ::nrk::ew::q8Weight(beta)}), srcWidth, \
-                            srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+        const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta); \
+        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
+            using W = typename decltype(held)::type; \
+            return NRK_EW_IMAGE((::nrk::ew::Weighted<W>{static_cast<W>(a), static_cast<W>(b)}), srcWidth, srcHeight, \
+                                dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+        }); \
     }
 
 #define NRK_EW_WEIGHTED_GAMMA(c, v) \
@@ -300,8 +324,11 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 float32_t gamma, uint8_t* dst, uint32_t dstStride) \
     { \
-        return NRK_EW_IMAGE((::nrk::ew::WeightedEven{::nrk::ew::q8Weight(alpha), ::nrk::ew::q8Weight(beta), \
-                                                     ::nrk::ew::q8(gamma)}), \
-                            srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
-                            NRK_EW_IN(src2, src2Stride)); \
+        const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta), g = ::nrk::ew::q8(gamma); \
+        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
+            using W = typename decltype(held)::type; \
+            const ::nrk::ew::WeightedEven<W> op{static_cast<W>(a), static_cast<W>(b), ::nrk::ew::heldGamma<W>(g)}; \
+            return NRK_EW_IMAGE(op, srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                NRK_EW_IN(src2, src2Stride)); \
+        }); \
     }

@@ -10,7 +10,9 @@
 // kRowOps. Horizontally, 4:4:4 to 4:2:x keeps the even columns, 4:2:x to
 // 4:4:4 interpolates 3:1 when the planarity stays and duplicates when it
 // changes; vertically, 4:2:0 outputs take the even source rows and 4:2:0
-// sources serve two output rows (the second a copy of the first).
+// sources serve two output rows (the second a copy of the first). The
+// chroma element under an odd width's last luma column is the walk's, not
+// the kernels': it goes where the rows hold it (holdsLast).
 #include "common/norlakHelper.h"
 #include "cpu/norlakChromaRows.h"
 #include "cpu/norlakColorRows.h"
@@ -189,15 +191,26 @@ void upDeinterleave(const Kernels& k, const ChromaRow& r, const Widths& w)
     k.upDeinterleave(r.s0, r.d0, r.d1, w.half);
 }
 
-// The last column of a 4:4:4 row up-sampled from an odd width lies on
-// chroma sample floor(w/2), which the kernels (2 * floor(w/2) outputs)
-// leave alone. It takes that sample where the source row holds it, else
-// the row's last one. A planar row holds it when its stride leaves room: a
-// given stride does (the entries ask for ceil(w/2)), the zero default of
-// floor(w/2) does not, save at width 1, where every row is that one byte.
-// A row of pairs is w bytes, half a pair short of it, so only a stride
-// past w bytes holds its Cr; at width 1 the half pair is Cb and Cr is taken
-// as 128, as the conversions to RGB read that row.
+// Does a chroma row of an odd width hold element n = floor(w/2), the one
+// under the last luma column, which the kernels (floor(w/2) elements of a
+// 4:2:x row) leave alone? A 4:4:4 row always does. A 4:2:x planar row does
+// when its stride leaves room: a given stride does (the entries ask for
+// ceil(w/2)), the zero default of floor(w/2) does not; a source of width 1
+// does under any stride, as a zero one lays every row on that one byte. A
+// 4:2:x row of pairs is w bytes, half a pair short of it, so only a stride
+// past w bytes holds the whole pair.
+bool holdsLast(Format f, size_t stride, uint32_t width, bool source)
+{
+    const size_t n = width / 2;
+    if (f.sub == k444) return true;
+    if (!f.planar) return stride > width;
+    return stride > n || (source && n == 0);
+}
+
+// The last column of a 4:4:4 row up-sampled from an odd width takes chroma
+// element floor(w/2) where the source row holds it, else the row's last
+// one; at width 1 a row of pairs that holds only the half pair gives its Cb,
+// and Cr is taken as 128, as the conversions to RGB read that row.
 struct LastSample {
     uint8_t cb, cr;
 };
@@ -206,11 +219,13 @@ LastSample lastSampleOf(Format from, const Image<const uint8_t>& src, size_t row
 {
     const size_t n = width / 2;
     if (from.planar) {
-        auto pick = [n](const uint8_t* samples, size_t stride) { return samples[stride > n || n == 0 ? n : n - 1]; };
+        auto pick = [&](const uint8_t* samples, size_t stride) {
+            return samples[holdsLast(from, stride, width, true) ? n : n - 1];
+        };
         return {pick(src.chroma0(row), src.c0Stride), pick(src.chroma1(row), src.c1Stride)};
     }
     const uint8_t* pairs = src.chroma0(row);
-    if (src.c0Stride > width) return {pairs[2 * n], pairs[2 * n + 1]};
+    if (holdsLast(from, src.c0Stride, width, true)) return {pairs[2 * n], pairs[2 * n + 1]};
     if (n == 0) return {pairs[0], 128};
     return {pairs[2 * n - 2], pairs[2 * n - 1]};
 }
@@ -224,6 +239,42 @@ void putLastSample(const ChromaRow& r, uint32_t width, LastSample s)
     } else {
         r.d0[2 * x] = s.cb;
         r.d0[2 * x + 1] = s.cr;
+    }
+}
+
+// Down to 4:2:x or across 4:2:x layouts, an odd width's last chroma
+// element (column w-1 of a 4:4:4 row, element floor(w/2) of a 4:2:x one)
+// becomes element floor(w/2) of the destination rows that hold it, where
+// the source rows it comes from hold it too: a plane by itself, a row of
+// pairs only whole (both of its sources). c0 and c1 are the destination's
+// planes (c0 alone for pairs); a zero stride keeps the packed rows as they
+// were, floor(w/2) elements.
+struct Carry {
+    bool c0 = false, c1 = false;
+};
+
+Carry carryOf(Format from, const Image<const uint8_t>& src, Format to, const Image<uint8_t>& dst, uint32_t width)
+{
+    if (width % 2 == 0 || to.sub == k444) return {};
+    const bool cb = holdsLast(from, src.c0Stride, width, true);
+    const bool cr = from.planar ? holdsLast(from, src.c1Stride, width, true) : cb;
+    if (!to.planar) return {cb && cr && holdsLast(to, dst.c0Stride, width, false), false};
+    return {cb && holdsLast(to, dst.c0Stride, width, false), cr && holdsLast(to, dst.c1Stride, width, false)};
+}
+
+// Reads only the source rows of what it writes: one of two source planes
+// may end before the element.
+void putCarried(const ChromaRow& r, Format from, uint32_t width, Carry carry)
+{
+    const size_t n = width / 2, k = from.sub == k444 ? width - 1 : n;
+    auto cb = [&] { return r.s1 ? r.s0[k] : r.s0[2 * k]; };
+    auto cr = [&] { return r.s1 ? r.s1[k] : r.s0[2 * k + 1]; };
+    if (r.d1) {
+        if (carry.c0) r.d0[n] = cb();
+        if (carry.c1) r.d1[n] = cr();
+    } else if (carry.c0) {
+        r.d0[2 * n] = cb();
+        r.d0[2 * n + 1] = cr();
     }
 }
 
@@ -250,6 +301,8 @@ void convertLayout(Format from, const Image<const uint8_t>& src, Format to, cons
     const Horizontal way = horizontal(from, to);
     const RowOp op = kRowOps[way][from.planar][to.planar];
     const bool lastOnItsOwn = way == kUp && width % 2;
+    const Carry carry = carryOf(from, src, to, dst, width);
+    const bool carried = carry.c0 || carry.c1;
     const uint32_t same = from.sub == k444 ? width : width / 2;
     const Widths widths{width, width / 2, same, packedChromaRow(from, width)};
 
@@ -268,6 +321,7 @@ void convertLayout(Format from, const Image<const uint8_t>& src, Format to, cons
         const ChromaRow row{src.chroma0(srcRow), src.chroma1(srcRow), dst.chroma0(dstRow), dst.chroma1(dstRow)};
         op(kernels, row, widths);
         if (lastOnItsOwn) putLastSample(row, width, lastSampleOf(from, src, srcRow, width));
+        if (carried) putCarried(row, from, width, carry);
     };
 
     if (from.sub != k420 && to.sub != k420) {
@@ -279,8 +333,14 @@ void convertLayout(Format from, const Image<const uint8_t>& src, Format to, cons
     }
 
     // Two luma rows per step; an odd last step has one luma row and, for
-    // outputs of full chroma height, one chroma row.
-    const size_t copied = packedChromaRow(to, width);
+    // outputs of full chroma height, one chroma row. The second of two rows
+    // from one 4:2:0 source row copies what the first was given: its packed
+    // row (whole pairs only, where they were interleaved from planes) and
+    // the last element where its plane took it.
+    size_t copied = packedChromaRow(to, width);
+    if (way == kSame && from.planar && !to.planar) copied = 2 * size_t{width / 2};
+    const size_t withLast = to.planar ? width / 2 + 1 : size_t{width} + 1;
+    const size_t copied0 = carry.c0 ? withLast : copied, copied1 = carry.c1 ? withLast : copied;
     for (size_t r = 0; r < height; r += 2) {
         const bool second = r + 1 < height;
         luma(r);
@@ -292,8 +352,8 @@ void convertLayout(Format from, const Image<const uint8_t>& src, Format to, cons
         } else {
             chroma(r / 2, r);
             if (second) {
-                std::memcpy(dst.chroma0(r + 1), dst.chroma0(r), copied);
-                if (dst.c1) std::memcpy(dst.chroma1(r + 1), dst.chroma1(r), copied);
+                std::memcpy(dst.chroma0(r + 1), dst.chroma0(r), copied0);
+                if (dst.c1) std::memcpy(dst.chroma1(r + 1), dst.chroma1(r), copied1);
             }
         }
     }

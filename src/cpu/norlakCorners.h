@@ -3,6 +3,7 @@
 // forms.
 #pragma once
 
+#include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 #include "common/norlakScratch.h"
@@ -116,6 +117,14 @@ inline bool maskMapFor(uint64_t w, uint64_t h, int64_t maskWidth, int64_t maskHe
         return false;
     map = MaskMap{bits, static_cast<size_t>((mw + 7) / 8), sx, sy};
     return true;
+}
+
+// A mask on no rung finds no corner; the record tells that call from one
+// that found none.
+inline void logMaskOffLadder(const char* entry, int64_t maskWidth, int64_t maskHeight, uint32_t w, uint32_t h)
+{
+    logFormat(kLogError, kTagLib, "Error - mask of %lld x %lld fits no size ratio of the %u x %u image for %s\n",
+              static_cast<long long>(maskWidth), static_cast<long long>(maskHeight), w, h, entry);
 }
 
 } // namespace nrk::corners

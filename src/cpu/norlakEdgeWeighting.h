@@ -13,8 +13,11 @@
 //   u(i, c) = x[i-1][c] + 2 x[i][c] + x[i+1][c]   (x[-1] = x[1], x[ch] = x[ch-1])
 //   gv = |s(i, j) - s(i+1, j)|,  gh = |u(i, j) - u(i, j+1)|
 // With those edge rules the last LL row has gv = 0 and the last LL column
-// gh = 0. Rows and columns of an odd-sized map that have no detail
-// coefficient of their own are not processed.
+// gh = 0. An odd-sized map has fewer detail rows or columns than LL: with an
+// odd width the last LL column has its bottom-left coefficients alone
+// (weighted from gv), with an odd height the last LL row its top-right ones
+// alone (weighted from gh), and the corner LL position of a map odd both
+// ways has none.
 #pragma once
 
 #include "common/norlakLog.h"
@@ -59,10 +62,10 @@ struct Map {
     int16_t* p;
     size_t stride; // elements
     size_t cw, ch;
-    size_t rows, cols; // positions processed
+    size_t rows, cols; // LL rows with bottom-left coefficients, LL columns with top-right ones
 
     Map(int16_t* base, uint64_t w, uint64_t h, size_t s)
-        : p(base), stride(s), cw((w + 1) / 2), ch((h + 1) / 2), rows(ch - 1 + (h % 2 == 0)), cols(cw - 1 + (w % 2 == 0))
+        : p(base), stride(s), cw((w + 1) / 2), ch((h + 1) / 2), rows(h / 2), cols(w / 2)
     {
     }
     bool usable() const { return cw >= 2 && ch >= 2; }
@@ -74,20 +77,46 @@ struct Map {
     int16_t* line(size_t r) { return p + r * stride; }
 };
 
-// Positions j0 .. j1-1 of LL row i.
-inline void weighRow(Map& map, size_t i, size_t j0, size_t j1, const Weights& w)
+// Gradients of LL at (i, j).
+inline int32_t gradientV(const Map& map, size_t i, size_t j)
+{
+    const ptrdiff_t jj = static_cast<ptrdiff_t>(j);
+    const auto s = [&](size_t r) { return map.x(r, jj - 1) + 2 * map.x(r, jj) + map.x(r, jj + 1); };
+    return std::abs(s(i) - s(map.row(static_cast<ptrdiff_t>(i) + 1)));
+}
+inline int32_t gradientH(const Map& map, size_t i, size_t j)
 {
     const size_t up = map.row(static_cast<ptrdiff_t>(i) - 1), down = map.row(static_cast<ptrdiff_t>(i) + 1);
+    const auto u = [&](ptrdiff_t c) { return map.x(up, c) + 2 * map.x(i, c) + map.x(down, c); };
+    return std::abs(u(static_cast<ptrdiff_t>(j)) - u(static_cast<ptrdiff_t>(j) + 1));
+}
+
+// Positions j0 .. j1-1 (j1 <= cols) of LL row i: all three coefficients, or
+// the top-right one alone in the last LL row of an odd-height map.
+inline void weighRow(Map& map, size_t i, size_t j0, size_t j1, const Weights& w)
+{
     int16_t* top = map.line(i) + map.cw;
+    if (i >= map.rows) {
+        for (size_t j = j0; j < j1; ++j) top[j] = weigh(top[j], min1(gradientH(map, i, j), w.edgeLimit), w.hlThreshold, w);
+        return;
+    }
     int16_t* bottom = map.line(map.ch + i);
     for (size_t j = j0; j < j1; ++j) {
-        const ptrdiff_t jj = static_cast<ptrdiff_t>(j);
-        const auto s = [&](size_t r) { return map.x(r, jj - 1) + 2 * map.x(r, jj) + map.x(r, jj + 1); };
-        const auto u = [&](ptrdiff_t c) { return map.x(up, c) + 2 * map.x(i, c) + map.x(down, c); };
-        const int32_t gv = std::abs(s(i) - s(down)), gh = std::abs(u(jj) - u(jj + 1));
+        const int32_t gv = gradientV(map, i, j), gh = gradientH(map, i, j);
         bottom[j] = weigh(bottom[j], min1(gv, w.edgeLimit), w.hlThreshold, w);
         top[j] = weigh(top[j], min1(gh, w.edgeLimit), w.hlThreshold, w);
         bottom[map.cw + j] = weigh(bottom[map.cw + j], min1((gv + gh) >> 1, w.edgeLimit), w.hhThreshold, w);
+    }
+}
+
+// The last LL column of an odd-width map: its bottom-left coefficients.
+inline void weighLastColumn(Map& map, const Weights& w)
+{
+    if (map.cols == map.cw) return;
+    const size_t j = map.cw - 1;
+    for (size_t i = 0; i < map.rows; ++i) {
+        int16_t* c = map.line(map.ch + i) + j;
+        *c = weigh(*c, min1(gradientV(map, i, j), w.edgeLimit), w.hlThreshold, w);
     }
 }
 

@@ -43,7 +43,7 @@ struct Done {
 };
 
 // Operations whose NEON kernel computes its vector columns with other
-// arithmetic than its last columns (magnitude and phase) declare the block
+// arithmetic than its last columns (phase) declare the block
 // width; their C kernel mirrors the split, so a row cannot be merged with
 // the next.
 template <class Op>

@@ -359,7 +359,10 @@ void detect(const Call& c, PreTest&& preTest)
     // nothing rather than reading outside the image.
     if (c.border < 3 || uint64_t{2} * c.border >= std::min(c.xsize, c.ysize)) return;
     corners::MaskMap map{};
-    if (c.bitMask && !corners::maskMapFor(c.xsize, c.ysize, c.maskWidth, c.maskHeight, true, c.bitMask, map)) return;
+    if (c.bitMask && !corners::maskMapFor(c.xsize, c.ysize, c.maskWidth, c.maskHeight, true, c.bitMask, map)) {
+        corners::logMaskOffLadder(c.name, c.maskWidth, c.maskHeight, c.xsize, c.ysize);
+        return;
+    }
     ptrdiff_t off[16];
     make_offsets(off, c.stride);
     constexpr bool strengthWalk = std::is_same_v<std::decay_t<PreTest>, StrengthRows>;

@@ -18,8 +18,9 @@
 // Up to maxCircle circles are written; *numCircle counts them. data, whose
 // size no caller states, is never touched. Images wider or taller than 2^19
 // (Q10 positions must stay below 2^31) and a refused scratch block give no
-// circle.
+// circle, each with a record (the entry frame's for the scratch).
 #include "common/norlakHelper.h"
+#include "common/norlakLog.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 #include "common/norlakScratch.h"
@@ -68,7 +69,12 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
 {
     *numCircle = 0;
     const uint32_t w = srcWidth, h = srcHeight;
-    if (maxCircle == 0 || w < 3 || h < 3 || w > (1u << 19) || h > (1u << 19)) return;
+    if (maxCircle == 0 || w < 3 || h < 3) return;
+    if (w > (1u << 19) || h > (1u << 19)) {
+        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: images wider or taller than 2^19 are not searched, no circle\n",
+                       "nrkHoughCircleu8");
+        return;
+    }
     // No edge pixel lies farther than w + h from a centre inside the image.
     const uint32_t farthest = w + h;
     uint32_t maxR = maxRadius ? maxRadius : std::max(w, h);

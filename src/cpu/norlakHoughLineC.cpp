@@ -10,7 +10,8 @@
 // Mended faults: the count is written 0 before anything can fail, so a
 // refused buffer never leaves a stale count; images wider or taller than
 // 32767 (the merge keeps sizes in int16) and strides above INT32_MAX (the
-// vote kernel's stride is int32_t) give 0 lines; a maxLines above
+// vote kernel's stride is int32_t) give 0 lines, with a record that tells
+// them from an image without lines; a maxLines above
 // INT32_MAX is taken as INT32_MAX rather than as a negative limit; a tile
 // peak whose line does not cross its tile (no-crossing points (-1, -1))
 // adds no points to any fit, and a tile whose matched peaks give no point
@@ -656,7 +657,11 @@ void nrkHoughLineu8C(const uint8_t* srcImage, uint32_t srcWidth, uint32_t srcHei
 {
     *pNumLines = 0;
     // The vote kernel takes the stride as int32_t.
-    if (srcWidth == 0 || srcHeight == 0 || srcWidth > 32767 || srcHeight > 32767 || srcStride > INT32_MAX) return;
+    if (srcWidth == 0 || srcHeight == 0) return;
+    if (srcWidth > 32767 || srcHeight > 32767 || srcStride > INT32_MAX) {
+        logAssert(__LINE__, "srcWidth <= 32767 && srcHeight <= 32767 && srcStride <= INT32_MAX");
+        return;
+    }
     const uint32_t numTilesX = static_cast<uint32_t>(std::ceil(srcWidth * 0.03125));
     const uint32_t numTilesY = static_cast<uint32_t>(std::ceil(srcHeight * 0.03125));
     const size_t numTiles = size_t{numTilesX} * numTilesY;

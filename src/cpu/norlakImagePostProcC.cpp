@@ -150,7 +150,8 @@ void dwt_edge_weighting(int16_t* p_input, uint32_t width, uint32_t height, size_
     if (edge_limit == 0 || !map.usable()) return;
     const nrk::edge::Weights w{weight, edge_denoise_factor, hl_threshold, hh_threshold,
                                static_cast<int32_t>(edge_limit)};
-    for (size_t i = 0; i < map.rows; ++i) nrk::edge::weighRow(map, i, 0, map.cols, w);
+    for (size_t i = 0; i < map.ch; ++i) nrk::edge::weighRow(map, i, 0, map.cols, w);
+    nrk::edge::weighLastColumn(map, w);
 }
 
 void nrkEdgeWeightings16C(int16_t* edgeMap, uint32_t edgeMapWidth, uint32_t edgeMapHeight, uint32_t edgeMapStride,

@@ -224,6 +224,42 @@ int selectDivision(const float* var)
     return topIdx[rnd];
 }
 
+// Rows vind[first .. last] whose element divfeat (scaled) is below divval
+// first, the others after; returns the index of the first of the others.
+int32_t partition(Tree& t, int32_t first, int32_t last, int divfeat, float divval)
+{
+    const Vector36* vec = t.dataManager->vectors;
+    int32_t i = first, j = last;
+    while (i <= j) {
+        if (divval > scaled(vec[t.vind[i]], divfeat)) {
+            ++i;
+        } else {
+            const int32_t s = t.vind[i];
+            t.vind[i] = t.vind[j];
+            t.vind[j] = s;
+            --j;
+        }
+    }
+    return i;
+}
+
+// Split element and value of the rows vind[first .. last]: the element of
+// largest variance at its mean, over the rows vind[first .. statsLast].
+void splitStatistics(Tree& t, int32_t first, int32_t statsLast, int* divfeat, float* divval)
+{
+    const Vector36* vec = t.dataManager->vectors;
+    const bool inTemp = statsLast - first < kMaxSampled; // temp holds the rows for the second pass
+    meanVarScalar(
+        statsLast - first + 1,
+        [&](int32_t k, float* out) {
+            const Vector36& v = vec[t.vind[first + k]];
+            for (int i = 0; i < kDims; ++i) out[i] = scaled(v, i);
+        },
+        t.mean, t.var, inTemp ? t.temp : nullptr);
+    *divfeat = selectDivision(t.var);
+    *divval = t.mean[*divfeat];
+}
+
 struct Pending {
     int32_t first, last;
     int32_t* slot;
@@ -256,29 +292,32 @@ void divideTree(Tree& t, Pending* stack, int32_t* root, int32_t first0, int32_t 
             node.divval = 0.0f;
             node.nchild1 = node.nchild2 = -1;
         } else {
-            const int32_t f = cur.first;
-            meanVarScalar(
-                sampledLast(cur.first, cur.last) - f + 1,
-                [&](int32_t k, float* out) {
-                    const Vector36& v = vec[t.vind[f + k]];
-                    for (int i = 0; i < kDims; ++i) out[i] = scaled(v, i);
-                },
-                t.mean, t.var, t.temp);
-            const int divfeat = selectDivision(t.var);
-            const float divval = t.mean[divfeat];
-            int32_t i = cur.first, j = cur.last;
-            while (i <= j) {
-                if (divval > scaled(vec[t.vind[i]], divfeat)) {
-                    ++i;
-                } else {
-                    const int32_t s = t.vind[i];
-                    t.vind[i] = t.vind[j];
-                    t.vind[j] = s;
-                    --j;
-                }
+            int divfeat;
+            float divval;
+            splitStatistics(t, cur.first, sampledLast(cur.first, cur.last), &divfeat, &divval);
+            int32_t e = partition(t, cur.first, cur.last, divfeat, divval);
+            const auto oneSided = [&] { return e == cur.first || e == cur.last + 1; };
+            // A split of the sampled rows that leaves one side empty is taken
+            // again over the whole range. The query bounds the far side by
+            // the distance to divval in divfeat, which holds only while every
+            // row lies on its side of divval: when the whole range is still
+            // one-sided its rows agree in divfeat up to the rounding of the
+            // mean, and the split moves to their largest value there (rows
+            // equal to it on the right); only rows that all agree exactly are
+            // halved at the index midpoint, their common value kept.
+            if (oneSided() && sampledLast(cur.first, cur.last) != cur.last) {
+                splitStatistics(t, cur.first, cur.last, &divfeat, &divval);
+                e = partition(t, cur.first, cur.last, divfeat, divval);
             }
-            int32_t e = i;
-            if (e == cur.first || e == cur.last + 1) e = (cur.first + cur.last + 1) / 2;
+            if (oneSided()) {
+                divval = scaled(vec[t.vind[cur.first]], divfeat);
+                for (int32_t k = cur.first + 1; k <= cur.last; ++k) {
+                    const float x = scaled(vec[t.vind[k]], divfeat);
+                    if (x > divval) divval = x;
+                }
+                e = partition(t, cur.first, cur.last, divfeat, divval);
+                if (oneSided()) e = (cur.first + cur.last + 1) / 2;
+            }
             node.divfeat = divfeat;
             node.divval = divval;
             node.nchild1 = node.nchild2 = -1;

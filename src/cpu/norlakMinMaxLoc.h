@@ -96,8 +96,9 @@ inline void store(const Extremes<T>& e, T* minVal, T* maxVal, uint32_t* minLocX,
 // element at (0, 0) and the strip's result replaces it unless the strip is
 // all NaN as well.
 //
-// A strictly better strip value replaces; an equal one leaves the vector
-// region's location even when the strip's occurrence lies in an earlier row.
+// A strictly better strip value replaces, and so does an equal one in an
+// earlier row (within a row the region's columns come first): the result is
+// the first occurrence in row-major order, as the portable scan reports it.
 //
 // The strip's outputs start as the vector region's own extremes, so a strip
 // that leaves an output unwritten cannot inject a value; a strip that fails
@@ -112,12 +113,12 @@ inline nrkStatus mergeStrip(Extremes<T>& e, bool hasValue, uint32_t a, Strip&& s
         if (!isNaN(s.minVal)) e = {s.minVal, s.maxVal, a + s.minX, s.minY, a + s.maxX, s.maxY};
         return NORLAK_SUCCESS;
     }
-    if (s.minVal < e.minVal) {
+    if (s.minVal < e.minVal || (s.minVal == e.minVal && s.minY < e.minY)) {
         e.minVal = s.minVal;
         e.minX = a + s.minX;
         e.minY = s.minY;
     }
-    if (s.maxVal > e.maxVal) {
+    if (s.maxVal > e.maxVal || (s.maxVal == e.maxVal && s.maxY < e.maxY)) {
         e.maxVal = s.maxVal;
         e.maxX = a + s.maxX;
         e.maxY = s.maxY;

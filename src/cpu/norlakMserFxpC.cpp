@@ -1017,10 +1017,41 @@ void logTooManyPoints(uint64_t total, uint32_t pointsArraySize)
                    static_cast<unsigned long long>(total), pointsArraySize);
 }
 
+// Keeps whole regions in output order (the minus pass's, then the plus
+// pass's) while their points fit pointsArraySize, cutting the passes' counts
+// to them: a caller tells a full array from an image without regions by
+// numContours, and nothing is written past the array. false (logged) when
+// some region was dropped.
+bool keepWhatFits(MSER_sHandle* h, uint32_t pointsArraySize)
+{
+    UNS_Word32* const counts[2] = {&h->nNumComponentsMinus, &h->nNumComponentsPlus};
+    const MSER_sOutputComponent* const records[2] = {
+        reinterpret_cast<const MSER_sOutputComponent*>(h->pComponentBufferMinus),
+        reinterpret_cast<const MSER_sOutputComponent*>(h->pComponentBufferPlus)};
+    uint64_t total = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (UNS_Word32 r = 0; r < *counts[pass]; ++r) total += records[pass][r].nSize;
+    if (total <= pointsArraySize) return true;
+    logTooManyPoints(total, pointsArraySize);
+    uint64_t kept = 0;
+    bool full = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        UNS_Word32 r = 0;
+        while (!full && r < *counts[pass]) {
+            full = kept + records[pass][r].nSize > pointsArraySize;
+            if (!full) kept += records[pass][r++].nSize;
+        }
+        *counts[pass] = r;
+    }
+    return false;
+}
+
 int32_t MSER_toNRKapi(MSER_sHandle* h, uint32_t* numContours, uint32_t* numPointsInContour, uint32_t pointsArraySize,
                       void* pointsArray, UNS_Word32 bThreaded, uint16_t* recArray, pfnMSER_CopyOutput copy)
 {
     const int32_t trimmed = MSER_trimOutput(h, numContours);
+    const bool fits = keepWhatFits(h, pointsArraySize);
+    *numContours = h->nNumComponentsMinus + h->nNumComponentsPlus;
     MSER_sOutputThreadData jobs[8];
     // The plus jobs start after every minus point: set up both passes from
     // the array's start, then shift the plus jobs.
@@ -1029,15 +1060,9 @@ int32_t MSER_toNRKapi(MSER_sHandle* h, uint32_t* numContours, uint32_t* numPoint
     uint64_t totals[2];
     setUpJobs(jobs, h, out, copy, totals);
     for (int j = 4; j < 8; ++j) jobs[j].ptArrayIndx += static_cast<size_t>(2 * totals[0]);
-    const uint64_t total = totals[0] + totals[1];
-    if (total > pointsArraySize) {
-        *numContours = 0;
-        logTooManyPoints(total, pointsArraySize);
-        return 0;
-    }
     runJobs(jobs, bThreaded);
     MSER_combineExt(h);
-    return trimmed;
+    return fits ? trimmed : 0;
 }
 
 // Points, boxes and (for the extended variants) the per-region values.

@@ -212,21 +212,61 @@ struct Lanes<AddSquared> {
 
 namespace {
 
-// A x a + B x b of 16 pixels in 32-bit lanes (exact: at most 2^24), each
-// quarter made a u16 by narrow(int32x4_t), the whole a byte each with
+// 16 pixels of both images as two halves of 8 widened to u16: sums(x, y)
+// gives the 8 results of a half as u16, the whole is a byte each with
 // unsigned saturation.
-template <class Narrow>
-inline uint8x16_t weighted16(const uint8_t* a, const uint8_t* b, int16x8_t alpha, int16x8_t beta, Narrow narrow)
+template <class Sums>
+inline uint8x16_t weighted16(const uint8_t* a, const uint8_t* b, Sums sums)
 {
     const uint8x16_t x = vld1q_u8(a), y = vld1q_u8(b);
-    auto half = [&](uint8x8_t xs, uint8x8_t ys) {
-        const int16x8_t x16 = vreinterpretq_s16_u16(vmovl_u8(xs)), y16 = vreinterpretq_s16_u16(vmovl_u8(ys));
-        const int32x4_t lo = vmlal_s16(vmull_s16(vget_low_s16(x16), vget_low_s16(alpha)), vget_low_s16(y16),
-                                       vget_low_s16(beta));
-        const int32x4_t hi = vmlal_high_s16(vmull_high_s16(x16, alpha), y16, beta);
-        return vqmovn_u16(vcombine_u16(narrow(lo), narrow(hi)));
+    return vcombine_u8(vqmovn_u16(sums(vmovl_u8(vget_low_u8(x)), vmovl_u8(vget_low_u8(y)))),
+                       vqmovn_u16(sums(vmovl_high_u8(x), vmovl_high_u8(y))));
+}
+
+// 16-bit weights: A x a + B x b in 32-bit lanes (exact: at most 2^24), each
+// quarter made a u16 by narrow(int32x4_t).
+template <class Narrow>
+inline auto sums16(int16x8_t alpha, int16x8_t beta, Narrow narrow)
+{
+    return [=](uint16x8_t x, uint16x8_t y) {
+        const int16x8_t xs = vreinterpretq_s16_u16(x), ys = vreinterpretq_s16_u16(y);
+        const int32x4_t lo =
+            vmlal_s16(vmull_s16(vget_low_s16(xs), vget_low_s16(alpha)), vget_low_s16(ys), vget_low_s16(beta));
+        return vcombine_u16(narrow(lo), narrow(vmlal_high_s16(vmull_high_s16(xs, alpha), ys, beta)));
     };
-    return vcombine_u8(half(vget_low_u8(x), vget_low_u8(y)), half(vget_high_u8(x), vget_high_u8(y)));
+}
+
+// 32-bit weights: the same in 64-bit lanes (exact: at most 2^40), each pair
+// of sums divided by round(int64x2_t), then saturated to int32 and to u16
+// (no result changes: every one is clamped to 0..255).
+template <class Round>
+inline auto sums32(int32x4_t alpha, int32x4_t beta, Round round)
+{
+    auto quarter = [=](uint32x4_t x, uint32x4_t y) {
+        const int32x4_t xs = vreinterpretq_s32_u32(x), ys = vreinterpretq_s32_u32(y);
+        const int64x2_t lo =
+            vmlal_s32(vmull_s32(vget_low_s32(xs), vget_low_s32(alpha)), vget_low_s32(ys), vget_low_s32(beta));
+        const int64x2_t hi = vmlal_high_s32(vmull_high_s32(xs, alpha), ys, beta);
+        return vqmovun_s32(vqmovn_high_s64(vqmovn_s64(round(lo)), round(hi)));
+    };
+    return [=](uint16x8_t x, uint16x8_t y) {
+        return vcombine_u16(quarter(vmovl_u16(vget_low_u16(x)), vmovl_u16(vget_low_u16(y))),
+                            quarter(vmovl_high_u16(x), vmovl_high_u16(y)));
+    };
+}
+
+// t / 256 rounded half to even: the rounding shift is exact; an exact half
+// above an even value (low 9 bits 0x080) takes one off.
+inline int32x4_t halfToEven(int32x4_t t)
+{
+    const uint32x4_t tie = vceqq_s32(vandq_s32(t, vdupq_n_s32(0x1FF)), vdupq_n_s32(0x080));
+    return vaddq_s32(vrshrq_n_s32(t, 8), vreinterpretq_s32_u32(tie));
+}
+
+inline int64x2_t halfToEven(int64x2_t t)
+{
+    const uint64x2_t tie = vceqq_s64(vandq_s64(t, vdupq_n_s64(0x1FF)), vdupq_n_s64(0x080));
+    return vaddq_s64(vrshrq_n_s64(t, 8), vreinterpretq_s64_u64(tie));
 }
 
 } // namespace
@@ -234,58 +274,76 @@ inline uint8x16_t weighted16(const uint8_t* a, const uint8_t* b, int16x8_t alpha
 // (t + 128) >> 8 clamped at 0 by the rounding, unsigned-saturating narrow
 // and at 255 by the next narrow.
 template <>
-struct Lanes<Weighted> {
+struct Lanes<Weighted<int16_t>> {
     static constexpr size_t L = 16;
     int16x8_t alpha, beta;
-    explicit Lanes(const Weighted& op) : alpha(vdupq_n_s16(op.alpha)), beta(vdupq_n_s16(op.beta)) {}
+    explicit Lanes(const Weighted<int16_t>& op) : alpha(vdupq_n_s16(op.alpha)), beta(vdupq_n_s16(op.beta)) {}
     void operator()(uint8_t* d, const uint8_t* a, const uint8_t* b) const
     {
-        vst1q_u8(d, weighted16(a, b, alpha, beta, [](int32x4_t t) { return vqrshrun_n_s32(t, 8); }));
+        vst1q_u8(d, weighted16(a, b, sums16(alpha, beta, [](int32x4_t t) { return vqrshrun_n_s32(t, 8); })));
     }
 };
 
-// t + G wraps in 32 bits (added as unsigned); the rounding shift is exact;
-// an exact half above an even value (low 9 bits 0x080) takes one off.
 template <>
-struct Lanes<WeightedEven> {
+struct Lanes<Weighted<int32_t>> {
+    static constexpr size_t L = 16;
+    int32x4_t alpha, beta;
+    explicit Lanes(const Weighted<int32_t>& op) : alpha(vdupq_n_s32(op.alpha)), beta(vdupq_n_s32(op.beta)) {}
+    void operator()(uint8_t* d, const uint8_t* a, const uint8_t* b) const
+    {
+        vst1q_u8(d, weighted16(a, b, sums32(alpha, beta, [](int64x2_t t) { return vrshrq_n_s64(t, 8); })));
+    }
+};
+
+// t + G fits 32 bits: beside 16-bit weights G is held within +-2^30
+// (heldGamma).
+template <>
+struct Lanes<WeightedEven<int16_t>> {
     static constexpr size_t L = 16;
     int16x8_t alpha, beta;
-    uint32x4_t gamma;
-    explicit Lanes(const WeightedEven& op)
-        : alpha(vdupq_n_s16(op.alpha)), beta(vdupq_n_s16(op.beta)), gamma(vdupq_n_u32(static_cast<uint32_t>(op.gamma)))
+    int32x4_t gamma;
+    explicit Lanes(const WeightedEven<int16_t>& op)
+        : alpha(vdupq_n_s16(op.alpha)), beta(vdupq_n_s16(op.beta)), gamma(vdupq_n_s32(op.gamma))
     {
     }
     void operator()(uint8_t* d, const uint8_t* a, const uint8_t* b) const
     {
-        vst1q_u8(d, weighted16(a, b, alpha, beta, [this](int32x4_t ab) {
-                     const uint32x4_t t = vaddq_u32(vreinterpretq_u32_s32(ab), gamma);
-                     const uint32x4_t tie = vceqq_u32(vandq_u32(t, vdupq_n_u32(0x1FF)), vdupq_n_u32(0x080));
-                     const int32x4_t r = vaddq_s32(vrshrq_n_s32(vreinterpretq_s32_u32(t), 8), vreinterpretq_s32_u32(tie));
-                     return vqmovun_s32(r);
-                 }));
+        const int32x4_t g = gamma;
+        vst1q_u8(d, weighted16(a, b, sums16(alpha, beta, [g](int32x4_t t) {
+                                   return vqmovun_s32(halfToEven(vaddq_s32(t, g)));
+                               })));
     }
 };
 
-// ---- Magnitude and phase: 8 columns a step in two 4-lane float vectors; no
-// square root or divide instruction runs.
+template <>
+struct Lanes<WeightedEven<int32_t>> {
+    static constexpr size_t L = 16;
+    int32x4_t alpha, beta;
+    int64x2_t gamma;
+    explicit Lanes(const WeightedEven<int32_t>& op)
+        : alpha(vdupq_n_s32(op.alpha)), beta(vdupq_n_s32(op.beta)), gamma(vdupq_n_s64(op.gamma))
+    {
+    }
+    void operator()(uint8_t* d, const uint8_t* a, const uint8_t* b) const
+    {
+        const int64x2_t g = gamma;
+        vst1q_u8(d, weighted16(a, b, sums32(alpha, beta, [g](int64x2_t t) { return halfToEven(vaddq_s64(t, g)); })));
+    }
+};
+
+// ---- Magnitude and phase: 8 columns a step. The magnitude widens to 32-bit
+// lanes and takes one square root instruction a lane; the phase runs in two
+// 4-lane float vectors without a divide instruction.
 
 namespace {
 
-// a^2 + b^2 summed as unsigned (2^31 at most), to float.
-inline float32x4_t sumOfSquares4(int16x4_t a, int16x4_t b)
+// floor(sqrt(n)) of four sums of squares, the steps of Magnitude: the square
+// root of n as float rounded to the nearest integer r, plus the sign of
+// n - r^2 (0 or -1).
+inline int32x4_t isqrt4(uint32x4_t n)
 {
-    return vcvtq_f32_u32(vaddq_u32(vreinterpretq_u32_s32(vmull_s16(a, a)), vreinterpretq_u32_s32(vmull_s16(b, b))));
-}
-
-inline int16x4_t magnitude4(int16x4_t a, int16x4_t b)
-{
-    const float32x4_t f = sumOfSquares4(a, b);
-    const float32x4_t h = vmulq_n_f32(f, 0.5f);
-    const float32x4_t threeHalves = vdupq_n_f32(1.5f);
-    float32x4_t y = vreinterpretq_f32_s32(vsubq_s32(vdupq_n_s32(kIsqrtSeed), vshrq_n_s32(vreinterpretq_s32_f32(f), 1)));
-    y = vmulq_f32(vsubq_f32(threeHalves, vmulq_f32(vmulq_f32(y, y), h)), y);
-    y = vmulq_f32(vsubq_f32(threeHalves, vmulq_f32(vmulq_f32(y, y), h)), y);
-    return vqmovn_s32(vcvtq_s32_f32(vmulq_f32(y, f)));
+    const uint32x4_t r = vcvtaq_u32_f32(vsqrtq_f32(vcvtq_f32_u32(n)));
+    return vsraq_n_s32(vreinterpretq_s32_u32(r), vreinterpretq_s32_u32(vmlsq_u32(n, r, r)), 31);
 }
 
 inline uint16x4_t phase4(int16x4_t a, int16x4_t b)
@@ -314,15 +372,18 @@ inline uint16x4_t phase4(int16x4_t a, int16x4_t b)
 
 } // namespace
 
+// a^2 + b^2 in 32-bit lanes, read as unsigned (2^31 for -32768, -32768);
+// the roots are at most 46341 and narrow saturating at 32767.
 template <>
 struct Lanes<Magnitude> {
-    static constexpr size_t L = Magnitude::kVectorBlock;
+    static constexpr size_t L = 8;
     explicit Lanes(const Magnitude&) {}
     void operator()(int16_t* d, const int16_t* a, const int16_t* b) const
     {
         const int16x8_t x = vld1q_s16(a), y = vld1q_s16(b);
-        vst1q_s16(d, vcombine_s16(magnitude4(vget_low_s16(x), vget_low_s16(y)),
-                                  magnitude4(vget_high_s16(x), vget_high_s16(y))));
+        const int32x4_t lo = vmlal_s16(vmull_s16(vget_low_s16(x), vget_low_s16(x)), vget_low_s16(y), vget_low_s16(y));
+        const int32x4_t hi = vmlal_high_s16(vmull_high_s16(x, x), y, y);
+        vst1q_s16(d, vqmovn_high_s32(vqmovn_s32(isqrt4(vreinterpretq_u32_s32(lo))), isqrt4(vreinterpretq_u32_s32(hi))));
     }
 };
 

@@ -2,8 +2,9 @@
 // Samples are loaded in 16-bit lanes and widened at once: the smoothed
 // values and their differences reach 4 * 65535 and need 32 bits. The
 // weighting keeps the portable worker's unsigned wrapping products. The
-// first position of a row (whose left neighbour is mirrored) and the
-// positions after the last whole step are done by the portable row body.
+// first position of a row (whose left neighbour is mirrored), the positions
+// after the last whole step and the last LL column of an odd-width map are
+// done by the portable bodies.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakEdgeWeighting.h"
 #include "tamsa/norlakV.h"
@@ -62,27 +63,36 @@ void dwt_edge_weightingV(int16_t* p_input, uint32_t width, uint32_t height, size
     Map map(p_input, width, height, stride);
     if (edge_limit == 0 || !map.usable()) return;
     const Weights w{weight, edge_denoise_factor, hl_threshold, hh_threshold, static_cast<int32_t>(edge_limit)};
-    for (size_t i = 0; i < map.rows; ++i) {
+    for (size_t i = 0; i < map.ch; ++i) {
         const int16_t* up = map.line(map.row(static_cast<ptrdiff_t>(i) - 1));
         const int16_t* mid = map.line(i);
         const int16_t* down = map.line(map.row(static_cast<ptrdiff_t>(i) + 1));
         int16_t* top = map.line(i) + map.cw;
-        int16_t* bottom = map.line(map.ch + i);
+        const auto gradientH = [&](size_t j) {
+            return absDiff(smooth(widen(up + j), widen(mid + j), widen(down + j)),
+                           smooth(widen(up + j + 1), widen(mid + j + 1), widen(down + j + 1)));
+        };
         nrk::edge::weighRow(map, i, 0, 1, w);
         // Columns j-1 .. j+8 are read: a step needs j >= 1 and j + 8 < cw.
         size_t j = 1;
-        for (; j + 8 < map.cw; j += 8) {
-            const Wide gv = absDiff(smooth(widen(mid + j - 1), widen(mid + j), widen(mid + j + 1)),
-                                    smooth(widen(down + j - 1), widen(down + j), widen(down + j + 1)));
-            const Wide gh = absDiff(smooth(widen(up + j), widen(mid + j), widen(down + j)),
-                                    smooth(widen(up + j + 1), widen(mid + j + 1), widen(down + j + 1)));
-            const Wide gd = {vshrq_n_s32(vaddq_s32(gv.lo, gh.lo), 1), vshrq_n_s32(vaddq_s32(gv.hi, gh.hi), 1)};
-            weighEight(bottom + j, limit(gv, w.edgeLimit), w.hlThreshold, w);
-            weighEight(top + j, limit(gh, w.edgeLimit), w.hlThreshold, w);
-            weighEight(bottom + map.cw + j, limit(gd, w.edgeLimit), w.hhThreshold, w);
+        if (i < map.rows) {
+            int16_t* bottom = map.line(map.ch + i);
+            for (; j + 8 < map.cw; j += 8) {
+                const Wide gv = absDiff(smooth(widen(mid + j - 1), widen(mid + j), widen(mid + j + 1)),
+                                        smooth(widen(down + j - 1), widen(down + j), widen(down + j + 1)));
+                const Wide gh = gradientH(j);
+                const Wide gd = {vshrq_n_s32(vaddq_s32(gv.lo, gh.lo), 1), vshrq_n_s32(vaddq_s32(gv.hi, gh.hi), 1)};
+                weighEight(bottom + j, limit(gv, w.edgeLimit), w.hlThreshold, w);
+                weighEight(top + j, limit(gh, w.edgeLimit), w.hlThreshold, w);
+                weighEight(bottom + map.cw + j, limit(gd, w.edgeLimit), w.hhThreshold, w);
+            }
+        } else {
+            // The last LL row of an odd-height map has top-right coefficients only.
+            for (; j + 8 < map.cw; j += 8) weighEight(top + j, limit(gradientH(j), w.edgeLimit), w.hlThreshold, w);
         }
         nrk::edge::weighRow(map, i, j, map.cols, w);
     }
+    nrk::edge::weighLastColumn(map, w);
 }
 
 void nrkEdgeWeightings16V(int16_t* edgeMap, uint32_t edgeMapWidth, uint32_t edgeMapHeight, uint32_t edgeMapStride,

@@ -18,9 +18,9 @@
 // alternate chunks so that consecutive selections do not wait on each
 // other.
 //
-// Tie rule (a stated difference from the portable members): a strip value
-// equal to the vector region's extreme leaves the vector region's location,
-// even when the strip's occurrence lies in an earlier row.
+// The strip's result replaces the vector region's where it is strictly
+// better or equal in an earlier row, so that both members report the first
+// occurrence in row-major order.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakMinMaxLoc.h"
 #include "tamsa/norlakV.h"

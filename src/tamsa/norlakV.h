@@ -153,6 +153,7 @@ NRK_EXACT_SHIFT(vqrshlq_u16, uint16x8_t, uint16_t, int16x8_t, int16_t, 8, true, 
 // undefined; the hardware product wraps modulo 2^32.
 #undef vmulq_u32
 #undef vmlaq_u32
+#undef vmlsq_u32
 
 // ABS wraps the lane minimum to itself; the emulation negates it as a
 // signed value, whose overflow is undefined.
@@ -226,6 +227,7 @@ inline uint32x4_t vmulq_u32(uint32x4_t a, uint32x4_t b)
     return simde_vld1q_u32(x);
 }
 inline uint32x4_t vmlaq_u32(uint32x4_t a, uint32x4_t b, uint32x4_t c) { return simde_vaddq_u32(a, vmulq_u32(b, c)); }
+inline uint32x4_t vmlsq_u32(uint32x4_t a, uint32x4_t b, uint32x4_t c) { return simde_vsubq_u32(a, vmulq_u32(b, c)); }
 // SQRDMULH: (2ab + 2^31) >> 32, saturated.
 inline int32x4_t vqrdmulhq_n_s32(int32x4_t a, int32_t b)
 {
