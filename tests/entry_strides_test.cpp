@@ -244,3 +244,78 @@ TEST(EntryStrides, TypedImagesRefuseStridesOfPartElements)
             }
     }
 }
+
+// A zero stride stands for a packed row the entry computes in 32 bits. Where
+// that row leaves 32 bits there is no such stride, and the reference lists
+// the call as refused (`s != 0 || srcWidth * 4 <= 4294967295`): at the last
+// size below the edge the member is called, at the edge and beyond nothing
+// is. The members are fakes, so no buffer of such a size is needed.
+namespace {
+
+struct WrapCase {
+    const char* entry;
+    std::function<std::shared_ptr<void>()> fake;
+    uint32_t below;                 // the largest size whose packed row fits
+    std::vector<uint32_t> refused;  // sizes whose packed row does not
+    int64_t refusal;                // kVoid: the assertion record
+    std::function<int64_t(uint32_t size)> call;
+};
+
+std::vector<WrapCase> wrapCases()
+{
+    return {
+        // srcWidth * 4 reaches 2^32 at 0x40000000.
+        {"nrkMinMaxLocs32", fakes(nrkFuncTable.nrkMinMaxLocs32_), 0x3FFFFFFF, {0x40000000, 0x40000001, 0xFFFFFFFF},
+         NORLAK_EBADPARAM,
+         [](uint32_t w) {
+             return result([&] {
+                 return nrkMinMaxLocs32(at<int32_t>(0), w, 1, 0, at<int32_t>(1), at<int32_t>(1) + 1, at<uint32_t>(2),
+                                        at<uint32_t>(3), at<uint32_t>(4), at<uint32_t>(5));
+             });
+         }},
+        // All three strides default to srcWidth * 4; one zero at a time.
+        {"nrkAbsDiffs32_v2 (dstStride)", fakes(nrkFuncTable.nrkAbsDiffs32_v2_), 0x3FFFFFFF, {0x40000000}, kVoid,
+         [](uint32_t w) {
+             const uint32_t s = 0xFFFFFFFC;
+             return result([&] { nrkAbsDiffs32_v2(at<int32_t>(0), s, at<int32_t>(1), s, w, 1, at<int32_t>(2), 0); });
+         }},
+        // (srcWidth + 1) / 2 wraps before the division at 0xFFFFFFFF: 0, not 2^31.
+        {"nrkScaleDownBy2Gaussian3x3u8", fakes(nrkFuncTable.nrkScaleDownBy2Gaussian3x3u8_), 0xFFFFFFFE, {0xFFFFFFFF},
+         NORLAK_EBADPARAM,
+         [](uint32_t w) {
+             return result([&] { return nrkScaleDownBy2Gaussian3x3u8(at<uint8_t>(0), w, 3, 0, at<uint8_t>(1), 0); });
+         }},
+        // The float planes default to four times the source stride (here the
+        // size varied): a source stride of 0xFFFFFFFF once gave 0xFFFFFFFC.
+        {"nrkImageGradientPlanarf32_v2", fakes(nrkFuncTable.nrkImageGradientPlanarf32_v2_), 0x3FFFFFFF,
+         {0x40000000, 0x7FFFFFFF, 0xFFFFFFFF}, kVoid,
+         [](uint32_t srcStride) {
+             return result([&] {
+                 nrkImageGradientPlanarf32_v2(at<uint8_t>(0), W, H, srcStride, at<float32_t>(1), at<float32_t>(2), 0);
+             });
+         }},
+    };
+}
+
+} // namespace
+
+TEST(EntryStrides, ZeroStridesWhosePackedRowLeaves32BitsAreRefused)
+{
+    Tracing tracing(false);
+    for (const WrapCase& c : wrapCases()) {
+        SCOPED_TRACE(c.entry);
+        const auto fake = c.fake();
+        LogCapture log;
+        c.call(c.below);
+        EXPECT_TRUE(log.records().empty());
+        EXPECT_EQ(recordedCalls().size(), 1u);
+        for (const uint32_t size : c.refused) {
+            SCOPED_TRACE(size);
+            recordedCalls().clear();
+            log.clear();
+            EXPECT_EQ(c.call(size), c.refusal);
+            EXPECT_TRUE(recordedCalls().empty());
+            if (c.refusal == kVoid) EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u);
+        }
+    }
+}

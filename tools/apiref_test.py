@@ -271,30 +271,61 @@ class Extents(unittest.TestCase):
         nrkX mask count=n*2
     """
 
-    def test_directions_from_what_the_records_saw(self):
+    def test_directions_declared_and_checked_against_the_records(self):
         e = entry(self.DECL, self.ROWS + "nrkX mask direction=in\n")
         p = {q.name: q for q in e.params}
         # (given, written, read)
-        writes = {("nrkX", "dst"): (9, 9, 0), ("nrkX", "mask"): (9, 0, 0)}
+        writes = {("nrkX", "dst"): (9, 9, 0), ("nrkX", "mask"): (9, 0, 3)}
         self.assertEqual(apiref.direction(e, p["src"], writes, {}), "in")       # const
-        self.assertEqual(apiref.direction(e, p["dst"], writes, {}), "out")      # seen written
-        self.assertEqual(apiref.direction(e, p["mask"], writes, {}), "in")      # declared, never written
-        self.assertEqual(apiref.direction(e, p["mask"], {("nrkX", "mask"): (9, 1, 0)}, {}), "out")
-        self.assertEqual(apiref.direction_faults(e, {("nrkX", "mask"): (9, 1, 0)}),
-                         ["the shape table declares `mask` only read (direction=in), but the fuzz records saw "
-                          "calls write it"])
+        self.assertEqual(apiref.direction(e, p["dst"], writes, {}), "out")      # undeclared, never read
+        self.assertEqual(apiref.direction(e, p["mask"], writes, {}), "in")      # declared
+        self.assertEqual(apiref.direction_faults(e, writes), [])
+        # What the records saw against what the table declares, one row per case.
+        cases = [
+            # (declaration of dst, (given, written, read), fault expected)
+            ("", (9, 9, 0), None),
+            ("", (9, 0, 2), "declare what the code does"),             # read: undeclared is not enough
+            ("", (9, 4, 2), "declare what the code does"),
+            ("direction=in", (9, 1, 3), "declares `dst` only read"),
+            ("direction=out", (9, 9, 1), "direction=inout"),
+            ("direction=inout", (10, 0, 2), "let the shape draw calls that do both"),
+            ("direction=inout", (10, 3, 0), "let the shape draw calls that do both"),
+            ("direction=inout", (10, 3, 2), None),
+            ("direction=sideways", (10, 3, 2), "none of in, out, inout"),
+            # Written and put back within the call: read, and never seen changed.
+            ("direction=inout restored=1", (10, 0, 2), None),
+            ("direction=inout restored=1", (10, 1, 2), "calls change it"),
+            ("direction=inout restored=1", (10, 0, 0), "never read it"),
+        ]
+        labels = {"": "out", "direction=in": "in", "direction=out": "out", "direction=inout": "in, out"}
+        for row, seen, fault in cases:
+            with self.subTest(row=row, seen=seen):
+                d = entry(self.DECL, self.ROWS + (f"nrkX dst {row}\n" if row else ""))
+                q = {r.name: r for r in d.params}
+                faults = apiref.direction_faults(d, {("nrkX", "dst"): seen})
+                if fault:
+                    self.assertEqual(len(faults), 1, faults)
+                    self.assertIn(fault, faults[0])
+                else:
+                    self.assertEqual(faults, [])
+                if row in labels:
+                    self.assertEqual(apiref.direction(d, q["dst"], {("nrkX", "dst"): seen}, {}),
+                                     labels[row] if row or not seen[2] else "in, out" if seen[1] else "in")
+        # Without records, what the comment says stands for an undeclared buffer.
         plain = entry(self.DECL, self.ROWS)
         q = {r.name: r for r in plain.params}
-        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (9, 0, 3)}, {}), "in")    # read
-        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (2, 0, 2)}, {}), "out")   # too few
-        self.assertEqual(apiref.direction(plain, q["dst"], {("nrkX", "dst"): (99, 0, 0)}, {}), "out")  # no read seen
-        # Without records, what the comment says stands.
-        self.assertEqual(apiref.direction(plain, q["mask"], None, {"mask": "in"}), "in")
+        self.assertEqual(apiref.direction(plain, q["mask"], None, {"mask": "in, out"}), "in, out")
         self.assertEqual(apiref.direction(plain, q["mask"], None, {}), "out")
         lines, why, problems = apiref.extents(e, lambda r: apiref.direction(e, r, writes, {}))
         self.assertEqual((why, problems), (None, []))
-        self.assertEqual(lines[1:], ["- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
-                                     "- `mask` (in): `n * 2` uint8_t"])
+        self.assertEqual(lines, [apiref.BUFFERS_TITLE, "- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
+                                 "- `mask` (in): `n * 2` uint8_t"])
+        # A buffer read and written: labelled so, and the block's title says what that means.
+        both = entry(self.DECL, self.ROWS + "nrkX dst direction=inout\n")
+        lines, _, _ = apiref.extents(both, lambda r: apiref.direction(both, r, writes, {}))
+        self.assertEqual(lines[0], apiref.BUFFERS_TITLE_INOUT)
+        self.assertEqual(lines[2], "- `dst` (in, out): `n` uint8_t")
+        self.assertEqual(apiref.old_labels(lines), {"src": "in", "dst": "in, out", "mask": "in"})
 
     def test_arrays_of_pointers_and_bytes(self):
         e = entry("void nrkY(void** handle, uint32_t** starts, void* work, uint32_t n)", """
@@ -339,13 +370,17 @@ class Refusals(unittest.TestCase):
     def test_cases(self):
         cases = [
             # A zero stride stands for its default, which passes: zero is accepted.
+            # ... except at widths where it leaves the stride's 32 bits: there zero is refused.
             ("NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n"
              "NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && srcStride >= srcWidth * sizeof(float32_t));",
-             "non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`"),
+             "non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`; "
+             "`srcStride != 0 || srcWidth * 4 <= 4294967295`"),
             # Without a default, zero is refused as written.
             ("NRK_FRAME(X);\nNRK_CHECK(src && srcStride >= srcWidth);", "non-null `src`; `srcStride >= srcWidth`"),
             # Whole elements of the image's own type; zero (a packed row) is a whole number.
-            ("NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\nNRK_CHECK(whole(src, srcStride));",
+            ("NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n"
+             "NRK_CHECK_WIDE((srcWidth), srcStride >= srcWidth * 4 && whole(src, srcStride));",
+             "`srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`; "
              "`srcStride % 4 == 0`"),
             # A non-zero stride whose zero stands for the width: refused only when both are zero...
             ("NRK_STRIDE(srcStride, srcWidth);\nNRK_FRAME(X);\nNRK_CHECK(src && srcStride);",
@@ -354,7 +389,8 @@ class Refusals(unittest.TestCase):
             ("NRK_STRIDE(srcStride, srcWidth);\nNRK_FRAME(X);\nNRK_CHECK(src && srcWidth && srcStride);",
              "non-null `src`; non-zero `srcWidth`"),
             # A default shorter than the check asks for: stated with what zero stands for.
-            ("NRK_STRIDE(srcStride, srcWidth);\nNRK_FRAME(X);\nNRK_CHECK(srcStride >= (srcWidth + 1) / 2 * 2);",
+            ("NRK_STRIDE(srcStride, srcWidth);\nNRK_FRAME(X);\n"
+             "NRK_CHECK_WIDE((srcWidth), srcStride >= (srcWidth + 1) / 2 * 2);",
              "`srcStride >= (srcWidth + 1) / 2 * 2` (a zero `srcStride` stands for `srcWidth`)"),
             # A check inside an if block holds unless its condition does not.
             ("NRK_FRAME(X);\nNRK_CHECK(src && dst);\nif (src == dst) {\n    NRK_CHECK(srcStride == dstStride);\n}",
@@ -365,12 +401,59 @@ class Refusals(unittest.TestCase):
              "`borderType >= 0 && borderType <= NORLAK_BORDER_REPLICATE`; `threshold <= INT32_MAX`; "
              "`srcWidth % 2 == 0`; `srcHeight % 2 == 0`"),
             # A local is read as what it stands for.
-            ("const uint32_t row = srcWidth * 4;\nNRK_FRAME(X);\nNRK_CHECK(dstStride >= row);",
+            ("const uint64_t row = uint64_t{srcWidth} * 4;\nNRK_FRAME(X);\nNRK_CHECK(dstStride >= row);",
              "`dstStride >= srcWidth * 4`"),
         ]
         for body, want in cases:
             with self.subTest(body=body):
                 self.assertEqual(self.conditions(body), want)
+
+    def test_defaults_and_checks_that_leave_32_bits(self):
+        """The list in exact arithmetic against the entry's own 32-bit arithmetic, at the sizes where
+        a product leaves 32 bits: each case gives the rendering and (sizes, stride, whether the entry
+        accepts: worked out by hand from the C types) on both sides of the edge."""
+        srcWidth4 = ("NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n"
+                     "NRK_CHECK_WIDE((srcWidth), srcWidth && srcStride >= srcWidth * 4);")
+        cases = [
+            # srcWidth * 4 is 2^32 at 0x40000000: the default wraps to 0, which the 64-bit check refuses.
+            (srcWidth4, "non-zero `srcWidth`; `srcStride == 0 || srcStride >= srcWidth * 4`; "
+                        "`srcStride != 0 || srcWidth * 4 <= 4294967295`",
+             [({"srcWidth": 0x3FFFFFFF, "srcStride": 0}, True), ({"srcWidth": 0x40000000, "srcStride": 0}, False),
+              ({"srcWidth": 0x40000001, "srcStride": 0}, False),
+              ({"srcWidth": 0x40000000, "srcStride": 0xFFFFFFFF}, False),
+              ({"srcWidth": 0x3FFFFFFF, "srcStride": 0xFFFFFFFC}, True)]),
+            # (srcWidth + 1) / 2 wraps before the division: at 0xFFFFFFFF the default is 0, not 2^31.
+            ("NRK_STRIDE(dstStride, (srcWidth + 1) / 2);\nNRK_FRAME(X);\n"
+             "NRK_CHECK_WIDE((srcWidth), dstStride >= (srcWidth + 1) / 2);",
+             "`dstStride == 0 || dstStride >= (srcWidth + 1) / 2`; `dstStride != 0 || srcWidth + 1 <= 4294967295`",
+             [({"srcWidth": 0xFFFFFFFE, "dstStride": 0}, True), ({"srcWidth": 0xFFFFFFFF, "dstStride": 0}, False),
+              ({"srcWidth": 0xFFFFFFFF, "dstStride": 0x80000000}, True)]),
+            # A 32-bit product in the check: its remainder.
+            ("NRK_FRAME(X);\nNRK_CHECK(srcWidth * srcHeight >= 2);", "`srcWidth * srcHeight % 4294967296 >= 2`",
+             [({"srcWidth": 0x10000, "srcHeight": 0x10000}, False), ({"srcWidth": 0x10001, "srcHeight": 0x10000}, True),
+              ({"srcWidth": 1, "srcHeight": 2}, True), ({"srcWidth": 1, "srcHeight": 1}, False)]),
+            # A 64-bit difference below zero never passes: the range is stated apart.
+            ("NRK_FRAME(X);\nNRK_CHECK_WIDE((srcWidth), srcWidth && dstStride >= (srcWidth - 2) * 4);",
+             "non-zero `srcWidth`; `srcWidth >= 2`; `dstStride >= (srcWidth - 2) * 4`",
+             [({"srcWidth": 1, "dstStride": 100}, False), ({"srcWidth": 2, "dstStride": 0}, True),
+              ({"srcWidth": 3, "dstStride": 3}, False)]),
+        ]
+        for body, want, edges in cases:
+            with self.subTest(body=body):
+                got = self.conditions(body)
+                self.assertEqual(got, want)
+                conditions = [apiref.parse_expr(c.strip("`")) for c in got.replace("non-zero `srcWidth`", "`srcWidth != 0`")
+                              .split("; ")]
+                for env, accepted in edges:
+                    with self.subTest(env=env):
+                        self.assertEqual(all(apiref.evaluate(c, env) for c in conditions), accepted)
+
+    def test_an_accepted_wrapped_default_is_a_fault(self):
+        # srcWidth * 4 wraps to a whole number of elements, which is all the check asks.
+        body = "NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\nNRK_CHECK(src && whole(src, srcStride));"
+        with self.assertRaises(apiref.Unstateable) as caught:
+            self.conditions(body)
+        self.assertIn("a zero `srcStride` stands for `srcWidth * 4`, which leaves 32 bits", str(caught.exception))
 
     def test_zero_strides_checked_against_the_defaults(self):
         e = entry(self.DECL, body="{\nNRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n}")

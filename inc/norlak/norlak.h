@@ -11,11 +11,18 @@
  * refused, unless its function states that its rows advance by the stride
  * rounded down to a multiple of the element size (its buffer list says so).
  *
- * Every entry point checks its arguments before it touches a buffer. A call
- * that fails the check writes nothing: a function returning nrkStatus returns
- * NORLAK_EBADPARAM, one returning another type returns the failure value its
- * comment gives, and a void function writes an "Assertion failed" record
- * under the syslog tag "norlak_lib_log". An implementation may refuse further
+ * Every entry point checks its arguments before it touches a buffer. The
+ * conditions a comment lists after "unless:" are exact integer arithmetic on
+ * the arguments as the caller passes them: a product such as `width * 3` or
+ * `max(border, 3) * 2` is the true product, never a 32-bit one that wraps (a
+ * check that does wrap is written so, `w * h % 4294967296 >= 2`). A zero
+ * stride whose packed row would not fit in 32 bits is refused, and the list
+ * says so (`s != 0 || width * 4 <= 4294967295`).
+ *
+ * A call that fails the check writes nothing: a function returning nrkStatus
+ * returns NORLAK_EBADPARAM, one returning another type returns the failure
+ * value its comment gives, and a void function writes an "Assertion failed"
+ * record under the syslog tag "norlak_lib_log". An implementation may refuse further
  * cases past the entry check (a status function then returns that status,
  * such as NORLAK_ENORES when scratch memory cannot be had); the comments
  * name the ones a caller can meet with valid-looking arguments. A void
@@ -859,12 +866,12 @@ NRK_API int32_t nrkGeomPoseUpdatef32(const float32_t* NRK_RESTRICT projected, co
  * The inputs and the increment are those of nrkGeomPoseUpdatef32; the product treats both as 4x4
  * with last row 0 0 0 1 (R' = dR R, t' = dR t + dt).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `projected` (in): `numpts * 2` float32_t
  * - `reprojErr` (in): `numpts * 2` float32_t
  * - `invz` (in): `numpts` float32_t
  * - `reprojVariance` (in): `numpts` float32_t
- * - `pose` (out): 12 float32_t
+ * - `pose` (in, out): 12 float32_t
  *
  * @return 0 when the pose was updated; 1, pose untouched, when the step cannot be solved or is not
  *   finite; -1, nothing computed, unless: non-null `projected`, `reprojErr`, `invz`,
@@ -953,7 +960,8 @@ NRK_API int32_t nrkGeomPoseEvaluatef32(const nrkCorrespondences* NRK_RESTRICT co
  * A zero stride stands for `depthStride` = `depthWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `depthData`,
  *   `refPointsNormals`, `refPose`, `camera`, `sqDists`, `errors`, `jacobian`; `depthWidth > 0`;
- *   `depthHeight > 0`; `numPoints > 0`; `depthStride == 0 || depthStride >= depthWidth * 2`.
+ *   `depthHeight > 0`; `numPoints > 0`; `depthStride == 0 || depthStride >= depthWidth * 2`;
+ *   `depthStride != 0 || depthWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkICPJacobianErrorSE3f32(const uint16_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT refPointsNormals, uint32_t numPoints, const float32_t* NRK_RESTRICT refPose, const float32_t* NRK_RESTRICT camera, float32_t sqDistThreshold, float32_t* NRK_RESTRICT sqDists, float32_t* NRK_RESTRICT errors, float32_t* NRK_RESTRICT jacobian);
 /**
@@ -1081,10 +1089,10 @@ NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const
  * Block configs[k] starts configs[k].volumeIndex x volumeStride (rounded down to even) bytes into
  * volumes; voxel (x, y, z) is the pair at element 2 (x + 9 y + 81 z) of its block.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `configs` (in): `numBlocks` nrkDepthFusionBlockConfig
- * - `volumes` (out): not tabulated: 2552-byte blocks volumeStride (rounded down to even) apart, up
- *   to the largest configs[k].volumeIndex: the indices are configs' own
+ * - `volumes` (in, out): not tabulated: 2552-byte blocks volumeStride (rounded down to even) apart,
+ *   up to the largest configs[k].volumeIndex: the indices are configs' own
  * - `depthData` (in): `depthHeight` rows x `depthWidth * 4` bytes, stride `depthStride`
  * - `cameraCalibration` (in): 4 float32_t
  *
@@ -1092,7 +1100,8 @@ NRK_API void nrkGeomProjectPoint3xNf32(const float32_t* NRK_RESTRICT pose, const
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `configs`, `volumes`,
  *   `depthData`, `cameraCalibration`; `depthWidth > 0`; `depthHeight > 0`;
  *   `volumeStride == 0 || volumeStride >= 2552`; `depthStride == 0 || depthStride >= depthWidth *
- *   4`; `maxWeight <= 127`; `depthStride % 4 == 0`.
+ *   4`; `depthStride != 0 || depthWidth * 4 <= 4294967295`; `maxWeight <= 127`;
+ *   `depthStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_RESTRICT configs, int16_t* NRK_RESTRICT volumes, uint32_t numBlocks, uint32_t volumeStride, const float32_t* NRK_RESTRICT depthData, uint32_t depthWidth, uint32_t depthHeight, uint32_t depthStride, const float32_t* NRK_RESTRICT cameraCalibration, int16_t maxWeight);
 /**
@@ -1122,8 +1131,10 @@ NRK_API nrkStatus nrkDepthFusion8x8x8xNs16(const nrkDepthFusionBlockConfig* NRK_
  * `pixelDistortionStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mask`,
  *   `pixelDistortion`, `imageDistortion`, `depthParam`, `dst`; `srcWidth > 0`; `srcHeight > 0`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`;
  *   `pixelDistortionStride == 0 || pixelDistortionStride >= srcWidth * 4`;
+ *   `pixelDistortionStride != 0 || srcWidth * 4 <= 4294967295`;
  *   `maskStride == 0 || maskStride >= srcWidth`; `srcStride % 4 == 0`;
  *   `pixelDistortionStride % 4 == 0`; `dstStride % 4 == 0`.
  */
@@ -1151,7 +1162,8 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`, `Kc`, `Rd2c`, `Td2c`,
  *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- *   `dstStride == 0 || dstStride >= srcWidth * 4`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
+ *   `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `dstStride != 0 || srcWidth * 4 <= 4294967295`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, const float32_t* NRK_RESTRICT Kc, const float32_t* NRK_RESTRICT Rd2c, const float32_t* NRK_RESTRICT Td2c, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1167,7 +1179,8 @@ NRK_API nrkStatus nrkRegisterDepthImagef32(const float32_t* NRK_RESTRICT src, ui
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 12` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `Kdinv`,
  *   `dst`; `srcWidth > 0`; `srcHeight > 0`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- *   `dstStride == 0 || dstStride >= srcWidth * 12`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
+ *   `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 12`;
+ *   `dstStride != 0 || srcWidth * 12 <= 4294967295`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkConvertDepthImageToPointCloudf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT Kdinv, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -1239,8 +1252,8 @@ NRK_API void nrkSVDf32(const float32_t* NRK_RESTRICT A, uint32_t m, uint32_t n, 
  * another order from N = 5 on, so C and NEON agree to rounding (x within a few units in the last
  * place on well-conditioned systems).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `A` (out): `N * N` float32_t
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `A` (in, out): `N * N` float32_t
  * - `b` (in): `N` float32_t
  * - `diag` (out): `N` float32_t
  * - `x` (out): `N` float32_t
@@ -1266,8 +1279,8 @@ NRK_API int32_t nrkSolveCholeskyf32(float32_t* NRK_RESTRICT A, const float32_t* 
  * selected implementation and NEON sums the forward substitution in lanes, so the C and NEON
  * factors and x agree to rounding (a few units in the last place on well-conditioned systems).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `A` (out): `N * N` float32_t
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `A` (in, out): `N * N` float32_t
  * - `b` (in): `N` float32_t
  * - `diag` (out): `N` float32_t
  * - `x` (out): `N` float32_t
@@ -1292,9 +1305,9 @@ NRK_API int32_t nrkSolveLDLf32(float32_t* NRK_RESTRICT A, const float32_t* NRK_R
  * factors of the exchanged rows: L with the pivots on the diagonal and below it, U with a unit
  * diagonal above it. C and NEON give the same bits.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `A` (out): `N * N` float32_t
- * - `b` (out): `N` float32_t
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `A` (in, out): `N * N` float32_t
+ * - `b` (in, out): `N` float32_t; written during the call and put back
  * - `pivot` (out): `N` uint8_t
  * - `x` (out): `N` float32_t
  *
@@ -1774,8 +1787,8 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  * when the first contour is cut); its pixels keep the labels traced so far. A link equal to
  * *numContours thus shows the cut; follow only the links below it.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
  * - `contourStartPoints` (out): `maxNumContours` uint32_t*; pointers, each set to its contour's
@@ -1815,8 +1828,8 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * A contour the point buffer cuts keeps its start pointer and its partial point count at index
  * *numContours; its pixels keep the labels traced so far.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
  * - `contourStartPoints` (out): `maxNumContours` uint32_t*; pointers, each set to its contour's
@@ -1860,8 +1873,8 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
  * equal to *numContours thus shows the cut; follow only the links below it.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `holeFlag` (out): `maxNumContours` uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
@@ -1908,8 +1921,8 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
  * equal to *numContours thus shows the cut; follow only the links below it.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `holeFlag` (out): `maxNumContours` uint32_t
  * - `numContourPoints` (out): `maxNumContours` uint32_t
@@ -2005,7 +2018,7 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `numContourPoints`, `contourStartPoints`, `pointBuffer`;
- * `srcStride == 0 || srcStride >= srcWidth * 3`.
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `srcStride != 0 || srcWidth * 3 <= 4294967295`.
  */
 NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t nContours, const uint32_t* NRK_RESTRICT holeFlag, const uint32_t* NRK_RESTRICT numContourPoints, const uint32_t** NRK_RESTRICT contourStartPoints, uint32_t pointBufferSize, const uint32_t* NRK_RESTRICT pointBuffer, int32_t (*hierarchy)[4], uint32_t max_level, int32_t thickness, uint8_t colorR, uint8_t colorG, uint8_t colorB, uint8_t hole_colorR, uint8_t hole_colorG, uint8_t hole_colorB);
 /**
@@ -2089,7 +2102,8 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `polygon`, `color`, `dst`; non-zero `dstWidth`, `dstHeight`;
- * `dstStride == 0 || dstStride >= dstWidth * nChannel`.
+ * `dstStride == 0 || dstStride >= dstWidth * nChannel`;
+ * `dstStride != 0 || dstWidth * nChannel <= 4294967295`.
  */
 NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT polygon, uint32_t nChannel, const uint8_t* NRK_RESTRICT color, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
 /**
@@ -2201,19 +2215,21 @@ NRK_API nrkStatus nrkFloodfillMergedu8(const uint8_t* NRK_RESTRICT src, uint32_t
  * picked by the distance of the means (not always the nearest); only interior pixels are looked at
  * for neighbours.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * numChannel` bytes, stride `srcStride`
  * - `segLabel` (out): `srcHeight` rows x `segLabelStride ? segLabelStride : srcWidth * 4` bytes,
  *   stride `segLabelStride`
- * - `data` (out): `srcHeight * (segLabelStride ? segLabelStride : srcWidth * 4) + (numChannel ==
- *   3 ? 13 : 11) * srcWidth * srcHeight` uint8_t
+ * - `data` (in, out): `srcHeight * (segLabelStride ? segLabelStride : srcWidth * 4) +
+ *   (numChannel == 3 ? 13 : 11) * srcWidth * srcHeight` uint8_t
  *
  * A zero stride stands for `srcStride` = `srcWidth * numChannel`, `segLabelStride` = `srcWidth * 4`
  * bytes.
  * @return 0; 1, nothing written, for a side above 32767 or a channel count other than 1 and 3; 1,
  *   nothing computed, unless: non-null `src`, `segLabel`, `data`; `srcWidth > 0`; `srcHeight > 0`;
  *   `numChannel == 1 || numChannel == 3`; `srcStride == 0 || srcStride >= srcWidth * numChannel`;
- *   `segLabelStride == 0 || segLabelStride >= srcWidth * 4`; `segLabelStride % 4 == 0`.
+ *   `srcStride != 0 || srcWidth * numChannel <= 4294967295`;
+ *   `segLabelStride == 0 || segLabelStride >= srcWidth * 4`;
+ *   `segLabelStride != 0 || srcWidth * 4 <= 4294967295`; `segLabelStride % 4 == 0`.
  */
 NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t thresholdSplit, uint32_t thresholdMerge, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride, uint8_t* NRK_RESTRICT data);
 /**
@@ -2238,7 +2254,9 @@ NRK_API uint32_t nrkImageSegmentationRegionGrow(const uint8_t* NRK_RESTRICT src,
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pointVector`, `segLabel`;
  *   `srcWidth > 0`; `srcHeight > 0`; `numChannel == 1 || numChannel == 3`;
  *   `srcStride == 0 || srcStride >= srcWidth * numChannel * 2`;
- *   `segLabelStride == 0 || segLabelStride >= srcWidth * 4`; `srcStride % 2 == 0`;
+ *   `srcStride != 0 || srcWidth * numChannel * 2 <= 4294967295`;
+ *   `segLabelStride == 0 || segLabelStride >= srcWidth * 4`;
+ *   `segLabelStride != 0 || srcWidth * 4 <= 4294967295`; `srcStride % 2 == 0`;
  *   `segLabelStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numChannel, uint32_t threshGrow, const uint32_t* NRK_RESTRICT pointVector, uint32_t numSeed, uint8_t mode, uint32_t* NRK_RESTRICT segLabel, uint32_t segLabelStride);
@@ -2312,7 +2330,8 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `cbmodel`, `src`, `cbMap`; `srcStride == 0 || srcStride >= srcWidth * 3`.
+ * `cbmodel`, `src`, `cbMap`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `srcStride != 0 || srcWidth * 3 <= 4294967295`.
  */
 NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT updateTime);
 /**
@@ -2332,7 +2351,8 @@ NRK_API void nrkBGCodeBookUpdateu8(void* NRK_RESTRICT cbmodel, const uint8_t* NR
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `cbmodel`, `src`, `fgMask`, `cbMap`; `srcStride == 0 || srcStride >= srcWidth * 3`.
+ * `cbmodel`, `src`, `fgMask`, `cbMap`; `srcStride == 0 || srcStride >= srcWidth * 3`;
+ * `srcStride != 0 || srcWidth * 3 <= 4294967295`.
  */
 NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT fgMask, uint32_t fgMaskStride, nrkBGCodeWord** NRK_RESTRICT cbMap, int32_t* NRK_RESTRICT numFgMask);
 /**
@@ -2462,7 +2482,8 @@ NRK_API void nrkImageDiffu8_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstStride == 0 || dstStride >= srcWidth * 2`.
+ * `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride != 0 || srcWidth * 2 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkImageDiffs16(const int16_t* NRK_RESTRICT src1, const int16_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2482,7 +2503,8 @@ NRK_API void nrkImageDiffs16(const int16_t* NRK_RESTRICT src1, const int16_t* NR
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkImageDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2500,7 +2522,8 @@ NRK_API void nrkImageDifff32(const float32_t* NRK_RESTRICT src1, const float32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkImageDiffu8f32(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2534,7 +2557,8 @@ NRK_API void nrkImageDiffu8s8(const uint8_t* NRK_RESTRICT src1, const uint8_t* N
  * `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `src1Stride == 0 || src1Stride >= srcWidth`;
- *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`.
+ *   `src2Stride == 0 || src2Stride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkImageDiffu8f32_v2(const uint8_t* NRK_RESTRICT src1, const uint8_t* NRK_RESTRICT src2, unsigned int srcWidth, unsigned int srcHeight, unsigned int src1Stride, unsigned int src2Stride, float* NRK_RESTRICT dst, unsigned int dstStride);
 /**
@@ -2590,7 +2614,8 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* NRK_RESTRICT src1, uint32_t src1Stri
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2611,8 +2636,9 @@ NRK_API void nrkAbsDiffs32(const int32_t* NRK_RESTRICT src1, const int32_t* NRK_
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `src1Stride == 0 || src1Stride >= srcWidth * 4`; `src2Stride == 0 || src2Stride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `src1Stride == 0 || src1Stride >= srcWidth * 4`; `src1Stride != 0 || srcWidth * 4 <= 4294967295`;
+ * `src2Stride == 0 || src2Stride >= srcWidth * 4`; `src2Stride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffs32_v2(const int32_t* NRK_RESTRICT src1, uint32_t src1Stride, const int32_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2632,7 +2658,8 @@ NRK_API void nrkAbsDiffs32_v2(const int32_t* NRK_RESTRICT src1, uint32_t src1Str
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkAbsDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* NRK_RESTRICT src2, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2652,8 +2679,9 @@ NRK_API void nrkAbsDifff32(const float32_t* NRK_RESTRICT src1, const float32_t* 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `srcWidth`, `srcHeight`;
- * `src1Stride == 0 || src1Stride >= srcWidth * 4`; `src2Stride == 0 || src2Stride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `src1Stride == 0 || src1Stride >= srcWidth * 4`; `src1Stride != 0 || srcWidth * 4 <= 4294967295`;
+ * `src2Stride == 0 || src2Stride >= srcWidth * 4`; `src2Stride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkAbsDifff32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, uint32_t srcWidth, uint32_t srcHeight, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2684,7 +2712,8 @@ NRK_API void nrkAbsDiffVu8(const uint8_t* NRK_RESTRICT src, uint8_t value, uint3
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVs32(const int32_t* NRK_RESTRICT src, int32_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2701,7 +2730,8 @@ NRK_API void nrkAbsDiffVs32(const int32_t* NRK_RESTRICT src, int32_t value, uint
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVf32(const float32_t* NRK_RESTRICT src, float32_t value, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2718,7 +2748,8 @@ NRK_API void nrkAbsDiffVf32(const float32_t* NRK_RESTRICT src, float32_t value, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVc4u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, uint8_t value2, uint8_t value3, uint8_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2738,7 +2769,9 @@ NRK_API void nrkAbsDiffVc4u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4 *
- * 4`; `dstStride == 0 || dstStride >= srcWidth * 4 * 4`.
+ * 4`; `srcStride != 0 || srcWidth * 16 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4 * 4`;
+ * `dstStride != 0 || srcWidth * 16 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVc4s32(const int32_t* NRK_RESTRICT src, int32_t value1, int32_t value2, int32_t value3, int32_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2757,7 +2790,9 @@ NRK_API void nrkAbsDiffVc4s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4 *
- * 4`; `dstStride == 0 || dstStride >= srcWidth * 4 * 4`.
+ * 4`; `srcStride != 0 || srcWidth * 16 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 4 * 4`;
+ * `dstStride != 0 || srcWidth * 16 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVc4f32(const float32_t* NRK_RESTRICT src, float32_t value1, float32_t value2, float32_t value3, float32_t value4, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2774,7 +2809,8 @@ NRK_API void nrkAbsDiffVc4f32(const float32_t* NRK_RESTRICT src, float32_t value
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
- * `dstStride == 0 || dstStride >= srcWidth * 3`.
+ * `srcStride != 0 || srcWidth * 3 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 3`;
+ * `dstStride != 0 || srcWidth * 3 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVc3u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, uint8_t value2, uint8_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2794,7 +2830,9 @@ NRK_API void nrkAbsDiffVc3u8(const uint8_t* NRK_RESTRICT src, uint8_t value1, ui
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3 *
- * 4`; `dstStride == 0 || dstStride >= srcWidth * 3 * 4`.
+ * 4`; `srcStride != 0 || srcWidth * 12 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3 * 4`;
+ * `dstStride != 0 || srcWidth * 12 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVc3s32(const int32_t* NRK_RESTRICT src, int32_t value1, int32_t value2, int32_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2813,7 +2851,9 @@ NRK_API void nrkAbsDiffVc3s32(const int32_t* NRK_RESTRICT src, int32_t value1, i
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3 *
- * 4`; `dstStride == 0 || dstStride >= srcWidth * 3 * 4`.
+ * 4`; `srcStride != 0 || srcWidth * 12 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= srcWidth * 3 * 4`;
+ * `dstStride != 0 || srcWidth * 12 <= 4294967295`.
  */
 NRK_API void nrkAbsDiffVc3f32(const float32_t* NRK_RESTRICT src, float32_t value1, float32_t value2, float32_t value3, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2830,7 +2870,8 @@ NRK_API void nrkAbsDiffVc3f32(const float32_t* NRK_RESTRICT src, float32_t value
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
- * `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
+ * `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`;
+ * `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API void nrkAddu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2849,7 +2890,9 @@ NRK_API void nrkAddu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint3
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 2`;
- * `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
+ * `src1Stride != 0 || width * 2 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 2`;
+ * `src2Stride != 0 || width * 2 <= 4294967295`; `dstStride == 0 || dstStride >= width * 2`;
+ * `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API void nrkAdds16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2868,7 +2911,9 @@ NRK_API void nrkAdds16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 4`;
- * `src2Stride == 0 || src2Stride >= width * 4`; `dstStride == 0 || dstStride >= width * 4`.
+ * `src1Stride != 0 || width * 4 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 4`;
+ * `src2Stride != 0 || width * 4 <= 4294967295`; `dstStride == 0 || dstStride >= width * 4`;
+ * `dstStride != 0 || width * 4 <= 4294967295`.
  */
 NRK_API void nrkAddf32(const float32_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2886,7 +2931,9 @@ NRK_API void nrkAddf32(const float32_t* NRK_RESTRICT src1, uint32_t width, uint3
  * `width * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 4`;
- *   `src2Stride == 0 || src2Stride >= width * 4`; `dstStride == 0 || dstStride >= width * 4`.
+ *   `src1Stride != 0 || width * 4 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 4`;
+ *   `src2Stride != 0 || width * 4 <= 4294967295`; `dstStride == 0 || dstStride >= width * 4`;
+ *   `dstStride != 0 || width * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkAddf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -2927,7 +2974,9 @@ NRK_API nrkStatus nrkAddu8(const uint8_t* src1, uint32_t width, uint32_t height,
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
  *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
- *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src1Stride != 0 || width * 2 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 2`;
+ *   `src2Stride != 0 || width * 2 <= 4294967295`; `dstStride == 0 || dstStride >= width * 2`;
+ *   `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -2949,7 +2998,8 @@ NRK_API nrkStatus nrkAdds16_v2(const int16_t* src1, uint32_t width, uint32_t hei
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
  *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
- *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src1Stride != 0 || width * 2 <= 4294967295`; `src2Stride == 0 || src2Stride >= width`;
+ *   `dstStride == 0 || dstStride >= width * 2`; `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkAddu16u8u16(const uint16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, uint16_t* dst, uint32_t dstStride);
 /**
@@ -2991,7 +3041,9 @@ NRK_API nrkStatus nrkSubtractu8(const uint8_t* src1, uint32_t width, uint32_t he
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
  *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
- *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src1Stride != 0 || width * 2 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 2`;
+ *   `src2Stride != 0 || width * 2 <= 4294967295`; `dstStride == 0 || dstStride >= width * 2`;
+ *   `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, nrkConvertPolicy policy, int16_t* dst, uint32_t dstStride);
 /**
@@ -3007,7 +3059,8 @@ NRK_API nrkStatus nrkSubtracts16(const int16_t* src1, uint32_t width, uint32_t h
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
- *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`;
+ *   `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkSubtractu8s16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3022,7 +3075,8 @@ NRK_API nrkStatus nrkSubtractu8s16(const uint8_t* NRK_RESTRICT src1, uint32_t wi
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- *   `dstStride == 0 || dstStride >= srcWidth * 4`.
+ *   `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkAddScalarf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t scalar, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3037,7 +3091,8 @@ NRK_API nrkStatus nrkAddScalarf32(const float32_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ *   `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ *   `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkAddScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t scalar, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3052,7 +3107,8 @@ NRK_API nrkStatus nrkAddScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- *   `dstStride == 0 || dstStride >= srcWidth * 4`.
+ *   `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t scalar, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3069,7 +3125,8 @@ NRK_API nrkStatus nrkMultiplyScalarf32(const float32_t* NRK_RESTRICT src, uint32
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ *   `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ *   `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMultiplyScalars16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int8_t scalar, int8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3135,7 +3192,8 @@ NRK_API nrkStatus nrkAddWeightedu8_v2(const uint8_t* src1, uint32_t srcWidth, ui
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
- *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src2Stride == 0 || src2Stride >= width * 2`; `src2Stride != 0 || width * 2 <= 4294967295`;
+ *   `dstStride == 0 || dstStride >= width * 2`; `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkAddSquaredu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint16_t* src2, uint32_t src2Stride, int8_t scaleFactor, uint16_t* dst, uint32_t dstStride);
 /**
@@ -3152,7 +3210,8 @@ NRK_API nrkStatus nrkAddSquaredu8u16(const uint8_t* NRK_RESTRICT src1, uint32_t 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
- * `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
+ * `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`;
+ * `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API void nrkElementMultiplyu8u16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3168,7 +3227,8 @@ NRK_API void nrkElementMultiplyu8u16(const uint8_t* src1, uint32_t width, uint32
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
- *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`;
+ *   `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8u16_v2(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3187,7 +3247,9 @@ NRK_API nrkStatus nrkElementMultiplyu8u16_v2(const uint8_t* src1, uint32_t width
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 4`;
- * `src2Stride == 0 || src2Stride >= width * 4`; `dstStride == 0 || dstStride >= width * 4`.
+ * `src1Stride != 0 || width * 4 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 4`;
+ * `src2Stride != 0 || width * 4 <= 4294967295`; `dstStride == 0 || dstStride >= width * 4`;
+ * `dstStride != 0 || width * 4 <= 4294967295`.
  */
 NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const float32_t* src2, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3209,7 +3271,9 @@ NRK_API void nrkElementMultiplyf32(const float32_t* src1, uint32_t width, uint32
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
  *   `height`; `src1Stride == 0 || src1Stride >= width * 2`;
- *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src1Stride != 0 || width * 2 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 2`;
+ *   `src2Stride != 0 || width * 2 <= 4294967295`; `dstStride == 0 || dstStride >= width * 2`;
+ *   `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3229,7 +3293,7 @@ NRK_API nrkStatus nrkElementMultiplys16(const int16_t* src1, uint32_t width, uin
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for any other policy;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`, `dst`; non-zero `width`,
  *   `height`; `src1Stride == 0 || src1Stride >= width`; `src2Stride == 0 || src2Stride >= width`;
- *   `dstStride == 0 || dstStride >= width * 2`.
+ *   `dstStride == 0 || dstStride >= width * 2`; `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkElementMultiplyu8s16(const uint8_t* src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* src2, uint32_t src2Stride, int8_t scaleFactor, nrkConvertPolicy policy, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3270,7 +3334,9 @@ NRK_API nrkStatus nrkElementMultiplyu8(const uint8_t* src1, uint32_t width, uint
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 2`;
- *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src1Stride != 0 || width * 2 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 2`;
+ *   `src2Stride != 0 || width * 2 <= 4294967295`; `dstStride == 0 || dstStride >= width * 2`;
+ *   `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3291,7 +3357,8 @@ NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t wid
  * `width` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width * 2`;
- *   `src2Stride == 0 || src2Stride >= width * 2`; `dstStride == 0 || dstStride >= width`.
+ *   `src1Stride != 0 || width * 2 <= 4294967295`; `src2Stride == 0 || src2Stride >= width * 2`;
+ *   `src2Stride != 0 || width * 2 <= 4294967295`; `dstStride == 0 || dstStride >= width`.
  */
 NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -3613,7 +3680,8 @@ NRK_API void nrkTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- * `dstStride == 0 || dstStride >= srcHeight * 2`.
+ * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcHeight * 2`;
+ * `dstStride != 0 || srcHeight * 2 <= 4294967295`.
  */
 NRK_API void nrkTransposeu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3633,7 +3701,8 @@ NRK_API void nrkTransposeu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= srcHeight * 4`.
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcHeight * 4`;
+ * `dstStride != 0 || srcHeight * 4 <= 4294967295`.
  */
 NRK_API void nrkTransposef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3669,7 +3738,8 @@ NRK_API nrkStatus nrkTransposeu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcHeight * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- *   `dstStride == 0 || dstStride >= srcHeight * 2`.
+ *   `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcHeight * 2`;
+ *   `dstStride != 0 || srcHeight * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkTransposeu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3688,7 +3758,8 @@ NRK_API nrkStatus nrkTransposeu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t 
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcHeight * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- *   `dstStride == 0 || dstStride >= srcHeight * 4`.
+ *   `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcHeight * 4`;
+ *   `dstStride != 0 || srcHeight * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkTransposef32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3704,7 +3775,8 @@ NRK_API nrkStatus nrkTransposef32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcHeight * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
- *   `dstStride == 0 || dstStride >= srcHeight * 3`.
+ *   `srcStride != 0 || srcWidth * 3 <= 4294967295`; `dstStride == 0 || dstStride >= srcHeight * 3`;
+ *   `dstStride != 0 || srcHeight * 3 <= 4294967295`.
  */
 NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -3742,7 +3814,8 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- * `dstStride == 0 || dstStride >= srcWidth * 2`; `dir >= 1`; `dir <= 3`.
+ * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ * `dstStride != 0 || srcWidth * 2 <= 4294967295`; `dir >= 1`; `dir <= 3`.
  */
 NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -3757,7 +3830,8 @@ NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeig
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an unknown direction or an
  *   in-place call with two strides (the latter logged); NORLAK_EBADPARAM, nothing written, unless:
  *   non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth * 3`; `dstStride == 0 || dstStride >= srcWidth * 3`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 3`; `srcStride != 0 || srcWidth * 3 <= 4294967295`;
+ *   `dstStride == 0 || dstStride >= srcWidth * 3`; `dstStride != 0 || srcWidth * 3 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -3799,8 +3873,9 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for an in-place quarter turn or an
  *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- *   `degree >= 1 && degree <= 3`; `dstStride == 0 || dstStride >= (degree == NORLAK_ROTATE_180 ?
- *   srcWidth : srcHeight) * 2`.
+ *   `srcStride != 0 || srcWidth * 2 <= 4294967295`; `degree >= 1 && degree <= 3`;
+ *   `dstStride == 0 || dstStride >= (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2`;
+ *   `dstStride != 0 || (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 
@@ -4226,7 +4301,9 @@ NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t
  * A zero stride stands for `src1Stride` = `blockWidth * 4`, `src2Stride` = `blockWidth * 4` bytes.
  * @return the sum; 0.0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
  *   `blockHeight`; `src1Stride == 0 || src1Stride >= blockWidth * 4`;
- *   `src2Stride == 0 || src2Stride >= blockWidth * 4`.
+ *   `src1Stride != 0 || blockWidth * 4 <= 4294967295`;
+ *   `src2Stride == 0 || src2Stride >= blockWidth * 4`;
+ *   `src2Stride != 0 || blockWidth * 4 <= 4294967295`.
  */
 NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint32_t blockWidth, uint32_t blockHeight, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Stride);
 /**
@@ -4248,7 +4325,8 @@ NRK_API float32_t nrkBlockDotProductf32(const float32_t* NRK_RESTRICT src1, uint
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
  * `src1Stride == 0 || src1Stride >= src1Width`; `src2Stride == 0 || src2Stride >= src2Width`;
- * `dstStride == 0 || dstStride >= src2Width * 4`; `src1Width <= 131072`.
+ * `dstStride == 0 || dstStride >= src2Width * 4`; `dstStride != 0 || src2Width * 4 <= 4294967295`;
+ * `src1Width <= 131072`.
  */
 NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int8_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4273,7 +4351,10 @@ NRK_API void nrkMatrixMultiplys8s32(const int8_t* NRK_RESTRICT src1, uint32_t sr
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
  * `src1Stride == 0 || src1Stride >= src1Width * 4`;
- * `src2Stride == 0 || src2Stride >= src2Width * 4`; `dstStride == 0 || dstStride >= src2Width * 4`.
+ * `src1Stride != 0 || src1Width * 4 <= 4294967295`;
+ * `src2Stride == 0 || src2Stride >= src2Width * 4`;
+ * `src2Stride != 0 || src2Width * 4 <= 4294967295`; `dstStride == 0 || dstStride >= src2Width * 4`;
+ * `dstStride != 0 || src2Width * 4 <= 4294967295`.
  */
 NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4296,8 +4377,11 @@ NRK_API void nrkMatrixMultiplyf32(const float32_t* NRK_RESTRICT src1, uint32_t s
  *   bytes of scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless: non-null
  *   `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`;
  *   `src1Stride == 0 || src1Stride >= src1Width * 4`;
+ *   `src1Stride != 0 || src1Width * 4 <= 4294967295`;
  *   `src2Stride == 0 || src2Stride >= src2Width * 4`;
- *   `dstStride == 0 || dstStride >= src2Width * 4`.
+ *   `src2Stride != 0 || src2Width * 4 <= 4294967295`;
+ *   `dstStride == 0 || dstStride >= src2Width * 4`;
+ *   `dstStride != 0 || src2Width * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const float32_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Stride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4512,7 +4596,7 @@ NRK_API void nrkSumOfAbsoluteDiffs8x8u8(const uint8_t* NRK_RESTRICT patch, const
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `patch`, `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `patchStride == 0 || patchStride >= 8`;
  * `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 2`;
- * `dstStride % 2 == 0`.
+ * `dstStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride % 2 == 0`.
  */
 NRK_API void nrkSumOfAbsoluteDiffs8x8u8_v2(const uint8_t* NRK_RESTRICT patch, uint32_t patchStride, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4803,7 +4887,7 @@ NRK_API void nrkImageIntensityStats(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when the rectangle starts left of or above the image or
  *   reaches past its right edge; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mean`,
- *   `variance`; `srcWidth > 0`; `recWidth * recHeight >= 2`;
+ *   `variance`; `srcWidth > 0`; `recWidth * recHeight % 4294967296 >= 2`;
  *   `varianceEstimator >= 0 && varianceEstimator <= NORLAK_BIASED_VARIANCE_ESTIMATOR`.
  */
 NRK_API nrkStatus nrkImageIntensityStats_v2(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, int xBegin, int yBegin, uint32_t recWidth, uint32_t recHeight, float32_t* mean, float32_t* variance, nrkVarianceEstimator varianceEstimator);
@@ -4850,7 +4934,8 @@ NRK_API void nrkIntegrateImageu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= (srcWidth + 1) * 4`.
+ * `dstStride == 0 || dstStride >= (srcWidth + 1) * 4`;
+ * `dstStride != 0 || (srcWidth + 1) * 4 <= 4294967295`.
  */
 NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4875,7 +4960,9 @@ NRK_API void nrkIntegrateImageu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstIntgrl`, `dstIntgrlSqrd`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth`; `dstIntgrlStride == 0 || dstIntgrlStride >= srcWidth *
- * 4`; `dstIntgrlSqrdStride == 0 || dstIntgrlSqrdStride >= srcWidth * 8`.
+ * 4`; `dstIntgrlStride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dstIntgrlSqrdStride == 0 || dstIntgrlSqrdStride >= srcWidth * 8`;
+ * `dstIntgrlSqrdStride != 0 || srcWidth * 8 <= 4294967295`.
  */
 NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT dstIntgrl, uint64_t* NRK_RESTRICT dstIntgrlSqrd, uint32_t dstIntgrlStride, uint32_t dstIntgrlSqrdStride);
 /**
@@ -4894,7 +4981,8 @@ NRK_API void nrkIntegrateImageu8u64(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= (srcWidth + 1) * 4`; `dstStride % 4 == 0`.
+ * `dstStride == 0 || dstStride >= (srcWidth + 1) * 4`;
+ * `dstStride != 0 || (srcWidth + 1) * 4 <= 4294967295`; `dstStride % 4 == 0`.
  */
 NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -4921,8 +5009,11 @@ NRK_API void nrkTiltedIntegralu8s32(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * `srcY`, `srcC`, `integralY`, `integralCb`, `integralCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `integralYStride == 0 || integralYStride >= (srcWidth + 1) * 4`;
+ * `integralYStride != 0 || (srcWidth + 8) * 4 <= 4294967295`;
  * `integralCbStride == 0 || integralCbStride >= (srcWidth / 2 + 1) * 4`;
- * `integralCrStride == 0 || integralCrStride >= (srcWidth / 2 + 1) * 4`.
+ * `integralCbStride != 0 || (srcWidth / 2 + 8) * 4 <= 4294967295`;
+ * `integralCrStride == 0 || integralCrStride >= (srcWidth / 2 + 1) * 4`;
+ * `integralCrStride != 0 || (srcWidth / 2 + 8) * 4 <= 4294967295`.
  */
 NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT integralY, uint32_t* NRK_RESTRICT integralCb, uint32_t* NRK_RESTRICT integralCr, uint32_t integralYStride, uint32_t integralCbStride, uint32_t integralCrStride);
 /**
@@ -4960,8 +5051,11 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  * `bgIntegralY`, `bgIntegralCb`, `bgIntegralCr`, `fgIntegralY`, `fgIntegralCb`, `fgIntegralCr`,
  * `outputMask`; non-zero `srcWidth`, `srcHeight`, `outputWidth`, `outputHeight`;
  * `srcYStride == 0 || srcYStride >= (srcWidth + 1) * 4`;
+ * `srcYStride != 0 || (srcWidth + 8) * 4 <= 4294967295`;
  * `srcCbStride == 0 || srcCbStride >= (srcWidth / 2 + 1) * 4`;
- * `srcCrStride == 0 || srcCrStride >= (srcWidth / 2 + 1) * 4`; `outputWidth <= srcWidth`;
+ * `srcCbStride != 0 || (srcWidth / 2 + 8) * 4 <= 4294967295`;
+ * `srcCrStride == 0 || srcCrStride >= (srcWidth / 2 + 1) * 4`;
+ * `srcCrStride != 0 || (srcWidth / 2 + 8) * 4 <= 4294967295`; `outputWidth <= srcWidth`;
  * `outputHeight <= srcHeight`; `outputMaskStride == 0 || outputMaskStride >= outputWidth`.
  */
 NRK_API void nrkFindForegroundIntegrateImageYCbCr420u32(const uint32_t* NRK_RESTRICT bgIntegralY, const uint32_t* NRK_RESTRICT bgIntegralCb, const uint32_t* NRK_RESTRICT bgIntegralCr, const uint32_t* NRK_RESTRICT fgIntegralY, const uint32_t* NRK_RESTRICT fgIntegralCb, const uint32_t* NRK_RESTRICT fgIntegralCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* NRK_RESTRICT outputMask, uint32_t outputWidth, uint32_t outputHeight, uint32_t outputMaskStride, float32_t threshold);
@@ -5044,7 +5138,9 @@ NRK_API void nrkIntegratePatchu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   image; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `intgrlImgOut`,
  *   `intgrlSqrdImgOut`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride == 0 || srcStride >= srcWidth`; `intgrlStride == 0 || intgrlStride >= (patchW + 1) *
- *   4`; `intgrlSqrdStride == 0 || intgrlSqrdStride >= (patchW + 1) * 4`.
+ *   4`; `intgrlStride != 0 || (patchW + 1) * 4 <= 4294967295`;
+ *   `intgrlSqrdStride == 0 || intgrlSqrdStride >= (patchW + 1) * 4`;
+ *   `intgrlSqrdStride != 0 || (patchW + 1) * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkIntegratePatchu8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchX, uint32_t patchY, uint32_t patchW, uint32_t patchH, uint32_t* NRK_RESTRICT intgrlImgOut, uint32_t intgrlStride, uint32_t* NRK_RESTRICT intgrlSqrdImgOut, uint32_t intgrlSqrdStride);
 /**
@@ -5128,7 +5224,8 @@ NRK_API void nrkIntegratePatch18x18u8_v2(const uint8_t* NRK_RESTRICT src, uint32
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `avgValue`; `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ * `src`, `avgValue`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `srcStride % 4 == 0`.
  */
 NRK_API void nrkAverages32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT avgValue);
 /**
@@ -5172,7 +5269,8 @@ NRK_API void nrkImageMomentsu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `moments`; `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ * `src`, `moments`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `srcStride % 4 == 0`.
  */
 NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
@@ -5187,7 +5285,8 @@ NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWid
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `src`, `moments`; `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ * `src`, `moments`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `srcStride % 4 == 0`.
  */
 NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
@@ -5276,7 +5375,7 @@ NRK_API nrkStatus nrkMinMaxLocu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth * 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT minVal, uint16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5296,7 +5395,7 @@ NRK_API nrkStatus nrkMinMaxLocu16(const uint16_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth * 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT minVal, int16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5316,7 +5415,7 @@ NRK_API nrkStatus nrkMinMaxLocs16(const int16_t* NRK_RESTRICT src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT minVal, uint32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5336,7 +5435,7 @@ NRK_API nrkStatus nrkMinMaxLocu32(const uint32_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT minVal, int32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5359,7 +5458,7 @@ NRK_API nrkStatus nrkMinMaxLocs32(const int32_t* NRK_RESTRICT src, uint32_t srcW
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`; non-zero `srcWidth`, `srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkMinMaxLocf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT minVal, float32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY);
 /**
@@ -5405,7 +5504,8 @@ NRK_API nrkStatus nrkMinMaxLocu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
- *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride % 2 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride != 0 || srcWidth * 2 <= 4294967295`;
+ *   `srcStride % 2 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* NRK_RESTRICT minVal, uint16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5428,7 +5528,8 @@ NRK_API nrkStatus nrkMinMaxLocu16_v2(const uint16_t* NRK_RESTRICT src, uint32_t 
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
- *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride % 2 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 2`; `srcStride != 0 || srcWidth * 2 <= 4294967295`;
+ *   `srcStride % 2 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocs16_v2(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT minVal, int16_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5451,7 +5552,8 @@ NRK_API nrkStatus nrkMinMaxLocs16_v2(const int16_t* NRK_RESTRICT src, uint32_t s
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `srcStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocu32_v2(const uint32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t* NRK_RESTRICT minVal, uint32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5474,7 +5576,8 @@ NRK_API nrkStatus nrkMinMaxLocu32_v2(const uint32_t* NRK_RESTRICT src, uint32_t 
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `srcStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT minVal, int32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 /**
@@ -5500,7 +5603,8 @@ NRK_API nrkStatus nrkMinMaxLocs32_v2(const int32_t* NRK_RESTRICT src, uint32_t s
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `minVal`,
  *   `maxVal`, `minLocX`, `minLocY`, `maxLocX`, `maxLocY`, `minCount`, `maxCount`; non-zero
  *   `srcWidth`, `srcHeight`, `nMinLocSize`, `nMaxLocSize`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `srcStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT minVal, float32_t* NRK_RESTRICT maxVal, uint32_t* NRK_RESTRICT minLocX, uint32_t* NRK_RESTRICT minLocY, uint32_t* NRK_RESTRICT maxLocX, uint32_t* NRK_RESTRICT maxLocY, uint32_t* NRK_RESTRICT minCount, uint32_t* NRK_RESTRICT maxCount, uint32_t nMinLocSize, uint32_t nMaxLocSize);
 
@@ -5602,7 +5706,7 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcYStride == 0 || srcYStride >= srcWidth`;
  * `srcCStride >= (srcWidth + 1) / 2 * 2` (a zero `srcCStride` stands for `srcWidth`);
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -5723,7 +5827,8 @@ NRK_API void nrkColorRGB888toYCrCbu8(const uint8_t* NRK_RESTRICT src, uint32_t w
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
- * `dstStride == 0 || dstStride >= srcWidth * 3`.
+ * `srcStride != 0 || srcWidth * 3 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 3`;
+ * `dstStride != 0 || srcWidth * 3 <= 4294967295`.
  */
 NRK_API void nrkColorRGB888toYCrCbu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -6691,7 +6796,8 @@ NRK_API nrkStatus nrkColorRGB888ToGrayu8_v2(const uint8_t* NRK_RESTRICT src, uin
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstStride` = `srcWidth * 3` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
- *   `dstStride == 0 || dstStride >= srcWidth * 3`.
+ *   `srcStride != 0 || srcWidth * 3 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 3`;
+ *   `dstStride != 0 || srcWidth * 3 <= 4294967295`.
  */
 NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 
@@ -8385,7 +8491,8 @@ NRK_API void nrkFilterGaussian5x5s16(const int16_t* NRK_RESTRICT src, uint32_t w
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcHeight > 1`.
+ * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ * `dstStride != 0 || srcWidth * 2 <= 4294967295`; `srcHeight > 1`.
  */
 NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
@@ -8405,7 +8512,8 @@ NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- *   `dstStride == 0 || dstStride >= srcWidth * 2`; `borderValue >= 0`; `borderValue <= 255`;
+ *   `srcStride != 0 || srcWidth * 2 <= 2147483647`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ *   `dstStride != 0 || srcWidth * 2 <= 2147483647`; `borderValue >= 0`; `borderValue <= 255`;
  *   `borderType >= 0 && borderType <= NORLAK_BORDER_ZERO_PADDING`.
  */
 NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int16_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int16_t borderValue);
@@ -8447,7 +8555,8 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth > 4`; `srcHeight > 4`.
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`; `srcWidth > 4`; `srcHeight > 4`.
  */
 NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
@@ -8470,7 +8579,8 @@ NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcWidth > 4`; `srcHeight > 4`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- *   `dstStride == 0 || dstStride >= srcWidth * 4`; `borderValue >= 0 && borderValue <= 255`;
+ *   `srcStride != 0 || srcWidth * 4 <= 2147483647`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `dstStride != 0 || srcWidth * 4 <= 2147483647`; `borderValue >= 0 && borderValue <= 255`;
  *   `borderType >= 0 && borderType <= NORLAK_BORDER_ZERO_PADDING`.
  */
 NRK_API nrkStatus nrkFilterGaussian5x5s32_v3(const int32_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int32_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int32_t borderValue);
@@ -8594,6 +8704,7 @@ NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `N > 1`;
  * `(src == dst && srcStride == dstStride) || src != dst` (a zero `dstStride` stands for
  * `srcWidth * 4`, a zero `srcStride` stands for `srcWidth * 4`);
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstStride == 0 || dstStride >= srcWidth * 4`;
  * `srcWidth > 4`; `srcHeight > 4`.
  */
@@ -9071,7 +9182,8 @@ NRK_API void nrkFilterCorrSep17x17s16(const int16_t* NRK_RESTRICT knl, const int
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
- * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
+ * `srcStride == 0 || srcStride >= w * 2`; `srcStride != 0 || w * 2 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= w * 2`; `dstStride != 0 || w * 2 <= 4294967295`.
  */
 NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -9093,7 +9205,8 @@ NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
- * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
+ * `srcStride == 0 || srcStride >= w * 2`; `srcStride != 0 || w * 2 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= w * 2`; `dstStride != 0 || w * 2 <= 4294967295`.
  */
 NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -9115,7 +9228,8 @@ NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
- * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
+ * `srcStride == 0 || srcStride >= w * 2`; `srcStride != 0 || w * 2 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= w * 2`; `dstStride != 0 || w * 2 <= 4294967295`.
  */
 NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -9137,7 +9251,8 @@ NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
- * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
+ * `srcStride == 0 || srcStride >= w * 2`; `srcStride != 0 || w * 2 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= w * 2`; `dstStride != 0 || w * 2 <= 4294967295`.
  */
 NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -9159,7 +9274,8 @@ NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`;
- * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
+ * `srcStride == 0 || srcStride >= w * 2`; `srcStride != 0 || w * 2 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= w * 2`; `dstStride != 0 || w * 2 <= 4294967295`.
  */
 NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -9181,7 +9297,8 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * Refused at once (an "Error at" record under "norlak_lib_log", nothing written) when `w < 8`.
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `kernel`, `srcImg`, `tmpImg`, `dstImg`; non-zero `w`, `h`; `knlSize > 0`;
- * `srcStride == 0 || srcStride >= w * 2`; `dstStride == 0 || dstStride >= w * 2`.
+ * `srcStride == 0 || srcStride >= w * 2`; `srcStride != 0 || w * 2 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= w * 2`; `dstStride != 0 || w * 2 <= 4294967295`.
  */
 NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t knlSize, const int16_t* srcImg, uint32_t w, uint32_t h, uint32_t srcStride, int16_t* NRK_RESTRICT tmpImg, int16_t* dstImg, uint32_t dstStride);
 /**
@@ -9204,7 +9321,8 @@ NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t 
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ *   `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, uint32_t N, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9228,7 +9346,8 @@ NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, ui
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `kernel`; non-zero `srcWidth`, `srcHeight`, `N`; `N < srcWidth`; `N < srcHeight`;
- *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 2`.
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ *   `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9293,8 +9412,10 @@ NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `dst`; non-zero `src1Width`, `src1Height`, `src2Width`, `src2Height`;
  * `src1Stride == 0 || src1Stride >= src1Width * 2`;
+ * `src1Stride != 0 || src1Width * 2 <= 4294967295`;
  * `src2Stride == 0 || src2Stride >= src2Width * 2`; `src1Width >= src2Width`;
- * `src1Height >= src2Height`; `dstStride == 0 || dstStride >= (src1Width - src2Width + 1) * 4`.
+ * `src1Height >= src2Height`; `dstStride == 0 || dstStride >= (src1Width - src2Width + 1) * 4`;
+ * `dstStride != 0 || (src1Width - src2Width + 1) * 4 <= 4294967295`.
  */
 NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Height, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -9320,7 +9441,7 @@ NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Widt
  *   its padded copy ((srcWidth + 2 (M / 2)) x (srcHeight + 2 (N / 2)) bytes) cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `kernel`, `src`, `dst`; non-zero
  *   `srcWidth`, `srcHeight`, `M`, `N`; `srcStride == 0 || srcStride >= srcWidth`;
- *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`; `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -9376,7 +9497,8 @@ NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when its scratch rows cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero `srcWidth`,
- *   `srcHeight`, `patchWidth`, `patchHeight`; `srcStride == 0 || srcStride >= srcWidth * 4`;
+ *   `srcHeight`, `patchWidth`, `patchHeight`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `dstStride != 0 || srcWidth * 4 <= 4294967295`; `srcStride == 0 || srcStride >= srcWidth * 4`;
  *   `dstStride == 0 || dstStride >= srcWidth * 4`; `srcStride % 4 == 0`; `dstStride % 4 == 0`.
  */
 NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t patchWidth, uint32_t patchHeight, uint32_t useStdDev, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -9482,7 +9604,7 @@ NRK_API void nrkFilterSobel3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
  *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
  *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride == 0 || srcStride >= srcWidth`;
- *   `dxyStride == 0 || dxyStride >= srcWidth * 2`.
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 2`; `dxyStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -9508,7 +9630,7 @@ NRK_API nrkStatus nrkFilterSobel3x3u8s16(const uint8_t* NRK_RESTRICT src, uint32
  *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
  *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
  *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride == 0 || srcStride >= srcWidth`;
- *   `dxyStride == 0 || dxyStride >= srcWidth * 2`.
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 2`; `dxyStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -9535,7 +9657,7 @@ NRK_API nrkStatus nrkFilterSobel5x5u8s16(const uint8_t* NRK_RESTRICT src, uint32
  *   UNDEFINED, CONSTANT and REPLICATE; NORLAK_ENORES when its scratch row cannot be had (dx may
  *   then be written, in part or whole); NORLAK_EBADPARAM, nothing written, unless: non-null `src`;
  *   non-zero `srcWidth`, `srcHeight`; `dx || dy`; `srcStride == 0 || srcStride >= srcWidth`;
- *   `dxyStride == 0 || dxyStride >= srcWidth * 2`.
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 2`; `dxyStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterSobel7x7u8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -9655,7 +9777,7 @@ NRK_API void nrkFilterCanny3x3u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
  * `dstStride == 0 || dstStride >= srcWidth`; `gradStride == 0 || gradStride >= 2 * srcWidth`;
- * `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
+ * `gradStride != 0 || srcWidth * 2 <= 4294967295`; `low <= high`; `srcWidth > 2`; `srcHeight > 2`.
  */
 NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride, int32_t low, int32_t high);
 /**
@@ -9680,7 +9802,8 @@ NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   not); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero
  *   `kernelSize`; `srcWidth > 2`; `srcHeight > 2`; `srcStride == 0 || srcStride >= srcWidth`;
  *   `dstStride == 0 || dstStride >= srcWidth`; `lowThresh <= highThresh`;
- *   `normType >= 0 && normType <= 1`; `gradStride == 0 || gradStride >= srcWidth * 2`.
+ *   `normType >= 0 && normType <= 1`; `gradStride == 0 || gradStride >= srcWidth * 2`;
+ *   `gradStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t kernelSize, int32_t lowThresh, int32_t highThresh, nrkNormType normType, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride);
 /**
@@ -9712,7 +9835,8 @@ NRK_API void nrkImageGradientInterleaveds16(const uint8_t* NRK_RESTRICT src, uin
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`;
+ * `gradStride != 0 || (srcWidth - 2) * 4 <= 4294967295`.
  */
 NRK_API void nrkImageGradientInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9744,7 +9868,8 @@ NRK_API void nrkImageGradientInterleavedf32(const uint8_t* NRK_RESTRICT src, uin
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`;
+ * `gradStride != 0 || (srcWidth - 2) * 8 <= 4294967295`.
  */
 NRK_API void nrkImageGradientInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9779,7 +9904,7 @@ NRK_API void nrkImageGradientPlanars16(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dxyStride == 0 || dxyStride >= srcWidth * 2`.
+ * `dxyStride == 0 || dxyStride >= srcWidth * 2`; `dxyStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkImageGradientPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9814,7 +9939,8 @@ NRK_API void nrkImageGradientPlanarf32(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dxyStride == 0 || dxyStride >= srcWidth * 4`.
+ * `dxyStride == 0 || dxyStride >= srcWidth * 4`; `dxyStride != 0 || (srcStride ? srcStride :
+ * srcWidth) * 4 <= 4294967295`.
  */
 NRK_API void nrkImageGradientPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dx, float32_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9852,7 +9978,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16(const uint8_t* NRK_RESTRICT src
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`;
+ * `gradStride != 0 || (srcWidth - 2) * 4 <= 4294967295`.
  */
 NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9874,7 +10001,8 @@ NRK_API void nrkImageGradientSobelInterleaveds16_v2(const uint8_t* NRK_RESTRICT 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 2`;
+ * `gradStride != 0 || (srcWidth - 2) * 4 <= 4294967295`.
  */
 NRK_API void nrkImageGradientSobelInterleaveds16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9906,7 +10034,8 @@ NRK_API void nrkImageGradientSobelInterleavedf32(const uint8_t* NRK_RESTRICT src
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `gradients`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`.
+ * `srcWidth >= 2`; `gradStride == 0 || gradStride >= (srcWidth - 2) * 2 * 4`;
+ * `gradStride != 0 || (srcWidth - 2) * 8 <= 4294967295`.
  */
 NRK_API void nrkImageGradientSobelInterleavedf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT gradients, uint32_t gradStride);
 /**
@@ -9940,7 +10069,7 @@ NRK_API void nrkImageGradientSobelPlanars16(const uint8_t* NRK_RESTRICT src, uin
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dxyStride == 0 || dxyStride >= srcWidth * 2`.
+ * `dxyStride == 0 || dxyStride >= srcWidth * 2`; `dxyStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -9961,7 +10090,7 @@ NRK_API void nrkImageGradientSobelPlanars16_v2(const uint8_t* NRK_RESTRICT src, 
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dxyStride == 0 || dxyStride >= srcWidth * 2`.
+ * `dxyStride == 0 || dxyStride >= srcWidth * 2`; `dxyStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkImageGradientSobelPlanars16_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dx, int16_t* NRK_RESTRICT dy, uint32_t dxyStride);
 /**
@@ -10027,7 +10156,7 @@ NRK_API void nrkImageGradientSobelPlanarf32(const uint8_t* NRK_RESTRICT src, uin
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dxyStride == 0 || dxyStride >= srcWidth * 4`.
+ * `dxyStride == 0 || dxyStride >= srcWidth * 4`; `dxyStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
@@ -10044,7 +10173,7 @@ NRK_API void nrkImageGradientSobelPlanarf32_v2(const uint8_t* NRK_RESTRICT src, 
  * A zero stride stands for `srcStride` = `srcWidth`, `dxyStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dx`, `dy`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- *   `dxyStride == 0 || dxyStride >= srcWidth * 4`.
+ *   `dxyStride == 0 || dxyStride >= srcWidth * 4`; `dxyStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
@@ -10083,7 +10212,8 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dx`, `dy`; non-zero `srcWidth`, `srcHeight`;
- * `srcStride == 0 || srcStride >= srcWidth * 4`; `dxyStride == 0 || dxyStride >= srcWidth * 4`.
+ * `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dxyStride == 0 || dxyStride >= srcWidth * 4`; `dxyStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkImageGradientSobelPlanarf32f32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
@@ -10666,7 +10796,7 @@ NRK_API void nrkScaleUpBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 2`.
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkScaleUpBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10703,7 +10833,8 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcWidth >= 3`; `srcHeight >= 2`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`.
+ * `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`;
+ * `dstStride != 0 || srcWidth + 1 <= 4294967295`.
  */
 NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10724,7 +10855,8 @@ NRK_API void nrkScaleDownBy2Gaussian5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for NORLAK_BORDER_ZERO_PADDING or
  *   another value above NORLAK_BORDER_REFLECT_V2; NORLAK_EBADPARAM, nothing written, unless:
  *   non-null `src`, `dst`; `srcStride == 0 || srcStride >= srcWidth`; `srcWidth > 4`;
- *   `srcHeight > 4`; `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`.
+ *   `srcHeight > 4`; `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`;
+ *   `dstStride != 0 || srcWidth + 1 <= 4294967295`.
  */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, unsigned int srcHeight, unsigned int srcStride, uint8_t* NRK_RESTRICT dst, unsigned int dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
@@ -10742,7 +10874,8 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT sr
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `(srcWidth + 1) / 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   `srcStride == 0 || srcStride >= srcWidth`; `srcWidth > 2`; `srcHeight > 2`;
- *   `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`.
+ *   `dstStride == 0 || dstStride >= (srcWidth + 1) / 2`;
+ *   `dstStride != 0 || srcWidth + 1 <= 4294967295`.
  */
 NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -10889,7 +11022,8 @@ NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidt
  * A zero stride stands for `baseStride` = `baseWidth * bytesPerPixel` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES when memory cannot be had, NORLAK_EBADPARAM for a null
  *   level array; NORLAK_EBADPARAM, nothing written, unless: non-zero `baseWidth`, `baseHeight`;
- *   `baseStride == 0 || baseStride >= baseWidth * bytesPerPixel`; `numLevels > 0`;
+ *   `baseStride == 0 || baseStride >= baseWidth * bytesPerPixel`;
+ *   `baseStride != 0 || baseWidth * bytesPerPixel <= 4294967295`; `numLevels > 0`;
  *   `alignment % 8 == 0`.
  */
 NRK_API nrkStatus nrkPyramidAllocate_v3(nrkPyramidLevel_v2* NRK_RESTRICT pyr, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t bytesPerPixel, uint32_t alignment, uint32_t numLevels, nrkPyramidScale scale, int32_t allocateBase);
@@ -10955,6 +11089,7 @@ NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
  *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
  *   `numLevels > 0`; `baseStride == 0 || baseStride >= baseWidth * 4`;
+ *   `baseStride != 0 || baseWidth * 4 <= 4294967295`;
  *   `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
  *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`; `baseStride % 4 == 0`.
  */
@@ -11367,7 +11502,8 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `affineMatrix`, `dst`, `dstBorder`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
  * `dstHeight`; `srcStride == 0 || srcStride >= srcWidth * 3`;
- * `dstStride == 0 || dstStride >= dstWidth * 3`.
+ * `srcStride != 0 || srcWidth * 3 <= 4294967295`; `dstStride == 0 || dstStride >= dstWidth * 3`;
+ * `dstStride != 0 || dstWidth * 3 <= 4294967295`.
  */
 NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT affineMatrix, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, uint32_t* NRK_RESTRICT dstBorder);
 /**
@@ -11497,7 +11633,8 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `proj`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`;
- * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstStride == 0 || dstStride >= dstWidth * 3`.
+ * `srcStride == 0 || srcStride >= srcWidth * 3`; `srcStride != 0 || srcWidth * 3 <= 4294967295`;
+ * `dstStride == 0 || dstStride >= dstWidth * 3`; `dstStride != 0 || dstWidth * 3 <= 4294967295`.
  */
 NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float32_t* NRK_RESTRICT proj);
 /**
@@ -11609,7 +11746,10 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  *   nothing written, when the padded copy of a bilinear warp under CONSTANT or REPLICATE cannot be
  *   allocated; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`,
  *   `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `cn > 0`;
- *   `srcStride == 0 || srcStride >= srcWidth * cn`; `dstStride == 0 || dstStride >= dstWidth * cn`;
+ *   `srcStride == 0 || srcStride >= srcWidth * cn`;
+ *   `srcStride != 0 || srcWidth * cn <= 4294967295`;
+ *   `dstStride == 0 || dstStride >= dstWidth * cn`;
+ *   `dstStride != 0 || dstWidth * cn <= 4294967295`;
  *   `borderType >= 0 && borderType <= NORLAK_BORDER_REPLICATE`.
  */
 NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t cn, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, float* NRK_RESTRICT projectionMatrix, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
@@ -11673,7 +11813,9 @@ NRK_API nrkStatus nrk2PlaneWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src1, c
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `mapX`, `mapY`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= dstWidth * 4`; `mapStride == 0 || mapStride >= dstWidth * 4`.
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= dstWidth * 4`;
+ * `dstStride != 0 || dstWidth * 4 <= 4294967295`; `mapStride == 0 || mapStride >= dstWidth * 4`;
+ * `mapStride != 0 || dstWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
@@ -11708,7 +11850,9 @@ NRK_API void nrkRemapRGBA8888NNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`, `mapX`, `mapY`; `srcStride == 0 || srcStride >= srcWidth * 4`;
- * `dstStride == 0 || dstStride >= dstWidth * 4`; `mapStride == 0 || mapStride >= dstWidth * 4`.
+ * `srcStride != 0 || srcWidth * 4 <= 4294967295`; `dstStride == 0 || dstStride >= dstWidth * 4`;
+ * `dstStride != 0 || dstWidth * 4 <= 4294967295`; `mapStride == 0 || mapStride >= dstWidth * 4`;
+ * `mapStride != 0 || dstWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride);
 /**
@@ -11747,7 +11891,7 @@ NRK_API void nrkRemapRGBA8888BLu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
  *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
  *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
- *   `mapStride == 0 || mapStride >= dstWidth * 4`.
+ *   `mapStride == 0 || mapStride >= dstWidth * 4`; `mapStride != 0 || dstWidth * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation);
 /**
@@ -11788,7 +11932,7 @@ NRK_API nrkStatus nrkRemapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   NORLAK_INTERPOLATION_TYPE_AREA; NORLAK_ENORES, nothing written, when scratch memory cannot be
  *   had; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `mapX`, `mapY`;
  *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= dstWidth`;
- *   `mapStride == 0 || mapStride >= dstWidth * 4`;
+ *   `mapStride == 0 || mapStride >= dstWidth * 4`; `mapStride != 0 || dstWidth * 4 <= 4294967295`;
  *   `borderType >= 0 && borderType <= NORLAK_BORDER_CONSTANT`.
  */
 NRK_API nrkStatus nrkRemapu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float32_t* NRK_RESTRICT mapX, const float32_t* NRK_RESTRICT mapY, uint32_t mapStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
@@ -11844,7 +11988,7 @@ NRK_API nrkStatus nrkTableLookupu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`;
  *   non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`; `shift <= 8`;
- *   `dstStride == 0 || dstStride >= srcWidth * 2`.
+ *   `dstStride == 0 || dstStride >= srcWidth * 2`; `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -11858,7 +12002,8 @@ NRK_API nrkStatus nrkConvertDepthu8s16(const uint8_t* NRK_RESTRICT src, uint32_t
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a policy other than WRAP and
  *   SATURATE; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`; `shift <= 8`;
+ *   `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
+ *   `srcStride != 0 || srcWidth * 2 <= 4294967295`; `shift <= 8`;
  *   `dstStride == 0 || dstStride >= srcWidth`.
  */
 NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t shift, nrkConvertPolicy policy, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
@@ -12458,6 +12603,7 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   non-zero `nCornersMax`, `srcWidth`, `srcHeight`, `blockSize`;
  *   `normalizeResponse == 0 || (threshold >= 0.0 && threshold <= 255.0)`;
  *   `srcStride == 0 || srcStride >= srcWidth`; `respStride == 0 || respStride >= srcWidth * 4`;
+ *   `respStride != 0 || srcWidth * 4 <= 4294967295`;
  *   `kernelSize == 3 || kernelSize == 5 || kernelSize == 7`.
  */
 NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT harrisResp, uint32_t respStride, uint32_t* NRK_RESTRICT xy, uint32_t nCornersMax, uint32_t* NRK_RESTRICT nCorners, float32_t threshold, float32_t sensitivity, uint32_t kernelSize, uint32_t blockSize, uint32_t nmsEnabled, float32_t minDistance, uint32_t normalizeResponse);
@@ -12886,15 +13032,16 @@ NRK_API int32_t nrkTrackBMOpticalFlow16x16u8(const uint8_t* NRK_RESTRICT src1, c
  * dst holds the history (int32_t time stamps) and is read and updated in place; a value v is old
  * when v < timeStamp - maxHistory (formed without overflow), and others are kept.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
+ * - `dst` (in, out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride % 4 == 0`.
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `dstStride != 0 || srcWidth * 4 <= 4294967295`;
+ * `dstStride % 4 == 0`.
  */
 NRK_API void nrkUpdateMotionHistoryu8s32(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t timeStamp, int32_t maxHistory);
 /**
@@ -12956,11 +13103,11 @@ NRK_API void nrkLinearSearch8x36s8(const uint32_t* NRK_RESTRICT dbLUT, uint32_t 
  *   and target ids stably by target in place; idxLUT[prepared row] is the original row, dbLUT[2t],
  *   dbLUT[2t+1] the first row and the row count of target t.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `dbLUT` (out): `numDBLUT * 2` uint32_t
- * - `descDB` (out): `numDescDB * 36` int8_t
- * - `descDBInvLenQ38` (out): `numDescDB` uint32_t
- * - `descDBTargetId` (out): `numDescDB` uint16_t
+ * - `descDB` (in, out): `numDescDB * 36` int8_t
+ * - `descDBInvLenQ38` (in, out): `numDescDB` uint32_t
+ * - `descDBTargetId` (in, out): `numDescDB` uint16_t
  * - `idxLUT` (out): `numDescDB` uint32_t
  *
  * @return 0; -1, nothing changed, for a target id of numDBLUT or above or when scratch memory
@@ -13033,9 +13180,9 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
@@ -13050,14 +13197,15 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
 /**
@@ -13067,14 +13215,15 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria);
 /**
@@ -13092,9 +13241,9 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
  * one.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  * - `circuBox` (out): 1 nrkBox2D
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -13118,15 +13267,16 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
  * one.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  * - `circuBox` (out): 1 nrkBox2D
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
 /**
@@ -13144,15 +13294,16 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  * horizontal one. When the grown window holds no mass, circuBox is all 0 and the window the grown
  * one.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
- * - `window` (out): 1 nrkRectangleInt
+ * - `window` (in, out): 1 nrkRectangleInt
  * - `circuBox` (out): 1 nrkBox2D
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4` bytes.
  * @return the number of iterations run (from 1); 0 for an image or window of zero width or height
  *   (nothing written); 0, nothing computed, unless: non-null `src`, `window`, `circuBox`;
- *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride % 4 == 0`.
+ *   `srcStride == 0 || srcStride >= srcWidth * 4`; `srcStride != 0 || srcWidth * 4 <= 4294967295`;
+ *   `srcStride % 4 == 0`.
  */
 NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkRectangleInt* window, nrkTermCriteria criteria, nrkBox2D* circuBox);
 /**
@@ -13316,7 +13467,8 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   written, unless: non-null `sv`, `svCoef`, `vec`, `confidence`; non-zero `svLen`, `svNum`,
  *   `vecNum`; `(kernelType != NORLAK_SVM_POLY && kernelType != NORLAK_SVM_RBF && kernelType !=
  *   NORLAK_SVM_SIGMOID) || (gamma > 0.0 && (kernelType != NORLAK_SVM_POLY || degree > 0))`;
- *   `svStride == 0 || svStride >= svLen * 4`; `vecStride == 0 || vecStride >= svLen * 4`.
+ *   `svStride == 0 || svStride >= svLen * 4`; `svStride != 0 || svLen * 4 <= 4294967295`;
+ *   `vecStride == 0 || vecStride >= svLen * 4`; `vecStride != 0 || svLen * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t degree, float32_t gamma, float32_t coef0, const float32_t* NRK_RESTRICT sv, uint32_t svLen, uint32_t svNum, uint32_t svStride, const float32_t* NRK_RESTRICT svCoef, float32_t rho, const float32_t* NRK_RESTRICT vec, uint32_t vecNum, uint32_t vecStride, float32_t* NRK_RESTRICT confidence);
 
@@ -13377,8 +13529,8 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
  * weighted with G = min(gh, edge_limit) and T = hl_threshold. An edge_limit of 0, or cw or ch
  * below 2, leaves the map as it is. A zero stride stands for packed rows.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `edgeMap` (out): `edgeMapHeight` rows x `edgeMapWidth * 2` bytes, stride `edgeMapStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `edgeMap` (in, out): `edgeMapHeight` rows x `edgeMapWidth * 2` bytes, stride `edgeMapStride`
  *   rounded down to a multiple of 2 bytes
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
@@ -13776,7 +13928,7 @@ NRK_API void nrkUpsampleVerticalu8(const uint8_t* NRK_RESTRICT src, uint32_t src
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= 2 * srcWidth`.
+ * `dstStride == 0 || dstStride >= 2 * srcWidth`; `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13794,7 +13946,7 @@ NRK_API void nrkUpsampleHorizontalu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= 2 * srcWidth`.
+ * `dstStride == 0 || dstStride >= 2 * srcWidth`; `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13809,7 +13961,8 @@ NRK_API void nrkUpsample2Du8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- * `dstStride == 0 || dstStride >= srcWidth * 2`.
+ * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ * `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13824,7 +13977,8 @@ NRK_API void nrkUpsampleVerticalInterleavedu8(const uint8_t* NRK_RESTRICT src, u
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13848,7 +14002,8 @@ NRK_API void nrkUpsampleHorizontalInterleavedu8(const uint8_t* NRK_RESTRICT src,
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`.
+ * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 4`;
+ * `dstStride != 0 || srcWidth * 4 <= 4294967295`.
  */
 NRK_API void nrkUpsample2DInterleavedu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13883,7 +14038,8 @@ NRK_API void nrkDeinterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src0`, `src1`, `dst`; non-zero `imageWidth`, `imageHeight`;
  * `src0Stride == 0 || src0Stride >= imageWidth`; `src1Stride == 0 || src1Stride >= imageWidth`;
- * `dstStride == 0 || dstStride >= imageWidth * 2`.
+ * `dstStride == 0 || dstStride >= imageWidth * 2`;
+ * `dstStride != 0 || imageWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkInterleaveu8(const uint8_t* NRK_RESTRICT src0, const uint8_t* NRK_RESTRICT src1, uint32_t imageWidth, uint32_t imageHeight, uint32_t src0Stride, uint32_t src1Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13898,7 +14054,8 @@ NRK_API void nrkInterleaveu8(const uint8_t* NRK_RESTRICT src0, const uint8_t* NR
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; `srcStride == 0 || srcStride >= srcWidth * 2`;
- * `dstStride == 0 || dstStride >= srcWidth * 2`.
+ * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
+ * `dstStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API void nrkColorCbCrSwapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13913,7 +14070,8 @@ NRK_API void nrkColorCbCrSwapu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  * `width * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
- *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`.
+ *   `src2Stride == 0 || src2Stride >= width`; `dstStride == 0 || dstStride >= width * 2`;
+ *   `dstStride != 0 || width * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkChannelCombine2Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13930,7 +14088,7 @@ NRK_API nrkStatus nrkChannelCombine2Planesu8(const uint8_t* NRK_RESTRICT src1, u
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `src3`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
  *   `src2Stride == 0 || src2Stride >= width`; `src3Stride == 0 || src3Stride >= width`;
- *   `dstStride == 0 || dstStride >= width * 3`.
+ *   `dstStride == 0 || dstStride >= width * 3`; `dstStride != 0 || width * 3 <= 4294967295`.
  */
 NRK_API nrkStatus nrkChannelCombine3Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -13948,7 +14106,8 @@ NRK_API nrkStatus nrkChannelCombine3Planesu8(const uint8_t* NRK_RESTRICT src1, u
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, unless: non-null `src1`, `src2`,
  *   `src3`, `src4`, `dst`; non-zero `width`, `height`; `src1Stride == 0 || src1Stride >= width`;
  *   `src2Stride == 0 || src2Stride >= width`; `src3Stride == 0 || src3Stride >= width`;
- *   `src4Stride == 0 || src4Stride >= width`; `dstStride == 0 || dstStride >= width * 4`.
+ *   `src4Stride == 0 || src4Stride >= width`; `dstStride == 0 || dstStride >= width * 4`;
+ *   `dstStride != 0 || width * 4 <= 4294967295`.
  */
 NRK_API nrkStatus nrkChannelCombine4Planesu8(const uint8_t* NRK_RESTRICT src1, uint32_t width, uint32_t height, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride, const uint8_t* NRK_RESTRICT src3, uint32_t src3Stride, const uint8_t* NRK_RESTRICT src4, uint32_t src4Stride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**

@@ -326,8 +326,10 @@ void nrkImageGradientPlanarf32_v2(const uint8_t* __restrict src, uint32_t srcWid
                                   uint32_t dxyStride)
 {
     NRK_STRIDE(srcStride, srcWidth);
-    // Float planes laid out like the (possibly padded) source rows.
-    NRK_STRIDE(dxyStride, srcStride * 4);
+    // Float planes laid out like the (possibly padded) source rows. Where four
+    // times the source stride leaves 32 bits there is no such stride: zero
+    // stays, and the check refuses it.
+    NRK_STRIDE(dxyStride, srcStride <= UINT32_MAX / 4 ? srcStride * 4 : 0);
     NRK_FRAME(ImageGradientPlanarf32_v2);
     NRK_RULE_DSPX(ruleG(src, srcWidth, srcHeight, srcStride) || notMultiple(8, dxyStride) || notMultiple(8, dx, dy));
     NRK_RULE_GPU(notMultiple(16, src, dx, dy) || srcStride < srcWidth || notMultiple(8, srcStride) ||

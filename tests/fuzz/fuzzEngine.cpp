@@ -386,6 +386,15 @@ void noteResult(const Entry& entry, Way way, const Result& r)
 // outputs.
 bool recorded(const Buffer& b) { return b.block && !b.source && b.real && b.size != 0; }
 
+// The records of one buffer of an entry, if any.
+const Writes* recordOf(const Entry& entry, const std::string& name)
+{
+    const size_t index = static_cast<size_t>(&entry - entries().data());
+    if (index >= g_writes.size()) return nullptr;
+    const auto at = g_writes[index].find(name.substr(0, name.find('[')));
+    return at == g_writes[index].end() ? nullptr : &at->second;
+}
+
 // Whether the payload as a call left it (at) differs from the block's initial bytes.
 bool changed(const Buffer& b, const uint8_t* at) { return std::memcmp(at, b.initial.data() + b.front, b.size) != 0; }
 
@@ -420,8 +429,9 @@ bool writeResults(const char* path)
                     "# returned it, run under C or NEON, refused by the entry's check, or refused as\n"
                     "# unbuilt; unlisted=N counts calls that returned values beyond the first %zu.\n"
                     "# Lines 'entry @buffer given=N written=M read=K': of the N calls run with the\n"
-                    "# buffer given (not a source), M changed it and K were seen to read it (other\n"
-                    "# outputs or the result changed with its contents).\n"
+                    "# buffer given (not a source), M changed it and K were seen to read it (run\n"
+                    "# again with its contents inverted, the result, another output or a byte the\n"
+                    "# call had written changed).\n"
                     "# Checked against the entries' comments by tools/apiref.py.\n",
                  kMaxResults);
     for (size_t i = 0; i < g_results.size(); ++i) {
@@ -506,12 +516,31 @@ Run::~Run()
     for (Buffer& b : buffers_) std::free(b.block);
 }
 
-void Run::work(Z operations)
+// An output the read probe tries: recorded, not yet seen read, and not one
+// whose contents the shape laid out itself (inverted, the pointers and
+// sizes it holds would send the call outside every block).
+bool Run::readCandidate(const Buffer& b) const
 {
-    if (operations > (Z(1) << 25)) {
-        fits_ = false;
-        noteText("work", "too much to run");
+    if (!recorded(b) || b.laidOut) return false;
+    const Writes* w = recordOf(entry_, b.name);
+    return !w || w->read == 0;
+}
+
+// The runs of the implementation one input makes at most: under each
+// binding the call itself, the padding probe's (padding inverted, then the
+// call again as it was when that moved anything) where a buffer has padding,
+// and where results are recorded the read probe's (every candidate inverted
+// at once, the call again as it was, then each candidate alone).
+Z Run::runsPerCall(size_t bindings) const
+{
+    Z candidates = 0, padded = 0;
+    for (const Buffer& b : buffers_) {
+        if (readCandidate(b)) ++candidates;
+        if (b.block && b.real && b.size && b.rowCount > 1 && b.step > b.row) ++padded;
     }
+    const Z padding = padded ? 2 : 0;
+    const Z reads = g_recording && candidates ? 2 + (candidates > 1 ? candidates : 0) : 0;
+    return Z(bindings) * (1 + padding + reads);
 }
 
 uint64_t Run::note(const char* name, uint64_t value, bool isSigned, size_t bytes)
@@ -702,6 +731,7 @@ void Run::store(void* p, const void* bytes, size_t n)
         if (!payload || at < payload || at + n > payload + b.size) continue;
         std::memcpy(&b.initial[b.front + static_cast<size_t>(at - payload)], bytes, n);
         std::memcpy(p, bytes, n);
+        b.laidOut = true;
         return;
     }
     std::fprintf(stderr, "nrkfuzz: store outside every block in %s\n", entry_.name);
@@ -777,6 +807,10 @@ void Run::execute(const std::function<Result()>& invoke)
     case 2: count = 1; break;
     case 3: order[0] = Binding::Neon, count = 1; break;
     default: break;
+    }
+    if (work_ > 0 && fits_ && work_ * runsPerCall(count) > kMaxWork) {
+        fits_ = false;
+        noteText("work", "too much to run");
     }
     Result results[2];
     bool accepted[2] = {false, false};
@@ -905,40 +939,49 @@ void Run::execute(const std::function<Result()>& invoke)
     }
 }
 
-// Which of the outputs a call left as they were did it read? When results
-// are recorded, their contents are inverted and the call run again: a read
-// shows in another output or in the result. All of them are tried at once,
-// then one by one where something changed; a buffer already seen read is
-// not tried again. The reference marks a buffer that is read and never
-// written an input.
+// Which of its outputs does a call read (use their contents on entry)?
+// When results are recorded, their contents are inverted and the call run
+// again: a read shows in the result, in another output, or in the buffer
+// itself where the first run changed it (bytes that run left as they were
+// may follow the inversion). All candidates are tried at once, then, when
+// something moved and the call gives the same again when run unchanged (a
+// handle's state, a generator: not judged), each alone. A buffer already
+// seen read is not tried again. The reference checks each buffer's stated
+// direction (shapes.txt direction=) against these records.
 void Run::probeReads(const std::function<Result()>& invoke, const Result& r, int bi)
 {
     if (!g_recording) return;
-    std::vector<Buffer*> untouched;
+    std::vector<Buffer*> candidates;
     for (Buffer& b : buffers_)
-        if (recorded(b) && !changed(b, b.after[bi].data()) && writesOf(entry_, b.name).read == 0)
-            untouched.push_back(&b);
-    if (untouched.empty()) return;
-    const auto changes = [&](const std::vector<Buffer*>& tried) {
+        if (readCandidate(b)) candidates.push_back(&b);
+    if (candidates.empty()) return;
+    const auto moved = [&](const std::vector<Buffer*>& inverted) {
         resetBuffers();
-        for (Buffer* b : tried)
+        for (Buffer* b : inverted)
             for (size_t i = 0; i < b->size; ++i) b->block[b->front + i] = static_cast<uint8_t>(~b->block[b->front + i]);
         g_libRecords = 0;
         const Result again = invoke();
-        bool moved = !again.same(r);
+        if (!again.same(r)) return true;
         for (const Buffer& o : buffers_) {
-            if (moved) break;
-            if (!o.block || o.source || std::find(tried.begin(), tried.end(), &o) != tried.end()) continue;
-            moved = o.size && std::memcmp(o.block + o.front, o.after[bi].data(), o.size) != 0;
+            if (!o.block || o.source || !o.size) continue;
+            const uint8_t* now = o.block + o.front;
+            const uint8_t* first = o.after[bi].data();
+            const uint8_t* was = o.initial.data() + o.front;
+            const bool mine = std::find(inverted.begin(), inverted.end(), &o) != inverted.end();
+            for (size_t i = 0; i < o.size; ++i) {
+                if (now[i] == first[i]) continue;
+                if (mine && first[i] == was[i] && now[i] == static_cast<uint8_t>(~was[i])) continue;
+                return true;
+            }
         }
-        return moved;
+        return false;
     };
-    if (changes(untouched)) {
-        if (untouched.size() == 1)
-            ++writesOf(entry_, untouched[0]->name).read;
+    if (moved(candidates) && !moved({})) {
+        if (candidates.size() == 1)
+            ++writesOf(entry_, candidates[0]->name).read;
         else
-            for (Buffer* b : untouched)
-                if (changes({b})) ++writesOf(entry_, b->name).read;
+            for (Buffer* b : candidates)
+                if (moved({b})) ++writesOf(entry_, b->name).read;
     }
     resetBuffers();
 }

@@ -55,6 +55,14 @@ inline Z u32(Z v) { return Z(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 // Shape expressions: the larger and the smaller of two sizes.
 inline Z max2(Z a, Z b) { return a > b ? a : b; }
 inline Z min2(Z a, Z b) { return a < b ? a : b; }
+// Shape expressions (work=): the passes of a sort of n elements, the
+// rounded-up log2 n and one, so that n * sortSteps(n) bounds its steps.
+inline Z sortSteps(Z n)
+{
+    Z steps = 1;
+    for (; n > 1; n = (n + 1) / 2) ++steps;
+    return steps;
+}
 
 // Bytes of one element a pointer of type T* steps over (void: bytes).
 template <class T>
@@ -231,6 +239,7 @@ struct Buffer {
     bool source = false;     // const: every byte must stay
     bool checked = false;    // the entry's check bounds its stride
     bool real = false;       // sized from its shape (not a placeholder)
+    bool laidOut = false;    // the shape stored contents of its own (pointers, headers)
     Z rows = 0, rowBytes = 0, stride = 0;
     size_t elem = 1;
     // Rows advance by the stride rounded down to a multiple of unit (a rounding
@@ -305,9 +314,12 @@ class Run {
         return v;
     }
 
-    // An estimate of the call's operations: beyond a bound the implementation
-    // is not run (as for blocks too large).
-    void work(Z operations);
+    // An estimate of one call's operations. The engine runs a call more than
+    // once (under each binding, and again for its read and padding probes):
+    // where the operations of all those runs pass kMaxWork the
+    // implementation is not run (as for blocks too large).
+    void work(Z operations) { work_ = operations; }
+    static constexpr Z kMaxWork = Z(1) << 26;
     // The entry's stated C/NEON difference applies to this call only when
     // the condition holds (differsWhen=E); otherwise the outputs compare.
     void differsWhen(bool applies) { differenceApplies_ = applies; }
@@ -344,7 +356,7 @@ class Run {
 
     // A guarded block of rows x rowBytes payload at the given stride; align
     // (0: the element's) is a multiple the address keeps; integer elements
-    // lie in 0..bound when bound >= 0.
+    // lie in 0..bound, floats in -bound..bound, when bound >= 0.
     template <class P>
     P buffer(const char* name, Z rows, Z rowBytes, Z stride, bool checked, size_t align = 0, Z bound = -1,
              size_t unit = 0)
@@ -354,7 +366,7 @@ class Run {
         void* p = addBuffer(name, std::is_const_v<std::remove_pointer_t<P>>, rows, rowBytes, stride, elem,
                             std::is_floating_point_v<T>, checked, true, align, unit);
         if constexpr (std::is_integral_v<T>) buffers_.back().isSigned = std::is_signed_v<T>;
-        if constexpr (std::is_integral_v<T>)
+        if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>)
             if (p && bound >= 0) bounded(static_cast<T*>(const_cast<T*>(static_cast<const T*>(p))), bound);
         return static_cast<P>(p);
     }
@@ -457,7 +469,15 @@ class Run {
             if (b.initial[b.front + i * sizeof(T)] % 16 == 15) continue;  // now and then out of range
             T v;
             std::memcpy(&v, &b.initial[b.front + i * sizeof(T)], sizeof v);
-            v = static_cast<T>(static_cast<uint64_t>(v) % static_cast<uint64_t>(bound + 1));
+            if constexpr (std::is_floating_point_v<T>) {
+                // Floats: -bound .. bound in steps of bound / 1024, from the element's bits.
+                uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits < sizeof v ? sizeof bits : sizeof v);
+                v = static_cast<T>(static_cast<double>(static_cast<int32_t>(bits % 2049) - 1024) / 1024.0 *
+                                   static_cast<double>(bound));
+            } else {
+                v = static_cast<T>(static_cast<uint64_t>(v) % static_cast<uint64_t>(bound + 1));
+            }
             std::memcpy(&b.initial[b.front + i * sizeof(T)], &v, sizeof v);
         }
         std::memcpy(reinterpret_cast<uint8_t*>(p) - b.front, b.initial.data(), b.initial.size());
@@ -468,6 +488,8 @@ class Run {
     void compareWithin(const Buffer& b, const Tolerance& t);
     void compareResiduals(const Buffer& b, const Tolerance& t);
     void checkExtents();
+    Z runsPerCall(size_t bindings) const;
+    bool readCandidate(const Buffer& b) const;
     void probeReads(const std::function<Result()>& invoke, const Result& r, int bi);
     void probePadding(Binding binding, const std::function<Result()>& invoke, const Result& r, int bi);
     const Buffer* find(const char* name) const;
@@ -483,6 +505,7 @@ class Run {
     std::map<std::string, Z> values_;  // integer arguments by name
     std::vector<Buffer> buffers_;
     Z total_ = 0;
+    Z work_ = 0;
     bool fits_ = true;
     bool shaped_ = true;
 };

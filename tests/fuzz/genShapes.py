@@ -204,8 +204,13 @@ def operand(text, start):
     return text[start:i].strip()
 
 
+# Names of <cstdint> an entry's expressions may use besides its parameters.
+LIMIT_NAMES = {"UINT32_MAX", "INT32_MAX", "UINT16_MAX", "INT16_MAX"}
+
+
 def idents(expr):
-    return set(re.findall(r"\b[A-Za-z_]\w*\b", expr))
+    """The names an expression rests on (the limits of <cstdint> aside)."""
+    return set(re.findall(r"\b[A-Za-z_]\w*\b", expr)) - LIMIT_NAMES
 
 
 def wide(expr, names):
@@ -435,7 +440,7 @@ def emit_extents(e, w):
         # Trailing underscores: no parameter is so named.
         w(f"static bool {fn}([[maybe_unused]] const nrkfuzz::Run& run_, nrkfuzz::Z& rows_, nrkfuzz::Z& rowBytes_, "
           f"nrkfuzz::Z& stride_, [[maybe_unused]] std::string& missing_)\n{{\n"
-          "    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n")
+          "    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n    using nrkfuzz::sortSteps;\n")
         for n in used:
             drawn = cpp_literal(members.get(n, n))
             w(f"    Z {n} = 0;\n    if (!run_.arg({drawn}, {n})) {{\n        missing_ = {drawn};\n"
@@ -462,7 +467,7 @@ def emit(entries, out, part):
         plan = e.plan()
         names = e.names
         w(f"static nrkfuzz::Outcome fz_{e.name}(nrkfuzz::Run& run)\n{{\n")
-        w("    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n")
+        w("    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n    using nrkfuzz::sortSteps;\n")
         # Scalars first (widths, counts, values), then strides from the packed rows.
         for p in e.params:
             k = plan[p.name]
@@ -480,8 +485,13 @@ def emit(entries, out, part):
                 for q in e.params:
                     kq = plan[q.name]
                     if kq[0] == "buffer" and kq[4] == p.name:
-                        # A row that depends on its own stride: the row at the default.
-                        packed = re.sub(rf"\bZ\({p.name}\)", "Z(0)", wide(kq[2], names))
+                        packed = wide(kq[2], names)
+                        if re.search(rf"\bZ\({p.name}\)", packed):
+                            # A row that depends on its own stride: the row at the default,
+                            # the stride a parameter of its own (as a constant it would make
+                            # comparisons the compiler knows the outcome of).
+                            packed = "[&](Z stride_) { return Z(" + re.sub(rf"\bZ\({p.name}\)", "stride_", packed) + \
+                                     "); }(0)"
                         elem = q.elem
                         break
                 else:
