@@ -712,6 +712,94 @@ TEST(PyramidGaussian, LevelsTooSmallForTheDownScaler)
     });
 }
 
+// A level of an UNDEFINED pyramid by the definition: a pixel whose 25 taps
+// are all known in the level before is its full window, (S + 128) >> 8; any
+// other is unknown (-1). Level 0 is known throughout.
+struct KnownLevel {
+    uint32_t w, h;
+    std::vector<int> px;
+    int at(ptrdiff_t x, ptrdiff_t y) const { return px[static_cast<size_t>(y) * w + static_cast<size_t>(x)]; }
+};
+
+KnownLevel halveKnown(const KnownLevel& s)
+{
+    KnownLevel d{(s.w + 1) / 2, (s.h + 1) / 2, {}};
+    for (uint32_t y = 0; y < d.h; ++y)
+        for (uint32_t x = 0; x < d.w; ++x) {
+            int64_t sum = 0;
+            bool known = true;
+            for (int dy = -2; dy <= 2 && known; ++dy)
+                for (int dx = -2; dx <= 2 && known; ++dx) {
+                    const int c = 2 * int(x) + dx, r = 2 * int(y) + dy;
+                    known = c >= 0 && r >= 0 && c < int(s.w) && r < int(s.h) && s.at(c, r) >= 0;
+                    if (known) sum += k5[dx + 2] * k5[dy + 2] * s.at(c, r);
+                }
+            d.px.push_back(known ? static_cast<int>((sum + 128) >> 8) : -1);
+        }
+    return d;
+}
+
+// Under UNDEFINED no written pixel may depend on a byte the call did not
+// write: the levels are pre-filled with 0 and then with 255, the written
+// pixels must be the definition's both times (so the same) and every other
+// pixel must keep the fill. The written rectangle of each level is checked
+// by hand: level 1 leaves one row or column at either end, a deeper level
+// two at the start and one at the end while the sizes of the levels from 1
+// before it are even, two after an odd one. 40x40 is the audit's case: its
+// level 2 pixel (1, 1) used to be 110 over 0-filled levels and 140 over
+// 255-filled ones.
+TEST(PyramidGaussian, UndefinedBorderReadsOnlyWrittenPixels)
+{
+    struct Rect {
+        uint32_t x0, x1, y0, y1; // written columns x0 .. x1-1, rows y0 .. y1-1
+    };
+    struct Case {
+        Dims base;
+        std::vector<Rect> written; // levels 1 on
+    };
+    const Case cases[] = {
+        // 20x20, 10x10, 5x5: all sizes even until the last.
+        {{40, 40}, {{1, 19, 1, 19}, {2, 9, 2, 9}, {2, 4, 2, 4}}},
+        // 22x14, 11x7, 6x4: width 11 odd, so level 3 ends two short; heights
+        // 14 then 7 leave level 3 no row at all.
+        {{43, 27}, {{1, 21, 1, 13}, {2, 10, 2, 6}, {2, 4, 2, 2}}},
+        // 19x25, 10x13, 5x7: odd level-1 sizes, two short from level 2 on.
+        {{37, 50}, {{1, 18, 1, 24}, {2, 8, 2, 11}, {2, 3, 2, 5}}},
+    };
+    for (const Case& c : cases) {
+        const Image base = randomImage(c.base.w, c.base.h, c.base.w);
+        const std::vector<Dims> sizes = halvedUp(c.base, uint32_t(c.written.size() + 1));
+        std::vector<KnownLevel> want{{base.w, base.h, std::vector<int>(base.px.begin(), base.px.end())}};
+        for (size_t i = 1; i < sizes.size(); ++i) want.push_back(halveKnown(want.back()));
+        forEachBinding([&](Binding b) {
+            const Plane src = sourceOf(base);
+            for (const uint8_t fill : {uint8_t{0}, uint8_t{255}}) {
+                SCOPED_TRACE(testing::Message() << c.base.w << "x" << c.base.h << " " << nameOf(b) << " fill "
+                                                << int(fill));
+                LevelPlanes p(sizes, kMisaligned);
+                p.levels[0].ptr = nullptr;
+                for (size_t i = 1; i < sizes.size(); ++i)
+                    for (uint32_t y = 0; y < sizes[i].h; ++y) std::memset(p.planes[i].row(y), fill, sizes[i].w);
+                ASSERT_EQ(nrkPyramidCreateu8_v4(src.data(), base.w, base.h, src.stride(), uint32_t(sizes.size()), HALF,
+                                                p.levels.data(), UNDEF, 0),
+                          NORLAK_SUCCESS);
+                for (size_t i = 1; i < sizes.size(); ++i) {
+                    const Rect& r = c.written[i - 1];
+                    const Image got = p.level(i);
+                    for (uint32_t y = 0; y < got.h; ++y)
+                        for (uint32_t x = 0; x < got.w; ++x) {
+                            const bool inside = x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                            EXPECT_EQ(want[i].at(x, y) >= 0, inside) << "level " << i << " (" << x << "," << y << ")";
+                            EXPECT_EQ(got.at(x, y), inside ? want[i].at(x, y) : fill)
+                                << "level " << i << " (" << x << "," << y << ")";
+                        }
+                }
+                p.expectGuards();
+            }
+        });
+    }
+}
+
 // A level 0 of the caller's: its sizes and stride must be the source's
 // (else EFAIL, nothing copied, line 231 / 333); a match copies the image's
 // bytes, the last row without its padding (the source ends with that row).
@@ -1217,6 +1305,19 @@ TEST(Pyramid, BuildersGiveTheSameLevelsUnderBothBindings)
                                                 t, 31),
                           NORLAK_SUCCESS);
             });
+    }
+    // UNDEFINED over sizes whose written parts start and end at every
+    // parity and run across whole vectors and tails.
+    for (const Dims base : {Dims{133, 45}, Dims{140, 23}, Dims{36, 70}}) {
+        const Plane s(base.w, base.h, kPadded, base.w, Plane::kSource);
+        const std::vector<Dims> sizes = halvedUp(base, 4);
+        expectSameUnderBothBindings("v4 undefined " + std::to_string(base.w) + "x" + std::to_string(base.h),
+                                    shapes(sizes, kMisaligned), [&](std::vector<Plane>& out) {
+                                        std::vector<nrkPyramidLevel_v2> l = levelsOf(out);
+                                        EXPECT_EQ(nrkPyramidCreateu8_v4(s.data(), base.w, base.h, s.stride(), 4, HALF,
+                                                                        l.data(), UNDEF, 0),
+                                                  NORLAK_SUCCESS);
+                                    });
     }
 }
 

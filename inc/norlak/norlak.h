@@ -11172,9 +11172,12 @@ NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_
  * width, height and stride must equal the source's and the source rows (srcWidth bytes each) are
  * copied into it. The call rewrites the width and height of every level from 1 on (pointers and
  * strides stay the caller's); a failure there leaves the levels before built and the failing
- * level's sizes written. borderType is one of UNDEFINED to REFLECT_V2 (nrkBorderType); under
- * NORLAK_BORDER_UNDEFINED each level's first and last row and column stay unwritten, and the next
- * level reads them as they are.
+ * level's sizes written. borderType is one of UNDEFINED to REFLECT_V2 (nrkBorderType). Under
+ * NORLAK_BORDER_UNDEFINED a pixel is written only when its 5x5 window lies within the pixels the
+ * call wrote in the level before (level 0: all of it); the others stay unwritten and no written
+ * pixel depends on them. Level 1 leaves its first and last column; a level k >= 2 its first two
+ * columns and its last one while the widths of levels 1 to k - 1 are all even, else its last two
+ * (none written when these cover the level); rows alike, by the heights.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

@@ -22,6 +22,13 @@
 //   bytes between rows, which are the caller's.
 // - The gradient builders refuse a null image level (-1) and a row too long
 //   for a 32-bit stride.
+// - Under NORLAK_BORDER_UNDEFINED (fourth generation, HALF) the down-scaler
+//   leaves the pixels whose window leaves the level unwritten, so a window
+//   of the level after could take in bytes the call never wrote (a fresh
+//   allocation's): each level is computed only where the window lies within
+//   the pixels written in the level before. Level 1 is as the down-scaler
+//   writes it; from level 2 on the unwritten border is two pixels at the
+//   start and one or two at the end (see Written).
 // Messages go to the log only while logging is on; results never depend on
 // it.
 #pragma once
@@ -169,6 +176,47 @@ inline void copyRows(uint8_t* dst, const uint8_t* src, uint32_t w, uint32_t h, u
     }
 }
 
+// One axis of the pixels a level holds under NORLAK_BORDER_UNDEFINED:
+// indices begin .. end-1 (level 0: all). A pixel x of the next level is
+// centred on 2x; its window 2x-2 .. 2x+2 lies within them from x =
+// ceil(begin / 2) + 1 up to the x with 2x + 2 = end - 1, i.e. the next
+// level holds (ceil(begin / 2) + 1) .. ((end - 1) / 2 - 1). Level 1 leaves
+// one pixel at either end; a level k >= 2 two at the start and, at the end,
+// one while levels 1 .. k-1 all have even sizes on that axis, else two.
+struct Written {
+    uint32_t begin, end;
+
+    // The sub-image read for the next level starts at the first even index
+    // at or after begin: its pixel 1 is the first whose window starts there
+    // or later, and the down-scaler's own rule (window inside the image)
+    // then gives exactly the pixels above.
+    uint32_t origin() const { return begin + (begin & 1); }
+    uint32_t extent() const { return end > origin() ? end - origin() : 0; }
+    Written next() const
+    {
+        const uint32_t b = origin() / 2 + 1, e = end >= 3 ? (end - 1) / 2 : 0;
+        return {b, e > b ? e : b};
+    }
+};
+
+// The next level from the written pixels of `from` under UNDEFINED. A level
+// below 5 pixels either way is refused as the down-scaler refuses it, before
+// anything is written; a written part below 5 has no window and gives an
+// empty level.
+template <class K>
+nrkStatus halveWritten(const nrkPyramidLevel_v2& from, Written& cols, Written& rows, uint8_t* out, uint32_t outStride,
+                       uint8_t value)
+{
+    if (from.width < 5 || from.height < 5) return NORLAK_EBADPARAM;
+    const uint32_t x0 = cols.origin(), y0 = rows.origin(), sw = cols.extent(), sh = rows.extent();
+    cols = cols.next();
+    rows = rows.next();
+    if (sw < 5 || sh < 5) return NORLAK_SUCCESS;
+    const uint8_t* in = static_cast<const uint8_t*>(from.ptr) + size_t{y0} * from.stride + x0;
+    return K::down3(in, sw, sh, from.stride, out + size_t{y0 / 2} * outStride + x0 / 2, outStride,
+                    NORLAK_BORDER_UNDEFINED, value);
+}
+
 template <class K>
 nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uint32_t w, uint32_t h, uint32_t stride,
                           uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* pyr, nrkBorderType border,
@@ -193,6 +241,8 @@ nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uin
     const nrk::scale::Scratch smoothed = half ? nrk::scale::Scratch() : nrk::scale::Scratch(uint64_t{w} * h, 16);
     if (!half && !smoothed) return NORLAK_ENORES;
     Levels sizes(half ? Levels::kHalfUp : Levels::kOrb, {w, h});
+    const bool undefined = fourth && half && border == NORLAK_BORDER_UNDEFINED;
+    Written cols{0, w}, rows{0, h};
     for (uint32_t i = 1; i < numLevels; ++i) {
         const nrkPyramidLevel_v2& from = pyr[i - 1];
         nrkPyramidLevel_v2& to = pyr[i];
@@ -211,6 +261,8 @@ nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uin
             K::blur(in, from.width, from.height, from.stride, smoothed.as<uint8_t>(), w, 1);
             st = K::resize(smoothed.as<uint8_t>(), from.width, from.height, w, out, to.width, to.height, to.stride,
                            NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR);
+        } else if (undefined) {
+            st = halveWritten<K>(from, cols, rows, out, to.stride, value);
         } else if (fourth) {
             st = K::down3(in, from.width, from.height, from.stride, out, to.stride, border, value);
         } else if (nrk::by2::stridedWrites(from.width, from.height)) {
