@@ -2,7 +2,9 @@
 // versions, mirror-101 border), the 3x3 and 11x11 box means (outside pixels
 // 0) and the 3x3 median (replicated border), C kind and NEON kind, against
 // memcpy of the image and against the OpenCV call computing the same
-// pixels (one thread). Bytes per second count the source image.
+// pixels (one thread). Bytes per second count the source image. The float
+// N x N box means of 3 and 7 (taps outside dropped, divisor kept) compare
+// with memcpy of their float image.
 #include "benchCommon.h"
 
 #if NORLAK_HAVE_OPENCV
@@ -82,6 +84,23 @@ void BM_Box11x11(benchmark::State& s, Kind kind)
         nrkBoxFilter11x11u8(src, w, h, w, dst, w);
     });
 }
+// The float box of one window size on a float image of the noise bytes.
+void runBoxNxN(benchmark::State& s, Kind kind, uint32_t n)
+{
+    const uint32_t w = static_cast<uint32_t>(width(s)), h = static_cast<uint32_t>(height(s));
+    const Buffer bytes = noise(size_t{w} * h), src = buffer(4 * size_t{w} * h, 0), dst = buffer(4 * size_t{w} * h, 0);
+    for (size_t i = 0; i < size_t{w} * h; ++i) as<float>(src)[i] = static_cast<float>(bytes.get()[i]) * 0.25f;
+    select(kind);
+    for (auto _ : s) {
+        nrkBoxFilterNxNf32(as<float>(src), w, h, 4 * w, n, as<float>(dst), 4 * w);
+        benchmark::ClobberMemory();
+    }
+    select(kC);
+    finish(s, int64_t{w} * h);
+}
+void BM_BoxNxN3f32(benchmark::State& s, Kind kind) { runBoxNxN(s, kind, 3); }
+void BM_BoxNxN7f32(benchmark::State& s, Kind kind) { runBoxNxN(s, kind, 7); }
+void BM_BoxNxNf32Memcpy(benchmark::State& s) { copyPeer(s, 4 * static_cast<size_t>(width(s) * height(s))); }
 void BM_Median3x3(benchmark::State& s, Kind kind)
 {
     runFilter(s, kind, [](const uint8_t* src, uint32_t w, uint32_t h, uint8_t* dst) {
@@ -128,6 +147,9 @@ NRK_BENCH_KINDS(BM_Gaussian5x5);
 NRK_BENCH_KINDS(BM_Box3x3);
 NRK_BENCH_KINDS(BM_Box11x11);
 NRK_BENCH_KINDS(BM_Median3x3);
+NRK_BENCH_SHARED(BM_BoxNxNf32Memcpy, "Memcpy", nrkbench::sizes, "BoxNxN3f32", "BoxNxN7f32");
+NRK_BENCH_KINDS(BM_BoxNxN3f32);
+NRK_BENCH_KINDS(BM_BoxNxN7f32);
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_Gaussian3x3OpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Gaussian5x5OpenCV)->Apply(nrkbench::sizes);

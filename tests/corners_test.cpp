@@ -1406,9 +1406,8 @@ TEST(CornerHarrisScore, NormalisedResponseSpans0To255)
     });
 }
 
-// C and NEON: the same bits, except that the NEON box filter may differ in
-// the last bits for windows of 2 and 3. Sizes of 4 and fewer are filtered
-// by both (the portable box entry refuses them).
+// C and NEON: the same bits for every block size. Sizes of 4 and fewer are
+// filtered by both (the portable box entry refuses them).
 TEST(CornerHarrisScore, BothBindingsAgree)
 {
     const Size sizes[] = {{3, 3, kPacked}, {4, 6, kMisaligned}, {6, 4, kPadded}, {17, 9, kMisaligned},
@@ -1429,15 +1428,8 @@ TEST(CornerHarrisScore, BothBindingsAgree)
                     bind(Binding::C);
                     ASSERT_EQ(c.status, NORLAK_SUCCESS);
                     ASSERT_EQ(v.status, NORLAK_SUCCESS);
-                    if (block == 2 || block == 3) {
-                        float scale = 0;
-                        for (float x : c.resp) scale = std::max(scale, std::fabs(x));
-                        for (size_t i = 0; i < c.resp.size(); ++i)
-                            ASSERT_NEAR(c.resp[i], v.resp[i], 1e-5f * scale + 1e-30f) << i;
-                    } else {
-                        ASSERT_EQ(0, std::memcmp(c.resp.data(), v.resp.data(), c.resp.size() * sizeof(float)));
-                        EXPECT_EQ(show(c.corners), show(v.corners));
-                    }
+                    ASSERT_EQ(0, std::memcmp(c.resp.data(), v.resp.data(), c.resp.size() * sizeof(float)));
+                    EXPECT_EQ(show(c.corners), show(v.corners));
                 }
     }
 }

@@ -274,22 +274,42 @@ Plane floatPlane(uint32_t w, uint32_t h, Layout layout, uint32_t seed, Plane::Ki
     return p;
 }
 
+// A float plane whose values span 2^-40 .. 2^40 in magnitude: the double
+// sums round, so the two forms agree only if they take the same steps.
+Plane wideFloatPlane(uint32_t w, uint32_t h, Layout layout, uint32_t seed, Plane::Kind kind)
+{
+    Plane p(4 * size_t{w}, h, layout, seed, kind);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float v = std::ldexp(value(random), exponent(random));
+            std::memcpy(p.row(y) + 4 * size_t{x}, &v, 4);
+        }
+    return p;
+}
+
 } // namespace
 
-// Windows of 4 and more run the same float steps in both forms; larger than
-// the image they take the taps inside.
-TEST(SmoothCompare, FloatBoxGivesTheSameBitsUnderBothBindingsFromWindowsOfFour)
+// Every window size runs the same double steps in both forms, on values
+// whose sums are exact and on values whose sums round; larger than the
+// image, a window takes the taps inside. N = 1 is the corner score's.
+TEST(SmoothCompare, FloatBoxGivesTheSameBitsUnderBothBindings)
 {
     for (const Geometry& g : smoothGeometries()) {
         const Layout l32 = elementLayout(g.layout, 4);
-        const Plane src = floatPlane(g.width, g.height, l32, g.width * 3 + g.height, Plane::kSource);
-        for (uint32_t n : {4u, 5u, 8u, 21u})
-            expectSameUnderBothBindings(
-                "BoxNxNf32 N " + std::to_string(n) + " " + g.name(), {{4 * g.width, g.height, l32}},
-                [&](std::vector<Plane>& out) {
-                    MEMBER(BoxFilterNxNf32)(reinterpret_cast<const float*>(src.data()), g.width, g.height,
-                                            src.stride(), n, reinterpret_cast<float*>(out[0].data()), out[0].stride());
-                });
+        const Plane plain = floatPlane(g.width, g.height, l32, g.width * 3 + g.height, Plane::kSource);
+        const Plane wide = wideFloatPlane(g.width, g.height, l32, g.width * 5 + g.height, Plane::kSource);
+        for (const Plane* src : {&plain, &wide})
+            for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 7u, 16u})
+                expectSameUnderBothBindings(
+                    "BoxNxNf32 N " + std::to_string(n) + (src == &wide ? " wide " : " ") + g.name(),
+                    {{4 * g.width, g.height, l32}}, [&](std::vector<Plane>& out) {
+                        MEMBER(BoxFilterNxNf32)(reinterpret_cast<const float*>(src->data()), g.width, g.height,
+                                                src->stride(), n, reinterpret_cast<float*>(out[0].data()),
+                                                out[0].stride());
+                    });
     }
 }
 
@@ -552,7 +572,7 @@ TEST(SmoothBoxFloat, EvenWindowsReachFurtherLeftAndUpAndDropOutsideTaps)
         EXPECT_EQ(out[3 * w + 3], 1.0f);
         // A window larger than the image: every tap inside counts.
         const std::vector<float> wide = boxFloat(5, 5, 9, std::vector<float>(25, 1.0f));
-        EXPECT_EQ(wide[0], 25.0f * (1.0f / 81.0f));
+        EXPECT_EQ(wide[0], static_cast<float>(25.0 / 81.0));
         // In place (src == dst, equal strides) equals out of place.
         std::vector<float> ramp(w * h);
         for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i % 11) - 3.5f;
@@ -560,34 +580,86 @@ TEST(SmoothBoxFloat, EvenWindowsReachFurtherLeftAndUpAndDropOutsideTaps)
     });
 }
 
-// Windows of 2 and 3: the NEON form sums blocks of 8 and 4 windows plainly
-// where the C form keeps its running sum. With 2^24 ahead of ones, the
-// running sum loses the ones (2^24 + 1 rounds to 2^24) and the difference
-// form brings back only one; the plain sums keep them all.
-TEST(SmoothBoxFloat, WindowsOfThreeDifferBetweenTheFormsInTheLastBits)
+// One value of 2^26 in every row (column 0) or in every column (row 0) of
+// ones: a float running sum would lose the ones beside it (2^26 + 1 rounds
+// to 2^26) and, once the large value leaves, give 0 or negative means for
+// windows of ones. Values hand-computed from the window contents; guard
+// bytes around both planes.
+TEST(SmoothBoxFloat, LargeValueLeavesTheSmallOnesBesideItIntact)
 {
-    const uint32_t w = 16, h = 5;
-    std::vector<float> src(w * h, 1.0f);
-    for (uint32_t y = 0; y < h; ++y) src[y * w] = 16777216.0f;
-    bind(Binding::C);
-    const float c = boxFloat(w, h, 3, src)[2 * w + 2];
-    bind(Binding::Neon);
-    const float neon = boxFloat(w, h, 3, src)[2 * w + 2];
-    bind(Binding::C);
-    // Column 2 holds 1 (running) or 3 (plain) in every row; three rows.
-    EXPECT_EQ(c, 3.0f * (1.0f / 9.0f));
-    EXPECT_EQ(neon, 9.0f * (1.0f / 9.0f));
-    // Beyond the first blocks both forms agree within float rounding.
-    const std::vector<float> ramp = [&] {
-        std::vector<float> r(w * h);
-        for (size_t i = 0; i < r.size(); ++i) r[i] = 0.1f * static_cast<float>(i % 13);
-        return r;
-    }();
-    const std::vector<float> rc = boxFloat(w, h, 2, ramp);
-    bind(Binding::Neon);
-    const std::vector<float> rn = boxFloat(w, h, 2, ramp);
-    bind(Binding::C);
-    for (size_t i = 0; i < rc.size(); ++i) EXPECT_NEAR(rc[i], rn[i], 1e-5f) << i;
+    const uint32_t w = 32, h = 8;
+    const double big = 67108864.0; // 2^26
+    auto mean = [](double sum, uint32_t n) { return static_cast<float>(sum / (n * n)); };
+    struct Case {
+        bool bigColumn;       // 2^26 in column 0 of every row, else in row 0 of every column
+        uint32_t n;
+        uint32_t x, y;        // the first pixel read; along the row (bigColumn) or the column
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        // Row 4, columns 6 .. 12: windows of ones.
+        {true, 2, 6, 4, std::vector<float>(7, 1.0f)},
+        {true, 3, 6, 4, std::vector<float>(7, 1.0f)},
+        {true, 5, 6, 4, std::vector<float>(7, 1.0f)},
+        // Row 4, columns 0 .. 3: three rows of (2^26 + 1), (2^26 + 2), then ones.
+        {true, 3, 0, 4, {mean(3 * (big + 1), 3), mean(3 * (big + 2), 3), 1.0f, 1.0f}},
+        // Columns 0 .. 3 of N = 5: 5 rows of (2^26 + 2), (2^26 + 3), (2^26 + 4), then 5 ones.
+        {true, 5, 0, 4, {mean(5 * (big + 2), 5), mean(5 * (big + 3), 5), mean(5 * (big + 4), 5), 1.0f}},
+        // Column 10, rows 3 .. 7: ones, the last rows missing taps below.
+        {false, 2, 10, 3, std::vector<float>(5, 1.0f)},
+        {false, 3, 10, 3, {1.0f, 1.0f, 1.0f, 1.0f, mean(6, 3)}},
+        {false, 5, 10, 3, {1.0f, 1.0f, 1.0f, mean(20, 5), mean(15, 5)}},
+        // Column 10, rows 0 .. 2 of N = 3: 3 x (2^26 + 1), 3 x (2^26 + 2), ones.
+        {false, 3, 10, 0, {mean(3 * (big + 1), 3), mean(3 * (big + 2), 3), 1.0f}},
+    };
+    forEachBinding([&](Binding binding) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(binding)) + (c.bigColumn ? " column" : " row") + " N " +
+                         std::to_string(c.n));
+            Plane src(4 * w, h, kWholePadded, 1, Plane::kSource), dst(4 * w, h, kWholePadded, 2);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    const float v = (c.bigColumn ? x : y) == 0 ? static_cast<float>(big) : 1.0f;
+                    std::memcpy(src.row(y) + 4 * size_t{x}, &v, 4);
+                }
+            nrkBoxFilterNxNf32(reinterpret_cast<const float*>(src.data()), w, h, src.stride(), c.n,
+                               reinterpret_cast<float*>(dst.data()), dst.stride());
+            for (size_t i = 0; i < c.expected.size(); ++i) {
+                const size_t x = c.bigColumn ? c.x + i : c.x, y = c.bigColumn ? c.y : c.y + i;
+                float v;
+                std::memcpy(&v, dst.row(y) + 4 * x, 4);
+                EXPECT_EQ(v, c.expected[i]) << "x " << x << " y " << y;
+            }
+            EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+        }
+    });
+}
+
+// Values k / 1024 with |k| < 2^23 keep every double sum exact: each output
+// is the plain window sum (taps outside dropped) divided by N^2 in double,
+// rounded to float, for windows smaller and larger than the image.
+TEST(SmoothBoxFloat, ExactSumsGiveTheMeanRoundedOnce)
+{
+    const uint32_t w = 37, h = 23;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> k(-(1 << 23) + 1, (1 << 23) - 1);
+    std::vector<float> src(size_t{w} * h);
+    for (float& v : src) v = static_cast<float>(k(random)) / 1024.0f;
+    forEachBinding([&](Binding binding) {
+        for (uint32_t n : {2u, 3u, 4u, 5u, 7u, 16u, 40u}) {
+            const std::vector<float> out = boxFloat(w, h, n, src);
+            const int64_t a = n / 2, b = n - 1 - a;
+            for (int64_t y = 0; y < h; ++y)
+                for (int64_t x = 0; x < w; ++x) {
+                    double sum = 0;
+                    for (int64_t v = std::max<int64_t>(0, y - a); v <= std::min<int64_t>(h - 1, y + b); ++v)
+                        for (int64_t u = std::max<int64_t>(0, x - a); u <= std::min<int64_t>(w - 1, x + b); ++u)
+                            sum += src[size_t(v) * w + size_t(u)];
+                    ASSERT_EQ(out[size_t(y) * w + size_t(x)], static_cast<float>(sum / (double(n) * n)))
+                        << nameOf(binding) << " N " << n << " at " << x << ", " << y;
+                }
+        }
+    });
 }
 
 namespace {
@@ -616,7 +688,7 @@ TEST(SmoothBoxFloat, FailedScratchIsLoggedAndWritesNothing)
         const std::vector<std::string> messages = log.messages(nrk::kTagLib);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], std::string(binding == Binding::C ? "nrkBoxFilterNxNf32C" : "nrkBoxFilterNxNf32V") +
-                                   ": no scratch memory for 256 bytes, nothing written\n");
+                                   ": no scratch memory for 512 bytes, nothing written\n");
     });
 }
 
@@ -1322,6 +1394,35 @@ TEST(SmoothOpenCV, MedianBlurEqualsTheReplicatingMedians)
             ASSERT_EQ(nrkFilterMedianMxNs16(s16.data(), img.w, img.h, 2 * img.w, k, k, out.data(), 2 * img.w),
                       NORLAK_SUCCESS);
             EXPECT_EQ(std::memcmp(out.data(), expected.ptr(), 2 * out.size()), 0) << k;
+        }
+    });
+}
+#endif
+
+#if NORLAK_HAVE_OPENCV
+// cv::boxFilter normalised with a zero constant border sums the same
+// windows (anchor N / 2 from the left and top) over N^2. Its float path
+// rounds otherwise, so the means agree within one float unit in the last
+// place of the value.
+TEST(SmoothOpenCV, FloatBoxAgreesWithBoxFilterWithinOneUlp)
+{
+    const uint32_t w = 45, h = 29;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+    std::vector<float> src(size_t{w} * h);
+    for (float& v : src) v = value(random);
+    forEachBinding([&](Binding binding) {
+        for (uint32_t n : {2u, 3u, 4u, 5u, 7u, 16u}) {
+            cv::Mat expected;
+            cv::boxFilter(cv::Mat(int(h), int(w), CV_32F, src.data()), expected, CV_32F, cv::Size(int(n), int(n)),
+                          cv::Point(-1, -1), true, cv::BORDER_CONSTANT);
+            const std::vector<float> out = boxFloat(w, h, n, src);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    const float theirs = expected.at<float>(int(y), int(x)), ours = out[size_t(y) * w + x];
+                    ASSERT_LE(std::fabs(ours - theirs), std::nextafter(std::fabs(theirs), INFINITY) - std::fabs(theirs))
+                        << nameOf(binding) << " N " << n << " at " << x << ", " << y;
+                }
         }
     });
 }

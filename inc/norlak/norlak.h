@@ -8215,7 +8215,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * | nrkBoxFilter3x3u8() (_v2, _v3) | 3x3 box filter of an 8-bit image with a border rule: the mean (S x 58254 + 2^18) >> 19 (the nearest integer to S / 9) when normalize is true, else the sum saturated to 255 | nrkBoxFilter3x3u8_v3() |
  * | nrkBoxFilter5x5u8() (_v2) | 5x5 box filter of an 8-bit image with a border rule: the mean (S x 41943 + 2^19) >> 20 (the nearest integer to S / 25) when normalize is true, else the sum saturated to 255 | nrkBoxFilter5x5u8_v2() |
  * | nrkBoxFilter11x11u8() | 11x11 box mean of an 8-bit image, (S x 542 + 2^15) >> 16 (close to S / 121); pixels outside the image count as 0 | nrkBoxFilter11x11u8() |
- * | nrkBoxFilterNxNf32() | N x N box mean of a float image: the sum of the window (N / 2 columns and rows before the pixel, N - 1 - N / 2 after) times 1 / (N x N); taps outside the image are dropped, the divisor stays the full window | nrkBoxFilterNxNf32() |
+ * | nrkBoxFilterNxNf32() | N x N box mean of a float image: the sum of the window (N / 2 columns and rows before the pixel, N - 1 - N / 2 after) divided by N x N; taps outside the image are dropped, the divisor stays the full window | nrkBoxFilterNxNf32() |
  * | nrkBilateralFilter5x5u8() (_v2, _v3) | Bilateral filter of an 8-bit image over a disk window of radius 2 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter5x5u8_v3() |
  * | nrkBilateralFilter7x7u8() (_v2, _v3) | Bilateral filter of an 8-bit image over a disk window of radius 3 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter7x7u8_v3() |
  * | nrkBilateralFilter9x9u8() (_v2, _v3) | Bilateral filter of an 8-bit image over a disk window of radius 4 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter9x9u8_v3() |
@@ -8682,21 +8682,26 @@ NRK_API nrkStatus nrkBoxFilter3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t
 NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, bool normalize, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief N x N box mean of a float image: the sum of the window (N / 2 columns and rows before the
- *   pixel, N - 1 - N / 2 after) times 1 / (N x N); taps outside the image are dropped, the divisor
+ *   pixel, N - 1 - N / 2 after) divided by N x N; taps outside the image are dropped, the divisor
  *   stays the full window. In place when dst == src with equal strides.
  *
+ * The sums run in double: along each row, then down each column, a running sum adds the tap that
+ * enters the window and subtracts the one that leaves. Each output is its window's double sum
+ * divided by N x N in double, then rounded to float. The sums are exact whenever the image's values
+ * are integer multiples of one power of two 2^e and N x N x the largest |value| is below 2^(53+e)
+ * (integers with N x N x the largest |value| below 2^53; floats whose nonzero |values| lie within
+ * a factor 2^29 / (N x N) of each other): each output is then the exact mean rounded to double,
+ * then to float, whatever values have left the window. Beyond that each double step rounds by at
+ * most 2^-53 of its result, and those roundings stay in the running sum.
+ *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch image of srcWidth x
- * srcHeight floats cannot be had. C and NEON may differ in the last bits for N = 2 or 3.
+ * srcHeight doubles cannot be had.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
  *   multiple of 4 bytes
  * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride` rounded down to a
  *   multiple of 4 bytes
- *
- * @par C and NEON
- * C and NEON give the same bits, except when `N == 2 || N == 3`, in:
- * - `dst`: windows of 2 or 3 differ in the last bits; no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstStride` = `srcWidth * 4` bytes.
  *
@@ -12583,22 +12588,12 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * responses in a window are all kept, so minDistance is no spacing: two maxima h + 1 apart, or the
  * pixels of a plateau 1 apart, are all listed. The list stops at nCornersMax.
  *
- * C and NEON differ for blockSize 2 and 3, where the NEON box means differ in the last bits: on a
- * photograph and synthetic images harrisResp stayed within 1.5e-5 x the largest |response| of the
- * image (0.003 after rescaling), with no bound relative to each element (responses cancel near 0
- * and may change sign), and the corner lists may differ.
- *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `harrisResp` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `respStride` rounded down
  *   to a multiple of 4 bytes
  * - `xy` (out): `nCornersMax * 2` uint32_t
  * - `nCorners` (out): 1 uint32_t
- *
- * @par C and NEON
- * C and NEON give the same bits, except when `blockSize == 2 || blockSize == 3`, in:
- * - `harrisResp`, `xy`, `nCorners`: the NEON box means of windows 2 and 3 differ in the last bits;
- *   no bound.
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `respStride` = `srcWidth * 4` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, no corner, when scratch memory cannot be had;

@@ -242,26 +242,27 @@ struct Members {
     }
 
     // ---- Float box of any size ----
-    // The horizontal sums of every row go to a scratch image first, so dst
-    // may be src. Windows larger than the image take the taps that lie
-    // inside, like any border window. Without the scratch image nothing is
-    // written and the failure is logged (the function has no result).
+    // The horizontal sums of every row go to a scratch image of doubles
+    // first, so dst may be src. Windows larger than the image take the taps
+    // that lie inside, like any border window. Each output is its double
+    // sum divided by N^2 in double, then rounded to float. Without the
+    // scratch image nothing is written and the failure is logged (the
+    // function has no result).
     static void boxNxN(const char* name, const float* src, uint32_t w, uint32_t h, uint32_t srcStride, uint32_t N,
                        float* dst, uint32_t dstStride)
     {
         if (w == 0 || h == 0 || N == 0) return;
         const size_t a = N / 2, b = N - 1 - a;
-        const float factor = 1.0f / static_cast<float>(N * N);
-        const uint64_t bytes = uint64_t{w} * h * sizeof(float);
-        auto* tmp = static_cast<float*>(obtainScratchAligned(bytes, 16));
+        const double nn = static_cast<double>(N) * static_cast<double>(N);
+        const uint64_t bytes = uint64_t{w} * h * sizeof(double);
+        auto* tmp = static_cast<double*>(obtainScratchAligned(bytes, 16));
         if (!tmp) {
             logFormat(kLogError, kTagLib, "%s: no scratch memory for %llu bytes, nothing written\n", name,
                       static_cast<unsigned long long>(bytes));
             return;
         }
-        const size_t srcStep = elements<float>(srcStride), dstStep = elements<float>(dstStride);
-        for (size_t y = 0; y < h; ++y) Lanes::boxFloatRow(src + y * srcStep, w, a, b, tmp + y * size_t{w});
-        Lanes::boxFloatColumns(tmp, w, h, a, b, factor, dst, dstStep);
+        Lanes::boxFloatRows(src, elements<float>(srcStride), w, h, a, b, tmp);
+        Lanes::boxFloatColumns(tmp, w, h, a, b, nn, dst, elements<float>(dstStride));
         loadRelaxed(nrkReleaseScratchBuffer_)(tmp);
     }
 };

@@ -588,16 +588,19 @@ inline uint8_t medianWithOutside(const uint8_t* src, uint32_t w, uint32_t h, siz
 
 // ---- Float box sums --------------------------------------------------------------
 // One line of n values summed over the window [i - a, i + b], taps outside
-// the line dropped, as a running sum whose order of operations is fixed:
-// the first window left to right from 0, then per position the entering tap
-// is added and the leaving one subtracted (as their difference when both
-// exist). L is the lane set of the values (one float, or a block of columns
-// that all take the same steps); in(i) reads position i, put(i, s) takes the
-// sum of position i.
+// the line dropped, as a running sum in double whose order of operations is
+// fixed: the first window left to right from 0, then per position the
+// entering tap is added and the leaving one subtracted (as their difference
+// when both exist). The sums of float values stay exact in double while
+// the nonzero |values| lie within about 2^29 / N^2 of each other (the exact
+// rule is in nrkBoxFilterNxNf32's comment), so a large value leaving the
+// window takes no small ones with it. L is the lane set of the sums (one
+// double, or a block of columns that all take the same steps); in(i) reads
+// position i as L::V, put(i, s) takes the sum of position i.
 
-struct FloatLane {
-    using V = float;
-    static V zero() { return 0.0f; }
+struct DoubleLane {
+    using V = double;
+    static V zero() { return 0.0; }
     static V add(V x, V y) { return x + y; }
     static V sub(V x, V y) { return x - y; }
 };
@@ -638,26 +641,39 @@ inline void runningSum(size_t n, size_t a, size_t b, Get in, Put put)
     runningSumSpan<L>(1, n, s, n, a, b, in, put);
 }
 
-// Horizontal pass of one row into tmp.
-inline void boxFloatRowFrom(const float* src, size_t w, size_t a, size_t b, float* tmp)
+// Horizontal pass of positions [0, i1) of one row into tmp (doubles).
+inline void boxFloatRowHead(const float* src, size_t w, size_t a, size_t b, size_t i1, double* tmp)
 {
-    runningSum<FloatLane>(w, a, b, [&](size_t i) { return src[i]; }, [&](size_t i, float s) { tmp[i] = s; });
+    auto in = [&](size_t i) { return static_cast<double>(src[i]); };
+    auto put = [&](size_t i, double s) { tmp[i] = s; };
+    const double s = firstWindow<DoubleLane>(w, b, in);
+    put(0, s);
+    runningSumSpan<DoubleLane>(1, i1, s, w, a, b, in, put);
 }
 
-// Vertical pass of one column of tmp (h rows of w floats) into dst.
-inline void boxFloatColumn(const float* tmp, size_t w, size_t h, size_t x, size_t a, size_t b, float factor,
+// Positions [i0, w) of one row, i0 >= 1, from the sum in tmp[i0 - 1].
+inline void boxFloatRowTail(const float* src, size_t w, size_t a, size_t b, size_t i0, double* tmp)
+{
+    runningSumSpan<DoubleLane>(
+        i0, w, tmp[i0 - 1], w, a, b, [&](size_t i) { return static_cast<double>(src[i]); },
+        [&](size_t i, double s) { tmp[i] = s; });
+}
+
+// Vertical pass of one column of tmp (h rows of w sums) into dst: each sum
+// divided by nn in double, then rounded to float.
+inline void boxFloatColumn(const double* tmp, size_t w, size_t h, size_t x, size_t a, size_t b, double nn,
                            float* dst, size_t dstStride)
 {
-    runningSum<FloatLane>(h, a, b, [&](size_t y) { return tmp[y * w + x]; },
-                          [&](size_t y, float s) { dst[y * dstStride + x] = factor * s; });
+    runningSum<DoubleLane>(h, a, b, [&](size_t y) { return tmp[y * w + x]; },
+                           [&](size_t y, double s) { dst[y * dstStride + x] = static_cast<float>(s / nn); });
 }
 
 // A block of C columns taking the same steps, so that the vertical pass
 // reads tmp row by row.
 template <size_t C>
-struct FloatBlock {
+struct DoubleBlock {
     struct V {
-        float v[C];
+        double v[C];
     };
     static V zero() { return V{}; }
     static V add(V x, const V& y)
@@ -670,7 +686,7 @@ struct FloatBlock {
         for (size_t c = 0; c < C; ++c) x.v[c] = x.v[c] - y.v[c];
         return x;
     }
-    static V load(const float* p)
+    static V load(const double* p)
     {
         V x;
         for (size_t c = 0; c < C; ++c) x.v[c] = p[c];
@@ -705,21 +721,22 @@ struct ScalarLanes {
     {
         mergeColumnsFrom(hi, mid, lo, 0, n, out);
     }
-    static void boxFloatRow(const float* src, size_t w, size_t a, size_t b, float* tmp)
+    static void boxFloatRows(const float* src, size_t srcStep, size_t w, size_t h, size_t a, size_t b, double* tmp)
     {
-        boxFloatRowFrom(src, w, a, b, tmp);
+        for (size_t y = 0; y < h; ++y) boxFloatRowHead(src + y * srcStep, w, a, b, w, tmp + y * w);
     }
-    static void boxFloatColumns(const float* tmp, size_t w, size_t h, size_t a, size_t b, float factor, float* dst,
+    static void boxFloatColumns(const double* tmp, size_t w, size_t h, size_t a, size_t b, double nn, float* dst,
                                 size_t dstStride)
     {
-        using L = FloatBlock<16>;
+        using L = DoubleBlock<16>;
         size_t x = 0;
         for (; x + 16 <= w; x += 16)
             runningSum<L>(h, a, b, [&](size_t y) { return L::load(tmp + y * w + x); },
                           [&](size_t y, const L::V& s) {
-                              for (size_t c = 0; c < 16; ++c) dst[y * dstStride + x + c] = factor * s.v[c];
+                              for (size_t c = 0; c < 16; ++c)
+                                  dst[y * dstStride + x + c] = static_cast<float>(s.v[c] / nn);
                           });
-        for (; x < w; ++x) boxFloatColumn(tmp, w, h, x, a, b, factor, dst, dstStride);
+        for (; x < w; ++x) boxFloatColumn(tmp, w, h, x, a, b, nn, dst, dstStride);
     }
 };
 

@@ -278,81 +278,112 @@ inline V medianOfColumns(const V (&hi)[3], const V (&mid)[3], const V (&lo)[3])
 }
 
 // ---- Float box passes ------------------------------------------------------------------
+// The steps of the scalar running sums (cpu/norlakSmoothRows.h) in float64x2
+// lanes, operation for operation, so both forms give the same bits.
 
-// Q float vectors taking the same running-sum steps (4Q columns).
+// Q double vectors taking the same running-sum steps (2Q columns).
 template <int Q>
-struct FloatQuads {
+struct DoubleQuads {
     struct V {
-        float32x4_t q[Q];
+        float64x2_t q[Q];
     };
     static V zero()
     {
         V x;
-        for (int i = 0; i < Q; ++i) x.q[i] = vdupq_n_f32(0.0f);
+        for (int i = 0; i < Q; ++i) x.q[i] = vdupq_n_f64(0.0);
         return x;
     }
     static V add(V x, const V& y)
     {
-        for (int i = 0; i < Q; ++i) x.q[i] = vaddq_f32(x.q[i], y.q[i]);
+        for (int i = 0; i < Q; ++i) x.q[i] = vaddq_f64(x.q[i], y.q[i]);
         return x;
     }
     static V sub(V x, const V& y)
     {
-        for (int i = 0; i < Q; ++i) x.q[i] = vsubq_f32(x.q[i], y.q[i]);
+        for (int i = 0; i < Q; ++i) x.q[i] = vsubq_f64(x.q[i], y.q[i]);
         return x;
     }
-    static V load(const float* p)
+    static V load(const double* p)
     {
         V x;
-        for (int i = 0; i < Q; ++i) x.q[i] = vld1q_f32(p + 4 * i);
+        for (int i = 0; i < Q; ++i) x.q[i] = vld1q_f64(p + 2 * i);
         return x;
     }
-    static void storeScaled(float* p, float factor, const V& x)
+    // Each sum divided by nn, rounded to float.
+    static void storeMeans(float* p, float64x2_t nn, const V& x)
     {
-        for (int i = 0; i < Q; ++i) vst1q_f32(p + 4 * i, vmulq_n_f32(x.q[i], factor));
+        if constexpr (Q == 1) {
+            vst1_f32(p, vcvt_f32_f64(vdivq_f64(x.q[0], nn)));
+        } else {
+            for (int i = 0; i < Q; i += 2)
+                vst1q_f32(p + 2 * i, vcvt_high_f32_f64(vcvt_f32_f64(vdivq_f64(x.q[i], nn)), vdivq_f64(x.q[i + 1], nn)));
+        }
     }
 };
 
 template <int Q>
-inline void boxFloatColumnsQ(const float* tmp, size_t w, size_t h, size_t x, size_t a, size_t b, float factor,
+inline void boxFloatColumnsQ(const double* tmp, size_t w, size_t h, size_t x, size_t a, size_t b, double nn,
                              float* dst, size_t dstStride)
 {
-    using L = FloatQuads<Q>;
+    using L = DoubleQuads<Q>;
+    const float64x2_t d = vdupq_n_f64(nn);
     runningSum<L>(h, a, b, [&](size_t y) { return L::load(tmp + y * w + x); },
-                  [&](size_t y, const typename L::V& s) { L::storeScaled(dst + y * dstStride + x, factor, s); });
+                  [&](size_t y, const typename L::V& s) { L::storeMeans(dst + y * dstStride + x, d, s); });
 }
 
-// Horizontal pass of windows of 2 or 3: positions 0 and 1 run, then blocks
-// of 8 and one of 4 sum their windows plainly, left to right from 0, for as
-// long as a block's last window ends inside the row, and the running sum
-// resumes from the last block value. The float sums can therefore differ
-// from the running sums of the C form in their last bits.
-inline void boxFloatRowShort(const float* src, size_t w, size_t a, size_t b, float* tmp)
+// The entering minus the leaving tap of columns x .. x + 3 of one row, in
+// double: columns x, x + 1 and x + 2, x + 3.
+struct TapDiffs {
+    float64x2_t lo, hi;
+};
+inline TapDiffs tapDiffs(const float* enter, const float* leave)
 {
-    auto in = [&](size_t i) { return src[i]; };
-    auto put = [&](size_t i, float s) { tmp[i] = s; };
-    float s = firstWindow<FloatLane>(w, b, in);
-    put(0, s);
-    s = runningSumSpan<FloatLane>(1, std::min<size_t>(2, w), s, w, a, b, in, put);
-    auto block = [&](size_t x) {
-        float32x4_t v = vdupq_n_f32(0.0f);
-        for (size_t t = x - a; t <= x + b; ++t) v = vaddq_f32(v, vld1q_f32(src + t));
-        vst1q_f32(tmp + x, v);
-    };
-    // The span above ended at min(2, w): a 1-tap window (a = 0) must not
-    // run its sum on from column 1 twice.
-    size_t x = std::max<size_t>(a + 1, std::min<size_t>(2, w));
-    for (; x + 7 + b <= w - 1; x += 8) {
-        block(x);
-        block(x + 4);
-        s = tmp[x + 7];
+    const float32x4_t e = vld1q_f32(enter), l = vld1q_f32(leave);
+    return {vsubq_f64(vcvt_f64_f32(vget_low_f32(e)), vcvt_f64_f32(vget_low_f32(l))),
+            vsubq_f64(vcvt_high_f64_f32(e), vcvt_high_f64_f32(l))};
+}
+
+// Horizontal pass of four rows: the head of every row (first window and
+// positions up to a) and its tail run the scalar steps; the positions
+// between, where a tap enters and one leaves, go four columns at a time
+// with the sums of the rows as lanes (rows 0 and 1 in one vector, rows 2
+// and 3 in the other), each lane adding its difference as the scalar sum
+// does.
+inline void boxFloatRows4(const float* src, size_t srcStep, size_t w, size_t a, size_t b, double* tmp)
+{
+    const float* row[4] = {src, src + srcStep, src + 2 * srcStep, src + 3 * srcStep};
+    double* out[4] = {tmp, tmp + w, tmp + 2 * w, tmp + 3 * w};
+    const size_t x0 = std::min(a + 1, w);
+    for (int r = 0; r < 4; ++r) boxFloatRowHead(row[r], w, a, b, x0, out[r]);
+    size_t x = x0;
+    if (x + 4 + b <= w) {
+        float64x2_t s01 = vcombine_f64(vld1_f64(out[0] + x - 1), vld1_f64(out[1] + x - 1));
+        float64x2_t s23 = vcombine_f64(vld1_f64(out[2] + x - 1), vld1_f64(out[3] + x - 1));
+        for (; x + 4 + b <= w; x += 4) {
+            const size_t e = x + b, l = x - a - 1;
+            const TapDiffs d0 = tapDiffs(row[0] + e, row[0] + l), d1 = tapDiffs(row[1] + e, row[1] + l);
+            const TapDiffs d2 = tapDiffs(row[2] + e, row[2] + l), d3 = tapDiffs(row[3] + e, row[3] + l);
+            // Column c of rows 0, 1 and of rows 2, 3, each running on.
+            const float64x2_t p0 = s01 = vaddq_f64(s01, vzip1q_f64(d0.lo, d1.lo));
+            const float64x2_t p1 = s01 = vaddq_f64(s01, vzip2q_f64(d0.lo, d1.lo));
+            const float64x2_t p2 = s01 = vaddq_f64(s01, vzip1q_f64(d0.hi, d1.hi));
+            const float64x2_t p3 = s01 = vaddq_f64(s01, vzip2q_f64(d0.hi, d1.hi));
+            const float64x2_t q0 = s23 = vaddq_f64(s23, vzip1q_f64(d2.lo, d3.lo));
+            const float64x2_t q1 = s23 = vaddq_f64(s23, vzip2q_f64(d2.lo, d3.lo));
+            const float64x2_t q2 = s23 = vaddq_f64(s23, vzip1q_f64(d2.hi, d3.hi));
+            const float64x2_t q3 = s23 = vaddq_f64(s23, vzip2q_f64(d2.hi, d3.hi));
+            vst1q_f64(out[0] + x, vzip1q_f64(p0, p1));
+            vst1q_f64(out[0] + x + 2, vzip1q_f64(p2, p3));
+            vst1q_f64(out[1] + x, vzip2q_f64(p0, p1));
+            vst1q_f64(out[1] + x + 2, vzip2q_f64(p2, p3));
+            vst1q_f64(out[2] + x, vzip1q_f64(q0, q1));
+            vst1q_f64(out[2] + x + 2, vzip1q_f64(q2, q3));
+            vst1q_f64(out[3] + x, vzip2q_f64(q0, q1));
+            vst1q_f64(out[3] + x + 2, vzip2q_f64(q2, q3));
+        }
     }
-    if (x + 3 + b <= w - 1) {
-        block(x);
-        s = tmp[x + 3];
-        x += 4;
-    }
-    if (x < w) runningSumSpan<FloatLane>(x, w, s, w, a, b, in, put);
+    if (x < w)
+        for (int r = 0; r < 4; ++r) boxFloatRowTail(row[r], w, a, b, x, out[r]);
 }
 
 // ---- Fused rows ------------------------------------------------------------------
@@ -812,24 +843,25 @@ struct NeonLanes {
             [&](size_t i) { mergeColumnsFrom(hi, mid, lo, i, n, out); });
     }
 
-    static void boxFloatRow(const float* src, size_t w, size_t a, size_t b, float* tmp)
+    // Rows four at a time, the rest one by one with the scalar steps.
+    static void boxFloatRows(const float* src, size_t srcStep, size_t w, size_t h, size_t a, size_t b, double* tmp)
     {
-        if (a + b + 1 <= 3)
-            boxFloatRowShort(src, w, a, b, tmp);
-        else
-            boxFloatRowFrom(src, w, a, b, tmp);
+        size_t y = 0;
+        for (; y + 4 <= h; y += 4) boxFloatRows4(src + y * srcStep, srcStep, w, a, b, tmp + y * w);
+        for (; y < h; ++y) boxFloatRowHead(src + y * srcStep, w, a, b, w, tmp + y * w);
     }
 
-    // Columns 16, 8 and 4 at a time, the rest one by one, each with the
+    // Columns 16, 8, 4 and 2 at a time, the rest one by one, each with the
     // steps of the scalar column.
-    static void boxFloatColumns(const float* tmp, size_t w, size_t h, size_t a, size_t b, float factor, float* dst,
+    static void boxFloatColumns(const double* tmp, size_t w, size_t h, size_t a, size_t b, double nn, float* dst,
                                 size_t dstStride)
     {
         size_t x = 0;
-        for (; x + 16 <= w; x += 16) boxFloatColumnsQ<4>(tmp, w, h, x, a, b, factor, dst, dstStride);
-        if (x + 8 <= w) boxFloatColumnsQ<2>(tmp, w, h, x, a, b, factor, dst, dstStride), x += 8;
-        if (x + 4 <= w) boxFloatColumnsQ<1>(tmp, w, h, x, a, b, factor, dst, dstStride), x += 4;
-        for (; x < w; ++x) boxFloatColumn(tmp, w, h, x, a, b, factor, dst, dstStride);
+        for (; x + 16 <= w; x += 16) boxFloatColumnsQ<8>(tmp, w, h, x, a, b, nn, dst, dstStride);
+        if (x + 8 <= w) boxFloatColumnsQ<4>(tmp, w, h, x, a, b, nn, dst, dstStride), x += 8;
+        if (x + 4 <= w) boxFloatColumnsQ<2>(tmp, w, h, x, a, b, nn, dst, dstStride), x += 4;
+        if (x + 2 <= w) boxFloatColumnsQ<1>(tmp, w, h, x, a, b, nn, dst, dstStride), x += 2;
+        for (; x < w; ++x) boxFloatColumn(tmp, w, h, x, a, b, nn, dst, dstStride);
     }
 };
 

@@ -266,6 +266,13 @@ inline float64x2_t vsqrtq_f64(float64x2_t a)
     for (double& v : x) v = std::sqrt(v);
     return simde_vld1q_f64(x);
 }
+// Missing from SIMDe: FCVTL2 and FCVTN2, the upper half of a float vector
+// widened to double, and doubles narrowed into the upper half.
+inline float64x2_t vcvt_high_f64_f32(float32x4_t a) { return simde_vcvt_f64_f32(simde_vget_high_f32(a)); }
+inline float32x4_t vcvt_high_f32_f64(float32x2_t low, float64x2_t a)
+{
+    return simde_vcombine_f32(low, simde_vcvt_f32_f64(a));
+}
 // Missing from SIMDe: FRINTA, rounding half away from zero.
 inline float64x2_t vrndaq_f64(float64x2_t a)
 {
