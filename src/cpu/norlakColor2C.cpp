@@ -491,8 +491,7 @@ NRK_REPACK_STATUS(RGB565, BGRA8888)
 // ---- RGB to YCbCr -----------------------------------------------------------------
 // Each row goes to the chroma kernel of the layout (the even rows only for
 // 4:2:0, whose odd rows give luma alone). Zero strides: the packed source
-// row, srcWidth for luma, srcWidth or floor(srcWidth/2) for planar chroma,
-// 2*srcWidth or srcWidth for pairs.
+// row, srcWidth for luma, packedChromaRow for chroma.
 namespace {
 
 struct YcbcrTarget {
@@ -514,27 +513,14 @@ struct ToYcbcrKernels {
 
 // At an odd width w the subsampling kernels give floor(w/2) chroma
 // elements, from pixels 0, 2, .., w-3; pixel w-1 gives element floor(w/2)
-// to the rows that hold it. A planar row holds it under a stride given (the
-// entries ask for ceil(w/2)), not under the zero default's floor(w/2); a
-// row of pairs holds the whole pair when its stride passes w bytes.
-struct LastChroma {
-    bool cb = false, cr = false;
-};
-
-LastChroma lastChromaOf(const YcbcrTarget& d, uint32_t w, const ToYcbcrKernels& k)
-{
-    if (w % 2 == 0 || !k.one) return {};
-    const bool pairs = k.planar == nullptr;
-    const size_t n = w / 2;
-    if (pairs) return {d.c0Stride > w, d.c0Stride > w};
-    return {d.c0Stride > n, d.c1Stride > n};
-}
-
-void rgbToYcbcr(const uint8_t* src, uint32_t srcStride, size_t pixelBytes, const YcbcrTarget& d, uint32_t w,
-                uint32_t h, bool halfHeight, const ToYcbcrKernels& k)
+// to the destination rows that hold it (holdsLast), as in the layout walk.
+void rgbToYcbcr(const uint8_t* src, uint32_t srcStride, size_t pixelBytes, Format to, const YcbcrTarget& d,
+                uint32_t w, uint32_t h, const ToYcbcrKernels& k)
 {
     const size_t ss = nrk::color::orPacked(srcStride, pixelBytes * w);
-    const LastChroma last = lastChromaOf(d, w, k);
+    const bool halfHeight = to.sub == k420, odd = w % 2 && to.sub != k444;
+    const bool lastCb = odd && holdsLast(to, d.c0Stride, w, false);
+    const bool lastCr = to.planar ? odd && holdsLast(to, d.c1Stride, w, false) : lastCb;
     const size_t n = w / 2;
     for (size_t r = 0; r < h; ++r) {
         const uint8_t* s = src + r * ss;
@@ -549,13 +535,13 @@ void rgbToYcbcr(const uint8_t* src, uint32_t srcStride, size_t pixelBytes, const
             k.planar(s, y, c0, d.c1 + cr * d.c1Stride, w);
         else
             k.pairs(s, y, c0, w);
-        if (!last.cb && !last.cr) continue;
+        if (!lastCb && !lastCr) continue;
         // Luma of the last pixel is the kernel's already; this one is thrown away.
         uint8_t lumaAgain, cb, crSample;
         k.one(s + (w - 1) * pixelBytes, &lumaAgain, &cb, &crSample, 1);
         if (k.planar) {
-            if (last.cb) c0[n] = cb;
-            if (last.cr) d.c1[cr * d.c1Stride + n] = crSample;
+            if (lastCb) c0[n] = cb;
+            if (lastCr) d.c1[cr * d.c1Stride + n] = crSample;
         } else {
             c0[2 * n] = cb;
             c0[2 * n + 1] = crSample;
@@ -563,53 +549,55 @@ void rgbToYcbcr(const uint8_t* src, uint32_t srcStride, size_t pixelBytes, const
     }
 }
 
-YcbcrTarget planarTarget(uint8_t* y, uint8_t* cb, uint8_t* cr, uint32_t w, uint32_t yStride, uint32_t cbStride,
-                         uint32_t crStride, bool full)
+YcbcrTarget planarTarget(Format to, uint8_t* y, uint8_t* cb, uint8_t* cr, uint32_t w, uint32_t yStride,
+                         uint32_t cbStride, uint32_t crStride)
 {
     using nrk::color::orPacked;
-    const size_t chroma = full ? w : w / 2;
+    const size_t chroma = packedChromaRow(to, w);
     return {y, cb, cr, orPacked(yStride, w), orPacked(cbStride, chroma), orPacked(crStride, chroma)};
 }
 
-YcbcrTarget pairTarget(uint8_t* y, uint8_t* c, uint32_t w, uint32_t yStride, uint32_t cStride, bool full)
+YcbcrTarget pairTarget(Format to, uint8_t* y, uint8_t* c, uint32_t w, uint32_t yStride, uint32_t cStride)
 {
     using nrk::color::orPacked;
-    return {y, c, nullptr, orPacked(yStride, w), orPacked(cStride, full ? 2 * size_t{w} : w), 0};
+    return {y, c, nullptr, orPacked(yStride, w), orPacked(cStride, packedChromaRow(to, w)), 0};
 }
 
 } // namespace
 
-// full: 4:4:4, whose kernel gives every pixel its chroma (no last pixel to add).
 // oneKernel: the 4:4:4 planar kernel, for the last pixel of an odd width.
-#define NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, sub, full, halfHeight, planarKernel, lumaKernel, oneKernel) \
+#define NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, sub, planarKernel, lumaKernel, oneKernel) \
     void nrkColor##Src##ToYCbCr##sub##Planaru8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
                                                 uint32_t srcStride, uint8_t* dstY, uint8_t* dstCb, uint8_t* dstCr, \
                                                 uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride) \
     { \
-        rgbToYcbcr(src, srcStride, bytes, \
-                   planarTarget(dstY, dstCb, dstCr, srcWidth, dstYStride, dstCbStride, dstCrStride, full), \
-                   srcWidth, srcHeight, halfHeight, \
+        constexpr Format to = kFmt##sub##Planar; \
+        rgbToYcbcr(src, srcStride, bytes, to, \
+                   planarTarget(to, dstY, dstCb, dstCr, srcWidth, dstYStride, dstCbStride, dstCrStride), srcWidth, \
+                   srcHeight, \
                    {NRK_HELPER_CALL(planarKernel##_), nullptr, NRK_HELPER_CALL(lumaKernel##_), \
-                    full ? nullptr : NRK_HELPER_CALL(oneKernel##_)}); \
+                    NRK_HELPER_CALL(oneKernel##_)}); \
     }
 
-#define NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, sub, full, halfHeight, pairKernel, lumaKernel, oneKernel) \
+#define NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, sub, pairKernel, lumaKernel, oneKernel) \
     void nrkColor##Src##ToYCbCr##sub##PseudoPlanaru8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, \
                                                       uint32_t srcStride, uint8_t* dstY, uint8_t* dstC, \
                                                       uint32_t dstYStride, uint32_t dstCStride) \
     { \
-        rgbToYcbcr(src, srcStride, bytes, pairTarget(dstY, dstC, srcWidth, dstYStride, dstCStride, full), srcWidth, \
-                   srcHeight, halfHeight, \
+        constexpr Format to = kFmt##sub##PseudoPlanar; \
+        rgbToYcbcr(src, srcStride, bytes, to, pairTarget(to, dstY, dstC, srcWidth, dstYStride, dstCStride), \
+                   srcWidth, srcHeight, \
                    {nullptr, NRK_HELPER_CALL(pairKernel##_), NRK_HELPER_CALL(lumaKernel##_), \
-                    full ? nullptr : NRK_HELPER_CALL(oneKernel##_)}); \
+                    NRK_HELPER_CALL(oneKernel##_)}); \
     }
+
 #define NRK_RGB_TO_YCBCR_DRIVERS(Src, src, bytes) \
-    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 444, true, false, src##2yuvp, src##2y, src##2yuvp) \
-    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 422, false, false, src##2yyuvp, src##2y, src##2yuvp) \
-    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 420, false, true, src##2yyuvp, src##2y, src##2yuvp) \
-    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 444, true, false, src##2yuv, src##2y, src##2yuvp) \
-    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 422, false, false, src##2yyuv, src##2y, src##2yuvp) \
-    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 420, false, true, src##2yyuv, src##2y, src##2yuvp)
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 444, src##2yuvp, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 422, src##2yyuvp, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PLANAR(Src, bytes, 420, src##2yyuvp, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 444, src##2yuv, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 422, src##2yyuv, src##2y, src##2yuvp) \
+    NRK_RGB_TO_YCBCR_PSEUDO(Src, bytes, 420, src##2yyuv, src##2y, src##2yuvp)
 
 NRK_RGB_TO_YCBCR_DRIVERS(RGB565, rgb565, 2)
 NRK_RGB_TO_YCBCR_DRIVERS(RGB888, rgb888, 3)
