@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Checks of tools/apiref.py: expressions as printed, line wrapping, the status rule, the
-generated blocks and group tables (python3 tools/apiref_test.py; scripts/docs.sh runs it)."""
+"""Checks of tools/apiref.py (the package tools/apiref/): expressions as printed, line wrapping, the
+status rule, the generated blocks and group tables, buffer directions, refusal conditions
+(python3 tools/apiref_test.py; scripts/docs.sh runs it)."""
 import pathlib
 import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import apiref  # noqa: E402
+import apiref  # noqa: E402  (the package tools/apiref/, found before tools/apiref.py)
+from apiref import (checks, comments, differences, directions, expressions, extents, refusals,  # noqa: E402
+                    statuses, tables)
 
 
 def comment(body):
@@ -40,14 +43,14 @@ class Expressions(unittest.TestCase):
     def test_printed(self):
         for text, want in self.CASES:
             with self.subTest(text=text):
-                self.assertEqual(apiref.expr_text(text), want)
+                self.assertEqual(expressions.expr_text(text), want)
 
     def test_unreadable(self):
         for text in ("a +", "(a", "a b", "a[1]"):
             with self.subTest(text=text), self.assertRaises(ValueError):
-                apiref.parse_expr(text)
+                expressions.parse_expr(text)
         # Printed as written, rather than not at all.
-        self.assertEqual(apiref.expr_text("n *  a[1]"), "`n * a[1]`")
+        self.assertEqual(expressions.expr_text("n *  a[1]"), "`n * a[1]`")
 
 
 class Wrapping(unittest.TestCase):
@@ -55,7 +58,7 @@ class Wrapping(unittest.TestCase):
         for i, l in enumerate(lines):
             if i:
                 self.assertTrue(l.startswith("  "), l)
-                self.assertIsNone(apiref.LIST_MARK_RE.match(l.strip() + " "), l)
+                self.assertIsNone(comments.LIST_MARK_RE.match(l.strip() + " "), l)
         # A code span crosses one line break at most (Doxygen ends it at a second).
         open_at = None
         for i, l in enumerate(lines):
@@ -65,19 +68,19 @@ class Wrapping(unittest.TestCase):
                 self.assertLess(i - open_at, 1, lines)
 
     def test_short_line_kept(self):
-        self.assertEqual(apiref.wrap("- `src` (in): 4 uint8_t"), ["- `src` (in): 4 uint8_t"])
+        self.assertEqual(comments.wrap("- `src` (in): 4 uint8_t"), ["- `src` (in): 4 uint8_t"])
 
     def test_outside_backticks_first(self):
         line = "- `segLabel` (out): `srcHeight` rows x `segLabelStride ? segLabelStride : srcWidth * 4` bytes, " \
                "stride `segLabelStride`"
-        out = apiref.wrap(line)
+        out = comments.wrap(line)
         self.assertEqual(out, ["- `segLabel` (out): `srcHeight` rows x `segLabelStride ? segLabelStride : "
                                "srcWidth * 4` bytes,", "  stride `segLabelStride`"])
         self.check(out)
 
     def test_long_expression(self):
         expr = " + ".join(f"(term{i} * width{i} - {i})" for i in range(20))
-        out = apiref.wrap(f"- `src` (in): `{expr}` uint8_t")
+        out = comments.wrap(f"- `src` (in): `{expr}` uint8_t")
         self.assertEqual(" ".join(l.strip() for l in out), f"- `src` (in): `{expr}` uint8_t")
         self.check(out)
         # No continuation begins with an operator that reads as a list item.
@@ -88,9 +91,9 @@ class Statuses(unittest.TestCase):
     STATUSES = ["NORLAK_SUCCESS", "NORLAK_EFAIL", "NORLAK_EBADPARAM", "NORLAK_ENORES"]
 
     def documented(self, result, ret):
-        functions, _ = apiref.read_header(comment(["@brief A thing.", "", ret]).replace(
+        functions, _ = comments.read_header(comment(["@brief A thing.", "", ret]).replace(
             "NRK_API int32_t", f"NRK_API {result}"))
-        return apiref.documented(functions[0], self.STATUSES)
+        return statuses.documented(functions[0], self.STATUSES)
 
     def test_status_names(self):
         kind, listed = self.documented(
@@ -99,8 +102,8 @@ class Statuses(unittest.TestCase):
         self.assertEqual((kind, listed), ("status", {"NORLAK_SUCCESS", "NORLAK_ENORES", "NORLAK_EBADPARAM"}))
 
     def test_status_without_return(self):
-        functions, _ = apiref.read_header(comment(["@brief A thing."]).replace("int32_t", "nrkStatus"))
-        self.assertEqual(apiref.documented(functions[0], self.STATUSES), ("status", set()))
+        functions, _ = comments.read_header(comment(["@brief A thing."]).replace("int32_t", "nrkStatus"))
+        self.assertEqual(statuses.documented(functions[0], self.STATUSES), ("status", set()))
 
     def test_enumerated(self):
         cases = [
@@ -125,12 +128,12 @@ class Statuses(unittest.TestCase):
 
 
 class Blocks(unittest.TestCase):
-    BLOCK = [apiref.BUFFERS_TITLE, "- `src` (in): 4 uint8_t"]
+    BLOCK = [extents.BUFFERS_TITLE, "- `src` (in): 4 uint8_t"]
 
     def placed(self, body):
         lines = list(body)
-        apiref.remove_block(lines, apiref.is_buffers_block_start, apiref.block_ends)
-        apiref.place_extents(lines, self.BLOCK)
+        comments.remove_block(lines, extents.is_buffers_block_start, comments.block_ends)
+        extents.place_extents(lines, self.BLOCK)
         return lines
 
     def test_places_and_is_stable(self):
@@ -150,10 +153,10 @@ class Blocks(unittest.TestCase):
                 self.assertEqual(self.placed(once), once)
 
     def test_old_block_replaced(self):
-        body = ["@brief A.", "", apiref.BUFFERS_TITLE, "- `src` (in): 3 uint8_t", "- `dst` (out): 3",
+        body = ["@brief A.", "", extents.BUFFERS_TITLE, "- `src` (in): 3 uint8_t", "- `dst` (out): 3",
                 "  uint8_t", "", "@return 0."]
         lines = list(body)
-        old = apiref.remove_block(lines, apiref.is_buffers_block_start, apiref.block_ends)
+        old = comments.remove_block(lines, extents.is_buffers_block_start, comments.block_ends)
         self.assertEqual(old, body[2:6])
         self.assertEqual(lines, ["@brief A.", "", "@return 0."])
 
@@ -185,8 +188,8 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* src);
 """
 
     def test_families(self):
-        _, groups = apiref.read_header(self.HEADER)
-        rows = apiref.group_table(groups[0])
+        _, groups = comments.read_header(self.HEADER)
+        rows = tables.group_table(groups[0])
         self.assertEqual(rows[1:-1], [
             "| Entry | What it does | Call |", "|---|---|---|",
             # The newest that returns nrkStatus, not the newest.
@@ -194,16 +197,16 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* src);
             "| nrkAbsDiffu8_v2() | Absolute \\|a - b\\| of two images | nrkAbsDiffu8_v2() |"])
 
     def test_table_after_intro_and_stable(self):
-        _, groups = apiref.read_header(self.HEADER)
+        _, groups = comments.read_header(self.HEADER)
         lines = groups[0].comment.lines
-        table = apiref.group_table(groups[0])
-        apiref.place_table(lines, table)
+        table = tables.group_table(groups[0])
+        tables.place_table(lines, table)
         self.assertEqual(lines[:4], ["@defgroup g A group", "", "Call the newest.", ""])
         self.assertEqual(lines[4:-1], table)
         self.assertEqual(lines[-1], "@{")
         again = list(lines)
-        apiref.remove_block(again, lambda l: l == apiref.TABLE_BEGIN, apiref.table_ends)
-        apiref.place_table(again, table)
+        comments.remove_block(again, lambda l: l == tables.TABLE_BEGIN, tables.table_ends)
+        tables.place_table(again, table)
         self.assertEqual(again, lines)
 
     def test_what_is_the_first_sentence_whole(self):
@@ -218,8 +221,8 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* src);
         ]
         for brief, want in cases:
             with self.subTest(brief=brief):
-                _, groups = apiref.read_header(self.HEADER.replace("Smooths faster.", brief))
-                self.assertEqual(apiref.what(groups[0].functions[2]), want)
+                _, groups = comments.read_header(self.HEADER.replace("Smooths faster.", brief))
+                self.assertEqual(tables.what(groups[0].functions[2]), want)
 
 
 def entry(decl, rows="", body="NRK_FRAME(X);"):
@@ -246,22 +249,22 @@ class Differences(unittest.TestCase):
             nrkX i differs="ties keep another index"
             nrkX * differsWhen="N > 2"
         """)
-        self.assertEqual(apiref.differences(e), [
-            apiref.CNEON_TITLE, "C and NEON give the same bits, except when `N > 2`, in:",
+        self.assertEqual(differences.differences(e), [
+            differences.CNEON_TITLE, "C and NEON give the same bits, except when `N > 2`, in:",
             "- `x`, `y`: sums in another order; elements within 1e-3 x the larger magnitude.",
             "- `i`: ties keep another index; no bound."])
 
     def test_whole_call_and_none(self):
         e = entry(self.DECL, 'nrkX * differs="the test adds in another order"')
-        self.assertEqual(apiref.differences(e)[1:], [
+        self.assertEqual(differences.differences(e)[1:], [
             "C and NEON give the same bits, except in every output and the result:",
             "- the test adds in another order (no bound)."])
-        self.assertIsNone(apiref.differences(entry(self.DECL, "nrkX x count=N")))
+        self.assertIsNone(differences.differences(entry(self.DECL, "nrkX x count=N")))
 
     def test_residual_bound_names_the_system(self):
         e = entry("void nrkS(const float32_t* A, const float32_t* b, float32_t* x, uint32_t N)",
                   'nrkS x differs="sums differ" residual="A b lower 1e-3"')
-        self.assertIn("each solves `A` x = `b`", " ".join(apiref.differences(e)))
+        self.assertIn("each solves `A` x = `b`", " ".join(differences.differences(e)))
 
 
 class Extents(unittest.TestCase):
@@ -276,10 +279,10 @@ class Extents(unittest.TestCase):
         p = {q.name: q for q in e.params}
         # (given, written, read)
         writes = {("nrkX", "dst"): (9, 9, 0), ("nrkX", "mask"): (9, 0, 3)}
-        self.assertEqual(apiref.direction(e, p["src"], writes, {}), "in")       # const
-        self.assertEqual(apiref.direction(e, p["dst"], writes, {}), "out")      # undeclared, never read
-        self.assertEqual(apiref.direction(e, p["mask"], writes, {}), "in")      # declared
-        self.assertEqual(apiref.direction_faults(e, writes), [])
+        self.assertEqual(directions.direction(e, p["src"], writes, {}), "in")       # const
+        self.assertEqual(directions.direction(e, p["dst"], writes, {}), "out")      # undeclared, never read
+        self.assertEqual(directions.direction(e, p["mask"], writes, {}), "in")      # declared
+        self.assertEqual(directions.direction_faults(e, writes), [])
         # What the records saw against what the table declares, one row per case.
         cases = [
             # (declaration of dst, (given, written, read), fault expected)
@@ -302,30 +305,30 @@ class Extents(unittest.TestCase):
             with self.subTest(row=row, seen=seen):
                 d = entry(self.DECL, self.ROWS + (f"nrkX dst {row}\n" if row else ""))
                 q = {r.name: r for r in d.params}
-                faults = apiref.direction_faults(d, {("nrkX", "dst"): seen})
+                faults = directions.direction_faults(d, {("nrkX", "dst"): seen})
                 if fault:
                     self.assertEqual(len(faults), 1, faults)
                     self.assertIn(fault, faults[0])
                 else:
                     self.assertEqual(faults, [])
                 if row in labels:
-                    self.assertEqual(apiref.direction(d, q["dst"], {("nrkX", "dst"): seen}, {}),
+                    self.assertEqual(directions.direction(d, q["dst"], {("nrkX", "dst"): seen}, {}),
                                      labels[row] if row or not seen[2] else "in, out" if seen[1] else "in")
         # Without records, what the comment says stands for an undeclared buffer.
         plain = entry(self.DECL, self.ROWS)
         q = {r.name: r for r in plain.params}
-        self.assertEqual(apiref.direction(plain, q["mask"], None, {"mask": "in, out"}), "in, out")
-        self.assertEqual(apiref.direction(plain, q["mask"], None, {}), "out")
-        lines, why, problems = apiref.extents(e, lambda r: apiref.direction(e, r, writes, {}))
+        self.assertEqual(directions.direction(plain, q["mask"], None, {"mask": "in, out"}), "in, out")
+        self.assertEqual(directions.direction(plain, q["mask"], None, {}), "out")
+        lines, why, problems = extents.extents(e, lambda r: directions.direction(e, r, writes, {}))
         self.assertEqual((why, problems), (None, []))
-        self.assertEqual(lines, [apiref.BUFFERS_TITLE, "- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
+        self.assertEqual(lines, [extents.BUFFERS_TITLE, "- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
                                  "- `mask` (in): `n * 2` uint8_t"])
         # A buffer read and written: labelled so, and the block's title says what that means.
         both = entry(self.DECL, self.ROWS + "nrkX dst direction=inout\n")
-        lines, _, _ = apiref.extents(both, lambda r: apiref.direction(both, r, writes, {}))
-        self.assertEqual(lines[0], apiref.BUFFERS_TITLE_INOUT)
+        lines, _, _ = extents.extents(both, lambda r: directions.direction(both, r, writes, {}))
+        self.assertEqual(lines[0], extents.BUFFERS_TITLE_INOUT)
         self.assertEqual(lines[2], "- `dst` (in, out): `n` uint8_t")
-        self.assertEqual(apiref.old_labels(lines), {"src": "in", "dst": "in, out", "mask": "in"})
+        self.assertEqual(directions.old_labels(lines), {"src": "in", "dst": "in, out", "mask": "in"})
 
     def test_arrays_of_pointers_and_bytes(self):
         e = entry("void nrkY(void** handle, uint32_t** starts, void* work, uint32_t n)", """
@@ -333,13 +336,13 @@ class Extents(unittest.TestCase):
             nrkY starts count=n elem=8
             nrkY work count=n*4
         """)
-        lines, _, _ = apiref.extents(e, lambda q: "out")
+        lines, _, _ = extents.extents(e, lambda q: "out")
         self.assertEqual(lines[1:], ["- `handle` (out): 1 void*", "- `starts` (out): `n` uint32_t*",
                                      "- `work` (out): `n * 4` bytes"])
 
     def test_an_extent_over_a_pinned_value_is_refused(self):
         e = entry(self.DECL, self.ROWS + "nrkX n value=1\n")
-        _, _, problems = apiref.extents(e, lambda q: "in")
+        _, _, problems = extents.extents(e, lambda q: "in")
         self.assertEqual(len(problems), 3)
         self.assertIn("rests on `n`, which the shape table pins", problems[0])
 
@@ -347,7 +350,7 @@ class Extents(unittest.TestCase):
         import tempfile
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
             f.write("# comment\nnrkX NORLAK_SUCCESS C=3 NEON=2\nnrkX @dst given=5 written=4 read=1\n")
-        seen, writes = apiref.read_records([f.name, f.name])
+        seen, writes = statuses.read_records([f.name, f.name])
         pathlib.Path(f.name).unlink()
         self.assertEqual(seen, {"nrkX": {"NORLAK_SUCCESS": {"C": 6, "NEON": 4}}})
         self.assertEqual(writes, {("nrkX", "dst"): (10, 8, 2)})
@@ -362,10 +365,10 @@ class Refusals(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.CTX = apiref.CheckContext(apiref.ROOT, "typedef enum { NORLAK_BORDER_REPLICATE = 2 } nrkBorderType;")
+        cls.CTX = checks.CheckContext(apiref.ROOT, "typedef enum { NORLAK_BORDER_REPLICATE = 2 } nrkBorderType;")
 
     def conditions(self, body):
-        return apiref.refusal_text(entry(self.DECL, body="{\n" + body + "\n}"), self.CTX)
+        return refusals.refusal_text(entry(self.DECL, body="{\n" + body + "\n}"), self.CTX)
 
     def test_cases(self):
         cases = [
@@ -442,22 +445,22 @@ class Refusals(unittest.TestCase):
             with self.subTest(body=body):
                 got = self.conditions(body)
                 self.assertEqual(got, want)
-                conditions = [apiref.parse_expr(c.strip("`")) for c in got.replace("non-zero `srcWidth`", "`srcWidth != 0`")
+                conditions = [expressions.parse_expr(c.strip("`")) for c in got.replace("non-zero `srcWidth`", "`srcWidth != 0`")
                               .split("; ")]
                 for env, accepted in edges:
                     with self.subTest(env=env):
-                        self.assertEqual(all(apiref.evaluate(c, env) for c in conditions), accepted)
+                        self.assertEqual(all(expressions.evaluate(c, env) for c in conditions), accepted)
 
     def test_an_accepted_wrapped_default_is_a_fault(self):
         # srcWidth * 4 wraps to a whole number of elements, which is all the check asks.
         body = "NRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\nNRK_CHECK(src && whole(src, srcStride));"
-        with self.assertRaises(apiref.Unstateable) as caught:
+        with self.assertRaises(checks.Unstateable) as caught:
             self.conditions(body)
         self.assertIn("a zero `srcStride` stands for `srcWidth * 4`, which leaves 32 bits", str(caught.exception))
 
     def test_zero_strides_checked_against_the_defaults(self):
         e = entry(self.DECL, body="{\nNRK_STRIDE(srcStride, srcWidth * 4);\nNRK_FRAME(X);\n}")
-        says = lambda text: apiref.zero_stride_faults(e, self.CTX, ["@brief A.", "", text])
+        says = lambda text: refusals.zero_stride_faults(e, self.CTX, ["@brief A.", "", text])
         self.assertEqual(says("A zero stride stands for `srcStride` = `4 * srcWidth` bytes."), [])
         self.assertEqual(len(says("A zero stride stands for `srcStride` = `srcWidth * 2` bytes.")), 1)
         self.assertEqual(len(says("A zero stride stands for `dstStride` = `srcWidth * 4` bytes.")), 1)
@@ -467,15 +470,15 @@ class Refusals(unittest.TestCase):
         lines = ["@brief A.", "", "@return NORLAK_SUCCESS; 0 unless: `a`; NORLAK_EBADPARAM, nothing written, unless:",
                  "  non-null `src`; `srcStride >= srcWidth`. Then more prose", "  that stays.", "",
                  "Next paragraph."]
-        self.assertTrue(apiref.place_refusal(lines, "non-null `src`, `dst`"))
+        self.assertTrue(refusals.place_refusal(lines, "non-null `src`, `dst`"))
         self.assertEqual(lines, ["@brief A.", "", "@return NORLAK_SUCCESS; 0 unless: `a`; NORLAK_EBADPARAM, nothing "
                                  "written, unless: non-null `src`,", "  `dst`. Then more prose that stays.", "",
                                  "Next paragraph."])
-        self.assertEqual(apiref.refusal_list(lines), "non-null `src`, `dst`")
+        self.assertEqual(refusals.refusal_list(lines), "non-null `src`, `dst`")
         again = list(lines)
-        apiref.place_refusal(again, "non-null `src`, `dst`")
+        refusals.place_refusal(again, "non-null `src`, `dst`")
         self.assertEqual(again, lines)
-        self.assertFalse(apiref.place_refusal(["@brief A."], "x"))
+        self.assertFalse(refusals.place_refusal(["@brief A."], "x"))
 
 
 if __name__ == "__main__":
