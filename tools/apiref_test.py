@@ -279,28 +279,34 @@ class Extents(unittest.TestCase):
         p = {q.name: q for q in e.params}
         # (given, written, read)
         writes = {("nrkX", "dst"): (9, 9, 0), ("nrkX", "mask"): (9, 0, 3)}
-        self.assertEqual(directions.direction(e, p["src"], writes, {}), "in")       # const
-        self.assertEqual(directions.direction(e, p["dst"], writes, {}), "out")      # undeclared, never read
-        self.assertEqual(directions.direction(e, p["mask"], writes, {}), "in")      # declared
+        self.assertEqual(directions.direction(e, p["src"]), "in")       # const
+        self.assertEqual(directions.direction(e, p["dst"]), "out")      # undeclared
+        self.assertEqual(directions.direction(e, p["mask"]), "in")      # declared
         self.assertEqual(directions.direction_faults(e, writes), [])
-        # What the records saw against what the table declares, one row per case.
+        # What the records saw against what the table declares, one row per case. A record shows a
+        # read or a write; a declared one the records never saw is no fault (a short run).
         cases = [
             # (declaration of dst, (given, written, read), fault expected)
             ("", (9, 9, 0), None),
             ("", (9, 0, 2), "declare what the code does"),             # read: undeclared is not enough
             ("", (9, 4, 2), "declare what the code does"),
             ("direction=in", (9, 1, 3), "declares `dst` only read"),
+            ("direction=in", (9, 0, 3), None),
+            ("direction=in", (0, 0, 0), None),
             ("direction=out", (9, 9, 1), "direction=inout"),
-            ("direction=inout", (10, 0, 2), "let the shape draw calls that do both"),
-            ("direction=inout", (10, 3, 0), "let the shape draw calls that do both"),
+            ("direction=out", (9, 9, 0), None),
+            ("direction=inout", (10, 0, 2), None),                     # never seen written
+            ("direction=inout", (10, 3, 0), None),                     # never seen read
+            ("direction=inout", (0, 0, 0), None),                      # no record at all
             ("direction=inout", (10, 3, 2), None),
             ("direction=sideways", (10, 3, 2), "none of in, out, inout"),
-            # Written and put back within the call: read, and never seen changed.
+            # Written and put back within the call: never seen changed.
             ("direction=inout restored=1", (10, 0, 2), None),
             ("direction=inout restored=1", (10, 1, 2), "calls change it"),
-            ("direction=inout restored=1", (10, 0, 0), "never read it"),
+            ("direction=inout restored=1", (10, 0, 0), None),
         ]
-        labels = {"": "out", "direction=in": "in", "direction=out": "out", "direction=inout": "in, out"}
+        labels = {"": "out", "direction=in": "in", "direction=out": "out", "direction=inout": "in, out",
+                  "direction=inout restored=1": "in, out"}
         for row, seen, fault in cases:
             with self.subTest(row=row, seen=seen):
                 d = entry(self.DECL, self.ROWS + (f"nrkX dst {row}\n" if row else ""))
@@ -312,23 +318,22 @@ class Extents(unittest.TestCase):
                 else:
                     self.assertEqual(faults, [])
                 if row in labels:
-                    self.assertEqual(directions.direction(d, q["dst"], {("nrkX", "dst"): seen}, {}),
-                                     labels[row] if row or not seen[2] else "in, out" if seen[1] else "in")
-        # Without records, what the comment says stands for an undeclared buffer.
-        plain = entry(self.DECL, self.ROWS)
-        q = {r.name: r for r in plain.params}
-        self.assertEqual(directions.direction(plain, q["mask"], None, {"mask": "in, out"}), "in, out")
-        self.assertEqual(directions.direction(plain, q["mask"], None, {}), "out")
-        lines, why, problems = extents.extents(e, lambda r: directions.direction(e, r, writes, {}))
+                    # The label is the declaration's, whatever the records saw.
+                    self.assertEqual(directions.direction(d, q["dst"]), labels[row])
+        # A run that records more reads of a declared in, out buffer never contradicts it.
+        inout = entry(self.DECL, self.ROWS + "nrkX dst direction=inout\n")
+        for seen in [(10, 0, 0), (10, 5, 0), (10, 0, 4), (1000, 900, 124)]:
+            self.assertEqual(directions.direction_faults(inout, {("nrkX", "dst"): seen}), [])
+        lines, why, problems = extents.extents(e, lambda r: directions.direction(e, r))
         self.assertEqual((why, problems), (None, []))
         self.assertEqual(lines, [extents.BUFFERS_TITLE, "- `src` (in): `n` uint8_t", "- `dst` (out): `n` uint8_t",
                                  "- `mask` (in): `n * 2` uint8_t"])
         # A buffer read and written: labelled so, and the block's title says what that means.
         both = entry(self.DECL, self.ROWS + "nrkX dst direction=inout\n")
-        lines, _, _ = extents.extents(both, lambda r: directions.direction(both, r, writes, {}))
+        lines, _, _ = extents.extents(both, lambda r: directions.direction(both, r))
         self.assertEqual(lines[0], extents.BUFFERS_TITLE_INOUT)
         self.assertEqual(lines[2], "- `dst` (in, out): `n` uint8_t")
-        self.assertEqual(directions.old_labels(lines), {"src": "in", "dst": "in, out", "mask": "in"})
+        self.assertEqual([extents.LABEL_RE.match(l).group(2) for l in lines[1:]], ["in", "in, out", "out"])
 
     def test_arrays_of_pointers_and_bytes(self):
         e = entry("void nrkY(void** handle, uint32_t** starts, void* work, uint32_t n)", """

@@ -1456,8 +1456,9 @@ NRK_API int32_t nrkMserNN8Init(const uint32_t width, const uint32_t height, uint
 /**
  * @brief Frees an MSER handle.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserInit or nrkMserNN8Init (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit or nrkMserNN8Init (library
+ *   memory)
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `mserHandle`.
@@ -1483,8 +1484,8 @@ NRK_API void nrkMserRelease(void* mserHandle);
  * under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and
  * the output copy on extra threads.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
  * - `srcPtr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `numPointsInContour` (out): `maxContours` uint32_t
@@ -1523,8 +1524,8 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
  * bright set's.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
  * - `srcPtr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `numPointsInContour` (out): `maxContours` uint32_t
@@ -1562,8 +1563,8 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
  * output copy on extra threads.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
  * - `srcPtr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `recArray` (out): `maxContours * 4` uint16_t
@@ -1604,8 +1605,8 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
  * bright set's.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
  * - `srcPtr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `recArray` (out): `maxContours * 4` uint16_t
@@ -1642,8 +1643,8 @@ NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * nrkMserExtu8_v2. C and NEON find the same regions; a NEON mode runs the bright pass on an extra
  * thread.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserInit (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
  * - `srcPtr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `recArray` (out): `maxContours * 4` uint16_t
@@ -1684,8 +1685,8 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
  * output copy on extra threads.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserNN8Init (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserNN8Init (library memory)
  * - `srcPtr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `recArray` (out): `maxContours * 4` uint16_t
@@ -1726,8 +1727,8 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
  * bright set's.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `mserHandle` (out): not tabulated: a handle from nrkMserNN8Init (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `mserHandle` (in, out): not tabulated: a handle from nrkMserNN8Init (library memory)
  * - `srcPtr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numContours` (out): 1 uint32_t
  * - `recArray` (out): `maxContours * 4` uint16_t
@@ -1795,7 +1796,7 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  *   first value in pointBuffer
  * - `pointBuffer` (out): `pointBufferSize` uint32_t
  * - `hierarchy` (out): `maxNumContours` int32_t[4]
- * - `contourHandle` (out): not tabulated: a handle from nrkFindContoursAllocate for srcStride
+ * - `contourHandle` (in): not tabulated: a handle from nrkFindContoursAllocate for srcStride
  *   (library memory)
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -1835,7 +1836,7 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * - `contourStartPoints` (out): `maxNumContours` uint32_t*; pointers, each set to its contour's
  *   first value in pointBuffer
  * - `pointBuffer` (out): `pointBufferSize` uint32_t
- * - `contourHandle` (out): not tabulated: a handle from nrkFindContoursAllocate for srcStride
+ * - `contourHandle` (in): not tabulated: a handle from nrkFindContoursAllocate for srcStride
  *   (library memory)
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -1882,7 +1883,7 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  *   first value in pointBuffer
  * - `pointBuffer` (out): `pointBufferSize` uint32_t
  * - `hierarchy` (out): `maxNumContours` int32_t[4]
- * - `contourHandle` (out): not tabulated: a handle from nrkFindContoursAllocate for srcStride
+ * - `contourHandle` (in): not tabulated: a handle from nrkFindContoursAllocate for srcStride
  *   (library memory)
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -1930,7 +1931,7 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   first value in pointBuffer
  * - `pointBuffer` (out): `pointBufferSize` uint32_t
  * - `hierarchy` (out): `maxNumContours` int32_t[4]
- * - `contourHandle` (out): not tabulated: a handle from nrkFindContoursAllocate for srcStride
+ * - `contourHandle` (in): not tabulated: a handle from nrkFindContoursAllocate for srcStride
  *   (library memory)
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -2074,8 +2075,8 @@ NRK_API void nrkDrawContourPlanaru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * 4-connected, as the tracer sees it); a blob whose border is dropped goes with all it encloses.
  * Only the srcWidth bytes of each row are written.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`; non-zero `srcWidth`, `srcHeight`, `srcStride`; `srcStride >= srcWidth`.
@@ -2279,8 +2280,9 @@ NRK_API nrkBGCodeWord** nrkCreateBGCodeBookModel(uint32_t srcWidth, uint32_t src
 /**
  * @brief Frees a code-book model, its map and every code word; *cbmodel becomes NULL.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `cbmodel` (out): 1 void*; holding a model from nrkCreateBGCodeBookModel, or NULL; set to NULL
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `cbmodel` (in, out): 1 void*; holding a model from nrkCreateBGCodeBookModel, or NULL; set to
+ *   NULL
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `cbmodel`.
@@ -2319,12 +2321,12 @@ NRK_API void nrkConfigBGCodeBookModel(void* cbmodel, uint8_t* cbBound, uint8_t* 
  * pixel's list keeps in stale the longest time (in model time) it has gone without taking a pixel.
  * The three channels are interleaved bytes of any order; fgMask has one byte per pixel.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `cbmodel` (out): not tabulated: a model from nrkCreateBGCodeBookModel (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `cbmodel` (in, out): not tabulated: a model from nrkCreateBGCodeBookModel (library memory)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `fgMask` (in): `srcHeight` rows x `srcWidth` bytes, stride `fgMaskStride`; or NULL
- * - `cbMap` (out): not tabulated: the map nrkCreateBGCodeBookModel returned with cbmodel (library
- *   memory); another is refused
+ * - `cbMap` (in, out): not tabulated: the map nrkCreateBGCodeBookModel returned with cbmodel
+ *   (library memory); another is refused
  * - `updateTime` (out): 1 int32_t; or NULL
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `fgMaskStride` = `srcWidth` bytes.
@@ -2364,11 +2366,11 @@ NRK_API void nrkBGCodeBookDiffu8(void* NRK_RESTRICT cbmodel, const uint8_t* NRK_
  * others get stale 0 and the current model time. fgMaskWidth and fgMaskHeight are the model's size,
  * fgMask one byte per pixel.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `cbmodel` (out): not tabulated: a model from nrkCreateBGCodeBookModel (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `cbmodel` (in, out): not tabulated: a model from nrkCreateBGCodeBookModel (library memory)
  * - `fgMask` (in): `fgMaskHeight` rows x `fgMaskWidth` bytes, stride `fgMaskStride`
- * - `cbMap` (out): not tabulated: the map nrkCreateBGCodeBookModel returned with cbmodel (library
- *   memory); another is refused
+ * - `cbMap` (in, out): not tabulated: the map nrkCreateBGCodeBookModel returned with cbmodel
+ *   (library memory); another is refused
  *
  * A zero stride stands for `fgMaskStride` = `fgMaskWidth` bytes.
  *
@@ -9543,7 +9545,7 @@ NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uin
  * | nrkImageGradientSobelPlanars16() (_v2, _v3) | Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), into the int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanars16_v3() |
  * | nrkImageGradientSobelPlanars8() (_v2) | Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127), into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanars8_v2() |
  * | nrkImageGradientSobelPlanarf32() (_v2, _v3) | Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled, into the float planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanarf32_v3() |
- * | nrkImageGradientSobelPlanarf32f32() (_v2) | Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in bytes; border pixels are not written | nrkImageGradientSobelPlanarf32f32_v2() |
+ * | nrkImageGradientSobelPlanarf32f32() (_v2) | Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in bytes (the first version, nrkImageGradientSobelPlanarf32f32(), counts it in floats and packs dx and dy); border pixels are not written | nrkImageGradientSobelPlanarf32f32_v2() |
  * | nrkFilterThresholdu8() (_v2, _v3) | Threshold of an 8-bit image: trueValue where src > threshold, else falseValue (strictly greater, unlike the earlier versions) | nrkFilterThresholdu8_v3() |
  * | nrkFilterThresholdRangeu8() (_v2) | Range threshold of an 8-bit image: trueValue where lowThresh <= src <= highThresh, else falseValue (never trueValue when lowThresh > highThresh) | nrkFilterThresholdRangeu8_v2() |
  * | nrkFilterThresholdOtsuu8() | Otsu threshold of an 8-bit image: t maximises the between-class variance of the histogram split into levels <= t and > t (the smallest such t; 0 for an image of one level); NRK_THRESH_BINARY writes 255 where src > t and 0 elsewhere, NRK_THRESH_BINARY_INV the opposite | nrkFilterThresholdOtsuu8() |
@@ -10203,7 +10205,8 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
 /**
  * @brief Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride
  *   bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in
- *   bytes; border pixels are not written.
+ *   bytes (the first version, nrkImageGradientSobelPlanarf32f32(), counts it in floats and packs
+ *   dx and dy); border pixels are not written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
@@ -11036,9 +11039,9 @@ NRK_API nrkStatus nrkPyramidAllocate_v3(nrkPyramidLevel_v2* NRK_RESTRICT pyr, ui
  * @brief Frees pyramid levels startLevel .. numLevels-1 and sets their pointers to NULL; a level 0
  *   that is the caller's image needs startLevel 1.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `pyr` (out): `numLevels` nrkPyramidLevel; entries from startLevel on hold library buffers of an
- *   allocator, or NULL; each is set to NULL
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `pyr` (in, out): `numLevels` nrkPyramidLevel; entries from startLevel on hold library buffers
+ *   of an allocator, or NULL; each is set to NULL
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `pyr`; `startLevel <= INT32_MAX`; `startLevel <= numLevels`.
@@ -11048,9 +11051,9 @@ NRK_API void nrkPyramidDelete(nrkPyramidLevel* pyr, uint32_t numLevels, uint32_t
  * @brief Frees pyramid levels startLevel .. numLevels-1 and sets their pointers to NULL; a level 0
  *   that is the caller's image needs startLevel 1.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `pyr` (out): `numLevels` nrkPyramidLevel_v2; entries from startLevel on hold library buffers of
- *   an allocator, or NULL; each is set to NULL
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `pyr` (in, out): `numLevels` nrkPyramidLevel_v2; entries from startLevel on hold library
+ *   buffers of an allocator, or NULL; each is set to NULL
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `pyr`; `startLevel <= INT32_MAX`; `startLevel <= numLevels`.
@@ -11065,10 +11068,10 @@ NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, ui
  * single precision; near the edges the taps outside are dropped and S divided by the remaining
  * weight.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `base` (in): `baseHeight` rows x `baseWidth * 4` bytes, packed
- * - `pyramid` (out): `numLevels` nrkPyramidLevel; entry 0 is set to the base; entry l >= 1 points
- *   to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
+ * - `pyramid` (in, out): `numLevels` nrkPyramidLevel; entry 0 is set to the base; entry l >= 1
+ *   points to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
  *
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
  *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
@@ -11085,9 +11088,9 @@ NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t
  * level 0's pointer. Full windows are S / 256 in single precision; near the edges the taps outside
  * are dropped and S divided by the remaining weight.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `base` (in): `baseHeight` rows x `baseWidth * 4` bytes, stride `baseStride`
- * - `pyramid` (out): `numLevels` nrkPyramidLevel_v2; entry 0 is set to the base; entry l >= 1
+ * - `pyramid` (in, out): `numLevels` nrkPyramidLevel_v2; entry 0 is set to the base; entry l >= 1
  *   points to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
  *
  * A zero stride stands for `baseStride` = `baseWidth * 4` bytes.
@@ -11106,10 +11109,10 @@ NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint3
  *
  * The call sets every level's width and height (and level 0's pointer).
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `base` (in): `baseHeight` rows x `baseWidth` bytes, packed
- * - `pyramid` (out): `numLevels` nrkPyramidLevel; entry 0 is set to the base; entry l >= 1 points
- *   to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
+ * - `pyramid` (in, out): `numLevels` nrkPyramidLevel; entry 0 is set to the base; entry l >= 1
+ *   points to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
  *
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
  *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
@@ -11125,9 +11128,9 @@ NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t ba
  * The call sets every level's width, height and stride (level 0 the base's, the others packed) and
  * level 0's pointer.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `base` (in): `baseHeight` rows x `baseWidth` bytes, stride `baseStride`
- * - `pyramid` (out): `numLevels` nrkPyramidLevel_v2; entry 0 is set to the base; entry l >= 1
+ * - `pyramid` (in, out): `numLevels` nrkPyramidLevel_v2; entry 0 is set to the base; entry l >= 1
  *   points to a packed level of (baseWidth >> l) x (baseHeight >> l) pixels
  *
  * A zero stride stands for `baseStride` = `baseWidth` bytes.
@@ -11152,11 +11155,11 @@ NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t
  * strides stay the caller's); a failure there leaves the levels before built and the failing
  * level's sizes written.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `pyramidGaussian` (out): `numLevels` nrkPyramidLevel_v2; entry 0 is NULL (set to the source) or
- *   points to a level of the source's size and stride; entry l >= 1 points to rows of level l's
- *   size (halving up, or the ORB chain) at its stride
+ * - `pyramidGaussian` (in, out): `numLevels` nrkPyramidLevel_v2; entry 0 is NULL (set to the
+ *   source) or points to a level of the source's size and stride; entry l >= 1 points to rows of
+ *   level l's size (halving up, or the ORB chain) at its stride
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when level 0 is given and its width,
@@ -11184,11 +11187,11 @@ NRK_API nrkStatus nrkPyramidCreateu8_v3(const uint8_t* NRK_RESTRICT src, uint32_
  * columns and its last one while the widths of levels 1 to k - 1 are all even, else its last two
  * (none written when these cover the level); rows alike, by the heights.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
- * - `pyramidGaussian` (out): `numLevels` nrkPyramidLevel_v2; entry 0 is NULL (set to the source) or
- *   points to a level of the source's size and stride; entry l >= 1 points to rows of level l's
- *   size (halving up, or the ORB chain) at its stride
+ * - `pyramidGaussian` (in, out): `numLevels` nrkPyramidLevel_v2; entry 0 is NULL (set to the
+ *   source) or points to a level of the source's size and stride; entry l >= 1 points to rows of
+ *   level l's size (halving up, or the ORB chain) at its stride
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when level 0 is given and its width,
@@ -11207,13 +11210,13 @@ NRK_API nrkStatus nrkPyramidCreateu8_v4(const uint8_t* NRK_RESTRICT src, uint32_
  *
  * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `imgPyr` (in): `numLevels` nrkPyramidLevel; entry l points to a packed level of (entry 0's
  *   width >> l) x (its height >> l) pixels
- * - `dxPyr` (out): `numLevels` nrkPyramidLevel; entry l points to a packed int16_t plane of level
- *   l's size
- * - `dyPyr` (out): `numLevels` nrkPyramidLevel; entry l points to a packed int16_t plane of level
- *   l's size
+ * - `dxPyr` (in, out): `numLevels` nrkPyramidLevel; entry l points to a packed int16_t plane of
+ *   level l's size
+ * - `dyPyr` (in, out): `numLevels` nrkPyramidLevel; entry l points to a packed int16_t plane of
+ *   level l's size
  *
  * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
  *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
@@ -11226,13 +11229,13 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei16(const nrkPyramidLevel* imgPyr, 
  *
  * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `imgPyr` (in): `numLevels` nrkPyramidLevel; entry l points to a packed level of (entry 0's
  *   width >> l) x (its height >> l) pixels
- * - `dxPyr` (out): `numLevels` nrkPyramidLevel; entry l points to a packed int8_t plane of level
- *   l's size
- * - `dyPyr` (out): `numLevels` nrkPyramidLevel; entry l points to a packed int8_t plane of level
- *   l's size
+ * - `dxPyr` (in, out): `numLevels` nrkPyramidLevel; entry l points to a packed int8_t plane of
+ *   level l's size
+ * - `dyPyr` (in, out): `numLevels` nrkPyramidLevel; entry l points to a packed int8_t plane of
+ *   level l's size
  *
  * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
  *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
@@ -11245,13 +11248,13 @@ NRK_API int32_t nrkPyramidSobelGradientCreatei8(const nrkPyramidLevel* imgPyr, n
  *
  * The call sets the width and height of every dx and dy level; numLevels 0 writes nothing.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `imgPyr` (in): `numLevels` nrkPyramidLevel; entry l points to a packed level of (entry 0's
  *   width >> l) x (its height >> l) pixels
- * - `dxPyr` (out): `numLevels` nrkPyramidLevel; entry l points to a packed float plane of level l's
- *   size
- * - `dyPyr` (out): `numLevels` nrkPyramidLevel; entry l points to a packed float plane of level l's
- *   size
+ * - `dxPyr` (in, out): `numLevels` nrkPyramidLevel; entry l points to a packed float plane of level
+ *   l's size
+ * - `dyPyr` (in, out): `numLevels` nrkPyramidLevel; entry l points to a packed float plane of level
+ *   l's size
  *
  * @return 0; -1 for a null level pointer (image, dx or dy; the levels before it built) or a row too
  *   long for a 32-bit stride; -1, nothing computed, unless: non-null `imgPyr`, `dxPyr`, `dyPyr`.
@@ -12126,7 +12129,7 @@ NRK_API int32_t nrkDescriptor17x17u8To36s8(const uint8_t* NRK_RESTRICT patch, in
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): not tabulated: 36 floats a row, up to the largest vind[k] read: the indices are
  *   vind's own
- * - `vind` (out): `first >= 0 && first <= last ? min(last, first + 100) + 1 : 0` int32_t; entries
+ * - `vind` (in): `first >= 0 && first <= last ? min(last, first + 100) + 1 : 0` int32_t; entries
  *   first to min(last, first + 100) are read
  * - `means` (out): 36 float32_t
  * - `vars` (out): 36 float32_t
@@ -13005,7 +13008,7 @@ NRK_API nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* NRK_RESTRICT src1, c
  * leaves src2 are skipped (none left: the zero vector). mvX, mvY hold int32_t pixel displacements
  * (src2 position minus src1 position) in uint32_t.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `src2` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `numMv` (out): 1 uint32_t
@@ -13013,9 +13016,9 @@ NRK_API nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* NRK_RESTRICT src1, c
  *   shiftSize != 0)) * (roiRight / shiftSize - roiLeft / shiftSize + (roiRight % shiftSize != 0)) : 0` uint32_t
  * - `locY` (out): `shiftSize ? (roiBottom / shiftSize - roiTop / shiftSize + (roiBottom %
  *   shiftSize != 0)) * (roiRight / shiftSize - roiLeft / shiftSize + (roiRight % shiftSize != 0)) : 0` uint32_t
- * - `mvX` (out): `shiftSize ? (roiBottom / shiftSize - roiTop / shiftSize + (roiBottom %
+ * - `mvX` (in, out): `shiftSize ? (roiBottom / shiftSize - roiTop / shiftSize + (roiBottom %
  *   shiftSize != 0)) * (roiRight / shiftSize - roiLeft / shiftSize + (roiRight % shiftSize != 0)) : 0` uint32_t
- * - `mvY` (out): `shiftSize ? (roiBottom / shiftSize - roiTop / shiftSize + (roiBottom %
+ * - `mvY` (in, out): `shiftSize ? (roiBottom / shiftSize - roiTop / shiftSize + (roiBottom %
  *   shiftSize != 0)) * (roiRight / shiftSize - roiLeft / shiftSize + (roiRight % shiftSize != 0)) : 0` uint32_t
  *
  * @return 0; -1, nothing written, for a zero shiftSize, an empty region or a stride below the
@@ -13138,8 +13141,8 @@ NRK_API int32_t nrkKDTreeCreate36s8f32(const int8_t* NRK_RESTRICT vectors, const
 /**
  * @brief Frees a KD-tree made by nrkKDTreeCreate36s8f32.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `kdtrees` (out): not tabulated: a tree from nrkKDTreeCreate36s8f32 (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `kdtrees` (in, out): not tabulated: a tree from nrkKDTreeCreate36s8f32 (library memory)
  *
  * @return 0; -1, nothing computed, unless: non-null `kdtrees`.
  */
@@ -13158,8 +13161,8 @@ NRK_API int32_t nrkKDTreeDestroy36s8f32(nrkKDTreeDatas8f32* kdtrees);
  * min(maxNNs, numVectors) entries. A query uses the tree's working state: query one tree from one
  * thread at a time.
  *
- * @par Buffers (in: only read; out: may be written; nothing else is touched)
- * - `kdtrees` (out): not tabulated: a tree from nrkKDTreeCreate36s8f32 (library memory)
+ * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
+ * - `kdtrees` (in, out): not tabulated: a tree from nrkKDTreeCreate36s8f32 (library memory)
  * - `query` (in): 36 int8_t
  * - `mask` (in): 0 uint8_t; not read
  * - `numNNsFound` (out): 1 int32_t

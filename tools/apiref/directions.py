@@ -1,42 +1,32 @@
 """Buffer directions: whether an entry only reads a buffer (in), may write it without using what it
-held (out), or reads it and may write it (in, out), from what the shape table declares, and the
-faults where the fuzz records contradict it."""
-from .extents import LABEL_RE
-
+held (out), or reads it and may write it (in, out). The shape table declares them from the code
+(direction=); the fuzz records only check them, so the rendered reference does not depend on
+which calls a run happened to make. A record is evidence of a read or a write, never of their
+absence: a longer run can add reads and writes, and a declaration it does not contradict stands."""
 
 DECLARED = {"in": "in", "out": "out", "inout": "in, out"}
 
 
-def old_labels(block):
-    return {m.group(1): m.group(2) for m in (LABEL_RE.match(l) for l in block or []) if m}
-
-
-def direction(e, p, writes, labels):
+def direction(e, p):
     """in: the library only reads the buffer; out: it may write it and does not use what it held;
     in, out: it reads it and may write it. Const pointers are in; any other takes the direction its
-    row declares (direction=in|out|inout: what the code does, which the fuzz records must not
-    contradict, see direction_faults), else out: one the records saw read must declare it. Without
-    records, an undeclared buffer keeps the label its comment has."""
+    row declares (direction=in|out|inout: what the code does), else out."""
     if p.const:
         return "in"
-    declared = e.hand.get(p.name, {}).get("direction")
-    if declared in DECLARED:
-        return DECLARED[declared]
-    if writes is None:
-        return labels.get(p.name, "out")
-    _, written, read = writes.get((e.name, p.name), (0, 0, 0))
-    return ("in, out" if written else "in") if read else "out"
+    return DECLARED.get(e.hand.get(p.name, {}).get("direction"), "out")
 
 
 def direction_faults(e, writes):
-    """Where the fuzz records contradict a buffer's direction: a buffer declared only read that
-    calls wrote, one declared out (its contents on entry unused) or left undeclared that calls read,
-    one declared in, out that the records never saw both read and written."""
+    """Where the fuzz records contradict a buffer's declared direction: calls wrote a buffer declared
+    only read, read one declared or left out (its contents on entry unused), or changed one declared
+    read and put back. A declared read or write the records never saw is no fault (the run drew no
+    call that shows it)."""
     faults = []
     for p in e.params:
         if p.const or not (p.ptr or p.array > 1):
             continue
-        declared = e.hand.get(p.name, {}).get("direction")
+        row = e.hand.get(p.name, {})
+        declared = row.get("direction")
         if declared is not None and declared not in DECLARED:
             faults.append(f"`{p.name}`: direction={declared} is none of in, out, inout")
             continue
@@ -53,14 +43,7 @@ def direction_faults(e, writes):
                           f"{'write it (' + str(written) + ')' if written else 'none write it'}: declare what the "
                           f"code does in the shape table (direction=inout where it reads and may write it, "
                           f"direction=in where it only reads it)")
-        elif declared == "inout" and e.hand.get(p.name, {}).get("restored") == "1":
-            if written or not read:
-                faults.append(f"the shape table declares `{p.name}` read and put back (direction=inout restored=1), "
-                              f"but the fuzz records saw {given} calls "
-                              f"{'change it' if written else 'never read it'}")
-        elif declared == "inout" and not (read and written):
-            faults.append(f"the shape table declares `{p.name}` read and written (direction=inout), but the fuzz "
-                          f"records saw {given} calls {'read' if read else 'write' if written else 'neither read nor write'}"
-                          f" it{' and none write it' if read else ' and none read it' if written else ''}: let the "
-                          f"shape draw calls that do both")
+        elif declared == "inout" and row.get("restored") == "1" and written:
+            faults.append(f"the shape table declares `{p.name}` read and put back (direction=inout restored=1), "
+                          f"but the fuzz records saw calls change it ({written} of {given})")
     return faults

@@ -11,7 +11,7 @@ from . import ROOT
 from .checks import CheckContext, Unstateable, check_texts
 from .comments import HEADER, block_ends, read_header, remove_block
 from .differences import differences, is_cneon_block_start
-from .directions import direction, direction_faults, old_labels
+from .directions import direction, direction_faults
 from .extents import extents, is_buffers_block_start, place_extents, untabulated_block
 from .refusals import place_refusal, refusal_list, refusal_text, zero_stride_faults
 from .statuses import documented, read_records
@@ -46,10 +46,9 @@ def main():
         lines = f.comment.lines
         old = remove_block(lines, is_buffers_block_start, block_ends)
         old_cneon = remove_block(lines, is_cneon_block_start, block_ends)
-        labels = old_labels(old)
         problems = []
         if e:
-            block, why, problems = extents(e, lambda p: direction(e, p, writes if paths else None, labels))
+            block, why, problems = extents(e, lambda p: direction(e, p))
             problems = problems + direction_faults(e, writes)
         elif any(p.ptr or p.array > 1 for p in declared.get(f.name, [])):
             block, why = untabulated_block(), None
