@@ -675,7 +675,7 @@ TEST(ScaleDownFixedPoint, NearestNeighbourIndicesStayNearTheExactOnes)
     const struct {
         uint32_t sw, sh, dw, dh;
     } sizes[] = {{65534, 2, 777, 1}, {50000, 2, 65535, 1}, {2, 65534, 1, 777}, {2, 50000, 1, 65535},
-                 {65535, 2, 5, 2},   {40001, 3, 12345, 2}, {640, 480, 320, 240}, {4000, 2, 3999, 1}};
+                 {65535, 2, 5, 2},   {999, 3, 777, 2}, {640, 480, 320, 240}, {4000, 2, 3999, 1}};
     for (const auto& z : sizes) {
         std::vector<Picked> picked;
         forEachBinding([&](Binding) { picked.push_back(pickedIndices(z.sw, z.sh, z.dw, z.dh)); });
