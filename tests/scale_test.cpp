@@ -667,6 +667,40 @@ TEST(ScaleDownFixedPoint, NearestNeighbourStatedIndices)
     });
 }
 
+TEST(ScaleDownFixedPoint, NearestNeighbourIndicesStayNearTheExactOnes)
+{
+    // Sizes whose fixed-point ratio lost its bits (65534 -> 777 ended 3371
+    // columns early, 50000 -> 65535 took column 0 everywhere) and ordinary
+    // ones: every index within 2 of floor(j src / dst), C and NEON alike.
+    const struct {
+        uint32_t sw, sh, dw, dh;
+    } sizes[] = {{65534, 2, 777, 1}, {50000, 2, 65535, 1}, {2, 65534, 1, 777}, {2, 50000, 1, 65535},
+                 {65535, 2, 5, 2},   {999, 3, 777, 2}, {640, 480, 320, 240}, {4000, 2, 3999, 1}};
+    for (const auto& z : sizes) {
+        std::vector<Picked> picked;
+        forEachBinding([&](Binding) { picked.push_back(pickedIndices(z.sw, z.sh, z.dw, z.dh)); });
+        const std::string what = std::to_string(z.sw) + "x" + std::to_string(z.sh) + " -> " + std::to_string(z.dw) +
+                                 "x" + std::to_string(z.dh);
+        ASSERT_EQ(picked[0].result, 0) << what;
+        EXPECT_EQ(picked[0].cols, picked[1].cols) << what;
+        EXPECT_EQ(picked[0].rows, picked[1].rows) << what;
+        auto near = [](uint32_t got, uint64_t j, uint32_t src, uint32_t dst) {
+            const uint64_t exact = j * src / dst;
+            return got + 2 >= exact && got <= exact + 2;
+        };
+        for (uint32_t j = 0; j < z.dw; ++j)
+            if (!near(picked[0].cols[j], j, z.sw, z.dw)) {
+                ADD_FAILURE() << what << ": column " << j << " takes " << picked[0].cols[j];
+                break;
+            }
+        for (uint32_t i = 0; i < z.dh; ++i)
+            if (!near(picked[0].rows[i] % 65536, i, z.sh, z.dh)) {
+                ADD_FAILURE() << what << ": row " << i << " takes " << picked[0].rows[i];
+                break;
+            }
+    }
+}
+
 TEST(ScaleDownFixedPoint, NearestNeighbourCopiesEqualSizesAndRefusesTheRest)
 {
     const Plane src(9, 4, kPadded, 1, Plane::kSource);

@@ -880,6 +880,177 @@ TEST(ClippedAffineFixture, BicubicIdentityCopiesThreeChannelPixels)
     });
 }
 
+// The documented walk, by hand: A = trunc(a·65536) saturated to 32 bits
+// (NaN 0), destination (x, y) at the exact Q16 point (A2 + x A0 + y A1,
+// A5 + x A3 + y A4), inside as stated per interpolation, the span's first
+// pixel in its one-axis form, later ones horizontal or seven-bit.
+struct ClippedModel {
+    int64_t A[6];
+    uint32_t sw, sh;
+    bool nearest;
+
+    ClippedModel(const Mat6& m, uint32_t w, uint32_t h, bool nn) : sw(w), sh(h), nearest(nn)
+    {
+        for (int i = 0; i < 6; ++i) {
+            const double v = static_cast<double>(m.m[i]) * 65536.0;
+            A[i] = std::isnan(v) ? 0 : v >= 2147483648.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN
+                                                                                          : static_cast<int64_t>(v);
+        }
+    }
+    __int128 px(uint32_t x, uint32_t y) const { return __int128{A[2]} + __int128{A[0]} * x + __int128{A[1]} * y; }
+    __int128 py(uint32_t x, uint32_t y) const { return __int128{A[5]} + __int128{A[3]} * x + __int128{A[4]} * y; }
+    bool inside(__int128 p, uint32_t size) const
+    {
+        if (nearest) return p + 0x8000 >= 0 && ((p + 0x8000) >> 16) < size;
+        return p >= 0 && p <= (__int128{size} - 1) * 65536;
+    }
+    bool inside(uint32_t x, uint32_t y) const { return inside(px(x, y), sw) && inside(py(x, y), sh); }
+
+    // One destination row: the bytes and the span.
+    Bytes row(const Plane& src, uint32_t y, uint32_t dw, uint8_t background, uint32_t& left, uint32_t& right) const
+    {
+        Bytes out(dw, background);
+        left = right = dw;
+        for (uint32_t x = 0; x < dw; ++x) {
+            if (!inside(x, y)) continue;
+            if (left == dw) left = x;
+            right = x + 1;
+            const int64_t P = static_cast<int64_t>(px(x, y)), Q = static_cast<int64_t>(py(x, y));
+            if (nearest) {
+                out[x] = src.row(static_cast<size_t>((Q + 0x8000) >> 16))[(P + 0x8000) >> 16];
+                continue;
+            }
+            const int32_t fx = static_cast<int32_t>(P & 0xFFFF), fy = static_cast<int32_t>(Q & 0xFFFF);
+            const uint8_t* r0 = src.row(static_cast<size_t>(Q >> 16)) + (P >> 16);
+            const uint8_t* r1 = fy ? r0 + src.stride() : r0;
+            const int32_t c00 = r0[0], c01 = fx ? r0[1] : c00, c10 = r1[0], c11 = fx ? r1[1] : c10;
+            auto across = [](int32_t a, int32_t b, int32_t f) { return a + ((f * (b - a) + 0x8000) >> 16); };
+            auto seven = [&] {
+                const int32_t top = (c00 << 7) + ((fx * (c01 - c00) + 256) >> 9);
+                const int32_t bottom = (c10 << 7) + ((fx * (c11 - c10) + 256) >> 9);
+                return (top + (((bottom - top) * fy + 0x8000) >> 16) + 64) >> 7;
+            };
+            int32_t v;
+            if (x == left) {
+                v = fx == 0 && fy == 0 ? c00 : fy == 0 ? across(c00, c01, fx) : fx == 0 ? across(c00, c10, fy) : seven();
+            } else {
+                const bool horizontal = (A[3] & 0xFFFF) == 0 && (py(left + 1, y) & 0xFFFF) == 0;
+                v = horizontal ? across(c00, c01, fx) : seven();
+            }
+            out[x] = static_cast<uint8_t>(v);
+        }
+        return out;
+    }
+};
+
+struct WideClippedCase {
+    const char* name;
+    uint32_t sw, sh, dw, dh;
+    Mat6 m;
+};
+
+// Positions that 32 bits would wrap: wide destinations and sources (past
+// 32768 and 65536 columns), large, negative and non-finite entries. Heights
+// stay small to keep the run short.
+const WideClippedCase kWideClippedCases[] = {
+    {"identity into 70000 columns", 100, 3, 70000, 3, {{1, 0, 0, 0, 1, 0}}},
+    {"scale 2 into 40000 columns", 100, 3, 40000, 3, {{2, 0, 0, 0, 2, 0}}},
+    {"mirrored from the far end", 100, 3, 70000, 2, {{-1, 0, 69999.5f, 0, 1, 0.25f}}},
+    {"70000-wide source copied whole", 70000, 2, 70001, 2, {{1, 0, 0, 0, 1, 0}}},
+    {"70000-wide source shifted by a fraction", 70000, 2, 70000, 2, {{1, 0, 0.375f, 0, 1, 0.5f}}},
+    {"30000 pixels a column", 70000, 1, 40, 1, {{30000, 0, 3, 0, 0, 0}}},
+    {"a column step past the 32-bit range", 200, 2, 40, 2, {{1e6f, 0, 7, 0, 1, 0}}},
+    {"rows 20000 pixels apart", 66000, 1, 40, 3, {{0.5f, 20000, 1, 0, 0, 0}}},
+    {"rows whose start saturates", 100, 2, 200, 3, {{1, 3e9f, 2, 0, 1, 0}}},
+    {"negative steps from the right end", 100, 3, 70000, 3, {{-0.25f, -1, 17000, -0.00002f, 1, 0}}},
+    {"NaN column step", 100, 2, 300, 2, {{kNaN, 0, 5.5f, 0, 1, 0}}},
+    {"infinite offset into a 40000-wide source", 40000, 2, 33000, 2,
+     {{-1, 0, std::numeric_limits<float>::infinity(), 0, 1, 0}}},
+    {"minus infinity down", 100, 3, 40, 3, {{1, 0, 0, -std::numeric_limits<float>::infinity(), 1, 0}}},
+    {"infinite row step", 100, 3, 200, 3, {{1, 0, 0, 0, std::numeric_limits<float>::infinity(), 0}}},
+};
+
+TEST(ClippedAffineWide, PositionsDoNotWrapInAnyVersion)
+{
+    for (const WideClippedCase& c : kWideClippedCases) {
+        const Plane src = image(c.sw, c.sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 7 + y * 91 + x / 251); });
+        for (bool nearest : {false, true}) {
+            const ClippedModel model(c.m, c.sw, c.sh, nearest);
+            std::vector<Bytes> rows;
+            std::vector<uint32_t> spans;
+            for (uint32_t y = 0; y < c.dh; ++y) {
+                uint32_t l, r;
+                rows.push_back(model.row(src, y, c.dw, 0, l, r));
+                spans.push_back(l);
+                spans.push_back(r);
+            }
+            forEachBinding([&](Binding b) {
+                for (int version = 1; version <= 3; ++version) {
+                    if (version == 1 && nearest) continue;
+                    const uint8_t bg = version == 3 ? 77 : 0;
+                    const std::string what = std::string(c.name) + (nearest ? " NN" : " BL") + " v" +
+                                             std::to_string(version) + " " + nameOf(b);
+                    Plane out(c.dw, c.dh, kPadded, 1);
+                    std::vector<uint32_t> pairs(2 * c.dh + 1, 0xA5A5A5A5u);
+                    const nrkInterpolationType interpolation = nearest ? NN : BL;
+                    if (version == 1)
+                        nrkTransformAffineClippedu8(src.data(), c.sw, c.sh, src.stride(), c.m.m, out.data(), c.dw, c.dh,
+                                                    out.stride(), pairs.data());
+                    else if (version == 2)
+                        EXPECT_EQ(nrkTransformAffineClippedu8_v2(src.data(), c.sw, c.sh, src.stride(), c.m.m,
+                                                                 out.data(), c.dw, c.dh, out.stride(), pairs.data(),
+                                                                 interpolation),
+                                  NORLAK_SUCCESS);
+                    else
+                        EXPECT_EQ(clipped(src, c.sw, c.sh, c.m, out, c.dw, c.dh, pairs.data(), interpolation, CONST,
+                                          bg),
+                                  NORLAK_SUCCESS);
+                    for (uint32_t y = 0; y < c.dh; ++y) {
+                        Bytes expected = rows[y];
+                        for (uint32_t x = 0; x < c.dw; ++x)
+                            if (x < spans[2 * y] || x >= spans[2 * y + 1]) expected[x] = bg;
+                        const Bytes got = rowOf(out, y);
+                        if (got != expected) {
+                            uint32_t x = 0;
+                            while (got[x] == expected[x]) ++x;
+                            ADD_FAILURE() << what << ": row " << y << " column " << x << " is " << int{got[x]}
+                                          << ", expected " << int{expected[x]};
+                        }
+                        EXPECT_EQ(pairs[2 * y], spans[2 * y]) << what << " row " << y;
+                        EXPECT_EQ(pairs[2 * y + 1], spans[2 * y + 1]) << what << " row " << y;
+                    }
+                    EXPECT_EQ(pairs[2 * c.dh], 0xA5A5A5A5u) << what;
+                    EXPECT_TRUE(out.guardsIntact()) << what << ": " << out.guardReport();
+                }
+                // The bicubic warp clips to the bilinear spans; an identity
+                // copies, 0 elsewhere.
+                if (nearest) return;
+                const Plane rgb = image(3 * c.sw, c.sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 5 + y); });
+                Plane out(3 * size_t{c.dw}, c.dh, kPadded, 1);
+                std::vector<uint32_t> pairs(2 * c.dh + 1, 0xA5A5A5A5u);
+                nrk3ChannelTransformAffineClippedBCu8(rgb.data(), c.sw, c.sh, rgb.stride(), c.m.m, out.data(), c.dw,
+                                                      c.dh, out.stride(), pairs.data());
+                const bool identity = c.m.m[0] == 1 && c.m.m[1] == 0 && c.m.m[2] == 0 && c.m.m[3] == 0 &&
+                                      c.m.m[4] == 1 && c.m.m[5] == 0;
+                for (uint32_t y = 0; y < c.dh; ++y) {
+                    EXPECT_EQ(pairs[2 * y], spans[2 * y]) << c.name << " bicubic row " << y;
+                    EXPECT_EQ(pairs[2 * y + 1], spans[2 * y + 1]) << c.name << " bicubic row " << y;
+                    const Bytes got = rowOf(out, y);
+                    bool zeros = true;
+                    for (size_t x = 3 * size_t{spans[2 * y + 1]}; x < got.size(); ++x) zeros = zeros && got[x] == 0;
+                    for (size_t x = 0; x < 3 * size_t{spans[2 * y]}; ++x) zeros = zeros && got[x] == 0;
+                    EXPECT_TRUE(zeros) << c.name << " bicubic row " << y << ": outside the span not 0";
+                    if (identity && y < c.sh)
+                        EXPECT_TRUE(std::equal(got.begin(), got.begin() + 3 * size_t{spans[2 * y + 1]}, rgb.row(y)))
+                            << c.name << " bicubic row " << y;
+                }
+                EXPECT_EQ(pairs[2 * c.dh], 0xA5A5A5A5u) << c.name << " bicubic";
+                EXPECT_TRUE(out.guardsIntact()) << c.name << " bicubic: " << out.guardReport();
+            });
+        }
+    }
+}
+
 // ---- Patches -------------------------------------------------------------------------------
 
 TEST(PatchFixture, EightByEightAcceptsCornersOnTheBorderAndRefusesOneUnitBeyond)
@@ -904,6 +1075,36 @@ TEST(PatchFixture, EightByEightAcceptsCornersOnTheBorderAndRefusesOneUnitBeyond)
                                                  untouched.stride()),
                       1);
             EXPECT_EQ(payloadOf(untouched), before);
+        }
+    });
+}
+
+TEST(PatchFixture, EightByEightPastColumn32768KeepsExactPositions)
+{
+    // A 40000 x 10 source, patches whose right columns lie past 2^31 in Q16:
+    // the identity copies, half a pixel across blends (p0 + p1) >> 1 by the
+    // formula top = p00 + ((128 (p01 - p00)) >> 8).
+    const uint32_t w = 40000, h = 10;
+    const Plane src = image(w, h, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(x * 3 + y * 17 + x / 256); },
+                            kPacked);
+    const int32_t identity[4] = {65536, 0, 0, 65536};
+    forEachBinding([&](Binding) {
+        for (int32_t centre : {32764, 32767}) {
+            for (int32_t half : {0, 0x8000}) {
+                const int32_t pos[2] = {centre * 65536 + half, 5 << 16};
+                Plane patch(8, 8, kPadded, 1);
+                ASSERT_EQ(nrkTransformAffine8x8u8_v2(src.data(), w, h, w, pos, identity, patch.data(), patch.stride()), 0);
+                for (uint32_t v = 0; v < 8; ++v)
+                    for (uint32_t u = 0; u < 8; ++u) {
+                        const uint8_t* p = src.row(1 + v) + (centre - 4 + u);
+                        const int32_t e = half ? p[0] + ((128 * (p[1] - p[0])) >> 8) : p[0];
+                        EXPECT_EQ(patch.row(v)[u], e) << centre << " " << half << " at " << u << "," << v;
+                    }
+                EXPECT_TRUE(patch.guardsIntact());
+                uint8_t packed[64];
+                ASSERT_EQ(nrkTransformAffine8x8u8(src.data(), w, h, pos, identity, packed), 0);
+                EXPECT_TRUE(std::equal(packed, packed + 64, payloadOf(patch).begin()));
+            }
         }
     });
 }

@@ -10673,6 +10673,10 @@ NRK_API int32_t nrkScaleDown3To2u8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * @brief Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight with fixed-point
  *   source indices.
  *
+ * Destination column j takes a source column within 2 of floor(j srcWidth / dstWidth), as the
+ * fixed-point ratio rounds (an index it would put further off, or wrap, is replaced by the exact
+ * one); rows alike.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
@@ -11271,9 +11275,9 @@ NRK_API int32_t nrkPyramidSobelGradientCreatef32(const nrkPyramidLevel* imgPyr, 
  * under the identity takes nPos = {8 << 16, 6 << 16} and nAffine = {65536, 0, 0, 65536}, while nPos
  * = {8, 6} stands for (8/65536, 6/65536), puts the patch's corners 4 pixels left of and above the
  * image and returns 1. The sample points are exact: X = x + (u - 4) a + (v - 4) b and Y = y + (u -
- * 4) c + (v - 4) d in 32-bit integers; the pixel is (X >> 16, Y >> 16) and the fractions are the
- * upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8 bits
- * are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
+ * 4) c + (v - 4) d in 64-bit integers (no wrap); the pixel is (X >> 16, Y >> 16) and the fractions
+ * are the upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8
+ * bits are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
  * value top + ((fy (bottom - top)) >> 8), every shift arithmetic (rounding toward minus infinity).
  * The four corners (u and v 0 or 7) must lie in 0 .. (width - 1) << 16 across and 0 .. (height - 1)
  * << 16 down, tested in 64 bits. C and NEON give the same bits.
@@ -11297,9 +11301,9 @@ NRK_API int32_t nrkTransformAffine8x8u8(const uint8_t* NRK_RESTRICT src, uint32_
  * under the identity takes nPos = {8 << 16, 6 << 16} and nAffine = {65536, 0, 0, 65536}, while nPos
  * = {8, 6} stands for (8/65536, 6/65536), puts the patch's corners 4 pixels left of and above the
  * image and returns 1. The sample points are exact: X = x + (u - 4) a + (v - 4) b and Y = y + (u -
- * 4) c + (v - 4) d in 32-bit integers; the pixel is (X >> 16, Y >> 16) and the fractions are the
- * upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8 bits
- * are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
+ * 4) c + (v - 4) d in 64-bit integers (no wrap); the pixel is (X >> 16, Y >> 16) and the fractions
+ * are the upper 8 of the 16 fraction bits, fx = (X >> 8) & 255 and fy = (Y >> 8) & 255 (the lower 8
+ * bits are dropped). top = p00 + ((fx (p01 - p00)) >> 8), bottom likewise from the row below, and the
  * value top + ((fy (bottom - top)) >> 8), every shift arithmetic (rounding toward minus infinity).
  * The four corners (u and v 0 or 7) must lie in 0 .. (srcWidth - 1) << 16 across and 0 ..
  * (srcHeight - 1) << 16 down, tested in 64 bits. C and NEON give the same bits.
@@ -11384,16 +11388,14 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *
  * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
  * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
- * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
- * (A0, A3) per pixel. Bilinear takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) +
+ * A5 + x A3 + y A4), formed exactly (in 64-bit integers: no position wraps, whatever the sizes and
+ * entries). Bilinear takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) +
  * 2^15) >> 16) along a row whose points keep one source row, else top = 128 c00 + ((fx (c01 - c00)
  * + 256) >> 9), bottom likewise and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first
  * pixel of a span takes the one-axis form, across or down, when one of its fractions is 0). A point
- * is inside when 0 <= P <= (size - 1) << 16. The span begins at the first inside column from the
- * left and ends after the last inside column found stepping back from the row's start + trunc(a0 x
- * 65536 x (dstWidth - 1)) (single precision), which can lie a few Q16 units from the exact
- * position, so the right end can be a column off the exact test: positions in the span are clamped
- * into the source before they are read. C and NEON give the same bits.
+ * is inside when 0 <= P <= (size - 1) << 16. The span is exactly the columns whose point is inside
+ * (they are consecutive): every other column keeps the background, and dstBorder reports the span.
+ * C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11421,18 +11423,15 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  *
  * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
  * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
- * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
- * (A0, A3) per pixel. Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
+ * A5 + x A3 + y A4), formed exactly (in 64-bit integers: no position wraps, whatever the sizes and
+ * entries). Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
  * takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) + 2^15) >> 16) along a row whose
  * points keep one source row, else top = 128 c00 + ((fx (c01 - c00) + 256) >> 9), bottom likewise
  * and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first pixel of a span takes the
  * one-axis form, across or down, when one of its fractions is 0). A point is inside when, for
  * nearest neighbour, its rounded pixel lies in the image and, for bilinear, 0 <= P <= (size - 1) <<
- * 16. The span begins at the first inside column from the left and ends after the last inside
- * column found stepping back from the row's start + trunc(a0 x 65536 x (dstWidth - 1)) (single
- * precision), which can lie a few Q16 units from the exact position, so the right end can be a
- * column off the exact test: positions in the span are clamped into the source before they are
- * read. C and NEON give the same bits.
+ * 16. The span is exactly the columns whose point is inside (they are consecutive): every other
+ * column keeps the background, and dstBorder reports the span. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11461,18 +11460,15 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  *
  * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
  * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
- * A5 + x A3 + y A4), formed exactly in 32-bit integers (that wrap) by adding (A1, A4) per row and
- * (A0, A3) per pixel. Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
+ * A5 + x A3 + y A4), formed exactly (in 64-bit integers: no position wraps, whatever the sizes and
+ * entries). Nearest neighbour takes pixel (P + 2^15) >> 16 (rounded half up); bilinear
  * takes P >> 16 and the 16 fraction bits f: c00 + ((f (c01 - c00) + 2^15) >> 16) along a row whose
  * points keep one source row, else top = 128 c00 + ((fx (c01 - c00) + 256) >> 9), bottom likewise
  * and (top + (((bottom - top) fy + 2^15) >> 16) + 64) >> 7 (the first pixel of a span takes the
  * one-axis form, across or down, when one of its fractions is 0). A point is inside when, for
  * nearest neighbour, its rounded pixel lies in the image and, for bilinear, 0 <= P <= (size - 1) <<
- * 16. The span begins at the first inside column from the left and ends after the last inside
- * column found stepping back from the row's start + trunc(a0 x 65536 x (dstWidth - 1)) (single
- * precision), which can lie a few Q16 units from the exact position, so the right end can be a
- * column off the exact test: positions in the span are clamped into the source before they are
- * read. C and NEON give the same bits.
+ * 16. The span is exactly the columns whose point is inside (they are consecutive): every other
+ * column keeps the background, and dstBorder reports the span. C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11497,10 +11493,11 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  * last.
  *
  * Sample points are the Q16 positions of the clipped bilinear warp (each matrix entry trunc(a x
- * 65536) in single precision, destination (x, y) at (A2 + x A0 + y A1, A5 + x A3 + y A4) exactly in
- * wrapping 32-bit integers), clamped into the source and rounded to the nearest 1/32 pixel ((P +
- * 2^10) >> 11); the separable Q11 weights of each 1/32 sum to 2048 exactly, and the result is
- * rounded ((sum + 2^21) >> 22) and limited to 0..255. Only the portable member computes it.
+ * 65536) in single precision, destination (x, y) at (A2 + x A0 + y A1, A5 + x A3 + y A4) exactly,
+ * in 64-bit integers that do not wrap), clamped into the source and rounded to the nearest 1/32
+ * pixel ((P + 2^10) >> 11); the separable Q11 weights of each 1/32 sum to 2048 exactly, and the
+ * result is rounded ((sum + 2^21) >> 22) and limited to 0..255. Only the portable member computes
+ * it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`

@@ -608,6 +608,28 @@ struct FixedAxis {
 // leave fewer than 12 bits.
 bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* axis);
 
+// The fixed-point ratio keeps its indices within 2 of floor(j src / dst) for
+// most sizes (3000 to 2999 rows ends on the last row two early), but for
+// some it falls short by thousands of pixels or wraps (65534 to 777 columns
+// ended 3371 columns early; 50000 to 65535 gave 0 everywhere): an index
+// further than 2 from the exact one becomes it.
+struct ExactIndex {
+    uint32_t src, dst;
+    uint32_t q = 0, r = 0; // floor and remainder of j src / dst, j counting up from 0
+
+    uint32_t correct(uint32_t fixed)
+    {
+        const uint32_t exact = q;
+        q += src / dst;
+        r += src % dst;
+        if (r >= dst) {
+            r -= dst;
+            ++q;
+        }
+        return fixed + 2 < exact || fixed > exact + 2 ? exact : fixed;
+    }
+};
+
 // Row kernels K: indices(axis, cols, n) fills the column table;
 // gather(row, cols, dst, n, plan), plan a K::Plan of the table (in
 // K::planBytes(n) bytes after it). Zero strides mean packed rows. The column
@@ -637,10 +659,12 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
     }
     uint16_t* cols = reinterpret_cast<uint16_t*>(memory);
     K::indices(ax, cols, dstWidth);
+    ExactIndex exactCol{srcWidth, dstWidth}, exactRow{srcHeight, dstHeight};
+    for (uint32_t j = 0; j < dstWidth; ++j) cols[j] = static_cast<uint16_t>(exactCol.correct(cols[j]));
     const typename K::Plan plan(memory + 2 * size_t{dstWidth}, cols, dstWidth, srcWidth);
     uint32_t prev = 0;
     for (uint32_t i = 0; i < dstHeight; ++i) {
-        const uint32_t y = ay(i);
+        const uint32_t y = exactRow.correct(ay(i));
         uint8_t* out = rowAt(dst, i, dstStride);
         if (i > 0 && y == prev)
             std::memcpy(out, out - dstStride, dstWidth);

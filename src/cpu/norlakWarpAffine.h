@@ -3,13 +3,11 @@
 //
 // Clipped affine warps carry positions in Q16 (1.0 = 0x10000): each matrix
 // entry becomes trunc(a·65536) once (saturating, NaN to 0), rows start at
-// (a2, a5) + y·(a1, a4) and a step to the right adds (a0, a3), all in 32-bit
-// integers that wrap. A row is filled with the background first; its span of
-// inside columns is searched from the left with the exact steps and from the
-// right from the single-precision offset of the last column, and only the
-// span is sampled. The two searches can disagree by a few Q16 units at the
-// right end, so span positions are clamped into the source before they are
-// read: for a position inside, the clamp changes nothing.
+// (a2, a5) + y·(a1, a4) and a step to the right adds (a0, a3), exactly (64
+// bits). A row is filled with the background first; its span, the columns
+// that map inside, is solved per row from the exact positions, and only the
+// span is sampled. Span positions are still clamped into the source before
+// they are read (for a position inside, the clamp changes nothing).
 //
 // Neighbours of weight 0 are never read outside the image: a sample whose
 // fraction is 0 in a direction takes its own column (row) for the neighbour
@@ -41,87 +39,102 @@ inline int32_t q16(float a) { return cvtF32ToS32(a * 65536.0f); }
 
 // ---- Clipped affine frame ----------------------------------------------------
 
+// Q16 positions are exact in 64 bits: a row start A2 + y A1 stays within
+// 2^63 for any y below 2^32, and the columns of a row that map inside are
+// found by division (128-bit), so neither a wide destination nor a large
+// entry wraps a position back into the source.
 struct ClipFrame {
     int32_t a[6];          // Q16 matrix
-    int32_t lastStepX;     // stepWidth_1: offset of the last column from the first
-    int32_t lastStepY;
-    int64_t maxX, maxY;    // (size - 1) << 16, in 64 bits (negative for an empty source)
-    int32_t clampX, clampY; // the same, as int32 positions (INT32_MAX when larger)
+    int64_t loX, hiX;      // inside: loX <= P <= hiX (an empty range for an empty source)
+    int64_t loY, hiY;
+    int64_t clampX, clampY; // (size - 1) << 16, at least 0
     uint32_t srcWidth, srcHeight;
     bool nearest;
+    // Every inside position, and its rounding for nearest neighbour, fits
+    // int32 (both source sides at most 32768): the 32-bit vector lanes are
+    // then exact along a span.
+    bool narrow;
 
-    ClipFrame(const float* m, uint32_t sw, uint32_t sh, uint32_t dstWidth, bool nn)
-        : srcWidth(sw), srcHeight(sh), nearest(nn)
+    ClipFrame(const float* m, uint32_t sw, uint32_t sh, bool nn) : srcWidth(sw), srcHeight(sh), nearest(nn)
     {
         for (int i = 0; i < 6; ++i) a[i] = q16(m[i]);
-        const float last = static_cast<float>(dstWidth ? dstWidth - 1 : 0);
-        lastStepX = cvtF32ToS32((m[0] * 65536.0f) * last);
-        lastStepY = cvtF32ToS32((m[3] * 65536.0f) * last);
-        maxX = (int64_t{sw} - 1) * 65536;
-        maxY = (int64_t{sh} - 1) * 65536;
-        clampX = static_cast<int32_t>(std::clamp<int64_t>(maxX, 0, INT32_MAX));
-        clampY = static_cast<int32_t>(std::clamp<int64_t>(maxY, 0, INT32_MAX));
+        // Nearest neighbour: the position rounded half up, (P + 2^15) >> 16,
+        // lies in the image; bilinear: 0 <= P <= (size - 1) << 16.
+        loX = nn ? -0x8000 : 0;
+        loY = loX;
+        hiX = nn ? int64_t{sw} * 65536 - 0x8001 : (int64_t{sw} - 1) * 65536;
+        hiY = nn ? int64_t{sh} * 65536 - 0x8001 : (int64_t{sh} - 1) * 65536;
+        clampX = std::max<int64_t>((int64_t{sw} - 1) * 65536, 0);
+        clampY = std::max<int64_t>((int64_t{sh} - 1) * 65536, 0);
+        narrow = sw <= 32768 && sh <= 32768;
     }
 
-    // Nearest neighbour: the position rounded half up in Q16 lies in the
-    // image; bilinear: 0 <= position <= (size - 1) << 16.
-    bool inside(int32_t px, int32_t py) const
-    {
-        if (nearest) {
-            const int64_t ix = sar32(wrapAdd(px, 0x8000), 16), iy = sar32(wrapAdd(py, 0x8000), 16);
-            return ix >= 0 && ix < int64_t{srcWidth} && iy >= 0 && iy < int64_t{srcHeight};
-        }
-        return px >= 0 && px <= maxX && py >= 0 && py <= maxY;
-    }
+    int64_t rowX(uint32_t y) const { return int64_t{a[2]} + int64_t{y} * a[1]; }
+    int64_t rowY(uint32_t y) const { return int64_t{a[5]} + int64_t{y} * a[4]; }
 };
+
+// Floor and ceiling of n / d for d != 0.
+inline __int128 floorDiv(__int128 n, __int128 d)
+{
+    const __int128 q = n / d;
+    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+inline __int128 ceilDiv(__int128 n, __int128 d)
+{
+    const __int128 q = n / d;
+    return (n % d != 0 && ((n < 0) == (d < 0))) ? q + 1 : q;
+}
+
+// Narrows [first, end) to the columns x with lo <= r + x·step <= hi.
+inline void clipAxis(int64_t r, int32_t step, int64_t lo, int64_t hi, __int128& first, __int128& end)
+{
+    if (step == 0) {
+        if (r < lo || r > hi) end = first;
+        return;
+    }
+    const __int128 a = lo - __int128{r}, b = hi - __int128{r};
+    const __int128 from = step > 0 ? ceilDiv(a, step) : ceilDiv(b, step);
+    const __int128 to = (step > 0 ? floorDiv(b, step) : floorDiv(a, step)) + 1;
+    first = std::max(first, from);
+    end = std::min(end, to);
+}
 
 // The inside columns [left, right) of a row and the position of the left one.
 struct Span {
     uint32_t left, right;
-    int32_t px, py;
+    int64_t px, py;
 };
 
-inline Span searchRow(const ClipFrame& f, uint32_t dstWidth, int32_t rowX, int32_t rowY)
+// Every column of [left, right) maps inside and no other does; a row with
+// none gives [dstWidth, dstWidth).
+inline Span searchRow(const ClipFrame& f, uint32_t dstWidth, int64_t rowX, int64_t rowY)
 {
-    uint32_t x = 0;
-    int32_t px = rowX, py = rowY;
-    while (x < dstWidth && !f.inside(px, py)) {
-        ++x;
-        px = wrapAdd(px, f.a[0]);
-        py = wrapAdd(py, f.a[3]);
-    }
-    if (x == dstWidth) return {dstWidth, dstWidth, 0, 0};
-    Span s{x, x + 1, px, py};
-    const uint32_t stop = f.nearest ? x : x + 1;
-    int32_t qx = wrapAdd(rowX, f.lastStepX), qy = wrapAdd(rowY, f.lastStepY);
-    for (uint32_t c = dstWidth; c-- > stop;) {
-        if (f.inside(qx, qy)) {
-            s.right = c + 1;
-            break;
-        }
-        qx = wrapSub(qx, f.a[0]);
-        qy = wrapSub(qy, f.a[3]);
-    }
-    return s;
+    __int128 first = 0, end = dstWidth;
+    clipAxis(rowX, f.a[0], f.loX, f.hiX, first, end);
+    clipAxis(rowY, f.a[3], f.loY, f.hiY, first, end);
+    if (first >= end) return {dstWidth, dstWidth, 0, 0};
+    const uint32_t left = static_cast<uint32_t>(first);
+    return {left, static_cast<uint32_t>(end), rowX + int64_t{left} * f.a[0], rowY + int64_t{left} * f.a[3]};
 }
 
-// The four taps and fractions of a bilinear span position (clamped first).
+// The four taps and fractions of a bilinear span position (clamped first:
+// for a position inside, the clamp changes nothing).
 struct Taps {
     int32_t c00, c01, c10, c11;
     int32_t fx, fy;
 };
 
-inline size_t clippedOffset(const ClipFrame& f, size_t stride, int32_t& px, int32_t& py)
+inline size_t clippedOffset(const ClipFrame& f, size_t stride, int64_t& px, int64_t& py)
 {
-    px = std::clamp(px, 0, f.clampX);
-    py = std::clamp(py, 0, f.clampY);
+    px = std::clamp<int64_t>(px, 0, f.clampX);
+    py = std::clamp<int64_t>(py, 0, f.clampY);
     return static_cast<size_t>(py >> 16) * stride + static_cast<size_t>(px >> 16);
 }
 
-inline Taps tapsAt(const uint8_t* src, size_t stride, const ClipFrame& f, int32_t px, int32_t py)
+inline Taps tapsAt(const uint8_t* src, size_t stride, const ClipFrame& f, int64_t px, int64_t py)
 {
     const uint8_t* p = src + clippedOffset(f, stride, px, py);
-    const int32_t fx = px & 0xFFFF, fy = py & 0xFFFF;
+    const int32_t fx = static_cast<int32_t>(px & 0xFFFF), fy = static_cast<int32_t>(py & 0xFFFF);
     const size_t right = fx ? 1 : 0, below = fy ? stride : 0;
     return {p[0], p[right], p[below], p[below + right], fx, fy};
 }
@@ -154,7 +167,7 @@ inline uint8_t firstOfSpan(const Taps& t)
 // fraction without fraction bits), else the seven-bit one.
 inline bool rowIsHorizontal(const ClipFrame& f, const Span& s)
 {
-    return (f.a[3] & 0xFFFF) == 0 && (wrapAdd(s.py, f.a[3]) & 0xFFFF) == 0;
+    return (f.a[3] & 0xFFFF) == 0 && ((s.py + f.a[3]) & 0xFFFF) == 0;
 }
 
 inline uint8_t laterOfSpan(const Taps& t, bool horizontal)
@@ -166,10 +179,10 @@ inline uint8_t laterOfSpan(const Taps& t, bool horizontal)
 // Nearest neighbour of a span position (rounded half up, clamped).
 inline int32_t lastIndex(uint32_t size) { return static_cast<int32_t>(std::min<uint32_t>(size - 1, INT32_MAX)); }
 
-inline uint8_t nearestAt(const uint8_t* src, size_t stride, const ClipFrame& f, int32_t px, int32_t py)
+inline uint8_t nearestAt(const uint8_t* src, size_t stride, const ClipFrame& f, int64_t px, int64_t py)
 {
-    const int32_t ix = std::clamp(sar32(wrapAdd(px, 0x8000), 16), 0, lastIndex(f.srcWidth));
-    const int32_t iy = std::clamp(sar32(wrapAdd(py, 0x8000), 16), 0, lastIndex(f.srcHeight));
+    const int64_t ix = std::clamp<int64_t>(sar64(px + 0x8000, 16), 0, int64_t{f.srcWidth} - 1);
+    const int64_t iy = std::clamp<int64_t>(sar64(py + 0x8000, 16), 0, int64_t{f.srcHeight} - 1);
     return src[static_cast<size_t>(iy) * stride + static_cast<size_t>(ix)];
 }
 
@@ -177,12 +190,12 @@ inline uint8_t nearestAt(const uint8_t* src, size_t stride, const ClipFrame& f, 
 inline void spanTailC(const uint8_t* src, size_t stride, const ClipFrame& f, const Span& s, uint32_t from,
                       uint8_t* out, bool horizontal)
 {
-    int32_t px = wrapAdd(s.px, wrapMul(f.a[0], from - s.left)), py = wrapAdd(s.py, wrapMul(f.a[3], from - s.left));
+    int64_t px = s.px + int64_t{from - s.left} * f.a[0], py = s.py + int64_t{from - s.left} * f.a[3];
     for (uint32_t x = from; x < s.right; ++x) {
         out[x] = f.nearest ? nearestAt(src, stride, f, px, py)
                            : laterOfSpan(tapsAt(src, stride, f, px, py), horizontal);
-        px = wrapAdd(px, f.a[0]);
-        py = wrapAdd(py, f.a[3]);
+        px += f.a[0];
+        py += f.a[3];
     }
 }
 
@@ -224,9 +237,9 @@ inline bool patch8x8Inside(uint32_t w, uint32_t h, const int32_t* pos, const int
 }
 
 // top = p00 + ((fx·(p01 - p00)) >> 8) and so on, 8-bit fractions.
-inline uint8_t patch8x8Pixel(const uint8_t* src, size_t stride, int32_t X, int32_t Y)
+inline uint8_t patch8x8Pixel(const uint8_t* src, size_t stride, int64_t X, int64_t Y)
 {
-    const int32_t fx = (X >> 8) & 0xFF, fy = (Y >> 8) & 0xFF;
+    const int32_t fx = static_cast<int32_t>((X >> 8) & 0xFF), fy = static_cast<int32_t>((Y >> 8) & 0xFF);
     const uint8_t* p = src + static_cast<size_t>(Y >> 16) * stride + static_cast<size_t>(X >> 16);
     const size_t right = fx ? 1 : 0, below = fy ? stride : 0;
     const int32_t top = p[0] + sar32(fx * (p[right] - p[0]), 8);

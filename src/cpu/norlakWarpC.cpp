@@ -61,12 +61,11 @@ nrkStatus clippedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, si
                    bool nearest, uint8_t background)
 {
     if (dstWidth == 0 || dstHeight == 0) return NORLAK_SUCCESS;
-    const ClipFrame f(matrix, srcWidth, srcHeight, dstWidth, nearest);
-    int32_t rowX = f.a[2], rowY = f.a[5];
+    const ClipFrame f(matrix, srcWidth, srcHeight, nearest);
     for (uint32_t y = 0; y < dstHeight; ++y) {
         uint8_t* out = dst + size_t{y} * dstStride;
         std::memset(out, background, dstWidth);
-        const Span s = searchRow(f, dstWidth, rowX, rowY);
+        const Span s = searchRow(f, dstWidth, f.rowX(y), f.rowY(y));
         if (dstBorder) {
             dstBorder[2 * size_t{y}] = s.left;
             dstBorder[2 * size_t{y} + 1] = s.right;
@@ -79,8 +78,6 @@ nrkStatus clippedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, si
                 spanTailC(src, srcStride, f, s, s.left + 1, out, rowIsHorizontal(f, s));
             }
         }
-        rowX = wrapAdd(rowX, f.a[1]);
-        rowY = wrapAdd(rowY, f.a[4]);
     }
     return NORLAK_SUCCESS;
 }
@@ -116,12 +113,12 @@ constexpr std::array<std::array<int32_t, 4>, 32> kCubic = [] {
     return table;
 }();
 
-void bicubicPixel(const uint8_t* src, size_t stride, const ClipFrame& f, int32_t px, int32_t py, uint8_t* out)
+void bicubicPixel(const uint8_t* src, size_t stride, const ClipFrame& f, int64_t px, int64_t py, uint8_t* out)
 {
-    px = std::clamp(px, 0, f.clampX);
-    py = std::clamp(py, 0, f.clampY);
+    px = std::clamp<int64_t>(px, 0, f.clampX);
+    py = std::clamp<int64_t>(py, 0, f.clampY);
     // Nearest 1/32 of a pixel.
-    const int64_t qx = (int64_t{px} + 1024) >> 11, qy = (int64_t{py} + 1024) >> 11;
+    const int64_t qx = (px + 1024) >> 11, qy = (py + 1024) >> 11;
     const int64_t ix = qx >> 5, iy = qy >> 5;
     const auto& wx = kCubic[qx & 31];
     const auto& wy = kCubic[qy & 31];
@@ -168,24 +165,21 @@ void nrk3ChannelTransformAffineClippedBCu8C(const uint8_t* src, uint32_t srcWidt
                                             uint32_t* dstBorder)
 {
     if (dstWidth == 0 || dstHeight == 0) return;
-    const ClipFrame f(affineMatrix, srcWidth, srcHeight, dstWidth, false);
-    int32_t rowX = f.a[2], rowY = f.a[5];
+    const ClipFrame f(affineMatrix, srcWidth, srcHeight, false);
     for (uint32_t y = 0; y < dstHeight; ++y) {
         uint8_t* out = dst + size_t{y} * dstStride;
         std::memset(out, 0, 3 * size_t{dstWidth});
-        const Span s = searchRow(f, dstWidth, rowX, rowY);
+        const Span s = searchRow(f, dstWidth, f.rowX(y), f.rowY(y));
         if (dstBorder) {
             dstBorder[2 * size_t{y}] = s.left;
             dstBorder[2 * size_t{y} + 1] = s.right;
         }
-        int32_t px = s.px, py = s.py;
+        int64_t px = s.px, py = s.py;
         for (uint32_t x = s.left; x < s.right; ++x) {
             bicubicPixel(src, srcStride, f, px, py, out + 3 * size_t{x});
-            px = wrapAdd(px, f.a[0]);
-            py = wrapAdd(py, f.a[3]);
+            px += f.a[0];
+            py += f.a[3];
         }
-        rowX = wrapAdd(rowX, f.a[1]);
-        rowY = wrapAdd(rowY, f.a[4]);
     }
 }
 
@@ -193,18 +187,19 @@ int32_t nrkTransformAffine8x8u8C(const uint8_t* src, uint32_t srcWidth, uint32_t
                                  const int32_t* nPos, const int32_t* nAffine, uint8_t* patch, uint32_t patchStride)
 {
     if (!patch8x8Inside(srcWidth, srcHeight, nPos, nAffine)) return 1;
-    const int32_t a = nAffine[0], b = nAffine[1], c = nAffine[2], d = nAffine[3];
-    int32_t rowX = wrapSub(wrapSub(nPos[0], wrapMul(a, 4)), wrapMul(b, 4));
-    int32_t rowY = wrapSub(wrapSub(nPos[1], wrapMul(c, 4)), wrapMul(d, 4));
+    // 64 bits: a patch of a source wider or taller than 32768 pixels can
+    // reach past 2^31.
+    const int64_t a = nAffine[0], b = nAffine[1], c = nAffine[2], d = nAffine[3];
+    int64_t rowX = nPos[0] - 4 * a - 4 * b, rowY = nPos[1] - 4 * c - 4 * d;
     for (uint32_t v = 0; v < 8; ++v) {
-        int32_t X = rowX, Y = rowY;
+        int64_t X = rowX, Y = rowY;
         for (uint32_t u = 0; u < 8; ++u) {
             patch[size_t{v} * patchStride + u] = patch8x8Pixel(src, srcStride, X, Y);
-            X = wrapAdd(X, a);
-            Y = wrapAdd(Y, c);
+            X += a;
+            Y += c;
         }
-        rowX = wrapAdd(rowX, b);
-        rowY = wrapAdd(rowY, d);
+        rowX += b;
+        rowY += d;
     }
     return 0;
 }

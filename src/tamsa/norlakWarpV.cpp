@@ -172,9 +172,11 @@ nrkStatus clippedNearestV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
                           uint32_t* dstBorder, nrkBorderType borderType, uint8_t borderValue)
 {
     if (dstWidth == 0 || dstHeight == 0) return NORLAK_SUCCESS;
+    const ClipFrame f(matrix, srcWidth, srcHeight, true);
     ScratchBlock positions, borders;
     const uint64_t tableBytes = uint64_t{dstHeight} * 8;
-    if (!positions.obtainAligned(tableBytes, 16) || (!dstBorder && !borders.obtainAligned(tableBytes, 16))) {
+    if (!f.narrow || !positions.obtainAligned(tableBytes, 16) ||
+        (!dstBorder && !borders.obtainAligned(tableBytes, 16))) {
         positions.release();
         borders.release();
         return nrkTransformAffineClippedu8_v3C(src, srcWidth, srcHeight, srcStride, matrix, dst, dstWidth, dstHeight,
@@ -183,18 +185,15 @@ nrkStatus clippedNearestV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
     }
     int32_t* left = positions.as<int32_t>();
     uint32_t* pairs = dstBorder ? dstBorder : borders.as<uint32_t>();
-    const ClipFrame f(matrix, srcWidth, srcHeight, dstWidth, true);
     const uint8_t background = borderType == NORLAK_BORDER_CONSTANT ? borderValue : 0;
-    int32_t rowX = f.a[2], rowY = f.a[5];
     for (uint32_t y = 0; y < dstHeight; ++y) {
         std::memset(dst + size_t{y} * dstStride, background, dstWidth);
-        const Span s = searchRow(f, dstWidth, rowX, rowY);
+        const Span s = searchRow(f, dstWidth, f.rowX(y), f.rowY(y));
         pairs[2 * size_t{y}] = s.left;
         pairs[2 * size_t{y} + 1] = s.right;
-        left[2 * size_t{y}] = s.px;
-        left[2 * size_t{y} + 1] = s.py;
-        rowX = wrapAdd(rowX, f.a[1]);
-        rowY = wrapAdd(rowY, f.a[4]);
+        // Inside positions of a narrow source fit 32 bits.
+        left[2 * size_t{y}] = static_cast<int32_t>(s.px);
+        left[2 * size_t{y} + 1] = static_cast<int32_t>(s.py);
     }
     const int32x4_t lastX = vdupq_n_s32(lastIndex(srcWidth));
     const int32x4_t lastY = vdupq_n_s32(lastIndex(srcHeight));
@@ -204,7 +203,7 @@ nrkStatus clippedNearestV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
     for (uint32_t y = 0; y < dstHeight; ++y) {
         const Span s{pairs[2 * size_t{y}], pairs[2 * size_t{y} + 1], left[2 * size_t{y}], left[2 * size_t{y} + 1]};
         uint8_t* out = dst + size_t{y} * dstStride;
-        uint32x4_t px = positions4(s.px, f.a[0]), py = positions4(s.py, f.a[3]);
+        uint32x4_t px = positions4(left[2 * size_t{y}], f.a[0]), py = positions4(left[2 * size_t{y} + 1], f.a[3]);
         uint32_t x = s.left;
         for (; x + 4 <= s.right; x += 4) {
             // Rounded half up, clamped into the source.
@@ -275,7 +274,8 @@ nrkStatus transformAffineClippedBLu8V(const uint8_t* src, uint32_t srcWidth, uin
     if (dstWidth == 0 || dstHeight == 0) return NORLAK_SUCCESS;
     ScratchBlock addresses, fractions;
     const uint64_t tableBytes = uint64_t{dstWidth} * 8;
-    if (!addresses.obtainUnaligned(tableBytes) || !fractions.obtainUnaligned(tableBytes)) {
+    const ClipFrame f(matrix, srcWidth, srcHeight, false);
+    if (!f.narrow || !addresses.obtainUnaligned(tableBytes) || !fractions.obtainUnaligned(tableBytes)) {
         addresses.release();
         fractions.release();
         return nrkTransformAffineClippedu8_v3C(src, srcWidth, srcHeight, srcStride, matrix, dst, dstWidth, dstHeight,
@@ -284,32 +284,31 @@ nrkStatus transformAffineClippedBLu8V(const uint8_t* src, uint32_t srcWidth, uin
     }
     uint64_t* offsets = addresses.as<uint64_t>();
     int32_t* fxy = fractions.as<int32_t>();
-    const ClipFrame f(matrix, srcWidth, srcHeight, dstWidth, false);
+    const int32_t clampX = static_cast<int32_t>(f.clampX), clampY = static_cast<int32_t>(f.clampY);
     const uint8_t background = borderType == NORLAK_BORDER_CONSTANT ? borderValue : 0;
     const uint32x4_t stepX = vdupq_n_u32(static_cast<uint32_t>(wrapMul(f.a[0], 4))),
                      stepY = vdupq_n_u32(static_cast<uint32_t>(wrapMul(f.a[3], 4)));
     const int32x4_t low16 = vdupq_n_s32(0xFFFF);
     const uint32x2_t rowBytes = vdup_n_u32(srcStride);
-    int32_t rowX = f.a[2], rowY = f.a[5];
     for (uint32_t y = 0; y < dstHeight; ++y) {
         uint8_t* out = dst + size_t{y} * dstStride;
         std::memset(out, background, dstWidth);
-        const Span s = searchRow(f, dstWidth, rowX, rowY);
+        const Span s = searchRow(f, dstWidth, f.rowX(y), f.rowY(y));
         if (dstBorder) {
             dstBorder[2 * size_t{y}] = s.left;
             dstBorder[2 * size_t{y} + 1] = s.right;
         }
-        rowX = wrapAdd(rowX, f.a[1]);
-        rowY = wrapAdd(rowY, f.a[4]);
         if (s.left == dstWidth) continue;
         out[s.left] = firstOfSpan(tapsAt(src, srcStride, f, s.px, s.py));
         const bool horizontal = rowIsHorizontal(f, s);
         const uint32_t first = s.left + 1, count = s.right - first;
         const uint32_t whole = count & ~7u;
-        // Positions, clamped into the source, as offsets and fraction pairs.
-        uint32x4_t px = positions4(wrapAdd(s.px, f.a[0]), f.a[0]), py = positions4(wrapAdd(s.py, f.a[3]), f.a[3]);
+        // Positions, clamped into the source, as offsets and fraction pairs
+        // (inside positions of a narrow source fit 32 bits).
+        uint32x4_t px = positions4(static_cast<int32_t>(s.px + f.a[0]), f.a[0]),
+                   py = positions4(static_cast<int32_t>(s.py + f.a[3]), f.a[3]);
         for (uint32_t k = 0; k < whole; k += 4) {
-            const int32x4_t cx = clampV(px, f.clampX), cy = clampV(py, f.clampY);
+            const int32x4_t cx = clampV(px, clampX), cy = clampV(py, clampY);
             const uint32x4_t ix = vreinterpretq_u32_s32(vshrq_n_s32(cx, 16));
             const uint32x4_t iy = vreinterpretq_u32_s32(vshrq_n_s32(cy, 16));
             vst1q_u64(offsets + k, vaddw_u32(vmull_u32(vget_low_u32(iy), rowBytes), vget_low_u32(ix)));
@@ -474,6 +473,10 @@ int32_t nrkTransformAffine8x8u8_v2V(const uint8_t* src, uint32_t srcWidth, uint3
                                     const int32_t* nPos, const int32_t* nAffine, uint8_t* patch, uint32_t patchStride)
 {
     if (!patch8x8Inside(srcWidth, srcHeight, nPos, nAffine)) return 1;
+    // Positions inside a source of at most 32768 pixels a side fit the
+    // 32-bit lanes; larger sources take the portable 64-bit walk.
+    if (srcWidth > 32768 || srcHeight > 32768)
+        return nrkTransformAffine8x8u8C(src, srcWidth, srcHeight, srcStride, nPos, nAffine, patch, patchStride);
     const int32_t a = nAffine[0], b = nAffine[1], c = nAffine[2], d = nAffine[3];
     int32_t rowX = wrapSub(wrapSub(nPos[0], wrapMul(a, 4)), wrapMul(b, 4));
     int32_t rowY = wrapSub(wrapSub(nPos[1], wrapMul(c, 4)), wrapMul(d, 4));
