@@ -2,7 +2,9 @@
 // memcpy of the bytes they read: FAST-9 without suppression (cv::FAST,
 // nonmax false) and with scores and 3x3 suppression (nonmax true; the score
 // detectors are portable in every kind), the Harris response image with a
-// 3x3 Sobel and a 3x3 block (cv::cornerHarris) and good features to track
+// 3x3 Sobel and a 3x3 block (cv::cornerHarris), the same rescaled to 0..255
+// with the local-maximum test over an 11x11 window (no peer) and good
+// features to track
 // (cv::goodFeaturesToTrack; not the same selection, the peer a user would
 // pick). The image is a scene of flat 16x16 cells of random grey with a
 // little noise: corners where cells meet, and a texture that the FAST
@@ -87,6 +89,17 @@ void BM_HarrisScore(benchmark::State& s, Kind kind)
     });
 }
 
+// Rescaled, above 10 and the maximum of its 11x11 window.
+void BM_HarrisScoreNms(benchmark::State& s, Kind kind)
+{
+    Frame f(s, 4);
+    timed(s, kind, [&] {
+        nrkCornerHarrisScoreu8(f.src.get(), f.w, f.h, f.w, as<float>(f.aux), 4 * f.w, as<uint32_t>(f.xy), f.w * f.h,
+                               &f.n, 10.0f, 0.04f, 3, 3, 1, 11.0f, 1);
+    });
+    s.counters["corners"] = f.n;
+}
+
 void BM_GoodFeatures(benchmark::State& s, Kind kind)
 {
     Frame f(s, 0);
@@ -105,6 +118,7 @@ void sourceCopy(benchmark::State& s)
 void BM_Fast9Memcpy(benchmark::State& s) { sourceCopy(s); }
 void BM_Fast9NmsMemcpy(benchmark::State& s) { sourceCopy(s); }
 void BM_HarrisScoreMemcpy(benchmark::State& s) { sourceCopy(s); }
+void BM_HarrisScoreNmsMemcpy(benchmark::State& s) { sourceCopy(s); }
 void BM_GoodFeaturesMemcpy(benchmark::State& s) { sourceCopy(s); }
 
 #if NORLAK_HAVE_OPENCV
@@ -151,6 +165,8 @@ NRK_BENCH_KINDS(BM_Fast9Nms);
 BENCHMARK(BM_Fast9NmsMemcpy)->Apply(nrkbench::sizes);
 NRK_BENCH_KINDS(BM_HarrisScore);
 BENCHMARK(BM_HarrisScoreMemcpy)->Apply(nrkbench::sizes);
+NRK_BENCH_KINDS(BM_HarrisScoreNms);
+BENCHMARK(BM_HarrisScoreNmsMemcpy)->Apply(nrkbench::sizes);
 NRK_BENCH_KINDS(BM_GoodFeatures);
 BENCHMARK(BM_GoodFeaturesMemcpy)->Apply(nrkbench::sizes);
 #if NORLAK_HAVE_OPENCV

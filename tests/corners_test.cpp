@@ -786,7 +786,7 @@ XY goodFeaturesRef(const RingRef& r, uint32_t border, float barrier, float dista
         bool far = true;
         for (const auto& q : kept) {
             const double dx = double(p[0]) - q[0], dy = double(p[1]) - q[1];
-            far = far && float(dx * dx + dy * dy) >= distanceMin * distanceMin;
+            far = far && dx * dx + dy * dy >= double(distanceMin) * distanceMin;
         }
         if (far) kept.push_back(p);
     }
@@ -1126,6 +1126,25 @@ TEST(CornerHarris, LocalMaximumRefusals)
 // Q15 taps of the 13- and 25-tap Gaussian windows (variance 4 and 16) from
 // expf weights: computed by hand from the stated steps in single precision;
 // every product lies at least 0.005 from a rounding boundary.
+// Planes past 4 GiB of scratch (here 7,500,024 x 29 elements of 20 bytes)
+// used to end the call before any request, with no corner and no record;
+// now the request is made, refused and recorded.
+TEST(CornerHarrisAdaptive, PlanesBeyondTheScratchServiceAreRecorded)
+{
+    const uint32_t w = 7500000, h = 5;
+    const std::vector<uint8_t> src(size_t{w} * h, 9);
+    forEachBinding([&](Binding) {
+        LogCapture log;
+        std::vector<float> xy(8, -1.0f);
+        uint32_t n = 7;
+        nrkCornerHarrisAdaptiveu8(src.data(), w, h, w, 0, xy.data(), 4, &n, 0);
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(xy, std::vector<float>(8, -1.0f));
+        EXPECT_EQ(log.messages(nrk::kTagLib),
+                  std::vector<std::string>{"No scratch memory @nrkCornerHarrisAdaptiveu8: output not written or incomplete\n"});
+    });
+}
+
 TEST(CornerHarrisAdaptive, GaussianTapsArePinned)
 {
     const int16_t want13[13] = {73, 287, 885, 2124, 3969, 5774, 6543, 5774, 3969, 2124, 885, 287, 73};
@@ -1447,10 +1466,11 @@ TEST(CornerHarrisScore, ThresholdsAndWindows)
     for (uint32_t y = 0; y < h; ++y) at(8, y) = -3.0f;
     at(0, 0) = 1.5f;
     auto run = [&](bool nms, float minDistance, uint32_t max, float threshold = 0.5f) {
-        std::vector<uint32_t> xy(2 * size_t{w} * h + 4, 0xABCD);
+        std::vector<uint32_t> xy(2 * size_t{w} * h + 4, 0xABCD), scratch(2 * (size_t{w} * h + w));
         uint32_t n = 77;
         if (nms)
-            threshCornersWithNMS(xy.data(), r.data(), 4 * step, &n, max, w, h, threshold, minDistance);
+            threshCornersWithNMS(xy.data(), r.data(), 4 * step, &n, max, w, h, threshold, minDistance,
+                                 scratch.data());
         else
             threshCorners(xy.data(), r.data(), 4 * step, &n, max, w, h, threshold);
         for (size_t i = 2 * size_t{n}; i < xy.size(); ++i) EXPECT_EQ(xy[i], 0xABCDu);
@@ -1477,6 +1497,151 @@ TEST(CornerHarrisScore, ThresholdsAndWindows)
     // Equal values in a window are all corners.
     at(3, 3) = 6.0f;
     EXPECT_EQ(show(run(true, 5.0f, 100)), show(XY{{0, 0}, {3, 3}, {4, 3}}));
+}
+
+// The suppression's definition, scanned directly: a pixel above the
+// threshold whose response equals the largest of 0 and the responses above
+// 0 in its (2h+1) x (2h+1) window (clipped), h = floor(max(1,
+// trunc(minDistance)) / 2), NaN and negative distances as 0; row-major, up
+// to max.
+XY nmsRef(const std::vector<float>& r, size_t step, uint32_t w, uint32_t h, float threshold, float minDistance,
+          uint32_t max)
+{
+    const double d = std::isnan(minDistance) || minDistance <= 0 ? 0.0 : std::min<double>(minDistance, 4294967295.0);
+    const int64_t half = std::max<int64_t>(1, int64_t(std::trunc(d))) / 2;
+    XY out;
+    for (int64_t y = 0; y < h; ++y)
+        for (int64_t x = 0; x < w; ++x) {
+            const float v = r[size_t(y) * step + size_t(x)];
+            if (!(v > threshold)) continue;
+            float e = 0.0f;
+            for (int64_t v2 = std::max<int64_t>(0, y - half); v2 <= std::min<int64_t>(h - 1, y + half); ++v2)
+                for (int64_t u = std::max<int64_t>(0, x - half); u <= std::min<int64_t>(w - 1, x + half); ++u) {
+                    const float q = r[size_t(v2) * step + size_t(u)];
+                    if (q > e) e = q;
+                }
+            if (v == e) {
+                out.push_back({uint32_t(x), uint32_t(y)});
+                if (out.size() == max) return out;
+            }
+        }
+    return out;
+}
+
+// Hand-made response planes (step w + 2) against the direct scan: plateaus
+// of ties (some of them at 0 and below), random responses, NaN and
+// infinities. A threshold below every response makes every pixel a
+// candidate, so windows of 3x3 and more take the running maxima; a high
+// one leaves a few candidates, which take the direct scan.
+TEST(CornerHarrisScore, SuppressionMatchesTheWindowScan)
+{
+    struct Picture {
+        const char* name;
+        uint32_t w, h;
+        std::function<float(uint32_t, uint32_t)> value;
+    };
+    std::mt19937 random(11);
+    std::vector<float> noise(64 * 64);
+    for (float& v : noise) v = std::uniform_real_distribution<float>(-50.0f, 100.0f)(random);
+    const float inf = INFINITY, nan = std::nanf("");
+    const Picture pictures[] = {
+        {"plateaus 13x9", 13, 9, [](uint32_t x, uint32_t y) { return float(int((x / 3 + y / 2) % 4) - 1) * 2.0f; }},
+        {"steps 17x11", 17, 11, [](uint32_t x, uint32_t y) { return float(std::min(x, 6u) + (y / 4)); }},
+        {"random 31x23", 31, 23, [&](uint32_t x, uint32_t y) { return noise[y * 64 + x]; }},
+        {"random 1x37", 1, 37, [&](uint32_t, uint32_t y) { return noise[y]; }},
+        {"random 41x1", 41, 1, [&](uint32_t x, uint32_t) { return noise[x + 64]; }},
+        {"ties 2x2", 2, 2, [](uint32_t, uint32_t) { return 5.0f; }},
+        {"negative 9x6", 9, 6, [](uint32_t x, uint32_t y) { return -float(x + y) - 0.5f; }},
+        {"nan and inf 15x12", 15, 12,
+         [&](uint32_t x, uint32_t y) {
+             return (x == 3 && y == 2) ? nan : (x == 11 && y == 9) ? inf : (x == 7 && y == 5) ? -inf
+                                                                                           : noise[y * 64 + x];
+         }},
+    };
+    const float distances[] = {0.0f, 1.0f, 2.5f, 3.0f, 4.0f, 7.9f, 12.0f, 40.0f, 1e6f, 1e20f, -3.0f, nan};
+    for (const Picture& p : pictures) {
+        const size_t step = p.w + 2;
+        std::vector<float> r(step * p.h, -1e9f);
+        for (uint32_t y = 0; y < p.h; ++y)
+            for (uint32_t x = 0; x < p.w; ++x) r[y * step + x] = p.value(x, y);
+        for (float minDistance : distances)
+            for (float threshold : {-inf, -1.0f, 0.0f, 60.0f, 99.0f})
+                for (uint32_t max : {1000u, 3u}) {
+                    SCOPED_TRACE(std::string(p.name) + " minDistance " + std::to_string(minDistance) + " threshold " +
+                                 std::to_string(threshold) + " max " + std::to_string(max));
+                    std::vector<uint32_t> xy(2 * size_t{max} + 4, 0xABCD), scratch(2 * (size_t{p.w} * p.h + p.w));
+                    uint32_t n = 77;
+                    threshCornersWithNMS(xy.data(), r.data(), 4 * uint32_t(step), &n, max, p.w, p.h, threshold,
+                                         minDistance, scratch.data());
+                    for (size_t i = 2 * size_t{n}; i < xy.size(); ++i) ASSERT_EQ(xy[i], 0xABCDu);
+                    ASSERT_EQ(show(listOf(xy, n)), show(nmsRef(r, step, p.w, p.h, threshold, minDistance, max)));
+                }
+    }
+}
+
+// Squared distances near the limit, exactly: corners 19999.9997 apart
+// (19818^2 + 2692^2 = 399999988) lie within 20000 (in float the square
+// rounded to 4e8 and passed); exactly 20000 apart passes; a vertical
+// distance of 2^32 - 1 squares beyond int64 without wrapping to near.
+TEST(GoodFeatures, DistancesNearTheLimitCompareExactly)
+{
+    const uint32_t origin[2] = {0, 0};
+    const double limit = 20000.0 * 20000.0;
+    EXPECT_FALSE(nrk::harris::farFromListed(origin, 1, 19818, 2692, limit));
+    EXPECT_TRUE(nrk::harris::farFromListed(origin, 1, 20000, 0, limit));
+    EXPECT_TRUE(nrk::harris::farFromListed(origin, 1, 12000, 16000, limit));
+    EXPECT_FALSE(nrk::harris::farFromListed(origin, 1, 11999, 16000, limit));
+    const uint32_t far[2] = {0, 0xFFFFFFFFu};
+    EXPECT_TRUE(nrk::harris::farFromListed(far, 1, 0, 0, 1e6));
+}
+
+// Through the entry, C and NEON: the list is the direct scan's of the
+// response the call wrote, on block images (many equal responses) for
+// windows from 1x1 to larger than the image.
+TEST(CornerHarrisScore, SuppressedListIsTheWindowScanOfTheResponse)
+{
+    const Size sizes[] = {{23, 17, kMisaligned}, {40, 9, kPadded}, {7, 30, kPacked}};
+    uint32_t seed = 21;
+    for (const Size& sz : sizes) {
+        const Gray g = blocks(sz.w, sz.h, seed++, 40);
+        const Plane src = sourceOf(g, sz.layout);
+        for (float minDistance : {0.0f, 1.0f, 2.5f, 5.0f, 9.0f, 100.0f})
+            for (uint32_t normalize : {0u, 1u})
+                forEachBinding([&](Binding binding) {
+                    SCOPED_TRACE(std::string(nameOf(binding)) + " " + std::to_string(sz.w) + "x" +
+                                 std::to_string(sz.h) + " minDistance " + std::to_string(minDistance) +
+                                 (normalize ? " normalised" : ""));
+                    const float threshold = normalize ? 0.0f : -1e30f;
+                    const Response r = harrisScore(src, sz.w, sz.h, 3, 3, 1, minDistance, normalize, threshold);
+                    ASSERT_EQ(r.status, NORLAK_SUCCESS);
+                    EXPECT_EQ(show(r.corners),
+                              show(nmsRef(r.resp, sz.w + kRespPad, sz.w, sz.h, threshold, minDistance, sz.w * sz.h)));
+                });
+    }
+}
+
+// A window as large as the image made the direct scan quadratic (10 x 4000
+// took seconds); now the list is the pixels equal to the largest response
+// (255 once rescaled).
+TEST(CornerHarrisScore, ImageWideWindowStaysLinear)
+{
+    const uint32_t w = 10, h = 4000;
+    const Gray g = blocks(w, h, 7, 40);
+    const Plane src = sourceOf(g);
+    forEachBinding([&](Binding binding) {
+        SCOPED_TRACE(nameOf(binding));
+        const Response r = harrisScore(src, w, h, 3, 3, 1, 1e9f, 1, 0.0f);
+        ASSERT_EQ(r.status, NORLAK_SUCCESS);
+        float top = 0.0f;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) top = std::max(top, respAt(r, w, x, y));
+        XY want;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (respAt(r, w, x, y) > 0.0f && respAt(r, w, x, y) == top) want.push_back({x, y});
+        EXPECT_FALSE(want.empty());
+        EXPECT_EQ(show(r.corners), show(want));
+    });
 }
 
 #if NORLAK_HAVE_OPENCV

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -664,6 +665,148 @@ TEST(SmoothBoxFloat, ExactSumsGiveTheMeanRoundedOnce)
 
 namespace {
 
+// The window mean by the documented rule: where the window holds a NaN, or
+// both +inf and -inf, the default quiet NaN; else where it holds an
+// infinity, that infinity; else the sum of its finite values (exact here)
+// over N^2 in double, rounded to float.
+float windowMean(const std::vector<float>& src, uint32_t w, uint32_t h, uint32_t n, int64_t x, int64_t y)
+{
+    const int64_t a = n / 2, b = n - 1 - a;
+    double sum = 0;
+    bool nan = false, plus = false, minus = false;
+    for (int64_t v = std::max<int64_t>(0, y - a); v <= std::min<int64_t>(h - 1, y + b); ++v)
+        for (int64_t u = std::max<int64_t>(0, x - a); u <= std::min<int64_t>(w - 1, x + b); ++u) {
+            const float t = src[size_t(v) * w + size_t(u)];
+            if (std::isnan(t))
+                nan = true;
+            else if (std::isinf(t))
+                (t > 0 ? plus : minus) = true;
+            else
+                sum += t;
+        }
+    if (nan || (plus && minus)) return std::numeric_limits<float>::quiet_NaN();
+    if (plus || minus) return plus ? INFINITY : -INFINITY;
+    return static_cast<float>(sum / (double(n) * n));
+}
+
+} // namespace
+
+// One infinity or NaN used to stay in the running sums after it left the
+// window, turning outputs far from it into NaN. Each output is now its own
+// window's mean: non-finite exactly where its window holds such a value.
+// Small integers keep every finite sum exact, so the model is the window
+// itself; N = 1 goes to the members (the entry refuses it); in place too.
+TEST(SmoothBoxFloat, InfinityOrNaNReachesOnlyTheWindowsHoldingIt)
+{
+    const float inf = INFINITY, nan = std::nanf("");
+    struct Point {
+        uint32_t x, y;
+        float v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t w, h;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"inf at the centre", 13, 9, {{6, 4, inf}}},
+        {"-inf at a corner", 13, 9, {{0, 0, -inf}}},
+        {"NaN at the last corner", 13, 9, {{12, 8, nan}}},
+        {"inf on the left edge", 40, 9, {{0, 4, inf}}},
+        {"NaN on the top edge", 40, 9, {{17, 0, nan}}},
+        {"-inf on the right edge", 7, 11, {{6, 5, -inf}}},
+        {"inf and -inf side by side", 15, 7, {{7, 3, inf}, {8, 3, -inf}}},
+        {"inf and -inf apart", 31, 9, {{2, 2, inf}, {25, 6, -inf}}},
+        {"inf and NaN", 11, 13, {{3, 3, inf}, {6, 8, nan}}},
+        {"two inf in a column", 9, 15, {{4, 2, inf}, {4, 9, inf}}},
+        {"one row of 1", 21, 1, {{10, 0, -inf}}},
+        {"one column", 1, 17, {{0, 3, nan}, {0, 12, inf}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> src(size_t{c.w} * c.h);
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x) src[size_t{y} * c.w + x] = float(int((x * 7 + y * 3) % 11) - 5);
+        for (const Point& p : c.points) src[size_t{p.y} * c.w + p.x] = p.v;
+        forEachBinding([&](Binding binding) {
+            const auto member = nrkFuncTable.nrkBoxFilterNxNf32_[binding == Binding::C ? NRK_IMPL_C : NRK_IMPL_Tamsa];
+            for (uint32_t n : {1u, 2u, 3u, 4u, 7u, 20u})
+                for (bool inPlace : {false, true}) {
+                    SCOPED_TRACE(std::string(c.name) + " " + nameOf(binding) + " N " + std::to_string(n) +
+                                 (inPlace ? " in place" : ""));
+                    const uint32_t w = c.w, h = c.h;
+                    Plane in(4 * size_t{w}, h, kWholePadded, 1, Plane::kSource), out(4 * size_t{w}, h, kWholePadded, 2);
+                    ASSERT_EQ(in.stride(), out.stride());
+                    for (uint32_t y = 0; y < h; ++y) {
+                        std::memcpy(in.row(y), &src[size_t{y} * w], 4 * size_t{w});
+                        if (inPlace) std::memcpy(out.row(y), &src[size_t{y} * w], 4 * size_t{w});
+                    }
+                    member(reinterpret_cast<const float*>(inPlace ? out.data() : in.data()), w, h, out.stride(), n,
+                           reinterpret_cast<float*>(out.data()), out.stride());
+                    size_t nonFinite = 0;
+                    for (uint32_t y = 0; y < h; ++y)
+                        for (uint32_t x = 0; x < w; ++x) {
+                            float v;
+                            std::memcpy(&v, out.row(y) + 4 * size_t{x}, 4);
+                            const float want = windowMean(src, w, h, n, x, y);
+                            nonFinite += !std::isfinite(want);
+                            ASSERT_EQ(nrk::bitsOf(v), nrk::bitsOf(want)) << "at " << x << ", " << y << ": " << v;
+                        }
+                    EXPECT_GT(nonFinite, 0u);
+                    EXPECT_TRUE(out.guardsIntact()) << out.guardReport();
+                }
+        });
+    }
+}
+
+// Finite images keep the running sums exactly as documented: a model of
+// them (per row, then per column: the first window left to right, then the
+// entering tap plus or the leaving one minus, their difference when both
+// exist) on values across 2^-40 .. 2^40, whose sums round, gives every bit.
+TEST(SmoothBoxFloat, FiniteImagesFollowTheDocumentedRunningSums)
+{
+    const uint32_t w = 29, h = 19;
+    std::mt19937 random(9);
+    std::vector<float> src(size_t{w} * h);
+    for (float& v : src)
+        v = std::ldexp(std::uniform_real_distribution<float>(-1.0f, 1.0f)(random),
+                       std::uniform_int_distribution<int>(-40, 40)(random));
+    auto running = [](size_t n, size_t a, size_t b, auto in, auto put) {
+        double s = 0;
+        for (size_t i = 0; i <= b && i < n; ++i) s = s + in(i);
+        put(0, s);
+        for (size_t i = 1; i < n; ++i) {
+            const bool enters = i + b <= n - 1, leaves = i >= a + 1;
+            if (enters && leaves)
+                s = s + (in(i + b) - in(i - a - 1));
+            else if (enters)
+                s = s + in(i + b);
+            else if (leaves)
+                s = s - in(i - a - 1);
+            put(i, s);
+        }
+    };
+    forEachBinding([&](Binding binding) {
+        for (uint32_t n : {2u, 3u, 5u, 7u, 12u}) {
+            const size_t a = n / 2, b = n - 1 - a;
+            std::vector<double> rows(size_t{w} * h);
+            for (size_t y = 0; y < h; ++y)
+                running(
+                    w, a, b, [&](size_t x) { return double(src[y * w + x]); },
+                    [&](size_t x, double s) { rows[y * w + x] = s; });
+            std::vector<float> want(size_t{w} * h);
+            for (size_t x = 0; x < w; ++x)
+                running(
+                    h, a, b, [&](size_t y) { return rows[y * w + x]; },
+                    [&](size_t y, double s) { want[y * w + x] = static_cast<float>(s / (double(n) * n)); });
+            const std::vector<float> out = boxFloat(w, h, n, src);
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_EQ(nrk::bitsOf(out[i]), nrk::bitsOf(want[i])) << nameOf(binding) << " N " << n << " at " << i;
+        }
+    });
+}
+
+namespace {
+
 void* noScratch(uint32_t, uint32_t) { return nullptr; }
 
 // Scratch requests fail while alive.
@@ -689,6 +832,44 @@ TEST(SmoothBoxFloat, FailedScratchIsLoggedAndWritesNothing)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], std::string(binding == Binding::C ? "nrkBoxFilterNxNf32C" : "nrkBoxFilterNxNf32V") +
                                    ": no scratch memory for 512 bytes, nothing written\n");
+    });
+}
+
+// Scratch requests after the first fail while alive.
+class SecondScratchRefused {
+  public:
+    SecondScratchRefused() : saved_(nrkGetScratchBufferAligned_)
+    {
+        first_ = saved_;
+        nrkGetScratchBufferAligned_ = firstOnly;
+    }
+    ~SecondScratchRefused() { nrkGetScratchBufferAligned_ = saved_; }
+
+  private:
+    static void* firstOnly(uint32_t bytes, uint32_t alignment)
+    {
+        const pfnnrkGetScratchBufferAligned f = first_;
+        first_ = nullptr;
+        return f ? f(bytes, alignment) : nullptr;
+    }
+    static inline pfnnrkGetScratchBufferAligned first_ = nullptr;
+    pfnnrkGetScratchBufferAligned saved_;
+};
+
+// An image holding an infinity needs a second block (the map of its
+// kinds): without it, nothing is written either.
+TEST(SmoothBoxFloat, FailedKindMapIsLoggedAndWritesNothing)
+{
+    forEachBinding([](Binding binding) {
+        std::vector<float> src(64, 1.0f);
+        src[20] = INFINITY;
+        SecondScratchRefused refused;
+        LogCapture log;
+        EXPECT_EQ(boxFloat(8, 8, 3, src), std::vector<float>(64, -7.0f));
+        const std::vector<std::string> messages = log.messages(nrk::kTagLib);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], std::string(binding == Binding::C ? "nrkBoxFilterNxNf32C" : "nrkBoxFilterNxNf32V") +
+                                   ": no scratch memory for 64 bytes, nothing written\n");
     });
 }
 

@@ -179,6 +179,15 @@ TEST(CornerRefineSubPix, ScratchSizesAndRefusal)
         float out[2] = {-7, -7};
         EXPECT_EQ(kRefine[k](img.px.data(), 20004, 20004, 20004, 10000, 10000, 5, 0.01f, xy, 1, out), NORLAK_ENORES);
         EXPECT_EQ(out[0], -7.0f);
+        // Half sizes whose 32-bit sides wrap (2 x 2^31 + 1 is 1): the
+        // window is refused like any other too large, not refined 1 wide.
+        for (uint32_t half : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFBu}) {
+            EXPECT_EQ(kRefine[k](img.px.data(), 0xFFFFFFFFu, 24, 24, half, 5, 5, 0.01f, xy, 1, out), NORLAK_ENORES)
+                << kRefineName[k] << " blockWidth " << half;
+            EXPECT_EQ(kRefine[k](img.px.data(), 24, 0xFFFFFFFFu, 24, 5, half, 5, 0.01f, xy, 1, out), NORLAK_ENORES)
+                << kRefineName[k] << " blockHeight " << half;
+            EXPECT_EQ(out[0], -7.0f);
+        }
     }
 }
 

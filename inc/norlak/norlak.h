@@ -8696,8 +8696,14 @@ NRK_API nrkStatus nrkBoxFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t
  * then to float, whatever values have left the window. Beyond that each double step rounds by at
  * most 2^-53 of its result, and those roundings stay in the running sum.
  *
+ * Infinities and NaNs reach only the outputs whose windows hold them: such an output is what the
+ * window's exact sum gives, NaN (the default quiet NaN, 0x7FC00000) when the window holds a NaN or
+ * both +inf and -inf, else the infinity it holds. The running sums take those values as 0, so every
+ * other output is that of the image with 0 in their place.
+ *
  * Writes nothing (an error record under "norlak_lib_log") when its scratch image of srcWidth x
- * srcHeight doubles cannot be had.
+ * srcHeight doubles cannot be had, nor, for an image holding an infinity or NaN, a map of srcWidth
+ * x srcHeight bytes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
@@ -12586,7 +12592,9 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  * it, those that also are at least 0 and equal to the largest response of the (2h+1) x (2h+1)
  * window around them (clipped to the image), h = floor(max(1, trunc(minDistance)) / 2). Equal
  * responses in a window are all kept, so minDistance is no spacing: two maxima h + 1 apart, or the
- * pixels of a plateau 1 apart, are all listed. The list stops at nCornersMax.
+ * pixels of a plateau 1 apart, are all listed; NaN responses are no corner and no window's
+ * maximum. The window maxima are running maxima along rows, then columns, so the cost does not
+ * grow with minDistance. The list stops at nCornersMax.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

@@ -20,6 +20,7 @@
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakCorners.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,12 +112,17 @@ inline void gaussWeights(float* m, uint32_t r)
         m[i + r] = std::exp(static_cast<float>(-(i * i)) * coeff);
 }
 
-// Geometry of one call: half sizes, window and patch sizes.
+// Geometry of one call: half sizes, window and patch sizes. A half size
+// from 2^31 - 1 up wraps the 32-bit sides (blockWidth 2^31 gave a window 1
+// wide, its corners refined on it as a success); n, the window's element
+// count, is formed from the exact sides instead (capped at 2^40), so that
+// the scratch request of such a window is one the service refuses.
 struct Window {
     uint32_t w, h, ww, wh, pw, ph;
     uint64_t n;
     explicit Window(uint32_t bw, uint32_t bh)
-        : w(bw), h(bh), ww(2 * bw + 1), wh(2 * bh + 1), pw(2 * bw + 3), ph(2 * bh + 3), n(uint64_t{ww} * wh)
+        : w(bw), h(bh), ww(2 * bw + 1), wh(2 * bh + 1), pw(2 * bw + 3), ph(2 * bh + 3),
+          n(std::min<uint64_t>(nrk::scratchProduct(2 * uint64_t{bw} + 1, 2 * uint64_t{bh} + 1), uint64_t{1} << 40))
     {
     }
 };

@@ -31,13 +31,15 @@
 // The module functions below are visible outside the library (tests).
 
 // The corner collection of the response image, shared by both modules
-// (defined in cpu/norlakHarrisC.cpp).
+// (defined in cpu/norlakHarrisC.cpp). The local-maximum form works in
+// scratch of 8 (srcWidth srcHeight + srcWidth) bytes, 4-byte aligned.
 NRK_INTERNAL_API void threshCorners(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride,
                                     uint32_t* nCorners, uint32_t nCornersMax, uint32_t srcWidth, uint32_t srcHeight,
                                     float32_t threshold);
 NRK_INTERNAL_API void threshCornersWithNMS(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride,
                                            uint32_t* nCorners, uint32_t nCornersMax, uint32_t srcWidth,
-                                           uint32_t srcHeight, float32_t threshold, float32_t minDistance);
+                                           uint32_t srcHeight, float32_t threshold, float32_t minDistance,
+                                           void* scratch);
 
 // Zeroes the frame of border elements around a roiWidth x roiHeight region
 // of a (roiWidth + 2 border) x (roiHeight + 2 border) buffer of elementSize
@@ -193,16 +195,18 @@ void detectRows(const uint8_t* src, uint32_t width, uint32_t height, uint32_t st
 }
 
 // Good features: with distanceMin > 1 a corner must lie at least
-// distanceMin from every corner already listed (squared distances compared
-// in float, formed in 64 bits so that no wide image wraps them). Corners
-// come row-major, so the search runs back from the newest and stops at the
-// first row whose vertical distance alone reaches the limit.
-inline bool farFromListed(const uint32_t* xy, uint32_t n, uint32_t x, uint32_t y, float minSquared)
+// distanceMin from every corner already listed. Squared distances are
+// compared in double with distanceMin^2, both exact below 2^53 (in float,
+// corners 19999.9997 apart passed a limit of 20000; an int64 square
+// wrapped past 2^31.5 pixels apart). Corners come row-major, so the search
+// runs back from the newest and stops at the first row whose vertical
+// distance alone reaches the limit.
+inline bool farFromListed(const uint32_t* xy, uint32_t n, uint32_t x, uint32_t y, double minSquared)
 {
     for (uint32_t k = n; k-- > 0;) {
-        const int64_t dx = int64_t{x} - xy[2 * size_t{k}], dy = int64_t{y} - xy[2 * size_t{k} + 1];
-        if (!(static_cast<float>(dy * dy) < minSquared)) return true;
-        if (!(static_cast<float>(dx * dx + dy * dy) >= minSquared)) return false;
+        const double dx = double(x) - xy[2 * size_t{k}], dy = double(y) - xy[2 * size_t{k} + 1];
+        if (!(dy * dy < minSquared)) return true;
+        if (!(dx * dx + dy * dy >= minSquared)) return false;
     }
     return true;
 }
@@ -223,9 +227,9 @@ struct MaskedList {
 struct SpacedList {
     corners::CornerList list;
     bool spaced;
-    float minSquared;
+    double minSquared;
     SpacedList(corners::CornerList l, float distanceMin)
-        : list(l), spaced(distanceMin > 1.0f), minSquared(distanceMin * distanceMin)
+        : list(l), spaced(distanceMin > 1.0f), minSquared(double(distanceMin) * double(distanceMin))
     {
     }
     bool operator()(uint32_t x, uint32_t y)
@@ -401,11 +405,14 @@ void adaptive(const uint8_t* src, uint32_t imgWd, uint32_t imgHt, uint32_t strid
               uint32_t* numCorners, int32_t threshold)
 {
     *numCorners = 0;
+    // Planes past 4 GiB of scratch are a request the service refuses (and
+    // records), as it always was: returning before the request left no
+    // record. Below it every plane index fits 32 bits.
     const uint64_t wd64 = uint64_t{imgWd} + 2 * kFrame, ht64 = uint64_t{imgHt} + 2 * kFrame;
-    if (wd64 > UINT32_MAX / 20 || ht64 > UINT32_MAX / 20 || wd64 * ht64 > UINT32_MAX / 20) return;
-    const size_t wd = wd64, ht = ht64, size = wd * ht;
-    const corners::ScratchBlock block((uint64_t{size} * 10 + 38) * 2, corners::ScratchBlock::kAligned16);
+    const uint64_t planes = scratchProduct(scratchProduct(wd64, ht64), 20);
+    const corners::ScratchBlock block(planes > UINT32_MAX ? planes : planes + 76, corners::ScratchBlock::kAligned16);
     if (!block) return;
+    const size_t wd = wd64, ht = ht64, size = wd * ht;
     int16_t* im[6];
     for (int k = 0; k < 6; ++k) im[k] = block.as<int16_t>() + size * k;
     int32_t* tmp = reinterpret_cast<int32_t*>(im[0] + size * 6);
@@ -542,8 +549,11 @@ nrkStatus scoreImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStr
         const float offset = -(mn * scale);
         for (size_t y = 0; y < h; ++y) K::rescale(resp + y * step, w, scale, offset);
     }
+    // The block's planes are spent; its 16 bytes a pixel hold the
+    // suppression's 8 (w h + w).
     if (nmsEnabled)
-        threshCornersWithNMS(xy, resp, respStride, nCorners, nCornersMax, w, h, threshold, minDistance);
+        threshCornersWithNMS(xy, resp, respStride, nCorners, nCornersMax, w, h, threshold, minDistance,
+                             block.as<uint8_t>());
     else
         threshCorners(xy, resp, respStride, nCorners, nCornersMax, w, h, threshold);
     return NORLAK_SUCCESS;

@@ -214,16 +214,147 @@ void threshCorners(uint32_t* xy, const float32_t* harrisResp, uint32_t respStrid
 }
 
 // The window maximum starts from 0, so a negative response is never a
-// corner and equal values in a window are all corners. The window half
-// size comes from minDistance truncated (NaN and negatives to 0).
+// corner and equal values in a window are all corners; NaN responses are
+// passed over. The window half size comes from minDistance truncated (NaN
+// and negatives to 0).
+//
+// A direct scan of each candidate's window costs its area, so a window as
+// large as the image made the call quadratic in the pixels. The window
+// maxima come instead from running maxima along the rows, then down the
+// columns (van Herk / Gil-Werman), at a fixed cost a pixel whatever the
+// window; the direct scan stays where the candidates are so few that their
+// windows cost less. Both give the maximum as the scan forms it: the
+// largest of 0 and the responses above 0.
+
+namespace {
+
+// A response as the window maximum sees it: NaN and everything up to 0 as
+// +0, the rest as its bits, which order as unsigned integers.
+inline uint32_t levelOf(float u) { return u > 0.0f ? static_cast<uint32_t>(nrk::bitsOf(u)) : 0u; }
+
+enum class Span { Both, Prefix, Suffix };
+
+// Maxima of the windows [i - r, i + r] (clipped) of a line of n, r < n: in
+// blocks of k = 2r + 1 elements from 0, ops keep the suffix maxima S(i)
+// (from i to its block's end) and the running prefix maximum P (from its
+// block's start to u, the last position of the current window). A window
+// spans at most two blocks; its maximum is max(S(l), P) across two, P when
+// it starts a block, else S(l) (it then ends the line). emit returns false
+// to stop.
+template <class Ops>
+void windowMaxima(size_t n, size_t r, Ops& ops)
+{
+    const size_t k = 2 * r + 1;
+    for (size_t i = n; i-- > 0;) {
+        if (i + 1 == n || (i + 1) % k == 0)
+            ops.suffixStart(i);
+        else
+            ops.suffixStep(i);
+    }
+    size_t u = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t l = i > r ? i - r : 0, end = std::min(n - 1, i + r);
+        for (; u <= end; ++u) {
+            if (u % k == 0)
+                ops.prefixStart(u);
+            else
+                ops.prefixStep(u);
+        }
+        const Span span = l / k != end / k ? Span::Both : l % k == 0 ? Span::Prefix : Span::Suffix;
+        if (!ops.emit(i, l, span)) return;
+    }
+}
+
+// Along one row of responses into the row maxima hmax; s is a row of w.
+struct RowMaxima {
+    const float* resp;
+    uint32_t* s;
+    uint32_t* hmax;
+    uint32_t p = 0;
+    void suffixStart(size_t i) { s[i] = levelOf(resp[i]); }
+    void suffixStep(size_t i) { s[i] = std::max(levelOf(resp[i]), s[i + 1]); }
+    void prefixStart(size_t u) { p = levelOf(resp[u]); }
+    void prefixStep(size_t u) { p = std::max(p, levelOf(resp[u])); }
+    bool emit(size_t i, size_t l, Span span)
+    {
+        hmax[i] = span == Span::Both ? std::max(s[l], p) : span == Span::Prefix ? p : s[l];
+        return true;
+    }
+};
+
+// Down the columns of the row maxima (rows of w in hmax), whole rows at a
+// time; each window maximum row goes to e and its corners to the list.
+struct ColumnMaxima {
+    const uint32_t* hmax;
+    uint32_t* s; // w x h
+    uint32_t* p; // one row
+    uint32_t* e; // one row
+    size_t w;
+    const float* resp;
+    size_t step;
+    float threshold;
+    CornerList& list;
+    const uint32_t* rowOf(const uint32_t* plane, size_t y) const { return plane + y * w; }
+    void suffixStart(size_t i) { std::copy_n(rowOf(hmax, i), w, s + i * w); }
+    void suffixStep(size_t i)
+    {
+        const uint32_t *a = rowOf(hmax, i), *b = rowOf(s, i + 1);
+        uint32_t* out = s + i * w;
+        for (size_t x = 0; x < w; ++x) out[x] = std::max(a[x], b[x]);
+    }
+    void prefixStart(size_t u) { std::copy_n(rowOf(hmax, u), w, p); }
+    void prefixStep(size_t u)
+    {
+        const uint32_t* a = rowOf(hmax, u);
+        for (size_t x = 0; x < w; ++x) p[x] = std::max(p[x], a[x]);
+    }
+    bool emit(size_t y, size_t l, Span span)
+    {
+        const uint32_t* sl = rowOf(s, l);
+        const uint32_t* m = span == Span::Prefix ? p : sl;
+        if (span == Span::Both) {
+            for (size_t x = 0; x < w; ++x) e[x] = std::max(sl[x], p[x]);
+            m = e;
+        }
+        const float* row = resp + y * step;
+        for (size_t x = 0; x < w; ++x) {
+            const float v = row[x];
+            if (v > threshold && v == nrk::floatOfBits(m[x]) &&
+                !list.add(static_cast<uint32_t>(x), static_cast<uint32_t>(y)))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 void threshCornersWithNMS(uint32_t* xy, const float32_t* harrisResp, uint32_t respStride, uint32_t* nCorners,
                           uint32_t nCornersMax, uint32_t srcWidth, uint32_t srcHeight, float32_t threshold,
-                          float32_t minDistance)
+                          float32_t minDistance, void* scratch)
 {
     *nCorners = 0;
     CornerList list{xy, nullptr, nCornersMax, nCorners};
-    const size_t step = respStride / sizeof(float);
+    const size_t step = respStride / sizeof(float), w = srcWidth, h = srcHeight;
     const uint64_t half = std::max<uint32_t>(1, nrk::cvtF32ToU32(minDistance)) >> 1;
+    uint64_t candidates = 0;
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x) candidates += harrisResp[y * step + x] > threshold;
+    const double area = static_cast<double>(std::min<uint64_t>(2 * half + 1, w)) *
+                        static_cast<double>(std::min<uint64_t>(2 * half + 1, h));
+    if (static_cast<double>(candidates) * area > 8.0 * static_cast<double>(w) * static_cast<double>(h)) {
+        uint32_t* hmax = static_cast<uint32_t*>(scratch);
+        uint32_t* s = hmax + w * h;
+        uint32_t* rowA = s + w * h;
+        uint32_t* rowB = rowA + w;
+        for (size_t y = 0; y < h; ++y) {
+            RowMaxima ops{harrisResp + y * step, rowA, hmax + y * w};
+            windowMaxima(w, std::min<uint64_t>(half, w - 1), ops);
+        }
+        ColumnMaxima ops{hmax, s, rowA, rowB, w, harrisResp, step, threshold, list};
+        windowMaxima(h, std::min<uint64_t>(half, h - 1), ops);
+        return;
+    }
     for (uint32_t y = 0; y < srcHeight; ++y) {
         const float* row = harrisResp + y * step;
         const uint64_t y0 = y > half ? y - half : 0, y1 = std::min<uint64_t>(srcHeight - 1, y + half);

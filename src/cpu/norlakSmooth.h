@@ -23,7 +23,9 @@
 #include "cpu/norlakSmoothRows.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 // Border weights of the 5x5 and 11x11 Gaussians, row-major: the binomial
@@ -245,25 +247,59 @@ struct Members {
     // The horizontal sums of every row go to a scratch image of doubles
     // first, so dst may be src. Windows larger than the image take the taps
     // that lie inside, like any border window. Each output is its double
-    // sum divided by N^2 in double, then rounded to float. Without the
-    // scratch image nothing is written and the failure is logged (the
-    // function has no result).
+    // sum divided by N^2 in double, then rounded to float. A row holding an
+    // infinity or NaN ends with a non-finite sum (no finite row's sums leave
+    // the double range, and a non-finite sum stays non-finite): it is summed
+    // again with those values as 0, their kinds going to a byte map, and
+    // the outputs whose windows hold one take the mean its kinds give
+    // (nonFiniteMean); every other output is that of the image with 0 in
+    // their place. Without a scratch image nothing is written and the
+    // failure is logged (the function has no result).
     static void boxNxN(const char* name, const float* src, uint32_t w, uint32_t h, uint32_t srcStride, uint32_t N,
                        float* dst, uint32_t dstStride)
     {
         if (w == 0 || h == 0 || N == 0) return;
-        const size_t a = N / 2, b = N - 1 - a;
+        const size_t a = N / 2, b = N - 1 - a, ss = elements<float>(srcStride), ds = elements<float>(dstStride);
         const double nn = static_cast<double>(N) * static_cast<double>(N);
-        const uint64_t bytes = uint64_t{w} * h * sizeof(double);
-        auto* tmp = static_cast<double*>(obtainScratchAligned(bytes, 16));
-        if (!tmp) {
-            logFormat(kLogError, kTagLib, "%s: no scratch memory for %llu bytes, nothing written\n", name,
-                      static_cast<unsigned long long>(bytes));
-            return;
+        const uint64_t pixels = uint64_t{w} * h;
+        auto obtain = [&](uint64_t bytes) {
+            void* block = obtainScratchAligned(bytes, 16);
+            if (!block)
+                logFormat(kLogError, kTagLib, "%s: no scratch memory for %llu bytes, nothing written\n", name,
+                          static_cast<unsigned long long>(bytes));
+            return block;
+        };
+        auto* tmp = static_cast<double*>(obtain(scratchProduct(pixels, sizeof(double))));
+        if (!tmp) return;
+        Lanes::boxFloatRows(src, ss, w, h, a, b, tmp);
+        uint8_t* kinds = nullptr;
+        for (size_t y = 0; y < h; ++y) {
+            if (std::isfinite(tmp[y * w + w - 1])) continue;
+            if (!kinds) {
+                kinds = static_cast<uint8_t*>(obtain(pixels));
+                if (!kinds) {
+                    releaseScratch(tmp);
+                    return;
+                }
+                std::memset(kinds, 0, pixels);
+            }
+            boxFloatRowFinitePart(src + y * ss, w, a, b, tmp + y * w, kinds + y * w);
         }
-        Lanes::boxFloatRows(src, elements<float>(srcStride), w, h, a, b, tmp);
-        Lanes::boxFloatColumns(tmp, w, h, a, b, nn, dst, elements<float>(dstStride));
-        loadRelaxed(nrkReleaseScratchBuffer_)(tmp);
+        Lanes::boxFloatColumns(tmp, w, h, a, b, nn, dst, ds);
+        releaseScratch(tmp);
+        if (!kinds) return;
+        for (size_t y = 0; y < h; ++y) {
+            uint8_t* row = kinds + y * w;
+            windowKinds(w, a, b, [&](size_t x) { return row[x]; }, [&](size_t x, uint8_t m) { row[x] = m; });
+        }
+        for (size_t x = 0; x < w; ++x)
+            windowKinds(
+                h, a, b, [&](size_t y) { return kinds[y * w + x]; },
+                [&](size_t y, uint8_t m) {
+                    kinds[y * w + x] = m;
+                    if (m) dst[y * ds + x] = nonFiniteMean(m);
+                });
+        releaseScratch(kinds);
     }
 };
 

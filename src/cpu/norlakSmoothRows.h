@@ -32,8 +32,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 namespace nrk::smooth {
@@ -594,9 +596,12 @@ inline uint8_t medianWithOutside(const uint8_t* src, uint32_t w, uint32_t h, siz
 // when both exist). The sums of float values stay exact in double while
 // the nonzero |values| lie within about 2^29 / N^2 of each other (the exact
 // rule is in nrkBoxFilterNxNf32's comment), so a large value leaving the
-// window takes no small ones with it. L is the lane set of the sums (one
-// double, or a block of columns that all take the same steps); in(i) reads
-// position i as L::V, put(i, s) takes the sum of position i.
+// window takes no small ones with it. An infinity or NaN would stay in the
+// sum after it left (inf - inf is NaN), so rows holding one are summed
+// again with those values as 0 and their kinds in a map (below). L is the
+// lane set of the sums (one double, or a block of columns that all take the
+// same steps); in(i) reads position i as L::V, put(i, s) takes the sum of
+// position i.
 
 struct DoubleLane {
     using V = double;
@@ -657,6 +662,55 @@ inline void boxFloatRowTail(const float* src, size_t w, size_t a, size_t b, size
     runningSumSpan<DoubleLane>(
         i0, w, tmp[i0 - 1], w, a, b, [&](size_t i) { return static_cast<double>(src[i]); },
         [&](size_t i, double s) { tmp[i] = s; });
+}
+
+// The kinds of value the finite running sums leave out, as bits of a map.
+enum NonFinite : uint8_t { kPlusInf = 1, kMinusInf = 2, kNaN = 4 };
+
+inline uint8_t nonFiniteKind(float v)
+{
+    return std::isnan(v) ? kNaN : std::isinf(v) ? (v > 0 ? kPlusInf : kMinusInf) : 0;
+}
+
+// Horizontal pass of a row holding an infinity or NaN: those values count
+// as 0 in the sums (the same steps as a row with 0 there) and their kinds
+// go to kinds[0 .. w-1].
+inline void boxFloatRowFinitePart(const float* src, size_t w, size_t a, size_t b, double* tmp, uint8_t* kinds)
+{
+    for (size_t i = 0; i < w; ++i) kinds[i] = nonFiniteKind(src[i]);
+    runningSum<DoubleLane>(
+        w, a, b, [&](size_t i) { return kinds[i] ? 0.0 : static_cast<double>(src[i]); },
+        [&](size_t i, double s) { tmp[i] = s; });
+}
+
+// The OR of the kinds over each window [i - a, i + b] of a line of n
+// (clipped to the line), from the last position that held each kind. In
+// place: kind(j) is read, once, before put(i, m) writes any i <= j.
+template <class Kind, class Put>
+inline void windowKinds(size_t n, size_t a, size_t b, Kind kind, Put put)
+{
+    size_t seen[3] = {0, 0, 0}; // 1 + the last position holding bit k, 0 for none
+    size_t next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        for (const size_t end = std::min(n - 1, i + b); next <= end; ++next) {
+            const uint8_t k = kind(next);
+            for (int bit = 0; bit < 3; ++bit)
+                if (k >> bit & 1) seen[bit] = next + 1;
+        }
+        uint8_t m = 0;
+        for (int bit = 0; bit < 3; ++bit)
+            if (seen[bit] != 0 && seen[bit] - 1 + a >= i) m = static_cast<uint8_t>(m | 1 << bit);
+        put(i, m);
+    }
+}
+
+// The mean of a window whose kinds are m (nonzero), as the window's exact
+// sum gives it: NaN (the default quiet NaN) for a NaN or both infinities,
+// else the infinity.
+inline float nonFiniteMean(uint8_t m)
+{
+    if ((m & kNaN) || m == (kPlusInf | kMinusInf)) return std::numeric_limits<float>::quiet_NaN();
+    return m == kPlusInf ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
 }
 
 // Vertical pass of one column of tmp (h rows of w sums) into dst: each sum
