@@ -313,8 +313,8 @@ TEST(ArithValues, WeightedSumsRoundHalfUpOrHalfToEven)
     expectEverywhere(addWeightedGamma({0.5f, 0.0f, -0.5f}), {4, 77}, 2);
 }
 
-// Q8: w x 256 rounded half away from zero, kept whole, so that the sums are
-// exact for any weight (A, B, G are the Q8 values; "up" is nrkAddWeightedu8,
+// Q8: w x 256 rounded half away from zero, kept whole (past 32 bits too), so
+// that the sums are exact for any weight (A, B, G are the Q8 values; "up" is nrkAddWeightedu8,
 // gamma aside, "even" nrkAddWeightedu8_v2). Weights of 128 or more once kept
 // their low 16 bits: 128 at a = 100 gave 0, -129 gave 255.
 TEST(ArithValues, WeightsRoundHalfAwayFromZeroAndNeverWrap)
@@ -351,8 +351,27 @@ TEST(ArithValues, WeightsRoundHalfAwayFromZeroAndNeverWrap)
         {{1e30f, 0.5f, 0.0f}, 1, 200, 255, 255},
         {{-1e30f, 1.0f, 0.0f}, 0, 77, 77, 77},
         {{-1e30f, 1.0f, 0.0f}, 1, 77, 0, 0},
-        // A = 2^31 - 1, B = -2^31: t = -255 -> 0; G = 512: 257 -> 1.
-        {{1e30f, -1e30f, 2.0f}, 255, 255, 0, 1},
+        // A = -B exactly: t = 0 -> 0; G = 512: 2 (A and B once saturated
+        // to 2^31 - 1 and -2^31 gave -255 and 1).
+        {{1e30f, -1e30f, 2.0f}, 255, 255, 0, 2},
+        // Q8 values past 32 bits are exact (they were taken as 2^31 - 1 or
+        // -2^31). 1e7 a - 9999999 b is b where a = b: 0 was given.
+        {{1e7f, -9999999.0f, 0.0f}, 100, 100, 100, 100},
+        {{1e7f, -9999999.0f, 0.0f}, 7, 8, 0, 0},
+        {{1e7f, -9999999.0f, 0.0f}, 9, 8, 255, 255},
+        // A = 2^31, G = -100 x 2^31 (once -2^31): 2^31 (a - 100) + 25600
+        // is 100 at a = 100, below 0 at 99 (255 was given).
+        {{8388608.0f, 0.5f, -838860800.0f}, 100, 200, 255, 100},
+        {{8388608.0f, 0.5f, -838860800.0f}, 99, 200, 255, 0},
+        // Weights of 2^100 (Q8 2^108) cancel exactly: G = 768 gives 3.
+        {{std::ldexp(1.0f, 100), -std::ldexp(1.0f, 100), 3.0f}, 200, 200, 0, 3},
+        // B = -(2^108 - 2^85): 2^108 a + B b is 2^85 at (1, 1), -2^108 + 2^86
+        // at (1, 2).
+        {{std::ldexp(1.0f, 100), -std::ldexp(8388607.0f, 77), 0.0f}, 1, 1, 255, 255},
+        {{std::ldexp(1.0f, 100), -std::ldexp(8388607.0f, 77), 0.0f}, 1, 2, 0, 0},
+        // 2^68 (a - b) - 256: -1 at a = b (0), 2^68 - 256 a step apart.
+        {{std::ldexp(1.0f, 60), -std::ldexp(1.0f, 60), -1.0f}, 255, 255, 0, 0},
+        {{std::ldexp(1.0f, 60), -std::ldexp(1.0f, 60), -1.0f}, 255, 254, 255, 255},
         // 16-bit weights, unchanged: A = -32768, B = 128: 32640 -> 128
         // (127.5 to even 128); -128 -> 0. A = 32765, B = -32765: 128.
         {{-128.0f, 0.5f, 0.0f}, 0, 255, 128, 128},

@@ -71,8 +71,8 @@ TEST(DotProduct, GeneralLengthsAreExactUnderBothBindings)
     }
 }
 
-// The largest products, and a signed sum past 2^31 that wraps.
-TEST(DotProduct, ExtremesAndTheWrapModulo2To32)
+// The largest products of the fixed lengths.
+TEST(DotProduct, FixedLengthExtremes)
 {
     const std::vector<int8_t> m128(36, -128);
     const std::vector<uint8_t> f255(128, 255);
@@ -80,11 +80,54 @@ TEST(DotProduct, ExtremesAndTheWrapModulo2To32)
         EXPECT_EQ(nrkDotProduct36x1s8(m128.data(), m128.data()), 36 * 16384);
         EXPECT_EQ(nrkDotProduct128x1u8(f255.data(), f255.data()), 128u * 65025u);
     });
-    const uint32_t n = 131073; // 131073 x 16384 = 2^31 + 16384
-    const std::vector<int8_t> big(n, -128);
-    const auto r = underBoth([&] { return nrkDotProducts8(big.data(), big.data(), n); });
-    EXPECT_EQ(r.first, INT32_MIN + 16384);
-    EXPECT_EQ(r.second, INT32_MIN + 16384);
+}
+
+// Long vectors at full scale: a sum that fits is exact however far its
+// running sum strays past 32 bits, and one that does not fit is saturated
+// to the result type (it used to wrap: 131073 x 16384 gave -2^31 + 16384).
+// Each vector is `first` elements of a0 x b0 followed by `rest` of a1 x b1.
+struct LongDotCase {
+    uint32_t first;
+    int a0, b0;
+    uint32_t rest;
+    int a1, b1;
+    int64_t expected; // by hand: first a0 b0 + rest a1 b1, clamped to the type
+};
+
+template <class T, class Dot>
+void expectLongDot(const LongDotCase& c, Dot dot)
+{
+    std::vector<T> a(c.first, T(c.a0)), b(c.first, T(c.b0));
+    a.insert(a.end(), c.rest, T(c.a1));
+    b.insert(b.end(), c.rest, T(c.b1));
+    const uint32_t n = c.first + c.rest;
+    const auto r = underBoth([&] { return dot(a.data(), b.data(), n); });
+    EXPECT_EQ(int64_t{r.first}, c.expected) << c.first << " + " << c.rest;
+    EXPECT_EQ(int64_t{r.second}, c.expected) << c.first << " + " << c.rest;
+}
+
+TEST(DotProduct, LongVectorsAreExactOrSaturated)
+{
+    const LongDotCase s8Cases[] = {
+        {131071, -128, -128, 0, 0, 0, 2147467264},           // 131071 x 16384 fits
+        {131072, -128, -128, 0, 0, 0, INT32_MAX},            // 2^31
+        {131073, -128, -128, 0, 0, 0, INT32_MAX},            // 2^31 + 16384
+        {1000000, -128, -128, 0, 0, 0, INT32_MAX},           // 16384000000
+        {200000, -128, 127, 0, 0, 0, INT32_MIN},             // -3251200000
+        {131072, -128, -128, 131072, -128, 127, 16777216},   // 2^31 - 2130706432
+        {262144, 127, 127, 262144, -127, 127, 0},            // 262144 x 16129 - 262144 x 16129
+        {100000, 3, -5, 65537, 1, 1, -1434463},              // -1500000 + 65537
+    };
+    for (const LongDotCase& c : s8Cases) expectLongDot<int8_t>(c, nrkDotProducts8);
+    const LongDotCase u8Cases[] = {
+        {66051, 255, 255, 0, 0, 0, 4294966275},              // 66051 x 65025 fits
+        {66052, 255, 255, 0, 0, 0, UINT32_MAX},              // 4295031300
+        {307200, 255, 255, 0, 0, 0, UINT32_MAX},             // a VGA frame: 19975680000
+        {65536, 255, 255, 1, 255, 1, 4261478655},            // 65536 x 65025 + 255
+        {1000000, 1, 2, 0, 0, 0, 2000000},
+        {70000, 255, 255, 70000, 0, 255, UINT32_MAX},        // 70000 x 65025 = 4551750000
+    };
+    for (const LongDotCase& c : u8Cases) expectLongDot<uint8_t>(c, nrkDotProductu8);
 }
 
 template <class T, class R>

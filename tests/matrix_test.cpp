@@ -206,16 +206,32 @@ TEST(MatrixFixture, FloatStridesStepRowsByWholeElements)
     });
 }
 
-// 131072 products of 16384 sum to 2^31, which wraps to -2^31.
-TEST(MatrixFixture, Int8SumWrapsModuloTwoToThe32)
+// At the widest src1 (131072) the sums reach both ends of their range:
+// 131072 products of 16384 sum to 2^31, the one sum past int32, which is
+// saturated (it used to wrap to -2^31); every other sum is exact. Column j
+// of src2 holds the value bj in every row, src1 the value a.
+TEST(MatrixFixture, Int8SumsAtTheWidestRowAreExactOrSaturated)
 {
     const uint32_t n = 131072;
-    const std::vector<int8_t> a(n, -128), b(size_t{n} * 5, -128);
-    forEachBinding([&](Binding) {
-        int32_t d[5] = {};
-        nrkMatrixMultiplys8s32(a.data(), n, 1, 0, b.data(), 5, 0, d, 0);
-        for (int32_t v : d) EXPECT_EQ(v, INT32_MIN);
-    });
+    struct Case {
+        int a;
+        int b[5];
+        int32_t expected[5]; // by hand: n a bj, clamped to int32
+    };
+    const Case cases[] = {
+        {-128, {-128, 127, 0, 1, -1}, {INT32_MAX, -2130706432, 0, -16777216, 16777216}},
+        {127, {127, -128, 127, -127, 2}, {2114060288, -2130706432, 2114060288, -2114060288, 33292288}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int8_t> a(n, int8_t(c.a));
+        std::vector<int8_t> b(size_t{n} * 5);
+        for (size_t k = 0; k < b.size(); ++k) b[k] = int8_t(c.b[k % 5]);
+        forEachBinding([&](Binding) {
+            int32_t d[5] = {};
+            nrkMatrixMultiplys8s32(a.data(), n, 1, 0, b.data(), 5, 0, d, 0);
+            for (int j = 0; j < 5; ++j) EXPECT_EQ(d[j], c.expected[j]) << c.a << " x " << c.b[j];
+        });
+    }
 }
 
 TEST(MatrixFixture, LargestByteBlock)

@@ -172,6 +172,77 @@ struct WeightedEven {
     }
 };
 
+// Whether q8(w) is w x 256 rounded as stated, not saturated to 32 bits:
+// w x 256 (a float, a whole number from 2^23 on) within -2^31 .. 2^31 - 1.
+inline bool fitsQ8x32(float w)
+{
+    const float r = w * 256.0f;
+    return r >= -2147483648.0f && r < 2147483648.0f;
+}
+
+// A weight whose Q8 value is beyond 32 bits (|w| >= 2^23, a whole number in
+// float) as the exact integer m x 2^e (m below 2^24 in magnitude), or a
+// smaller one as its Q8 value (e = 0). Finite weights only: the entries
+// refuse the others.
+struct WideQ8 {
+    int64_t m = 0;
+    int e = 0;
+    explicit WideQ8(float w)
+    {
+        if (fitsQ8x32(w)) {
+            m = q8(w);
+            return;
+        }
+        const float f = std::frexp(w, &e); // w = f 2^e, 0.5 <= |f| < 1
+        m = static_cast<int64_t>(std::ldexp(f, 24));
+        e += 8 - 24;
+    }
+};
+
+// A x a + B x b + G for weights whose Q8 values do not all fit 32 bits,
+// exact: the sum (below 2^145 in magnitude) is kept as hi x 2^64 + lo in two
+// 128-bit integers, each term m x p x 2^e added to the part its exponent
+// falls in. Past 2^62 in magnitude only its sign matters (every result is
+// then 0 or 255); within it the result is that of the 32-bit weights' operation:
+// (t + 128) >> 8, with Even also less one at an exact half whose lower
+// neighbour is even, clamped to 0..255. The same scalar steps serve C and
+// NEON.
+template <bool Even>
+struct WeightedWide {
+    WideQ8 alpha, beta, gamma;
+    static void add(__int128& hi, __int128& lo, const WideQ8& w, int64_t p)
+    {
+        const __int128 t = static_cast<__int128>(w.m * p);
+        if (w.e >= 64)
+            hi += t * (static_cast<__int128>(1) << (w.e - 64));
+        else
+            lo += t * (static_cast<__int128>(1) << w.e);
+    }
+    uint8_t operator()(uint8_t a, uint8_t b) const
+    {
+        __int128 hi = 0, lo = 0;
+        add(hi, lo, alpha, a);
+        add(hi, lo, beta, b);
+        add(hi, lo, gamma, 1);
+        // lo = c x 2^64 + r with 0 <= r < 2^64: floor division by 2^64.
+        const __int128 two64 = static_cast<__int128>(1) << 64;
+        __int128 c = lo / two64;
+        if (lo - c * two64 < 0) --c;
+        hi += c;
+        const uint64_t r = static_cast<uint64_t>(lo - c * two64);
+        // Within -2^62 .. 2^62 the sum is r read as int64 (hi 0 or -1);
+        // beyond, its sign decides.
+        const uint64_t bound = uint64_t{1} << 62;
+        if (hi > 0 || (hi == 0 && r >= bound)) return 255;
+        if (hi < -1 || (hi == -1 && r <= 0 - bound)) return 0;
+        const int64_t t = static_cast<int64_t>(r);
+        if constexpr (Even)
+            return fit<uint8_t, true>(((t + 128) >> 8) - ((t & 0x1FF) == 0x080 ? 1 : 0));
+        else
+            return fit<uint8_t, true>((t + 128) >> 8);
+    }
+};
+
 // ---- Magnitude and phase --------------------------------------------------
 // The magnitude is exact, the same in every column. The phase is a fast
 // approximation whose result the arithmetic defines, truncation included:
@@ -311,6 +382,11 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 uint8_t* dst, uint32_t dstStride) \
     { \
+        if (!::nrk::ew::fitsQ8x32(alpha) || !::nrk::ew::fitsQ8x32(beta)) \
+            return NRK_EW_IMAGE((::nrk::ew::WeightedWide<false>{::nrk::ew::WideQ8(alpha), ::nrk::ew::WideQ8(beta), \
+                                                                ::nrk::ew::WideQ8(0.0f)}), \
+                                srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                NRK_EW_IN(src2, src2Stride)); \
         const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta); \
         return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
             using W = typename decltype(held)::type; \
@@ -324,6 +400,12 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 float32_t gamma, uint8_t* dst, uint32_t dstStride) \
     { \
+        if (!(::nrk::ew::fitsQ8x16(alpha) && ::nrk::ew::fitsQ8x16(beta)) && \
+            !(::nrk::ew::fitsQ8x32(alpha) && ::nrk::ew::fitsQ8x32(beta) && ::nrk::ew::fitsQ8x32(gamma))) \
+            return NRK_EW_IMAGE((::nrk::ew::WeightedWide<true>{::nrk::ew::WideQ8(alpha), ::nrk::ew::WideQ8(beta), \
+                                                               ::nrk::ew::WideQ8(gamma)}), \
+                                srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                NRK_EW_IN(src2, src2Stride)); \
         const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta), g = ::nrk::ew::q8(gamma); \
         return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
             using W = typename decltype(held)::type; \

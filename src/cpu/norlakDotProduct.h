@@ -3,10 +3,12 @@
 // (norlakDotProductC.cpp) and the NEON members (norlakDotProductV.cpp).
 //
 // Integer results are exact: 8-bit dot products, patch products and sums of
-// absolute differences are sums of integers taken modulo 2^32 (a
-// general-length product wraps only past 2^31 / 16384 signed or
-// 2^32 / 65025 unsigned elements), so every order of addition gives the
-// same bits.
+// absolute differences are sums of integers taken modulo 2^32, so every
+// order of addition gives the same bits. The kernels' 32-bit sums are the
+// exact sums up to 65536 products (65536 x 65025 < 2^32, 65536 x 16384 =
+// 2^30); a general-length product is summed in blocks of 65536 added in 64
+// bits, and its total saturated to the result type (int32 signed, uint32
+// unsigned), so that a long vector never wraps into a wrong value.
 //
 // Float sums of n terms p(0) .. p(n-1) are added in one order for both
 // kinds (the NEON lanes hold the L and M values, the C code keeps them in
@@ -104,6 +106,27 @@ inline float scaled(T v, float s)
 }
 
 inline float squared(float t) { return t * t; }
+
+// ---- General-length 8-bit products ------------------------------------------------
+
+// The exact sum of a[k] x b[k], k < n, saturated to the result's range,
+// returned in its 32 bits. Every block holds at most 65536 products, whose
+// 32-bit kernel sum is exact; a total that fits is the block sums' total.
+template <class K, class T>
+inline uint32_t saturatedDot(const T* a, const T* b, uint32_t n)
+{
+    constexpr uint32_t kBlock = 65536;
+    using R = std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>;
+    int64_t s = 0;
+    for (uint32_t k = 0; k < n;) {
+        const uint32_t m = std::min(n - k, kBlock);
+        const uint32_t d = K::dot(a + k, b + k, m);
+        s += std::is_signed_v<T> ? int64_t{static_cast<int32_t>(d)} : int64_t{d};
+        k += m;
+    }
+    const int64_t lo = std::numeric_limits<R>::min(), hi = std::numeric_limits<R>::max();
+    return static_cast<uint32_t>(static_cast<R>(std::clamp(s, lo, hi)));
+}
 
 // ---- Mirrored border -----------------------------------------------------------
 
@@ -409,11 +432,11 @@ inline nrkStatus cross(const float* a, const float* b, float* c, uint32_t n)
     uint32_t nrkDotProduct128x1u8##S(const uint8_t* a, const uint8_t* b) { return K::dot(a, b, 128); } \
     int32_t nrkDotProducts8##S(const int8_t* a, const int8_t* b, uint32_t n) \
     { \
-        return static_cast<int32_t>(K::dot(a, b, n)); \
+        return static_cast<int32_t>(nrk::dot::saturatedDot<K>(a, b, n)); \
     } \
     int32_t nrkDotProductu8##S(const uint8_t* a, const uint8_t* b, uint32_t n) \
     { \
-        return static_cast<int32_t>(K::dot(a, b, n)); \
+        return static_cast<int32_t>(nrk::dot::saturatedDot<K>(a, b, n)); \
     } \
     float32_t nrkDotProductf32##S(const float32_t* a, const float32_t* b, uint32_t n) { return K::dotF32(a, b, n); } \
     void nrkDotProduct8x8u8##S(const uint8_t* ptch, const uint8_t* img, uint16_t imgW, uint16_t imgH, int32_t nX, \

@@ -12,7 +12,10 @@
 //     t += a x b over the others, result ((L2 + L3) + (L0 + L1)) + t
 // Every product is rounded before it is added (no fused multiply-add).
 // Integer sums are exact (int8 products modulo 2^32, accumulated unsigned so
-// that wrapping is defined).
+// that wrapping is defined). src1Width is at most 131072, so an exact sum
+// lies in -2130706432 .. 2^31: the one sum past int32, 131072 products of
+// (-128) x (-128), comes out as -2^31, which no exact sum is, and is
+// saturated to 2^31 - 1.
 #pragma once
 
 #include "common/norlakLog.h"
@@ -124,6 +127,16 @@ inline bool multiply(const T* src1, uint32_t w1, uint32_t h1, uint32_t s1, const
     return true;
 }
 
+// Row kernel R of the int8 product with its one unrepresentable sum
+// saturated (see the top of this file).
+template <class R>
+inline void saturatedByteRow(const int8_t* a, const int8_t* t, size_t tPitch, uint32_t n, uint32_t w2, int32_t* out)
+{
+    R::byteRow(a, t, tPitch, n, w2, out);
+    for (uint32_t j = 0; j < w2; ++j)
+        if (out[j] == INT32_MIN) out[j] = INT32_MAX;
+}
+
 inline void noStorage() { logFormat(kLogError, kTagLib, "%s\n", "NULL storage pointer"); }
 
 template <class K>
@@ -153,7 +166,8 @@ inline float blockDotFloats(const float* a, uint32_t w, uint32_t h, uint32_t sa,
         auto transpose = [](const int8_t* s, uint32_t w, uint32_t h, uint32_t ss, int8_t* d, uint32_t dd) { \
             nrkTransposeu8##S(reinterpret_cast<const uint8_t*>(s), w, h, ss, reinterpret_cast<uint8_t*>(d), dd); \
         }; \
-        if (!nrk::matrix::multiply(src1, w1, h1, s1, src2, w2, s2, dst, ds, transpose, K::byteRow)) \
+        if (!nrk::matrix::multiply(src1, w1, h1, s1, src2, w2, s2, dst, ds, transpose, \
+                                   nrk::matrix::saturatedByteRow<K>)) \
             nrk::matrix::noStorage(); \
     } \
     void nrkMatrixMultiplyf32##S(const float32_t* src1, uint32_t w1, uint32_t h1, uint32_t s1, const float32_t* src2, \

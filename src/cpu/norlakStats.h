@@ -58,9 +58,9 @@ namespace nrk::stats {
 struct Counts {
     uint32_t t[4][256];
     Counts() { std::memset(t, 0, sizeof t); }
-    void merged(uint64_t out[256]) const
+    void addTo(uint64_t out[256]) const
     {
-        for (int v = 0; v < 256; ++v) out[v] = uint64_t{t[0][v]} + t[1][v] + t[2][v] + t[3][v];
+        for (int v = 0; v < 256; ++v) out[v] += uint64_t{t[0][v]} + t[1][v] + t[2][v] + t[3][v];
     }
 };
 
@@ -127,12 +127,31 @@ struct ScalarKernels {
     }
 };
 
+// The level counts of h rows of w pixels (row(r) the first pixel of row r),
+// exact at any size: a table's 32-bit counters take at most w pixels of a
+// row, so the tables are added into out before 2^32 - 1 could be passed
+// (one batch below 2^32 pixels).
+template <class Row>
+inline void countRows(uint32_t w, uint32_t h, Row row, uint64_t out[256])
+{
+    std::fill(out, out + 256, uint64_t{0});
+    const uint32_t batch = w > 1 ? UINT32_MAX / w : UINT32_MAX;
+    for (uint32_t r = 0; r < h;) {
+        Counts counts;
+        for (const uint32_t end = r + std::min(batch, h - r); r < end; ++r) ScalarKernels::count(row(r), w, counts);
+        counts.addTo(out);
+    }
+}
+
 // ---- Frames -------------------------------------------------------------------------
 
 template <class K, class T>
 inline void average(const T* src, uint32_t width, uint32_t height, uint32_t strideBytes, float* avg)
 {
-    std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t> s = 0;
+    // A row's sum fits 64 bits ((2^32 - 1) x 2^31 < 2^63); the rows' total
+    // of a signed image does not from 2^32 pixels of -2^31 on, so it is kept
+    // in 128 bits (a total that fits 64 bits converts to the same double).
+    std::conditional_t<std::is_signed_v<T>, __int128, uint64_t> s = 0;
     // Rows of no pixels are not visited: a zero-width image may claim billions
     // of them at a stride that steps outside any address range.
     const uint32_t rows = width ? height : 0;
@@ -200,10 +219,8 @@ template <class K>
 inline void equalize(const uint8_t* src, uint32_t width, uint32_t height, uint32_t srcStride, uint8_t* dst,
                      uint32_t dstStride)
 {
-    Counts counts;
-    for (uint32_t y = 0; y < height; ++y) ScalarKernels::count(src + size_t{y} * srcStride, width, counts);
     uint64_t hist[256];
-    counts.merged(hist);
+    countRows(width, height, [&](uint32_t y) { return src + size_t{y} * srcStride; }, hist);
     uint8_t lut[256];
     equalizationMap(hist, uint64_t{width} * height, lut);
     for (uint32_t y = 0; y < height; ++y) K::lookUp(src + size_t{y} * srcStride, dst + size_t{y} * dstStride, width, lut);
@@ -238,10 +255,8 @@ inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint
 inline void ScalarKernels::cellHistogram(const uint8_t* src, uint32_t stride, uint32_t cw, uint32_t ch,
                                          uint32_t counted, float scale, float* cell)
 {
-    Counts counts;
-    for (uint32_t r = 0; r < ch; ++r) ScalarKernels::count(src + size_t{r} * stride, cw, counts);
     uint64_t hist[256];
-    counts.merged(hist);
+    countRows(cw, ch, [&](uint32_t r) { return src + size_t{r} * stride; }, hist);
     for (uint32_t k = 0; k < counted; ++k) cell[k] = static_cast<float>(hist[k]) * scale;
 }
 

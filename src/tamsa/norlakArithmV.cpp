@@ -331,6 +331,15 @@ struct Lanes<WeightedEven<int32_t>> {
     }
 };
 
+// Weights past 32 bits are rare: the scalar operation, element by element.
+template <bool Even>
+struct Lanes<WeightedWide<Even>> {
+    static constexpr size_t L = 1;
+    WeightedWide<Even> op;
+    explicit Lanes(const WeightedWide<Even>& o) : op(o) {}
+    void operator()(uint8_t* d, const uint8_t* a, const uint8_t* b) const { *d = op(*a, *b); }
+};
+
 // ---- Magnitude and phase: 8 columns a step. The magnitude widens to 32-bit
 // lanes and takes one square root instruction a lane; the phase runs in two
 // 4-lane float vectors without a divide instruction.
