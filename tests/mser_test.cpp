@@ -948,7 +948,7 @@ TEST(MserDetect, TrimmingToMaxContours)
         {7, 8, 10, 3, 7},   // the larger pass is cut
         {8, 7, 10, 7, 3},
         {12, 12, 10, 5, 5}, // both passes stopped at 10
-        {12, 12, 9, 4, 4},
+        {12, 12, 9, 5, 4},  // the bright set keeps the odd one
         {3, 3, 6, 3, 3},    // exactly full
     };
     Params p;
@@ -977,7 +977,113 @@ TEST(MserDetect, TrimmingToMaxContours)
     }
 }
 
-TEST(MserDetect, CapacityOneKeepsOneRegionAndSucceeds)
+// The points of region i as (x, y) values, wherever the variant keeps them
+// (one after another, or at the region's start in the shared path).
+std::vector<uint32_t> regionValues(const Outcome& r, Variant v, size_t i)
+{
+    size_t first = 0;
+    if (v == Variant::V3) {
+        first = r.start[i];
+    } else {
+        for (size_t k = 0; k < i; ++k) first += 2 * size_t{r.numPoints[k]};
+    }
+    const size_t n = 2 * size_t{r.numPoints[i]};
+    if (first + n > r.points.size()) return {};
+    return std::vector<uint32_t>(r.points.begin() + static_cast<ptrdiff_t>(first),
+                                 r.points.begin() + static_cast<ptrdiff_t>(first + n));
+}
+
+// Every detector, every maxContours from 0 past the counts: exactly
+// min(maxContours, found) regions, a selection of the uncut list by the
+// stated rule. Basin cells give one region per cell, so the uncut counts
+// are known by construction (bright B, dark D). When both sets reach
+// maxContours m the bright set (listed first) keeps ceil(m / 2) and the
+// dark set floor(m / 2); else the larger set gives up the excess. A cut is
+// result 0 even when what is kept would fit (m 0, or a set alone too
+// large). After a cut of the bright pass the dark node numbers follow the
+// nodes that pass made before it stopped: shifted alike, unchanged when
+// the bright set was not cut.
+struct CutCase {
+    int dark, bright;
+    std::vector<uint32_t> maxContours;
+};
+
+TEST(MserDetect, CutKeepsExactlyMaxContoursForEveryDetector)
+{
+    const CutCase cases[] = {
+        {4, 4, {0, 1, 2, 3, 4, 5, 7, 8, 9}},      // both sets cut below 4, one from 5 on
+        {6, 5, {0, 1, 4, 5, 6, 9, 10, 11, 12}},   // odd and even near each count and the total
+        {1, 6, {0, 1, 2, 3, 6, 7}},               // the bright set alone cut
+        {6, 0, {0, 1, 2, 5, 6, 7}},               // the dark set alone, no bright region
+    };
+    Params p;
+    p.maxArea = 100;
+    const Variant variants[] = {Variant::U8, Variant::Ext, Variant::V2, Variant::ExtV2,
+                                Variant::V3, Variant::NN8, Variant::ExtNN8};
+    for (const CutCase& c : cases) {
+        const Basins b = basinImage(c.dark, c.bright);
+        const uint32_t B = static_cast<uint32_t>(c.bright), D = static_cast<uint32_t>(c.dark);
+        Handle four(b.img.w, b.img.h, false, p), eight(b.img.w, b.img.h, true, p);
+        for (Variant v : variants) {
+            const bool nn8 = v == Variant::NN8 || v == Variant::ExtNN8;
+            void* handle = nn8 ? eight.get() : four.get();
+            const uint32_t size = v == Variant::V3 ? pathSize(b.img) : 2000;
+            const Outcome full = run(v, handle, b.img, 64, size, 0);
+            ASSERT_EQ(full.count, B + D) << nameOf(v);
+            for (uint32_t m : c.maxContours) {
+                uint32_t keepB = B, keepD = D;
+                if (B + D > m) {
+                    if (B >= m && D >= m) {
+                        keepB = (m + 1) / 2;
+                        keepD = m / 2;
+                    } else if (B < D) {
+                        keepD = m - B;
+                    } else {
+                        keepB = m - D;
+                    }
+                }
+                const bool cut = B + D > m;
+                const auto [cRun, neonRun] = underBoth([&] { return run(v, handle, b.img, m, size, 0); });
+                const auto [cThreaded, neonThreaded] = underBoth([&] { return run(v, handle, b.img, m, size, 1); });
+                SCOPED_TRACE(std::string(nameOf(v)) + " dark " + std::to_string(D) + " bright " + std::to_string(B) +
+                             " maxContours " + std::to_string(m));
+                EXPECT_EQ(cRun, neonRun);
+                EXPECT_EQ(cRun, cThreaded);
+                EXPECT_EQ(cRun, neonThreaded);
+                const Outcome& r = cRun;
+                EXPECT_TRUE(r.guardsIntact);
+                ASSERT_EQ(r.count, std::min(m, B + D));
+                ASSERT_EQ(r.count, keepB + keepD);
+                if (v != Variant::U8 && v != Variant::Ext) EXPECT_EQ(r.result, cut ? 0 : 1);
+                int64_t shift = 0;
+                for (uint32_t i = 0; i < r.count; ++i) {
+                    const size_t from = i < keepB ? i : B + (i - keepB);
+                    EXPECT_EQ(r.numPoints[i], full.numPoints[from]) << i;
+                    EXPECT_EQ(regionValues(r, v, i), regionValues(full, v, from)) << i;
+                    if (!r.boxes.empty())
+                        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(r.boxes[4 * i + k], full.boxes[4 * from + k]) << i;
+                    if (!hasExt(v)) continue;
+                    EXPECT_EQ(r.polarity[i], i < keepB ? -1 : 1) << i;
+                    EXPECT_EQ(r.variation[i], full.variation[from]) << i;
+                    if (i < keepB) {
+                        EXPECT_EQ(r.nodeId[i], full.nodeId[from]) << i;
+                        EXPECT_EQ(r.nodeCounter[i], full.nodeCounter[from]) << i;
+                        continue;
+                    }
+                    const int64_t s = int64_t{full.nodeId[from]} - r.nodeId[i];
+                    if (i == keepB) shift = s;
+                    EXPECT_EQ(s, shift) << i;
+                    EXPECT_EQ(int64_t{full.nodeCounter[from]} - r.nodeCounter[i], shift) << i;
+                    if (B <= m) EXPECT_EQ(shift, 0) << i;
+                }
+            }
+        }
+    }
+}
+
+// Two dark regions, maxContours 1: the dark pass stops at the second, one
+// region is kept and the call reports the cut, though what is kept fits.
+TEST(MserDetect, CapacityOneKeepsOneRegionAndReportsTheCut)
 {
     const Basins b = basinImage(2, 0);
     Params p;
@@ -985,7 +1091,7 @@ TEST(MserDetect, CapacityOneKeepsOneRegionAndSucceeds)
     Handle handle(b.img.w, b.img.h, false, p);
     LogCapture log;
     const Outcome r = run(Variant::V2, handle.get(), b.img, 1, 100, 0);
-    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.result, 0);
     ASSERT_EQ(r.count, 1u);
     EXPECT_EQ(r.numPoints, std::vector<uint32_t>{14});
     EXPECT_EQ(log.messages(nrk::kTagLib),
@@ -1002,9 +1108,10 @@ TEST(MserDetect, CapacityOneKeepsOneRegionAndSucceeds)
         EXPECT_EQ(count, 2u);
         EXPECT_EQ(numPoints[0] + numPoints[1], 28u);
     }
-    // maxContours 0: nothing kept, no allocation of zero bytes relied on.
+    // maxContours 0: nothing kept (a cut), no allocation of zero bytes
+    // relied on.
     const Outcome none = run(Variant::ExtV2, handle.get(), b.img, 0, 100, 1);
-    EXPECT_EQ(none.result, 1);
+    EXPECT_EQ(none.result, 0);
     EXPECT_EQ(none.count, 0u);
     EXPECT_TRUE(none.guardsIntact);
 }
@@ -1100,6 +1207,32 @@ TEST(MserDetect, InPlaceCopiedAndSmallerSources)
     // Afterwards the handle works for full-size images as a fresh one does.
     Handle fresh(128, 24, false, big);
     EXPECT_EQ(run(Variant::ExtV2, large.get(), wide, 10, 40000, 1), run(Variant::ExtV2, fresh.get(), wide, 10, 40000, 1));
+}
+
+// The scaled maxArea is maxArea x (w x h) / (width x height) truncated, in
+// integers: 85 x 264 / 408 = 55.0 (float arithmetic gave 54.99..., so 54).
+// A 44 x 6 source holds one dark region of 54 pixels (row-major levels 10
+// x 40, 11 x 8, 12 x 4, 13 x 2, then 14 x 66: with delta 2 the variation
+// falls to 6 / 48 at level 13 and rises to 68 / 52): on a 51 x 8 handle it
+// is reported under maxArea 85 (scaled 55), not under 84 (scaled 54).
+TEST(MserDetect, SmallerSourceScalesMaxAreaExactly)
+{
+    Img img(44, 6, 0, 0, 200);
+    uint32_t i = 0;
+    for (uint32_t y = 1; y < 5; ++y)
+        for (uint32_t x = 1; x < 43; ++x, ++i)
+            img.at(x, y) = static_cast<uint8_t>(i < 40 ? 10 : i < 48 ? 11 : i < 52 ? 12 : i < 54 ? 13 : i < 120 ? 14 : 200);
+    for (const auto [maxArea, reported] : {std::pair{85u, true}, std::pair{84u, false}}) {
+        Params p;
+        p.maxArea = maxArea;
+        Handle handle(51, 8, false, p);
+        const Outcome r = run(Variant::ExtV2, handle.get(), img, 10, 1000, 0);
+        ASSERT_EQ(r.result, 1) << maxArea;
+        uint32_t dark54 = 0;
+        for (uint32_t k = 0; k < r.count; ++k) dark54 += r.polarity[k] == 1 && r.numPoints[k] == 54;
+        EXPECT_EQ(dark54, reported ? 1u : 0u) << maxArea;
+        EXPECT_EQ(handle.raw()->nMaxSize, maxArea);
+    }
 }
 
 // Sources of any size up to the handle's (and beyond it: refused), padded
@@ -1284,8 +1417,8 @@ TEST(MserThreads, TwoHandlesOnTwoThreadsAndBothPassesAtCapacity)
     tb.join();
     for (const Outcome& r : gotA) EXPECT_EQ(r, expectA);
     for (const Outcome& r : gotB) EXPECT_EQ(r, expectB);
-    // Both passes stopped at one region each and were cut to 1 / 2 = 0.
-    EXPECT_EQ(expectB.count, 0u);
+    // Both passes stopped at one region each; the bright set keeps the one.
+    EXPECT_EQ(expectB.count, 1u);
     EXPECT_EQ(expectB.result, 0);
     // Each of the three calls on b logged from both passes, at once.
     const std::vector<std::string> messages = log.messages(nrk::kTagLib);

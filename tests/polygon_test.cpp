@@ -1,7 +1,7 @@
 // Convex fill, point-in-polygon test and convex hull: the fill's portable
 // and NEON members against each other on awkward geometries and pixel
 // sizes, hand-walked fills (edge rounding, clipping at the right and
-// bottom, vertices beyond 2^31, wide edges), the point test's stated cases,
+// bottom, vertices beyond 2^31 and at 2^32 - 1, wide edges), the point test's stated cases,
 // the hull's stated cases and refusals, and OpenCV's fillConvexPoly,
 // pointPolygonTest and convexHull as peers.
 #include "common/norlakRemoteApi.h"
@@ -60,13 +60,22 @@ TEST(FillConvexPoly, HandWalkedCases)
         {"two vertices: one segment", {0, 0, 3, 2}, 4, 3, {"#...", ".##.", "...#"}},
         {"beyond the right and bottom border", {2, 1, 10, 1, 10, 5, 2, 5}, 6, 4,
          {"......", "..####", "..####", "..####"}},
-        // The outline is clipped at x = 0 (ends moved along the segments), then
-        // the fill stops.
-        {"a vertex at 2^31: outline only", {1, 1, 4, 1, far, 3}, 6, 4, {"......", ".####.", "###...", "......"}},
-        {"entirely left of the image", {far, 0, far + 5, 0, far + 5, 3}, 4, 3, {"....", "....", "...."}},
-        // One vertex beyond 2^31 is enough, whatever the others.
-        {"a vertex at 2^31 among vertices inside: outline only", {1, 1, 5, 1, 5, 3, far, 3}, 7, 5,
-         {".......", ".#####.", "#....#.", "######.", "......."}},
+        // Coordinates are unsigned: a vertex at 2^31 lies far to the right.
+        // Both sides to it are clipped at x = 5, where y = 3 - 2 (2^31 - 5) /
+        // (2^31 - 1) and 3 - 2 (2^31 - 5) / (2^31 - 4) both truncate to 2:
+        // (4, 1)-(5, 2) and (5, 2)-(1, 1); the row-2 span lies near x = 2^30,
+        // outside the image.
+        {"a vertex at 2^31: a thin triangle far to the right", {1, 1, 4, 1, far, 3}, 6, 4,
+         {"......", ".####.", "....##", "......"}},
+        {"entirely right of the image", {far, 0, far + 5, 0, far + 5, 3}, 4, 3, {"....", "....", "...."}},
+        {"a rectangle reaching x = 2^31: filled to the right border", {1, 1, far, 1, far, 3, 1, 3}, 7, 5,
+         {".......", ".######", ".######", ".######", "......."}},
+        // Full-scale vertices: clipping the diagonal multiplies two
+        // differences of about 2^32 (2^64, past 64 bits); it ends at (2, 2).
+        {"the whole uint32 square", {0, 0, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0xFFFFFFFFu}, 5, 3,
+         {"#####", "#####", "#####"}},
+        {"a triangle to the far corner", {0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0xFFFFFFFFu}, 4, 3,
+         {"#...", "##..", "###."}},
         // Exact beyond 32767 columns: the edge to (40000, 4) reaches x = 13335
         // on row 2 and comes back to 10001 on row 7; the last row ends at the
         // bottom vertex. Rows 1 and 8 are the clipped outline.
@@ -174,6 +183,18 @@ TEST(PointPolygonTest, StatedCases)
         {"2e9 triangle, on the long edge", {0, 0, 2000000000, 0, 0, 2000000000}, 1000000000, 1000000000, 0, 0.0f},
         {"side 2^31 - 1, near a corner", {0, 0, 2147483647, 0, 2147483647, 2147483647, 0, 2147483647}, 1000, 7, 1,
          7.0f},
+        // Coordinates are unsigned, exact up to 2^32 - 1 (read as int32 the
+        // square of side 2^31 put (5, 7) outside).
+        {"side 2^31, near a corner", {0, 0, 2147483648u, 0, 2147483648u, 2147483648u, 0, 2147483648u}, 5, 7, 1, 5.0f},
+        {"side 4e9, near a corner", {0, 0, 4000000000u, 0, 4000000000u, 4000000000u, 0, 4000000000u}, 5, 7, 1, 5.0f},
+        {"side 4e9, outside at the far right", {0, 0, 4000000000u, 0, 4000000000u, 4000000000u, 0, 4000000000u},
+         0xFFFFFFFFu, 7, -1, -294967295.0f},
+        // One edge from (2^32 - 1, 0) to (0, 2^32 - 1) (five values: no
+        // closing edge) and the origin on its first vertex's row, so the edge
+        // counts as crossed: the squared distance's numerator, (2^32 - 1)^4,
+        // is about 2^128; the distance is (2^32 - 1) / sqrt(2).
+        {"a point some 3e9 from a long edge", {0xFFFFFFFFu, 0, 0, 0xFFFFFFFFu, 1}, 0, 0, 1,
+         static_cast<float>(4294967295.0 / std::sqrt(2.0))},
     };
     for (const Case& c : cases) {
         int16_t flag = 99;
@@ -220,8 +241,9 @@ TEST(ConvexHull, StatedCases)
     Corners got;
     for (int i = 0; i < 4; ++i) got.insert({inner.values[2 * i], inner.values[2 * i + 1]});
     EXPECT_EQ(got, (Corners{{0, 0}, {0, 4}, {4, 4}, {4, 0}}));
-    // The same past 32767, where 32-bit products would wrap, up to 2^31 - 1.
-    for (const uint32_t side : {60000u, 2147483647u}) {
+    // The same past 32767, where 32-bit products would wrap, and past 2^31,
+    // where int32 differences would (a side of 3e9 lost two corners).
+    for (const uint32_t side : {60000u, 2147483647u, 3000000000u, 0xFFFFFFFFu}) {
         const Hull big = hullOf({0, 0, 0, side, side, side, side, 0, side / 2, 1});
         ASSERT_EQ(big.n, 10u) << side;
         Corners corners;

@@ -1475,14 +1475,14 @@ NRK_API void nrkMserRelease(void* mserHandle);
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
  * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); of those, regions are kept whole and in that order while their points fit in
- * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
- * nothing is written past pointsArraySize points. An image smaller than the handle is served with
- * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
- * or a handle of the other connectivity, writes nothing and leaves an "Error: MSER handle" record
- * under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and
- * the output copy on extra threads.
+ * first (when both sets reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark,
+ * else the larger set gives up the excess); of those, regions are kept whole and in that order
+ * while their points fit in pointsArraySize, the rest dropped (each cut logged): *numContours
+ * counts the regions kept, and nothing is written past pointsArraySize points. An image smaller
+ * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing and leaves
+ * an "Error: MSER handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON
+ * mode runs the bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1508,21 +1508,21 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
  * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
  * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (maxContours / 2 each when both sets reach maxContours, else the larger set gives up the
- * excess); of those, regions are kept whole and in that order while their points fit in
- * pointsArraySize, the rest dropped (each cut logged): *numContours counts the regions kept, and
- * nothing is written past pointsArraySize points. An image smaller than the handle is served with
- * maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider than srcStride,
- * or a handle of the other connectivity, writes nothing and leaves an "Error: MSER handle" record
- * under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and
- * the output copy on extra threads.
+ * first (when both sets reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark,
+ * else the larger set gives up the excess); of those, regions are kept whole and in that order
+ * while their points fit in pointsArraySize, the rest dropped (each cut logged): *numContours
+ * counts the regions kept, and nothing is written past pointsArraySize points. An image smaller
+ * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
+ * handle or wider than srcStride, or a handle of the other connectivity, writes nothing and leaves
+ * an "Error: MSER handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON
+ * mode runs the bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
- * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
- * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
- * of the component-tree node the region was found on (nodes numbered in creation order), and
- * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
- * bright set's.
+ * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
+ * v rose again, so it may exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark;
+ * contourNodeId, the number of the component-tree node the region was found on (nodes numbered in
+ * creation order), and contourNodeCounter, the number of nodes made by then; the dark set's numbers
+ * follow all of the bright set's (those made before its pass stopped, when it was cut).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1553,15 +1553,15 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
  * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
  * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
- * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
- * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
- * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
- * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
- * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
- * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
- * output copy on extra threads.
+ * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
+ * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
+ * gives up the excess); of those, regions are kept whole and in that order while their points fit
+ * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
+ * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
+ * bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1588,22 +1588,22 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
  * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
  * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
- * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
- * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
- * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
- * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
- * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
- * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
- * output copy on extra threads.
+ * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
+ * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
+ * gives up the excess); of those, regions are kept whole and in that order while their points fit
+ * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
+ * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
+ * bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
- * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
- * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
- * of the component-tree node the region was found on (nodes numbered in creation order), and
- * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
- * bright set's.
+ * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
+ * v rose again, so it may exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark;
+ * contourNodeId, the number of the component-tree node the region was found on (nodes numbered in
+ * creation order), and contourNodeCounter, the number of nodes made by then; the dark set's numbers
+ * follow all of the bright set's (those made before its pass stopped, when it was cut).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1675,15 +1675,15 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
  * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
  * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
- * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
- * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
- * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
- * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
- * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
- * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
- * output copy on extra threads.
+ * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
+ * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
+ * gives up the excess); of those, regions are kept whole and in that order while their points fit
+ * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
+ * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
+ * bright pass and the output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserNN8Init (library memory)
@@ -1710,22 +1710,22 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
  * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
  * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (maxContours /
- * 2 each when both sets reach maxContours, else the larger set gives up the excess); of those,
- * regions are kept whole and in that order while their points fit in pointsArraySize, the rest
- * dropped (each cut logged, result 0): *numContours counts the regions kept, and nothing is written
- * past pointsArraySize points. An image smaller than the handle is served with maxArea scaled to
- * its area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of
- * the other connectivity, writes nothing and leaves an "Error: MSER handle" record under
- * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
- * output copy on extra threads.
+ * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
+ * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
+ * gives up the excess); of those, regions are kept whole and in that order while their points fit
+ * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
+ * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
+ * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
+ * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
+ * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
+ * bright pass and the output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
- * nrkMserInit), truncated, taken at the level after the region's (where v rose again, so it may
- * exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark; contourNodeId, the number
- * of the component-tree node the region was found on (nodes numbered in creation order), and
- * contourNodeCounter, the number of nodes made by then; the dark set's numbers follow all of the
- * bright set's.
+ * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
+ * v rose again, so it may exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark;
+ * contourNodeId, the number of the component-tree node the region was found on (nodes numbered in
+ * creation order), and contourNodeCounter, the number of nodes made by then; the dark set's numbers
+ * follow all of the bright set's (those made before its pass stopped, when it was cut).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserNN8Init (library memory)
@@ -2090,9 +2090,9 @@ NRK_API void nrkSegmentFGMasku8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  * nPts counts vertices (polygon holds 2 x nPts values, in pixels). The closed outline is drawn with
  * both end points of every side, then each row from the topmost vertex down is filled between the
  * two sides met walking both ways round from it, ends rounded to the nearest column and included;
- * the polygon must be convex. A vertex coordinate of 2^31 or more (negative as int32) leaves the
- * fill out (outline only); every coordinate below 2^31 is exact (edge positions are carried in 64
- * bits, with 16 fraction bits). C and NEON write the same pixels.
+ * the polygon must be convex. Every uint32 coordinate is exact (a vertex at 3e9 lies far to the
+ * right of the image; edge positions are carried in 64 bits, with 16 fraction bits). C and NEON
+ * write the same pixels.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygon` (in): `nPts * 2` uint32_t
@@ -2114,8 +2114,8 @@ NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  *   and negative outside.
  *
  * Coordinates are pixels; the distance is Euclidean (not squared), to the nearest point of any
- * edge. The arithmetic is exact for coordinates below 2^31 (a difference of two coordinates is
- * read as int32, products are taken in 64 bits and compared exactly).
+ * edge. The arithmetic is exact for every uint32 coordinate (differences in 64 bits, products in
+ * 128, distances compared exactly; the nearest one's square root taken in float).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (in): `nPts` uint32_t
@@ -2136,8 +2136,8 @@ NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  * The hull runs counter-clockwise on the screen (y down). Only interior points of collinear runs
  * are pruned (never the first or last vertex), so the hull can hold a point in the middle of one of
  * its sides (a traced rectangle gives its corners and the last contour point). The arithmetic is
- * exact for coordinates below 2^31 (a difference of two coordinates is read as int32, products
- * are taken in 64 bits).
+ * exact for every uint32 coordinate (a difference of two coordinates is taken in 64 bits, a product
+ * of two differences in 128).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (in): `nPtsContour` uint32_t

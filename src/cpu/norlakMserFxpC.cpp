@@ -654,6 +654,8 @@ void* threadMinusRoutine(void* lpParam)
     return nullptr;
 }
 
+// 0 when a pass failed, 2 when a pass stopped at maxContours (its set holds
+// the first maxContours regions it found, more were there), else 1.
 UNS_Word32 MSER_Extract(uintptr_t nHandle, UNS_Word32 bThreaded)
 {
     MSER_sThreadData minus{nHandle, bThreaded, 0};
@@ -667,7 +669,8 @@ UNS_Word32 MSER_Extract(uintptr_t nHandle, UNS_Word32 bThreaded)
         MSER_ThreadMinus(&minus);
         MSER_ThreadPlus(&plus);
     }
-    return minus.nResult != 0 && plus.nResult != 0;
+    if (minus.nResult == 0 || plus.nResult == 0) return 0;
+    return minus.nResult == 2 || plus.nResult == 2 ? 2 : 1;
 }
 
 // ---- Drivers -------------------------------------------------------------------------
@@ -700,6 +703,7 @@ class Detection {
     Detection& operator=(const Detection&) = delete;
 
     bool refused() const { return refused_; }
+    bool stopped() const { return stopped_; }
     MSER_sHandle* handle() const { return h_; }
     uintptr_t nHandle() const { return reinterpret_cast<uintptr_t>(h_); }
 
@@ -710,13 +714,15 @@ class Detection {
         if (w_ >= h_->nWidth && hgt_ >= h_->nHeight) return;
         narrowed_ = true;
         kept_ = {h_->nNumPixels, h_->nStride, h_->nMaxSize, h_->nWidth, h_->nHeight};
-        const float maxSize = static_cast<float>(h_->nMaxSize) / static_cast<float>(h_->nWidth * h_->nHeight) *
-                              static_cast<float>(w_) * static_cast<float>(hgt_);
+        // maxArea x (w x h) / (width x height), truncated, in integers: in
+        // float the quotient was a unit off for about one large area in 40.
+        // Below 2^32 x 2^30, so the product fits 64 bits; at most maxArea.
+        const uint64_t maxSize = uint64_t{h_->nMaxSize} * (uint64_t{w_} * hgt_) / (uint64_t{h_->nWidth} * h_->nHeight);
         h_->nNumPixels = (w_ - 2) * (hgt_ - 2);
         h_->nStride = (w_ + 31) & ~31u;
         h_->nWidth = w_;
         h_->nHeight = hgt_;
-        h_->nMaxSize = maxSize >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<UNS_Word32>(maxSize);
+        h_->nMaxSize = static_cast<UNS_Word32>(maxSize);
     }
 
     // Region record buffers, extended scratch buffers and the working image.
@@ -724,7 +730,9 @@ class Detection {
 
     // After the refusals: the flags, the narrowing, the buffers, the
     // extended outputs of the pass that writes into the caller's arrays
-    // (polarity may be null: not kept), and both passes.
+    // (polarity may be null: not kept), and both passes. false when a
+    // pass failed; stopped() then tells whether a pass was cut at
+    // maxContours.
     bool extract(uint32_t maxContours, bool v2, uint32_t* variation, void* polarity, uint32_t* nodeId,
                  uint32_t* nodeCounter, UNS_Word32 bThreaded);
 
@@ -756,6 +764,7 @@ class Detection {
     uint32_t w_ = 0, hgt_ = 0, stride_ = 0;
     bool refused_ = true;
     bool narrowed_ = false;
+    bool stopped_ = false;
     Kept kept_{};
 };
 
@@ -855,24 +864,33 @@ bool Detection::extract(uint32_t maxContours, bool v2, uint32_t* variation, void
     narrow();
     if (!prepare(maxContours, ext)) return false;
     if (ext) pointExtAtCaller(h_, variation, polarity, nodeId, nodeCounter);
-    return MSER_Extract(nHandle(), bThreaded) == 1;
+    const UNS_Word32 r = MSER_Extract(nHandle(), bThreaded);
+    stopped_ = r == 2;
+    return r != 0;
 }
 
-int32_t MSER_trimOutput(MSER_sHandle* h, uint32_t* numContours)
+// Cuts the two sets to maxContours in all. A pass stops at maxContours
+// regions, so a set that stopped lost regions even when the two sets fit
+// together (maxContours 0, or the other set empty): that is a cut too, and
+// its record is the pass's own. When both sets reach maxContours the bright
+// (minus) set, listed first, keeps the odd region: ceil(m / 2) bright and
+// floor(m / 2) dark.
+int32_t MSER_trimOutput(MSER_sHandle* h, uint32_t* numContours, bool passStopped)
 {
     const UNS_Word32 m = h->nMaxNumComponents;
     UNS_Word32& minus = h->nNumComponentsMinus;
     UNS_Word32& plus = h->nNumComponentsPlus;
     const uint64_t total = uint64_t{minus} + plus;
     *numContours = static_cast<uint32_t>(total);
-    if (total <= m) return 1;
+    if (total <= m) return passStopped ? 2 : 1;
     nrk::logFormat(nrk::kLogError, nrk::kTagLib,
                    "ERROR: extracted contours exceed the maximum number allowed of %i. Please increase "
                    "maxContours.\n",
                    static_cast<int>(m));
     if (minus >= m && plus >= m) {
-        minus = plus = m / 2;
-        *numContours = 2 * (m / 2);
+        plus = m / 2;
+        minus = m - plus;
+        *numContours = m;
     } else {
         if (minus < plus)
             plus = m - minus;
@@ -1055,9 +1073,10 @@ bool keepWhatFits(MSER_sHandle* h, uint32_t pointsArraySize)
 }
 
 int32_t MSER_toNRKapi(MSER_sHandle* h, uint32_t* numContours, uint32_t* numPointsInContour, uint32_t pointsArraySize,
-                      void* pointsArray, UNS_Word32 bThreaded, uint16_t* recArray, pfnMSER_CopyOutput copy)
+                      void* pointsArray, UNS_Word32 bThreaded, uint16_t* recArray, pfnMSER_CopyOutput copy,
+                      bool passStopped)
 {
-    const int32_t trimmed = MSER_trimOutput(h, numContours);
+    const int32_t trimmed = MSER_trimOutput(h, numContours, passStopped);
     const bool fits = keepWhatFits(h, pointsArraySize);
     *numContours = h->nNumComponentsMinus + h->nNumComponentsPlus;
     MSER_sOutputThreadData jobs[8];
@@ -1095,7 +1114,7 @@ int32_t detectPoints(void* mserHandle, const uint8_t* src, uint32_t w, uint32_t 
     *o.numContours = 0;
     if (!d.extract(o.maxContours, v2, o.variation, o.polarity, o.nodeId, o.nodeCounter, bThreaded)) return 0;
     return MSER_toNRKapi(d.handle(), o.numContours, o.numPointsInContour, o.pointsArraySize, o.pointsArray, bThreaded,
-                         o.recArray, v2 ? MSER_CopyOutput_v2 : MSER_CopyOutput) == 1;
+                         o.recArray, v2 ? MSER_CopyOutput_v2 : MSER_CopyOutput, d.stopped()) == 1;
 }
 
 int32_t privateMserExtu8_splitC(void* mserHandle, const uint8_t* srcPtr, uint32_t srcWidth, uint32_t srcHeight,
@@ -1166,7 +1185,7 @@ int32_t privateMserExtu8_v3C(void* mserHandle, const uint8_t* srcPtr, uint32_t s
                    bThreaded))
         return 0;
     MSER_sHandle* h = d.handle();
-    const int32_t trimmed = MSER_trimOutput(h, numContours);
+    const int32_t trimmed = MSER_trimOutput(h, numContours, d.stopped());
     const IndexToXY toXY = indexToXY(h->nStride);
     const uint64_t mapBytes = uint64_t{h->nStride} * h->nHeight * 4;
     auto* map = static_cast<int32_t*>(nrk::obtainScratchAligned(mapBytes, 32));

@@ -12,9 +12,10 @@
 //   and spans rounded to the nearest column. Positions and steps are held
 //   in 64 bits: in 32 bits a position wraps from column 32768 on (a vertex
 //   at x = 40000 left rows empty), while below that both give the same
-//   bits, so every coordinate up to 2^31 - 1 is exact. A coordinate of
-//   2^31 or more (negative as int32) leaves the fill out, and every span is
-//   clamped to the row, so no write leaves the image whatever the vertices.
+//   bits. Vertices are read as the unsigned values they are (a vertex at
+//   3e9 lies far to the right, not left of the image), so every uint32
+//   coordinate is exact, and every span is clamped to the row, so no write
+//   leaves the image whatever the vertices.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,9 @@
 
 namespace nrk::polygon {
 
+// Wide enough for any uint32 vertex and for the differences of two.
 struct Point {
-    int32_t x, y;
+    int64_t x, y;
 };
 
 // Where pixels go: the image and its pixel size.
@@ -43,10 +45,15 @@ inline void putPixel(const Image& im, uint32_t x, uint32_t y)
 }
 
 // Clips the segment p1-p2 to the image; false when nothing of it is left.
-// Differences are taken in 64 bits, so the moved ends lie on the image's
-// limits for any input.
+// Differences are taken in 64 bits and their products in 128 (two
+// differences of uint32 values reach 2^64), so the moved ends lie on the
+// image's limits for any input.
 inline bool clipLine(uint32_t width, uint32_t height, Point& p1, Point& p2)
 {
+    // a + b c / d, truncated toward zero; lies between a and a + b.
+    const auto along = [](int64_t a, int64_t b, int64_t c, int64_t d) {
+        return a + static_cast<int64_t>(static_cast<__int128>(b) * c / d);
+    };
     const int64_t right = int64_t{width} - 1, bottom = int64_t{height} - 1;
     int64_t x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
     const auto xCode = [right](int64_t x) { return (x < 0 ? 1 : 0) | (x > right ? 2 : 0); };
@@ -56,14 +63,14 @@ inline bool clipLine(uint32_t width, uint32_t height, Point& p1, Point& p2)
     // y limits: each end moved onto the row limit it lies beyond.
     if (c1 & 12) {
         const int64_t y = (c1 & 4) ? 0 : bottom;
-        x1 += (x2 - x1) * (y - y1) / (y2 - y1);
+        x1 = along(x1, x2 - x1, y - y1, y2 - y1);
         y1 = y;
         c1 = xCode(x1);
     }
     if (c1 & c2) return false;
     if (c2 & 12) {
         const int64_t y = (c2 & 4) ? 0 : bottom;
-        x2 += (x1 - x2) * (y - y2) / (y1 - y2);
+        x2 = along(x2, x1 - x2, y - y2, y1 - y2);
         y2 = y;
         c2 = xCode(x2);
     }
@@ -71,17 +78,17 @@ inline bool clipLine(uint32_t width, uint32_t height, Point& p1, Point& p2)
     // x limits.
     if (c1 & 3) {
         const int64_t x = (c1 & 1) ? 0 : right;
-        y1 += (y2 - y1) * (x - x1) / (x2 - x1);
+        y1 = along(y1, y2 - y1, x - x1, x2 - x1);
         x1 = x;
     }
     if (c2 & 3) {
         const int64_t x = (c2 & 1) ? 0 : right;
-        y2 += (y1 - y2) * (x - x2) / (x1 - x2);
+        y2 = along(y2, y1 - y2, x - x2, x1 - x2);
         x2 = x;
     }
     if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0 || x1 > right || x2 > right || y1 > bottom || y2 > bottom) return false;
-    p1 = {static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
-    p2 = {static_cast<int32_t>(x2), static_cast<int32_t>(y2)};
+    p1 = {x1, y1};
+    p2 = {x2, y2};
     return true;
 }
 
@@ -90,8 +97,10 @@ inline bool clipLine(uint32_t width, uint32_t height, Point& p1, Point& p2)
 template <class Writer>
 void polyLine(const Image& im, Point s, Point e)
 {
-    if (!(static_cast<uint32_t>(s.x) < im.width && static_cast<uint32_t>(s.y) < im.height &&
-          static_cast<uint32_t>(e.x) < im.width && static_cast<uint32_t>(e.y) < im.height) &&
+    const auto inside = [&im](Point p) {
+        return p.x >= 0 && p.y >= 0 && p.x < int64_t{im.width} && p.y < int64_t{im.height};
+    };
+    if (!(inside(s) && inside(e)) &&
         !clipLine(im.width, im.height, s, e))
         return;
     if (e.x < s.x) {
@@ -100,7 +109,7 @@ void polyLine(const Image& im, Point s, Point e)
         e = t;
     }
     // 64-bit walk: the clipped ends lie in the image, whose sides may reach 2^32 - 1.
-    const int64_t dx = int64_t{e.x} - s.x, dy = int64_t{e.y} - s.y;
+    const int64_t dx = e.x - s.x, dy = e.y - s.y;
     const int64_t ady = dy < 0 ? -dy : dy, sy = dy < 0 ? -1 : 1;
     const bool xMajor = dx >= ady;
     const int64_t major = xMajor ? dx : ady, minor = xMajor ? ady : dx;
@@ -126,7 +135,7 @@ void polyLine(const Image& im, Point s, Point e)
 struct Edge {
     int32_t idx, di;
     int64_t x, dx;
-    int32_t ye;
+    int64_t ye;
 };
 
 template <class Writer>
@@ -134,10 +143,10 @@ void fillConvexPoly(uint32_t nPts, const uint32_t* polygon, const Image& im)
 {
     if (nPts == 0) return;
     const auto vertex = [polygon](uint32_t i) {
-        return Point{static_cast<int32_t>(polygon[2 * size_t{i}]), static_cast<int32_t>(polygon[2 * size_t{i} + 1])};
+        return Point{int64_t{polygon[2 * size_t{i}]}, int64_t{polygon[2 * size_t{i} + 1]}};
     };
     Point prev = vertex(nPts - 1);
-    int32_t xmin = prev.x, xmax = prev.x, ymin = INT32_MAX, ymax = prev.y;
+    int64_t xmin = prev.x, xmax = prev.x, ymin = INT64_MAX, ymax = prev.y;
     uint32_t imin = 0;
     for (uint32_t i = 0; i < nPts; ++i) {
         const Point p = vertex(i);
@@ -151,9 +160,7 @@ void fillConvexPoly(uint32_t nPts, const uint32_t* polygon, const Image& im)
         polyLine<Writer>(im, prev, p);
         prev = p;
     }
-    if (nPts <= 2 || xmin < 0 || ymin < 0 || static_cast<uint32_t>(xmin) >= im.width ||
-        static_cast<uint32_t>(ymin) >= im.height)
-        return;
+    if (nPts <= 2 || xmin >= int64_t{im.width} || ymin >= int64_t{im.height}) return;
 
     const int64_t last = ymax < int64_t{im.height} - 1 ? ymax : int64_t{im.height} - 1;
     Edge edge[2] = {{static_cast<int32_t>(imin), 1, 0, 0, ymin},
@@ -171,10 +178,10 @@ void fillConvexPoly(uint32_t nPts, const uint32_t* polygon, const Image& im)
                 while (budget-- > 0) {
                     const Point v = vertex(idx);
                     if (v.y > y) {
-                        const int64_t rows = int64_t{v.y} - y;
-                        const int64_t x = int64_t{vertex(idx0).x} * 65536;
+                        const int64_t rows = v.y - y;
+                        const int64_t x = vertex(idx0).x * 65536;
                         ed.x = x;
-                        ed.dx = (2 * (int64_t{v.x} * 65536 - x) + rows) / (2 * rows);
+                        ed.dx = (2 * (v.x * 65536 - x) + rows) / (2 * rows);
                         ed.ye = v.y;
                         ed.idx = static_cast<int32_t>(idx);
                         found = true;

@@ -3,14 +3,14 @@
 // convex hull of a simple polygon by Melkman's deque.
 //
 // Integer rules kept exact:
-// - Point test: coordinate differences and cross products are 32-bit
-//   modular values read as int32, as are the dot products; the nearest
-//   squared distance is a fraction num/den compared by cross
-//   multiplication, each product saturating at the largest 64-bit value
-//   (so an overflowing product never wins). Squared distances to a vertex
-//   are summed in 64 bits.
-// - Hull: the turn and collinearity tests are 32-bit modular products read
-//   as int32. Collinear runs of the input are pruned first (the first and
+// - Coordinates are the unsigned values they are: differences of two in 64
+//   bits, products of differences in 128, so every uint32 coordinate is
+//   exact.
+// - Point test: the nearest squared distance is a fraction num/den
+//   compared exactly (a continued-fraction walk); a squared cross product
+//   (twice a triangle's area in the uint32 square, squared) fits 128 bits.
+// - Hull: the turn and collinearity tests are exact products. Collinear
+//   runs of the input are pruned first (the first and
 //   last vertex stay), then Melkman's deque grows in the caller's work area
 //   from its middle. The deque's pops stop at two points and its pushes at
 //   the work area's ends, which only an input that is not a simple polygon
@@ -47,18 +47,16 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// Coordinates are uint32; a difference of two (taken modulo 2^32) is read
-// as int32, so it is exact while both lie below 2^31, and coordinates
-// stored as two's complement work alike. Products of differences are exact
-// in 64 bits; a difference of two products too (below 2^63 in magnitude), a
-// sum needs 128.
-int64_t asSigned(uint32_t d) { return static_cast<int32_t>(d); }
-int64_t mul(uint32_t a, uint32_t b) { return asSigned(a) * asSigned(b); }
+// Coordinates are uint32, read as the unsigned values they are (read as
+// int32, a polygon reaching past 2^31 lost hull corners and came out
+// inside-out): a difference of two is exact in 64 bits, a product of two
+// differences in 128. A cross product of three points of the uint32 square
+// is twice a triangle's area, below 2^64 in magnitude, so its square fits
+// 128 bits; a squared length is below 2^65.
+int64_t diff(uint32_t a, uint32_t b) { return int64_t{a} - int64_t{b}; }
+__int128 mul(int64_t a, int64_t b) { return static_cast<__int128>(a) * b; }
 
-uint64_t squaredLength(uint32_t dx, uint32_t dy)
-{
-    return static_cast<uint64_t>(mul(dx, dx)) + static_cast<uint64_t>(mul(dy, dy));
-}
+u128 squaredLength(int64_t dx, int64_t dy) { return static_cast<u128>(mul(dx, dx)) + static_cast<u128>(mul(dy, dy)); }
 
 // a / b < c / d exactly, for b and d non-zero: compare the whole parts,
 // then what remains, ra / b < rc / d, which is d / rc < b / ra (a
@@ -87,30 +85,32 @@ void nrkPointPolygonTestC(uint32_t nPts, const uint32_t* polygonContour, uint32_
     const uint32_t nEdges = k == 0 ? 0 : (nPts % 2 == 0 ? k : k - 1);
     uint32_t crossings = 0;
     // The nearest squared distance so far as num / den; none yet reads as
-    // 2^64 - 1, beyond any distance of coordinates below 2^31.
+    // 2^64 - 1 (the first edge replaces it whatever its distance).
     u128 num = UINT64_MAX, den = 1;
+    bool found = false;
     for (uint32_t e = 0; e < nEdges; ++e) {
         const uint32_t ip = e, ic = e + 1 == k ? 0 : e + 1;
         const uint32_t xp = polygonContour[2 * size_t{ip}], yp = polygonContour[2 * size_t{ip} + 1];
         const uint32_t xc = polygonContour[2 * size_t{ic}], yc = polygonContour[2 * size_t{ic} + 1];
-        const uint32_t ex = xc - xp, ey = yc - yp;
-        const int64_t t = mul(ex, py - yp) - mul(ey, px - xp);
+        const int64_t ex = diff(xc, xp), ey = diff(yc, yp);
+        const __int128 t = mul(ex, diff(py, yp)) - mul(ey, diff(px, xp));
         const bool straddles = (py < yp) != (py < yc);
         const bool toRight = (xp > xc ? xp : xc) >= px;
         if (distance) {
-            const __int128 dotPrev = __int128{mul(ex, px - xp)} + mul(ey, py - yp);
-            const __int128 dotCur = __int128{mul(ex, px - xc)} + mul(ey, py - yc);
+            const __int128 dotPrev = mul(ex, diff(px, xp)) + mul(ey, diff(py, yp));
+            const __int128 dotCur = mul(ex, diff(px, xc)) + mul(ey, diff(py, yc));
             u128 cNum, cDen = 1;
             if (dotPrev > 0 && dotCur < 0) {
-                const u128 m = static_cast<uint64_t>(t < 0 ? -t : t);
+                const u128 m = static_cast<u128>(t < 0 ? -t : t);
                 cNum = m * m;
                 cDen = squaredLength(ex, ey);
             } else if (dotPrev > 0) {
-                cNum = squaredLength(px - xc, py - yc);
+                cNum = squaredLength(diff(px, xc), diff(py, yc));
             } else {
-                cNum = squaredLength(px - xp, py - yp);
+                cNum = squaredLength(diff(px, xp), diff(py, yp));
             }
-            if (fractionLess(cNum, cDen, num, den)) {
+            if (!found || fractionLess(cNum, cDen, num, den)) {
+                found = true;
                 num = cNum;
                 den = cDen;
                 if (num == 0) break;
@@ -133,7 +133,12 @@ void nrkPointPolygonTestC(uint32_t nPts, const uint32_t* polygonContour, uint32_
         *resultFlag = crossings % 2 ? 1 : -1;
         return;
     }
-    const float d = den == 0 ? 0.0f : std::sqrt(static_cast<float>(num) / static_cast<float>(den));
+    // A numerator near 2^128 (a point some 2^31 from a long edge) would
+    // round to an infinite float: the quotient is then taken in double.
+    const bool huge = num >> 120 != 0;
+    const float d = den == 0 ? 0.0f
+                    : huge   ? std::sqrt(static_cast<float>(static_cast<double>(num) / static_cast<double>(den)))
+                             : std::sqrt(static_cast<float>(num) / static_cast<float>(den));
     if (d == 0.0f) {
         *distance = 0.0f;
         *resultFlag = 0;
@@ -152,10 +157,16 @@ struct Vtx {
     uint32_t x, y;
 };
 
-// (bx-ax)(cy-by) < (by-ay)(cx-bx), differences read as int32, products exact.
-bool v_cross_sgn(Vtx a, Vtx b, Vtx c) { return mul(b.x - a.x, c.y - b.y) < mul(b.y - a.y, c.x - b.x); }
+// (bx-ax)(cy-by) < (by-ay)(cx-bx), exact.
+bool v_cross_sgn(Vtx a, Vtx b, Vtx c)
+{
+    return mul(diff(b.x, a.x), diff(c.y, b.y)) < mul(diff(b.y, a.y), diff(c.x, b.x));
+}
 
-bool v_collinear(Vtx a, Vtx b, Vtx c) { return mul(b.y - a.y, c.x - b.x) == mul(b.x - a.x, c.y - b.y); }
+bool v_collinear(Vtx a, Vtx b, Vtx c)
+{
+    return mul(diff(b.y, a.y), diff(c.x, b.x)) == mul(diff(b.x, a.x), diff(c.y, b.y));
+}
 
 // Double-ended queue of points over the caller's work area: points occupy
 // values [bottom, top) and grow both ways from the middle.
