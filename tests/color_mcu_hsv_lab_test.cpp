@@ -152,7 +152,7 @@ TEST_P(McuConversion, ChromaSampleCoversItsPixels)
             for (uint32_t x = 0; x < l.mcuWidth(); ++x) {
                 const bool covered = y / l.v == 1 && x / l.h == 2;
                 const uint8_t* px = dst.data() + 3 * (y * l.mcuWidth() + x);
-                EXPECT_EQ((Rgb{px[0], px[1], px[2]}), covered ? Rgb{202, 48, 101} : Rgb{101, 99, 101})
+                EXPECT_EQ((Rgb{px[0], px[1], px[2]}), (covered ? Rgb{202, 48, 101} : Rgb{101, 99, 101}))
                     << "pixel " << x << "," << y;
             }
     });

@@ -203,6 +203,7 @@ Map weighedMap(const Map& m, const Params& p)
         return m[fold(i, ch)][fold(j, cw)];
     };
     Map out = m;
+    if (p.edgeLimit == 0 || cw < 2 || ch < 2) return out; // the stated off switch
     for (ptrdiff_t i = 0; i < ptrdiff_t(ch); ++i)
         for (ptrdiff_t j = 0; j < ptrdiff_t(cw); ++j) {
             const auto s = [&](ptrdiff_t r) { return x(r, j - 1) + 2 * x(r, j) + x(r, j + 1); };
