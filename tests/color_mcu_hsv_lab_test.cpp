@@ -134,6 +134,30 @@ TEST_P(McuConversion, StatedColours)
     });
 }
 
+// One Cr sample of 200 at chroma row 1, column 2 (the rest 128, luma 100):
+// it covers pixels rows V .. 2V - 1, columns 2H .. 3H - 1 of the MCU. There
+// dR = 145, dB = 1: R = 100 + floor(3347034 / 32768) = 202, G = 100 +
+// floor(-1685754 / 32768) = 48, B = 100 + floor(45416 / 32768) = 101;
+// elsewhere (101, 99, 101).
+TEST_P(McuConversion, ChromaSampleCoversItsPixels)
+{
+    const McuLayout& l = GetParam();
+    Bytes mcu(l.mcuBytes(), 128);
+    std::fill(mcu.begin(), mcu.begin() + 64 * l.h * l.v, 100);
+    mcu[64 * l.h * l.v + 64 + 8 + 2] = 200;
+    forEachBinding([&](Binding) {
+        Plane dst(3 * l.mcuWidth() * l.mcuHeight(), 1, kPacked, 3);
+        l.entry(mcu.data(), l.mcuWidth(), l.mcuHeight(), dst.data());
+        for (uint32_t y = 0; y < l.mcuHeight(); ++y)
+            for (uint32_t x = 0; x < l.mcuWidth(); ++x) {
+                const bool covered = y / l.v == 1 && x / l.h == 2;
+                const uint8_t* px = dst.data() + 3 * (y * l.mcuWidth() + x);
+                EXPECT_EQ((Rgb{px[0], px[1], px[2]}), (covered ? Rgb{202, 48, 101} : Rgb{101, 99, 101}))
+                    << "pixel " << x << "," << y;
+            }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(All, McuConversion, testing::ValuesIn(kMcuLayouts), CaseName());
 
 // A band holds ceil(width / MCU width) MCUs: the second band of a 20-wide

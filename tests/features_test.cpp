@@ -380,6 +380,23 @@ TEST(SVM, StatedValuesUnderBothBindings)
     });
 }
 
+// Degrees from 2^31 up are degrees like any other (not read as signed):
+// u = dot * gamma + coef0 = -1 gives (-1)^degree, u = 1/2 gives 0.
+TEST(SVM, PolynomialDegreesUpToTwoToTheThirtyTwo)
+{
+    const std::vector<float> sv = {1, 0, 0}, one = {1};
+    const struct {
+        uint32_t degree;
+        float coef0, k;
+    } cases[] = {{0x7FFFFFFFu, -2.0f, -1.0f}, {0x80000000u, -2.0f, 1.0f}, {0x80000001u, -2.0f, -1.0f},
+                 {0xFFFFFFFFu, -2.0f, -1.0f}, {0x80000000u, -0.5f, 0.0f}, {0xFFFFFFFFu, -0.5f, 0.0f}};
+    forEachBinding([&](Binding) {
+        for (const auto& c : cases)
+            EXPECT_EQ(predict({NORLAK_SVM_POLY, c.degree, 1.0f, c.coef0}, sv, 3, 1, 0, one, 0.0f, sv, 1, 0)[0], c.k)
+                << c.degree << " coef0 " << c.coef0;
+    });
+}
+
 // Independent kernels from the definitions, with the library's nrkExp.
 float kernelReference(const SvmCase& k, const float* v, const float* s, uint32_t n)
 {
@@ -389,7 +406,6 @@ float kernelReference(const SvmCase& k, const float* v, const float* s, uint32_t
     case NORLAK_SVM_POLY: {
         const float u = dot * k.gamma + k.coef0;
         float r = 1.0f, p = u;
-        if (int32_t(k.degree) < 1) return r;
         for (uint32_t d = k.degree; d; d >>= 1) {
             if (d & 1) r *= p;
             p *= p;
@@ -418,7 +434,7 @@ TEST(SVM, EveryKernelMatchesItsDefinitionAndIsSameUnderBothBindings)
     for (auto& x : vec) x = rnd();
     for (auto& x : coef) x = rnd();
     for (const SvmCase& k : {SvmCase{NORLAK_SVM_LINEAR, 0, 0, 0}, SvmCase{NORLAK_SVM_POLY, 5, 0.3f, 0.5f},
-                             SvmCase{NORLAK_SVM_POLY, 0x80000000u, 0.3f, 0.5f}, SvmCase{NORLAK_SVM_RBF, 0, 0.2f, 0},
+                             SvmCase{NORLAK_SVM_POLY, 33, 0.3f, 0.5f}, SvmCase{NORLAK_SVM_RBF, 0, 0.2f, 0},
                              SvmCase{NORLAK_SVM_SIGMOID, 0, 0.7f, -0.25f}, SvmCase{NORLAK_SVM_SIGMOID, 0, 40.0f, -60.0f}}) {
         const auto [c, v] = underBoth([&] { return predict(k, sv, svLen, svNum, svStride, coef, 0.75f, vec, vecNum, vecStride); });
         for (uint32_t i = 0; i < vecNum; ++i) {

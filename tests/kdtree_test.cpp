@@ -145,6 +145,47 @@ TEST(KDTree, TiesDistanceBoundAndBudget)
     EXPECT_EQ(all, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
 }
 
+// More vectors than maxNNs at one distance: the list holds the smallest
+// (distance, index) pairs of the vectors examined. A query equal to 100
+// identical vectors has bound 0 on every branch, equal to the distance
+// held, so branches are skipped once the list is full: five distinct rows
+// at distance 0, ascending, not necessarily 0 to 4. A query one off in every
+// element bounds each branch by one element's square, below the common
+// distance of 36 squares, so with a budget of every leaf all are examined
+// and rows 0 to 4 come back.
+TEST(KDTree, EqualDistancesBeyondMaxNNs)
+{
+    Set s;
+    std::vector<int> e(36);
+    for (int k = 0; k < 36; ++k) e[k] = k % 7 - 3;
+    for (int i = 0; i < 100; ++i) s.add(e, 1.0f / 64);
+    Tree t(s);
+    std::vector<int8_t> q(36), off(36);
+    for (int k = 0; k < 36; ++k) {
+        q[k] = static_cast<int8_t>(e[k]);
+        off[k] = static_cast<int8_t>(e[k] + 1);
+    }
+    for (int checks : {0, 5, 50, 1000}) {
+        const Found f = t.query(q.data(), 1.0f / 64, 5, 1e9f, checks);
+        ASSERT_EQ(f.ind.size(), 5u) << checks;
+        EXPECT_TRUE(std::is_sorted(f.ind.begin(), f.ind.end()) &&
+                    std::adjacent_find(f.ind.begin(), f.ind.end()) == f.ind.end())
+            << checks;
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(f.dist[i], 0.0f);
+            EXPECT_GE(f.ind[i], 0);
+            EXPECT_LT(f.ind[i], 100);
+        }
+    }
+    const float d = ssd(s.v.data(), 1.0f / 64, off.data(), 1.0f / 64);
+    EXPECT_EQ(d, 36.0f / 4096);
+    for (int checks : {100, 1000}) {
+        const Found f = t.query(off.data(), 1.0f / 64, 5, 1e9f, checks);
+        EXPECT_EQ(f.ind, (std::vector<int32_t>{0, 1, 2, 3, 4})) << checks;
+        EXPECT_EQ(f.dist, std::vector<float>(5, d));
+    }
+}
+
 TEST(KDTree, EmptyAndSingleVector)
 {
     const std::vector<int8_t> q(36, 3);

@@ -252,6 +252,82 @@ TEST(Dct, InverseKernelsAgainstTheExactTransform)
     });
 }
 
+// The stated bounds against the formula in double precision: C within
+// floor(E) + 1 levels, E = 0.12 + min(6.6e-4 M, 2.8e-5 S) (M the largest
+// |F|, S the sum of all |F|), and within E + 1/2 of the clamped formula
+// itself; NEON within 1 level wherever every exact pixel lies within
+// -200..455. The table: the issue's three large coefficients, single and
+// sparse full-scale coefficients, spectra of images (rounded, and
+// quantised coarsely as a decoder dequantises them), and random blocks of
+// growing size.
+TEST(Dct, InverseKernelsWithinTheStatedBounds)
+{
+    std::vector<Block> blocks;
+    Block issue{};
+    issue[1][3] = -31372;
+    issue[4][2] = -18701;
+    issue[5][4] = -28808;
+    blocks.push_back(issue);
+    Lcg r(67);
+    for (int t = 0; t < 24; ++t) {
+        Block c{};
+        const int amplitude = t < 8 ? 32767 : t < 16 ? 4096 : 1344;
+        for (int k = 0; k <= t % 4; ++k)
+            c[r.below(8)][r.below(8)] = static_cast<int>(r.below(2 * amplitude + 1)) - amplitude;
+        blocks.push_back(c);
+        Block dense{};
+        for (auto& row : dense)
+            for (int& v : row) v = static_cast<int>(r.below(2 * (t + 1) * 20 + 1)) - (t + 1) * 20;
+        blocks.push_back(dense);
+        const auto e = exactForward(randomBlock(r, t % 3 ? 0 : 60, t % 3 ? 255 : 200));
+        const int q = 1 + 7 * (t % 5);
+        Block spectrum{};
+        for (int i = 0; i < 64; ++i)
+            spectrum[i / 8][i % 8] = q * static_cast<int>(std::lround(e[i / 8][i % 8] / q));
+        blocks.push_back(spectrum);
+    }
+    forEachBinding([&](Binding b) {
+        for (const Block& c : blocks) {
+            double exact[8][8], lo = 1e30, hi = -1e30, M = 0, S = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    double sum = 0;
+                    for (int u = 0; u < 8; ++u)
+                        for (int v = 0; v < 8; ++v)
+                            sum += scale(u) * scale(v) * c[u][v] * std::cos((2 * y + 1) * u * kPi / 16) *
+                                   std::cos((2 * x + 1) * v * kPi / 16);
+                    exact[y][x] = sum / 4 + 128;
+                    lo = std::min(lo, exact[y][x]);
+                    hi = std::max(hi, exact[y][x]);
+                }
+            for (const auto& row : c)
+                for (int v : row) {
+                    M = std::max(M, std::abs(double(v)));
+                    S += std::abs(v);
+                }
+            const double E = 0.12 + std::min(6.6e-4 * M, 2.8e-5 * S);
+            const Block p = inverse(c), rounded = exactInverse(c);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const int off = std::abs(p[y][x] - rounded[y][x]);
+                    if (b == Binding::C) {
+                        EXPECT_LE(off, static_cast<int>(E) + 1) << "M " << M << " S " << S << " at " << y << "," << x;
+                        EXPECT_LE(std::abs(p[y][x] - std::clamp(exact[y][x], 0.0, 255.0)), E + 0.5);
+                    } else if (lo >= -200 && hi <= 455) {
+                        EXPECT_LE(off, 1) << "M " << M << " at " << y << "," << x;
+                    }
+                }
+            if (b == Binding::C && c == issue) {
+                EXPECT_NEAR(exact[0][6], 191.48, 0.005);
+                EXPECT_EQ(p[0][6], 193); // E = 2.3: within 3 levels
+            }
+            if (b == Binding::Neon) {
+                EXPECT_EQ(p, neonInverseModel(c));
+            }
+        }
+    });
+}
+
 // The NEON forward kernel truncates every coefficient (up to 2 below the
 // exact value); through the inverse that adds up to 5 levels (measured over
 // 20000 random, narrow-range and two-level blocks), against 1 for C.

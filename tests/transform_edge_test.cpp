@@ -42,15 +42,21 @@ void run(Map& m, const Params& p, uint32_t strideBytes = 0)
         for (size_t x = w; x < step; ++x) EXPECT_EQ(buf[y * step + x], 0x7777) << "padding of row " << y;
 }
 
-// The weighting of one coefficient, as stated: unsigned 32-bit products,
-// floor m - T, the coefficient's sign, low 16 bits.
+// The weighting of one coefficient, as stated, in exact arithmetic: the
+// magnitude m, a = (m (weight + factor G) + 2^14) >> 15, at least m - T (no
+// floor from a threshold of 2^31 or more), the coefficient's sign, saturated
+// to int16.
 int weighed(int c, int64_t G, uint32_t T, const Params& p)
 {
-    const uint32_t m = static_cast<uint16_t>(std::abs(c));
-    const uint32_t a = (m * (p.weight + p.factor * static_cast<uint32_t>(G)) + 0x4000u) >> 15;
-    const int32_t v = std::max(static_cast<int32_t>(a), static_cast<int32_t>(m - T));
-    return static_cast<int16_t>(static_cast<uint16_t>(c > 0 ? v : -v));
+    const int64_t m = std::abs(c);
+    const unsigned __int128 prod = static_cast<unsigned __int128>(m) * (p.weight + uint64_t{p.factor} * G);
+    const int64_t a = static_cast<int64_t>(std::min<unsigned __int128>((prod + 0x4000) >> 15, 1u << 20));
+    const int64_t v = std::max(a, m - int64_t{T});
+    return static_cast<int>(std::clamp<int64_t>(c > 0 ? v : -v, -32768, 32767));
 }
+
+// G capped by the edge limit; a limit of 2^31 or more caps nothing.
+int64_t capped(int64_t g, uint32_t limit) { return limit >= 0x80000000u ? g : std::min<int64_t>(g, limit); }
 
 Map randomMap(size_t w, size_t h, uint32_t seed)
 {
@@ -88,8 +94,7 @@ TEST(EdgeWeighting, PlanarLLGivesKnownGradientsAtEveryPosition)
                 for (size_t j = 0; j < cw; ++j) m[i][j] = static_cast<int>(3 * i + 5 * j);
             for (const Params& p : params) {
                 Map expected = m;
-                const int64_t limit = static_cast<int32_t>(p.edgeLimit);
-                const auto G = [&](int64_t g) { return std::min(g, limit); };
+                const auto G = [&](int64_t g) { return capped(g, p.edgeLimit); };
                 // Every detail coefficient the map has: an odd width leaves
                 // the last LL column its bottom-left one alone, an odd height
                 // the last LL row its top-right one.
@@ -186,6 +191,88 @@ TEST(EdgeWeighting, StatedCases)
                 EXPECT_EQ(got, shrunk) << size << ": zero weight shrinks by the threshold";
             });
         }
+}
+
+// The whole map by the stated rule: gradients of LL with its edge rules,
+// every detail coefficient weighed by weighed().
+Map weighedMap(const Map& m, const Params& p)
+{
+    const size_t w = m[0].size(), h = m.size(), cw = (w + 1) / 2, ch = (h + 1) / 2;
+    const auto x = [&](ptrdiff_t i, ptrdiff_t j) -> int64_t {
+        const auto fold = [](ptrdiff_t k, size_t n) { return k < 0 ? 1 : (k >= ptrdiff_t(n) ? ptrdiff_t(n) - 1 : k); };
+        return m[fold(i, ch)][fold(j, cw)];
+    };
+    Map out = m;
+    if (p.edgeLimit == 0 || cw < 2 || ch < 2) return out; // the stated off switch
+    for (ptrdiff_t i = 0; i < ptrdiff_t(ch); ++i)
+        for (ptrdiff_t j = 0; j < ptrdiff_t(cw); ++j) {
+            const auto s = [&](ptrdiff_t r) { return x(r, j - 1) + 2 * x(r, j) + x(r, j + 1); };
+            const auto u = [&](ptrdiff_t c) { return x(i - 1, c) + 2 * x(i, c) + x(i + 1, c); };
+            const int64_t gv = std::llabs(s(i) - s(i + 1)), gh = std::llabs(u(j) - u(j + 1));
+            const size_t below = ch + i, right = cw + j;
+            if (below < h) out[below][j] = weighed(m[below][j], capped(gv, p.edgeLimit), p.hl, p);
+            if (right < w) out[i][right] = weighed(m[i][right], capped(gh, p.edgeLimit), p.hl, p);
+            if (below < h && right < w)
+                out[below][right] = weighed(m[below][right], capped((gv + gh) >> 1, p.edgeLimit), p.hh, p);
+        }
+    return out;
+}
+
+// Thresholds and limits across the whole uint32 range (2^31 and more mean
+// no bound and no cap), gains up to 2^32 - 1 whose products need 64 bits,
+// on full-scale maps with a few flat stretches of LL, odd and even sizes.
+TEST(EdgeWeighting, ExtremeArgumentsFollowTheExactRule)
+{
+    constexpr uint32_t kEdges[] = {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+    constexpr uint32_t kGains[] = {0u, 1u, 32768u, 65536u, 0xFFFFFFFFu};
+    Lcg r(67);
+    for (size_t w : {37, 38})
+        for (size_t h : {9, 10}) {
+            Map m = randomMap(w, h, static_cast<uint32_t>(w * 31 + h));
+            for (size_t j = 0; j < 6; ++j) m[1][j] = m[2][j] = 500; // some gradients of 0
+            m[h - 1][w - 1] = -32768;
+            for (uint32_t T : kEdges)
+                for (uint32_t limit : kEdges) {
+                    const Params p{kGains[r.below(5)], limit, T, kEdges[r.below(5)], kGains[r.below(5)]};
+                    const Map expected = weighedMap(m, p);
+                    forEachBinding([&](Binding) {
+                        Map got = m;
+                        run(got, p, static_cast<uint32_t>(2 * w + 2));
+                        EXPECT_EQ(got, expected) << w << "x" << h << " weight " << p.weight << " limit " << limit
+                                                 << " thresholds " << T << ", " << p.hh << " factor " << p.factor;
+                    });
+                }
+        }
+}
+
+// Weight 0 with thresholds of "no bound" clears every detail; a gain of 2
+// saturates coefficients of magnitude 16384 and more instead of turning
+// their sign; an uncapped gradient gives the gain it would under a cap
+// above it.
+TEST(EdgeWeighting, NoBoundNoCapAndSaturation)
+{
+    const size_t w = 24, h = 8, cw = 12, ch = 4;
+    Map m(h, std::vector<int>(w));
+    for (size_t i = 0; i < h; ++i)
+        for (size_t j = 0; j < w; ++j)
+            m[i][j] = i < ch && j < cw ? static_cast<int>(100 * j) : (j % 2 ? 20000 : -20000) + static_cast<int>(i);
+    forEachBinding([&](Binding) {
+        Map got = m;
+        run(got, {0, 1000, 0xFFFFFFFFu, 0xFFFFFFFFu, 0});
+        for (size_t i = 0; i < h; ++i)
+            for (size_t j = 0; j < w; ++j) EXPECT_EQ(got[i][j], i < ch && j < cw ? m[i][j] : 0) << i << ", " << j;
+        got = m;
+        run(got, {65536, 1000, 0, 0, 0});
+        for (size_t i = 0; i < h; ++i)
+            for (size_t j = 0; j < w; ++j)
+                EXPECT_EQ(got[i][j], i < ch && j < cw ? m[i][j] : (j % 2 ? 32767 : -32768)) << i << ", " << j;
+        for (uint32_t limit : {0x80000000u, 0xFFFFFFFFu}) {
+            Map capped = m, uncapped = m;
+            run(capped, {16384, 1u << 20, 5, 5, 1});
+            run(uncapped, {16384, limit, 5, 5, 1});
+            EXPECT_EQ(uncapped, capped) << limit;
+        }
+    });
 }
 
 // Details of 50 under weight 0 and thresholds of 50 or more all become 0,

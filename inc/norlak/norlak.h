@@ -5761,9 +5761,14 @@ NRK_API void nrkColorYUV420toRGB565u8(const uint8_t* NRK_RESTRICT src, uint32_t 
  *
  * An MCU covers 8x8 pixels and holds one luma block of 8x8 bytes, then the Cb block and the Cr
  * block; the ceil(width / 8) MCUs of an MCU row follow each other, then the next of ceil(height /
- * 8) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2 Cr - 255, dB =
- * 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB + 16384) >> 15),
- * B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
+ * 8) MCU rows (a partial MCU converts only its pixels inside the image). Pixel (x, y) of an MCU,
+ * counted from its top-left pixel, takes the chroma sample at row y, column x
+ * of the Cb and Cr blocks (one sample a pixel). With dR = 2 Cr - 255, dB = 2 Cb - 255 and >> an
+ * arithmetic shift (floor): R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
+ * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255. The chroma is doubled
+ * about 127.5 (dR = 2 (Cr - 127.5)), so no chroma byte is neutral: Cb = Cr = 128 gives (Y + 1, Y -
+ * 1, Y + 1) (Y 100 gives (101, 99, 101)) and Cb = Cr = 127 gives (Y - 1, Y + 1, Y - 1), each
+ * limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `(width + 7) / 8 * ((height + 7) / 8) * 192` uint8_t
@@ -5779,9 +5784,13 @@ NRK_API void nrkColorYCrCbH1V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  *
  * An MCU covers 16x8 pixels and holds 2 luma blocks of 8x8 bytes (left to right), then the Cb block
  * and the Cr block; the ceil(width / 16) MCUs of an MCU row follow each other, then the next of
- * ceil(height / 8) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2
- * Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
- * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
+ * ceil(height / 8) MCU rows (a partial MCU converts only its pixels inside the image). Pixel (x, y)
+ * of an MCU, counted from its top-left pixel, takes the chroma sample at row y, column
+ * floor(x / 2) of the Cb and Cr blocks. With dR = 2 Cr - 255, dB = 2 Cb - 255 and >> an arithmetic
+ * shift (floor): R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB + 16384) >> 15),
+ * B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255. The chroma is doubled about 127.5 (dR
+ * = 2 (Cr - 127.5)), so no chroma byte is neutral: Cb = Cr = 128 gives (Y + 1, Y - 1, Y + 1) (Y 100
+ * gives (101, 99, 101)) and Cb = Cr = 127 gives (Y - 1, Y + 1, Y - 1), each limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `(width + 15) / 16 * ((height + 7) / 8) * 256` uint8_t
@@ -5797,9 +5806,14 @@ NRK_API void nrkColorYCrCbH2V1toRGB888u8(const uint8_t* NRK_RESTRICT src, uint32
  *
  * An MCU covers 8x16 pixels and holds 2 luma blocks of 8x8 bytes (top to bottom), then the Cb block
  * and the Cr block; the ceil(width / 8) MCUs of an MCU row follow each other, then the next of
- * ceil(height / 16) MCU rows (a partial MCU converts only its pixels inside the image). With dR = 2
- * Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
- * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255.
+ * ceil(height / 16) MCU rows (a partial MCU converts only its pixels inside the image). Pixel (x,
+ * y) of an MCU, counted from its top-left pixel, takes the chroma sample at row floor(y / 2),
+ * column x of the Cb and Cr blocks. With dR = 2 Cr - 255, dB = 2 Cb - 255 and >> an
+ * arithmetic shift (floor): R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR - 5638 dB +
+ * 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255. The chroma is doubled
+ * about 127.5 (dR = 2 (Cr - 127.5)), so no chroma byte is neutral: Cb = Cr = 128 gives (Y + 1, Y -
+ * 1, Y + 1) (Y 100 gives (101, 99, 101)) and Cb = Cr = 127 gives (Y - 1, Y + 1, Y - 1), each
+ * limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `ysrc` (in): `(width + 7) / 8 * ((height + 15) / 16) * 256` uint8_t
@@ -5816,9 +5830,13 @@ NRK_API void nrkColorYCrCbH1V2toRGB888u8(const uint8_t* NRK_RESTRICT ysrc, uint3
  * An MCU covers 16x16 pixels and holds 4 luma blocks of 8x8 bytes (left to right, then top to
  * bottom), then the Cb block and the Cr block; the ceil(width / 16) MCUs of an MCU row follow each
  * other, then the next of ceil(height / 16) MCU rows (a partial MCU converts only its pixels inside
- * the image). With dR = 2 Cr - 255, dB = 2 Cb - 255: R = Y + ((22970 dR + 16384) >> 15), G = Y +
- * ((-11700 dR - 5638 dB + 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to
- * 0..255.
+ * the image). Pixel (x, y) of an MCU, counted from its top-left pixel, takes the chroma sample at
+ * row floor(y / 2), column floor(x / 2) of the Cb and Cr blocks. With dR = 2 Cr - 255, dB = 2 Cb -
+ * 255 and >> an arithmetic shift (floor): R = Y + ((22970 dR + 16384) >> 15), G = Y + ((-11700 dR -
+ * 5638 dB + 16384) >> 15), B = Y + ((29032 dB + 16384) >> 15), each limited to 0..255. The chroma
+ * is doubled about 127.5 (dR = 2 (Cr - 127.5)), so no chroma byte is neutral: Cb = Cr = 128 gives
+ * (Y + 1, Y - 1, Y + 1) (Y 100 gives (101, 99, 101)) and Cb = Cr = 127 gives (Y - 1, Y + 1, Y - 1),
+ * each limited to 0..255.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `y_src` (in): `(width + 15) / 16 * ((height + 15) / 16) * 384` uint8_t
@@ -13188,7 +13206,15 @@ NRK_API int32_t nrkKDTreeDestroy36s8f32(nrkKDTreeDatas8f32* kdtrees);
  * below maxDist. The search examines leaves nearest bin first; past maxChecks leaves it goes on
  * only while fewer than maxNNs vectors are held, so the result is approximate and normally
  * min(maxNNs, numVectors) long before the maxDist cut. NNInds are rows of the vectors given to
- * nrkKDTreeCreate36s8f32; equal distances are ordered by index. NNInds and NNDists need room for
+ * nrkKDTreeCreate36s8f32, nearest first and equal distances by index: they are the maxNNs smallest
+ * (distance, index) pairs of the vectors the search examined, not of the whole set. Once the list
+ * is full the search examines no leaf past maxChecks and enters no branch whose distance bound is
+ * not below the largest distance held (an equal bound is skipped), so when more than maxNNs vectors
+ * lie at the distance of the last one returned, which of them come back depends on the tree and the
+ * budget, not on their indices: 100 identical vectors and a query equal to them give rows 3, 20,
+ * 30, 40, 44 with a maxChecks of 1000 and 3, 44, 45, 94, 95 with 5, where a query off them by one
+ * in every element (every bound below the common distance) gives rows 0 to 4 with a maxChecks of
+ * 100 or more. NNInds and NNDists need room for
  * min(maxNNs, numVectors) entries. A query uses the tree's working state: query one tree from one
  * thread at a time.
  *
@@ -13549,12 +13575,15 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
  *   T = hl_threshold; the one at (i, cw + j) with G = min(gh, edge_limit) and T = hl_threshold; the
  *   one at (ch + i, cw + j) with G = min((gv + gh) >> 1, edge_limit) and T = hh_threshold;
  * - a coefficient c of magnitude m becomes sign(c) x max((m (weight + edge_denoise_factor G) +
- *   2^14) >> 15, m - T).
+ *   2^14) >> 15, m - T), saturated to -32768..32767.
  *
  * So weight is the gain where LL is flat (Q15: 32768 is 1), edge_denoise_factor the Q15 gain added
  * per unit of G, edge_limit caps G (in G's units) and hl_threshold, hh_threshold (in coefficient
- * units) bound the shrinking. The arithmetic is unsigned 32-bit and wraps (edge_limit and m - T are
- * taken as int32, -32768 has magnitude 32768); the result keeps its low 16 bits. Every detail
+ * units) bound the shrinking. The arithmetic is exact (no product wraps; -32768 has magnitude
+ * 32768), and the saturation keeps each coefficient's sign: a gain that takes a magnitude past
+ * 32767 gives 32767 or -32768. edge_limit and the thresholds are unsigned over their whole range:
+ * an edge_limit of 4 x 65535 or more caps nothing, a threshold of 32768 or more bounds nothing (so
+ * weight 0 with thresholds 0xFFFFFFFF clears every detail coefficient). Every detail
  * coefficient of the map is weighted, at odd sizes too: with an odd edgeMapWidth the last LL
  * column has only its coefficients at (ch + i, cw - 1), weighted with G = min(gv, edge_limit) and
  * T = hl_threshold; with an odd edgeMapHeight the last LL row has only those at (ch - 1, cw + j),
@@ -13837,12 +13866,24 @@ NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32
  *   16) cos((2x + 1) v pi / 16), rounded and clamped to 0..255; whole blocks only (srcWidth and
  *   srcHeight multiples of 8). Zero strides stand for packed rows.
  *
- * C and NEON differ by design. C forms its sums in 64 bits, so no coefficient makes them wrap
- * and a pixel beyond 0..255 clamps however far out it lies; NEON computes in saturating 16-bit
- * arithmetic. On the coefficients of 8-bit blocks, quantised or not, the two agree within one
- * level; coefficients whose exact pixels lie far outside 0..255 (beyond
- * about -200..450) saturate in NEON and come out different, up to 255 levels apart. Both honour
- * an odd srcStride.
+ * Neither kind computes the formula exactly; against it, rounded and clamped, with M the largest
+ * |F(u, v)| and S the sum of all |F(u, v)|:
+ * - C (13-bit cosine constants, 64-bit sums, results rounded between the two passes): before its
+ *   final rounding a pixel lies within E = 0.12 + min(6.6e-4 M, 2.8e-5 S) of the formula, so it is
+ *   at most floor(E) + 1 levels off, and at most 1 level off whenever M <= 1344 (which holds for
+ *   the coefficients of 8-bit blocks, |F| <= 1024, and most dequantised ones); on those 0.5 to
+ *   1.5 % of pixels are one level off. Larger coefficients give more: F(1, 3) = -31372, F(4, 2) =
+ *   -18701, F(5, 4) = -28808, all else 0, puts pixel (0, 6) at 193 where the formula gives 191.48
+ *   (E = 2.3); the most measured is 4 levels, the bound at M = 32767 is 22. No sum wraps, and a pixel
+ *   beyond 0..255 clamps however far out it lies.
+ * - NEON (saturating 16-bit arithmetic): at most 1 level off on every block whose exact pixels all
+ *   lie within -200..455 (measured over 400,000 random blocks with coefficients up to 32767, and
+ *   the coefficients of 8-bit blocks, quantised or not, of which 0.6 to 2.4 % of pixels are one
+ *   level off); a block with pixels further out saturates, and any of its pixels, those inside
+ *   0..255 included, may be up to 255 levels off (the block above gives 93 at pixel (0, 6)).
+ *
+ * So the two kinds are at most 2 levels apart on such blocks (at most 1, on about 1.5 % of pixels,
+ * over 60,000 measured 8-bit blocks, quantised or not). Both honour an odd srcStride.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -13850,7 +13891,8 @@ NRK_API void nrkDCTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32
  *
  * @par C and NEON
  * C and NEON give the same bits, except in:
- * - `dst`: NEON saturates 16-bit sums for coefficients of blocks far outside 0..255; no bound.
+ * - `dst`: C rounds between its passes, NEON saturates 16-bit sums: at most 2 levels apart on
+ *   blocks whose exact pixels lie within -200..455, unbounded beyond; no bound.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;

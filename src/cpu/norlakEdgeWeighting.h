@@ -39,22 +39,36 @@ inline int32_t min1(int32_t a, int32_t b) { return a < b ? a : b; }
 inline int32_t max1(int32_t a, int32_t b) { return a > b ? a : b; }
 
 struct Weights {
-    uint32_t weight, factor, hlThreshold, hhThreshold;
-    int32_t edgeLimit; // compared as a signed value
+    uint32_t weight, factor;
+    // Thresholds and the edge limit of 2^31 and more mean "no bound" and "no
+    // cap": they are held at 2^31 - 1, beyond any magnitude (32768) and any
+    // gradient (4 * 65535), so that m - T and min(G, limit) stay in int32.
+    uint32_t hlThreshold, hhThreshold;
+    int32_t edgeLimit;
+
+    Weights(uint32_t wt, uint32_t f, uint32_t hl, uint32_t hh, uint32_t limit)
+        : weight(wt), factor(f), hlThreshold(hold(hl)), hhThreshold(hold(hh)),
+          edgeLimit(static_cast<int32_t>(hold(limit)))
+    {
+    }
+    static uint32_t hold(uint32_t v) { return v > 0x7FFFFFFFu ? 0x7FFFFFFFu : v; }
 };
 
-// New value of coefficient c for gradient G and threshold T: m = |c| as an
-// unsigned 16-bit value (-32768 gives 32768); a = (m (weight + factor G) +
-// 2^14) >> 15 in wrapping unsigned 32-bit arithmetic; the result keeps at
-// least m - T (signed, formed in unsigned arithmetic) and c's sign, stored
-// as its low 16 bits.
+// New value of coefficient c for gradient G (0 .. 4 * 65535) and threshold T
+// (below 2^31): m = |c| (-32768 gives 32768); the gain weight + factor G and
+// a = (m gain + 2^14) >> 15 are exact, held at 2^32 - 1 and 32768 (either
+// hold only happens where the result saturates anyway); the result is
+// max(a, m - T) with c's sign, saturated to int16: a weighting never turns a
+// coefficient's sign.
 inline int16_t weigh(int16_t c, int32_t G, uint32_t T, const Weights& w)
 {
-    const uint32_t m = static_cast<uint16_t>(c < 0 ? -static_cast<int32_t>(c) : c);
-    const uint32_t a = (m * (w.weight + w.factor * static_cast<uint32_t>(G)) + 0x4000u) >> 15;
-    const int32_t v = max1(static_cast<int32_t>(a), static_cast<int32_t>(m - T));
-    const uint32_t r = c > 0 ? static_cast<uint32_t>(v) : 0u - static_cast<uint32_t>(v);
-    return static_cast<int16_t>(static_cast<uint16_t>(r));
+    const uint64_t m = static_cast<uint16_t>(c < 0 ? -static_cast<int32_t>(c) : c);
+    uint64_t gain = w.weight + static_cast<uint64_t>(w.factor) * static_cast<uint32_t>(G);
+    if (gain > 0xFFFFFFFFu) gain = 0xFFFFFFFFu;
+    uint64_t a = (m * gain + 0x4000u) >> 15;
+    if (a > 32768) a = 32768;
+    const int32_t v = max1(static_cast<int32_t>(a), static_cast<int32_t>(m) - static_cast<int32_t>(T));
+    return static_cast<int16_t>(c > 0 ? min1(v, 32767) : -v);
 }
 
 // The map and its LL geometry; valid only for cw, ch >= 2.

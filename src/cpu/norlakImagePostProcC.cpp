@@ -148,8 +148,7 @@ void dwt_edge_weighting(int16_t* p_input, uint32_t width, uint32_t height, size_
 {
     nrk::edge::Map map(p_input, width, height, stride);
     if (edge_limit == 0 || !map.usable()) return;
-    const nrk::edge::Weights w{weight, edge_denoise_factor, hl_threshold, hh_threshold,
-                               static_cast<int32_t>(edge_limit)};
+    const nrk::edge::Weights w(weight, edge_denoise_factor, hl_threshold, hh_threshold, edge_limit);
     for (size_t i = 0; i < map.ch; ++i) nrk::edge::weighRow(map, i, 0, map.cols, w);
     nrk::edge::weighLastColumn(map, w);
 }

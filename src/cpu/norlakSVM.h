@@ -37,12 +37,11 @@ inline const float* rowAt(const float* base, uint32_t stride, uint32_t i)
 
 inline constexpr float kSigmoidArgMax = 88.0f;
 
-// u^degree by binary exponentiation from the least significant bit; a
-// degree below 1 (as a signed value) gives 1.
+// u^degree by binary exponentiation from the least significant bit, over
+// every bit of the unsigned degree (at most 32 steps).
 inline float power(float u, uint32_t degree)
 {
     float result = 1.0f;
-    if (static_cast<int32_t>(degree) < 1) return result;
     for (uint32_t d = degree; d; d >>= 1) {
         if (d & 1u) result = result * u;
         u = u * u;

@@ -1,7 +1,7 @@
 // NEON wavelet-domain edge weighting: eight LL positions of a row per step.
 // Samples are loaded in 16-bit lanes and widened at once: the smoothed
 // values and their differences reach 4 * 65535 and need 32 bits. The
-// weighting keeps the portable worker's unsigned wrapping products. The
+// weighting gives the portable worker's exact, saturated results. The
 // first position of a row (whose left neighbour is mirrored), the positions
 // after the last whole step and the last LL column of an odd-width map are
 // done by the portable bodies.
@@ -32,12 +32,21 @@ inline Wide smooth(Wide a, Wide b, Wide c)
 }
 inline Wide absDiff(Wide a, Wide b) { return {vabdq_s32(a.lo, b.lo), vabdq_s32(a.hi, b.hi)}; }
 
+// The portable weigh() on four lanes: the products are widened to 64 bits,
+// the gain held at 2^32 - 1 (vqmovn) and a at 2^32 - 1 (vqrshrn: the
+// rounding shift), then at 32768.
 inline int32x4_t weighHalf(int16x4_t c, int32x4_t G, uint32_t T, const Weights& w)
 {
     const uint32x4_t m = vmovl_u16(vreinterpret_u16_s16(vabs_s16(c))); // |-32768| is 32768 as uint16
-    const uint32x4_t gain = vmlaq_u32(vdupq_n_u32(w.weight), vreinterpretq_u32_s32(G), vdupq_n_u32(w.factor));
-    const uint32x4_t a = vshrq_n_u32(vaddq_u32(vmulq_u32(m, gain), vdupq_n_u32(0x4000)), 15);
-    const int32x4_t v = vmaxq_s32(vreinterpretq_s32_u32(a), vreinterpretq_s32_u32(vsubq_u32(m, vdupq_n_u32(T))));
+    const uint32x4_t g = vreinterpretq_u32_s32(G);
+    const uint32x2_t factor = vdup_n_u32(w.factor);
+    const uint32x4_t fg = vcombine_u32(vqmovn_u64(vmull_u32(vget_low_u32(g), factor)),
+                                       vqmovn_u64(vmull_u32(vget_high_u32(g), factor)));
+    const uint32x4_t gain = vqaddq_u32(vdupq_n_u32(w.weight), fg);
+    const uint32x4_t a = vcombine_u32(vqrshrn_n_u64(vmull_u32(vget_low_u32(m), vget_low_u32(gain)), 15),
+                                      vqrshrn_n_u64(vmull_u32(vget_high_u32(m), vget_high_u32(gain)), 15));
+    const int32x4_t held = vreinterpretq_s32_u32(vminq_u32(a, vdupq_n_u32(32768)));
+    const int32x4_t v = vmaxq_s32(held, vsubq_s32(vreinterpretq_s32_u32(m), vdupq_n_s32(static_cast<int32_t>(T))));
     return vbslq_s32(vcgtq_s32(vmovl_s16(c), vdupq_n_s32(0)), v, vnegq_s32(v));
 }
 
@@ -45,7 +54,7 @@ inline void weighEight(int16_t* p, Wide G, uint32_t T, const Weights& w)
 {
     const int16x8_t c = vld1q_s16(p);
     const int32x4_t lo = weighHalf(vget_low_s16(c), G.lo, T, w), hi = weighHalf(vget_high_s16(c), G.hi, T, w);
-    vst1q_s16(p, vcombine_s16(vmovn_s32(lo), vmovn_s32(hi)));
+    vst1q_s16(p, vcombine_s16(vqmovn_s32(lo), vqmovn_s32(hi))); // 32768 saturates to 32767
 }
 
 inline Wide limit(Wide g, int32_t edgeLimit)
@@ -62,7 +71,7 @@ void dwt_edge_weightingV(int16_t* p_input, uint32_t width, uint32_t height, size
 {
     Map map(p_input, width, height, stride);
     if (edge_limit == 0 || !map.usable()) return;
-    const Weights w{weight, edge_denoise_factor, hl_threshold, hh_threshold, static_cast<int32_t>(edge_limit)};
+    const Weights w(weight, edge_denoise_factor, hl_threshold, hh_threshold, edge_limit);
     for (size_t i = 0; i < map.ch; ++i) {
         const int16_t* up = map.line(map.row(static_cast<ptrdiff_t>(i) - 1));
         const int16_t* mid = map.line(i);

@@ -44,7 +44,6 @@ inline float32x4_t squaredDistances4(const float* v, const float* const* s, uint
 inline float32x4_t power4(float32x4_t u, uint32_t degree)
 {
     float32x4_t result = vdupq_n_f32(1.0f);
-    if (static_cast<int32_t>(degree) < 1) return result;
     for (uint32_t d = degree; d; d >>= 1) {
         if (d & 1u) result = vmulq_f32(result, u);
         u = vmulq_f32(u, u);
