@@ -217,14 +217,35 @@ struct Entry {
 
 const std::vector<Entry>& entries();
 
-// Bytes of the input, zeros once it is exhausted.
+// Bytes of the input, zeros once it is exhausted. Wider values are read
+// big-endian: the first byte drawn is the most significant. The reads are
+// sequenced one statement each, so that an input means the same call under
+// every compiler (in `byte() << 8 | byte()` the order of the two reads is
+// unspecified; GCC 12, native and aarch64, at -O0 to -O3, and clang 14 read
+// the left operand first, the order kept here, so that the corpus files keep
+// selecting the entries they were saved for).
 class Input {
   public:
     Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    uint16_t u16() { return static_cast<uint16_t>(byte() << 8 | byte()); }
-    uint32_t u32() { return static_cast<uint32_t>(u16()) << 16 | u16(); }
-    uint64_t u64() { return static_cast<uint64_t>(u32()) << 32 | u32(); }
+    uint16_t u16()
+    {
+        const uint16_t high = byte();
+        const uint16_t low = byte();
+        return static_cast<uint16_t>(high << 8 | low);
+    }
+    uint32_t u32()
+    {
+        const uint32_t high = u16();
+        const uint32_t low = u16();
+        return high << 16 | low;
+    }
+    uint64_t u64()
+    {
+        const uint64_t high = u32();
+        const uint64_t low = u32();
+        return high << 32 | low;
+    }
 
   private:
     const uint8_t* data_;
