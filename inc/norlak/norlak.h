@@ -12904,6 +12904,8 @@ NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uin
  * - `featureXY_out` (out): `featureLen > 0 ? featureLen * 2 : 0` float32_t
  * - `featureStatus` (out): `featureLen > 0 ? featureLen : 0` int32_t
  *
+ * A zero stride stands for `stride` = `width`.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -12980,6 +12982,8 @@ NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const ui
  * - `featureXY_estimate` (in): `featureLen > 0 ? featureLen * 2 : 0` float32_t
  * - `featureXY_out` (out): `featureLen > 0 ? featureLen * 2 : 0` float32_t
  * - `featureStatus` (out): `featureLen > 0 ? featureLen : 0` int32_t
+ *
+ * A zero stride stands for `stride` = `width`.
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, every feature lost, for sizes, windows or pyramid
  *   levels the tracker cannot take or another termCriteria; NORLAK_ENORES, every feature lost,

@@ -27,7 +27,14 @@
 //     entry that accepts a stride that is not a whole number of an image's
 //     elements, unless its row states how the entry rounds it (unit=), and
 //     a call whose result or outputs change when the padding between the
-//     rows of its buffers changes (it read what is not its rows).
+//     rows of its buffers changes (it read what is not its rows);
+//   * a zero stride means what the entry states: its default (NRK_STRIDE,
+//     which the comment renders), else rows 0 bytes apart, laid out as one
+//     row's block. An implementation that reads zero as a default of its own
+//     below the entry runs past that block: the sanitizers stop it; where
+//     none watches (aarch64), the block is followed by a guard tail as long
+//     as the rows would take packed, whose bytes must keep their pattern and,
+//     inverted, change nothing (as the padding between rows).
 #pragma once
 
 #include <norlak/norlak.h>
@@ -270,6 +277,9 @@ struct Buffer {
     bool isSigned = false;   // integer elements of a signed type
     uint8_t* block = nullptr;
     size_t front = 0, size = 0;  // payload starts at block + front, spans size bytes
+    // Guard bytes after the payload (a block laid out for a zero stride where
+    // no sanitizer watches its end): part of initial, never of the payload.
+    size_t tail = 0;
     std::vector<uint8_t> initial;
     std::vector<uint8_t> after[2];
     // Layout of a sized block: rowCount rows of row bytes, step bytes apart.
@@ -515,8 +525,11 @@ class Run {
     void probePadding(Binding binding, const std::function<Result()>& invoke, const Result& r, int bi);
     const Buffer* find(const char* name) const;
 
+    static bool padding(const Buffer& b);
+
   public:
     std::string describe() const;
+    std::string zeroStrided() const;
 
   private:
     const Entry& entry_;
@@ -546,6 +559,10 @@ void countFaults(bool on);
 void quiet(bool on);
 // Every executed call is printed with its arguments and outcome.
 void verbose(bool on);
+// Blocks laid out for a zero stride get their guard tail under the
+// sanitizers too (the self-test: a planted overrun is then reported, not
+// fatal). Without sanitizers they always have it.
+void guardTails(bool on);
 size_t faultCount();
 
 // The results calls returned, kept per entry when on (norlak_fuzz_replay
