@@ -20,11 +20,12 @@ inc/norlak/norlak.h and the entry bodies in src/common/norlakManager*.cpp:
     else width x element size. Rows are the height; chroma planes of a 4:2:0
     side have (height+1)/2 rows. A plane without a stride argument is packed.
     Rows lie stride bytes apart: a zero stride stands for the entry's
-    NRK_STRIDE default where it has one, else for what the entry's comment
-    states it stands for ("A zero stride stands for `s` = `E`", or "Zero
-    strides stand for packed rows": the packed row), else for rows 0 bytes
-    apart (one row's block), so that an implementation that reads zero as a
-    default of its own, below the entry and unstated, runs past the block.
+    NRK_STRIDE default where it has one, else, where the entry's comment
+    states a zero default ("A zero stride stands for `s` = `E`", "Zero
+    strides stand for packed rows"), for the packed row, else for rows 0
+    bytes apart (one row's block), so that an implementation that reads zero
+    as a default of its own, below the entry and unstated, runs past the
+    block.
   * scalars: widths, heights, counts and sizes are drawn small with occasional
     values near the limits of their type; strides from the packed row (0,
     packed, padded, short, odd, huge); floats, enumerations and other integers
@@ -292,13 +293,14 @@ class Entry:
 
     def zero_stands(self, stride, row_bytes):
         """What a zero stride stands for, as the shape lays its rows out: the entry's NRK_STRIDE default,
-        else what its comment states (the packed row where it says so), else None: rows 0 bytes apart."""
+        else the packed row where its comment states a zero default, else None: rows 0 bytes apart."""
         dflt = self.defaults.get(stride)
         if dflt and idents(dflt) <= self.names:
             return dflt
         if stride in self.zero or "*" in self.zero:
-            stated = self.zero.get(stride)
-            return stated if stated and idents(stated) <= self.names else row_bytes
+            # Stated in prose: laid out packed (the row the table states), as the fuzzer always has; a
+            # stated value below the row (odd-width chroma that leaves a sample out) is not a row of its own.
+            return row_bytes
         # A default applied below the entry that the comment does not state yet (zero= on the stride's
         # row): a fault on record, laid out as the implementation reads it until the entry states it.
         return self.hand.get(stride, {}).get("zero")
@@ -468,7 +470,8 @@ def emit_extents(e, w):
     for name, fn in extent_functions(e):
         _, rows, row_bytes, stride_expr, stride, _checked, h = plan[name]
         if stride:
-            # Zero stands for the entry's default or what the comment states, else for rows 0 bytes apart.
+            # Zero stands for the entry's default, the packed row where the comment states one, else for
+            # rows 0 bytes apart.
             zero = e.zero_stands(stride, row_bytes)
             eff = f"({stride} ? Z({stride}) : Z({zero}))" if zero else f"Z({stride})"
         elif stride_expr:
