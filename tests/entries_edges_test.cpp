@@ -672,7 +672,7 @@ TEST(EntryEdgesFeatures, FlowSearchTrackingEntriesCheckAndCall)
          fakes(nrkFuncTable.nrkTrackLKOpticalFlowu8_v2_), lkText,
          [] { nrkTrackLKOpticalFlowu8_v2(A, B, 64, 48, 0, &g_pyr2[0], nullptr, F9, F10, S32A, 4, 7, 7, 10, 3); },
          [] { nrkTrackLKOpticalFlowu8_v2(A, B, 64, 48, 0, &g_pyr2[0], &g_pyr2[1], F9, F10, S32A, 4, 9, 7, 10, 3); },
-         argsOf(A, B, 64, 48, 0, &g_pyr2[0], &g_pyr2[1], F9, F10, S32A, 4, 9, 7, 10, 3)},
+         argsOf(A, B, 64, 48, 64, &g_pyr2[0], &g_pyr2[1], F9, F10, S32A, 4, 9, 7, 10, 3)},
         {"nrkTrackLKOpticalFlowf32", NRK_API_TrackLKOpticalFlowf32, fakes(nrkFuncTable.nrkTrackLKOpticalFlowf32_),
          lkText,
          [] {
@@ -715,7 +715,7 @@ TEST(EntryEdgesFeatures, FlowSearchTrackingEntriesCheckAndCall)
              return int64_t{nrkTrackLKOpticalFlowu8_v3(A, B, 64, 48, 0, &g_pyr2[0], &g_pyr2[1], F9, F11, F10, S32A, 4,
                                                        5, 3, 3, NORLAK_TERM_CRITERIA_BOTH, 10, 0.5f, 1)};
          },
-         argsOf(A, B, 64, 48, 0, &g_pyr2[0], &g_pyr2[1], F9, F11, F10, S32A, 4, 5, 3, 3, NORLAK_TERM_CRITERIA_BOTH, 10,
+         argsOf(A, B, 64, 48, 64, &g_pyr2[0], &g_pyr2[1], F9, F11, F10, S32A, 4, 5, 3, 3, NORLAK_TERM_CRITERIA_BOTH, 10,
                 0.5f, 1)},
         {"nrkTrackBMOpticalFlow16x16u8", NRK_API_TrackBMOpticalFlow16x16u8,
          fakes(nrkFuncTable.nrkTrackBMOpticalFlow16x16u8_), -1,

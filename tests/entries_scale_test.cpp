@@ -137,7 +137,7 @@ TEST(EntryScaleDown, RefusesWhatTheCheckNamesAndMapsTheRest)
         {"nrkScaleDown3To2u8", NRK_API_ScaleDown3To2u8, ON(ScaleDown3To2u8, nrkScaleDown3To2u8(A, 9, 3, 8, B, 0)),
          nullptr, -1, ON(ScaleDown3To2u8, nrkScaleDown3To2u8(A, 9, 3, 0, B, 0)), {{3, 0}, {5, 0}}},
         {"nrkScaleDownNNu8", NRK_API_ScaleDownNNu8, ON(ScaleDownNNu8, nrkScaleDownNNu8(A, 8, 8, 0, B, 0, 4, 0)),
-         nullptr, -1, ON(ScaleDownNNu8, nrkScaleDownNNu8(A, 8, 8, 0, B, 4, 4, 0)), {{3, 0}, {7, 0}}},
+         nullptr, -1, ON(ScaleDownNNu8, nrkScaleDownNNu8(A, 8, 8, 0, B, 4, 4, 0)), {{3, 8}, {7, 4}}},
         {"nrkScaleDownu8", NRK_API_ScaleDownu8_v2, ON(ScaleDownu8_v2, nrkScaleDownu8(nullptr, 8, 8, B, 4, 4)),
          "src && dst && width && height && dstWidth && dstHeight && width >= dstWidth && height >= dstHeight", 0,
          ON(ScaleDownu8_v2, nrkScaleDownu8(A, 8, 8, B, 4, 2)),

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if NORLAK_HAVE_OPENCV
@@ -253,6 +254,44 @@ TEST(LucasKanade, ThirdGenerationCriteriaAndEstimate)
               NORLAK_ENORES);
     EXPECT_EQ(q.status[0], 0);
     EXPECT_EQ(fault.outstanding(), 0);
+}
+
+// A zero level-0 stride stands for the width (the entry defaults it): the
+// frames are exact, packed allocations, so a zero stride read as rows 0
+// bytes apart would track a one-row image, and one read past the frames
+// would be stopped by the sanitizers. Zero and the width give the same
+// bits, tracked, under C and under NEON, for the second and third
+// generations.
+TEST(LucasKanade, ZeroStrideIsTheWidth)
+{
+    const Pyramid a(frame(0, 0), 2), b(frame(1.5, -0.5), 2);
+    const auto run = [&](uint32_t stride) {
+        Result v2, v3;
+        nrkTrackLKOpticalFlowu8_v2(a.data[0].data(), b.data[0].data(), kW, kH, stride, a.v2.data(), b.v2.data(),
+                                   kPoints.data(), v2.xy.data(), v2.status.data(), kN, 11, 11, 20, 2);
+        const nrkStatus s = nrkTrackLKOpticalFlowu8_v3(a.data[0].data(), b.data[0].data(), kW, kH, stride,
+                                                       a.v2.data(), b.v2.data(), kPoints.data(), kPoints.data(),
+                                                       v3.xy.data(), v3.status.data(), kN, 11, 11, 2,
+                                                       NORLAK_TERM_CRITERIA_BOTH, 30, 0.01f, 0);
+        return std::make_pair(std::make_pair(v2, v3), s);
+    };
+    for (const Binding binding : {Binding::C, Binding::Neon}) {
+        bind(binding);
+        const auto zero = run(0), packed = run(kW);
+        EXPECT_EQ(zero.second, NORLAK_SUCCESS);
+        const Result* z[2] = {&zero.first.first, &zero.first.second};
+        const Result* p[2] = {&packed.first.first, &packed.first.second};
+        for (int g = 0; g < 2; ++g)
+            for (int32_t k = 0; k < kN; ++k) {
+                const char* what = binding == Binding::C ? "C" : "NEON";
+                EXPECT_EQ(z[g]->status[k], 1) << what << " v" << g + 2 << " feature " << k;
+                EXPECT_EQ(z[g]->status[k], p[g]->status[k]) << what << " v" << g + 2 << " feature " << k;
+                EXPECT_EQ(z[g]->xy[2 * k], p[g]->xy[2 * k]) << what << " v" << g + 2 << " feature " << k;
+                EXPECT_EQ(z[g]->xy[2 * k + 1], p[g]->xy[2 * k + 1]) << what << " v" << g + 2 << " feature " << k;
+                EXPECT_NEAR(z[g]->xy[2 * k], kPoints[2 * k] + 1.5, 0.05) << what << " v" << g + 2 << " feature " << k;
+            }
+    }
+    bind(Binding::C);
 }
 
 // Refusals of the first generations: a mis-sized level, a negative

@@ -10731,6 +10731,7 @@ NRK_API int32_t nrkScaleDown3To2u8(const uint8_t* NRK_RESTRICT src, uint32_t src
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
  *
+ * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return 0; 1 when a size exceeds 65535, the sizes leave too few bits of ratio precision or its
  *   column table cannot be allocated; -1, nothing computed, unless: non-null `src`, `dst`; non-zero
  *   `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
@@ -12956,6 +12957,8 @@ NRK_API void nrkTrackLKOpticalFlowu8(const uint8_t* NRK_RESTRICT src1, const uin
  * - `featureXY_out` (out): `featureLen > 0 ? featureLen * 2 : 0` float32_t
  * - `featureStatus` (out): `featureLen > 0 ? featureLen : 0` int32_t
  *
+ * A zero stride stands for `stride` = `width`.
+ *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src1`, `src2`, `src1Pyr`, `src2Pyr`, `featureXY`, `featureXY_out`, `featureStatus`;
  * `windowWidth & 0x1`; `windowHeight & 0x1`.
@@ -13032,6 +13035,8 @@ NRK_API void nrkTrackLKOpticalFlowf32(const uint8_t* NRK_RESTRICT src1, const ui
  * - `featureXY_estimate` (in): `featureLen > 0 ? featureLen * 2 : 0` float32_t
  * - `featureXY_out` (out): `featureLen > 0 ? featureLen * 2 : 0` float32_t
  * - `featureStatus` (out): `featureLen > 0 ? featureLen : 0` int32_t
+ *
+ * A zero stride stands for `stride` = `width`.
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, every feature lost, for sizes, windows or pyramid
  *   levels the tracker cannot take or another termCriteria; NORLAK_ENORES, every feature lost,

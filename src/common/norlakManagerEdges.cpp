@@ -1247,6 +1247,7 @@ void nrkTrackLKOpticalFlowu8_v2(const uint8_t* __restrict src1, const uint8_t* _
                                 float32_t* featureXY_out, int32_t* featureStatus, int32_t featureLen,
                                 int32_t windowWidth, int32_t windowHeight, int32_t maxIterations, int32_t nPyramidLevels)
 {
+    NRK_STRIDE(stride, width);
     NRK_FRAME(TrackLKOpticalFlowu8_v2);
     NRK_RULE_DSPX(width * height <= kSmallArea || notMultiple(8, src1, src2) || notMultiple(8, stride) ||
                   lkWindowUnsupported(windowWidth, windowHeight));
@@ -1284,6 +1285,7 @@ nrkStatus nrkTrackLKOpticalFlowu8_v3(const uint8_t* __restrict src1, const uint8
                                      int32_t nPyramidLevels, nrkTerminationCriteria termCriteria,
                                      int32_t maxIterations, float32_t maxEpsilon, int32_t use_initial_estimate)
 {
+    NRK_STRIDE(stride, width);
     NRK_FRAME(TrackLKOpticalFlowu8_v3, NORLAK_EBADPARAM);
     NRK_CHECK(src1 && src2 && src1Pyr && src2Pyr && featureXY && featureXY_estimate && featureXY_out &&
               featureStatus && (windowWidth & 1) && (windowHeight & 1));

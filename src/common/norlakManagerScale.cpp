@@ -102,11 +102,13 @@ int32_t nrkScaleDown3To2u8(const uint8_t* __restrict src, uint32_t srcWidth, uin
 int32_t nrkScaleDownNNu8(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                          uint8_t* __restrict dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
+    NRK_STRIDE(srcStride, srcWidth);
+    NRK_STRIDE(dstStride, dstWidth);
     NRK_FRAME(ScaleDownNNu8, -1);
     NRK_RULE_DSPX(srcStride * srcHeight <= 25344);
     NRK_RULE_GPU(notMultiple(16, src, dst));
-    NRK_CHECK(src && dst && srcWidth && srcHeight && dstWidth && dstHeight &&
-              (srcStride == 0 || srcStride >= srcWidth) && (dstStride == 0 || dstStride >= dstWidth));
+    NRK_CHECK(src && dst && srcWidth && srcHeight && dstWidth && dstHeight && srcStride >= srcWidth &&
+              dstStride >= dstWidth);
     NRK_CALL(ScaleDownNNu8, src, srcWidth, srcHeight, srcStride, dst, dstWidth, dstHeight, dstStride);
 }
 

@@ -29,8 +29,9 @@
 //   the planes' interior (their border row and column are not written by the
 //   builder); the step stop is |d| < minDisplacement; lightingNormalized
 //   compares windows brought to zero mean and unit standard deviation.
-// - v2: strided levels, stop when |d| <= 0.01 px, lost only off the image or
-//   on a singular matrix.
+// - v2: strided levels (a zero level-0 stride is the width, defaulted by the
+//   entry), stop when |d| <= 0.01 px, lost only off the image or on a
+//   singular matrix.
 // - v3: termination as the usual pyramidal tracker treats its criteria:
 //   iterations only (limit clamped to 0..100, epsilon 0.01), epsilon only
 //   (30 iterations, epsilon clamped to 0..10) or both; the guess starts at
@@ -340,7 +341,7 @@ void nrkTrackLKOpticalFlowu8_v2C(const uint8_t* src1, const uint8_t* src2, uint3
                                  int32_t maxIterations, int32_t nPyramidLevels)
 {
     const Params p{side(windowWidth), side(windowHeight), maxIterations, 0.01f * 0.01f, false, false, 0, 0, false};
-    track(src1, src2, width, height, stride ? stride : width, src1Pyr, src2Pyr, nullptr, nullptr, featureXY,
+    track(src1, src2, width, height, stride, src1Pyr, src2Pyr, nullptr, nullptr, featureXY,
           featureXY, featureXY_out, featureStatus, featureLen, nPyramidLevels, p);
 }
 
@@ -377,7 +378,7 @@ nrkStatus nrkTrackLKOpticalFlowu8_v3C(const uint8_t* src1, const uint8_t* src2, 
     // A NaN epsilon counts as 0.
     eps = eps > 0.0f ? std::min(eps, 10.0f) : 0.0f;
     const Params p{side(windowWidth), side(windowHeight), iterations, eps * eps, false, false, 0, 0, false};
-    const Outcome o = track(src1, src2, width, height, stride ? stride : width, src1Pyr, src2Pyr, nullptr, nullptr,
+    const Outcome o = track(src1, src2, width, height, stride, src1Pyr, src2Pyr, nullptr, nullptr,
                             featureXY, use_initial_estimate ? featureXY_estimate : featureXY, featureXY_out,
                             featureStatus, featureLen, nPyramidLevels, p);
     return o == Outcome::kDone ? NORLAK_SUCCESS : o == Outcome::kNoMemory ? NORLAK_ENORES : NORLAK_EBADPARAM;

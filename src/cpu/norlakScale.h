@@ -639,8 +639,6 @@ template <class K>
 int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                     uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
-    if (srcStride == 0) srcStride = srcWidth;
-    if (dstStride == 0) dstStride = dstWidth;
     if (srcWidth > 0xFFFF || srcHeight > 0xFFFF || dstWidth > 0xFFFF || dstHeight > 0xFFFF) return 1;
     if (srcWidth == dstWidth && srcHeight == dstHeight) {
         for (size_t y = 0; y < dstHeight; ++y)

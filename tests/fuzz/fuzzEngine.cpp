@@ -31,10 +31,19 @@ namespace {
 // (the entry's checks and refusals still are).
 constexpr Z kMaxTotal = Z(4) << 20;
 constexpr size_t kFrontGuard = 32;
+// The guard tail of a block laid out for a zero stride: the bytes its rows
+// would take packed, and a little more (capped as the blocks are).
+constexpr Z kTailSlack = 64;
+#ifdef NRK_FUZZ_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 bool g_counting = false;
 bool g_quiet = false;
 bool g_verbose = false;
+bool g_tails = false;
 size_t g_faults = 0;
 size_t g_libRecords = 0;
 int g_bound = -1;
@@ -491,9 +500,15 @@ Binding g_currentBinding = Binding::C;
 
 void describeOnDeath()
 {
-    if (g_current)
-        std::fprintf(stderr, "nrkfuzz: the process ended in a call under %s:\n    %s\n", nameOf(g_currentBinding),
-                     g_current->describe().c_str());
+    if (!g_current) return;
+    std::fprintf(stderr, "nrkfuzz: the process ended in a call under %s:\n    %s\n", nameOf(g_currentBinding),
+                 g_current->describe().c_str());
+    const std::string zero = g_current->zeroStrided();
+    if (!zero.empty())
+        std::fprintf(stderr,
+                     "nrkfuzz: %s laid out for a zero stride (rows 0 bytes apart, one row's block): an access past "
+                     "it reads zero as a stride the entry does not state (a default applied below the entry?)\n",
+                     zero.c_str());
 }
 
 Run::Run(const Entry& entry, Input& input, uint8_t mode) : entry_(entry), input_(input), mode_(mode)
@@ -516,6 +531,21 @@ Run::~Run()
     for (Buffer& b : buffers_) std::free(b.block);
 }
 
+// Bytes the padding probe inverts: between rows, and the guard tail.
+bool Run::padding(const Buffer& b)
+{
+    return b.block && b.real && b.size && ((b.rowCount > 1 && b.step > b.row) || b.tail);
+}
+
+// The buffers laid out for a zero stride over more than one row.
+std::string Run::zeroStrided() const
+{
+    std::string names;
+    for (const Buffer& b : buffers_)
+        if (b.block && b.real && b.size && b.rows > 1 && b.stride == 0) names += (names.empty() ? "" : ", ") + b.name;
+    return names;
+}
+
 // An output the read probe tries: recorded, not yet seen read, and not one
 // whose contents the shape laid out itself (inverted, the pointers and
 // sizes it holds would send the call outside every block).
@@ -536,7 +566,7 @@ Z Run::runsPerCall(size_t bindings) const
     Z candidates = 0, padded = 0;
     for (const Buffer& b : buffers_) {
         if (readCandidate(b)) ++candidates;
-        if (b.block && b.real && b.size && b.rowCount > 1 && b.step > b.row) ++padded;
+        if (padding(b)) ++padded;
     }
     const Z padding = padded ? 2 : 0;
     const Z reads = g_recording && candidates ? 2 + (candidates > 1 ? candidates : 0) : 0;
@@ -674,8 +704,12 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
     misalign -= misalign % align;
     b.front = kFrontGuard + misalign;
     b.size = static_cast<size_t>(size);
-    b.block = static_cast<uint8_t*>(std::malloc(b.front + b.size));
-    b.initial.resize(b.front + b.size);
+    // Rows 0 bytes apart (a zero stride the entry does not default): where
+    // no sanitizer ends the process at the block's end, a guard tail.
+    if (real && size > 0 && stride == 0 && (!kSanitized || g_tails))
+        b.tail = static_cast<size_t>(min2((rows - 1) * rowBytes + kTailSlack, kMaxTotal));
+    b.block = static_cast<uint8_t*>(std::malloc(b.front + b.size + b.tail));
+    b.initial.resize(b.front + b.size + b.tail);
     if (real && b.size > 0) {
         // Rows of a block that fits lie less than its size apart; they advance
         // by the stride, rounded down only where the entry states it (unit=).
@@ -703,10 +737,11 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
         }
         break;
     }
-    // Padding between rows holds the guard pattern.
+    // Padding between rows and the tail hold the guard pattern.
     b.forEachGap([&](size_t begin, size_t end) {
         for (size_t at = begin; at < end; ++at) payload[at] = guardByte(b.front + at);
     });
+    for (size_t at = b.size; at < b.size + b.tail; ++at) payload[at] = guardByte(b.front + at);
     std::memcpy(b.block, b.initial.data(), b.initial.size());
     noteText(name, real ? "[" + toString(rows) + " rows of " + toString(rowBytes) + " B, stride " + toString(stride) +
                               (size == 0 && !fits_ ? ", too large" : "") + "]"
@@ -774,6 +809,13 @@ void Run::checkBuffers(Binding binding, bool untouched)
             }
         const uint8_t* p = now + b.front;
         const uint8_t* q = was + b.front;
+        for (size_t i = b.size; i < b.size + b.tail; ++i)
+            if (p[i] != q[i]) {
+                fault(binding, b.name + ": byte " + std::to_string(i - b.size) +
+                                   " after the block was written; it was laid out for its zero stride (rows 0 bytes "
+                                   "apart): zero read as a stride the entry does not state");
+                break;
+            }
         if (b.source || untouched) {
             if (std::memcmp(p, q, b.size) == 0) continue;
             size_t i = 0;
@@ -994,14 +1036,17 @@ void Run::probePadding(Binding binding, const std::function<Result()>& invoke, c
 {
     std::vector<Buffer*> padded;
     for (Buffer& b : buffers_)
-        if (b.block && b.real && b.size && b.rowCount > 1 && b.step > b.row) padded.push_back(&b);
+        if (padding(b)) padded.push_back(&b);
     if (padded.empty()) return;
     const auto moves = [&](const std::vector<Buffer*>& inverted) {
         resetBuffers();
-        for (Buffer* b : inverted)
+        for (Buffer* b : inverted) {
+            uint8_t* payload = b->block + b->front;
             b->forEachGap([&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) b->block[b->front + i] = static_cast<uint8_t>(~b->block[b->front + i]);
+                for (size_t i = begin; i < end; ++i) payload[i] = static_cast<uint8_t>(~payload[i]);
             });
+            for (size_t i = b->size; i < b->size + b->tail; ++i) payload[i] = static_cast<uint8_t>(~payload[i]);
+        }
         g_libRecords = 0;
         const Result again = invoke();
         if (!again.same(r)) return true;
@@ -1022,11 +1067,21 @@ void Run::probePadding(Binding binding, const std::function<Result()>& invoke, c
         return false;
     };
     if (moves(padded) && !moves({})) {
-        std::string which;
-        for (Buffer* b : padded)
-            if (padded.size() == 1 || moves({b})) which += (which.empty() ? "" : ", ") + b->name;
-        fault(binding, "reads the padding between the rows of " + (which.empty() ? std::string("its buffers") : which) +
-                           " (inverted, it changed the result or an output)");
+        std::string which, past;
+        for (Buffer* b : padded) {
+            if (padded.size() != 1 && !moves({b})) continue;
+            // A tail follows a block of rows 0 bytes apart, which has no padding.
+            std::string& list = b->tail ? past : which;
+            list += (list.empty() ? "" : ", ") + b->name;
+        }
+        if (!which.empty() || past.empty())
+            fault(binding, "reads the padding between the rows of " +
+                               (which.empty() ? std::string("its buffers") : which) +
+                               " (inverted, it changed the result or an output)");
+        if (!past.empty())
+            fault(binding, "reads past the end of " + past +
+                               ", laid out for its zero stride (rows 0 bytes apart): zero read as a stride the entry "
+                               "does not state (inverted, the bytes after it changed the result or an output)");
     }
     resetBuffers();
 }
@@ -1052,6 +1107,7 @@ bool runInput(const uint8_t* data, size_t size)
 }
 
 void countFaults(bool on) { g_counting = on; }
+void guardTails(bool on) { g_tails = on; }
 void quiet(bool on) { g_quiet = on; }
 void verbose(bool on) { g_verbose = on; }
 size_t faultCount() { return g_faults; }

@@ -27,7 +27,14 @@
 //     entry that accepts a stride that is not a whole number of an image's
 //     elements, unless its row states how the entry rounds it (unit=), and
 //     a call whose result or outputs change when the padding between the
-//     rows of its buffers changes (it read what is not its rows).
+//     rows of its buffers changes (it read what is not its rows);
+//   * a zero stride means what the entry states: its default (NRK_STRIDE,
+//     which the comment renders), else rows 0 bytes apart, laid out as one
+//     row's block. An implementation that reads zero as a default of its own
+//     below the entry runs past that block: the sanitizers stop it; where
+//     none watches (aarch64), the block is followed by a guard tail as long
+//     as the rows would take packed, whose bytes must keep their pattern and,
+//     inverted, change nothing (as the padding between rows).
 #pragma once
 
 #include <norlak/norlak.h>
@@ -217,14 +224,35 @@ struct Entry {
 
 const std::vector<Entry>& entries();
 
-// Bytes of the input, zeros once it is exhausted.
+// Bytes of the input, zeros once it is exhausted. Wider values are read
+// big-endian: the first byte drawn is the most significant. The reads are
+// sequenced one statement each, so that an input means the same call under
+// every compiler (in `byte() << 8 | byte()` the order of the two reads is
+// unspecified; GCC 12, native and aarch64, at -O0 to -O3, and clang 14 read
+// the left operand first, the order kept here, so that the corpus files keep
+// selecting the entries they were saved for).
 class Input {
   public:
     Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    uint16_t u16() { return static_cast<uint16_t>(byte() << 8 | byte()); }
-    uint32_t u32() { return static_cast<uint32_t>(u16()) << 16 | u16(); }
-    uint64_t u64() { return static_cast<uint64_t>(u32()) << 32 | u32(); }
+    uint16_t u16()
+    {
+        const uint16_t high = byte();
+        const uint16_t low = byte();
+        return static_cast<uint16_t>(high << 8 | low);
+    }
+    uint32_t u32()
+    {
+        const uint32_t high = u16();
+        const uint32_t low = u16();
+        return high << 16 | low;
+    }
+    uint64_t u64()
+    {
+        const uint64_t high = u32();
+        const uint64_t low = u32();
+        return high << 32 | low;
+    }
 
   private:
     const uint8_t* data_;
@@ -249,6 +277,9 @@ struct Buffer {
     bool isSigned = false;   // integer elements of a signed type
     uint8_t* block = nullptr;
     size_t front = 0, size = 0;  // payload starts at block + front, spans size bytes
+    // Guard bytes after the payload (a block laid out for a zero stride where
+    // no sanitizer watches its end): part of initial, never of the payload.
+    size_t tail = 0;
     std::vector<uint8_t> initial;
     std::vector<uint8_t> after[2];
     // Layout of a sized block: rowCount rows of row bytes, step bytes apart.
@@ -494,8 +525,11 @@ class Run {
     void probePadding(Binding binding, const std::function<Result()>& invoke, const Result& r, int bi);
     const Buffer* find(const char* name) const;
 
+    static bool padding(const Buffer& b);
+
   public:
     std::string describe() const;
+    std::string zeroStrided() const;
 
   private:
     const Entry& entry_;
@@ -525,6 +559,10 @@ void countFaults(bool on);
 void quiet(bool on);
 // Every executed call is printed with its arguments and outcome.
 void verbose(bool on);
+// Blocks laid out for a zero stride get their guard tail under the
+// sanitizers too (the self-test: a planted overrun is then reported, not
+// fatal). Without sanitizers they always have it.
+void guardTails(bool on);
 size_t faultCount();
 
 // The results calls returned, kept per entry when on (norlak_fuzz_replay

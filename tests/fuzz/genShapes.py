@@ -19,6 +19,13 @@ inc/norlak/norlak.h and the entry bodies in src/common/norlakManager*.cpp:
     NRK_STRIDE expression), else the minimum its check demands (stride >= e),
     else width x element size. Rows are the height; chroma planes of a 4:2:0
     side have (height+1)/2 rows. A plane without a stride argument is packed.
+    Rows lie stride bytes apart: a zero stride stands for the entry's
+    NRK_STRIDE default where it has one, else, where the entry's comment
+    states a zero default ("A zero stride stands for `s` = `E`", "Zero
+    strides stand for packed rows"), for the packed row, else for rows 0
+    bytes apart (one row's block), so that an implementation that reads zero
+    as a default of its own, below the entry and unstated, runs past the
+    block.
   * scalars: widths, heights, counts and sizes are drawn small with occasional
     values near the limits of their type; strides from the packed row (0,
     packed, padded, short, odd, huge); floats, enumerations and other integers
@@ -102,6 +109,35 @@ def parse_header(root):
         result, name, params = " ".join(m.group(1).split()), m.group(2), m.group(3).strip()
         plist = [] if params in ("", "void") else [Param(p) for p in split_params(params)]
         out.append((name, result, plist))
+    return out
+
+
+# What a comment states a zero stride stands for (the sentences tools/apiref.py reads too).
+ZERO_STANDS_RE = re.compile(r"A zero stride stands for (.*?)\.(?=\s|$)")
+ZERO_PACKED_RE = re.compile(r"(?:A zero stride stands|Zero strides stand) for (?:packed rows|srcWidth and that padded "
+                            r"row)|Zero strides pass to the \w+, which takes the packed rows|Zero strides are packed "
+                            r"rows")
+
+
+def parse_zero_defaults(root):
+    """Per entry, the strides its comment says a zero stands for: {stride: expression}, the expression
+    None for the packed row; '*' for every stride of the entry."""
+    text = (root / "inc/norlak/norlak.h").read_text()
+    out = {}
+    for m in re.finditer(r"/\*\*((?:(?!\*/).)*)\*/\s*NRK_API\s+[^;(]*?\b(nrk\w+)\s*\(", text, re.S):
+        comment = " ".join(re.sub(r"^\s*\*\s?", "", line) for line in m.group(1).splitlines())
+        comment = " ".join(comment.split())
+        stated = {}
+        z = ZERO_STANDS_RE.search(comment)
+        if z:
+            # `a` = `E`, and chains of strides that share one: `a` = `b` = `E`.
+            for names, expr, number in re.findall(r"((?:`\w+` = )+)(?:`([^`]*)`|(\d+))", z.group(1)):
+                for name in re.findall(r"`(\w+)`", names):
+                    stated[name] = expr or number
+        if ZERO_PACKED_RE.search(comment):
+            stated["*"] = None
+        if stated:
+            out[m.group(2)] = stated
     return out
 
 
@@ -231,8 +267,10 @@ def family(name):
 
 
 class Entry:
-    def __init__(self, name, result, params, body, hand):
+    def __init__(self, name, result, params, body, hand, zero=None):
         self.name, self.result, self.params, self.body = name, result, params, body
+        # What the comment states a zero stride stands for where the entry does not default it.
+        self.zero = zero or {}
         self.hand = hand.get(name, {})
         self.names = {p.name for p in params}
         self.problems = []
@@ -252,6 +290,20 @@ class Entry:
         self.checks = re.sub(r"sizeof\((\w+)\)", lambda m: str(SIZES.get(m.group(1), m.group(0))), self.checks)
         # whole(image, stride) asks for whole elements, not for a stride of at least the row.
         self.checks = re.sub(r"\bwhole\([^()]*\)", "1", self.checks)
+
+    def zero_stands(self, stride, row_bytes):
+        """What a zero stride stands for, as the shape lays its rows out: the entry's NRK_STRIDE default,
+        else the packed row where its comment states a zero default, else None: rows 0 bytes apart."""
+        dflt = self.defaults.get(stride)
+        if dflt and idents(dflt) <= self.names:
+            return dflt
+        if stride in self.zero or "*" in self.zero:
+            # Stated in prose: laid out packed (the row the table states), as the fuzzer always has; a
+            # stated value below the row (odd-width chroma that leaves a sample out) is not a row of its own.
+            return row_bytes
+        # A default applied below the entry that the comment does not state yet (zero= on the stride's
+        # row): a fault on record, laid out as the implementation reads it until the entry states it.
+        return self.hand.get(stride, {}).get("zero")
 
     def unit(self, p):
         """Bytes the rows of p's image advance by, rounded down to (unit=): 0 where they lie exactly
@@ -418,9 +470,10 @@ def emit_extents(e, w):
     for name, fn in extent_functions(e):
         _, rows, row_bytes, stride_expr, stride, _checked, h = plan[name]
         if stride:
-            dflt = e.defaults.get(stride)
-            fallback = dflt if dflt and idents(dflt) <= e.names else row_bytes
-            eff = f"({stride} ? Z({stride}) : Z({fallback}))"
+            # Zero stands for the entry's default, the packed row where the comment states one, else for
+            # rows 0 bytes apart.
+            zero = e.zero_stands(stride, row_bytes)
+            eff = f"({stride} ? Z({stride}) : Z({zero}))" if zero else f"Z({stride})"
         elif stride_expr:
             eff = stride_expr
         else:
@@ -519,10 +572,17 @@ def emit(entries, out, part):
             if k[0] == "buffer":
                 _, rows, row_bytes, stride_expr, stride, checked, h = k
                 if stride:
+                    # A stride the entry does not default stands, at zero, for what
+                    # the comment states, else for rows 0 bytes apart: an
+                    # implementation that reads zero as a default of its own (one
+                    # the comment does not state) runs past the block.
+                    zero = e.zero_stands(stride, row_bytes)
                     if stride in defaulted:
                         eff = f"Z({defaulted[stride]})"
+                    elif zero:
+                        eff = f"({stride} ? Z({stride}) : Z({wide(zero, names)}))"
                     else:
-                        eff = f"({stride} ? Z({stride}) : Z({wide(row_bytes, names)}))"
+                        eff = f"Z({stride})"
                 elif stride_expr:
                     eff = wide(stride_expr, names)
                 else:
@@ -582,7 +642,8 @@ def load(root):
     root = pathlib.Path(root)
     hand = parse_hand(root)
     bodies = parse_bodies(root)
-    entries = [Entry(n, r, p, bodies.get(n), hand) for n, r, p in parse_header(root) if n in bodies]
+    zero = parse_zero_defaults(root)
+    entries = [Entry(n, r, p, bodies.get(n), hand, zero.get(n)) for n, r, p in parse_header(root) if n in bodies]
     known = {e.name for e in entries}
     for name in hand:
         if name not in known:

@@ -157,6 +157,17 @@ std::vector<uint8_t> generated(size_t index, uint32_t round)
 
 // ---- Self-test: planted faults that the properties must report ---------------
 
+// The faults the sweep of one entry reports over the first rounds.
+size_t sweepFaults(size_t index, uint32_t rounds)
+{
+    const size_t before = nrkfuzz::faultCount();
+    for (uint32_t round = 0; round < rounds; ++round) {
+        const std::vector<uint8_t> bytes = generated(index, round);
+        nrkfuzz::runInput(bytes.data(), bytes.size());
+    }
+    return nrkfuzz::faultCount() - before;
+}
+
 // What the planted AbsDiffu8 member does wrong.
 enum class Plant { kPadding, kReadsPadding, kBeforeFirstRow, kSource, kNeonDiffers, kSilentScratchRefusal };
 Plant g_plant;
@@ -273,16 +284,48 @@ int selfTestSolverSweep()
     g_ldlC = saved[NRK_IMPL_C];
     for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = s == NRK_IMPL_Tamsa ? &plantedLDL : g_ldlC;
     nrkfuzz::quiet(false);  // a report where none is due is shown
-    const size_t before = nrkfuzz::faultCount();
-    for (uint32_t round = 0; round < 400; ++round) {
-        const std::vector<uint8_t> bytes = generated(index, round);
-        nrkfuzz::runInput(bytes.data(), bytes.size());
-    }
+    const bool reported = sweepFaults(index, 400) > 0;
     nrkfuzz::quiet(true);
     std::memcpy(slots, saved, sizeof saved);
-    const bool reported = nrkfuzz::faultCount() > before;
     std::printf("self-test: NEON solutions a float from C's %s\n", reported ? "are REPORTED" : "pass the sweep");
     return reported ? 1 : 0;
+}
+
+// A zero stride the comment does not default (nrkVecNormalize36s8f32 steps
+// its vectors srcStride bytes apart, zero included) read below the entry as
+// a default of its own: both members take a zero srcStride as the packed 36
+// bytes. The engine lays such a stride out as rows 0 bytes apart, so the
+// planted member reads past the block: with guard tails (as without
+// sanitizers) that is reported, not fatal.
+pfnnrkVecNormalize36s8f32 g_vecC = nullptr;
+
+int32_t plantedVecNormalize(const int8_t* src, uint32_t srcStride, const float32_t* invLen, uint32_t numVecs,
+                            float32_t reqNorm, float32_t* dst, int32_t* stopBuild)
+{
+    return g_vecC(src, srcStride ? srcStride : 36, invLen, numVecs, reqNorm, dst, stopBuild);
+}
+
+int selfTestZeroStride()
+{
+    const size_t index = indexOf("nrkVecNormalize36s8f32");
+    if (index == nrkfuzz::entries().size()) return 1;
+    auto& slots = nrkFuncTable.nrkVecNormalize36s8f32_;
+    pfnnrkVecNormalize36s8f32 saved[NRK_IMPL_MAX];
+    std::memcpy(saved, slots, sizeof saved);
+    g_vecC = saved[NRK_IMPL_C];
+    nrkfuzz::guardTails(true);
+    // Unplanted, the sweep is clean; planted, the default below the entry is reported.
+    size_t faults[2] = {};
+    for (int planted = 0; planted < 2; ++planted) {
+        for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = planted ? &plantedVecNormalize : saved[s];
+        faults[planted] = sweepFaults(index, 200);
+    }
+    nrkfuzz::guardTails(false);
+    std::memcpy(slots, saved, sizeof saved);
+    const bool holds = faults[0] == 0 && faults[1] > 0;
+    std::printf("self-test: a zero stride read as a default below the entry %s (%zu faults unplanted, %zu planted)\n",
+                holds ? "is reported" : "went UNNOTICED", faults[0], faults[1]);
+    return holds ? 0 : 1;
 }
 
 // Each planted fault must be reported by the sweep of nrkAbsDiffu8.
@@ -308,19 +351,15 @@ int selfTest()
     for (const auto& [plant, what] : plants) {
         g_plant = plant;
         for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = s == NRK_IMPL_Tamsa ? &plantedAbsDiff<1> : &plantedAbsDiff<0>;
-        const size_t before = nrkfuzz::faultCount();
-        for (uint32_t round = 0; round < 200; ++round) {
-            const std::vector<uint8_t> bytes = generated(index, round);
-            nrkfuzz::runInput(bytes.data(), bytes.size());
-        }
-        const bool caught = nrkfuzz::faultCount() > before;
+        const bool caught = sweepFaults(index, 200) > 0;
         std::printf("self-test: %s %s\n", what, caught ? "is reported" : "went UNNOTICED");
         failed += !caught;
     }
     std::memcpy(slots, saved, sizeof saved);
     failed += selfTestJudgement();
     failed += selfTestSolverSweep();
-    std::printf("%d passed, %d failed\n", static_cast<int>(std::size(plants)) + 2 - failed, failed);
+    failed += selfTestZeroStride();
+    std::printf("%d passed, %d failed\n", static_cast<int>(std::size(plants)) + 3 - failed, failed);
     return failed ? 1 : 0;
 }
 
