@@ -342,14 +342,18 @@ class Conditions:
 
 def zero_stride_faults(e, ctx, lines):
     """What the comment's "A zero stride stands for" paragraph gets wrong of the entry's stride
-    defaults (NRK_STRIDE): every defaulted stride is listed with what it stands for."""
+    defaults (NRK_STRIDE): every defaulted stride is listed with what it stands for. A stride that the
+    shape table marks zero= has a default applied below the entry that no comment states."""
+    below = [f"a zero `{s}` stands for `{row['zero']}` below the entry (zero= in tests/fuzz/shapes.txt): "
+             f"apply the default in the entry (NRK_STRIDE) and state it" for s, row in e.hand.items()
+             if isinstance(row, dict) and row.get("zero")]
     if not e.defaults:
-        return []
+        return below
     text = " ".join(" ".join(lines).split())
     m = re.search(r"A zero stride stands for (.*?)\.(?=\s|$)", text)
     if not m:
-        return [f"the comment does not say what a zero stride stands for (A zero stride stands for "
-                f"{', '.join(f'`{s}` = ...' for s in e.defaults)})"]
+        return below + [f"the comment does not say what a zero stride stands for (A zero stride stands for "
+                        f"{', '.join(f'`{s}` = ...' for s in e.defaults)})"]
     listed = {s: a or b for s, a, b in re.findall(r"`(\w+)` = (?:`([^`]*)`|(\d+))", m.group(1))}
     conditions = Conditions(e, ctx)
     faults = []
@@ -367,7 +371,7 @@ def zero_stride_faults(e, ctx, lines):
         same = always(ex("binary", "==", [have, want]), [], names, {})
         if same is False:
             faults.append(f"the comment says a zero `{s}` stands for `{listed[s]}`, the entry defaults it to `{d}`")
-    return faults
+    return below + faults
 
 
 def refusal_text(e, ctx):
