@@ -9086,8 +9086,11 @@ NRK_API void nrkFilterCorr3x3s8_v2(const int8_t* NRK_RESTRICT kernel, const uint
 /**
  * @brief Separable 9x9 correlation of a packed signed 16-bit image with a Q15 kernel of 9 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 9 int16_t
@@ -9103,8 +9106,11 @@ NRK_API void nrkFilterCorrSep9x9s16(const int16_t* NRK_RESTRICT knl, const int16
 /**
  * @brief Separable 11x11 correlation of a packed signed 16-bit image with a Q15 kernel of 11 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 11 int16_t
@@ -9120,8 +9126,11 @@ NRK_API void nrkFilterCorrSep11x11s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 13x13 correlation of a packed signed 16-bit image with a Q15 kernel of 13 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 13 int16_t
@@ -9137,8 +9146,11 @@ NRK_API void nrkFilterCorrSep13x13s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 15x15 correlation of a packed signed 16-bit image with a Q15 kernel of 15 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 15 int16_t
@@ -9154,8 +9166,11 @@ NRK_API void nrkFilterCorrSep15x15s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 17x17 correlation of a packed signed 16-bit image with a Q15 kernel of 17 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 17 int16_t
@@ -9171,8 +9186,11 @@ NRK_API void nrkFilterCorrSep17x17s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 9 int16_t
@@ -9194,8 +9212,11 @@ NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const
 /**
  * @brief Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 11 int16_t
@@ -9217,8 +9238,11 @@ NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 13 int16_t
@@ -9240,8 +9264,11 @@ NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 15 int16_t
@@ -9263,8 +9290,11 @@ NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 17 int16_t
@@ -9286,8 +9316,11 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps,
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `knlSize < 0 ? 0 : knlSize` int16_t
@@ -9425,9 +9458,12 @@ NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const
 NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Height, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
- *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the
- *   sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated to signed 16
- *   bits. Every pixel is written.
+ *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) /
+ *   2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift
+ *   multiplies), saturated to signed 16 bits. Every pixel is written.
+ *
+ * For an odd side (M - 1) / 2 is M / 2, the centre tap on (x, y); for an even side it is M / 2 - 1:
+ * with M = 4, N = 3, tap (0, 0) weighs (x + 1, y + 1) and tap (2, 3) weighs (x - 2, y - 1).
  *
  * borderType: unlike nrkBorderType, NORLAK_BORDER_UNDEFINED pads with 0; CONSTANT (k =
  * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, the mirrors folding
@@ -9451,9 +9487,12 @@ NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Widt
 NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
- *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the
- *   sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255.
- *   Every pixel is written.
+ *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) /
+ *   2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift
+ *   multiplies), limited to 0..255. Every pixel is written.
+ *
+ * For an odd side (M - 1) / 2 is M / 2, the centre tap on (x, y); for an even side it is M / 2 - 1:
+ * with M = 4, N = 3, tap (0, 0) weighs (x + 1, y + 1) and tap (2, 3) weighs (x - 2, y - 1).
  *
  * borderType: unlike nrkBorderType, NORLAK_BORDER_UNDEFINED pads with 0; CONSTANT (k =
  * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, the mirrors folding
