@@ -803,7 +803,9 @@ TEST(CorrSepS16, PassesSaturateWhereTheExactSumLeavesTheRange)
     // The two reported cases by hand. The Q15 difference across a full-scale
     // step down the columns is (16384 x 32767 + 16384 x 32768 + 0x4000) >>
     // 15 = 32768: 32767 in tmp (it wrapped to -32768); along the rows the
-    // first column keeps only its right tap, (16384 x 32767 + 0x4000) >> 15.
+    // first column keeps only its right tap, (16384 x 32767 + 0x4000) >> 15
+    // = 16384, the last only its left one, (-16384 x 32767 + 0x4000) >> 15
+    // = -16383.
     forEachBinding([&](Binding b) {
         std::vector<int16_t> step(8 * 4), tmp(step.size()), out(step.size());
         for (size_t i = 0; i < step.size(); ++i) step[i] = i < 16 ? -32768 : 32767;
@@ -811,7 +813,7 @@ TEST(CorrSepS16, PassesSaturateWhereTheExactSumLeavesTheRange)
         nrkFilterCorrSepNxNs16(d.data(), 3, step.data(), 8, 4, 0, tmp.data(), out.data(), 0);
         EXPECT_EQ(tmp[8 + 3], 32767) << nameOf(b);
         EXPECT_EQ(out[8], 16384) << nameOf(b);
-        EXPECT_EQ(out[8 + 7], -16384) << nameOf(b);
+        EXPECT_EQ(out[8 + 7], -16383) << nameOf(b);
         // The sharpen kernel on a ridge three columns wide of 255 << 7: down
         // the columns (32768 x 32640 + 0x4000) >> 15 = 32640; along the row
         // at its centre ((8192 + 32767 + 8192) x 32640 + 0x4000) >> 15 =
