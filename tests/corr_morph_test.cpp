@@ -56,7 +56,8 @@ int64_t shiftRule(int64_t s, int shift)
 }
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v))); }
-int16_t r15(int64_t s) { return wrap16((s + 0x4000) >> 15); }
+// The Q15 rule of the separable 16-bit passes on an exact sum, saturated.
+int16_t r15(int64_t s) { return static_cast<int16_t>(std::clamp<int64_t>((s + 0x4000) >> 15, -32768, 32767)); }
 
 // Expects want(x, y) wherever written(x, y), the bytes of before elsewhere,
 // and intact guards; reports the first mismatch only.
@@ -441,6 +442,43 @@ TEST(ConvolveMxN, ShiftedImageShowsEachBorderAndRefusalsWriteNothing)
     });
 }
 
+// Where each tap lands, even sides included: an impulse at (px, py) and a
+// kernel holding one tap (a, b) give 1 exactly at the output (x, y) whose
+// pixel (x + (M - 1) / 2 - b, y + (N - 1) / 2 - a) is the impulse, as the
+// header states.
+TEST(ConvolveMxN, EachTapWeighsThePixelTheHeaderStatesForEvenAndOddSides)
+{
+    const uint32_t w = 11, h = 9, px = 5, py = 4;
+    std::vector<uint8_t> src(size_t{w} * h, 0);
+    src[py * w + px] = 1;
+    const struct {
+        uint32_t M, N;
+    } sizes[] = {{4, 3}, {3, 4}, {4, 4}, {2, 1}, {1, 2}, {6, 1}, {3, 3}, {5, 2}, {1, 1}};
+    for (const auto& sz : sizes)
+        for (int slot : slots())
+            for (uint32_t a = 0; a < sz.N; ++a)
+                for (uint32_t b = 0; b < sz.M; ++b) {
+                    std::vector<int16_t> k(size_t{sz.M} * sz.N, 0);
+                    k[a * sz.M + b] = 1;
+                    std::vector<uint8_t> out(src.size(), 77);
+                    std::vector<int16_t> out16(src.size(), 77);
+                    ASSERT_EQ(nrkFuncTable.nrkFilterConvolveMxNu8_[slot](k.data(), sz.M, sz.N, 0, src.data(), w, h, w,
+                                                                         out.data(), w, NORLAK_BORDER_UNDEFINED, 0),
+                              NORLAK_SUCCESS);
+                    ASSERT_EQ(nrkFuncTable.nrkFilterConvolveMxNu8s16_[slot](k.data(), sz.M, sz.N, 0, src.data(), w, h,
+                                                                            w, out16.data(), 2 * w,
+                                                                            NORLAK_BORDER_UNDEFINED, 0),
+                              NORLAK_SUCCESS);
+                    const int64_t x = int64_t{px} - (sz.M - 1) / 2 + b, y = int64_t{py} - (sz.N - 1) / 2 + a;
+                    std::vector<uint8_t> want(src.size(), 0);
+                    want[static_cast<size_t>(y) * w + static_cast<size_t>(x)] = 1;
+                    const std::string ctx = std::to_string(sz.M) + "x" + std::to_string(sz.N) + " tap (" +
+                                            std::to_string(a) + ", " + std::to_string(b) + ") " + slotName(slot);
+                    EXPECT_EQ(out, want) << ctx;
+                    EXPECT_EQ(out16, std::vector<int16_t>(want.begin(), want.end())) << ctx;
+                }
+}
+
 TEST(ConvolveMxN, InflateKernelWrapsEachProductUnderBothBindings)
 {
     forEachBinding([&](Binding b) {
@@ -623,7 +661,7 @@ TEST(CorrSepS16, FixedAndAnySizeMatchTheDefinitionUnderBothSlots)
 }
 
 // Stated values: identity and halving kernels, uncompensated borders, the
-// wrap of an intermediate sum, in-place use, zero outer taps of the 17-tap
+// saturation of an intermediate sum, in-place use, zero outer taps of the 17-tap
 // form, and a negative size that writes nothing.
 TEST(CorrSepS16, StatedValuesInPlaceUseAndNegativeSizes)
 {
@@ -646,12 +684,13 @@ TEST(CorrSepS16, StatedValuesInPlaceUseAndNegativeSizes)
         EXPECT_EQ(o17[0], 280) << ctx;
         EXPECT_EQ(o17[10 * 20 + 10], 1000) << ctx;
 
-        // (2 * 32767 * 32767 + 0x4000) >> 15 = 65532 wraps to -4 in the
-        // vertical pass.
+        // (2 * 32767 * 32767 + 0x4000) >> 15 = 65532 saturates to 32767 in
+        // the vertical pass (it used to wrap to -4).
         std::vector<int16_t> k3 = {32767, 32767, 0};
         std::vector<int16_t> big(8 * 3, 32767), tb(big.size()), ob(big.size());
         nrkFilterCorrSepNxNs16(k3.data(), 3, big.data(), 8, 3, 0, tb.data(), ob.data(), 0);
-        EXPECT_EQ(tb[8 + 3], -4) << ctx;
+        EXPECT_EQ(tb[8 + 3], 32767) << ctx;
+        EXPECT_EQ(ob[8 + 3], 32767) << ctx;
 
         // In place: dst is the source.
         std::vector<int16_t> k9 = as<int16_t>(taps(9, 4, -8000, 16000));
@@ -676,6 +715,116 @@ TEST(CorrSepS16, StatedValuesInPlaceUseAndNegativeSizes)
         nrkFilterCorrSepNxNs16(k9.data(), -5, src.data(), 8, 4, 0, as<int16_t>(t), as<int16_t>(d), 0);
         EXPECT_EQ(payloadOf(t), tBefore) << ctx;
         EXPECT_EQ(payloadOf(d), dBefore) << ctx;
+    });
+}
+
+// Sums that leave the 16-bit range in either pass, and Q15 sums that leave
+// 32 bits (many large taps on full-scale elements): every pass saturates,
+// the fixed sizes and the any-size member alike, C and NEON, on awkward
+// widths with guard bytes. Expected values: the exact sums in 64 bits,
+// rounded and saturated per pass (separableQ15).
+TEST(CorrSepS16, PassesSaturateWhereTheExactSumLeavesTheRange)
+{
+    // A kernel of n taps with k centred in it (zeros around).
+    auto centred = [](const std::vector<int>& k, size_t n) {
+        std::vector<int> out(n, 0);
+        for (size_t i = 0; i < k.size(); ++i) out[(n - k.size()) / 2 + i] = k[i];
+        return out;
+    };
+    const std::vector<int> sharpen = {-8192, 8192, 32767, 8192, -8191}; // sums to 32768
+    const std::vector<int> difference = {-16384, 0, 16384};
+    // Images: 8-bit values shifted left by 7; full-scale steps down the
+    // columns and along the rows, up or down; constant full scale.
+    auto image = [](int kind, uint32_t w, uint32_t h) {
+        std::vector<int> v(size_t{w} * h);
+        const std::vector<int> bytes = taps(v.size(), w * 31 + h, 0, 255);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const bool lowHalf = (kind == 1 || kind == 2) ? y < h / 2 : x < w / 2;
+                int& e = v[size_t{y} * w + x];
+                switch (kind) {
+                case 0: e = bytes[size_t{y} * w + x] << 7; break;
+                case 1: case 3: e = lowHalf ? -32768 : 32767; break;
+                case 2: case 4: e = lowHalf ? 32767 : -32768; break;
+                case 5: e = 32767; break;
+                default: e = -32768; break;
+                }
+            }
+        return as<int16_t>(v);
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> k;
+        int image;
+    };
+    const std::vector<int> full17(17, 32767), alternating = [] {
+        std::vector<int> a(17);
+        for (size_t i = 0; i < a.size(); ++i) a[i] = i % 2 ? -32768 : 32767;
+        return a;
+    }();
+    const Case cases[] = {
+        {"sharpen on 8-bit << 7", sharpen, 0},
+        {"difference on a rising column step", difference, 1},
+        {"difference on a falling column step", difference, 2},
+        {"difference on a rising row step", difference, 3},
+        {"difference on a falling row step", difference, 4},
+        {"17 taps of 32767 on 32767", full17, 5},
+        {"17 taps of 32767 on -32768", full17, 6},
+        {"alternating full-scale taps on a row step", alternating, 3},
+    };
+    const Shape shapes[] = {{8, 5, kMisaligned16}, {9, 12, kPadded16}, {24, 12, kPacked}, {33, 7, kMisaligned16}};
+    for (const Case& c : cases)
+        for (const Shape& s : shapes)
+            for (uint32_t n : {9u, 11u, 13u, 15u, 17u}) {
+                if (c.k.size() > n) continue;
+                const std::vector<int> k = centred(c.k, n);
+                const std::vector<int16_t> k16 = as<int16_t>(k), img = image(c.image, s.w, s.h);
+                const std::vector<int16_t> want = separableQ15(img, s.w, s.h, k);
+                for (int slot : slots())
+                    for (bool any : {false, true}) {
+                        const std::string ctx = std::string(c.name) + " " + shapeName(s) + " " + std::to_string(n) +
+                                                (any ? " taps NxN " : " taps ") + slotName(slot);
+                        SepImage a(s.w, s.h, s.layout, 1);
+                        for (uint32_t y = 0; y < s.h; ++y)
+                            for (uint32_t x = 0; x < s.w; ++x) put<int16_t>(a.src, x, y, img[size_t{y} * s.w + x]);
+                        if (any)
+                            nrkFuncTable.nrkFilterCorrSepNxNs16_[slot](k16.data(), static_cast<int32_t>(n),
+                                                                       as<int16_t>(a.src), s.w, s.h, a.src.stride(),
+                                                                       as<int16_t>(a.tmp), as<int16_t>(a.dst),
+                                                                       a.dst.stride());
+                        else
+                            fixedSep(n, slot)(k16.data(), as<int16_t>(a.src), s.w, s.h, a.src.stride(),
+                                              as<int16_t>(a.tmp), as<int16_t>(a.dst), a.dst.stride());
+                        EXPECT_EQ(a.result(), want) << ctx;
+                        EXPECT_EQ(a.tmp.guardReport(), "") << ctx;
+                        EXPECT_EQ(a.dst.guardReport(), "") << ctx;
+                    }
+            }
+    // The two reported cases by hand. The Q15 difference across a full-scale
+    // step down the columns is (16384 x 32767 + 16384 x 32768 + 0x4000) >>
+    // 15 = 32768: 32767 in tmp (it wrapped to -32768); along the rows the
+    // first column keeps only its right tap, (16384 x 32767 + 0x4000) >> 15
+    // = 16384, the last only its left one, (-16384 x 32767 + 0x4000) >> 15
+    // = -16383.
+    forEachBinding([&](Binding b) {
+        std::vector<int16_t> step(8 * 4), tmp(step.size()), out(step.size());
+        for (size_t i = 0; i < step.size(); ++i) step[i] = i < 16 ? -32768 : 32767;
+        const std::vector<int16_t> d = as<int16_t>(difference);
+        nrkFilterCorrSepNxNs16(d.data(), 3, step.data(), 8, 4, 0, tmp.data(), out.data(), 0);
+        EXPECT_EQ(tmp[8 + 3], 32767) << nameOf(b);
+        EXPECT_EQ(out[8], 16384) << nameOf(b);
+        EXPECT_EQ(out[8 + 7], -16383) << nameOf(b);
+        // The sharpen kernel on a ridge three columns wide of 255 << 7: down
+        // the columns (32768 x 32640 + 0x4000) >> 15 = 32640; along the row
+        // at its centre ((8192 + 32767 + 8192) x 32640 + 0x4000) >> 15 =
+        // 48959, saturated (it wrapped to -16577).
+        const std::vector<int16_t> k = as<int16_t>(sharpen);
+        std::vector<int16_t> ridge(16 * 5, 0), t2(ridge.size()), o2(ridge.size());
+        for (size_t y = 0; y < 5; ++y)
+            for (size_t x = 6; x < 9; ++x) ridge[y * 16 + x] = 255 << 7;
+        nrkFilterCorrSepNxNs16(k.data(), 5, ridge.data(), 16, 5, 0, t2.data(), o2.data(), 0);
+        EXPECT_EQ(t2[2 * 16 + 7], 32640) << nameOf(b);
+        EXPECT_EQ(o2[2 * 16 + 7], 32767) << nameOf(b);
     });
 }
 

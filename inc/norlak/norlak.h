@@ -8271,19 +8271,19 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * | nrkFilterErode3x3u8() (_v2, _v3) | 3x3 erosion (minimum over the 3x3 window) of an 8-bit image with a border rule; every pixel is written | nrkFilterErode3x3u8_v3() |
  * | nrkFilterErodeNxNu8() | Erosion of an 8-bit image over a square window of side 2 (N >> 1) + 1 (minimum; N of 0 or 1 copies the image); pixels outside the image do not count, every pixel is written | nrkFilterErodeNxNu8() |
  * | nrkFilterCorr3x3s8() (_v2) | 3x3 correlation of an 8-bit image with a signed 8-bit kernel (9 values, row-major), the sum divided by 16 rounding toward minus infinity, limited to 0..255; the one-pixel border of dst is not written | nrkFilterCorr3x3s8_v2() |
- * | nrkFilterCorrSep9x9s16() (_v2) | Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes | nrkFilterCorrSep9x9s16_v2() |
- * | nrkFilterCorrSep11x11s16() (_v2) | Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes | nrkFilterCorrSep11x11s16_v2() |
- * | nrkFilterCorrSep13x13s16() (_v2) | Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes | nrkFilterCorrSep13x13s16_v2() |
- * | nrkFilterCorrSep15x15s16() (_v2) | Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes | nrkFilterCorrSep15x15s16_v2() |
- * | nrkFilterCorrSep17x17s16() (_v2) | Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes | nrkFilterCorrSep17x17s16_v2() |
- * | nrkFilterCorrSepNxNs16() | Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps, down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes | nrkFilterCorrSepNxNs16() |
+ * | nrkFilterCorrSep9x9s16() (_v2) | Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep9x9s16_v2() |
+ * | nrkFilterCorrSep11x11s16() (_v2) | Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep11x11s16_v2() |
+ * | nrkFilterCorrSep13x13s16() (_v2) | Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep13x13s16_v2() |
+ * | nrkFilterCorrSep15x15s16() (_v2) | Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep15x15s16_v2() |
+ * | nrkFilterCorrSep17x17s16() (_v2) | Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep17x17s16_v2() |
+ * | nrkFilterCorrSepNxNs16() | Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps, down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSepNxNs16() |
  * | nrkFilterCorrNxNu8f32() | N x N correlation of an 8-bit image with a float kernel (N x N values, row-major) into a float image, taps summed row by row, each product and sum rounded | nrkFilterCorrNxNu8f32() |
  * | nrkFilterCorrNxNu8s16() | N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into signed 16 bits: the sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated | nrkFilterCorrNxNu8s16() |
  * | nrkFilterCorrNxNu8() | N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255 | nrkFilterCorrNxNu8() |
  * | nrkFilterCorrSepMxNu8() | Separable correlation of an 8-bit image with a horizontal kernel of N taps (kernelX) and a vertical kernel of M taps (kernelY), in two passes: along the rows, the sum rounded half up right by s1 = ceil(log2 N) bits into 16 bits; then down the columns, the sum shifted by 2 shift - s1 bits (rounding halves up; a negative count multiplies) and limited to 0..255 | nrkFilterCorrSepMxNu8() |
  * | nrkConvValids16() | Valid-region 2-D convolution of a signed 16-bit image (src1) with a signed 16-bit kernel (src2) into signed 32 bits: dst is (src1Width - src2Width + 1) x (src1Height - src2Height + 1), summed exactly and saturated to int32 | nrkConvValids16() |
- * | nrkFilterConvolveMxNu8s16() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated to signed 16 bits | nrkFilterConvolveMxNu8s16() |
- * | nrkFilterConvolveMxNu8() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255 | nrkFilterConvolveMxNu8() |
+ * | nrkFilterConvolveMxNu8s16() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) / 2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated to signed 16 bits | nrkFilterConvolveMxNu8s16() |
+ * | nrkFilterConvolveMxNu8() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) / 2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255 | nrkFilterConvolveMxNu8() |
  * | nrkNormalizeLocalBoxu8() | Local normalisation of an 8-bit image over a patchWidth x patchHeight box (clipped at the image edges): each pixel minus the box mean, or 32 (x - mean) / standard deviation when useStdDev is non-zero (0 where the box is flat), rounded and saturated to signed 8 bits | nrkNormalizeLocalBoxu8() |
  * | nrkNormalizeLocalBoxf32() | Local normalisation of a float image over a patchWidth x patchHeight box (clipped at the image edges): each pixel minus the box mean, divided by the box standard deviation when useStdDev is non-zero (0 where the box is flat); sums in double | nrkNormalizeLocalBoxf32() |
  * <!-- end of the generated entries -->
@@ -9138,8 +9138,11 @@ NRK_API void nrkFilterCorr3x3s8_v2(const int8_t* NRK_RESTRICT kernel, const uint
 /**
  * @brief Separable 9x9 correlation of a packed signed 16-bit image with a Q15 kernel of 9 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 9 int16_t
@@ -9155,8 +9158,11 @@ NRK_API void nrkFilterCorrSep9x9s16(const int16_t* NRK_RESTRICT knl, const int16
 /**
  * @brief Separable 11x11 correlation of a packed signed 16-bit image with a Q15 kernel of 11 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 11 int16_t
@@ -9172,8 +9178,11 @@ NRK_API void nrkFilterCorrSep11x11s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 13x13 correlation of a packed signed 16-bit image with a Q15 kernel of 13 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 13 int16_t
@@ -9189,8 +9198,11 @@ NRK_API void nrkFilterCorrSep13x13s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 15x15 correlation of a packed signed 16-bit image with a Q15 kernel of 15 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 15 int16_t
@@ -9206,8 +9218,11 @@ NRK_API void nrkFilterCorrSep15x15s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 17x17 correlation of a packed signed 16-bit image with a Q15 kernel of 17 taps,
  *   applied down the columns into tmp (w x h, packed) and then along the rows into dst; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits. Taps outside the image are dropped (no
+ *   rounds (s + 0x4000) >> 15 and saturates to int16. Taps outside the image are dropped (no
  *   renormalisation); every pixel is written. dst may be src.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `knl` (in): 17 int16_t
@@ -9223,8 +9238,11 @@ NRK_API void nrkFilterCorrSep17x17s16(const int16_t* NRK_RESTRICT knl, const int
 /**
  * @brief Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 9 int16_t
@@ -9246,8 +9264,11 @@ NRK_API void nrkFilterCorrSep9x9s16_v2(const int16_t* NRK_RESTRICT kernel, const
 /**
  * @brief Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 11 int16_t
@@ -9269,8 +9290,11 @@ NRK_API void nrkFilterCorrSep11x11s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 13 int16_t
@@ -9292,8 +9316,11 @@ NRK_API void nrkFilterCorrSep13x13s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 15 int16_t
@@ -9315,8 +9342,11 @@ NRK_API void nrkFilterCorrSep15x15s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): 17 int16_t
@@ -9338,8 +9368,11 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
 /**
  * @brief Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps,
  *   down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass
- *   rounds (s + 0x4000) >> 15 and keeps the low 16 bits; strides in bytes. Taps outside the image
+ *   rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes. Taps outside the image
  *   are dropped (no renormalisation); every pixel is written. dstImg may be srcImg.
+ *
+ * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
+ * included) takes the nearer bound.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `knlSize < 0 ? 0 : knlSize` int16_t
@@ -9477,9 +9510,12 @@ NRK_API nrkStatus nrkFilterCorrSepMxNu8(const int8_t* kernelX, uint32_t N, const
 NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Width, uint32_t src1Height, uint32_t src1Stride, const int16_t* NRK_RESTRICT src2, uint32_t src2Width, uint32_t src2Height, uint32_t src2Stride, int32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
- *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the
- *   sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated to signed 16
- *   bits. Every pixel is written.
+ *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) /
+ *   2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift
+ *   multiplies), saturated to signed 16 bits. Every pixel is written.
+ *
+ * For an odd side (M - 1) / 2 is M / 2, the centre tap on (x, y); for an even side it is M / 2 - 1:
+ * with M = 4, N = 3, tap (0, 0) weighs (x + 1, y + 1) and tap (2, 3) weighs (x - 2, y - 1).
  *
  * borderType: unlike nrkBorderType, NORLAK_BORDER_UNDEFINED pads with 0; CONSTANT (k =
  * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, the mirrors folding
@@ -9503,9 +9539,12 @@ NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Widt
 NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, uint32_t M, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
- *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + M / 2 - b, y + N / 2 - a); the
- *   sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255.
- *   Every pixel is written.
+ *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) /
+ *   2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift
+ *   multiplies), limited to 0..255. Every pixel is written.
+ *
+ * For an odd side (M - 1) / 2 is M / 2, the centre tap on (x, y); for an even side it is M / 2 - 1:
+ * with M = 4, N = 3, tap (0, 0) weighs (x + 1, y + 1) and tap (2, 3) weighs (x - 2, y - 1).
  *
  * borderType: unlike nrkBorderType, NORLAK_BORDER_UNDEFINED pads with 0; CONSTANT (k =
  * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, the mirrors folding

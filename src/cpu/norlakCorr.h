@@ -16,7 +16,9 @@
 // Exactness. Integer sums are formed modulo 2^32 (each product is exact in
 // 32 bits); sums modulo 2^n do not depend on the order of their terms, so the
 // scalar and the vector kernels agree bit for bit. The shift rule is then
-// applied without wrap-around (in 64 bits). Float sums take their taps in
+// applied without wrap-around (in 64 bits). The separable 16-bit passes take
+// their sums modulo 2^64 instead (exact: 2^31 taps of at most 2^30), as a
+// Q15 kernel of many large taps on full-scale elements reaches past 2^31. Float sums take their taps in
 // the one fixed order, each product and sum rounded separately. The
 // valid-region convolution of 16-bit images sums exactly in 64 bits and
 // saturates to int32.
@@ -24,6 +26,7 @@
 
 #include <norlak/norlak.h>
 
+#include "common/norlakArith.h"
 #include "common/norlakMem.h"
 #include "common/norlakRemoteApi.h"
 #include "common/norlakScratch.h"
@@ -65,12 +68,14 @@ inline int16_t low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16
 // element. The NEON kernels finish eight sums at a time with the same rule.
 struct ShiftToU8 {
     using Elem = uint8_t;
+    using Acc = uint32_t;
     int32_t shift;
     uint8_t operator()(uint32_t s) const { return clampU8(shiftRule(static_cast<int32_t>(s), shift)); }
 };
 
 struct ShiftToS16 {
     using Elem = int16_t;
+    using Acc = uint32_t;
     int32_t shift;
     int16_t operator()(uint32_t s) const { return clampS16(shiftRule(static_cast<int32_t>(s), shift)); }
 };
@@ -78,20 +83,44 @@ struct ShiftToS16 {
 // The 3x3 correlation divides by 16 rounding toward minus infinity.
 struct Floor16ToU8 {
     using Elem = uint8_t;
+    using Acc = uint32_t;
     uint8_t operator()(uint32_t s) const { return clampU8(static_cast<int32_t>(s) >> 4); }
 };
 
 // Q15 rounding of the separable 16-bit passes: (s + 0x4000) >> 15 on the
-// 32-bit sum, low 16 bits kept (no saturation).
+// exact sum, saturated to int16 like every other 16-bit result of the
+// family (a wrapped pass turns a bright edge into the darkest value).
 struct R15ToS16 {
     using Elem = int16_t;
-    int16_t operator()(uint32_t s) const { return low16(static_cast<int32_t>(s + 0x4000u) >> 15); }
+    using Acc = uint64_t;
+    int16_t operator()(uint64_t s) const
+    {
+        const int64_t v = sar64(static_cast<int64_t>(s) + 0x4000, 15);
+        return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+    }
 };
+
+// Whether the Q15 sums of a window of 16-bit elements fit 32 bits exactly,
+// rounding term included: |taps| summing to at most 65535 keep every sum
+// within 65535 x 32768 + 0x4000 < 2^31. Normalised kernels do; the vector
+// kernels take 64-bit lanes for the others.
+template <class Tap>
+inline bool r15FitsInt32(const Tap* k, ptrdiff_t rowStep, ptrdiff_t colStep, size_t width, size_t height)
+{
+    uint64_t s = 0;
+    for (size_t i = 0; i < height; ++i)
+        for (size_t j = 0; j < width; ++j) {
+            const int32_t t = k[static_cast<ptrdiff_t>(i) * rowStep + static_cast<ptrdiff_t>(j) * colStep];
+            s += static_cast<uint64_t>(t < 0 ? -t : t);
+        }
+    return s <= 65535;
+}
 
 // First pass of the separable 8-bit correlation: rounding right shift by
 // 0..5, low 16 bits kept (the shift table makes the value fit).
 struct RoundShiftToS16 {
     using Elem = int16_t;
+    using Acc = uint32_t;
     int32_t shift;
     int16_t operator()(uint32_t s) const
     {
@@ -116,16 +145,17 @@ struct Taps {
     }
 };
 
-// The sum over the window of output x: source element (i, j) of that window
-// is win[i * stride + x + j] (stride in elements).
-template <class Src, class Tap>
-inline uint32_t windowSum(const Src* win, size_t stride, const Taps<Tap>& k, size_t x)
+// The sum over the window of output x, modulo 2^32 or 2^64 (Acc): source
+// element (i, j) of that window is win[i * stride + x + j] (stride in
+// elements). Each product is exact in 32 bits.
+template <class Acc, class Src, class Tap>
+inline Acc windowSum(const Src* win, size_t stride, const Taps<Tap>& k, size_t x)
 {
-    uint32_t acc = 0;
+    Acc acc = 0;
     for (size_t i = 0; i < k.height; ++i) {
         const Src* r = win + i * stride + x;
         for (size_t j = 0; j < k.width; ++j)
-            acc += static_cast<uint32_t>(int32_t{k.at(i, j)} * int32_t{r[j]});
+            acc += static_cast<Acc>(static_cast<int64_t>(int32_t{k.at(i, j)} * int32_t{r[j]}));
     }
     return acc;
 }
@@ -134,7 +164,7 @@ template <class Src, class Tap, class Out>
 inline void windowRowFrom(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out,
                           typename Out::Elem* dst, size_t x0, size_t x1)
 {
-    for (size_t x = x0; x < x1; ++x) dst[x] = out(windowSum(win, stride, k, x));
+    for (size_t x = x0; x < x1; ++x) dst[x] = out(windowSum<typename Out::Acc>(win, stride, k, x));
 }
 
 // Float window of N x N taps: val starts at +0 and takes the taps row by
@@ -329,7 +359,8 @@ struct Drivers {
         if (hi > lo) K::windowRow(row + (lo - c), 0, Taps<Tap>{knl, 0, 1, n, 1}, out, d + lo, hi - lo);
         auto edge = [&](size_t x) {
             const size_t kLo = x < c ? c - x : 0, kHi = std::min(n, w - x + c);
-            d[x] = out(windowSum(row + (x + kLo - c), 0, Taps<Tap>{knl + kLo, 0, 1, kHi - kLo, 1}, 0));
+            d[x] = out(windowSum<typename Out::Acc>(row + (x + kLo - c), 0, Taps<Tap>{knl + kLo, 0, 1, kHi - kLo, 1},
+                                                    0));
         };
         for (size_t x = 0; x < lo; ++x) edge(x);
         for (size_t x = hi; x < w; ++x) edge(x);
@@ -411,7 +442,8 @@ struct Drivers {
     }
 
     // Separable Q15 correlation: the vertical pass into tmp (packed rows of
-    // w elements), then the horizontal pass into dst, each rounded with R15.
+    // w elements), then the horizontal pass into dst, each rounded with R15
+    // and saturated.
     // dst may be src: the vertical pass is complete before dst is written.
     static void corrSepS16(const int16_t* knl, uint32_t n, const int16_t* src, uint32_t w, uint32_t h,
                            uint32_t srcStride, int16_t* tmp, int16_t* dst, uint32_t dstStride)

@@ -11,6 +11,8 @@
 #include "cpu/norlakCorr.h"
 #include "tamsa/norlakV.h"
 
+#include <type_traits>
+
 namespace {
 
 using namespace nrk::corr;
@@ -55,10 +57,41 @@ inline void finish(const Floor16ToU8&, uint8_t* d, int32x4_t lo, int32x4_t hi)
     const uint16x8_t v = vcombine_u16(vqmovun_s32(vshrq_n_s32(lo, 4)), vqmovun_s32(vshrq_n_s32(hi, 4)));
     vst1_u8(d, vqmovn_u16(v));
 }
+// SQRSHRN rounds half up before it shifts and saturates, with no overflow
+// in the rounding add: the R15 rule on exact 32-bit sums.
 inline void finish(const R15ToS16&, int16_t* d, int32x4_t lo, int32x4_t hi)
 {
-    const int32x4_t half = vdupq_n_s32(0x4000);
-    vst1q_s16(d, vcombine_s16(vshrn_n_s32(vaddq_s32(lo, half), 15), vshrn_n_s32(vaddq_s32(hi, half), 15)));
+    vst1q_s16(d, vcombine_s16(vqrshrn_n_s32(lo, 15), vqrshrn_n_s32(hi, 15)));
+}
+
+// R15 windows whose sums may leave 32 bits (r15FitsInt32 false): eight
+// outputs a step, products exact in 32-bit lanes added into 64-bit lanes,
+// then rounded, shifted and saturated to 32 and then 16 bits (saturating
+// twice gives the 16-bit saturation).
+template <class Tap>
+void r15WideRow(const int16_t* win, size_t stride, const Taps<Tap>& k, const R15ToS16& out, int16_t* dst, size_t n)
+{
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        int64x2_t a0 = vdupq_n_s64(0), a1 = a0, a2 = a0, a3 = a0;
+        for (size_t i = 0; i < k.height; ++i) {
+            const int16_t* r = win + i * stride + x;
+            for (size_t j = 0; j < k.width; ++j) {
+                const int16_t t = k.at(i, j);
+                if (t == 0) continue;
+                const int16x8_t v = vld1q_s16(r + j);
+                const int32x4_t lo = vmull_n_s16(vget_low_s16(v), t), hi = vmull_n_s16(vget_high_s16(v), t);
+                a0 = vaddw_s32(a0, vget_low_s32(lo));
+                a1 = vaddw_s32(a1, vget_high_s32(lo));
+                a2 = vaddw_s32(a2, vget_low_s32(hi));
+                a3 = vaddw_s32(a3, vget_high_s32(hi));
+            }
+        }
+        const int32x4_t lo = vcombine_s32(vqrshrn_n_s64(a0, 15), vqrshrn_n_s64(a1, 15));
+        const int32x4_t hi = vcombine_s32(vqrshrn_n_s64(a2, 15), vqrshrn_n_s64(a3, 15));
+        vst1q_s16(dst + x, vcombine_s16(vqmovn_s32(lo), vqmovn_s32(hi)));
+    }
+    windowRowFrom(win, stride, k, out, dst, x, n);
 }
 inline void finish(const RoundShiftToS16& o, int16_t* d, int32x4_t lo, int32x4_t hi)
 {
@@ -74,6 +107,12 @@ struct NeonKernels {
     static void windowRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
                           size_t n)
     {
+        if constexpr (std::is_same_v<Out, R15ToS16>) {
+            if (!r15FitsInt32(k.base, k.rowStep, k.colStep, k.width, k.height)) {
+                r15WideRow(win, stride, k, out, dst, n);
+                return;
+            }
+        }
         size_t x = 0;
         for (; x + 16 <= n; x += 16) {
             int32x4_t a0 = vdupq_n_s32(0), a1 = a0, a2 = a0, a3 = a0;
