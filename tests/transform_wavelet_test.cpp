@@ -35,7 +35,8 @@ using Values = std::vector<int64_t>;
 
 int64_t q15(int64_t v) { return (v + (1 << 14)) >> 15; }
 int64_t q14(int64_t v) { return (v + (1 << 13)) >> 14; }
-int64_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
+int64_t sat16(int64_t v) { return v < -32768 ? -32768 : (v > 32767 ? 32767 : v); }
+int64_t exact(int64_t v) { return v; }
 int64_t clamp8(int64_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Whole-sample symmetric extension: index i of a line of n samples.
@@ -115,6 +116,7 @@ Values inverse53(const Values& c)
 }
 
 using LineFn = Values (*)(const Values&);
+using Store = int64_t (*)(int64_t);
 using Grid = std::vector<Values>; // rows
 
 Values mapped(const Values& v, int64_t (*f)(int64_t))
@@ -132,11 +134,13 @@ Grid transposed(const Grid& g)
     return t;
 }
 
-// Rows through `first`, then columns through `second`; int16 in between.
-Grid separable(const Grid& g, LineFn first, LineFn second, int64_t (*store)(int64_t))
+// Rows through `first`, then columns through `second`; int16 in between
+// (saturated, unless `between` says otherwise).
+Grid separable(const Grid& g, LineFn first, LineFn second, int64_t (*store)(int64_t),
+               int64_t (*between)(int64_t) = sat16)
 {
     Grid rows;
-    for (const Values& r : g) rows.push_back(mapped(first(r), wrap16));
+    for (const Values& r : g) rows.push_back(mapped(first(r), between));
     Grid cols;
     for (const Values& c : transposed(rows)) cols.push_back(mapped(second(c), store));
     return transposed(cols);
@@ -425,12 +429,13 @@ TEST(WaveletLineKernels, HandComputedLines)
         EXPECT_EQ(std::vector<int16_t>(lh.data(), lh.data() + 2), (std::vector<int16_t>{8, 3}));
         EXPECT_EQ(two, (std::vector<int16_t>{4, 8, 4, 8, 4, 8}));
 
-        // int16 results wrap: (65534 * 23170 + 16384) >> 15 = 46339 -> -19197.
-        const int16_t extreme[] = {32767, 32767};
-        Out16 wrapped(4);
-        (neon ? inrk_dwt_haar_int16_seqwriteV : inrk_dwt_haar_int16_seqwrite)(wrapped.data(), extreme, 2, 1);
-        EXPECT_EQ(wrapped.data()[0], -19197);
-        EXPECT_EQ(wrapped.data()[1], 0);
+        // int16 results saturate: (65534 * 23170 + 16384) >> 15 = 46339 -> 32767,
+        // (-65536 * 23170 + 16384) >> 15 = -46340 -> -32768.
+        const int16_t extreme[] = {32767, 32767, -32768, -32768};
+        Out16 saturated(4);
+        (neon ? inrk_dwt_haar_int16_seqwriteV : inrk_dwt_haar_int16_seqwrite)(saturated.data(), extreme, 4, 1);
+        EXPECT_EQ(std::vector<int16_t>(saturated.data(), saturated.data() + 4),
+                  (std::vector<int16_t>{32767, -32768, 0, 0}));
 
         // Pixels clamp: (400 * 23170 + 16384) >> 15 = 283 -> 255 and -283 -> 0;
         // a lone 100 goes back through 1/sqrt(2): 71.
@@ -451,8 +456,9 @@ struct DriverCase {
     NRK_API_INDEX index;
     bool wideSource, wideDest, transposed, inverse;
     // Reference from the source grid (image orientation for forward,
-    // coefficient layout for inverse).
-    std::function<Grid(const Grid&)> reference;
+    // coefficient layout for inverse); int16 values, the intermediate
+    // included, pass through m (sat16, or exact to see what saturates).
+    std::function<Grid(const Grid&, Store m)> reference;
     std::function<void(const uint8_t*, uint32_t, uint32_t, uint32_t, uint8_t*, uint32_t)> call;
 };
 
@@ -472,24 +478,24 @@ std::vector<DriverCase> driverCases()
     // source rows hold columns, so vertical first.
     return {
         {"DWTHaaru8", NRK_API_DWTHaaru8, false, true, false, false,
-         [](const Grid& g) { return separable(g, haarForward, haarForward, wrap16); }, memberCall(nrkDWTHaaru8)},
+         [](const Grid& g, Store m) { return separable(g, haarForward, haarForward, m, m); }, memberCall(nrkDWTHaaru8)},
         {"DWTHaarTransposeu8", NRK_API_DWTHaarTransposeu8, false, true, true, false,
-         [](const Grid& g) { return transposed(separable(g, haarForward, haarForward, wrap16)); },
+         [](const Grid& g, Store m) { return transposed(separable(g, haarForward, haarForward, m, m)); },
          memberCall(nrkDWTHaarTransposeu8)},
         {"DWT53Tabs16", NRK_API_DWT53Tabs16, true, true, false, false,
-         [](const Grid& g) { return separable(g, forward53, forward53, wrap16); }, memberCall(nrkDWT53Tabs16)},
+         [](const Grid& g, Store m) { return separable(g, forward53, forward53, m, m); }, memberCall(nrkDWT53Tabs16)},
         {"DWT53TabTransposes16", NRK_API_DWT53TabTransposes16, true, true, true, false,
-         [](const Grid& g) { return transposed(separable(g, forward53, forward53, wrap16)); },
+         [](const Grid& g, Store m) { return transposed(separable(g, forward53, forward53, m, m)); },
          memberCall(nrkDWT53TabTransposes16)},
         {"IDWTHaars16", NRK_API_IDWTHaars16, true, false, false, true,
-         [](const Grid& g) { return separable(g, haarInverse, haarInverse, clamp8); }, memberCall(nrkIDWTHaars16)},
+         [](const Grid& g, Store m) { return separable(g, haarInverse, haarInverse, clamp8, m); }, memberCall(nrkIDWTHaars16)},
         {"IDWTHaarTransposes16", NRK_API_IDWTHaarTransposes16, true, false, true, true,
-         [](const Grid& g) { return transposed(separable(g, haarInverse, haarInverse, clamp8)); },
+         [](const Grid& g, Store m) { return transposed(separable(g, haarInverse, haarInverse, clamp8, m)); },
          memberCall(nrkIDWTHaarTransposes16)},
         {"IDWT53Tabs16", NRK_API_IDWT53Tabs16, true, true, false, true,
-         [](const Grid& g) { return separable(g, inverse53, inverse53, wrap16); }, memberCall(nrkIDWT53Tabs16)},
+         [](const Grid& g, Store m) { return separable(g, inverse53, inverse53, m, m); }, memberCall(nrkIDWT53Tabs16)},
         {"IDWT53TabTransposes16", NRK_API_IDWT53TabTransposes16, true, true, true, true,
-         [](const Grid& g) { return transposed(separable(g, inverse53, inverse53, wrap16)); },
+         [](const Grid& g, Store m) { return transposed(separable(g, inverse53, inverse53, m, m)); },
          memberCall(nrkIDWT53TabTransposes16)},
     };
 }
@@ -503,29 +509,79 @@ struct Sizes {
 };
 const Sizes kSizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 3}, {3, 2}, {4, 4}, {5, 7}, {8, 9}, {17, 6}, {33, 18}, {2, 40}};
 
+// The driver on the source grid `in` (s.w x s.h as the call's srcWidth,
+// srcHeight), C and NEON, against the exact model saturated.
+void expectDriverGives(const DriverCase& c, const Grid& in, Sizes s, const Layout& layout, const std::string& what)
+{
+    const size_t es = c.wideSource ? 2 : 1, ed = c.wideDest ? 2 : 1;
+    const uint32_t rows = c.transposed ? s.w : s.h, cols = c.transposed ? s.h : s.w;
+    Plane src(s.w * es, s.h, layout, 1, Plane::kSource);
+    fill(src, in, c.wideSource);
+    const Grid expected = c.reference(in, sat16);
+    const bool packed = layout.pad == 0;
+    expectSameUnderBothBindings(
+        std::string(c.name) + " " + what + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " " + layout.name,
+        {{cols * ed, rows, layout}}, [&](std::vector<Plane>& out) {
+            c.call(src.data(), s.w, s.h, packed ? 0 : src.stride(), out[0].data(), packed ? 0 : out[0].stride());
+            EXPECT_EQ(gridOf(out[0], cols, rows, c.wideDest), expected);
+        });
+}
+
 TEST_P(WaveletDriver, MatchesTheLineFormulasUnderBothBindings)
 {
     const DriverCase& c = GetParam();
-    const size_t es = c.wideSource ? 2 : 1, ed = c.wideDest ? 2 : 1;
     uint32_t seed = 1;
     for (const Sizes& s : kSizes)
         for (const Layout& layout : {kPacked, kEven16, kEvenOffset}) {
             if (c.transposed && !c.inverse && s.h < 2 && c.wideSource) continue; // the entry refuses srcHeight 1
             if (c.transposed && c.inverse && c.wideDest && s.h < 2) continue;
-            const uint32_t rows = c.transposed ? s.w : s.h, cols = c.transposed ? s.h : s.w;
-            const Grid in = randomGrid(s.w, s.h, c.wideSource, ++seed);
-            Plane src(s.w * es, s.h, layout, 1, Plane::kSource);
-            fill(src, in, c.wideSource);
-            const Grid expected = c.reference(in);
-            const bool packed = layout.pad == 0;
-            expectSameUnderBothBindings(
-                std::string(c.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " " + layout.name,
-                {{cols * ed, rows, layout}}, [&](std::vector<Plane>& out) {
-                    c.call(src.data(), s.w, s.h, packed ? 0 : src.stride(), out[0].data(),
-                           packed ? 0 : out[0].stride());
-                    EXPECT_EQ(gridOf(out[0], cols, rows, c.wideDest), expected);
-                });
+            expectDriverGives(c, randomGrid(s.w, s.h, c.wideSource, ++seed), s, layout, "random");
         }
+}
+
+// Full-scale inputs, where the passes' int16 values saturate (they wrapped
+// once: LL = HL = 32767 gave black pixels, a constant 20000 a negative LL),
+// and in-range ones, where nothing saturates, so the results are the exact
+// formulas' (and those that wrapping gave). Sides even and odd, past the
+// NEON kernels' steps.
+TEST_P(WaveletDriver, FullScaleInputsSaturateAsTheExactModel)
+{
+    const DriverCase& c = GetParam();
+    const int64_t hi = c.wideSource ? 32767 : 255, lo = c.wideSource ? -32768 : 0;
+    struct ImageCase {
+        const char* name;
+        Sizes size;
+        std::function<int64_t(size_t x, size_t y)> value;
+    };
+    const ImageCase cases[] = {
+        {"first row full", {2, 2}, [&](size_t, size_t y) { return y == 0 ? hi : 0; }},
+        {"first column full", {2, 2}, [&](size_t x, size_t) { return x == 0 ? hi : 0; }},
+        {"first row full", {5, 3}, [&](size_t, size_t y) { return y == 0 ? hi : 0; }},
+        {"constant 20000", {4, 4}, [&](size_t, size_t) { return c.wideSource ? 20000 : 200; }},
+        {"constant 20000", {5, 3}, [&](size_t, size_t) { return c.wideSource ? 20000 : 200; }},
+        {"constant high", {6, 4}, [&](size_t, size_t) { return hi; }},
+        {"constant low", {7, 5}, [&](size_t, size_t) { return lo; }},
+        {"checkerboard", {8, 6}, [&](size_t x, size_t y) { return (x + y) & 1 ? lo : hi; }},
+        {"checkerboard", {33, 7}, [&](size_t x, size_t y) { return (x + y) & 1 ? hi : lo; }},
+        {"alternating columns", {17, 5}, [&](size_t x, size_t) { return x & 1 ? lo : hi; }},
+        {"alternating rows", {16, 19}, [&](size_t, size_t y) { return y & 1 ? lo : hi; }},
+    };
+    for (const ImageCase& k : cases) {
+        if (c.transposed && k.size.h < 2) continue;
+        Grid in(k.size.h, Values(k.size.w));
+        for (size_t y = 0; y < k.size.h; ++y)
+            for (size_t x = 0; x < k.size.w; ++x) in[y][x] = k.value(x, y);
+        expectDriverGives(c, in, k.size, kEven16, k.name);
+    }
+    // In range (int16 values within -7281..7281): the model never saturates.
+    for (const Sizes& s : {Sizes{33, 18}, Sizes{40, 17}}) {
+        Lcg r(s.w);
+        Grid in(s.h, Values(s.w));
+        for (Values& row : in)
+            for (int64_t& v : row) v = c.wideSource ? int64_t{r.below(2 * 7281 + 1)} - 7281 : r.below(256);
+        EXPECT_EQ(c.reference(in, exact), c.reference(in, sat16)) << c.name;
+        expectDriverGives(c, in, s, kEvenOffset, "in range");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Wavelet, WaveletDriver, ::testing::ValuesIn(driverCases()),
@@ -577,7 +633,7 @@ TEST(WaveletDrivers, RoundTripsRestoreTheImage)
 // at most 3.07e-4 of the largest input magnitude M; the last pass rounds
 // once more. So a sample comes back within 4.372 + 3.07e-4 M + 1/2 rounded
 // down: 4 up to M = 400, 5 up to 3600, 6 up to 6900, 7 up to 7281 (beyond it
-// the forward transform wraps).
+// the forward transform's coefficients may saturate).
 int64_t roundTripBound(int64_t m) { return m <= 400 ? 4 : m <= 3600 ? 5 : m <= 6900 ? 6 : 7; }
 
 // The transposed inverse undoes the forward's column pass first. The row
@@ -714,10 +770,10 @@ TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
             for (uint32_t i = 0; i < 7; ++i)
                 for (uint32_t j = 0; j < 7; ++j) g[at.y - 3 + i][at.x - 3 + j] = block.samples[i][j];
             const Grid expected =
-                separable(separable(g, forward53, forward53, wrap16), inverse53, inverse53, wrap16);
+                separable(separable(g, forward53, forward53, sat16), inverse53, inverse53, sat16);
             // The transposed layout's inverse takes the image's columns first.
             const Grid expectedTransposed = transposed(separable(
-                transposed(separable(g, forward53, forward53, wrap16)), inverse53, inverse53, wrap16));
+                transposed(separable(g, forward53, forward53, sat16)), inverse53, inverse53, sat16));
             std::vector<int16_t> samples, want, wantTransposed;
             for (uint32_t y = 0; y < at.h; ++y)
                 for (uint32_t x = 0; x < at.w; ++x) {
@@ -737,6 +793,39 @@ TEST(WaveletDrivers, RoundTrip53ReachesItsBound)
                 EXPECT_LE(worstError(backTransposed, samples), transposedRoundTripBound(block.magnitude)) << nameOf(b);
             });
         }
+}
+
+// The two probes by hand: coefficients LL = HL = 32767 go back to 255, 0
+// over 255, 0 (the row pass's (65534 x 23170 + 2^14) >> 15 = 46339
+// saturates to 32767, then (32767 x 23170 + 2^14) >> 15 = 23169 clamps to
+// 255); a constant 20000 image gives LL 32767 (about 40000 saturated), no
+// details, and its round trip about 16384 (32767 / 2) where it gave
+// -12765: the LL quarter (65534 x 5793 + 2^13) >> 14 = 23171 for odd
+// samples, (32767 x 23170 + 2^14) >> 15 = 23169 for even ones, and again
+// down the columns.
+TEST(WaveletDrivers, FullScaleProbesByHand)
+{
+    forEachBinding([&](Binding b) {
+        const int16_t haar[] = {32767, 32767, 0, 0};
+        uint8_t pixels[4] = {};
+        nrkIDWTHaars16(haar, 2, 2, 0, pixels, 0);
+        EXPECT_EQ(std::vector<int>(pixels, pixels + 4), (std::vector<int>{255, 0, 255, 0})) << nameOf(b);
+        // Transposed coefficients (HL below LL) give the same image.
+        const int16_t haarT[] = {32767, 0, 32767, 0};
+        nrkIDWTHaarTransposes16(haarT, 2, 2, 0, pixels, 0);
+        EXPECT_EQ(std::vector<int>(pixels, pixels + 4), (std::vector<int>{255, 0, 255, 0})) << nameOf(b);
+
+        const std::vector<int16_t> constant(16, 20000);
+        std::vector<int16_t> coefficients(16);
+        nrkDWT53Tabs16(constant.data(), 4, 4, 0, coefficients.data(), 0);
+        std::vector<int16_t> want(16, 0);
+        want[0] = want[1] = want[4] = want[5] = 32767;
+        EXPECT_EQ(coefficients, want) << nameOf(b);
+        const std::vector<int16_t> back = {16383, 16384, 16383, 16384, 16384, 16385, 16384, 16385,
+                                           16383, 16384, 16383, 16384, 16384, 16385, 16384, 16385};
+        EXPECT_EQ(roundTrip53(constant, 4, 4), back) << nameOf(b);
+        EXPECT_EQ(roundTrip53(constant, 4, 4, true), back) << nameOf(b);
+    });
 }
 
 // The Haar factors are the Q15 constants 23170 and 46340, a little below

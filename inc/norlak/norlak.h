@@ -13676,18 +13676,20 @@ NRK_API void nrkDWTHaaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, ui
  *   clamped to 0..255.
  *
  * Along the rows, then down the columns (the column pass takes the rounded values of the row pass,
- * kept to their low 16 bits), low L and high H go back to x[2k] = ((L + H) x 23170 + 2^14) >> 15
+ * saturated to -32768..32767), low L and high H go back to x[2k] = ((L + H) x 23170 + 2^14) >> 15
  * and x[2k+1] = ((L - H) x 23170 + 2^14) >> 15, and the lone last low coefficient L of an odd line
- * to (L x 23170 + 2^14) >> 15; the pixels are then clamped to 0..255. 23170 is 1/sqrt(2) in Q15,
- * below the true factor by 2.05e-5 of the value, so where (L +- H) / sqrt(2) lies past a half by
- * less than that, the value comes out one nearer zero than it rounded halves up: coefficients LL
- * 100, HL 69 over LH 0, HH 0 give 84, 16 over 84, 16, where the true factors give 85 in column 0
- * (the row pair sums to 169: 119, not 120). A round trip (nrkDWTHaaru8, then this) returns every
- * pixel within 2 levels: each 2x2 block comes back from its own four coefficients, and of all 2^32
- * blocks of pixels the worst come back 2 off (0, 0 over 0, 3 comes back 0, 0 over 0, 1), the
- * pairs and lone pixels of odd sides within 1. A line of n samples has ceil(n/2) low and floor(n/2)
- * high coefficients. Zero strides stand for packed rows. When scratch memory cannot be had nothing
- * is written.
+ * to (L x 23170 + 2^14) >> 15, all in 32-bit arithmetic that cannot overflow; the pixels are then
+ * clamped to 0..255. The row pass saturates only where |L +- H| exceeds 46341 (LL = HL = 32767
+ * gives 32767, 0 and then pixels 255, 0 over 255, 0); below that every value is exact. 23170 is
+ * 1/sqrt(2) in Q15, below the true factor by 2.05e-5 of the value, so where (L +- H) / sqrt(2) lies
+ * past a half by less than that, the value comes out one nearer zero than it rounded halves up:
+ * coefficients LL 100, HL 69 over LH 0, HH 0 give 84, 16 over 84, 16, where the true factors give
+ * 85 in column 0 (the row pair sums to 169: 119, not 120). A round trip (nrkDWTHaaru8, then this)
+ * returns every pixel within 2 levels: each 2x2 block comes back from its own four coefficients,
+ * and of all 2^32 blocks of pixels the worst come back 2 off (0, 0 over 0, 3 comes back 0, 0 over
+ * 0, 1), the pairs and lone pixels of odd sides within 1. A line of n samples has ceil(n/2) low and
+ * floor(n/2) high coefficients. Zero strides stand for packed rows. When scratch memory cannot be
+ * had nothing is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -13776,14 +13778,16 @@ NRK_API void nrkIDWTHarrTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  *   the edges) into int16 coefficients in natural quadrants (LL top left, HH bottom right, as
  *   nrkDWTHaaru8 lays them out).
  *
- * Along the rows, then down the columns, the low coefficient k is sqrt(2) (-x[2k-2] + 2 x[2k-1] +
- * 6 x[2k] + 2 x[2k+1] - x[2k+2]) / 8 and the high coefficient k is (x[2k+1] - (x[2k] + x[2k+2]) /
- * 2) / sqrt(2), each rounded (halves up, Q14 and Q15 constants); a line of one sample is
- * multiplied by sqrt(2). This is the linear filter pair, not the reversible integer lifting: a
- * constant image c gives LL of about 2c and no details. Results keep their low 16 bits; LL can
- * reach 4.5 times the largest input magnitude, so inputs within -7281..7281 never wrap. A line of
- * n samples has ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for packed rows.
- * When scratch memory cannot be had nothing is written.
+ * Along the rows, then down the columns, the low coefficient k is sqrt(2) (-x[2k-2] + 2 x[2k-1] + 6
+ * x[2k] + 2 x[2k+1] - x[2k+2]) / 8 and the high coefficient k is (x[2k+1] - (x[2k] + x[2k+2]) / 2)
+ * / sqrt(2), each rounded (halves up, Q14 and Q15 constants); a line of one sample is multiplied by
+ * sqrt(2). This is the linear filter pair, not the reversible integer lifting: a constant image c
+ * gives LL of about 2c and no details. Each pass computes in 32-bit arithmetic that cannot overflow
+ * and saturates its results to -32768..32767, the row pass's int16 intermediate included; LL can
+ * reach 4.5 times the largest input magnitude, so inputs within -7281..7281 never saturate (a
+ * constant 20000 gives LL 32767 where the filters give about 40000). A line of n samples has
+ * ceil(n/2) low and floor(n/2) high coefficients. Zero strides stand for packed rows. When scratch
+ * memory cannot be had nothing is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -13800,15 +13804,18 @@ NRK_API void nrkDWT53Tabs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * The synthesis uses the forward filters (symmetric extension at the edges): with low L and high H,
  * x[2k] = (L[k] - (H[k-1] + H[k]) / 2) / sqrt(2) and x[2k+1] = sqrt(2) (-H[k-1] + 2 L[k] + 6 H[k] +
- * 2 L[k+1] - H[k+1]) / 8, rounded; results and the intermediate keep their low 16 bits. A round
- * trip (nrkDWT53Tabs16, then this) returns every sample within 4 of the input when no input
+ * 2 L[k+1] - H[k+1]) / 8, rounded, in 32-bit arithmetic that cannot overflow; the results and the
+ * row pass's int16 intermediate saturate to -32768..32767 (never for coefficients within
+ * -7281..7281). This linear pair does not invert exactly, so past the forward transform's
+ * no-saturation bound a round trip loses what saturated (a constant 20000 comes back about 16384).
+ * A round trip (nrkDWT53Tabs16, then this) returns every sample within 4 of the input when no input
  * magnitude exceeds 400, within 5 up to 3600, 6 up to 6900 and 7 up to the forward transform's
- * no-wrap bound of 7281: the roundings of the first three passes (at most 1/2 each) reach a sample
- * through the synthesis filters by at most 4.372 in all, the Q14 and Q15 constants miss perfect
- * reconstruction by at most 3.07e-4 of the largest input magnitude M, and the last pass rounds the
- * result, so a sample comes back within 4.372 + 3.07e-4 M + 0.5, rounded down. The worst inputs
- * found come back 4 off with magnitudes up to 400, 5 up to 2000 and 6 up to 7281, though in an
- * image nearly every sample comes back within 2. A line of n samples has ceil(n/2) low and
+ * no-saturation bound of 7281: the roundings of the first three passes (at most 1/2 each) reach a
+ * sample through the synthesis filters by at most 4.372 in all, the Q14 and Q15 constants miss
+ * perfect reconstruction by at most 3.07e-4 of the largest input magnitude M, and the last pass
+ * rounds the result, so a sample comes back within 4.372 + 3.07e-4 M + 0.5, rounded down. The worst
+ * inputs found come back 4 off with magnitudes up to 400, 5 up to 2000 and 6 up to 7281, though in
+ * an image nearly every sample comes back within 2. A line of n samples has ceil(n/2) low and
  * floor(n/2) high coefficients. Zero strides stand for packed rows. When scratch memory cannot be
  * had nothing is written.
  *
@@ -13849,7 +13856,7 @@ NRK_API void nrkDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t s
  * other order (along the source rows first, the image's columns, then along the image's rows), so
  * results may differ from it by rounding. A round trip (nrkDWT53TabTransposes16, then this) returns
  * every sample within 3 of the input when no input magnitude M exceeds 1300, within 5 up to 3600, 6
- * up to 6900 and 7 up to the forward transform's no-wrap bound of 7281. The first bound holds
+ * up to 6900 and 7 up to the forward transform's no-saturation bound of 7281. The first bound holds
  * because this order undoes the forward's column pass at once, on the whole numbers the row pass
  * left: the roundings of the forward's column pass and of the first pass here come back only as a
  * whole-number shift of each intermediate, at most 1 while M <= 1300 (the column filter carries

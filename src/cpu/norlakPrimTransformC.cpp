@@ -9,7 +9,7 @@ using namespace nrk::wavelet;
 
 namespace {
 
-inline int16_t toS16(int32_t v) { return keep16(v); }
+inline int16_t toS16(int32_t v) { return sat16(v); }
 inline uint8_t toU8(int32_t v) { return clampU8(v); }
 
 // Guarded 5/3 lines, line j at j * (n + 4) of the buffer and written at +j.

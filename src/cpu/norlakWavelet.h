@@ -7,7 +7,9 @@
 // the high band 1/sqrt(2) times the difference, so the inverse filters use
 // the forward constants. Every product and sum fits 32 bits for any int16 or
 // uint8 input (the largest, (2 * 32768) * 23170, is below 2^31); an int16
-// result keeps its low 16 bits, a uint8 result is clamped.
+// result, the intermediate of a two-pass driver included, saturates to
+// -32768..32767 (the 5/3 pair is the linear filter pair, which no wrap
+// would keep invertible), a uint8 result is clamped.
 //
 // Line layouts (n samples; ceil(n/2) low, floor(n/2) high coefficients):
 // - forward: low k at element k * inc, high k at (ceil(n/2) + k) * inc;
@@ -93,7 +95,7 @@ inline int32_t highPass53(int32_t m1, int32_t c, int32_t p1)
     return (c * kInvSqrt2 - (m1 + p1) * kHp1 + 0x4000) >> 15;
 }
 
-inline int16_t keep16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
+inline int16_t sat16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
 inline uint8_t clampU8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 inline size_t lowCount(uint32_t n) { return (static_cast<size_t>(n) + 1) / 2; }
@@ -127,10 +129,10 @@ inline void haarForwardFrom(int16_t* out, const In* x, uint32_t n, size_t inc, s
 {
     const size_t pairs = n / 2, lows = lowCount(n);
     for (size_t k = k0; k < pairs; ++k) {
-        out[k * inc] = keep16(haarLow(x[2 * k], x[2 * k + 1]));
-        out[(lows + k) * inc] = keep16(haarHigh(x[2 * k], x[2 * k + 1]));
+        out[k * inc] = sat16(haarLow(x[2 * k], x[2 * k + 1]));
+        out[(lows + k) * inc] = sat16(haarHigh(x[2 * k], x[2 * k + 1]));
     }
-    if ((n & 1) && k0 <= pairs) out[pairs * inc] = keep16(loneForward(x[n - 1]));
+    if ((n & 1) && k0 <= pairs) out[pairs * inc] = sat16(loneForward(x[n - 1]));
 }
 
 // x points at the first sample, guards filled.
@@ -140,10 +142,10 @@ inline void forward53From(int16_t* out, const int16_t* x, uint32_t n, size_t inc
     // Signed sample indices: the first pair reads the guards before x.
     for (size_t k = k0; k < lows; ++k) {
         const ptrdiff_t j = 2 * static_cast<ptrdiff_t>(k);
-        out[k * inc] = keep16(lowPass53(x[j - 2], x[j - 1], x[j], x[j + 1], x[j + 2]));
+        out[k * inc] = sat16(lowPass53(x[j - 2], x[j - 1], x[j], x[j + 1], x[j + 2]));
     }
     for (size_t k = k0; k < pairs; ++k)
-        out[(lows + k) * inc] = keep16(highPass53(x[2 * k], x[2 * k + 1], x[2 * k + 2]));
+        out[(lows + k) * inc] = sat16(highPass53(x[2 * k], x[2 * k + 1], x[2 * k + 2]));
 }
 
 // y points at the first interleaved value, guards filled. A line of one
@@ -152,15 +154,15 @@ inline void inverse53From(int16_t* out, const int16_t* y, uint32_t n, size_t inc
 {
     const size_t pairs = n / 2, half = pairHalf(inc);
     if (n == 1) {
-        if (k0 == 0) out[0] = keep16(loneInverse(y[0]));
+        if (k0 == 0) out[0] = sat16(loneInverse(y[0]));
         return;
     }
     for (size_t k = k0; k < pairs; ++k) {
         const ptrdiff_t j = 2 * static_cast<ptrdiff_t>(k);
-        out[k * inc] = keep16(highPass53(y[j - 1], y[j], y[j + 1]));
-        out[k * inc + half] = keep16(lowPass53(y[j - 1], y[j], y[j + 1], y[j + 2], y[j + 3]));
+        out[k * inc] = sat16(highPass53(y[j - 1], y[j], y[j + 1]));
+        out[k * inc + half] = sat16(lowPass53(y[j - 1], y[j], y[j + 1], y[j + 2], y[j + 3]));
     }
-    if ((n & 1) && k0 <= pairs) out[pairs * inc] = keep16(highPass53(y[n - 2], y[n - 1], y[n]));
+    if ((n & 1) && k0 <= pairs) out[pairs * inc] = sat16(highPass53(y[n - 2], y[n - 1], y[n]));
 }
 
 template <class Out, class Store>

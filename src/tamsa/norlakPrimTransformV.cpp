@@ -5,8 +5,8 @@
 // The kernels compute eight coefficients (or sample pairs) of a line per
 // step: deinterleaving loads split even and odd samples, sums of two
 // samples are widened to 32 bits before the filter products (an int16 sum
-// needs 17 bits), and the rounding shift and the narrowing to 16 bits are
-// those of the scalar formulas. What is left after the last whole step is
+// needs 17 bits), and the rounding shift and the saturating narrowing to
+// 16 bits are those of the scalar formulas. What is left after the last whole step is
 // finished by the scalar bodies the portable kernels use, so both give the
 // same results. Multi-line kernels store the lines' coefficients side by
 // side (line j at +j) with interleaving lane stores.
@@ -57,16 +57,11 @@ inline Wide minusTimes(Wide acc, Wide v, int32_t k)
 {
     return {vmlsq_n_s32(acc.lo, v.lo, k), vmlsq_n_s32(acc.hi, v.hi, k)};
 }
-// (v + 2^(S-1)) >> S: the rounding of the scalar formulas.
-template <int S>
-inline Wide roundShift(Wide v)
-{
-    return {vrshrq_n_s32(v.lo, S), vrshrq_n_s32(v.hi, S)};
-}
 
-// The scalar formulas of norlakWavelet.h on eight lanes.
-inline Wide haarLowV(int16x8_t a, int16x8_t b) { return roundShift<15>(times(sum(a, b), kInvSqrt2)); }
-inline Wide haarHighV(int16x8_t a, int16x8_t b) { return roundShift<15>(times(difference(a, b), kInvSqrt2)); }
+// The scalar formulas of norlakWavelet.h on eight lanes; the Haar filters
+// before their rounding shift by 15.
+inline Wide haarLowV(int16x8_t a, int16x8_t b) { return times(sum(a, b), kInvSqrt2); }
+inline Wide haarHighV(int16x8_t a, int16x8_t b) { return times(difference(a, b), kInvSqrt2); }
 // The 5/3 filters before their rounding shift (14 low-pass, 15 high-pass).
 inline Wide lowPass53Sum(int16x8_t m2, int16x8_t m1, int16x8_t c, int16x8_t p1, int16x8_t p2)
 {
@@ -77,22 +72,24 @@ inline Wide highPass53Sum(int16x8_t m1, int16x8_t c, int16x8_t p1)
     return minusTimes(times(c, static_cast<int16_t>(kInvSqrt2)), sum(m1, p1), kHp1);
 }
 
-// (v + 2^(S-1)) >> S keeping the low 16 bits, as one rounding narrow.
+// (v + 2^(S-1)) >> S saturated to int16, as one saturating rounding narrow
+// (its rounding add cannot overflow: it works on the widened value).
 template <int S>
 inline int16x8_t roundShift16(Wide v)
 {
-    return vcombine_s16(vrshrn_n_s32(v.lo, S), vrshrn_n_s32(v.hi, S));
+    return vcombine_s16(vqrshrn_n_s32(v.lo, S), vqrshrn_n_s32(v.hi, S));
 }
 
-// Narrowing as the scalar stores: int16 keeps the low bits, uint8 clamps
-// the 32-bit value (through a saturating step to 16 bits).
+// A Haar filter's Q15 value stored as the scalar stores: rounded and
+// saturated to int16 in one narrow; uint8 clamps that again, which clamps
+// the 32-bit value.
 template <class Out>
-inline auto narrow(Wide v)
+inline auto narrowQ15(Wide v)
 {
     if constexpr (std::is_same_v<Out, int16_t>)
-        return vcombine_s16(vmovn_s32(v.lo), vmovn_s32(v.hi));
+        return roundShift16<15>(v);
     else
-        return vqmovun_s16(vcombine_s16(vqmovn_s32(v.lo), vqmovn_s32(v.hi)));
+        return vqmovun_s16(roundShift16<15>(v));
 }
 
 // Eight even and eight odd samples from 16 consecutive ones.
@@ -170,8 +167,8 @@ void haarForwardV(int16_t* out, const In* x, size_t lineStep, uint32_t n, size_t
         int16x8_t lo[L], hi[L];
         for (int j = 0; j < L; ++j) {
             const int16x8x2_t v = loadPairs(x + j * lineStep + 2 * k);
-            lo[j] = narrow<int16_t>(haarLowV(v.val[0], v.val[1]));
-            hi[j] = narrow<int16_t>(haarHighV(v.val[0], v.val[1]));
+            lo[j] = narrowQ15<int16_t>(haarLowV(v.val[0], v.val[1]));
+            hi[j] = narrowQ15<int16_t>(haarHighV(v.val[0], v.val[1]));
         }
         if constexpr (L == 1) {
             storeStrided(out + k * inc, inc, lo[0]);
@@ -237,11 +234,11 @@ void haarInverseV(Out* out, const int16_t* y, size_t lineStep, uint32_t n, size_
     const size_t pairs = n / 2, half = pairHalf(inc);
     size_t k = 0;
     for (; k + 8 <= pairs; k += 8) {
-        decltype(narrow<Out>(Wide{})) even[L], odd[L];
+        decltype(narrowQ15<Out>(Wide{})) even[L], odd[L];
         for (int j = 0; j < L; ++j) {
             const int16x8x2_t v = vld2q_s16(y + j * lineStep + 2 * k);
-            even[j] = narrow<Out>(haarLowV(v.val[0], v.val[1]));
-            odd[j] = narrow<Out>(haarHighV(v.val[0], v.val[1]));
+            even[j] = narrowQ15<Out>(haarLowV(v.val[0], v.val[1]));
+            odd[j] = narrowQ15<Out>(haarHighV(v.val[0], v.val[1]));
         }
         if constexpr (L == 1) {
             storeSamplePairs(out + k * inc, inc, even[0], odd[0]);
@@ -253,7 +250,7 @@ void haarInverseV(Out* out, const int16_t* y, size_t lineStep, uint32_t n, size_
     }
     for (int j = 0; j < L; ++j) {
         if constexpr (std::is_same_v<Out, int16_t>)
-            haarInverseFrom(out + j, y + j * lineStep, n, inc, k, keep16);
+            haarInverseFrom(out + j, y + j * lineStep, n, inc, k, sat16);
         else
             haarInverseFrom(out + j, y + j * lineStep, n, inc, k, clampU8);
     }
