@@ -1453,6 +1453,92 @@ TEST(CornerHarrisScore, BothBindingsAgree)
     }
 }
 
+// The documented response from exact integer 7x7 Sobel derivatives
+// (replicated border): full-contrast images put derivatives far past int16
+// (163200 at a 0/255 corner), which must enter unsaturated. With block 1 the
+// formula is evaluated in float exactly as documented and compared bit for
+// bit; with larger blocks the box means are taken in double and the float
+// result must lie within a few float roundings of the terms' magnitude.
+TEST(CornerHarrisScore, FullContrastSobel7IsExact)
+{
+    static const int32_t deriv[7] = {-1, -4, -5, 0, 5, 4, 1}, smooth[7] = {1, 6, 15, 20, 15, 6, 1};
+    auto derivatives = [](const Gray& g, std::vector<int64_t>& dx, std::vector<int64_t>& dy) {
+        dx.assign(g.px.size(), 0), dy.assign(g.px.size(), 0);
+        for (int64_t y = 0; y < g.h; ++y)
+            for (int64_t x = 0; x < g.w; ++x)
+                for (int64_t i = 0; i < 7; ++i)
+                    for (int64_t j = 0; j < 7; ++j) {
+                        const int64_t v = g.at(std::clamp<int64_t>(x + j - 3, 0, g.w - 1),
+                                               std::clamp<int64_t>(y + i - 3, 0, g.h - 1));
+                        dx[size_t(y) * g.w + size_t(x)] += smooth[i] * deriv[j] * v;
+                        dy[size_t(y) * g.w + size_t(x)] += deriv[i] * smooth[j] * v;
+                    }
+    };
+    struct Case {
+        const char* name;
+        uint32_t w, h;
+        std::function<uint8_t(uint32_t, uint32_t)> px;
+        int64_t largest; // the largest |dx| or |dy| of the image
+    };
+    const Case cases[] = {
+        {"corner", 23, 19, [](uint32_t x, uint32_t y) { return uint8_t(x >= 11 && y >= 9 ? 255 : 0); }, 163200},
+        {"step", 21, 9, [](uint32_t x, uint32_t) { return uint8_t(x >= 10 ? 255 : 0); }, 163200},
+        {"checkerboard", 30, 17, [](uint32_t x, uint32_t y) { return uint8_t(((x / 4) ^ (y / 4)) & 1 ? 255 : 0); },
+         0},
+    };
+    const float k = 0.04f;
+    for (const Case& c : cases)
+        for (Layout layout : {kPacked, kMisaligned}) {
+            Gray g(c.w, c.h);
+            for (uint32_t y = 0; y < c.h; ++y)
+                for (uint32_t x = 0; x < c.w; ++x) g.at(x, y) = c.px(x, y);
+            std::vector<int64_t> dx, dy;
+            derivatives(g, dx, dy);
+            int64_t largest = 0;
+            for (size_t i = 0; i < dx.size(); ++i) largest = std::max({largest, std::abs(dx[i]), std::abs(dy[i])});
+            if (c.largest) {
+                EXPECT_EQ(largest, c.largest) << c.name;
+            }
+            EXPECT_GT(largest, 32767) << c.name;
+            const Plane src = sourceOf(g, layout);
+            for (uint32_t block : {1u, 3u, 4u}) {
+                const float m = 1.0f / ((64.0f * static_cast<float>(block)) * 255.0f);
+                const double md = 1.0 / (64.0 * block * 255.0);
+                forEachBinding([&](Binding) {
+                    SCOPED_TRACE(std::string(c.name) + " " + layout.name + " B " + std::to_string(block));
+                    const Response r = harrisScore(src, c.w, c.h, 7, block, 0, 0.0f, 0, 1e30f, k);
+                    ASSERT_EQ(r.status, NORLAK_SUCCESS);
+                    for (uint32_t y = 0; y < c.h; ++y)
+                        for (uint32_t x = 0; x < c.w; ++x) {
+                            const float got = respAt(r, c.w, x, y);
+                            if (block == 1) {
+                                const size_t i = size_t(y) * c.w + x;
+                                const float fx = static_cast<float>(dx[i]), fy = static_cast<float>(dy[i]);
+                                const float a = (fx * fx) * m, b = (fy * fy) * m, e = (fx * fy) * m;
+                                const float want = (a * b - e * e) - ((a + b) * (a + b)) * k;
+                                ASSERT_EQ(got, want) << x << "," << y;
+                                continue;
+                            }
+                            double a = 0, b = 0, e = 0;
+                            for (int64_t v = int64_t(y) - block / 2; v < int64_t(y) - block / 2 + block; ++v)
+                                for (int64_t u = int64_t(x) - block / 2; u < int64_t(x) - block / 2 + block; ++u) {
+                                    if (u < 0 || v < 0 || u >= c.w || v >= c.h) continue;
+                                    const size_t i = size_t(v) * c.w + size_t(u);
+                                    a += md * double(dx[i]) * double(dx[i]);
+                                    b += md * double(dy[i]) * double(dy[i]);
+                                    e += md * double(dx[i]) * double(dy[i]);
+                                }
+                            const double n = double(block) * block;
+                            a /= n, b /= n, e /= n;
+                            const double want = (a * b - e * e) - k * (a + b) * (a + b);
+                            const double terms = std::fabs(a * b) + e * e + (a + b) * (a + b);
+                            ASSERT_NEAR(got, want, 1e-5 * terms + 1e-30) << x << "," << y;
+                        }
+                });
+            }
+        }
+}
+
 // Hand responses for the thresholds: a 9x7 image of 0 with peaks of 5 at
 // (2, 3) and 6 at (4, 3), 2 apart, 1.5 at (0, 0) and a negative column at
 // the right.
@@ -1649,35 +1735,38 @@ TEST(CornerHarrisScore, ImageWideWindowStaysLinear)
 // 1 / (2^(K-1) B 255) over the block; here they are scaled once and
 // averaged, so the response is cv's times 4^(K-1) 255^2 / B^2. Compared
 // where the block lies inside the image (borders differ: replicated there,
-// dropped here), on an image whose derivatives do not saturate.
+// dropped here), at a contrast of 50 (7x7 derivatives inside int16) and at
+// full contrast (7x7 derivatives past it, which enter unsaturated).
 TEST(CornerHarrisScore, AgreesWithOpenCVCornerHarris)
 {
-    // Contrast below 51 keeps the 7x7 derivatives inside int16.
-    Gray g = blocks(48, 36, 17, 40);
-    for (auto& v : g.px) v = static_cast<uint8_t>(100 + v * 50 / 255);
-    const Plane src = sourceOf(g);
-    const cv::Mat m(int(g.h), int(g.w), CV_8UC1, const_cast<uint8_t*>(g.px.data()));
-    for (uint32_t kernel : {3u, 5u, 7u})
-        for (uint32_t block : {2u, 3u, 5u}) {
-            SCOPED_TRACE("K " + std::to_string(kernel) + " B " + std::to_string(block));
-            cv::Mat ref;
-            cv::cornerHarris(m, ref, int(block), int(kernel), 0.04, cv::BORDER_REPLICATE);
-            const double factor = std::pow(4.0, kernel - 1) * 255.0 * 255.0 / (double(block) * block);
-            const uint32_t a = block / 2, b = block - 1 - a;
-            double peak = 0;
-            for (uint32_t y = a; y + b < g.h; ++y)
-                for (uint32_t x = a; x + b < g.w; ++x)
-                    peak = std::max(peak, std::fabs(ref.at<float>(int(y), int(x)) * factor));
-            forEachBinding([&](Binding) {
-                const Response r = harrisScore(src, g.w, g.h, kernel, block, 0, 0.0f, 0, 1e30f);
+    for (int contrast : {50, 255}) {
+        Gray g = blocks(48, 36, 17, 40);
+        for (auto& v : g.px) v = static_cast<uint8_t>(contrast == 255 ? v : 100 + v * contrast / 255);
+        const Plane src = sourceOf(g);
+        const cv::Mat m(int(g.h), int(g.w), CV_8UC1, const_cast<uint8_t*>(g.px.data()));
+        for (uint32_t kernel : {3u, 5u, 7u})
+            for (uint32_t block : {2u, 3u, 5u}) {
+                SCOPED_TRACE("contrast " + std::to_string(contrast) + " K " + std::to_string(kernel) + " B " +
+                             std::to_string(block));
+                cv::Mat ref;
+                cv::cornerHarris(m, ref, int(block), int(kernel), 0.04, cv::BORDER_REPLICATE);
+                const double factor = std::pow(4.0, kernel - 1) * 255.0 * 255.0 / (double(block) * block);
+                const uint32_t a = block / 2, b = block - 1 - a;
+                double peak = 0;
                 for (uint32_t y = a; y + b < g.h; ++y)
-                    for (uint32_t x = a; x + b < g.w; ++x) {
-                        const double want = ref.at<float>(int(y), int(x)) * factor;
-                        ASSERT_NEAR(respAt(r, g.w, x, y), want, 1e-4 * std::max(std::fabs(want), 1e-2 * peak))
-                            << x << "," << y;
-                    }
-            });
-        }
+                    for (uint32_t x = a; x + b < g.w; ++x)
+                        peak = std::max(peak, std::fabs(ref.at<float>(int(y), int(x)) * factor));
+                forEachBinding([&](Binding) {
+                    const Response r = harrisScore(src, g.w, g.h, kernel, block, 0, 0.0f, 0, 1e30f);
+                    for (uint32_t y = a; y + b < g.h; ++y)
+                        for (uint32_t x = a; x + b < g.w; ++x) {
+                            const double want = ref.at<float>(int(y), int(x)) * factor;
+                            ASSERT_NEAR(respAt(r, g.w, x, y), want, 1e-4 * std::max(std::fabs(want), 1e-2 * peak))
+                                << x << "," << y;
+                        }
+                });
+            }
+    }
 }
 #endif
 

@@ -12663,11 +12663,13 @@ NRK_API uint32_t nrkLocalHarrisMaxu8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *   pixels above threshold (optionally after rescaling to 0..255 and a local-maximum test) in xy as
  *   (x, y) pairs, up to nCornersMax, their number to *nCorners.
  *
- * dx, dy are the integer Sobel derivatives of kernelSize (replicated border; the 7x7 ones saturate
- * at 16 bits). With m = 1 / (2^(kernelSize-1) x blockSize x 255), a, b, c are the blockSize x
- * blockSize box means of m dx^2, m dy^2, m dx dy (window from blockSize / 2 before the pixel; taps
- * outside the image dropped, the divisor kept), and harrisResp = (a b - c^2) - sensitivity (a +
- * b)^2 in float. Where no window leaves the image and nothing saturates, that is OpenCV's
+ * dx, dy are the exact integer Sobel derivatives of kernelSize (replicated border; none is
+ * saturated: the 7x7 ones reach 163200 in magnitude, past the int16 output of
+ * nrkFilterSobel7x7u8s16). With m = 1 / (2^(kernelSize-1) x blockSize x 255), m dx^2, m dy^2, m dx
+ * dy are (float(dx) float(dx)) m, (float(dy) float(dy)) m, (float(dx) float(dy)) m in float (dx, dy
+ * are exact in float); a, b, c are their blockSize x blockSize box means (window from blockSize /
+ * 2 before the pixel; taps outside the image dropped, the divisor kept), and harrisResp = (a b -
+ * c^2) - sensitivity (a + b)^2 in float. Where no window leaves the image, that is OpenCV's
  * cornerHarris times (2^(kernelSize-1) x 255 / blockSize)^2: 115600 for kernel and block 3. With
  * normalizeResponse the plane is then rescaled to (R - min) x 255 / (max - min) (all 0 when max -
  * min is at most 2^-52), and threshold is in those units.

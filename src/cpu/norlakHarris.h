@@ -506,6 +506,65 @@ inline void scoreProducts(const int16_t* dx, const int16_t* dy, float* ixx, floa
     }
 }
 
+// The 7x7 derivatives reach 10 x 64 x 255 = 163200 in magnitude, past
+// int16, so the response takes them from these rows instead of the int16
+// Sobel member: the column sums fit int16 (smoothing to 64 x 255, the
+// derivative to 10 x 255), the row pass is formed in 32 bits, and every
+// derivative is exact in float (below 2^24). A float product of exact
+// operands rounds once, as the int16 path's float(a b) does, so a response
+// whose derivatives fit int16 keeps its bits.
+inline constexpr size_t kSobel7Pad = 3;
+
+// Column sums of source rows r[0..6] (row y - 3 .. y + 3, replicated):
+// s the smoothing, d below minus above, elements from .. to-1.
+inline void sobel7Columns(const uint8_t* const r[7], int16_t* s, int16_t* d, size_t from, size_t to)
+{
+    for (size_t x = from; x < to; ++x) {
+        const int32_t v0 = r[0][x], v1 = r[1][x], v2 = r[2][x], v3 = r[3][x], v4 = r[4][x], v5 = r[5][x],
+                      v6 = r[6][x];
+        s[x] = static_cast<int16_t>((v0 + v6) + 6 * (v1 + v5) + 15 * (v2 + v4) + 20 * v3);
+        d[x] = static_cast<int16_t>((v6 - v0) + 4 * (v5 - v1) + 5 * (v4 - v2));
+    }
+}
+
+// Row pass over the column sums (kSobel7Pad replicated elements before
+// element 0 and after the last) and the scaled products, elements from ..
+// to-1.
+inline void sobel7Products(const int16_t* s, const int16_t* d, float* ixx, float* iyy, float* ixy, size_t from,
+                           size_t to, float m)
+{
+    for (size_t x = from; x < to; ++x) {
+        const int16_t* p = s + x;
+        const int16_t* q = d + x;
+        const int32_t gx = (p[6] - p[0]) + 4 * (p[5] - p[1]) + 5 * (p[4] - p[2]);
+        const int32_t gy = (q[0] + q[6]) + 6 * (q[1] + q[5]) + 15 * (q[2] + q[4]) + 20 * q[3];
+        const float a = static_cast<float>(gx), b = static_cast<float>(gy);
+        ixx[x] = (a * a) * m;
+        iyy[x] = (b * b) * m;
+        ixy[x] = (a * b) * m;
+    }
+}
+
+// The scaled 7x7 products of every row, through K's sobel7Columns and
+// sobel7Products; s and d hold w + 2 kSobel7Pad elements each.
+template <class K>
+void sobel7Planes(const uint8_t* src, uint32_t w, uint32_t h, size_t stride, int16_t* s, int16_t* d, float* ixx,
+                  float* iyy, float* ixy, float m)
+{
+    const size_t pad = kSobel7Pad;
+    for (size_t y = 0; y < h; ++y) {
+        const uint8_t* r[7];
+        for (size_t i = 0; i < 7; ++i)
+            r[i] = src + std::clamp<int64_t>(int64_t(y + i) - int64_t(pad), 0, int64_t{h} - 1) * stride;
+        K::sobel7Columns(r, s + pad, d + pad, w);
+        for (size_t k = 0; k < pad; ++k) {
+            s[k] = s[pad], d[k] = d[pad];
+            s[pad + w + k] = s[pad + w - 1], d[pad + w + k] = d[pad + w - 1];
+        }
+        K::sobel7Products(s, d, ixx + y * w, iyy + y * w, ixy + y * w, w, m);
+    }
+}
+
 inline float scoreResponse(float a, float b, float c, float sensitivity)
 {
     return (a * b - c * c) - ((a + b) * (a + b)) * sensitivity;
@@ -521,7 +580,9 @@ nrkStatus scoreImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStr
 {
     *nCorners = 0;
     const size_t n = size_t{w} * h;
-    const corners::ScratchBlock block(uint64_t{n} * 16, corners::ScratchBlock::kAligned16);
+    // Kernel 7 adds its two rows of column sums after the planes.
+    const uint64_t rows = kernelSize == 7 ? 4 * (uint64_t{w} + 2 * kSobel7Pad) : 0;
+    const corners::ScratchBlock block(uint64_t{n} * 16 + rows, corners::ScratchBlock::kAligned16);
     if (!block) return NORLAK_ENORES;
     int16_t* dx = block.as<int16_t>();
     int16_t* dy = dx + n;
@@ -530,9 +591,15 @@ nrkStatus scoreImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStr
     float* ixy = iyy + n;
     const auto sobel = K::sobel(kernelSize);
     if (!sobel) return NORLAK_EBADPARAM;
-    const nrkStatus status = sobel(src, w, h, srcStride, dx, dy, 2 * w, NORLAK_BORDER_REPLICATE, 0);
-    if (status != NORLAK_SUCCESS) return status;
-    K::products(dx, dy, ixx, iyy, ixy, n, productScale(kernelSize, blockSize));
+    const float m = productScale(kernelSize, blockSize);
+    if (kernelSize == 7) {
+        int16_t* s = reinterpret_cast<int16_t*>(ixy + n);
+        sobel7Planes<K>(src, w, h, srcStride ? srcStride : w, s, s + w + 2 * kSobel7Pad, ixx, iyy, ixy, m);
+    } else {
+        const nrkStatus status = sobel(src, w, h, srcStride, dx, dy, 2 * w, NORLAK_BORDER_REPLICATE, 0);
+        if (status != NORLAK_SUCCESS) return status;
+        K::products(dx, dy, ixx, iyy, ixy, n, m);
+    }
     // The mean over a 1x1 window is the element itself.
     if (blockSize > 1)
         for (float* plane : {ixx, iyy, ixy}) K::box(plane, w, h, blockSize);

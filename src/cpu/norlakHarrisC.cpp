@@ -146,6 +146,15 @@ struct ScoreKernels {
     {
         scoreProducts(dx, dy, ixx, iyy, ixy, 0, n, m);
     }
+    static void sobel7Columns(const uint8_t* const r[7], int16_t* s, int16_t* d, size_t w)
+    {
+        nrk::harris::sobel7Columns(r, s, d, 0, w);
+    }
+    static void sobel7Products(const int16_t* s, const int16_t* d, float* ixx, float* iyy, float* ixy, size_t w,
+                               float m)
+    {
+        nrk::harris::sobel7Products(s, d, ixx, iyy, ixy, 0, w, m);
+    }
     static void box(float* plane, uint32_t w, uint32_t h, uint32_t n)
     {
         if (w > 4 && h > 4)

@@ -328,6 +328,53 @@ struct ScoreKernels {
         }
         scoreProducts(dx, dy, ixx, iyy, ixy, i, n, m);
     }
+    // Column sums in 16-bit lanes (exact: the smoothing stays below 2^14,
+    // the derivative's wrapping terms end within int16).
+    static void sobel7Columns(const uint8_t* const r[7], int16_t* s, int16_t* d, size_t w)
+    {
+        size_t x = 0;
+        for (; x + 8 <= w; x += 8) {
+            uint8x8_t v[7];
+            for (int i = 0; i < 7; ++i) v[i] = vld1_u8(r[i] + x);
+            uint16x8_t sum = vaddl_u8(v[0], v[6]);
+            sum = vmlaq_n_u16(sum, vaddl_u8(v[1], v[5]), 6);
+            sum = vmlaq_n_u16(sum, vaddl_u8(v[2], v[4]), 15);
+            sum = vmlaq_n_u16(sum, vmovl_u8(v[3]), 20);
+            uint16x8_t dif = vsubl_u8(v[6], v[0]);
+            dif = vmlaq_n_u16(dif, vsubl_u8(v[5], v[1]), 4);
+            dif = vmlaq_n_u16(dif, vsubl_u8(v[4], v[2]), 5);
+            vst1q_s16(s + x, vreinterpretq_s16_u16(sum));
+            vst1q_s16(d + x, vreinterpretq_s16_u16(dif));
+        }
+        nrk::harris::sobel7Columns(r, s, d, x, w);
+    }
+    // Row pass: the differences and pair sums fit int16, the weighted sums
+    // widen to 32 bits and convert to float exactly.
+    static void sobel7Products(const int16_t* s, const int16_t* d, float* ixx, float* iyy, float* ixy, size_t w,
+                               float m)
+    {
+        auto scaled = [m](float32x4_t a, float32x4_t b) { return vmulq_n_f32(vmulq_f32(a, b), m); };
+        size_t x = 0;
+        for (; x + 8 <= w; x += 8) {
+            int16x8_t p[7], q[7];
+            for (int i = 0; i < 7; ++i) p[i] = vld1q_s16(s + x + i), q[i] = vld1q_s16(d + x + i);
+            const int16x8_t e3 = vsubq_s16(p[6], p[0]), e2 = vsubq_s16(p[5], p[1]), e1 = vsubq_s16(p[4], p[2]);
+            const int16x8_t t3 = vaddq_s16(q[0], q[6]), t2 = vaddq_s16(q[1], q[5]), t1 = vaddq_s16(q[2], q[4]);
+            int32x4_t gxl = vmlal_n_s16(vmovl_s16(vget_low_s16(e3)), vget_low_s16(e2), 4);
+            int32x4_t gxh = vmlal_high_n_s16(vmovl_high_s16(e3), e2, 4);
+            gxl = vmlal_n_s16(gxl, vget_low_s16(e1), 5), gxh = vmlal_high_n_s16(gxh, e1, 5);
+            int32x4_t gyl = vmlal_n_s16(vmovl_s16(vget_low_s16(t3)), vget_low_s16(t2), 6);
+            int32x4_t gyh = vmlal_high_n_s16(vmovl_high_s16(t3), t2, 6);
+            gyl = vmlal_n_s16(gyl, vget_low_s16(t1), 15), gyh = vmlal_high_n_s16(gyh, t1, 15);
+            gyl = vmlal_n_s16(gyl, vget_low_s16(q[3]), 20), gyh = vmlal_high_n_s16(gyh, q[3], 20);
+            const float32x4_t al = vcvtq_f32_s32(gxl), ah = vcvtq_f32_s32(gxh);
+            const float32x4_t bl = vcvtq_f32_s32(gyl), bh = vcvtq_f32_s32(gyh);
+            vst1q_f32(ixx + x, scaled(al, al)), vst1q_f32(ixx + x + 4, scaled(ah, ah));
+            vst1q_f32(iyy + x, scaled(bl, bl)), vst1q_f32(iyy + x + 4, scaled(bh, bh));
+            vst1q_f32(ixy + x, scaled(al, bl)), vst1q_f32(ixy + x + 4, scaled(ah, bh));
+        }
+        nrk::harris::sobel7Products(s, d, ixx, iyy, ixy, x, w, m);
+    }
     static void box(float* plane, uint32_t w, uint32_t h, uint32_t n)
     {
         nrkBoxFilterNxNf32V(plane, w, h, 4 * w, n, plane, 4 * w);
