@@ -2159,8 +2159,9 @@ NRK_API void nrkFindConvexHull(uint32_t* NRK_RESTRICT polygonContour, uint32_t n
  * lineBuffer holds the run queue (48 x max(srcWidth, srcHeight) bytes); when more runs are pending
  * it moves to scratch memory, and without it the region is filled in part (logged).
  *
- * cc->area is the region's size in pixels, cc->avgValue the seed's source value (every pixel of the
- * region has it), cc->rectTopLeftX, cc->rectTopLeftY, cc->rectWidth and cc->rectHeight its bounding
+ * cc->area is the region's size in pixels, saturated at UINT32_MAX (a region of 2^32 pixels or more
+ * reads 4294967295), cc->avgValue the seed's source value (every pixel of the region has it),
+ * cc->rectTopLeftX, cc->rectTopLeftY, cc->rectWidth and cc->rectHeight its bounding
  * box in pixels (width and height counting both edge pixels). C and NEON fill the same pixels.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -2184,7 +2185,8 @@ NRK_API void nrkFloodfillSimpleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   a zero seed fills its zero region up to the non-zero pixels, another seed only its own run. cc,
  *   when not NULL, receives the area, value and bounding rectangle of the region.
  *
- * cc->area is the region's size in pixels, cc->avgValue the seed's source value, cc->rectTopLeftX,
+ * cc->area is the region's size in pixels, saturated at UINT32_MAX (a region of 2^32 pixels or more
+ * reads 4294967295), cc->avgValue the seed's source value, cc->rectTopLeftX,
  * cc->rectTopLeftY, cc->rectWidth and cc->rectHeight its bounding box in pixels (width and height
  * counting both edge pixels). C and NEON fill the same pixels.
  *

@@ -15,8 +15,12 @@
 // overwritten, so the region is always filled completely or the fill
 // reports that it could not get the memory (region then partly filled).
 //
-// The component's value sum is kept in 64 bits: every filled pixel holds
-// the seed value, so the mean is exactly that value.
+// Positions are walked in 64 bits, so every side up to 2^32 - 1 is filled
+// whole; a queued run keeps them as uint32 (24 bytes, the size the line
+// buffer is stated in). The area is counted in 64 bits and saturates at
+// UINT32_MAX in the component record: a region of 2^32 pixels or more
+// cannot be told in its uint32 field, and a wrapped count would pass for a
+// small region.
 #pragma once
 
 #include "common/norlakMem.h"
@@ -29,9 +33,18 @@
 
 namespace nrk::flood {
 
+// Y, L, R: the run; PL, PR: its parent's columns (PL = R + 1 for the seed's
+// run, at most the width); Direction +1 or -1.
 struct FloodLine {
-    int32_t Y, L, R, PL, PR, Direction;
+    uint32_t Y, L, R, PL, PR;
+    int32_t Direction;
 };
+
+// Every position is in [0, 2^32 - 1]: the narrowing keeps it.
+inline FloodLine line(int64_t y, int64_t l, int64_t r, int64_t pl, int64_t pr, int64_t direction)
+{
+    return {uint32_t(y), uint32_t(l), uint32_t(r), uint32_t(pl), uint32_t(pr), int32_t(direction)};
+}
 
 inline constexpr size_t kLineBytes = sizeof(FloodLine);
 
@@ -88,26 +101,26 @@ class RunQueue {
 // Portable scanner. CheckDst false for the seed's run.
 struct ScanC {
     template <bool CheckDst>
-    static bool fillable(const uint8_t* s, const uint8_t* d, int32_t x, uint8_t v)
+    static bool fillable(const uint8_t* s, const uint8_t* d, int64_t x, uint8_t v)
     {
         return s[x] == v && (!CheckDst || d[x] == 0);
     }
     // First fillable column in [k, b], or b + 1.
-    static int32_t next(const uint8_t* s, const uint8_t* d, int32_t k, int32_t b, uint8_t v)
+    static int64_t next(const uint8_t* s, const uint8_t* d, int64_t k, int64_t b, uint8_t v)
     {
         while (k <= b && !fillable<true>(s, d, k, v)) ++k;
         return k;
     }
     // Smallest m <= k with [m, k) fillable.
     template <bool CheckDst>
-    static int32_t left(const uint8_t* s, const uint8_t* d, int32_t k, uint8_t v)
+    static int64_t left(const uint8_t* s, const uint8_t* d, int64_t k, uint8_t v)
     {
         while (k > 0 && fillable<CheckDst>(s, d, k - 1, v)) --k;
         return k;
     }
     // Largest r >= k with (k, r] fillable, r < width.
     template <bool CheckDst>
-    static int32_t right(const uint8_t* s, const uint8_t* d, int32_t k, int32_t width, uint8_t v)
+    static int64_t right(const uint8_t* s, const uint8_t* d, int64_t k, int64_t width, uint8_t v)
     {
         while (k + 1 < width && fillable<CheckDst>(s, d, k + 1, v)) ++k;
         return k;
@@ -115,7 +128,7 @@ struct ScanC {
 };
 
 struct Box {
-    int32_t minX, minY, maxX, maxY;
+    int64_t minX, minY, maxX, maxY;
 };
 
 // The fill from (xb, yb); false when the queue could not grow (the region
@@ -125,52 +138,53 @@ bool floodFill(const uint8_t* src, uint32_t width, uint32_t height, uint32_t src
                uint32_t dstStride, uint32_t xb, uint32_t yb, uint8_t newVal, nrkConnectedComponent* cc,
                uint8_t connectivity, void* lineBuffer, size_t capacity)
 {
-    const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
-    const auto srow = [&](int32_t y) { return src + size_t(y) * srcStride; };
-    const auto drow = [&](int32_t y) { return dst + size_t(y) * dstStride; };
+    const int64_t w = width, h = height;
+    const auto srow = [&](int64_t y) { return src + size_t(y) * srcStride; };
+    const auto drow = [&](int64_t y) { return dst + size_t(y) * dstStride; };
     const bool eight = connectivity == 8;
-    const int32_t x0 = static_cast<int32_t>(xb), y0 = static_cast<int32_t>(yb);
+    const int64_t x0 = xb, y0 = yb;
     const uint8_t v = srow(y0)[x0];
 
     // The seed's run, on the source alone.
-    const int32_t L0 = Scan::template left<false>(srow(y0), drow(y0), x0, v);
-    const int32_t R0 = Scan::template right<false>(srow(y0), drow(y0), x0, w, v);
+    const int64_t L0 = Scan::template left<false>(srow(y0), drow(y0), x0, v);
+    const int64_t R0 = Scan::template right<false>(srow(y0), drow(y0), x0, w, v);
     std::memset(drow(y0) + L0, newVal, size_t(R0 - L0 + 1));
     uint64_t area = uint64_t(R0 - L0 + 1);
     Box box{L0, y0, R0, y0};
 
     RunQueue queue(lineBuffer, capacity);
-    bool complete = queue.push({y0, L0, R0, R0 + 1, R0, 1});
-    FloodLine cur;
-    while (complete && queue.pop(cur)) {
-        const int32_t ranges[3][3] = {
-            {cur.Direction, eight && cur.L > 0 ? cur.L - 1 : cur.L, eight && cur.R + 1 < w ? cur.R + 1 : cur.R},
-            {-cur.Direction, eight && cur.L > 0 ? cur.L - 1 : cur.L, cur.PL - 1},
-            {-cur.Direction, cur.PR + 1, eight && cur.R + 1 < w ? cur.R + 1 : cur.R},
+    bool complete = queue.push(line(y0, L0, R0, R0 + 1, R0, 1));
+    FloodLine run;
+    while (complete && queue.pop(run)) {
+        const int64_t Y = run.Y, L = run.L, R = run.R, PL = run.PL, PR = run.PR, dir = run.Direction;
+        const int64_t ranges[3][3] = {
+            {dir, eight && L > 0 ? L - 1 : L, eight && R + 1 < w ? R + 1 : R},
+            {-dir, eight && L > 0 ? L - 1 : L, PL - 1},
+            {-dir, PR + 1, eight && R + 1 < w ? R + 1 : R},
         };
         for (const auto& range : ranges) {
-            const int32_t y = cur.Y + range[0];
+            const int64_t y = Y + range[0];
             if (y < 0 || y >= h) continue;
             const uint8_t* s = srow(y);
             uint8_t* d = drow(y);
-            for (int32_t k = range[1]; complete;) {
+            for (int64_t k = range[1]; complete;) {
                 k = Scan::next(s, d, k, range[2], v);
                 if (k > range[2]) break;
                 if (y < box.minY) box.minY = y;
                 if (y > box.maxY) box.maxY = y;
-                const int32_t m = Scan::template left<true>(s, d, k, v);
-                const int32_t r = Scan::template right<true>(s, d, k, w, v);
+                const int64_t m = Scan::template left<true>(s, d, k, v);
+                const int64_t r = Scan::template right<true>(s, d, k, w, v);
                 std::memset(d + m, newVal, size_t(r - m + 1));
                 area += uint64_t(r - m + 1);
                 if (m < box.minX) box.minX = m;
                 if (r > box.maxX) box.maxX = r;
-                complete = queue.push({y, m, r, cur.L, cur.R, range[0]});
+                complete = queue.push(line(y, m, r, L, R, range[0]));
                 k = r + 1;
             }
         }
     }
     if (cc) {
-        cc->area = static_cast<uint32_t>(area);
+        cc->area = area > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(area);
         cc->avgValue = v;
         cc->rectTopLeftX = static_cast<uint32_t>(box.minX);
         cc->rectTopLeftY = static_cast<uint32_t>(box.minY);

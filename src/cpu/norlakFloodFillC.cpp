@@ -11,6 +11,10 @@
 //   NORLAK_ENORES, the region then filled in part.
 // - Merged returns NORLAK_SUCCESS after a complete fill whether or not a
 //   component record was asked for.
+// - Columns and rows are walked in 64 bits: a side of 2^31 or more read as
+//   int32 stopped the walk at the seed, and a seed beyond 2^31 was reached
+//   through a negative offset, outside the caller's buffers. The area
+//   saturates at UINT32_MAX rather than keep the low 32 bits of its count.
 #include "cpu/norlakFloodFill.h"
 #include "cpu/norlakFloodFillMembers.h"
 

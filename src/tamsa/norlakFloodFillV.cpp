@@ -12,19 +12,19 @@ using nrk::flood::ScanC;
 
 struct ScanV {
     template <bool CheckDst>
-    static uint8x16_t fillable16(const uint8_t* s, const uint8_t* d, int32_t x, uint8x16_t v)
+    static uint8x16_t fillable16(const uint8_t* s, const uint8_t* d, int64_t x, uint8x16_t v)
     {
         const uint8x16_t same = vceqq_u8(vld1q_u8(s + x), v);
         return CheckDst ? vandq_u8(same, vceqzq_u8(vld1q_u8(d + x))) : same;
     }
     template <bool CheckDst>
-    static uint8x8_t fillable8(const uint8_t* s, const uint8_t* d, int32_t x, uint8x8_t v)
+    static uint8x8_t fillable8(const uint8_t* s, const uint8_t* d, int64_t x, uint8x8_t v)
     {
         const uint8x8_t same = vceq_u8(vld1_u8(s + x), v);
         return CheckDst ? vand_u8(same, vceqz_u8(vld1_u8(d + x))) : same;
     }
 
-    static int32_t next(const uint8_t* s, const uint8_t* d, int32_t k, int32_t b, uint8_t v)
+    static int64_t next(const uint8_t* s, const uint8_t* d, int64_t k, int64_t b, uint8_t v)
     {
         const uint8x16_t vv = vdupq_n_u8(v);
         // Skip blocks of 16 with no fillable pixel.
@@ -32,14 +32,14 @@ struct ScanV {
         return ScanC::next(s, d, k, b, v);
     }
     template <bool CheckDst>
-    static int32_t left(const uint8_t* s, const uint8_t* d, int32_t k, uint8_t v)
+    static int64_t left(const uint8_t* s, const uint8_t* d, int64_t k, uint8_t v)
     {
         const uint8x8_t vv = vdup_n_u8(v);
         while (k >= 8 && vminv_u8(fillable8<CheckDst>(s, d, k - 8, vv)) == 0xFF) k -= 8;
         return ScanC::left<CheckDst>(s, d, k, v);
     }
     template <bool CheckDst>
-    static int32_t right(const uint8_t* s, const uint8_t* d, int32_t k, int32_t width, uint8_t v)
+    static int64_t right(const uint8_t* s, const uint8_t* d, int64_t k, int64_t width, uint8_t v)
     {
         const uint8x16_t vv = vdupq_n_u8(v);
         while (k + 16 < width && vminvq_u8(fillable16<CheckDst>(s, d, k + 1, vv)) == 0xFF) k += 16;
