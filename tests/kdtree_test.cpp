@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -315,6 +316,48 @@ TEST(KDTree, LargeRandomTreeAgreesWithBruteForce)
         for (size_t j = 0; j < 3; ++j) {
             EXPECT_EQ(f.ind[j], brute[j].second) << "query " << k << " rank " << j;
             EXPECT_EQ(bits(f.dist[j]), bits(brute[j].first));
+        }
+    }
+}
+
+// One row whose scaled values are NaN (a NaN inverse length, or an all-zero
+// row with the inverse length 1 / 0) has a NaN distance, below no maxDist:
+// it is left out, and with an unlimited budget every other row is found as
+// the brute force ranks them. Held in the list, its NaN sorted after every
+// later entry and ended the list there (1 of 299 rows for some queries).
+TEST(KDTree, NaNRowLeavesTheOthersFound)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int row;
+        bool zeroInf; // all-zero row, inverse length inf; else NaN inverse length
+    };
+    for (const Case c : {Case{0, false}, Case{7, false}, Case{150, true}, Case{299, true}, Case{7, true}}) {
+        Set s = randomSet(300, 61);
+        if (c.zeroInf) {
+            std::fill(s.v.begin() + 36 * c.row, s.v.begin() + 36 * (c.row + 1), int8_t{0});
+            s.inv[static_cast<size_t>(c.row)] = inf;
+        } else {
+            s.inv[static_cast<size_t>(c.row)] = std::numeric_limits<float>::quiet_NaN();
+        }
+        Tree t(s);
+        for (int qr = 1; qr < s.n(); qr += 37) {
+            const int8_t* q = s.v.data() + 36 * qr;
+            const float qi = s.inv[static_cast<size_t>(qr)];
+            if (qr == c.row) continue;
+            std::vector<std::pair<float, int>> brute;
+            for (int i = 0; i < s.n(); ++i)
+                if (i != c.row) brute.push_back({ssd(s.v.data() + 36 * i, s.inv[static_cast<size_t>(i)], q, qi), i});
+            std::sort(brute.begin(), brute.end());
+            for (int k : {1, 5, 300}) {
+                const Found f = t.query(q, qi, k, 1e30f, INT32_MAX);
+                const size_t want = std::min<size_t>(static_cast<size_t>(k), brute.size());
+                ASSERT_EQ(f.ind.size(), want) << "row " << c.row << " query " << qr << " k " << k;
+                for (size_t j = 0; j < want; ++j) {
+                    EXPECT_EQ(f.ind[j], brute[j].second) << "row " << c.row << " query " << qr << " rank " << j;
+                    EXPECT_EQ(bits(f.dist[j]), bits(brute[j].first));
+                }
+            }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "common/norlakRuntime.h"
 #include "common/norlakMem.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -310,10 +311,18 @@ void divideTree(Tree& t, Pending* stack, int32_t* root, int32_t first0, int32_t 
                 e = partition(t, cur.first, cur.last, divfeat, divval);
             }
             if (oneSided()) {
-                divval = scaled(vec[t.vind[cur.first]], divfeat);
-                for (int32_t k = cur.first + 1; k <= cur.last; ++k) {
+                // A NaN element (a NaN inverse length, or a zero element
+                // scaled by an infinite one) makes the mean NaN and would
+                // make the bound NaN: such rows have a NaN distance and are
+                // never listed, so the largest of the other values is taken
+                // (0 when every row has one).
+                bool seen = false;
+                divval = 0.0f;
+                for (int32_t k = cur.first; k <= cur.last; ++k) {
                     const float x = scaled(vec[t.vind[k]], divfeat);
-                    if (x > divval) divval = x;
+                    if (std::isnan(x)) continue;
+                    if (!seen || x > divval) divval = x;
+                    seen = true;
                 }
                 e = partition(t, cur.first, cur.last, divfeat, divval);
                 if (oneSided()) e = (cur.first + cur.last + 1) / 2;
@@ -438,6 +447,9 @@ struct Search {
         const int8_t* b[1] = {query};
         float dist = 0.0f;
         nrkSumOfSquaredDiffs36xNs8(v.vector, v.invLen, b, &queryInvLen, 1, &dist);
+        // A NaN distance is below no maxDist; held, it would sort after
+        // every later entry and end the list before them.
+        if (std::isnan(dist)) return;
         insert(ind, dist);
     }
 
