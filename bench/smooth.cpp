@@ -4,7 +4,8 @@
 // memcpy of the image and against the OpenCV call computing the same
 // pixels (one thread). Bytes per second count the source image. The float
 // N x N box means of 3 and 7 (taps outside dropped, divisor kept) compare
-// with memcpy of their float image.
+// with memcpy of their float image, and so does the signed 32-bit 5x5
+// Gaussian.
 #include "benchCommon.h"
 
 #if NORLAK_HAVE_OPENCV
@@ -101,6 +102,22 @@ void runBoxNxN(benchmark::State& s, Kind kind, uint32_t n)
 void BM_BoxNxN3f32(benchmark::State& s, Kind kind) { runBoxNxN(s, kind, 3); }
 void BM_BoxNxN7f32(benchmark::State& s, Kind kind) { runBoxNxN(s, kind, 7); }
 void BM_BoxNxNf32Memcpy(benchmark::State& s) { copyPeer(s, 4 * static_cast<size_t>(width(s) * height(s))); }
+// The signed 32-bit 5x5 Gaussian (half to even, mirror-101 border) on 8-bit
+// noise in Q16, the full-scale input of that filter.
+void BM_Gaussian5x5s32(benchmark::State& s, Kind kind)
+{
+    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
+    const size_t n = size_t(w) * h;
+    const Buffer bytes = noise(n), src = buffer(4 * n, 0), dst = buffer(4 * n, 0);
+    for (size_t i = 0; i < n; ++i) as<int32_t>(src)[i] = int32_t{bytes.get()[i]} << 16;
+    select(kind);
+    for (auto _ : s) {
+        nrkFilterGaussian5x5s32_v3(as<int32_t>(src), w, h, 4 * w, as<int32_t>(dst), 4 * w, NORLAK_BORDER_REFLECT_V2, 0);
+        benchmark::ClobberMemory();
+    }
+    select(kC);
+    finish(s, int64_t{w} * h);
+}
 void BM_Median3x3(benchmark::State& s, Kind kind)
 {
     runFilter(s, kind, [](const uint8_t* src, uint32_t w, uint32_t h, uint8_t* dst) {
@@ -150,6 +167,8 @@ NRK_BENCH_KINDS(BM_Median3x3);
 NRK_BENCH_SHARED(BM_BoxNxNf32Memcpy, "Memcpy", nrkbench::sizes, "BoxNxN3f32", "BoxNxN7f32");
 NRK_BENCH_KINDS(BM_BoxNxN3f32);
 NRK_BENCH_KINDS(BM_BoxNxN7f32);
+NRK_BENCH_SHARED(BM_BoxNxNf32Memcpy, "Memcpy", nrkbench::sizes, "Gaussian5x5s32");
+NRK_BENCH_KINDS(BM_Gaussian5x5s32);
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_Gaussian3x3OpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_Gaussian5x5OpenCV)->Apply(nrkbench::sizes);

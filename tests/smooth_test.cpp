@@ -221,7 +221,7 @@ Layout elementLayout(const Layout& bytes, uint32_t size)
 
 } // namespace
 
-// Random 16- and 32-bit pixels; the 32-bit sums wrap, identically.
+// Random 16- and 32-bit pixels, full-scale ones included.
 TEST(SmoothCompare, SignedGaussiansGiveTheSameBytesUnderBothBindings)
 {
     for (const Geometry& g : smoothGeometries()) {
@@ -337,13 +337,23 @@ void expectFinish32Exact(const std::vector<int64_t>& sums)
         const uint32_t bits = static_cast<uint32_t>(s);
         const uint32_t four[4] = {bits, bits, bits, bits};
         P lanes[4];
-        const auto v = nrk::smooth::neon::Finish32<Fin>::apply(vld1q_u32(four));
-        if constexpr (sizeof(P) == 2)
-            vst1_s16(lanes, v);
-        else
-            vst1q_s32(lanes, v);
+        vst1_s16(lanes, nrk::smooth::neon::Finish32<Fin>::apply(vld1q_u32(four)));
         ASSERT_EQ(lanes[0], Fin::apply(bits)) << "sum " << s;
     }
+}
+
+// The 64-bit sums of the 32-bit filter, each in every lane position.
+template <class Fin>
+void expectFinish64Exact(const std::vector<int64_t>& sums)
+{
+    for (int64_t s : sums)
+        for (int lane = 0; lane < 4; ++lane) {
+            uint64_t four[4] = {0, 0, 0, 0};
+            four[lane] = static_cast<uint64_t>(s);
+            int32_t out[4];
+            vst1q_s32(out, nrk::smooth::neon::Finish64<Fin>::apply(vld1q_u64(four), vld1q_u64(four + 2)));
+            ASSERT_EQ(out[lane], Fin::apply(static_cast<uint64_t>(s))) << "sum " << s;
+        }
 }
 
 } // namespace
@@ -371,8 +381,15 @@ TEST(SmoothFinish, VectorFinishersEqualTheScalarFormulasForEverySum)
     for (int64_t s = -1200; s <= 1200; ++s) sums.push_back(s);
     expectFinish32Exact<FloorShr8<int16_t>, int16_t>({-1, -255, -256, -257, 255 * 256, -32768 * 256});
     expectFinish32Exact<HalfEvenShr8<int16_t>, int16_t>(sums);
-    expectFinish32Exact<FloorShr8<int32_t>, int32_t>(sums);
-    expectFinish32Exact<HalfEvenShr8<int32_t>, int32_t>(sums);
+    // The 32-bit filter's sums reach 256 x the pixel range.
+    std::vector<int64_t> wide = sums;
+    for (int64_t edge : {int64_t{INT32_MIN} * 256, int64_t{INT32_MAX} * 256})
+        for (int64_t d = -600; d <= 600; ++d)
+            if (edge + d >= int64_t{INT32_MIN} * 256 && edge + d <= int64_t{INT32_MAX} * 256) wide.push_back(edge + d);
+    for (int64_t s : {int64_t{1} << 31, (int64_t{1} << 31) + 128, (int64_t{1} << 31) + 384, -(int64_t{1} << 33) - 128})
+        wide.push_back(s);
+    expectFinish64Exact<FloorShr8<int32_t>>(wide);
+    expectFinish64Exact<HalfEvenShr8<int32_t>>(wide);
 }
 
 // The box means against exact division: 7282, 58254 and 41943 are the
@@ -1060,8 +1077,9 @@ TEST(SmoothGaussian, ConstantImagesStayConstantUnderEveryScaleKeepingRule)
     });
 }
 
-// The stated exact range of the 32-bit blur: constants -2^23 and 2^23 - 1
-// come back unchanged (the sum reaches 256 x the value), in every version.
+// The old edge of the 32-bit blur's exact range: constants -2^23 and
+// 2^23 - 1 come back unchanged (the sum reaches 256 x the value), in every
+// version.
 TEST(SmoothGaussian, SignedThirtyTwoBitConstantsStayExactAtTheStatedEdge)
 {
     const uint32_t w = 11, h = 9;
@@ -1077,6 +1095,164 @@ TEST(SmoothGaussian, SignedThirtyTwoBitConstantsStayExactAtTheStatedEdge)
             EXPECT_EQ(v2, src) << c;
             EXPECT_EQ(v3, src) << c;
         }
+    });
+}
+
+namespace {
+
+// The 32-bit blur's formula in exact 64-bit arithmetic: S the sum over the
+// 5x5 window of (1 4 6 4 1)^T (1 4 6 4 1) x pixel, outside taps resolved
+// by the rule; interior S / 256 floored (first versions) or rounded half to
+// even (v3); renormalised border pixels S / T over the inside weight T,
+// truncated toward zero (first versions) or half to even (v3).
+enum class S32Rule { Skip, Renormalise, Constant, Replicate, Reflect, Reflect101 };
+
+int64_t halfEvenQuotient(int64_t s, int64_t t)
+{
+    int64_t q = s / t, r = s % t;
+    if (r < 0) --q, r += t;
+    return q + ((2 * r > t || (2 * r == t && q % 2 != 0)) ? 1 : 0);
+}
+
+int64_t floorQuotient(int64_t s, int64_t t)
+{
+    const int64_t q = s / t;
+    return (s % t != 0 && s < 0) ? q - 1 : q;
+}
+
+// Expected pixels (w x h) of the model; `unwritten` where the rule leaves
+// the pixel.
+std::vector<int32_t> gaussianS32Model(const std::vector<int32_t>& src, int w, int h, S32Rule rule, int32_t value,
+                                      bool halfEven, int32_t unwritten)
+{
+    static constexpr int64_t k[5] = {1, 4, 6, 4, 1};
+    auto map = [&](int u, int n) -> int {
+        if (u >= 0 && u < n) return u;
+        switch (rule) {
+        case S32Rule::Replicate: return u < 0 ? 0 : n - 1;
+        case S32Rule::Reflect: return u < 0 ? -u - 1 : 2 * n - 1 - u;
+        case S32Rule::Reflect101: return u < 0 ? -u : 2 * n - 2 - u;
+        default: return -1;
+        }
+    };
+    std::vector<int32_t> out(src.size(), unwritten);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool interior = x >= 2 && y >= 2 && x + 2 < w && y + 2 < h;
+            if (!interior && rule == S32Rule::Skip) continue;
+            int64_t sum = 0, inside = 0;
+            for (int a = 0; a < 5; ++a)
+                for (int b = 0; b < 5; ++b) {
+                    const int u = map(x + b - 2, w), v = map(y + a - 2, h);
+                    const int64_t weight = k[a] * k[b];
+                    if (u >= 0 && v >= 0)
+                        sum += weight * src[size_t(v) * w + u], inside += weight;
+                    else if (rule == S32Rule::Constant)
+                        sum += weight * value;
+                }
+            int64_t q;
+            if (!interior && rule == S32Rule::Renormalise)
+                q = halfEven ? halfEvenQuotient(sum, inside) : sum / inside;
+            else
+                q = halfEven ? halfEvenQuotient(sum, 256) : floorQuotient(sum, 256);
+            out[size_t(y) * w + x] = static_cast<int32_t>(q);
+        }
+    return out;
+}
+
+// One call on src (w x h) in rows of w + 3 elements whose padding and the
+// rows after hold a guard; the guards must survive and the w x h result is
+// returned. Packed calls (stride == w) get guards after the image only.
+template <class Call>
+std::vector<int32_t> guardedS32(const std::vector<int32_t>& src, int w, int h, bool packed, int32_t unwritten,
+                                Call call)
+{
+    constexpr int32_t kGuard = 0x5A5A5A5A;
+    const int stride = packed ? w : w + 3;
+    std::vector<int32_t> in(size_t(stride) * h + 8, kGuard), out(size_t(stride) * h + 8, kGuard);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) in[size_t(y) * stride + x] = src[size_t(y) * w + x], out[size_t(y) * stride + x] = unwritten;
+    call(in.data(), out.data(), stride);
+    std::vector<int32_t> result(src.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        const size_t y = i / stride, x = i % stride;
+        if (y < size_t(h) && x < size_t(w))
+            result[y * w + x] = out[i];
+        else
+            EXPECT_EQ(out[i], kGuard) << "guard at element " << i;
+    }
+    return result;
+}
+
+} // namespace
+
+// Full-scale 32-bit images: 8-bit data in Q16, constants at 2^23, 2^24 and
+// the ends of the range, alternating extremes and random words. The sums
+// reach 256 x the pixel range and must not wrap: every version and border
+// rule against the exact formula, C and NEON, on odd sizes (the NEON rows
+// end in scalar tails and overlapping vectors), guards around each row.
+TEST(SmoothGaussian, SignedThirtyTwoBitSumsNeverWrap)
+{
+    const std::vector<std::pair<int, int>> sizes{{5, 5}, {7, 9}, {13, 6}, {23, 7}, {37, 11}};
+    struct Image32 {
+        std::string name;
+        std::function<int32_t(int x, int y, std::mt19937&)> pixel;
+    };
+    const std::vector<Image32> images{
+        {"2^23", [](int, int, std::mt19937&) { return int32_t{1} << 23; }},
+        {"2^24", [](int, int, std::mt19937&) { return int32_t{1} << 24; }},
+        {"-2^24 - 1", [](int, int, std::mt19937&) { return -(int32_t{1} << 24) - 1; }},
+        {"255 x 2^16", [](int, int, std::mt19937&) { return 255 << 16; }},
+        {"INT32_MAX", [](int, int, std::mt19937&) { return INT32_MAX; }},
+        {"INT32_MIN", [](int, int, std::mt19937&) { return INT32_MIN; }},
+        {"alternating extremes", [](int x, int y, std::mt19937&) { return (x + y) % 2 ? INT32_MAX : INT32_MIN; }},
+        {"extreme columns", [](int x, int, std::mt19937&) { return x % 3 ? INT32_MAX : INT32_MIN + 1; }},
+        {"8-bit in Q16", [](int, int, std::mt19937& r) { return static_cast<int32_t>(r() % 256) << 16; }},
+        {"random words", [](int, int, std::mt19937& r) { return static_cast<int32_t>(r()); }},
+    };
+    constexpr int32_t kUnwritten = 0x13572468;
+    forEachBinding([&](Binding binding) {
+        for (const Image32& image : images)
+            for (auto [w, h] : sizes) {
+                std::mt19937 random(static_cast<uint32_t>(w * 131 + h));
+                std::vector<int32_t> src(size_t(w) * h);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) src[size_t(y) * w + x] = image.pixel(x, y, random);
+                const std::string where = image.name + " " + std::to_string(w) + "x" + std::to_string(h) +
+                                          (binding == Binding::C ? " C" : " NEON");
+                const uint32_t uw = static_cast<uint32_t>(w), uh = static_cast<uint32_t>(h);
+                for (int flag : {0, 1}) {
+                    const auto expected = gaussianS32Model(src, w, h, flag == 1 ? S32Rule::Renormalise : S32Rule::Skip,
+                                                           0, false, kUnwritten);
+                    EXPECT_EQ(guardedS32(src, w, h, true, kUnwritten,
+                                         [&](const int32_t* s, int32_t* d, int) { nrkFilterGaussian5x5s32(s, uw, uh, d, flag); }),
+                              expected)
+                        << where << " v1 flag " << flag;
+                    EXPECT_EQ(guardedS32(src, w, h, false, kUnwritten,
+                                         [&](const int32_t* s, int32_t* d, int stride) {
+                                             nrkFilterGaussian5x5s32_v2(s, uw, uh, 4 * stride, d, 4 * stride, flag);
+                                         }),
+                              expected)
+                        << where << " v2 flag " << flag;
+                }
+                const std::pair<nrkBorderType, S32Rule> rules[] = {
+                    {kUndefined, S32Rule::Skip},       {kConstant, S32Rule::Constant},
+                    {kReplicate, S32Rule::Replicate},  {kReflect, S32Rule::Reflect},
+                    {kReflect101, S32Rule::Reflect101}, {kZeroPadding, S32Rule::Renormalise}};
+                for (auto [type, rule] : rules)
+                    for (int32_t value : {0, 255}) {
+                        if (value != 0 && type != kConstant) continue;
+                        const auto expected = gaussianS32Model(src, w, h, rule, value, true, kUnwritten);
+                        EXPECT_EQ(guardedS32(src, w, h, false, kUnwritten,
+                                             [&](const int32_t* s, int32_t* d, int stride) {
+                                                 EXPECT_EQ(nrkFilterGaussian5x5s32_v3(s, w, h, 4 * stride, d, 4 * stride,
+                                                                                      type, value),
+                                                           NORLAK_SUCCESS);
+                                             }),
+                                  expected)
+                            << where << " v3 border " << int(type) << " value " << value;
+                    }
+            }
     });
 }
 

@@ -8259,7 +8259,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * | nrkFilterGaussian5x5u8() (_v2, _v3) | 5x5 Gaussian blur (binomial kernel / 256, rounded half up) of an 8-bit image with a border rule | nrkFilterGaussian5x5u8_v3() |
  * | nrkFilterGaussian11x11u8() (_v2) | 11x11 Gaussian blur (binomial kernel / 2^20, truncated) of an 8-bit image | nrkFilterGaussian11x11u8_v2() |
  * | nrkFilterGaussian5x5s16() (_v2, _v3) | 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 16-bit image with a border rule; sizes and strides are int, strides in bytes | nrkFilterGaussian5x5s16_v3() |
- * | nrkFilterGaussian5x5s32() (_v2, _v3) | 5x5 Gaussian blur (binomial kernel / 256, rounded half to even; sums wrap modulo 2^32) of a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes | nrkFilterGaussian5x5s32_v3() |
+ * | nrkFilterGaussian5x5s32() (_v2, _v3) | 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes | nrkFilterGaussian5x5s32_v3() |
  * | nrkBoxFilter3x3u8() (_v2, _v3) | 3x3 box filter of an 8-bit image with a border rule: the mean (S x 58254 + 2^18) >> 19 (the nearest integer to S / 9) when normalize is true, else the sum saturated to 255 | nrkBoxFilter3x3u8_v3() |
  * | nrkBoxFilter5x5u8() (_v2) | 5x5 box filter of an 8-bit image with a border rule: the mean (S x 41943 + 2^19) >> 20 (the nearest integer to S / 25) when normalize is true, else the sum saturated to 255 | nrkBoxFilter5x5u8_v2() |
  * | nrkBoxFilter11x11u8() | 11x11 box mean of an 8-bit image, (S x 542 + 2^15) >> 16 (close to S / 121); pixels outside the image count as 0 | nrkBoxFilter11x11u8() |
@@ -8566,11 +8566,11 @@ NRK_API void nrkFilterGaussian5x5s16_v2(const int16_t* NRK_RESTRICT src, uint32_
  */
 NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, int srcWidth, int srcHeight, int srcStride, int16_t* NRK_RESTRICT dst, int dstStride, nrkBorderType borderType, int16_t borderValue);
 /**
- * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a packed signed
- *   32-bit image.
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a packed signed 32-bit image.
  *
- * The sums stay exact for values from -2^23 to 2^23 - 1 (the kernel's weights sum to 256);
- * larger magnitudes can wrap.
+ * Each interior pixel is floor(S / 256), S the exact weighted sum of its window (held in 64
+ * bits, it never wraps): a result within its window's values, for every input; the kernel's
+ * weights are (1 4 6 4 1)^T (1 4 6 4 1).
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
@@ -8584,11 +8584,11 @@ NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, in
  */
 NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t width, uint32_t height, int32_t* NRK_RESTRICT dst, int32_t border);
 /**
- * @brief 5x5 Gaussian blur (binomial kernel / 256, floor; sums wrap modulo 2^32) of a signed 32-bit
- *   image; strides in bytes.
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a signed 32-bit image; strides in
+ *   bytes.
  *
- * The sums stay exact for values from -2^23 to 2^23 - 1 (the kernel's weights sum to 256);
- * larger magnitudes can wrap.
+ * Each interior pixel is floor(S / 256), S the exact weighted sum of its window (held in 64
+ * bits, it never wraps): a result within its window's values, for every input.
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
@@ -8608,11 +8608,11 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  */
 NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int32_t* NRK_RESTRICT dst, uint32_t dstStride, int32_t border);
 /**
- * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even; sums wrap modulo 2^32) of
- *   a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes.
+ * @brief 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 32-bit image
+ *   with a border rule; sizes and strides are int, strides in bytes.
  *
- * The sums stay exact for values from -2^23 to 2^23 - 1 (the kernel's weights sum to 256);
- * larger magnitudes can wrap.
+ * Each interior pixel is S / 256 rounded half to even, S the exact weighted sum of its window
+ * (held in 64 bits, it never wraps): a result within its window's values, for every input.
  *
  * borderType: NORLAK_BORDER_UNDEFINED leaves the two-pixel border unwritten; CONSTANT (k =
  * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, rounded like the

@@ -53,7 +53,7 @@ using G3u8 = Form<Gauss3, uint8_t, uint16_t>;
 using G5u8 = Form<Gauss5, uint8_t, uint16_t>;
 using G11u8 = Form<Gauss11, uint8_t, uint32_t>;
 using G5s16 = Form<Gauss5, int16_t, uint32_t>;
-using G5s32 = Form<Gauss5, int32_t, uint32_t>;
+using G5s32 = Form<Gauss5, int32_t, uint64_t>;
 using B3u8 = Form<Box3, uint8_t, uint16_t>;
 using B5u8 = Form<Box5, uint8_t, uint16_t>;
 using B11u8 = Form<Box11, uint8_t, uint16_t>;
@@ -125,7 +125,7 @@ struct Members {
                                         nrkBorderType type, P value)
     {
         if (w <= 0 || h <= 0) return NORLAK_SUCCESS;
-        return laterVersion<Form<Gauss5, P, uint32_t>, HalfEvenShr8<P>>(
+        return laterVersion<Form<Gauss5, P, std::conditional_t<sizeof(P) == 4, uint64_t, uint32_t>>, HalfEvenShr8<P>>(
             src, static_cast<uint32_t>(w), static_cast<uint32_t>(h), static_cast<uint32_t>(srcStride), dst,
             static_cast<uint32_t>(dstStride), type, value, Ratio::HalfEvenSigned);
     }

@@ -62,13 +62,16 @@ using Box11 = Taps<5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1>;
 
 // A filter: its taps, its pixel type and the type of its column sums. Column
 // sums of 8-bit images stay in 16 bits where the largest sum fits (the 3x3
-// and 5x5 Gaussians, every box); the others hold 32 bits, modulo 2^32 for
-// signed images (the 32-bit filters wrap, as their NEON lanes do).
+// and 5x5 Gaussians, every box); 16-bit images and the 11x11 take 32 bits
+// and 32-bit images 64, so that no sum can wrap. Sums (S) are unsigned
+// patterns of that width, the signed filters reading them as two's
+// complement; 64-bit column sums give 64-bit window sums.
 template <class TapsT, class Pixel, class ColumnSum>
 struct Form {
     using T = TapsT;
     using P = Pixel;
     using A = ColumnSum;
+    using S = std::conditional_t<(sizeof(ColumnSum) > 4), uint64_t, uint32_t>;
 };
 
 // Outer product of a kernel with itself, row-major: the weight of the tap a
@@ -140,26 +143,29 @@ inline P lowBits(uint32_t v)
     return static_cast<P>(static_cast<std::make_unsigned_t<P>>(v));
 }
 
-// S / T of a renormalised border pixel; 0 when no weight stayed inside.
-template <class P>
-inline P renormalised(uint32_t s, uint32_t t, Ratio ratio, bool borderRow)
+// S / T of a renormalised border pixel (a sum pattern S of 32 or 64 bits);
+// 0 when no weight stayed inside.
+template <class P, class S>
+inline P renormalised(S s, uint32_t t, Ratio ratio, bool borderRow)
 {
+    using Signed = std::make_signed_t<S>;
     if (t == 0) return 0;
     switch (ratio) {
     case Ratio::Trunc:
-        return lowBits<P>(s / t);
+        return lowBits<P>(static_cast<uint32_t>(s / t));
     case Ratio::HalfUpRows:
-        return lowBits<P>(borderRow ? (s + t / 2) / t : s / t);
+        return lowBits<P>(static_cast<uint32_t>(borderRow ? (s + t / 2) / t : s / t));
     case Ratio::TruncSigned:
-        return lowBits<P>(static_cast<uint32_t>(static_cast<int32_t>(s) / static_cast<int32_t>(t)));
+        return lowBits<P>(static_cast<uint32_t>(static_cast<Signed>(s) / static_cast<Signed>(t)));
     case Ratio::HalfEvenSigned:
-        return lowBits<P>(static_cast<uint32_t>(divHalfEven(static_cast<int32_t>(s), t)));
+        return lowBits<P>(static_cast<uint32_t>(divHalfEven(static_cast<Signed>(s), t)));
     }
     return 0;
 }
 
 // ---- Finishers: interior sum to pixel ---------------------------------------
-// Sums arrive as 32-bit patterns; the signed filters read them as int32.
+// Sums arrive as 32-bit patterns (64-bit for 32-bit images); the signed
+// filters read them as two's complement.
 
 // S >> k (8-bit sums, never negative).
 template <int K>
@@ -197,17 +203,25 @@ struct Saturate {
 struct Nearest121 {
     static uint8_t apply(uint32_t s) { return static_cast<uint8_t>(static_cast<unsigned>(s / 121.0 + 0.5)); }
 };
-// Signed floor shift and half to even of the 16- and 32-bit filters.
+// Signed floor shift and half to even of the 16- and 32-bit filters, of a
+// 32- or 64-bit sum; the quotient of a sum of weight 256 fits the pixel.
+inline int32_t sarSum(uint32_t s, uint32_t n) { return sar32(static_cast<int32_t>(s), n); }
+inline int64_t sarSum(uint64_t s, uint32_t n) { return sar64(static_cast<int64_t>(s), n); }
 template <class P>
 struct FloorShr8 {
-    static P apply(uint32_t s) { return lowBits<P>(static_cast<uint32_t>(sar32(static_cast<int32_t>(s), 8))); }
+    template <class S>
+    static P apply(S s)
+    {
+        return lowBits<P>(static_cast<uint32_t>(sarSum(s, 8)));
+    }
 };
 template <class P>
 struct HalfEvenShr8 {
-    static P apply(uint32_t s)
+    template <class S>
+    static P apply(S s)
     {
-        const int32_t q = sar32(static_cast<int32_t>(s), 8);
-        const uint32_t r = s & 0xFF;
+        const auto q = sarSum(s, 8);
+        const uint32_t r = static_cast<uint32_t>(s & 0xFF);
         return lowBits<P>(static_cast<uint32_t>(q + ((r > 128 || (r == 128 && (q & 1))) ? 1 : 0)));
     }
 };
@@ -216,9 +230,10 @@ struct HalfEvenShr8 {
 // Each starts at element i0 so that a vector loop can hand over to it.
 
 template <class F>
-inline uint32_t asSum(typename F::P p)
+inline typename F::S asSum(typename F::P p)
 {
-    return static_cast<uint32_t>(static_cast<int32_t>(p));
+    using S = typename F::S;
+    return static_cast<S>(static_cast<std::make_signed_t<S>>(p));
 }
 
 // cs[i] = sum over j of k[j] * rows[j][i], i in [i0, n).
@@ -226,9 +241,10 @@ template <class F>
 inline void verticalFrom(const typename F::P* const* rows, size_t i0, size_t n, typename F::A* cs)
 {
     using K = typename F::T;
+    using S = typename F::S;
     for (size_t i = i0; i < n; ++i) {
-        uint32_t s = 0;
-        for (int j = 0; j < K::N; ++j) s += static_cast<uint32_t>(K::k[j]) * asSum<F>(rows[j][i]);
+        S s = 0;
+        for (int j = 0; j < K::N; ++j) s += static_cast<S>(K::k[j]) * asSum<F>(rows[j][i]);
         cs[i] = static_cast<typename F::A>(s);
     }
 }
@@ -238,8 +254,9 @@ template <class F>
 inline void slideFrom(const typename F::P* enter, const typename F::P* leave, size_t i0, size_t n,
                       typename F::A* cs)
 {
+    using S = typename F::S;
     for (size_t i = i0; i < n; ++i)
-        cs[i] = static_cast<typename F::A>(static_cast<uint32_t>(cs[i]) + asSum<F>(enter[i]) - asSum<F>(leave[i]));
+        cs[i] = static_cast<typename F::A>(static_cast<S>(cs[i]) + asSum<F>(enter[i]) - asSum<F>(leave[i]));
 }
 
 // out[i] = Fin(sum over t of k[t] * cs[i + t]), i in [i0, n): cs points at
@@ -248,9 +265,10 @@ template <class F, class Fin>
 inline void horizontalFrom(const typename F::A* cs, size_t i0, size_t n, typename F::P* out)
 {
     using K = typename F::T;
+    using S = typename F::S;
     for (size_t i = i0; i < n; ++i) {
-        uint32_t s = 0;
-        for (int t = 0; t < K::N; ++t) s += static_cast<uint32_t>(K::k[t]) * static_cast<uint32_t>(cs[i + t]);
+        S s = 0;
+        for (int t = 0; t < K::N; ++t) s += static_cast<S>(K::k[t]) * static_cast<S>(cs[i + t]);
         out[i] = Fin::apply(s);
     }
 }
@@ -317,6 +335,7 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
     using K = typename F::T;
     using P = typename F::P;
     using A = typename F::A;
+    using S = typename F::S;
     constexpr size_t R = K::R, N = K::N;
     const bool ring = border.outside != Outside::Skip;
     const bool drop = border.outside == Outside::Drop;
@@ -329,7 +348,7 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
     P fill[kChunk + 2 * R];
     std::fill(std::begin(fill), std::end(fill),
               border.outside == Outside::Constant ? static_cast<P>(border.value) : P{0});
-    const uint32_t constantColumn =
+    const S constantColumn =
         border.outside == Outside::Constant ? asSum<F>(static_cast<P>(border.value)) * K::sum : 0;
 
     // The taps of the border columns (the R first and R last, fewer when
@@ -365,16 +384,15 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
             for (size_t j = 0; j < N; ++j)
                 if (y + j >= R && y + j - R < h) rowsInside += static_cast<uint32_t>(K::k[j]);
         }
-        auto finish = [&](uint32_t s, uint32_t inside) {
+        auto finish = [&](S s, uint32_t inside) {
             return drop ? renormalised<P>(s, rowsInside * inside, border.ratio, borderRow) : Fin::apply(s);
         };
         auto borderPixel = [&](size_t x) {
             const size_t c = borderColumn(x);
-            uint32_t s = 0;
+            S s = 0;
             for (size_t t = 0; t < N; ++t) {
                 const int64_t u = columnTap[c][t];
-                s += static_cast<uint32_t>(K::k[t]) *
-                     (u >= 0 ? static_cast<uint32_t>(cs[static_cast<size_t>(u) - u0]) : constantColumn);
+                s += static_cast<S>(K::k[t]) * (u >= 0 ? static_cast<S>(cs[static_cast<size_t>(u) - u0]) : constantColumn);
             }
             out[x] = finish(s, columnInside[c]);
         };
@@ -386,8 +404,8 @@ void filterPlane(const typename F::P* src, uint32_t w, uint32_t h, size_t srcStr
             // other row finishes like the interior.
             if (borderRow && drop) {
                 for (size_t x = left; x < right; ++x) {
-                    uint32_t s = 0;
-                    for (size_t t = 0; t < N; ++t) s += static_cast<uint32_t>(K::k[t]) * cs[x - R + t - u0];
+                    S s = 0;
+                    for (size_t t = 0; t < N; ++t) s += static_cast<S>(K::k[t]) * static_cast<S>(cs[x - R + t - u0]);
                     out[x] = finish(s, K::sum);
                 }
             } else {

@@ -57,9 +57,8 @@ inline void overlapped(size_t n, Step1 step1, Step2 step2, Tail tail)
 inline uint16x8_t widenLow(uint8x16_t a) { return vreinterpretq_u16_u8(vzip1q_u8(a, vdupq_n_u8(0))); }
 inline uint16x8_t widenHigh(uint8x16_t a) { return vreinterpretq_u16_u8(vzip2q_u8(a, vdupq_n_u8(0))); }
 
-// Four signed pixels as 32-bit patterns.
+// Four signed 16-bit pixels as 32-bit patterns.
 inline uint32x4_t lanes32(const int16_t* p) { return vreinterpretq_u32_s32(vmovl_s16(vld1_s16(p))); }
-inline uint32x4_t lanes32(const int32_t* p) { return vreinterpretq_u32_s32(vld1q_s32(p)); }
 
 // Steps of 8 (two per 16) over n elements, as overlapped.
 template <class Eight, class Tail>
@@ -77,18 +76,21 @@ inline void byEights(size_t n, Eight eight, Tail tail)
 // ---- Weighted sums of 2R+1 vectors ------------------------------------------------
 
 // k * x and acc + k * x for the constant weight k of tap T of kernel K, on
-// 16- or 32-bit lanes. Powers of two and weights of two set bits become
-// shifts and adds: 32-bit products then wrap without a multiply (the 32-bit
-// filters' sums wrap by design).
+// 16-, 32- or 64-bit lanes. Powers of two and weights of two set bits become
+// shifts and adds (64-bit lanes have no multiply; their kernels' weights
+// are all of that kind).
 constexpr int lowBit(int32_t k) { return log2Of(k & -k); }
 constexpr bool twoBits(int32_t k) { return isPowerOfTwo(k - (k & -k)); }
 
 inline uint16x8_t add(uint16x8_t a, uint16x8_t b) { return vaddq_u16(a, b); }
 inline uint32x4_t add(uint32x4_t a, uint32x4_t b) { return vaddq_u32(a, b); }
+inline uint64x2_t add(uint64x2_t a, uint64x2_t b) { return vaddq_u64(a, b); }
 template <int S>
 inline uint16x8_t shl(uint16x8_t x) { return vshlq_n_u16(x, S); }
 template <int S>
 inline uint32x4_t shl(uint32x4_t x) { return vshlq_n_u32(x, S); }
+template <int S>
+inline uint64x2_t shl(uint64x2_t x) { return vshlq_n_u64(x, S); }
 inline uint16x8_t mul(uint16x8_t x, int32_t k) { return vmulq_n_u16(x, static_cast<uint16_t>(k)); }
 inline uint32x4_t mul(uint32x4_t x, int32_t k) { return vmulq_n_u32(x, static_cast<uint32_t>(k)); }
 inline uint16x8_t mla(uint16x8_t acc, uint16x8_t x, int32_t k) { return vmlaq_n_u16(acc, x, static_cast<uint16_t>(k)); }
@@ -214,7 +216,7 @@ struct Finish16<Nearest121> {
     }
 };
 
-// uint32x4_t sums (32-bit patterns) -> four pixels.
+// uint32x4_t sums (32-bit patterns) of 16-bit images -> four pixels.
 template <class Fin>
 struct Finish32;
 
@@ -222,12 +224,8 @@ template <>
 struct Finish32<FloorShr8<int16_t>> {
     static int16x4_t apply(uint32x4_t s) { return vmovn_s32(vshrq_n_s32(vreinterpretq_s32_u32(s), 8)); }
 };
-template <>
-struct Finish32<FloorShr8<int32_t>> {
-    static int32x4_t apply(uint32x4_t s) { return vshrq_n_s32(vreinterpretq_s32_u32(s), 8); }
-};
-// The rounding shift is exact (no wrap near 2^31); -1 where the low nine
-// bits are an even tie.
+// The rounding shift is exact (16-bit sums stay far from 2^31); -1 where
+// the low nine bits are an even tie.
 inline int32x4_t halfEvenShr8(uint32x4_t s)
 {
     const uint32x4_t tie = vceqq_u32(vandq_u32(s, vdupq_n_u32(0x1FF)), vdupq_n_u32(0x80));
@@ -237,9 +235,32 @@ template <>
 struct Finish32<HalfEvenShr8<int16_t>> {
     static int16x4_t apply(uint32x4_t s) { return vmovn_s32(halfEvenShr8(s)); }
 };
+
+// Two uint64x2_t sums (64-bit patterns of a weight-256 window) -> four
+// 32-bit pixels; the quotients fit 32 bits, so the narrowing shifts keep
+// them whole.
+template <class Fin>
+struct Finish64;
+
 template <>
-struct Finish32<HalfEvenShr8<int32_t>> {
-    static int32x4_t apply(uint32x4_t s) { return halfEvenShr8(s); }
+struct Finish64<FloorShr8<int32_t>> {
+    static int32x4_t apply(uint64x2_t lo, uint64x2_t hi)
+    {
+        return vcombine_s32(vshrn_n_s64(vreinterpretq_s64_u64(lo), 8), vshrn_n_s64(vreinterpretq_s64_u64(hi), 8));
+    }
+};
+// Rounded half up, then -1 where the low nine bits are an even tie.
+template <>
+struct Finish64<HalfEvenShr8<int32_t>> {
+    static int32x4_t apply(uint64x2_t lo, uint64x2_t hi)
+    {
+        const uint64x2_t low9 = vdupq_n_u64(0x1FF), half = vdupq_n_u64(0x80);
+        const int32x4_t up =
+            vcombine_s32(vrshrn_n_s64(vreinterpretq_s64_u64(lo), 8), vrshrn_n_s64(vreinterpretq_s64_u64(hi), 8));
+        const uint32x4_t tie =
+            vcombine_u32(vmovn_u64(vceqq_u64(vandq_u64(lo, low9), half)), vmovn_u64(vceqq_u64(vandq_u64(hi, low9), half)));
+        return vaddq_s32(up, vreinterpretq_s32_u32(tie));
+    }
 };
 
 // ---- 3x3 median on byte lanes ------------------------------------------------------
@@ -634,8 +655,39 @@ struct NeonLanes {
                     vst1q_u32(cs + i + 4, hi);
                 },
                 [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
+        } else if constexpr (sizeof(A) == 8) {
+            // 32-bit rows, 64-bit column sums: widening adds (weight 1) and
+            // multiply-accumulates, two columns per half vector.
+            static_assert(std::is_same_v<P, int32_t>);
+            auto four = [&](size_t i) {
+                const int32x4_t c = vld1q_s32(rows[K::R] + i);
+                int64x2_t lo = vmull_n_s32(vget_low_s32(c), K::k[K::R]);
+                int64x2_t hi = vmull_n_s32(vget_high_s32(c), K::k[K::R]);
+                unroll<K::N>([&](auto j) {
+                    constexpr int J = decltype(j)::value;
+                    if constexpr (J != K::R) {
+                        const int32x4_t r = vld1q_s32(rows[J] + i);
+                        if constexpr (K::k[J] == 1) {
+                            lo = vaddw_s32(lo, vget_low_s32(r));
+                            hi = vaddw_s32(hi, vget_high_s32(r));
+                        } else {
+                            lo = vmlal_n_s32(lo, vget_low_s32(r), K::k[J]);
+                            hi = vmlal_n_s32(hi, vget_high_s32(r), K::k[J]);
+                        }
+                    }
+                });
+                vst1q_u64(cs + i, vreinterpretq_u64_s64(lo));
+                vst1q_u64(cs + i + 2, vreinterpretq_u64_s64(hi));
+            };
+            overlapped<8, 4>(
+                n,
+                [&](size_t i) {
+                    four(i);
+                    four(i + 4);
+                },
+                four, [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
         } else {
-            // 16- and 32-bit rows: 32-bit lanes, four columns per vector.
+            // 16-bit rows: 32-bit lanes, four columns per vector.
             auto four = [&](size_t i) {
                 vst1q_u32(cs + i, weighted<K>([&](auto j) { return lanes32(rows[decltype(j)::value] + i); }));
             };
@@ -704,6 +756,19 @@ struct NeonLanes {
             overlapped<16, 8>(
                 n, [&](size_t i) { vst1q_u8(out + i, vcombine_u8(sum8(i), sum8(i + 8))); },
                 [&](size_t i) { vst1_u8(out + i, sum8(i)); }, tail);
+        } else if constexpr (sizeof(A) == 8) {
+            // 64-bit sums, two per vector.
+            auto sum2 = [&](size_t i) {
+                return weighted<K>([&](auto t) { return vld1q_u64(cs + i + decltype(t)::value); });
+            };
+            auto four = [&](size_t i) { vst1q_s32(out + i, Finish64<Fin>::apply(sum2(i), sum2(i + 2))); };
+            overlapped<8, 4>(
+                n,
+                [&](size_t i) {
+                    four(i);
+                    four(i + 4);
+                },
+                four, tail);
         } else {
             auto sum4 = [&](size_t i) {
                 return weighted<K>([&](auto t) { return vld1q_u32(cs + i + decltype(t)::value); });
@@ -717,21 +782,14 @@ struct NeonLanes {
                 overlapped<16, 8>(
                     n, [&](size_t i) { vst1q_u8(out + i, vcombine_u8(eight(i), eight(i + 8))); },
                     [&](size_t i) { vst1_u8(out + i, eight(i)); }, tail);
-            } else if constexpr (std::is_same_v<P, int16_t>) {
+            } else {
+                static_assert(std::is_same_v<P, int16_t>);
                 overlapped<8, 4>(
                     n,
                     [&](size_t i) {
                         vst1q_s16(out + i, vcombine_s16(Finish32<Fin>::apply(sum4(i)), Finish32<Fin>::apply(sum4(i + 4))));
                     },
                     [&](size_t i) { vst1_s16(out + i, Finish32<Fin>::apply(sum4(i))); }, tail);
-            } else {
-                overlapped<8, 4>(
-                    n,
-                    [&](size_t i) {
-                        vst1q_s32(out + i, Finish32<Fin>::apply(sum4(i)));
-                        vst1q_s32(out + i + 4, Finish32<Fin>::apply(sum4(i + 4)));
-                    },
-                    [&](size_t i) { vst1q_s32(out + i, Finish32<Fin>::apply(sum4(i))); }, tail);
             }
         }
     }
