@@ -540,6 +540,15 @@ int32_t nrkKDTreeQuery36s8f32C(nrkKDTreeDatas8f32* kdtrees, const int8_t* query,
     }
     t.nnsToFind = wanted;
     t.heap->count = 0;
+    // Each query marks the rows it examines with a mark of its own, counting
+    // down from -1001. Before the count would pass INT32_MIN (2^31 queries on
+    // one tree), every mark is cleared to 0, which no query uses, and the
+    // count starts again: a mark left by an earlier query never passes for
+    // this one's.
+    if (t.checkID == INT32_MIN) {
+        std::memset(t.vind, 0, static_cast<size_t>(t.size_) * sizeof *t.vind);
+        t.checkID = -1000;
+    }
     --t.checkID;
     Search s{t, res, query, queryInvLen, t.checkID, 0, maxChecks};
     s.level(t.trees, 0.0f);
