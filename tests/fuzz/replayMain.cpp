@@ -261,6 +261,18 @@ int selfTestJudgement()
     return failed ? 1 : 0;
 }
 
+// A function's row of the dispatch table, put back as it was when the scope
+// that planted members into it ends.
+template <class Fn, size_t N>
+struct SavedRow {
+    Fn (&slots)[N];
+    Fn saved[N];
+    explicit SavedRow(Fn (&row)[N]) : slots(row) { std::memcpy(saved, row, sizeof saved); }
+    ~SavedRow() { std::memcpy(slots, saved, sizeof saved); }
+    SavedRow(const SavedRow&) = delete;
+    SavedRow& operator=(const SavedRow&) = delete;
+};
+
 // A NEON solver whose solutions lie a float from C's is not reported by the
 // sweep of nrkSolveLDLf32.
 pfnnrkSolveLDLf32 g_ldlC = nullptr;
@@ -278,15 +290,13 @@ int selfTestSolverSweep()
 {
     const size_t index = indexOf("nrkSolveLDLf32");
     if (index == nrkfuzz::entries().size()) return 1;
-    auto& slots = nrkFuncTable.nrkSolveLDLf32_;
-    pfnnrkSolveLDLf32 saved[NRK_IMPL_MAX];
-    std::memcpy(saved, slots, sizeof saved);
-    g_ldlC = saved[NRK_IMPL_C];
+    SavedRow row(nrkFuncTable.nrkSolveLDLf32_);
+    auto& slots = row.slots;
+    g_ldlC = row.saved[NRK_IMPL_C];
     for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = s == NRK_IMPL_Tamsa ? &plantedLDL : g_ldlC;
     nrkfuzz::quiet(false);  // a report where none is due is shown
     const bool reported = sweepFaults(index, 400) > 0;
     nrkfuzz::quiet(true);
-    std::memcpy(slots, saved, sizeof saved);
     std::printf("self-test: NEON solutions a float from C's %s\n", reported ? "are REPORTED" : "pass the sweep");
     return reported ? 1 : 0;
 }
@@ -309,9 +319,9 @@ int selfTestZeroStride()
 {
     const size_t index = indexOf("nrkVecNormalize36s8f32");
     if (index == nrkfuzz::entries().size()) return 1;
-    auto& slots = nrkFuncTable.nrkVecNormalize36s8f32_;
-    pfnnrkVecNormalize36s8f32 saved[NRK_IMPL_MAX];
-    std::memcpy(saved, slots, sizeof saved);
+    SavedRow row(nrkFuncTable.nrkVecNormalize36s8f32_);
+    auto& slots = row.slots;
+    const auto& saved = row.saved;
     g_vecC = saved[NRK_IMPL_C];
     nrkfuzz::guardTails(true);
     // Unplanted, the sweep is clean; planted, the default below the entry is reported.
@@ -321,7 +331,6 @@ int selfTestZeroStride()
         faults[planted] = sweepFaults(index, 200);
     }
     nrkfuzz::guardTails(false);
-    std::memcpy(slots, saved, sizeof saved);
     const bool holds = faults[0] == 0 && faults[1] > 0;
     std::printf("self-test: a zero stride read as a default below the entry %s (%zu faults unplanted, %zu planted)\n",
                 holds ? "is reported" : "went UNNOTICED", faults[0], faults[1]);
@@ -335,9 +344,6 @@ int selfTest()
     if (index == nrkfuzz::entries().size()) return 1;
     // The first mode change installs the NEON members: make it before planting.
     nrkSetOperationMode(NORLAK_OP_CPU_PERFORMANCE);
-    auto& slots = nrkFuncTable.nrkAbsDiffu8_;
-    pfnnrkAbsDiffu8 saved[NRK_IMPL_MAX];
-    std::memcpy(saved, slots, sizeof saved);
     nrkfuzz::countFaults(true);
     nrkfuzz::quiet(true);
     int failed = 0;
@@ -348,14 +354,17 @@ int selfTest()
                                                     {Plant::kNeonDiffers, "NEON bytes that differ from C"},
                                                     {Plant::kSilentScratchRefusal,
                                                      "a refused scratch request that left no record"}};
-    for (const auto& [plant, what] : plants) {
-        g_plant = plant;
-        for (int s = 0; s < NRK_IMPL_MAX; ++s) slots[s] = s == NRK_IMPL_Tamsa ? &plantedAbsDiff<1> : &plantedAbsDiff<0>;
-        const bool caught = sweepFaults(index, 200) > 0;
-        std::printf("self-test: %s %s\n", what, caught ? "is reported" : "went UNNOTICED");
-        failed += !caught;
+    {
+        SavedRow row(nrkFuncTable.nrkAbsDiffu8_);
+        for (const auto& [plant, what] : plants) {
+            g_plant = plant;
+            for (int s = 0; s < NRK_IMPL_MAX; ++s)
+                row.slots[s] = s == NRK_IMPL_Tamsa ? &plantedAbsDiff<1> : &plantedAbsDiff<0>;
+            const bool caught = sweepFaults(index, 200) > 0;
+            std::printf("self-test: %s %s\n", what, caught ? "is reported" : "went UNNOTICED");
+            failed += !caught;
+        }
     }
-    std::memcpy(slots, saved, sizeof saved);
     failed += selfTestJudgement();
     failed += selfTestSolverSweep();
     failed += selfTestZeroStride();
