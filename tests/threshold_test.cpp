@@ -43,14 +43,15 @@ struct FixedCase {
 std::vector<FixedCase> fixedCases()
 {
     std::vector<FixedCase> cases;
+    // The comparisons are those of the whole 32-bit threshold: no byte
+    // reaches a threshold above 255.
     for (uint32_t t : {0u, 1u, 77u, 255u, 256u, 1000u, 0x7FFFFFFFu}) {
-        const uint32_t c = std::min(t, 255u);
         cases.push_back({"binary " + std::to_string(t),
                          [t](auto... a) { MEMBER(FilterThresholdu8_v2)(a..., t); },
-                         [c](uint8_t s) { return s >= c ? 255 : 0; }});
+                         [t](uint8_t s) { return uint32_t{s} >= t ? 255 : 0; }});
         cases.push_back({"inverse " + std::to_string(t),
                          [t](auto... a) { NRK_HELPER_CALL(filterThresholdInvu8_)(a..., t); },
-                         [c](uint8_t s) { return s < c ? 255 : 0; }});
+                         [t](uint8_t s) { return uint32_t{s} < t ? 255 : 0; }});
         cases.push_back({"above " + std::to_string(t),
                          [t](auto... a) { EXPECT_EQ(MEMBER(FilterThresholdu8_v3)(a..., t, 9, 201), NORLAK_SUCCESS); },
                          [t](uint8_t s) { return s > t ? 9 : 201; }});
@@ -106,6 +107,43 @@ TEST(ThresholdFixed, InPlaceGivesTheSameBytes)
                 EXPECT_EQ(payloadOf(img), expected) << c.name << " " << g.name() << " " << nameOf(b);
                 EXPECT_EQ(img.guardReport(), "");
             });
+}
+
+// The public binary thresholds at the top of the byte range, by hand: a
+// pixel of 255 passes a threshold of 255 and fails every larger one (it
+// used to pass them all, the threshold taken as 255).
+TEST(ThresholdFixed, AThresholdAboveEveryByteLetsNoPixelThrough)
+{
+    const uint8_t src[2][4] = {{0, 128, 254, 255}, {255, 1, 255, 200}};
+    struct Case {
+        uint32_t t;
+        uint8_t binary[2][4];
+    };
+    const Case cases[] = {{255, {{0, 0, 0, 255}, {255, 0, 255, 0}}},
+                          {256, {{0, 0, 0, 0}, {0, 0, 0, 0}}},
+                          {1000, {{0, 0, 0, 0}, {0, 0, 0, 0}}},
+                          {0x7FFFFFFF, {{0, 0, 0, 0}, {0, 0, 0, 0}}}};
+    forEachBinding([&](Binding b) {
+        for (const Case& c : cases) {
+            uint8_t v1[2][4], v2[2][6], inv[2][4], v3[2][4];
+            std::memset(v2, 0xA5, sizeof v2);
+            nrkFilterThresholdu8(&src[0][0], 4, 2, &v1[0][0], c.t);
+            nrkFilterThresholdu8_v2(&src[0][0], 4, 2, 4, &v2[0][0], 6, c.t);
+            NRK_HELPER_CALL(filterThresholdInvu8_)(&src[0][0], 4, 2, 4, &inv[0][0], 4, c.t);
+            ASSERT_EQ(nrkFilterThresholdu8_v3(&src[0][0], 4, 2, 4, &v3[0][0], 4, c.t, 9, 3), NORLAK_SUCCESS);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x) {
+                    const uint8_t want = c.binary[y][x];
+                    EXPECT_EQ(v1[y][x], want) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
+                    EXPECT_EQ(v2[y][x], want) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
+                    EXPECT_EQ(inv[y][x], 255 - want) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
+                    // _v3 is strict: nothing exceeds 255 either.
+                    EXPECT_EQ(v3[y][x], 3) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
+                }
+            EXPECT_EQ(v2[0][4], 0xA5);
+            EXPECT_EQ(v2[1][5], 0xA5);
+        }
+    });
 }
 
 #if NORLAK_HAVE_OPENCV

@@ -10316,7 +10316,8 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
  */
 NRK_API void nrkImageGradientSobelPlanarf32f32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
- * @brief Binary threshold of a packed 8-bit image: 255 where src >= threshold, else 0.
+ * @brief Binary threshold of a packed 8-bit image: 255 where src >= threshold, else 0 (0 everywhere
+ *   for a threshold above 255).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, packed
@@ -10327,8 +10328,8 @@ NRK_API void nrkImageGradientSobelPlanarf32f32_v2(const float32_t* NRK_RESTRICT 
  */
 NRK_API void nrkFilterThresholdu8(const uint8_t* src, uint32_t width, uint32_t height, uint8_t* dst, uint32_t threshold);
 /**
- * @brief Binary threshold of an 8-bit image: 255 where src >= threshold, else 0. In place when src
- *   == dst (the strides must then be equal).
+ * @brief Binary threshold of an 8-bit image: 255 where src >= threshold, else 0 (0 everywhere for a
+ *   threshold above 255). In place when src == dst (the strides must then be equal).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

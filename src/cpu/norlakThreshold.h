@@ -124,18 +124,24 @@ struct Members {
                  [&](const uint8_t* s, uint8_t* d, size_t n) { L::row(s, d, n, rule); });
     }
 
-    // A threshold above 255 acts as 255.
-    static uint8_t clamped(uint32_t threshold) { return static_cast<uint8_t>(std::min<uint32_t>(threshold, 255)); }
-
+    // No byte reaches a threshold above 255: every pixel fails src >= t
+    // (0) and passes src < t (255). Taking such a threshold as 255 would
+    // let the pixels of 255 through.
     static void binary(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
                        uint32_t dstStride, uint32_t threshold)
     {
-        apply(src, w, h, srcStride, dst, dstStride, AtLeast{clamped(threshold)});
+        if (threshold > 255)
+            apply(src, w, h, srcStride, dst, dstStride, Fill{0});
+        else
+            apply(src, w, h, srcStride, dst, dstStride, AtLeast{static_cast<uint8_t>(threshold)});
     }
     static void binaryInv(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
                           uint32_t dstStride, uint32_t threshold)
     {
-        apply(src, w, h, srcStride, dst, dstStride, Below{clamped(threshold)});
+        if (threshold > 255)
+            apply(src, w, h, srcStride, dst, dstStride, Fill{255});
+        else
+            apply(src, w, h, srcStride, dst, dstStride, Below{static_cast<uint8_t>(threshold)});
     }
     // No byte exceeds 255: a threshold from 255 on gives falseValue everywhere.
     static nrkStatus above(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t* dst,
