@@ -373,7 +373,8 @@ TEST(CorrNxN, WindowSumsBeyondInt32AreExact)
     forEachBinding([&](Binding b) {
         std::vector<uint8_t> out(300 * 300, 1);
         std::vector<int16_t> out16(300 * 300, 1);
-        ASSERT_EQ(nrkFilterCorrNxNu8(box299.data(), 299, 24, src.data(), 300, 300, 300, out.data(), 300), NORLAK_SUCCESS);
+        ASSERT_EQ(nrkFilterCorrNxNu8(box299.data(), 299, 24, src.data(), 300, 300, 300, out.data(), 300),
+                  NORLAK_SUCCESS);
         ASSERT_EQ(nrkFilterCorrNxNu8s16(box299.data(), 299, 17, src.data(), 300, 300, 300, out16.data(), 600),
                   NORLAK_SUCCESS);
         EXPECT_EQ(out[149 * 300 + 149], 173) << nameOf(b);

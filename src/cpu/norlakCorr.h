@@ -47,24 +47,27 @@ inline int32_t saturate32(int64_t v)
     return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
 }
 
-// Right shifts of more than 62 bits give 0 on every sum below 2^61, as a
-// shift of 62 does; both kernel sets shift by at most this.
+// Right shifts of 62 bits or more give 0 on every sum below 2^61; the
+// vector kernels shift by at most this.
 inline constexpr int32_t kWideShiftMax = 62;
 
-// The shift rule on an exact sum (|s| < 2^61): s / 2^shift rounded half up
-// when shift > 0, s * 2^-shift otherwise, saturated to int32 (which holds
-// every output range of the family).
-inline int32_t shiftRule(int64_t s, int32_t shift)
+// The shift rule on an exact sum held in I (int32_t where every sum of the
+// kernel fits it, else int64_t, |s| < 2^61): s / 2^shift rounded half up
+// when shift > 0, s * 2^-shift otherwise, a product beyond int32 saturated
+// to it (every output range of the family lies inside).
+template <class I>
+inline I shiftRule(I s, int32_t shift)
 {
+    constexpr int32_t zeroFrom = sizeof(I) == 4 ? 32 : kWideShiftMax;
     if (shift > 0) {
-        const int32_t k = std::min(shift, kWideShiftMax);
-        return saturate32(sar64(s + (int64_t{1} << (k - 1)), static_cast<uint32_t>(k)));
+        if (shift >= zeroFrom) return 0;
+        return static_cast<I>((int64_t{s} + (int64_t{1} << (shift - 1))) >> shift);
     }
+    if (s == 0 || shift == 0) return s;
     // A left shift only moves a sum beyond int32 further out.
-    const int32_t v = saturate32(s);
-    if (v == 0 || shift == 0) return v;
+    const int64_t v = saturate32(s);
     if (shift <= -32) return v < 0 ? INT32_MIN : INT32_MAX;
-    return saturate32(int64_t{v} * (int64_t{1} << -shift));
+    return saturate32(v * (int64_t{1} << -shift));
 }
 
 // The signed count of a saturating rounding shift-left instruction (SQRSHL)
@@ -72,60 +75,83 @@ inline int32_t shiftRule(int64_t s, int32_t shift)
 // +-64 on 32-bit lanes and must fit the instruction's signed byte.
 inline int32_t shiftCount(int32_t shift) { return -std::clamp(shift, -64, 64); }
 
-inline uint8_t clampU8(int64_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-inline int16_t clampS16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
+// On int32 or int64 values.
+template <class I>
+inline uint8_t clampU8(I v)
+{
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+template <class I>
+inline int16_t clampS16(I v)
+{
+    return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
 inline int16_t low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 
 // Output policies: each turns the exact sum of a window into one output
-// element. The sums are formed in Acc: 32 bits where the driver has proven
-// that every sum of the kernel fits int32 (rounding term included), 64 bits
-// otherwise (Wide below). The NEON kernels finish eight sums at a time with
-// the same rule. kRound is the largest rounding term a policy adds to a sum
-// in 32-bit lanes.
+// element. The scalar sums are formed in Acc, modulo 2^32 only where the
+// driver has proven that every sum of the kernel fits int32 (rounding term
+// included, kRound), else in 64 bits (Wide below). The NEON kernels finish
+// eight sums at a time with the same rule, in 32-bit lanes unless kWide.
 struct ShiftToU8 {
     using Elem = uint8_t;
     using Acc = uint32_t;
+    static constexpr bool kWide = false;
     static constexpr int64_t kRound = 0;
     int32_t shift;
-    uint8_t operator()(int64_t s) const { return clampU8(shiftRule(s, shift)); }
+    template <class I>
+    uint8_t operator()(I s) const
+    {
+        return clampU8(shiftRule(s, shift));
+    }
 };
 
 struct ShiftToS16 {
     using Elem = int16_t;
     using Acc = uint32_t;
+    static constexpr bool kWide = false;
     static constexpr int64_t kRound = 0;
     int32_t shift;
-    int16_t operator()(int64_t s) const { return clampS16(shiftRule(s, shift)); }
+    template <class I>
+    int16_t operator()(I s) const
+    {
+        return clampS16(shiftRule(s, shift));
+    }
 };
 
-// The 3x3 correlation divides by 16 rounding toward minus infinity.
+// The 3x3 correlation divides by 16 rounding toward minus infinity. Its
+// sums always fit int32.
 struct Floor16ToU8 {
     using Elem = uint8_t;
     using Acc = uint32_t;
-    static constexpr int64_t kRound = 0;
-    uint8_t operator()(int64_t s) const { return clampU8(sar64(s, 4)); }
+    static constexpr bool kWide = false;
+    uint8_t operator()(int32_t s) const { return clampU8(s >> 4); }
 };
 
 // Q15 rounding of the separable 16-bit passes: (s + 0x4000) >> 15 on the
 // exact sum, saturated to int16 like every other 16-bit result of the
 // family (a wrapped pass turns a bright edge into the darkest value).
+// Its scalar sums are always formed in 64 bits.
 struct R15ToS16 {
     using Elem = int16_t;
-    using Acc = uint32_t;
+    using Acc = uint64_t;
+    static constexpr bool kWide = false;
     static constexpr int64_t kRound = 0x4000;
     int16_t operator()(int64_t s) const { return clampS16(sar64(s + 0x4000, 15)); }
 };
 
 // First pass of the separable 8-bit correlation: rounding right shift by
-// 0..5, low 16 bits kept (the shift table makes the value fit).
+// 0..5, low 16 bits kept (the shift table makes the value fit). Its sums
+// always fit int32.
 struct RoundShiftToS16 {
     using Elem = int16_t;
     using Acc = uint32_t;
-    static constexpr int64_t kRound = 16;
+    static constexpr bool kWide = false;
     int32_t shift;
-    int16_t operator()(int64_t s) const
+    int16_t operator()(int32_t s) const
     {
-        return low16(static_cast<int32_t>(sar64(s + (shift > 0 ? int64_t{1} << (shift - 1) : 0), static_cast<uint32_t>(shift))));
+        const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(s) + (shift > 0 ? 1u << (shift - 1) : 0u));
+        return low16(v >> shift);
     }
 };
 
@@ -133,8 +159,8 @@ struct RoundShiftToS16 {
 // int32. Its sums are always formed in 64 bits.
 struct SatToS32 {
     using Elem = int32_t;
-    using Acc = uint32_t;
-    static constexpr int64_t kRound = 0;
+    using Acc = uint64_t;
+    static constexpr bool kWide = false;
     int32_t operator()(int64_t s) const { return saturate32(s); }
 };
 
@@ -143,13 +169,11 @@ struct SatToS32 {
 template <class Out>
 struct Wide : Out {
     using Acc = uint64_t;
+    static constexpr bool kWide = true;
 };
 
-template <class Out>
-inline constexpr bool isWide = std::is_same_v<typename Out::Acc, uint64_t>;
-
 // A sum formed modulo 2^32 or 2^64, read as the signed exact value.
-inline int64_t exactOf(uint32_t s) { return static_cast<int32_t>(s); }
+inline int32_t exactOf(uint32_t s) { return static_cast<int32_t>(s); }
 inline int64_t exactOf(uint64_t s) { return static_cast<int64_t>(s); }
 
 // ---- Taps and windows -----------------------------------------------------
@@ -357,16 +381,25 @@ struct Drivers {
         return strideBytes / sizeof(T);
     }
 
-    // Calls body with out itself when every sum of kernel k over elements of
-    // Src fits int32, else with its 64-bit form: the sums are exact either
-    // way, and ordinary kernels keep the 32-bit fast path.
-    template <class Src, class Tap, class Out, class Body>
-    static void exactly(const Taps<Tap>& k, const Out& out, Body body)
+    // count rows of n outputs: row r has its window at win + r * stride and
+    // its outputs at dst + r * dstPitch.
+    template <class Src, class Tap, class Out>
+    static void rows(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
+                     size_t dstPitch, size_t n, size_t count)
+    {
+        for (size_t r = 0; r < count; ++r) K::windowRow(win + r * stride, stride, k, out, dst + r * dstPitch, n);
+    }
+
+    // The same with exact sums: 32-bit ones (the fast path) when every sum
+    // of kernel k fits int32, else 64-bit ones.
+    template <class Src, class Tap, class Out>
+    static void exactRows(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out,
+                          typename Out::Elem* dst, size_t dstPitch, size_t n, size_t count)
     {
         if (sumsFitInt32<Src>(k, Out::kRound))
-            body(out);
+            rows(win, stride, k, out, dst, dstPitch, n, count);
         else
-            body(Wide<Out>{out});
+            rows(win, stride, k, Wide<Out>{out}, dst, dstPitch, n, count);
     }
 
     // 1-D correlation along a row of w elements, taps outside the row
@@ -417,10 +450,8 @@ struct Drivers {
         const size_t c = N / 2;
         if (!knl || !src || !dst || N == 0 || N >= w || N >= h) return NORLAK_EBADPARAM;
         const Taps<int8_t> k{knl, static_cast<ptrdiff_t>(N), 1, N, N};
-        exactly<uint8_t>(k, out, [&](const auto& o) {
-            for (size_t y = c; y + c < h; ++y)
-                K::windowRow(src + (y - c) * srcStride, srcStride, k, o, dst + y * pitch<E>(dstStride) + c, w - 2 * c);
-        });
+        exactRows(src, srcStride, k, out, dst + c * pitch<E>(dstStride) + c, pitch<E>(dstStride), w - 2 * c,
+                  h - 2 * c);
         return NORLAK_SUCCESS;
     }
 
@@ -452,9 +483,7 @@ struct Drivers {
         if (!padded.get()) return NORLAK_ENORES;
         pad(src, w, h, srcStride, padded.get(), M, N, borderType, borderValue);
         const Taps<int16_t> k{kernel + (size_t{N} * M - 1), -static_cast<ptrdiff_t>(M), -1, M, N};
-        exactly<uint8_t>(k, out, [&](const auto& o) {
-            for (size_t y = 0; y < h; ++y) K::windowRow(padded.get() + y * pW, pW, k, o, dst + y * pitch<E>(dstStride), w);
-        });
+        exactRows(padded.get(), pW, k, out, dst, pitch<E>(dstStride), w, h);
         return NORLAK_SUCCESS;
     }
 
@@ -467,7 +496,7 @@ struct Drivers {
         const size_t pd = dstStride ? pitch<int32_t>(dstStride) : outW;
         // Kernel element (w2-1-j, h2-1-i) on image element (x + j, y + i).
         const Taps<int16_t> k{src2 + (h2 - 1) * p2 + (w2 - 1), -static_cast<ptrdiff_t>(p2), -1, w2, h2};
-        for (size_t y = 0; y < outH; ++y) K::windowRow(src1 + y * p1, p1, k, Wide<SatToS32>{}, dst + y * pd, outW);
+        rows(src1, p1, k, Wide<SatToS32>{}, dst, pd, outW, outH);
     }
 
     // Separable Q15 correlation: the vertical pass into tmp (packed rows of
@@ -478,11 +507,18 @@ struct Drivers {
                            uint32_t srcStride, int16_t* tmp, int16_t* dst, uint32_t dstStride)
     {
         if (!knl || !src || !tmp || !dst || !n || !w || !h) return;
-        const size_t c = n / 2, sp = pitch<int16_t>(srcStride), dp = pitch<int16_t>(dstStride);
-        exactly<int16_t>(Taps<int16_t>{knl, 0, 1, n, 1}, R15ToS16{}, [&](const auto& o) {
-            for (size_t y = 0; y < h; ++y) column(src, sp, w, h, y, knl, n, c, o, tmp + y * w);
-            for (size_t y = 0; y < h; ++y) line(tmp + y * w, w, knl, n, c, o, dst + y * dp);
-        });
+        const size_t sp = pitch<int16_t>(srcStride), dp = pitch<int16_t>(dstStride);
+        if (sumsFitInt32<int16_t>(Taps<int16_t>{knl, 0, 1, n, 1}, R15ToS16::kRound))
+            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15ToS16{});
+        else
+            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, Wide<R15ToS16>{});
+    }
+    template <class Out>
+    static void sepS16Passes(const int16_t* knl, size_t n, const int16_t* src, size_t w, size_t h, size_t sp,
+                             int16_t* tmp, int16_t* dst, size_t dp, const Out& out)
+    {
+        for (size_t y = 0; y < h; ++y) column(src, sp, w, h, y, knl, n, n / 2, out, tmp + y * w);
+        for (size_t y = 0; y < h; ++y) line(tmp + y * w, w, knl, n, n / 2, out, dst + y * dp);
     }
 
     // Separable 8-bit correlation: horizontal pass (kernelX, rounding shift
@@ -499,10 +535,17 @@ struct Drivers {
         int16_t* t = reinterpret_cast<int16_t*>(tmp.get());
         // At most 32 taps of 128 on 8-bit pixels: the first pass fits int32.
         for (size_t y = 0; y < h; ++y) line(src + y * srcStride, w, kx, nx, nx / 2, RoundShiftToS16{s1}, t + y * w);
-        exactly<int16_t>(Taps<int8_t>{ky, 0, 1, ny, 1}, ShiftToU8{s2}, [&](const auto& o) {
-            for (size_t y = 0; y < h; ++y) column(t, w, w, h, y, ky, ny, ny / 2, o, dst + y * dstStride);
-        });
+        if (sumsFitInt32<int16_t>(Taps<int8_t>{ky, 0, 1, ny, 1}, ShiftToU8::kRound))
+            columns(t, w, h, ky, ny, ShiftToU8{s2}, dst, dstStride);
+        else
+            columns(t, w, h, ky, ny, Wide<ShiftToU8>{{s2}}, dst, dstStride);
         return NORLAK_SUCCESS;
+    }
+    template <class Out>
+    static void columns(const int16_t* t, size_t w, size_t h, const int8_t* ky, size_t ny, const Out& out,
+                        uint8_t* dst, size_t dstStride)
+    {
+        for (size_t y = 0; y < h; ++y) column(t, w, w, h, y, ky, ny, ny / 2, out, dst + y * dstStride);
     }
 };
 

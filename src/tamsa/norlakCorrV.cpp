@@ -113,9 +113,11 @@ inline void finish(const SatToS32&, int32_t* d, int32x4_t lo, int32x4_t hi)
 }
 
 // Windows whose sums may leave int32: eight outputs a step, products exact
-// in 32-bit lanes added into 64-bit lanes.
+// in 32-bit lanes added into 64-bit lanes. Out of line, so that the drivers
+// that may take it keep the code of their 32-bit rows as it was.
 template <class Src, class Tap, class Out>
-void wideRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst, size_t n)
+[[gnu::noinline]] void wideRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out,
+                               typename Out::Elem* dst, size_t n)
 {
     const WideStep step = wideStep(out);
     const auto rest = wideRest(out);
@@ -145,7 +147,7 @@ struct NeonKernels {
     static void windowRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
                           size_t n)
     {
-        if constexpr (isWide<Out>)
+        if constexpr (Out::kWide)
             wideRow(win, stride, k, out, dst, n);
         else
             narrowRow(win, stride, k, out, dst, n);
