@@ -525,9 +525,10 @@ TEST(ConvolveMxN, ShiftedImageShowsEachBorderAndRefusalsWriteNothing)
 }
 
 // Large 16-bit kernels on bright pixels: sums past int32 are exact and the
-// shift rule applies to them (17 x 17 taps of 32767 on 255 used to give 0
-// and -14345 at shifts 24 and 17). 257 taps of 32767 are the most whose
-// sums on 8-bit pixels fit int32, computed as before.
+// shift rule applies to them at every shift from -128 to 127 (17 x 17 taps
+// of 32767 on 255 used to give 0 and -14345 at shifts 24 and 17). 257 taps
+// of 32767 are the most whose sums on 8-bit pixels fit int32, computed as
+// before.
 TEST(ConvolveMxN, WindowSumsBeyondInt32AreExact)
 {
     struct Case {
@@ -543,6 +544,10 @@ TEST(ConvolveMxN, WindowSumsBeyondInt32AreExact)
         {17, 17, -32768, false, 255, NORLAK_BORDER_REFLECT, 17},
         {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, 32},
         {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, -1},
+        {17, 17, -32768, false, 255, NORLAK_BORDER_CONSTANT, 31},
+        {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, 62},
+        {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, 127},
+        {17, 17, -32768, false, 255, NORLAK_BORDER_CONSTANT, -128},
         {17, 17, 32767, true, -1, NORLAK_BORDER_REFLECT_V2, 8},
         {257, 1, 32767, false, 255, NORLAK_BORDER_REPLICATE, 17},
     };
