@@ -124,6 +124,24 @@ std::vector<int> taps(size_t n, uint32_t seed, int lo, int hi)
     }
     return k;
 }
+// n taps of tap, or of +-tap alternating (tap first) when alternate.
+std::vector<int> box(size_t n, int tap, bool alternate)
+{
+    std::vector<int> k(n, tap);
+    if (alternate)
+        for (size_t i = 1; i < n; i += 2) k[i] = -tap;
+    return k;
+}
+
+// A w x h source plane of the constant pixel, or of noise when pixel < 0.
+Plane brightOrNoise(uint32_t w, uint32_t h, Layout layout, uint32_t seed, int pixel)
+{
+    Plane src(w, h, layout, seed, Plane::kSource);
+    if (pixel >= 0)
+        for (uint32_t y = 0; y < h; ++y) std::memset(src.row(y), pixel, w);
+    return src;
+}
+
 template <class T>
 std::vector<T> as(const std::vector<int>& v)
 {
@@ -300,6 +318,70 @@ TEST(CorrNxN, ShiftRuleValuesAndThe3x3FloorAndFrame)
         }
 }
 
+// Many large taps on bright pixels: window sums past int32 are exact, and
+// the shift rule and the clamp apply to the exact sum (these sums used to
+// wrap modulo 2^32: 299 x 299 taps of 127 on 255 gave 0 and -10679 at
+// shifts 24 and 17). The 257 x 257 row is the largest such box whose sums
+// fit int32, computed as before. Ten outputs a row: eight vector lanes and
+// two scalar ones.
+TEST(CorrNxN, WindowSumsBeyondInt32AreExact)
+{
+    struct Case {
+        uint32_t N;
+        int tap; // every tap; alternating in sign when alternate
+        bool alternate;
+        int pixel; // a constant image, or -1 for a noise image
+        int shift;
+    } cases[] = {
+        {299, 127, false, 255, 24},  {299, 127, false, 255, 17}, {299, -128, false, 255, 17},
+        {299, 127, false, 255, 32},  {299, 127, true, -1, 4},    {257, 127, false, 255, 17},
+    };
+    for (const Case& c : cases) {
+        const uint32_t w = c.N + 9, h = c.N + 1, half = c.N / 2;
+        const Plane src = brightOrNoise(w, h, kPadded, c.N, c.pixel);
+        const std::vector<int> k = box(size_t{c.N} * c.N, c.tap, c.alternate);
+        const std::vector<int8_t> k8 = as<int8_t>(k);
+        // The exact sums of the written pixels, formed once.
+        std::vector<int64_t> sums(size_t{w} * h, 0);
+        for (uint32_t y = half; y + half < h; ++y)
+            for (uint32_t x = half; x + half < w; ++x)
+                for (size_t i = 0; i < c.N; ++i)
+                    for (size_t j = 0; j < c.N; ++j)
+                        sums[size_t{y} * w + x] += int64_t{k[i * c.N + j]} * src.row(y - half + i)[x - half + j];
+        auto inside = [&](uint32_t x, uint32_t y) { return x >= half && x + half < w && y >= half && y + half < h; };
+        for (int slot : slots()) {
+            const std::string ctx = std::to_string(c.N) + "x" + std::to_string(c.N) + " of " +
+                                    std::to_string(c.tap) + (c.alternate ? " alternating" : "") + " shift " +
+                                    std::to_string(c.shift) + " " + slotName(slot);
+            expectShiftedPair(
+                ctx, w, h, kPadded, c.shift, [&](uint32_t x, uint32_t y) { return sums[size_t{y} * w + x]; }, inside,
+                [&](uint8_t* d, uint32_t ds) {
+                    return nrkFuncTable.nrkFilterCorrNxNu8_[slot](k8.data(), c.N, static_cast<int8_t>(c.shift),
+                                                                  src.data(), w, h, src.stride(), d, ds);
+                },
+                [&](int16_t* d, uint32_t ds) {
+                    return nrkFuncTable.nrkFilterCorrNxNu8s16_[slot](k8.data(), c.N, static_cast<int8_t>(c.shift),
+                                                                     src.data(), w, h, src.stride(), d, ds);
+                });
+        }
+    }
+    // The reported values by hand: 299^2 x 127 x 255 = 2895251385, which
+    // is 173 (172.57) at shift 24 and 22089 (22088.7) at shift 17.
+    std::vector<std::vector<uint8_t>> bright(300, std::vector<uint8_t>(300, 255));
+    const Plane src = planeOf(bright, kPacked);
+    const std::vector<int8_t> box299(299 * 299, 127);
+    forEachBinding([&](Binding b) {
+        std::vector<uint8_t> out(300 * 300, 1);
+        std::vector<int16_t> out16(300 * 300, 1);
+        ASSERT_EQ(nrkFilterCorrNxNu8(box299.data(), 299, 24, src.data(), 300, 300, 300, out.data(), 300),
+                  NORLAK_SUCCESS);
+        ASSERT_EQ(nrkFilterCorrNxNu8s16(box299.data(), 299, 17, src.data(), 300, 300, 300, out16.data(), 600),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(out[149 * 300 + 149], 173) << nameOf(b);
+        EXPECT_EQ(out16[150 * 300 + 150], 22089) << nameOf(b);
+    });
+}
+
 // ---- M x N convolution -----------------------------------------------------
 
 namespace {
@@ -439,6 +521,75 @@ TEST(ConvolveMxN, ShiftedImageShowsEachBorderAndRefusalsWriteNothing)
                                          NORLAK_BORDER_ZERO_PADDING, 0),
                   NORLAK_EBADPARAM)
             << nameOf(b);
+    });
+}
+
+// Large 16-bit kernels on bright pixels: sums past int32 are exact and the
+// shift rule applies to them at every shift from -128 to 127 (17 x 17 taps
+// of 32767 on 255 used to give 0 and -14345 at shifts 24 and 17). 257 taps
+// of 32767 are the most whose sums on 8-bit pixels fit int32, computed as
+// before.
+TEST(ConvolveMxN, WindowSumsBeyondInt32AreExact)
+{
+    struct Case {
+        uint32_t M, N;
+        int tap; // every tap; alternating in sign when alternate
+        bool alternate;
+        int pixel; // a constant image, or -1 for a noise image
+        nrkBorderType border;
+        int shift;
+    } cases[] = {
+        {17, 17, 32767, false, 255, NORLAK_BORDER_REPLICATE, 24},
+        {17, 17, 32767, false, 255, NORLAK_BORDER_REPLICATE, 17},
+        {17, 17, -32768, false, 255, NORLAK_BORDER_REFLECT, 17},
+        {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, 32},
+        {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, -1},
+        {17, 17, -32768, false, 255, NORLAK_BORDER_CONSTANT, 31},
+        {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, 62},
+        {17, 17, 32767, false, 255, NORLAK_BORDER_CONSTANT, 127},
+        {17, 17, -32768, false, 255, NORLAK_BORDER_CONSTANT, -128},
+        {17, 17, 32767, true, -1, NORLAK_BORDER_REFLECT_V2, 8},
+        {257, 1, 32767, false, 255, NORLAK_BORDER_REPLICATE, 17},
+    };
+    const uint32_t w = 21, h = 3;
+    for (const Case& c : cases) {
+        const Plane src = brightOrNoise(w, h, kMisaligned, c.M + c.N, c.pixel);
+        const std::vector<int> k = box(size_t{c.M} * c.N, c.tap, c.alternate);
+        const std::vector<int16_t> k16 = as<int16_t>(k);
+        for (int slot : slots()) {
+            const std::string ctx = std::to_string(c.M) + "x" + std::to_string(c.N) + " of " + std::to_string(c.tap) +
+                                    (c.alternate ? " alternating" : "") + " shift " + std::to_string(c.shift) + " " +
+                                    slotName(slot);
+            auto sum = [&](uint32_t x, uint32_t y) { return convolution(src, w, h, k, c.M, c.N, x, y, c.border, 255); };
+            expectShiftedPair(
+                ctx, w, h, kMisaligned, c.shift, sum, everywhere,
+                [&](uint8_t* d, uint32_t ds) {
+                    return nrkFuncTable.nrkFilterConvolveMxNu8_[slot](k16.data(), c.M, c.N,
+                                                                      static_cast<int8_t>(c.shift), src.data(), w, h,
+                                                                      src.stride(), d, ds, c.border, 255);
+                },
+                [&](int16_t* d, uint32_t ds) {
+                    return nrkFuncTable.nrkFilterConvolveMxNu8s16_[slot](k16.data(), c.M, c.N,
+                                                                         static_cast<int8_t>(c.shift), src.data(), w,
+                                                                         h, src.stride(), d, ds, c.border, 255);
+                });
+        }
+    }
+    // The reported values by hand: 289 x 32767 x 255 = 2414735865, which
+    // is 144 (143.93) at shift 24 and 18423 (18422.8) at shift 17.
+    const std::vector<int16_t> box17(17 * 17, 32767);
+    const std::vector<uint8_t> bright(16 * 2, 255);
+    forEachBinding([&](Binding b) {
+        std::vector<uint8_t> out(bright.size(), 1);
+        std::vector<int16_t> out16(bright.size(), 1);
+        ASSERT_EQ(nrkFilterConvolveMxNu8(box17.data(), 17, 17, 24, bright.data(), 16, 2, 16, out.data(), 16,
+                                         NORLAK_BORDER_REPLICATE, 0),
+                  NORLAK_SUCCESS);
+        ASSERT_EQ(nrkFilterConvolveMxNu8s16(box17.data(), 17, 17, 17, bright.data(), 16, 2, 16, out16.data(), 32,
+                                            NORLAK_BORDER_REPLICATE, 0),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 144)) << nameOf(b);
+        EXPECT_EQ(out16, std::vector<int16_t>(out16.size(), 18423)) << nameOf(b);
     });
 }
 
@@ -830,6 +981,44 @@ TEST(CorrSepS16, PassesSaturateWhereTheExactSumLeavesTheRange)
 
 // ---- Separable 8-bit correlation --------------------------------------------
 
+namespace {
+
+// The two passes of the separable 8-bit correlation from their definition,
+// in 64 bits: along the rows the sum rounded right by ceil(log2 nx) bits,
+// low 16 bits kept; down the columns the shift rule by 2 shift - that, on
+// the exact sum, limited to 0..255. Taps outside the image dropped.
+std::vector<uint8_t> separableU8(const Plane& src, uint32_t w, uint32_t h, const std::vector<int>& kx,
+                                 const std::vector<int>& ky, int shift)
+{
+    const int64_t nx = static_cast<int64_t>(kx.size()), ny = static_cast<int64_t>(ky.size());
+    int s1 = 0;
+    while ((int64_t{1} << s1) < nx) ++s1; // ceil(log2 nx)
+    std::vector<int16_t> tmp(size_t{w} * h);
+    for (int64_t y = 0; y < h; ++y)
+        for (int64_t x = 0; x < w; ++x) {
+            int64_t t = 0;
+            for (int64_t k = 0; k < nx; ++k) {
+                const int64_t p = x - nx / 2 + k;
+                if (p >= 0 && p < w) t += kx[k] * src.row(y)[p];
+            }
+            if (s1 > 0) t = (t + (int64_t{1} << (s1 - 1))) >> s1;
+            tmp[y * w + x] = wrap16(t);
+        }
+    std::vector<uint8_t> out(tmp.size());
+    for (int64_t y = 0; y < h; ++y)
+        for (int64_t x = 0; x < w; ++x) {
+            int64_t u = 0;
+            for (int64_t k = 0; k < ny; ++k) {
+                const int64_t p = y - ny / 2 + k;
+                if (p >= 0 && p < h) u += ky[k] * tmp[p * w + x];
+            }
+            out[y * w + x] = static_cast<uint8_t>(std::clamp<int64_t>(shiftRule(u, 2 * shift - s1), 0, 255));
+        }
+    return out;
+}
+
+} // namespace
+
 TEST(CorrSepMxNu8, MatchesTheTwoPassDefinitionUnderBothSlots)
 {
     struct Case {
@@ -841,27 +1030,8 @@ TEST(CorrSepMxNu8, MatchesTheTwoPassDefinitionUnderBothSlots)
         for (const Case& c : cases) {
             const Plane src(s.w, s.h, s.layout, s.w + c.nx, Plane::kSource);
             const std::vector<int> kx = taps(c.nx, c.nx, -128, 127), ky = taps(c.ny, c.ny + 99, -128, 127);
-            int s1 = 0;
-            while ((1u << s1) < c.nx) ++s1; // ceil(log2 nx)
-            std::vector<int16_t> tmp(size_t{s.w} * s.h);
-            for (int64_t y = 0; y < s.h; ++y)
-                for (int64_t x = 0; x < s.w; ++x) {
-                    int64_t t = 0;
-                    for (int64_t k = 0; k < c.nx; ++k) {
-                        const int64_t p = x - c.nx / 2 + k;
-                        if (p >= 0 && p < s.w) t += kx[k] * src.row(y)[p];
-                    }
-                    if (s1 > 0) t = (t + (int64_t{1} << (s1 - 1))) >> s1;
-                    tmp[y * s.w + x] = wrap16(t);
-                }
-            auto want = [&](uint32_t x, uint32_t y) {
-                int64_t u = 0;
-                for (int64_t k = 0; k < c.ny; ++k) {
-                    const int64_t p = int64_t{y} - c.ny / 2 + k;
-                    if (p >= 0 && p < s.h) u += ky[k] * tmp[p * s.w + x];
-                }
-                return std::clamp<int64_t>(shiftRule(u, 2 * c.shift - s1), 0, 255);
-            };
+            const std::vector<uint8_t> expected = separableU8(src, s.w, s.h, kx, ky, c.shift);
+            auto want = [&](uint32_t x, uint32_t y) { return expected[size_t{y} * s.w + x]; };
             for (int slot : slots()) {
                 Plane out(s.w, s.h, s.layout, 4);
                 const Plane before(s.w, s.h, s.layout, 4);
@@ -891,6 +1061,55 @@ TEST(CorrSepMxNu8, MatchesTheTwoPassDefinitionUnderBothSlots)
                   NORLAK_ENORES)
             << nameOf(b);
         EXPECT_EQ(payloadOf(none), before) << nameOf(b);
+    });
+}
+
+// Long vertical kernels on bright pixels: the column sums past int32 are
+// exact, and the shift rule applies to them (600 taps of 127 after a
+// first pass of 127 x 255, shift 12, used to give 0 where the exact value
+// is 147). 516 taps of 127 are the most whose column sums fit int32,
+// computed as before. Nine columns: eight vector lanes and a scalar one.
+TEST(CorrSepMxNu8, ColumnSumsBeyondInt32AreExact)
+{
+    struct Case {
+        int tapX, tapY; // the vertical taps alternate in sign when alternate
+        bool alternate;
+        uint32_t ny, h;
+        int pixel; // a constant image, or -1 for a noise image
+        int shift;
+    } cases[] = {
+        {127, 127, false, 600, 600, 255, 12}, {-128, -128, false, 600, 600, 255, 12},
+        {127, 127, false, 600, 600, 255, 16}, {127, -127, true, 600, 611, -1, 4},
+        {127, 127, false, 516, 516, 255, 12},
+    };
+    const uint32_t w = 9;
+    for (const Case& c : cases) {
+        const Plane src = brightOrNoise(w, c.h, kPadded, c.ny, c.pixel);
+        const std::vector<int> kx = {c.tapX}, ky = box(c.ny, c.tapY, c.alternate);
+        const std::vector<uint8_t> expected = separableU8(src, w, c.h, kx, ky, c.shift);
+        for (int slot : slots()) {
+            Plane out(w, c.h, kPadded, 4);
+            const Plane before(w, c.h, kPadded, 4);
+            ASSERT_EQ(nrkFuncTable.nrkFilterCorrSepMxNu8_[slot](as<int8_t>(kx).data(), 1, as<int8_t>(ky).data(), c.ny,
+                                                               static_cast<int8_t>(c.shift), src.data(), w, c.h,
+                                                               src.stride(), out.data(), out.stride()),
+                      NORLAK_SUCCESS);
+            expectImage<uint8_t>(
+                std::to_string(c.ny) + " taps of " + std::to_string(c.tapY) + " shift " + std::to_string(c.shift) +
+                    " " + slotName(slot),
+                out, before, w, c.h, [&](uint32_t x, uint32_t y) { return expected[size_t{y} * w + x]; }, everywhere);
+        }
+    }
+    // The reported value by hand, on 16 columns of 700 rows: row 350 takes
+    // all 600 taps, 600 x 127 x (127 x 255) = 2467737000, / 2^24 = 147.09.
+    const std::vector<uint8_t> bright(16 * 700, 255);
+    const int8_t one = 127;
+    const std::vector<int8_t> box600(600, 127);
+    forEachBinding([&](Binding b) {
+        std::vector<uint8_t> out(bright.size(), 1);
+        ASSERT_EQ(nrkFilterCorrSepMxNu8(&one, 1, box600.data(), 600, 12, bright.data(), 16, 700, 16, out.data(), 16),
+                  NORLAK_SUCCESS);
+        EXPECT_EQ(out[350 * 16 + 7], 147) << nameOf(b);
     });
 }
 

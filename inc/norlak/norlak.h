@@ -8280,12 +8280,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * | nrkFilterCorrSep17x17s16() (_v2) | Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep17x17s16_v2() |
  * | nrkFilterCorrSepNxNs16() | Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps, down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSepNxNs16() |
  * | nrkFilterCorrNxNu8f32() | N x N correlation of an 8-bit image with a float kernel (N x N values, row-major) into a float image, taps summed row by row, each product and sum rounded | nrkFilterCorrNxNu8f32() |
- * | nrkFilterCorrNxNu8s16() | N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into signed 16 bits: the sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated | nrkFilterCorrNxNu8s16() |
- * | nrkFilterCorrNxNu8() | N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255 | nrkFilterCorrNxNu8() |
- * | nrkFilterCorrSepMxNu8() | Separable correlation of an 8-bit image with a horizontal kernel of N taps (kernelX) and a vertical kernel of M taps (kernelY), in two passes: along the rows, the sum rounded half up right by s1 = ceil(log2 N) bits into 16 bits; then down the columns, the sum shifted by 2 shift - s1 bits (rounding halves up; a negative count multiplies) and limited to 0..255 | nrkFilterCorrSepMxNu8() |
+ * | nrkFilterCorrNxNu8s16() | N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into signed 16 bits: the exact sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated | nrkFilterCorrNxNu8s16() |
+ * | nrkFilterCorrNxNu8() | N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the exact sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255 | nrkFilterCorrNxNu8() |
+ * | nrkFilterCorrSepMxNu8() | Separable correlation of an 8-bit image with a horizontal kernel of N taps (kernelX) and a vertical kernel of M taps (kernelY), in two passes: along the rows, the sum rounded half up right by s1 = ceil(log2 N) bits into 16 bits; then down the columns, the exact sum shifted by 2 shift - s1 bits (rounding halves up; a negative count multiplies) and limited to 0..255 | nrkFilterCorrSepMxNu8() |
  * | nrkConvValids16() | Valid-region 2-D convolution of a signed 16-bit image (src1) with a signed 16-bit kernel (src2) into signed 32 bits: dst is (src1Width - src2Width + 1) x (src1Height - src2Height + 1), summed exactly and saturated to int32 | nrkConvValids16() |
- * | nrkFilterConvolveMxNu8s16() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) / 2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated to signed 16 bits | nrkFilterConvolveMxNu8s16() |
- * | nrkFilterConvolveMxNu8() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) / 2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255 | nrkFilterConvolveMxNu8() |
+ * | nrkFilterConvolveMxNu8s16() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) / 2 - a), halves rounded down; the exact sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated to signed 16 bits | nrkFilterConvolveMxNu8s16() |
+ * | nrkFilterConvolveMxNu8() | M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) / 2 - a), halves rounded down; the exact sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255 | nrkFilterConvolveMxNu8() |
  * | nrkNormalizeLocalBoxu8() | Local normalisation of an 8-bit image over a patchWidth x patchHeight box (clipped at the image edges): each pixel minus the box mean, or 32 (x - mean) / standard deviation when useStdDev is non-zero (0 where the box is flat), rounded and saturated to signed 8 bits | nrkNormalizeLocalBoxu8() |
  * | nrkNormalizeLocalBoxf32() | Local normalisation of a float image over a patchWidth x patchHeight box (clipped at the image edges): each pixel minus the box mean, divided by the box standard deviation when useStdDev is non-zero (0 where the box is flat); sums in double | nrkNormalizeLocalBoxf32() |
  * <!-- end of the generated entries -->
@@ -9419,9 +9419,9 @@ NRK_API void nrkFilterCorrSepNxNs16(const int16_t* NRK_RESTRICT kernel, int32_t 
 NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, uint32_t N, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
  * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into
- *   signed 16 bits: the sum divided by 2^shift rounding halves up (a negative shift multiplies),
- *   saturated. Only the pixels whose window lies inside (c <= x < srcWidth - c, likewise y,
- *   c = N / 2) are written.
+ *   signed 16 bits: the exact sum divided by 2^shift rounding halves up (a negative shift
+ *   multiplies), saturated. Only the pixels whose window lies inside (c <= x < srcWidth - c,
+ *   likewise y, c = N / 2) are written.
  *
  * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
  * pixel, so the window of (x, y) spans columns x - c .. x + c - 1 and rows y - c .. y + c - 1, half
@@ -9443,8 +9443,8 @@ NRK_API nrkStatus nrkFilterCorrNxNu8f32(const float32_t* NRK_RESTRICT kernel, ui
  */
 NRK_API nrkStatus nrkFilterCorrNxNu8s16(const int8_t* NRK_RESTRICT kernel, uint32_t N, int8_t shift, const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, int16_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the sum
- *   divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255. Only
+ * @brief N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major): the exact
+ *   sum divided by 2^shift rounding halves up (a negative shift multiplies), limited to 0..255. Only
  *   the pixels whose window lies inside (c <= x < srcWidth - c, likewise y, c = N / 2) are written.
  *
  * Tap (i, j) weights src(x - c + j, y - c + i). An even N is accepted: tap (c, c) lies on the
@@ -9467,9 +9467,9 @@ NRK_API nrkStatus nrkFilterCorrNxNu8(const int8_t* NRK_RESTRICT kernel, uint32_t
 /**
  * @brief Separable correlation of an 8-bit image with a horizontal kernel of N taps (kernelX) and a
  *   vertical kernel of M taps (kernelY), in two passes: along the rows, the sum rounded half up
- *   right by s1 = ceil(log2 N) bits into 16 bits; then down the columns, the sum shifted by 2 shift
- *   - s1 bits (rounding halves up; a negative count multiplies) and limited to 0..255. The result
- *   is thus about the full sum / 2^(2 shift). Taps outside the image are dropped (no
+ *   right by s1 = ceil(log2 N) bits into 16 bits; then down the columns, the exact sum shifted by 2
+ *   shift - s1 bits (rounding halves up; a negative count multiplies) and limited to 0..255. The
+ *   result is thus about the full sum / 2^(2 shift). Taps outside the image are dropped (no
  *   renormalisation); every pixel is written.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -9513,8 +9513,8 @@ NRK_API void nrkConvValids16(const int16_t* NRK_RESTRICT src1, uint32_t src1Widt
 /**
  * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
  *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) /
- *   2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift
- *   multiplies), saturated to signed 16 bits. Every pixel is written.
+ *   2 - a), halves rounded down; the exact sum divided by 2^shift rounding halves up (a negative
+ *   shift multiplies), saturated to signed 16 bits. Every pixel is written.
  *
  * For an odd side (M - 1) / 2 is M / 2, the centre tap on (x, y); for an even side it is M / 2 - 1:
  * with M = 4, N = 3, tap (0, 0) weighs (x + 1, y + 1) and tap (2, 3) weighs (x - 2, y - 1).
@@ -9542,8 +9542,8 @@ NRK_API nrkStatus nrkFilterConvolveMxNu8s16(const int16_t* NRK_RESTRICT kernel, 
 /**
  * @brief M x N convolution (M columns, N rows) of an 8-bit image with a signed 16-bit kernel (N
  *   rows of M taps) read backwards: tap (a, b) weighs the pixel (x + (M - 1) / 2 - b, y + (N - 1) /
- *   2 - a), halves rounded down; the sum divided by 2^shift rounding halves up (a negative shift
- *   multiplies), limited to 0..255. Every pixel is written.
+ *   2 - a), halves rounded down; the exact sum divided by 2^shift rounding halves up (a negative
+ *   shift multiplies), limited to 0..255. Every pixel is written.
  *
  * For an odd side (M - 1) / 2 is M / 2, the centre tap on (x, y); for an even side it is M / 2 - 1:
  * with M = 4, N = 3, tap (0, 0) weighs (x + 1, y + 1) and tap (2, 3) weighs (x - 2, y - 1).

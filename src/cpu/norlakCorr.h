@@ -13,15 +13,16 @@
 // NEON set in tamsa/norlakCorrV.cpp, so C and NEON take the same decisions
 // and differ only in how a run of outputs is summed.
 //
-// Exactness. Integer sums are formed modulo 2^32 (each product is exact in
-// 32 bits); sums modulo 2^n do not depend on the order of their terms, so the
-// scalar and the vector kernels agree bit for bit. The shift rule is then
-// applied without wrap-around (in 64 bits). The separable 16-bit passes take
-// their sums modulo 2^64 instead (exact: 2^31 taps of at most 2^30), as a
-// Q15 kernel of many large taps on full-scale elements reaches past 2^31. Float sums take their taps in
-// the one fixed order, each product and sum rounded separately. The
-// valid-region convolution of 16-bit images sums exactly in 64 bits and
-// saturates to int32.
+// Exactness. Integer sums are exact, then finished by their rule (the shift
+// rule, a Q15 rounding, a floor) and saturated to the output type. Each
+// product is exact in 32 bits. Where every sum a kernel can form fits int32
+// (normalised kernels), the sums are formed modulo 2^32, which is exact
+// there and lets the vector kernels keep 32-bit lanes; otherwise they are
+// formed in 64 bits. Sums modulo 2^n do not depend on the order of their
+// terms, so the scalar and the vector kernels agree bit for bit. The
+// valid-region convolution of 16-bit images always sums in 64 bits and
+// saturates to int32. Float sums take their taps in the one fixed order,
+// each product and sum rounded separately.
 #pragma once
 
 #include <norlak/norlak.h>
@@ -35,24 +36,38 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace nrk::corr {
 
 // ---- Finishing a sum ----------------------------------------------------
 
-// The shift rule: s / 2^shift rounded half up when shift > 0, s * 2^-shift
-// otherwise; a right shift of 32 or more gives 0, a left shift that leaves
-// the 32-bit range saturates.
-inline int32_t shiftRule(int32_t s, int32_t shift)
+inline int32_t saturate32(int64_t v)
 {
+    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+}
+
+// Right shifts of 62 bits or more give 0 on every sum below 2^61; the
+// vector kernels shift by at most this.
+inline constexpr int32_t kWideShiftMax = 62;
+
+// The shift rule on an exact sum held in I (int32_t where every sum of the
+// kernel fits it, else int64_t, |s| < 2^61): s / 2^shift rounded half up
+// when shift > 0, s * 2^-shift otherwise, a product beyond int32 saturated
+// to it (every output range of the family lies inside).
+template <class I>
+inline I shiftRule(I s, int32_t shift)
+{
+    constexpr int32_t zeroFrom = sizeof(I) == 4 ? 32 : kWideShiftMax;
     if (shift > 0) {
-        if (shift >= 32) return 0;
-        return static_cast<int32_t>((int64_t{s} + (int64_t{1} << (shift - 1))) >> shift);
+        if (shift >= zeroFrom) return 0;
+        return static_cast<I>((int64_t{s} + (int64_t{1} << (shift - 1))) >> shift);
     }
     if (s == 0 || shift == 0) return s;
-    if (shift <= -32) return s < 0 ? INT32_MIN : INT32_MAX;
-    const int64_t v = int64_t{s} * (int64_t{1} << -shift);
-    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+    // A left shift only moves a sum beyond int32 further out.
+    const int64_t v = saturate32(s);
+    if (shift <= -32) return v < 0 ? INT32_MIN : INT32_MAX;
+    return saturate32(v * (int64_t{1} << -shift));
 }
 
 // The signed count of a saturating rounding shift-left instruction (SQRSHL)
@@ -60,74 +75,106 @@ inline int32_t shiftRule(int32_t s, int32_t shift)
 // +-64 on 32-bit lanes and must fit the instruction's signed byte.
 inline int32_t shiftCount(int32_t shift) { return -std::clamp(shift, -64, 64); }
 
-inline uint8_t clampU8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-inline int16_t clampS16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
+// On int32 or int64 values.
+template <class I>
+inline uint8_t clampU8(I v)
+{
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+template <class I>
+inline int16_t clampS16(I v)
+{
+    return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
 inline int16_t low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 
-// Output policies: each turns one 32-bit sum (modulo 2^32) into one output
-// element. The NEON kernels finish eight sums at a time with the same rule.
+// Output policies: each turns the exact sum of a window into one output
+// element. The scalar sums are formed in Acc, modulo 2^32 only where the
+// driver has proven that every sum of the kernel fits int32 (rounding term
+// included, kRound), else in 64 bits (Wide below). The NEON kernels finish
+// eight sums at a time with the same rule, in 32-bit lanes unless kWide.
 struct ShiftToU8 {
     using Elem = uint8_t;
     using Acc = uint32_t;
+    static constexpr bool kWide = false;
+    static constexpr int64_t kRound = 0;
     int32_t shift;
-    uint8_t operator()(uint32_t s) const { return clampU8(shiftRule(static_cast<int32_t>(s), shift)); }
+    template <class I>
+    uint8_t operator()(I s) const
+    {
+        return clampU8(shiftRule(s, shift));
+    }
 };
 
 struct ShiftToS16 {
     using Elem = int16_t;
     using Acc = uint32_t;
+    static constexpr bool kWide = false;
+    static constexpr int64_t kRound = 0;
     int32_t shift;
-    int16_t operator()(uint32_t s) const { return clampS16(shiftRule(static_cast<int32_t>(s), shift)); }
+    template <class I>
+    int16_t operator()(I s) const
+    {
+        return clampS16(shiftRule(s, shift));
+    }
 };
 
-// The 3x3 correlation divides by 16 rounding toward minus infinity.
+// The 3x3 correlation divides by 16 rounding toward minus infinity. Its
+// sums always fit int32.
 struct Floor16ToU8 {
     using Elem = uint8_t;
     using Acc = uint32_t;
-    uint8_t operator()(uint32_t s) const { return clampU8(static_cast<int32_t>(s) >> 4); }
+    static constexpr bool kWide = false;
+    uint8_t operator()(int32_t s) const { return clampU8(s >> 4); }
 };
 
 // Q15 rounding of the separable 16-bit passes: (s + 0x4000) >> 15 on the
 // exact sum, saturated to int16 like every other 16-bit result of the
 // family (a wrapped pass turns a bright edge into the darkest value).
+// Its scalar sums are always formed in 64 bits.
 struct R15ToS16 {
     using Elem = int16_t;
     using Acc = uint64_t;
-    int16_t operator()(uint64_t s) const
-    {
-        const int64_t v = sar64(static_cast<int64_t>(s) + 0x4000, 15);
-        return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
-    }
+    static constexpr bool kWide = false;
+    static constexpr int64_t kRound = 0x4000;
+    int16_t operator()(int64_t s) const { return clampS16(sar64(s + 0x4000, 15)); }
 };
 
-// Whether the Q15 sums of a window of 16-bit elements fit 32 bits exactly,
-// rounding term included: |taps| summing to at most 65535 keep every sum
-// within 65535 x 32768 + 0x4000 < 2^31. Normalised kernels do; the vector
-// kernels take 64-bit lanes for the others.
-template <class Tap>
-inline bool r15FitsInt32(const Tap* k, ptrdiff_t rowStep, ptrdiff_t colStep, size_t width, size_t height)
-{
-    uint64_t s = 0;
-    for (size_t i = 0; i < height; ++i)
-        for (size_t j = 0; j < width; ++j) {
-            const int32_t t = k[static_cast<ptrdiff_t>(i) * rowStep + static_cast<ptrdiff_t>(j) * colStep];
-            s += static_cast<uint64_t>(t < 0 ? -t : t);
-        }
-    return s <= 65535;
-}
-
 // First pass of the separable 8-bit correlation: rounding right shift by
-// 0..5, low 16 bits kept (the shift table makes the value fit).
+// 0..5, low 16 bits kept (the shift table makes the value fit). Its sums
+// always fit int32.
 struct RoundShiftToS16 {
     using Elem = int16_t;
     using Acc = uint32_t;
+    static constexpr bool kWide = false;
     int32_t shift;
-    int16_t operator()(uint32_t s) const
+    int16_t operator()(int32_t s) const
     {
-        const int32_t v = static_cast<int32_t>(s + (shift > 0 ? 1u << (shift - 1) : 0u));
+        const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(s) + (shift > 0 ? 1u << (shift - 1) : 0u));
         return low16(v >> shift);
     }
 };
+
+// The valid-region convolution of 16-bit images: the exact sum saturated to
+// int32. Its sums are always formed in 64 bits.
+struct SatToS32 {
+    using Elem = int32_t;
+    using Acc = uint64_t;
+    static constexpr bool kWide = false;
+    int32_t operator()(int64_t s) const { return saturate32(s); }
+};
+
+// A policy whose sums are formed in 64 bits: exact while the taps number
+// fewer than 2^31 (each product lies within 2^30 in magnitude).
+template <class Out>
+struct Wide : Out {
+    using Acc = uint64_t;
+    static constexpr bool kWide = true;
+};
+
+// A sum formed modulo 2^32 or 2^64, read as the signed exact value.
+inline int32_t exactOf(uint32_t s) { return static_cast<int32_t>(s); }
+inline int64_t exactOf(uint64_t s) { return static_cast<int64_t>(s); }
 
 // ---- Taps and windows -----------------------------------------------------
 
@@ -164,7 +211,27 @@ template <class Src, class Tap, class Out>
 inline void windowRowFrom(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out,
                           typename Out::Elem* dst, size_t x0, size_t x1)
 {
-    for (size_t x = x0; x < x1; ++x) dst[x] = out(windowSum<typename Out::Acc>(win, stride, k, x));
+    for (size_t x = x0; x < x1; ++x) dst[x] = out(exactOf(windowSum<typename Out::Acc>(win, stride, k, x)));
+}
+
+// Whether every sum of kernel k over elements of Src, plus the rounding
+// term of Out, fits int32: then sums modulo 2^32 are exact, and the vector
+// kernels keep their 32-bit lanes. Normalised kernels do (|taps| summing to
+// at most 65535 for 16-bit elements, 8421504 for 8-bit ones); the others
+// take 64-bit sums. A part of a kernel fits when the whole does.
+template <class Src, class Tap>
+inline bool sumsFitInt32(const Taps<Tap>& k, int64_t round)
+{
+    constexpr uint64_t maxSrc = std::is_same_v<Src, uint8_t> ? 255 : 32768;
+    const uint64_t limit = (uint64_t{INT32_MAX} - static_cast<uint64_t>(round)) / maxSrc;
+    uint64_t s = 0;
+    for (size_t i = 0; i < k.height; ++i)
+        for (size_t j = 0; j < k.width; ++j) {
+            const int32_t t = k.at(i, j);
+            s += static_cast<uint64_t>(t < 0 ? -t : t);
+            if (s > limit) return false;
+        }
+    return true;
 }
 
 // Float window of N x N taps: val starts at +0 and takes the taps row by
@@ -188,35 +255,11 @@ inline void windowRowF32From(const uint8_t* win, size_t stride, const float* k, 
     for (size_t x = x0; x < x1; ++x) dst[x] = windowSumF32(win, stride, k, N, x);
 }
 
-inline int32_t saturate32(int64_t v)
-{
-    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
-}
-
-// Valid-region convolution at output x: kernel element (kw-1-j, kh-1-i) on
-// image element (x + j, i) of the window; exact in 64 bits (the sum wraps
-// modulo 2^64 only past 2^33 taps), saturated to int32.
-inline int32_t convValidAt(const int16_t* win, size_t stride, const int16_t* kernel, size_t kstride, size_t kw,
-                           size_t kh, size_t x)
-{
-    uint64_t acc = 0;
-    for (size_t i = 0; i < kh; ++i) {
-        const int16_t* kr = kernel + (kh - 1 - i) * kstride + (kw - 1);
-        const int16_t* r = win + i * stride + x;
-        for (size_t j = 0; j < kw; ++j)
-            acc += static_cast<uint64_t>(static_cast<int64_t>(int32_t{kr[-static_cast<ptrdiff_t>(j)]} * int32_t{r[j]}));
-    }
-    return saturate32(static_cast<int64_t>(acc));
-}
-
-inline void convValidRowFrom(const int16_t* win, size_t stride, const int16_t* kernel, size_t kstride, size_t kw,
-                             size_t kh, int32_t* dst, size_t x0, size_t x1)
-{
-    for (size_t x = x0; x < x1; ++x) dst[x] = convValidAt(win, stride, kernel, kstride, kw, kh, x);
-}
-
 // The portable kernel set; the NEON set has the same members.
+// kWideApart: whether the drivers call the 64-bit rows out of line (the
+// compiler then leaves the code of the 32-bit rows alone).
 struct ScalarKernels {
+    static constexpr bool kWideApart = false;
     template <class Src, class Tap, class Out>
     static void windowRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
                           size_t n)
@@ -226,11 +269,6 @@ struct ScalarKernels {
     static void windowRowF32(const uint8_t* win, size_t stride, const float* k, size_t N, float* dst, size_t n)
     {
         windowRowF32From(win, stride, k, N, dst, 0, n);
-    }
-    static void convValidRow(const int16_t* win, size_t stride, const int16_t* kernel, size_t kstride, size_t kw,
-                             size_t kh, int32_t* dst, size_t n)
-    {
-        convValidRowFrom(win, stride, kernel, kstride, kw, kh, dst, 0, n);
     }
 };
 
@@ -346,6 +384,37 @@ struct Drivers {
         return strideBytes / sizeof(T);
     }
 
+    // count rows of n outputs: row r has its window at win + r * stride and
+    // its outputs at dst + r * dstPitch.
+    template <class Src, class Tap, class Out>
+    static void rows(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
+                     size_t dstPitch, size_t n, size_t count)
+    {
+        for (size_t r = 0; r < count; ++r) K::windowRow(win + r * stride, stride, k, out, dst + r * dstPitch, n);
+    }
+
+    // The same with exact sums: 32-bit ones (the fast path) when every sum
+    // of kernel k fits int32, else 64-bit ones.
+    template <class Src, class Tap, class Out>
+    static void exactRows(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out,
+                          typename Out::Elem* dst, size_t dstPitch, size_t n, size_t count)
+    {
+        if (sumsFitInt32<Src>(k, Out::kRound))
+            rows(win, stride, k, out, dst, dstPitch, n, count);
+        else if constexpr (K::kWideApart)
+            wideRows(win, stride, k, out, dst, dstPitch, n, count);
+        else
+            rows(win, stride, k, Wide<Out>{out}, dst, dstPitch, n, count);
+    }
+    // Out of line, arguments by value, where the kernel set asks for it:
+    // the 32-bit rows of the caller then keep their registers.
+    template <class Src, class Tap, class Out>
+    [[gnu::noinline]] static void wideRows(const Src* win, size_t stride, const Taps<Tap> k, const Out out,
+                                           typename Out::Elem* dst, size_t dstPitch, size_t n, size_t count)
+    {
+        rows(win, stride, k, Wide<Out>{out}, dst, dstPitch, n, count);
+    }
+
     // 1-D correlation along a row of w elements, taps outside the row
     // dropped: out[x] = sum over k with 0 <= x - c + k < w of knl[k] *
     // row[x - c + k]. The columns whose taps all lie inside go through the
@@ -359,8 +428,8 @@ struct Drivers {
         if (hi > lo) K::windowRow(row + (lo - c), 0, Taps<Tap>{knl, 0, 1, n, 1}, out, d + lo, hi - lo);
         auto edge = [&](size_t x) {
             const size_t kLo = x < c ? c - x : 0, kHi = std::min(n, w - x + c);
-            d[x] = out(windowSum<typename Out::Acc>(row + (x + kLo - c), 0, Taps<Tap>{knl + kLo, 0, 1, kHi - kLo, 1},
-                                                    0));
+            d[x] = out(exactOf(windowSum<typename Out::Acc>(row + (x + kLo - c), 0,
+                                                            Taps<Tap>{knl + kLo, 0, 1, kHi - kLo, 1}, 0)));
         };
         for (size_t x = 0; x < lo; ++x) edge(x);
         for (size_t x = hi; x < w; ++x) edge(x);
@@ -375,6 +444,7 @@ struct Drivers {
         K::windowRow(src + (y + kLo - c) * srcPitch, srcPitch, Taps<Tap>{knl + kLo, 1, 0, 1, kHi - kLo}, out, d, w);
     }
 
+    // Nine taps of at most 128 on 8-bit pixels: every sum fits int32.
     static void corr3x3(const int8_t* kernel, const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride,
                         uint8_t* dst, uint32_t dstStride)
     {
@@ -393,8 +463,8 @@ struct Drivers {
         const size_t c = N / 2;
         if (!knl || !src || !dst || N == 0 || N >= w || N >= h) return NORLAK_EBADPARAM;
         const Taps<int8_t> k{knl, static_cast<ptrdiff_t>(N), 1, N, N};
-        for (size_t y = c; y + c < h; ++y)
-            K::windowRow(src + (y - c) * srcStride, srcStride, k, out, dst + y * pitch<E>(dstStride) + c, w - 2 * c);
+        exactRows(src, srcStride, k, out, dst + c * pitch<E>(dstStride) + c, pitch<E>(dstStride), w - 2 * c,
+                  h - 2 * c);
         return NORLAK_SUCCESS;
     }
 
@@ -426,8 +496,7 @@ struct Drivers {
         if (!padded.get()) return NORLAK_ENORES;
         pad(src, w, h, srcStride, padded.get(), M, N, borderType, borderValue);
         const Taps<int16_t> k{kernel + (size_t{N} * M - 1), -static_cast<ptrdiff_t>(M), -1, M, N};
-        for (size_t y = 0; y < h; ++y)
-            K::windowRow(padded.get() + y * pW, pW, k, out, dst + y * pitch<E>(dstStride), w);
+        exactRows(padded.get(), pW, k, out, dst, pitch<E>(dstStride), w, h);
         return NORLAK_SUCCESS;
     }
 
@@ -438,7 +507,9 @@ struct Drivers {
         const size_t outW = size_t{w1} - w2 + 1, outH = size_t{h1} - h2 + 1;
         const size_t p1 = stride1 ? pitch<int16_t>(stride1) : w1, p2 = stride2 ? pitch<int16_t>(stride2) : w2;
         const size_t pd = dstStride ? pitch<int32_t>(dstStride) : outW;
-        for (size_t y = 0; y < outH; ++y) K::convValidRow(src1 + y * p1, p1, src2, p2, w2, h2, dst + y * pd, outW);
+        // Kernel element (w2-1-j, h2-1-i) on image element (x + j, y + i).
+        const Taps<int16_t> k{src2 + (h2 - 1) * p2 + (w2 - 1), -static_cast<ptrdiff_t>(p2), -1, w2, h2};
+        rows(src1, p1, k, Wide<SatToS32>{}, dst, pd, outW, outH);
     }
 
     // Separable Q15 correlation: the vertical pass into tmp (packed rows of
@@ -449,9 +520,18 @@ struct Drivers {
                            uint32_t srcStride, int16_t* tmp, int16_t* dst, uint32_t dstStride)
     {
         if (!knl || !src || !tmp || !dst || !n || !w || !h) return;
-        const size_t c = n / 2, sp = pitch<int16_t>(srcStride), dp = pitch<int16_t>(dstStride);
-        for (size_t y = 0; y < h; ++y) column(src, sp, w, h, y, knl, n, c, R15ToS16{}, tmp + y * w);
-        for (size_t y = 0; y < h; ++y) line(tmp + y * w, w, knl, n, c, R15ToS16{}, dst + y * dp);
+        const size_t sp = pitch<int16_t>(srcStride), dp = pitch<int16_t>(dstStride);
+        if (sumsFitInt32<int16_t>(Taps<int16_t>{knl, 0, 1, n, 1}, R15ToS16::kRound))
+            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15ToS16{});
+        else
+            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, Wide<R15ToS16>{});
+    }
+    template <class Out>
+    static void sepS16Passes(const int16_t* knl, size_t n, const int16_t* src, size_t w, size_t h, size_t sp,
+                             int16_t* tmp, int16_t* dst, size_t dp, const Out& out)
+    {
+        for (size_t y = 0; y < h; ++y) column(src, sp, w, h, y, knl, n, n / 2, out, tmp + y * w);
+        for (size_t y = 0; y < h; ++y) line(tmp + y * w, w, knl, n, n / 2, out, dst + y * dp);
     }
 
     // Separable 8-bit correlation: horizontal pass (kernelX, rounding shift
@@ -466,9 +546,19 @@ struct Drivers {
         const Scratch tmp(scratchProduct(uint64_t{w} * h, 2));
         if (!tmp.get()) return NORLAK_ENORES;
         int16_t* t = reinterpret_cast<int16_t*>(tmp.get());
+        // At most 32 taps of 128 on 8-bit pixels: the first pass fits int32.
         for (size_t y = 0; y < h; ++y) line(src + y * srcStride, w, kx, nx, nx / 2, RoundShiftToS16{s1}, t + y * w);
-        for (size_t y = 0; y < h; ++y) column(t, w, w, h, y, ky, ny, ny / 2, ShiftToU8{s2}, dst + y * dstStride);
+        if (sumsFitInt32<int16_t>(Taps<int8_t>{ky, 0, 1, ny, 1}, ShiftToU8::kRound))
+            columns(t, w, h, ky, ny, ShiftToU8{s2}, dst, dstStride);
+        else
+            columns(t, w, h, ky, ny, Wide<ShiftToU8>{{s2}}, dst, dstStride);
         return NORLAK_SUCCESS;
+    }
+    template <class Out>
+    static void columns(const int16_t* t, size_t w, size_t h, const int8_t* ky, size_t ny, const Out& out,
+                        uint8_t* dst, size_t dstStride)
+    {
+        for (size_t y = 0; y < h; ++y) column(t, w, w, h, y, ky, ny, ny / 2, out, dst + y * dstStride);
     }
 };
 

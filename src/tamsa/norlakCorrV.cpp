@@ -4,8 +4,10 @@
 // multiplying the source elements, widened to 16 bits, by each broadcast
 // tap and accumulating in 32-bit lanes; the columns after the last whole
 // step go through the scalar kernel, so no kernel reads or writes past its
-// row. The lanes wrap modulo 2^32 as the scalar sums do, and the sums are
-// finished with the instructions that compute the scalar rule exactly.
+// row. The 32-bit lanes hold exact sums where the driver has proven that
+// every sum fits int32; other kernels take the wide row, 64-bit lanes eight
+// outputs a step. The sums are finished with the instructions that compute
+// the scalar rule exactly.
 #include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakCorr.h"
@@ -64,35 +66,6 @@ inline void finish(const R15ToS16&, int16_t* d, int32x4_t lo, int32x4_t hi)
     vst1q_s16(d, vcombine_s16(vqrshrn_n_s32(lo, 15), vqrshrn_n_s32(hi, 15)));
 }
 
-// R15 windows whose sums may leave 32 bits (r15FitsInt32 false): eight
-// outputs a step, products exact in 32-bit lanes added into 64-bit lanes,
-// then rounded, shifted and saturated to 32 and then 16 bits (saturating
-// twice gives the 16-bit saturation).
-template <class Tap>
-void r15WideRow(const int16_t* win, size_t stride, const Taps<Tap>& k, const R15ToS16& out, int16_t* dst, size_t n)
-{
-    size_t x = 0;
-    for (; x + 8 <= n; x += 8) {
-        int64x2_t a0 = vdupq_n_s64(0), a1 = a0, a2 = a0, a3 = a0;
-        for (size_t i = 0; i < k.height; ++i) {
-            const int16_t* r = win + i * stride + x;
-            for (size_t j = 0; j < k.width; ++j) {
-                const int16_t t = k.at(i, j);
-                if (t == 0) continue;
-                const int16x8_t v = vld1q_s16(r + j);
-                const int32x4_t lo = vmull_n_s16(vget_low_s16(v), t), hi = vmull_n_s16(vget_high_s16(v), t);
-                a0 = vaddw_s32(a0, vget_low_s32(lo));
-                a1 = vaddw_s32(a1, vget_high_s32(lo));
-                a2 = vaddw_s32(a2, vget_low_s32(hi));
-                a3 = vaddw_s32(a3, vget_high_s32(hi));
-            }
-        }
-        const int32x4_t lo = vcombine_s32(vqrshrn_n_s64(a0, 15), vqrshrn_n_s64(a1, 15));
-        const int32x4_t hi = vcombine_s32(vqrshrn_n_s64(a2, 15), vqrshrn_n_s64(a3, 15));
-        vst1q_s16(dst + x, vcombine_s16(vqmovn_s32(lo), vqmovn_s32(hi)));
-    }
-    windowRowFrom(win, stride, k, out, dst, x, n);
-}
 inline void finish(const RoundShiftToS16& o, int16_t* d, int32x4_t lo, int32x4_t hi)
 {
     const int32x4_t round = vdupq_n_s32(o.shift > 0 ? 1 << (o.shift - 1) : 0);
@@ -102,17 +75,91 @@ inline void finish(const RoundShiftToS16& o, int16_t* d, int32x4_t lo, int32x4_t
     vst1q_s16(d, vcombine_s16(vmovn_s32(lo), vmovn_s32(hi)));
 }
 
+// Exact 64-bit sums brought to 32-bit lanes that the 32-bit finish of rest
+// turns into the same outputs: a right shift of the rule (rounding half up)
+// is taken here, then the saturation to int32, which every output range
+// lies inside; a left shift is left to rest, as it only moves a sum beyond
+// int32 further out.
+struct WideStep {
+    int32_t right;
+    int64x2_t round, count;
+    explicit WideStep(int32_t shift)
+        : right(std::min(std::max(shift, 0), kWideShiftMax)),
+          round(vdupq_n_s64(right > 0 ? int64_t{1} << (right - 1) : 0)), count(vdupq_n_s64(-right))
+    {
+    }
+    int32x4_t operator()(int64x2_t a, int64x2_t b) const
+    {
+        if (right > 0) {
+            a = vshlq_s64(vaddq_s64(a, round), count);
+            b = vshlq_s64(vaddq_s64(b, round), count);
+        }
+        return vcombine_s32(vqmovn_s64(a), vqmovn_s64(b));
+    }
+};
+
+inline WideStep wideStep(const ShiftToU8& o) { return WideStep(o.shift); }
+inline WideStep wideStep(const ShiftToS16& o) { return WideStep(o.shift); }
+inline WideStep wideStep(const R15ToS16&) { return WideStep(15); }
+inline WideStep wideStep(const SatToS32&) { return WideStep(0); }
+inline ShiftToU8 wideRest(const ShiftToU8& o) { return {std::min(o.shift, 0)}; }
+inline ShiftToS16 wideRest(const ShiftToS16& o) { return {std::min(o.shift, 0)}; }
+inline ShiftToS16 wideRest(const R15ToS16&) { return {0}; }
+inline SatToS32 wideRest(const SatToS32&) { return {}; }
+inline void finish(const SatToS32&, int32_t* d, int32x4_t lo, int32x4_t hi)
+{
+    vst1q_s32(d, lo);
+    vst1q_s32(d + 4, hi);
+}
+
+// Windows whose sums may leave int32: eight outputs a step, products exact
+// in 32-bit lanes added into 64-bit lanes. Out of line, so that the drivers
+// that may take it keep the code of their 32-bit rows as it was.
+template <class Src, class Tap, class Out>
+[[gnu::noinline]] void wideRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out,
+                               typename Out::Elem* dst, size_t n)
+{
+    const WideStep step = wideStep(out);
+    const auto rest = wideRest(out);
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        int64x2_t a0 = vdupq_n_s64(0), a1 = a0, a2 = a0, a3 = a0;
+        for (size_t i = 0; i < k.height; ++i) {
+            const Src* r = win + i * stride + x;
+            for (size_t j = 0; j < k.width; ++j) {
+                const int16_t t = k.at(i, j);
+                if (t == 0) continue;
+                const int16x8_t v = load8(r + j);
+                const int32x4_t lo = vmull_n_s16(vget_low_s16(v), t), hi = vmull_n_s16(vget_high_s16(v), t);
+                a0 = vaddw_s32(a0, vget_low_s32(lo));
+                a1 = vaddw_s32(a1, vget_high_s32(lo));
+                a2 = vaddw_s32(a2, vget_low_s32(hi));
+                a3 = vaddw_s32(a3, vget_high_s32(hi));
+            }
+        }
+        finish(rest, dst + x, step(a0, a1), step(a2, a3));
+    }
+    windowRowFrom(win, stride, k, out, dst, x, n);
+}
+
 struct NeonKernels {
+    static constexpr bool kWideApart = true;
     template <class Src, class Tap, class Out>
     static void windowRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
                           size_t n)
     {
-        if constexpr (std::is_same_v<Out, R15ToS16>) {
-            if (!r15FitsInt32(k.base, k.rowStep, k.colStep, k.width, k.height)) {
-                r15WideRow(win, stride, k, out, dst, n);
-                return;
-            }
-        }
+        if constexpr (Out::kWide)
+            wideRow(win, stride, k, out, dst, n);
+        else
+            narrowRow(win, stride, k, out, dst, n);
+    }
+
+    // Sums that fit int32: sixteen outputs a step, then eight, in 32-bit
+    // lanes.
+    template <class Src, class Tap, class Out>
+    static void narrowRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
+                          size_t n)
+    {
         size_t x = 0;
         for (; x + 16 <= n; x += 16) {
             int32x4_t a0 = vdupq_n_s32(0), a1 = a0, a2 = a0, a3 = a0;
@@ -164,34 +211,6 @@ struct NeonKernels {
             vst1q_f32(dst + x + 4, hi);
         }
         windowRowF32From(win, stride, k, N, dst, x, n);
-    }
-
-    // Eight outputs a step: products exact in 32-bit lanes, added into
-    // 64-bit lanes, saturated to int32 at the end.
-    static void convValidRow(const int16_t* win, size_t stride, const int16_t* kernel, size_t kstride, size_t kw,
-                             size_t kh, int32_t* dst, size_t n)
-    {
-        size_t x = 0;
-        for (; x + 8 <= n; x += 8) {
-            int64x2_t a0 = vdupq_n_s64(0), a1 = a0, a2 = a0, a3 = a0;
-            for (size_t i = 0; i < kh; ++i) {
-                const int16_t* kr = kernel + (kh - 1 - i) * kstride + (kw - 1);
-                const int16_t* r = win + i * stride + x;
-                for (size_t j = 0; j < kw; ++j) {
-                    const int16_t t = kr[-static_cast<ptrdiff_t>(j)];
-                    if (t == 0) continue;
-                    const int16x8_t v = vld1q_s16(r + j);
-                    const int32x4_t lo = vmull_n_s16(vget_low_s16(v), t), hi = vmull_n_s16(vget_high_s16(v), t);
-                    a0 = vaddw_s32(a0, vget_low_s32(lo));
-                    a1 = vaddw_s32(a1, vget_high_s32(lo));
-                    a2 = vaddw_s32(a2, vget_low_s32(hi));
-                    a3 = vaddw_s32(a3, vget_high_s32(hi));
-                }
-            }
-            vst1q_s32(dst + x, vcombine_s32(vqmovn_s64(a0), vqmovn_s64(a1)));
-            vst1q_s32(dst + x + 4, vcombine_s32(vqmovn_s64(a2), vqmovn_s64(a3)));
-        }
-        convValidRowFrom(win, stride, kernel, kstride, kw, kh, dst, x, n);
     }
 };
 
