@@ -527,7 +527,8 @@ void nrkIDCTs16V(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
 // operation for four transforms, with the scalar rounding in every lane
 // (the Q15 product is the saturating rounding doubling multiply by the
 // twiddle shifted up 16 bits). Rows are moved into lanes and back with
-// zips and transposes; lines left over run through the scalar operations.
+// zips and transposes; lines left over run through the scalar operations
+// (the inverse's in 64 bits).
 
 namespace {
 
@@ -569,11 +570,14 @@ struct VecOps {
         int32x4_t re, im;
     };
 
+    // Saturating where the scalar operations wrap: equal where nothing
+    // reaches the edge (always, in the forward transform), and an inverse
+    // lane that reaches it shows in its results (see inverseFft).
     static Part zero() { return vdupq_n_s32(0); }
-    static Part add(Part a, Part b) { return vaddq_s32(a, b); }
-    static Part sub(Part a, Part b) { return vsubq_s32(a, b); }
+    static Part add(Part a, Part b) { return vqaddq_s32(a, b); }
+    static Part sub(Part a, Part b) { return vqsubq_s32(a, b); }
     static Part L_negate(Part a) { return vqnegq_s32(a); }
-    static Part conjugated(Part a) { return vnegq_s32(a); }
+    static Part conjugated(Part a) { return vqnegq_s32(a); }
     // floor((a b + 2^14) / 2^15) = (2 a (b 2^16) + 2^31) >> 32, saturated.
     static Part P(Part a, Word16 b) { return vqrdmulhq_n_s32(a, static_cast<int32_t>(b) * 65536); }
     // h: the floor of the halved sum plus one where it is odd and the sum's
@@ -585,12 +589,12 @@ struct VecOps {
     static Part halfSum(Part a, Part b)
     {
         const Part h = vhaddq_s32(a, b);
-        return vaddq_s32(h, tieBit(a, b, h));
+        return vqaddq_s32(h, tieBit(a, b, h));
     }
     static Part halfDiff(Part a, Part b)
     {
         const Part h = vhsubq_s32(a, b);
-        return vaddq_s32(h, tieBit(a, b, h));
+        return vqaddq_s32(h, tieBit(a, b, h));
     }
     static Part halfDiffClamped(Part a, Part b)
     {
@@ -601,7 +605,17 @@ struct VecOps {
     static float32x4_t toFloat(Part v) { return vcvtq_f32_s32(v); }
     static float32x4_t times(float32x4_t f, float scale) { return vmulq_n_f32(f, scale); }
     static Part toInt(float32x4_t f) { return vcvtq_s32_f32(f); }
-    static Part shiftLeft(Part v, uint32_t n) { return vshlq_s32(v, vdupq_n_s32(static_cast<int32_t>(n))); }
+    static Part shiftLeft(Part v, uint32_t n) { return vqshlq_s32(v, vdupq_n_s32(static_cast<int32_t>(n))); }
+    // The largest |re| + |im| of v[0 .. n-1] in any lane (a part -2^31
+    // counts as 2^31 - 1).
+    static uint32_t largestMagnitude(const Complex* v, size_t n)
+    {
+        uint32x4_t m = vdupq_n_u32(0);
+        for (size_t i = 0; i < n; ++i)
+            m = vmaxq_u32(m, vaddq_u32(vreinterpretq_u32_s32(vqabsq_s32(v[i].re)),
+                                       vreinterpretq_u32_s32(vqabsq_s32(v[i].im))));
+        return vmaxvq_u32(m);
+    }
     template <class Out>
     static Part saturate(Part v)
     {
