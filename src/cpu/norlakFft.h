@@ -148,10 +148,17 @@ struct ScalarOps {
 };
 
 // The functions of ScalarOps on 64-bit parts, without wrap or clamp: the
-// inverse's arithmetic. Its values stay below 2^57 in magnitude: inputs
-// below 2^31 scaled by 2^(NBITS - log2 W - log2 H) (or first divided, when
-// that is negative), summed over fewer than 2 W H values with factors of
-// modulus at most 1, so no sum leaves 64 bits; the Q15 product takes 128.
+// inverse's arithmetic. WideOps forms the Q15 product in 64 bits, which
+// holds while values stay below 2^48: transforms of 32-bit values (at most
+// 4096 x 2^31.5 after any stage, 2^44 after the split step and a 2048-point
+// transform). WideInputOps forms it in 128 bits, for values up to the
+// largest of an inverse, below 2^57: inputs below 2^31 scaled by
+// 2^(NBITS - log2 W - log2 H) (or first divided, when that is negative),
+// summed over fewer than 2 W H values with factors of modulus at most 1.
+// ones(v): |v| in ones' complement (v or -v - 1); an OR of them stays below
+// 2^31 exactly when every v fits 32 bits.
+inline uint64_t onesMagnitude(int64_t v) { return static_cast<uint64_t>(v ^ (v >> 63)); }
+
 struct WideOps {
     static constexpr size_t kLanes = 1;
     using Part = int64_t;
@@ -164,7 +171,7 @@ struct WideOps {
     static Part sub(Part a, Part b) { return a - b; }
     static Part L_negate(Part a) { return -a; }
     static Part conjugated(Part a) { return -a; }
-    static Part P(Part a, Word16 b) { return static_cast<Part>((static_cast<__int128>(a) * b + (1 << 14)) >> 15); }
+    static Part P(Part a, Word16 b) { return (a * b + (1 << 14)) >> 15; }
     static Part halfSum(Part a, Part b) { return halveExact(a + b); }
     static Part halfDiff(Part a, Part b) { return halveExact(a - b); }
     static Part halfDiffClamped(Part a, Part b) { return halveExact(a - b); }
@@ -178,24 +185,28 @@ struct WideOps {
     }
     static Part roundShift(Part v, uint32_t n) { return n ? (v + (int64_t{1} << (n - 1))) >> n : v; }
 
+    // Converted, parts swapped; the result is the OR of the values' ones().
     template <class Conv>
-    static void loadSpectrum(const uint8_t* const* rows, size_t n, const Conv& conv, Complex* out)
+    static uint64_t loadSpectrum(const uint8_t* const* rows, size_t n, const Conv& conv, Complex* out)
     {
-        for (size_t k = 0; k < n; ++k)
+        uint64_t ones = 0;
+        for (size_t k = 0; k < n; ++k) {
             out[k] = {conv(ScalarOps::at<float>(rows[0], 2 * k + 1)), conv(ScalarOps::at<float>(rows[0], 2 * k))};
+            ones |= onesMagnitude(out[k].re) | onesMagnitude(out[k].im);
+        }
+        return ones;
     }
-    // v[0 .. n-1] as CWord2x32 (each part's low 32 bits); the result is the
-    // largest |re| + |im|, so the values are whole below 2^31.
+    // v[0 .. n-1] as CWord2x32 (the low 32 bits of each part); the result is
+    // the OR of the values' ones(), below 2^31 when they were stored whole.
     static uint64_t storeNarrow(const Complex* v, size_t n, uint8_t* to)
     {
-        uint64_t largest = 0;
+        uint64_t ones = 0;
         for (size_t k = 0; k < n; ++k) {
-            const uint64_t m = static_cast<uint64_t>(std::abs(v[k].re)) + static_cast<uint64_t>(std::abs(v[k].im));
-            largest = std::max(largest, m);
+            ones |= onesMagnitude(v[k].re) | onesMagnitude(v[k].im);
             const CWord2x32 c{static_cast<Word32>(v[k].re), static_cast<Word32>(v[k].im)};
             std::memcpy(to + 8 * k, &c, sizeof c);
         }
-        return largest;
+        return ones;
     }
     static void loadNarrowColumn(const uint8_t* base, size_t pitch, size_t count, size_t col, Complex* out)
     {
@@ -211,6 +222,10 @@ struct WideOps {
         const Out s = static_cast<Out>(sat(v));
         std::memcpy(row + col * sizeof(Out), &s, sizeof s);
     }
+};
+
+struct WideInputOps : WideOps {
+    static Part P(Part a, Word16 b) { return static_cast<Part>((static_cast<__int128>(a) * b + (1 << 14)) >> 15); }
 };
 
 // ---- Core -------------------------------------------------------------------
@@ -485,7 +500,7 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
         Ops::template storeSamples<Out>(row, col, v, [&](typename Ops::Part p) { return sat.template apply<Ops>(p); });
     };
     const auto load = [&]<class Ops>(Ops, const uint8_t* const* rows, size_t n, typename Ops::Complex* out) {
-        Ops::loadSpectrum(rows, n, [&](auto f) { return fromFloat.apply<Ops>(f); }, out);
+        return Ops::loadSpectrum(rows, n, [&](auto f) { return fromFloat.apply<Ops>(f); }, out);
     };
 
     // The intermediate: R rows of W CWord2x32, or (in the last resort) half
@@ -501,16 +516,20 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
     WC* wideIn = reinterpret_cast<WC*>(temp);
     WC* wideOut = wideIn + M;
 
+    constexpr uint64_t kWhole = uint64_t{1} << 31;
     if (H == 1) {
-        load(WideOps{}, &in8, W, wideIn);
+        const bool whole = load(WideOps{}, &in8, W, wideIn) < kWhole;
         if (W == 1) {
             // The one-point inverse is the identity: the value, halved as the
             // split step halves every other.
             store(WideOps{}, out8, 0, WideOps::halfSum(wideIn[0].im, 0));
             return NORLAK_SUCCESS;
         }
-        Core<WideOps>::ifftFirstButterfly(wideIn, static_cast<Word32>(W));
-        Core<WideOps>::fft32x16(wideIn, static_cast<int>(W / 2), wideOut);
+        const auto run = [&]<class Ops>(Ops) {
+            Core<Ops>::ifftFirstButterfly(wideIn, static_cast<Word32>(W));
+            Core<Ops>::fft32x16(wideIn, static_cast<int>(W / 2), wideOut);
+        };
+        whole ? run(WideOps{}) : run(WideInputOps{});
         for (size_t m = 0; m < W / 2; ++m) {
             store(WideOps{}, out8, 2 * m, wideOut[m].im);
             store(WideOps{}, out8, 2 * m + 1, wideOut[m].re);
@@ -521,14 +540,16 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
     // Source row r: inverse along the row, into wideOut.
     const auto wideRow = [&](size_t r) {
         const uint8_t* from = in8 + r * pitch;
-        load(WideOps{}, &from, W, wideIn);
-        Core<WideOps>::fft32x16(wideIn, static_cast<int>(W), wideOut);
+        if (load(WideOps{}, &from, W, wideIn) < kWhole)
+            Core<WideOps>::fft32x16(wideIn, static_cast<int>(W), wideOut);
+        else
+            Core<WideInputOps>::fft32x16(wideIn, static_cast<int>(W), wideOut);
     };
     // Column k from the R values in wideIn: real inverse of H samples
     // through an H/2-point FFT.
-    const auto wideColumn = [&](size_t k) {
-        Core<WideOps>::ifftFirstButterfly(wideIn, static_cast<Word32>(H));
-        Core<WideOps>::fft32x16(wideIn, static_cast<int>(H / 2), wideOut);
+    const auto wideColumn = [&]<class Ops>(Ops, size_t k) {
+        Core<Ops>::ifftFirstButterfly(wideIn, static_cast<Word32>(H));
+        Core<Ops>::fft32x16(wideIn, static_cast<int>(H / 2), wideOut);
         for (size_t p = 0; p < H / 2; ++p) {
             store(WideOps{}, out8 + 2 * p * dp, k, wideOut[p].im);
             store(WideOps{}, out8 + (2 * p + 1) * dp, k, wideOut[p].re);
@@ -548,8 +569,7 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
         }
         load(L{}, from, W, tempIn);
         Core<L>::fft32x16(tempIn, static_cast<int>(W), tempOut);
-        L::storeInts(tempOut, W, to);
-        return L::largestMagnitude(tempOut, W);
+        return L::storeInts(tempOut, W, to);
     };
     // Columns k .. k + L - 1 on the lanes; the largest |re| + |im| of the
     // pixel pairs before their rounding.
@@ -560,11 +580,13 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
         L::loadColumn(inter, interPitch, R, k, tempIn);
         Core<L>::ifftFirstButterfly(tempIn, static_cast<Word32>(H));
         Core<L>::fft32x16(tempIn, static_cast<int>(H / 2), tempOut);
+        typename L::Magnitude m = L::noMagnitude();
         for (size_t p = 0; p < H / 2; ++p) {
             store(L{}, out8 + 2 * p * dp, k, tempOut[p].im);
             store(L{}, out8 + (2 * p + 1) * dp, k, tempOut[p].re);
+            m = L::larger(m, tempOut[p]);
         }
-        return L::largestMagnitude(tempOut, H / 2);
+        return L::largest(m);
     };
 
     // The row results in the 32-bit intermediate; false when one of them
@@ -573,9 +595,9 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
     const auto narrowRows = [&]() {
         const auto one = [&](size_t r) {
             wideRow(r);
-            const uint64_t largest = WideOps::storeNarrow(wideOut, W, inter + r * interPitch);
-            rowsBelowEdge = rowsBelowEdge && largest < kEdge;
-            return largest <= INT32_MAX;
+            const uint64_t ones = WideOps::storeNarrow(wideOut, W, inter + r * interPitch);
+            rowsBelowEdge = rowsBelowEdge && ones < kWhole - 1;
+            return ones < kWhole;
         };
         size_t r = 0;
         if constexpr (Lanes::kLanes > 1)
@@ -590,7 +612,7 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
     if (narrowRows()) {
         const auto one = [&](size_t k) {
             WideOps::loadNarrowColumn(inter, interPitch, R, k, wideIn);
-            wideColumn(k);
+            wideColumn(WideOps{}, k);
         };
         size_t k = 0;
         if constexpr (Lanes::kLanes > 1)
@@ -612,7 +634,7 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
         }
         for (size_t k = 0; k < chunk; ++k) {
             for (size_t r = 0; r < R; ++r) wideIn[r] = wide[r * chunk + k];
-            wideColumn(c0 + k);
+            wideColumn(WideInputOps{}, c0 + k);
         }
     }
     return NORLAK_SUCCESS;

@@ -606,16 +606,15 @@ struct VecOps {
     static float32x4_t times(float32x4_t f, float scale) { return vmulq_n_f32(f, scale); }
     static Part toInt(float32x4_t f) { return vcvtq_s32_f32(f); }
     static Part shiftLeft(Part v, uint32_t n) { return vqshlq_s32(v, vdupq_n_s32(static_cast<int32_t>(n))); }
-    // The largest |re| + |im| of v[0 .. n-1] in any lane (a part -2^31
-    // counts as 2^31 - 1).
-    static uint32_t largestMagnitude(const Complex* v, size_t n)
+    // |re| + |im| in every lane (a part -2^31 counts as 2^31 - 1), the
+    // inverse's check; the largest of them.
+    using Magnitude = uint32x4_t;
+    static Magnitude noMagnitude() { return vdupq_n_u32(0); }
+    static Magnitude larger(Magnitude m, const Complex& v)
     {
-        uint32x4_t m = vdupq_n_u32(0);
-        for (size_t i = 0; i < n; ++i)
-            m = vmaxq_u32(m, vaddq_u32(vreinterpretq_u32_s32(vqabsq_s32(v[i].re)),
-                                       vreinterpretq_u32_s32(vqabsq_s32(v[i].im))));
-        return vmaxvq_u32(m);
+        return vmaxq_u32(m, vaddq_u32(vreinterpretq_u32_s32(vqabsq_s32(v.re)), vreinterpretq_u32_s32(vqabsq_s32(v.im))));
     }
+    static uint32_t largest(Magnitude m) { return vmaxvq_u32(m); }
     template <class Out>
     static Part saturate(Part v)
     {
@@ -678,11 +677,14 @@ struct VecOps {
         out[0] = {vld1q_s32(re), zero()};
     }
 
-    // Value k of row j (lane j) to bytes 8k .. 8k+7 of row j.
-    static void storeInts(const Complex* v, size_t n, uint8_t* const* rows)
+    // Value k of row j (lane j) to bytes 8k .. 8k+7 of row j; the largest
+    // magnitude stored.
+    static uint32_t storeInts(const Complex* v, size_t n, uint8_t* const* rows)
     {
+        Magnitude m = noMagnitude();
         size_t k = 0;
         for (; k + 2 <= n; k += 2) {
+            m = larger(larger(m, v[k]), v[k + 1]);
             const int32x4_t a = vzip1q_s32(v[k].re, v[k].im), b = vzip2q_s32(v[k].re, v[k].im);
             const int32x4_t c = vzip1q_s32(v[k + 1].re, v[k + 1].im), d = vzip2q_s32(v[k + 1].re, v[k + 1].im);
             storeS32(rows[0] + 8 * k, trn64(a, c, false));
@@ -691,6 +693,7 @@ struct VecOps {
             storeS32(rows[3] + 8 * k, trn64(b, d, true));
         }
         for (; k < n; ++k) {
+            m = larger(m, v[k]);
             int32_t re[4], im[4];
             vst1q_s32(re, v[k].re);
             vst1q_s32(im, v[k].im);
@@ -699,6 +702,7 @@ struct VecOps {
                 std::memcpy(rows[r] + 8 * k, pair, sizeof pair);
             }
         }
+        return largest(m);
     }
     // Columns col .. col+3 of count rows of CWord2x32, lane j = column col+j.
     static void loadColumn(const uint8_t* base, size_t pitch, size_t count, size_t col, Complex* out)
