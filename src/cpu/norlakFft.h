@@ -197,12 +197,12 @@ struct WideOps {
         return ones;
     }
     // v[0 .. n-1] as CWord2x32 (the low 32 bits of each part); the result is
-    // the OR of the values' ones(), below 2^31 when they were stored whole.
+    // the largest ones(), below 2^31 when they were stored whole.
     static uint64_t storeNarrow(const Complex* v, size_t n, uint8_t* to)
     {
         uint64_t ones = 0;
         for (size_t k = 0; k < n; ++k) {
-            ones |= onesMagnitude(v[k].re) | onesMagnitude(v[k].im);
+            ones = std::max({ones, onesMagnitude(v[k].re), onesMagnitude(v[k].im)});
             const CWord2x32 c{static_cast<Word32>(v[k].re), static_cast<Word32>(v[k].im)};
             std::memcpy(to + 8 * k, &c, sizeof c);
         }
