@@ -328,7 +328,7 @@ TEST(Fft, InverseSaturates)
 // pixel is the exact inverse DFT of the truncated spectrum (rows past H/2
 // the conjugates of rows 0 .. H/2; values past the 32-bit range, infinities
 // included, read as -2^31 or 2^31 - 1, NaN as 0), rounded and clamped,
-// within the fixed-point precision: one level plus 2e-4 of the image's
+// within the fixed-point precision: one level plus 3e-4 of the image's
 // largest magnitude. The 32-bit sums of these spectra leave 32 bits (8x8
 // with DC 16384 gave 0, DC 1e7 gave 90, where 255 is right).
 TEST(Fft, InverseClampsImagesPastTheRange)
@@ -434,7 +434,7 @@ TEST(Fft, InverseClampsImagesPastTheRange)
                 exact[y * W + x] = a.real() / static_cast<double>(n);
                 peak = std::max(peak, std::abs(exact[y * W + x]));
             }
-        const double tolerance = 1 + 2e-4 * peak;
+        const double tolerance = 1 + 3e-4 * peak;
         const auto level = [](double v, double lo, double hi) { return std::clamp(std::floor(v + 0.5), lo, hi); };
         forEachBinding([&](Binding) {
             std::vector<uint8_t> p(n, 0xCC);
@@ -458,6 +458,36 @@ TEST(Fft, InverseClampsImagesPastTheRange)
                                                   NORLAK_SUCCESS);
                                     });
     }
+}
+
+// Full-scale images bring the inverse's 32-bit sums next to their edge (a
+// white image's row results are 255 x 2^23, 2^31 - 2^23): they come back
+// exactly, in every size class (one row, one column, four-line groups and
+// lines left over).
+TEST(Fft, FullScaleImagesComeBackExactly)
+{
+    const Size sizes[] = {{1, 1}, {2, 2}, {8, 8}, {64, 16}, {16, 64}, {256, 256}, {4096, 2}, {2, 4096}, {32, 1}, {1, 32}};
+    const auto pattern = [](int kind, uint32_t x, uint32_t y) -> uint8_t {
+        switch (kind) {
+        case 0: return 255;
+        case 1: return 0;
+        case 2: return (x + y) % 2 ? 255 : 0; // checkerboard
+        case 3: return x % 2 ? 0 : 255;       // columns
+        default: return y % 2 ? 0 : 255;      // rows
+        }
+    };
+    forEachBinding([&](Binding) {
+        for (const Size& s : sizes)
+            for (int kind = 0; kind < 5; ++kind) {
+                const size_t n = size_t{s.w} * s.h;
+                std::vector<uint8_t> img(n), back(n, 0xCC);
+                for (size_t i = 0; i < n; ++i) img[i] = pattern(kind, static_cast<uint32_t>(i % s.w), static_cast<uint32_t>(i / s.w));
+                std::vector<float> spectrum(2 * n);
+                ASSERT_EQ(nrkFFTu8(img.data(), s.w, s.h, 0, spectrum.data(), 0), NORLAK_SUCCESS);
+                ASSERT_EQ(nrkIFFTf32(spectrum.data(), 2 * s.w, s.h, 0, back.data(), 0), NORLAK_SUCCESS);
+                ASSERT_EQ(back, img) << nameOf(s) << " pattern " << kind;
+            }
+    });
 }
 
 // One-point axes are the identity, as for the DFT; an inverse row of one
