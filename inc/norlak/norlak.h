@@ -13997,10 +13997,10 @@ NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, u
  * level. Float rows start at srcStride rounded down to a multiple of 4 bytes.
  *
  * C and NEON give the same bits. C computes in 64 bits; NEON runs four lines at a time in 32 bits
- * and computes again in 64 bits, at several times the cost, the lines that reach 2^31 or come
- * within 2^-11 of it. Only spectra of images far outside 0..255 take that path, such as a column
- * whose mean passes 255.875, or two pixels of rows 2i and 2i + 1 of a column whose magnitudes add
- * up past 511.75.
+ * and computes again in 64 bits, at several times the cost, the lines whose sums reach 2^31 or
+ * come within 2^-11 of it. Spectra whose p (before the clamp) lies within 0..255 never take that
+ * path; others may, for example where a column's mean passes 255.875 or where the pixels of rows
+ * 2i and 2i + 1 of a column add up, in magnitude, past 511.75.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`

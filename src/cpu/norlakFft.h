@@ -472,16 +472,18 @@ struct Saturate {
 // lines at once on 32-bit parts: those saturate, and a value that reached
 // the edge cannot vanish. A butterfly keeps the largest modulus among its
 // inputs (the 4-point DFT's outputs carry four times their energy), and
-// where one of its sums saturates, one output keeps a part at the edge;
-// a twiddle product loses at most 2^-14 of the modulus and 2 units. So an
-// edge reached in a transform of at most 4096 points (five twiddled
-// stages) leaves one of its results at a modulus above 2^31 - 2^19, and a
-// result's |re| + |im| at least that. Lanes whose results all stay below
-// kEdge computed exactly what WideOps computes; others are computed again
-// in 64 bits. The row results must also stay below kEdge for the column
-// lanes: then no halving in the split step reaches the edge. Images in
-// -256 .. 255 (8-bit form) keep every result below 255.5 x 2^23 (row
-// results) and 2 x 255.5 x 2^22 (pixel pairs), and never take a second run.
+// where one of its sums saturates, one output keeps a part at the edge; a
+// twiddle product loses at most 4.1e-5 of the modulus and 3 units. So an
+// edge reached in a transform of at most 4096 points (five twiddled stages)
+// leaves one of its results at a modulus above 2^31 - 2^19, and |re| + |im|
+// is at least the modulus. Lanes whose results all stay below kEdge
+// computed what WideOps computes; the others are computed again in 64 bits.
+// The column lanes also need every row result strictly inside
+// -(2^31 - 1) .. 2^31 - 1: then no halving in the split step reaches the
+// edge, and an edge reached after them still shows in the column's results.
+// Images within 0 .. 255 (8-bit form) keep |re| + |im| of every row result
+// below 255 x 2^23 and of every pixel pair below 2 x 255 x 2^22, plus the
+// twiddles' error, and never take a second run.
 constexpr uint64_t kEdge = (uint64_t{1} << 31) - (uint64_t{1} << 20);
 
 template <class Out, int kBits, class Lanes>
