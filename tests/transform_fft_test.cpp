@@ -323,6 +323,175 @@ TEST(Fft, InverseSaturates)
     });
 }
 
+// Spectra whose images leave the output range, up to the conversion's
+// limits, through both forms (8-bit pixels, and the 16-bit kernel): each
+// pixel is the exact inverse DFT of the truncated spectrum (rows past H/2
+// the conjugates of rows 0 .. H/2; values past the 32-bit range, infinities
+// included, read as -2^31 or 2^31 - 1, NaN as 0), rounded and clamped,
+// within the fixed-point precision: one level plus 3e-4 of the image's
+// largest magnitude. The 32-bit sums of these spectra leave 32 bits (8x8
+// with DC 16384 gave 0, DC 1e7 gave 90, where 255 is right).
+TEST(Fft, InverseClampsImagesPastTheRange)
+{
+    struct Term {
+        uint32_t m, k;
+        float re, im;
+    };
+    struct Case {
+        const char* name;
+        Size s;
+        std::vector<Term> terms;
+        float gain; // > 0: the spectrum of a random image, AC terms times gain, then the terms
+    };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const auto column = [](uint32_t rows, float v) {
+        std::vector<Term> t;
+        for (uint32_t m = 0; m < rows; ++m) t.push_back({m, 0, v, 0});
+        return t;
+    };
+    const Case cases[] = {
+        {"DC 16383 (pixel 255.98)", {8, 8}, {{0, 0, 16383, 0}}, 0},
+        {"DC 16384 (pixel 256, the input shift's edge)", {8, 8}, {{0, 0, 16384, 0}}, 0},
+        {"DC 16375 and 16376 (row results 2^31 - 2^20 apart)", {8, 8}, {{0, 0, 16376, 0}, {4, 0, 16375, 0}}, 0},
+        {"DC 16448 (pixel 257)", {8, 8}, {{0, 0, 16448, 0}}, 0},
+        {"DC 1e7", {8, 8}, {{0, 0, 1e7f, 0}}, 0},
+        {"DC -16384", {8, 8}, {{0, 0, -16384, 0}}, 0},
+        {"DC -16385", {8, 8}, {{0, 0, -16385, 0}}, 0},
+        {"DC -1e9", {64, 64}, {{0, 0, -1e9f, 0}}, 0},
+        // Row H/2, the one left over after the four-row groups, at -2^31.
+        {"row H/2 at the edge", {8, 8}, {{0, 0, 8000, 0}, {4, 0, -16384, 0}}, 0},
+        {"DC 65536 (pixel 256) and an AC term", {16, 16}, {{0, 0, 65536, 0}, {1, 1, -2000, 300}}, 0},
+        {"large AC", {32, 32}, {{0, 0, 131072, 0}, {0, 1, 1e6f, 0}, {3, 2, -2e5f, 4e5f}}, 0},
+        {"row H/2 and column W/2", {16, 8}, {{0, 0, 30000, 0}, {4, 8, -90000, 0}, {4, 3, 5e4f, -7e4f}}, 0},
+        // Row results inside 32 bits whose columns sum past them.
+        {"columns past the edge", {8, 8}, column(5, 16000), 0},
+        // (1e6 + 2 x 496800 cos(2 pi x / 8)) / 64: column 4 is 100, the
+        // others 4647 and more.
+        {"large opposing terms, column 4 in range", {8, 8}, {{0, 0, 1e6f, 0}, {0, 1, 496800, 0}}, 0},
+        {"large opposing terms, 64x64", {64, 64}, {{0, 0, 1e9f, 0}, {0, 1, 499795200, 0}, {5, 3, -3e6f, 1e6f}}, 0},
+        {"near the conversion limit", {64, 64}, {{0, 0, 2.1e9f, 0}, {1, 0, -2.1e9f, 0}, {0, 3, 3e9f, -3e9f}}, 0},
+        {"infinite and NaN", {32, 16}, {{0, 0, inf, 0}, {2, 5, nan, -inf}, {8, 0, -inf, 0}}, 0},
+        {"NaN DC, finite rest", {8, 4}, {{0, 0, nan, 0}, {1, 1, 3000, -500}}, 0},
+        {"sharpened noise", {16, 16}, {}, 3},
+        {"sharpened noise, 64x32", {64, 32}, {}, 2},
+        {"two rows", {8, 2}, {{0, 0, 1e5f, 0}, {1, 2, -4e4f, 2e4f}}, 0},
+        {"one row: DC 1200 (pixel 300)", {4, 1}, {{0, 0, 1200, 0}}, 0},
+        {"one row, large AC", {16, 1}, {{0, 0, 4e6f, 0}, {0, 3, -3e6f, 5e5f}}, 0},
+        {"one pixel: 300", {1, 1}, {{0, 0, 300, 0}}, 0},
+        {"one column, DC 1e6", {1, 16}, {{0, 0, 1e6f, 0}, {3, 0, -2e5f, 7e4f}}, 0},
+    };
+    const auto truncated = [](float f) -> double {
+        if (std::isnan(f)) return 0;
+        return std::clamp(std::trunc(static_cast<double>(f)), -2147483648.0, 2147483647.0);
+    };
+    for (const Case& c : cases) {
+        const uint32_t W = c.s.w, H = c.s.h;
+        const size_t n = size_t{W} * H;
+        std::vector<cd> X(n, 0.0);
+        const auto partner = [&](size_t i) { return (H - i / W) % H * W + (W - i % W) % W; };
+        if (c.gain > 0) {
+            const std::vector<uint8_t> img = randomImage<uint8_t>(c.s, W + H, 0, 255);
+            X = dft(std::vector<double>(img.begin(), img.end()), W, H);
+            for (size_t i = 1; i < n; ++i) X[i] *= c.gain;
+        }
+        std::vector<float> spectrum(2 * n);
+        for (size_t i = 0; i < n; ++i) {
+            spectrum[2 * i] = static_cast<float>(X[i].real());
+            spectrum[2 * i + 1] = static_cast<float>(X[i].imag());
+        }
+        // Each term and its conjugate partner, as in the spectrum of a real
+        // image (the imaginary part of a self-partnered term stays: the
+        // model reads it as the inverse does).
+        for (const Term& t : c.terms) {
+            const size_t i = t.m * W + t.k, j = partner(i);
+            spectrum[2 * i] = t.re;
+            spectrum[2 * i + 1] = t.im;
+            if (j != i) {
+                spectrum[2 * j] = t.re;
+                spectrum[2 * j + 1] = -t.im;
+            }
+        }
+        // The model: the truncated spectrum (rows 0 .. H/2 and their
+        // conjugates), real part of the inverse DFT in double.
+        std::vector<cd> T(n);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t src = i / W <= H / 2 ? i : partner(i);
+            const cd v(truncated(spectrum[2 * src]), truncated(spectrum[2 * src + 1]));
+            T[i] = src == i ? v : std::conj(v);
+        }
+        const std::vector<cd> rw = roots(W), rh = roots(H);
+        std::vector<cd> rows(n);
+        for (uint32_t m = 0; m < H; ++m)
+            for (uint32_t x = 0; x < W; ++x) {
+                cd a = 0;
+                for (uint32_t k = 0; k < W; ++k) a += T[m * W + k] * std::conj(rw[uint64_t{k} * x % W]);
+                rows[m * W + x] = a;
+            }
+        std::vector<double> exact(n);
+        double peak = 0;
+        for (uint32_t y = 0; y < H; ++y)
+            for (uint32_t x = 0; x < W; ++x) {
+                cd a = 0;
+                for (uint32_t m = 0; m < H; ++m) a += rows[m * W + x] * std::conj(rh[uint64_t{m} * y % H]);
+                exact[y * W + x] = a.real() / static_cast<double>(n);
+                peak = std::max(peak, std::abs(exact[y * W + x]));
+            }
+        const double tolerance = 1 + 3e-4 * peak;
+        const auto level = [](double v, double lo, double hi) { return std::clamp(std::floor(v + 0.5), lo, hi); };
+        forEachBinding([&](Binding) {
+            std::vector<uint8_t> p(n, 0xCC);
+            std::vector<int16_t> q(n, 0x5A5A);
+            ASSERT_EQ(nrkIFFTf32(spectrum.data(), 2 * W, H, 0, p.data(), 0), NORLAK_SUCCESS) << c.name;
+            ASSERT_EQ(inverse16(spectrum.data(), 2 * W, H, 0, q.data(), 0), NORLAK_SUCCESS) << c.name;
+            for (size_t i = 0; i < n; ++i) {
+                const double e = exact[i];
+                ASSERT_GE(p[i], level(e - tolerance, 0, 255)) << c.name << " at " << i << ": exact " << e;
+                ASSERT_LE(p[i], level(e + tolerance, 0, 255)) << c.name << " at " << i << ": exact " << e;
+                ASSERT_GE(q[i], level(e - tolerance, -32768, 32767)) << c.name << " 16-bit at " << i << ": exact " << e;
+                ASSERT_LE(q[i], level(e + tolerance, -32768, 32767)) << c.name << " 16-bit at " << i << ": exact " << e;
+            }
+        });
+        expectSameUnderBothBindings(std::string(c.name) + " C and NEON", {{W, H, kPacked}, {2 * size_t{W}, H, kPacked}},
+                                    [&](std::vector<Plane>& out) {
+                                        EXPECT_EQ(nrkIFFTf32(spectrum.data(), 2 * W, H, 0, out[0].data(), out[0].stride()),
+                                                  NORLAK_SUCCESS);
+                                        EXPECT_EQ(inverse16(spectrum.data(), 2 * W, H, 0,
+                                                            reinterpret_cast<int16_t*>(out[1].data()), out[1].stride()),
+                                                  NORLAK_SUCCESS);
+                                    });
+    }
+}
+
+// Full-scale images bring the inverse's 32-bit sums next to their edge (a
+// white image's row results are 255 x 2^23, 2^31 - 2^23): they come back
+// exactly, in every size class (one row, one column, four-line groups and
+// lines left over).
+TEST(Fft, FullScaleImagesComeBackExactly)
+{
+    const Size sizes[] = {{1, 1}, {2, 2}, {8, 8}, {64, 16}, {16, 64}, {256, 256}, {4096, 2}, {2, 4096}, {32, 1}, {1, 32}};
+    const auto pattern = [](int kind, uint32_t x, uint32_t y) -> uint8_t {
+        switch (kind) {
+        case 0: return 255;
+        case 1: return 0;
+        case 2: return (x + y) % 2 ? 255 : 0; // checkerboard
+        case 3: return x % 2 ? 0 : 255;       // columns
+        default: return y % 2 ? 0 : 255;      // rows
+        }
+    };
+    forEachBinding([&](Binding) {
+        for (const Size& s : sizes)
+            for (int kind = 0; kind < 5; ++kind) {
+                const size_t n = size_t{s.w} * s.h;
+                std::vector<uint8_t> img(n), back(n, 0xCC);
+                for (size_t i = 0; i < n; ++i) img[i] = pattern(kind, static_cast<uint32_t>(i % s.w), static_cast<uint32_t>(i / s.w));
+                std::vector<float> spectrum(2 * n);
+                ASSERT_EQ(nrkFFTu8(img.data(), s.w, s.h, 0, spectrum.data(), 0), NORLAK_SUCCESS);
+                ASSERT_EQ(nrkIFFTf32(spectrum.data(), 2 * s.w, s.h, 0, back.data(), 0), NORLAK_SUCCESS);
+                ASSERT_EQ(back, img) << nameOf(s) << " pattern " << kind;
+            }
+    });
+}
+
 // One-point axes are the identity, as for the DFT; an inverse row of one
 // float holds no complex value and is refused with nothing written.
 TEST(Fft, OnePointAxes)

@@ -13987,12 +13987,21 @@ NRK_API nrkStatus nrkFFTu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, u
  *   srcHeight rows of srcWidth/2 8-bit samples.
  *
  * With W = srcWidth / 2 complex values a row and H = srcHeight, p[y][x] = the sum over m, k of
- * X[m][k] e^(2 pi i (k x / W + m y / H)) / (W H), rounded and clamped to 0..255. Only rows
- * 0 .. H/2 are read: the others are taken as conj(X[(H - m) mod H][(W - k) mod W]), as in the
- * spectrum of a real image. Spectrum values are first truncated toward zero to whole numbers (to
- * even numbers at 4096 x 4096). For the output of nrkFFTu8 on a W x H image pass srcWidth = 2 W,
- * srcHeight = H and its dstStride: the image comes back within one level. Float rows start at
- * srcStride rounded down to a multiple of 4 bytes.
+ * X[m][k] e^(2 pi i (k x / W + m y / H)) / (W H), rounded and clamped to 0..255 however far
+ * outside it lies. Only rows 0 .. H/2 are read: the others are taken as
+ * conj(X[(H - m) mod H][(W - k) mod W]), as in the spectrum of a real image. Spectrum values are
+ * first truncated toward zero to whole numbers (to even numbers at 4096 x 4096); values beyond
+ * -2^31 .. 2^31 - 1 (-2^32 .. 2^32 - 2 at 4096 x 4096), infinities included, count as the nearer
+ * end, and NaN counts as 0. The Q15 twiddle factors leave each pixel, before the clamp, within one
+ * level plus 3e-4 of the largest |p[y][x]| of the formula. For the output of nrkFFTu8 on a W x H
+ * image pass srcWidth = 2 W, srcHeight = H and its dstStride: the image comes back within one
+ * level. Float rows start at srcStride rounded down to a multiple of 4 bytes.
+ *
+ * C and NEON give the same bits. C computes in 64 bits; NEON runs four lines at a time in 32 bits
+ * and computes again in 64 bits, at several times the cost, the lines whose sums reach 2^31 or
+ * come within 2^-11 of it. Spectra whose p (before the clamp) lies within 0..255 never take that
+ * path; others may, for example where a column's mean passes 255.875 or where the pixels of rows
+ * 2i and 2i + 1 of a column add up, in magnitude, past 511.75.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`

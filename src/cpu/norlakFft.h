@@ -17,6 +17,12 @@
 //   product, 2^31 stored as 2^31 - 1;
 // - h(v), halving with rounding to even, on the exact 33-bit sum; halved
 //   values that become factors of a product are clamped at 2^31 - 1.
+// The NEON operations saturate where ScalarOps wraps, and WideOps computes
+// the same functions on 64-bit parts with no edge at all. The three agree
+// wherever no value reaches -2^31 or 2^31 - 1, which the forward transform
+// of 8- and 16-bit samples never does (its input scaling). An inverse's
+// input can take any size, so the inverse computes in 64 bits, or on
+// saturating lanes that it checks afterwards (see inverseFft).
 #pragma once
 
 #include "common/norlakArith.h"
@@ -52,11 +58,10 @@ inline Word32 sats16(Word32 var) { return std::clamp<Word32>(var, -32768, 32767)
 inline float fix2float(int var, int precision) { return static_cast<float>(var) * std::ldexp(1.0f, -precision); }
 
 inline Word32 wrap32(int64_t v) { return static_cast<Word32>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-inline Word32 halve(int64_t v) { return wrap32((v + ((v >> 1) & 1)) >> 1); }
-inline Word32 halveClamped(int64_t v)
-{
-    return static_cast<Word32>(std::min<int64_t>((v + ((v >> 1) & 1)) >> 1, INT32_MAX));
-}
+// h(v): (v + bit 1 of v) >> 1, the halving with rounding to even.
+inline int64_t halveExact(int64_t v) { return (v + ((v >> 1) & 1)) >> 1; }
+inline Word32 halve(int64_t v) { return wrap32(halveExact(v)); }
+inline Word32 halveClamped(int64_t v) { return static_cast<Word32>(std::min<int64_t>(halveExact(v), INT32_MAX)); }
 
 struct ScalarOps {
     static constexpr size_t kLanes = 1;
@@ -140,6 +145,87 @@ struct ScalarOps {
         const Out s = static_cast<Out>(sat(v));
         std::memcpy(row + col * sizeof(Out), &s, sizeof s);
     }
+};
+
+// The functions of ScalarOps on 64-bit parts, without wrap or clamp: the
+// inverse's arithmetic. WideOps forms the Q15 product in 64 bits, which
+// holds while values stay below 2^48: transforms of 32-bit values (at most
+// 4096 x 2^31.5 after any stage, 2^44 after the split step and a 2048-point
+// transform). WideInputOps forms it in 128 bits, for values up to the
+// largest of an inverse, below 2^57: inputs below 2^31 scaled by
+// 2^(NBITS - log2 W - log2 H) (or first divided, when that is negative),
+// summed over fewer than 2 W H values with factors of modulus at most 1.
+// ones(v): |v| in ones' complement (v or -v - 1); an OR of them stays below
+// 2^31 exactly when every v fits 32 bits.
+inline uint64_t onesMagnitude(int64_t v) { return static_cast<uint64_t>(v ^ (v >> 63)); }
+
+struct WideOps {
+    static constexpr size_t kLanes = 1;
+    using Part = int64_t;
+    struct Complex {
+        int64_t re, im;
+    };
+
+    static Part zero() { return 0; }
+    static Part add(Part a, Part b) { return a + b; }
+    static Part sub(Part a, Part b) { return a - b; }
+    static Part L_negate(Part a) { return -a; }
+    static Part conjugated(Part a) { return -a; }
+    static Part P(Part a, Word16 b) { return (a * b + (1 << 14)) >> 15; }
+    static Part halfSum(Part a, Part b) { return halveExact(a + b); }
+    static Part halfDiff(Part a, Part b) { return halveExact(a - b); }
+    static Part halfDiffClamped(Part a, Part b) { return halveExact(a - b); }
+    static float times(float f, float scale) { return f * scale; }
+    static Part toInt(float f) { return cvtF32ToS32(f); }
+    static Part shiftLeft(Part v, uint32_t n) { return v * (int64_t{1} << n); }
+    template <class Out>
+    static Part saturate(Part v)
+    {
+        return std::is_same_v<Out, uint8_t> ? std::clamp<Part>(v, 0, 255) : std::clamp<Part>(v, -32768, 32767);
+    }
+    static Part roundShift(Part v, uint32_t n) { return n ? (v + (int64_t{1} << (n - 1))) >> n : v; }
+
+    // Converted, parts swapped; the result is the OR of the values' ones().
+    template <class Conv>
+    static uint64_t loadSpectrum(const uint8_t* const* rows, size_t n, const Conv& conv, Complex* out)
+    {
+        uint64_t ones = 0;
+        for (size_t k = 0; k < n; ++k) {
+            out[k] = {conv(ScalarOps::at<float>(rows[0], 2 * k + 1)), conv(ScalarOps::at<float>(rows[0], 2 * k))};
+            ones |= onesMagnitude(out[k].re) | onesMagnitude(out[k].im);
+        }
+        return ones;
+    }
+    // v[0 .. n-1] as CWord2x32 (the low 32 bits of each part); the result is
+    // the largest ones(), below 2^31 when they were stored whole.
+    static uint64_t storeNarrow(const Complex* v, size_t n, uint8_t* to)
+    {
+        uint64_t ones = 0;
+        for (size_t k = 0; k < n; ++k) {
+            ones = std::max({ones, onesMagnitude(v[k].re), onesMagnitude(v[k].im)});
+            const CWord2x32 c{static_cast<Word32>(v[k].re), static_cast<Word32>(v[k].im)};
+            std::memcpy(to + 8 * k, &c, sizeof c);
+        }
+        return ones;
+    }
+    static void loadNarrowColumn(const uint8_t* base, size_t pitch, size_t count, size_t col, Complex* out)
+    {
+        for (size_t y = 0; y < count; ++y) {
+            CWord2x32 c;
+            std::memcpy(&c, base + y * pitch + 8 * col, sizeof c);
+            out[y] = {c.re, c.im};
+        }
+    }
+    template <class Out, class Sat>
+    static void storeSamples(uint8_t* row, size_t col, Part v, const Sat& sat)
+    {
+        const Out s = static_cast<Out>(sat(v));
+        std::memcpy(row + col * sizeof(Out), &s, sizeof s);
+    }
+};
+
+struct WideInputOps : WideOps {
+    static Part P(Part a, Word16 b) { return static_cast<Part>((static_cast<__int128>(a) * b + (1 << 14)) >> 15); }
 };
 
 // ---- Core -------------------------------------------------------------------
@@ -382,6 +468,24 @@ struct Saturate {
     }
 };
 
+// The inverse computes in 64 bits (WideOps), except where Lanes run several
+// lines at once on 32-bit parts: those saturate, and a value that reached
+// the edge cannot vanish. A butterfly keeps the largest modulus among its
+// inputs (the 4-point DFT's outputs carry four times their energy), and
+// where one of its sums saturates, one output keeps a part at the edge; a
+// twiddle product loses at most 4.1e-5 of the modulus and 3 units. So an
+// edge reached in a transform of at most 4096 points (five twiddled stages)
+// leaves one of its results at a modulus above 2^31 - 2^19, and |re| + |im|
+// is at least the modulus. Lanes whose results all stay below kEdge
+// computed what WideOps computes; the others are computed again in 64 bits.
+// The column lanes also need every row result strictly inside
+// -(2^31 - 1) .. 2^31 - 1: then no halving in the split step reaches the
+// edge, and an edge reached after them still shows in the column's results.
+// Images within 0 .. 255 (8-bit form) keep |re| + |im| of every row result
+// below 255 x 2^23 and of every pixel pair below 2 x 255 x 2^22, plus the
+// twiddles' error, and never take a second run.
+constexpr uint64_t kEdge = (uint64_t{1} << 31) - (uint64_t{1} << 20);
+
 template <class Out, int kBits, class Lanes>
 nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t srcStride, Out* dst, uint32_t dstStride)
 {
@@ -389,8 +493,7 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
     if (!src || !dst || srcWidth < 2 || !fftSize(W) || srcWidth != 2 * W || !fftSize(H)) return NORLAK_EBADPARAM;
     const size_t pitch = (srcStride ? srcStride : 4 * size_t{srcWidth}) / 4 * 4;
     const size_t dp = dstStride ? dstStride : W * sizeof(Out);
-    const int prec = kBits - ct0(W) - ct0(H);
-    const FromFloat fromFloat{prec};
+    const FromFloat fromFloat{kBits - ct0(W) - ct0(H)};
     const Saturate<Out, kBits> sat;
     const size_t M = std::max(W, H), R = H / 2 + 1;
     const auto* in8 = reinterpret_cast<const uint8_t*>(src);
@@ -399,70 +502,143 @@ nrkStatus inverseFft(const float* src, uint32_t srcWidth, uint32_t H, uint32_t s
         Ops::template storeSamples<Out>(row, col, v, [&](typename Ops::Part p) { return sat.template apply<Ops>(p); });
     };
     const auto load = [&]<class Ops>(Ops, const uint8_t* const* rows, size_t n, typename Ops::Complex* out) {
-        Ops::loadSpectrum(rows, n, [&](auto f) { return fromFloat.apply<Ops>(f); }, out);
+        return Ops::loadSpectrum(rows, n, [&](auto f) { return fromFloat.apply<Ops>(f); }, out);
     };
 
+    // The intermediate: R rows of W CWord2x32, or (in the last resort) half
+    // its columns, at least one, as WideOps values. Then tempIn and tempOut
+    // at a 16-byte boundary.
+    using WC = WideOps::Complex;
+    const size_t interPitch = size_t{W} * 8;
+    const uint64_t interBytes = H == 1 ? 0 : (uint64_t{std::max(W, 2u)} * R * 8 + 15) / 16 * 16;
+    ScratchBlock scratch(interBytes + uint64_t{M} * 2 * std::max(sizeof(typename Lanes::Complex), sizeof(WC)), 16);
+    if (!scratch.get()) return NORLAK_ENORES;
+    uint8_t* inter = scratch.get();
+    uint8_t* temp = inter + interBytes;
+    WC* wideIn = reinterpret_cast<WC*>(temp);
+    WC* wideOut = wideIn + M;
+
+    constexpr uint64_t kWhole = uint64_t{1} << 31;
     if (H == 1) {
-        ScratchBlock scratch(uint64_t{M} * 16, 16);
-        if (!scratch.get()) return NORLAK_ENORES;
-        auto* tempIn = reinterpret_cast<CWord2x32*>(scratch.get());
-        CWord2x32* tempOut = tempIn + M;
-        load(ScalarOps{}, &in8, W, tempIn);
+        const bool whole = load(WideOps{}, &in8, W, wideIn) < kWhole;
         if (W == 1) {
             // The one-point inverse is the identity: the value, halved as the
             // split step halves every other.
-            store(ScalarOps{}, out8, 0, ScalarOps::halfSum(tempIn[0].im, 0));
+            store(WideOps{}, out8, 0, WideOps::halfSum(wideIn[0].im, 0));
             return NORLAK_SUCCESS;
         }
-        Core<ScalarOps>::ifftFirstButterfly(tempIn, static_cast<Word32>(W));
-        Core<ScalarOps>::fft32x16(tempIn, static_cast<int>(W / 2), tempOut);
+        const auto run = [&]<class Ops>(Ops) {
+            Core<Ops>::ifftFirstButterfly(wideIn, static_cast<Word32>(W));
+            Core<Ops>::fft32x16(wideIn, static_cast<int>(W / 2), wideOut);
+        };
+        whole ? run(WideOps{}) : run(WideInputOps{});
         for (size_t m = 0; m < W / 2; ++m) {
-            store(ScalarOps{}, out8, 2 * m, tempOut[m].im);
-            store(ScalarOps{}, out8, 2 * m + 1, tempOut[m].re);
+            store(WideOps{}, out8, 2 * m, wideOut[m].im);
+            store(WideOps{}, out8, 2 * m + 1, wideOut[m].re);
         }
         return NORLAK_SUCCESS;
     }
 
-    // R rows of W CWord2x32, then tempIn and tempOut at a 16-byte boundary.
-    const size_t interBytes = (size_t{W} * R * 8 + 15) / 16 * 16;
-    ScratchBlock scratch(interBytes + uint64_t{M} * 2 * sizeof(typename Lanes::Complex), 16);
-    if (!scratch.get()) return NORLAK_ENORES;
-    uint8_t* inter = scratch.get();
-    uint8_t* temp = inter + interBytes;
-    // Source rows r .. r + L - 1 (of 0 .. H/2): inverse along the rows.
-    const auto rowPass = [&]<class Ops>(Ops ops, size_t r) {
-        using C = typename Ops::Complex;
-        C* tempIn = reinterpret_cast<C*>(temp);
-        C* tempOut = tempIn + M;
-        const uint8_t* from[Ops::kLanes];
-        uint8_t* to[Ops::kLanes];
-        for (size_t j = 0; j < Ops::kLanes; ++j) {
-            from[j] = in8 + (r + j) * pitch;
-            to[j] = inter + (r + j) * W * 8;
-        }
-        load(ops, from, W, tempIn);
-        Core<Ops>::fft32x16(tempIn, static_cast<int>(W), tempOut);
-        Ops::storeInts(tempOut, W, to);
+    // Source row r: inverse along the row, into wideOut.
+    const auto wideRow = [&](size_t r) {
+        const uint8_t* from = in8 + r * pitch;
+        if (load(WideOps{}, &from, W, wideIn) < kWhole)
+            Core<WideOps>::fft32x16(wideIn, static_cast<int>(W), wideOut);
+        else
+            Core<WideInputOps>::fft32x16(wideIn, static_cast<int>(W), wideOut);
     };
-    // Columns k .. k + L - 1: real inverse of H samples through an H/2-point FFT.
-    const auto columnPass = [&]<class Ops>(Ops ops, size_t k) {
-        using C = typename Ops::Complex;
-        C* tempIn = reinterpret_cast<C*>(temp);
-        C* tempOut = tempIn + M;
-        Ops::loadColumn(inter, W * 8, R, k, tempIn);
-        Core<Ops>::ifftFirstButterfly(tempIn, static_cast<Word32>(H));
-        Core<Ops>::fft32x16(tempIn, static_cast<int>(H / 2), tempOut);
+    // Column k from the R values in wideIn: real inverse of H samples
+    // through an H/2-point FFT.
+    const auto wideColumn = [&]<class Ops>(Ops, size_t k) {
+        Core<Ops>::ifftFirstButterfly(wideIn, static_cast<Word32>(H));
+        Core<Ops>::fft32x16(wideIn, static_cast<int>(H / 2), wideOut);
         for (size_t p = 0; p < H / 2; ++p) {
-            store(ops, out8 + 2 * p * dp, k, tempOut[p].im);
-            store(ops, out8 + (2 * p + 1) * dp, k, tempOut[p].re);
+            store(WideOps{}, out8 + 2 * p * dp, k, wideOut[p].im);
+            store(WideOps{}, out8 + (2 * p + 1) * dp, k, wideOut[p].re);
         }
     };
-    size_t r = 0;
-    for (; r + Lanes::kLanes <= R; r += Lanes::kLanes) rowPass(Lanes{}, r);
-    for (; r < R; ++r) rowPass(ScalarOps{}, r);
-    size_t k = 0;
-    for (; k + Lanes::kLanes <= W; k += Lanes::kLanes) columnPass(Lanes{}, k);
-    for (; k < W; ++k) columnPass(ScalarOps{}, k);
+    // Source rows r .. r + L - 1 on the lanes; the largest |re| + |im| of
+    // their results.
+    const auto laneRows = [&]<class L>(L, size_t r) {
+        using C = typename L::Complex;
+        C* tempIn = reinterpret_cast<C*>(temp);
+        C* tempOut = tempIn + M;
+        const uint8_t* from[L::kLanes];
+        uint8_t* to[L::kLanes];
+        for (size_t j = 0; j < L::kLanes; ++j) {
+            from[j] = in8 + (r + j) * pitch;
+            to[j] = inter + (r + j) * interPitch;
+        }
+        load(L{}, from, W, tempIn);
+        Core<L>::fft32x16(tempIn, static_cast<int>(W), tempOut);
+        return L::storeInts(tempOut, W, to);
+    };
+    // Columns k .. k + L - 1 on the lanes; the largest |re| + |im| of the
+    // pixel pairs before their rounding.
+    const auto laneColumns = [&]<class L>(L, size_t k) {
+        using C = typename L::Complex;
+        C* tempIn = reinterpret_cast<C*>(temp);
+        C* tempOut = tempIn + M;
+        L::loadColumn(inter, interPitch, R, k, tempIn);
+        Core<L>::ifftFirstButterfly(tempIn, static_cast<Word32>(H));
+        Core<L>::fft32x16(tempIn, static_cast<int>(H / 2), tempOut);
+        typename L::Magnitude m = L::noMagnitude();
+        for (size_t p = 0; p < H / 2; ++p) {
+            store(L{}, out8 + 2 * p * dp, k, tempOut[p].im);
+            store(L{}, out8 + (2 * p + 1) * dp, k, tempOut[p].re);
+            m = L::larger(m, tempOut[p]);
+        }
+        return L::largest(m);
+    };
+
+    // The row results in the 32-bit intermediate; false when one of them
+    // does not fit.
+    bool rowsBelowEdge = true;
+    const auto narrowRows = [&]() {
+        const auto one = [&](size_t r) {
+            wideRow(r);
+            const uint64_t ones = WideOps::storeNarrow(wideOut, W, inter + r * interPitch);
+            rowsBelowEdge = rowsBelowEdge && ones < kWhole - 1;
+            return ones < kWhole;
+        };
+        size_t r = 0;
+        if constexpr (Lanes::kLanes > 1)
+            for (; r + Lanes::kLanes <= R; r += Lanes::kLanes)
+                if (laneRows(Lanes{}, r) >= kEdge)
+                    for (size_t j = 0; j < Lanes::kLanes; ++j)
+                        if (!one(r + j)) return false;
+        for (; r < R; ++r)
+            if (!one(r)) return false;
+        return true;
+    };
+    if (narrowRows()) {
+        const auto one = [&](size_t k) {
+            WideOps::loadNarrowColumn(inter, interPitch, R, k, wideIn);
+            wideColumn(WideOps{}, k);
+        };
+        size_t k = 0;
+        if constexpr (Lanes::kLanes > 1)
+            if (rowsBelowEdge)
+                for (; k + Lanes::kLanes <= W; k += Lanes::kLanes)
+                    if (laneColumns(Lanes{}, k) >= kEdge)
+                        for (size_t j = 0; j < Lanes::kLanes; ++j) one(k + j);
+        for (; k < W; ++k) one(k);
+        return NORLAK_SUCCESS;
+    }
+    // Row results past 32 bits: the intermediate holds 64-bit values of
+    // half the columns at a time, each half running the rows again.
+    const size_t chunk = std::max<size_t>(W / 2, 1);
+    WC* wide = reinterpret_cast<WC*>(inter);
+    for (size_t c0 = 0; c0 < W; c0 += chunk) {
+        for (size_t r = 0; r < R; ++r) {
+            wideRow(r);
+            std::copy_n(wideOut + c0, chunk, wide + r * chunk);
+        }
+        for (size_t k = 0; k < chunk; ++k) {
+            for (size_t r = 0; r < R; ++r) wideIn[r] = wide[r * chunk + k];
+            wideColumn(WideInputOps{}, c0 + k);
+        }
+    }
     return NORLAK_SUCCESS;
 }
 

@@ -167,12 +167,12 @@ nrkStatus nrkFFTs16C(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, 
 nrkStatus nrkIFFTf32C(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                       uint32_t dstStride)
 {
-    return nrk::fft::inverseFft<uint8_t, 23, nrk::fft::ScalarOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
+    return nrk::fft::inverseFft<uint8_t, 23, nrk::fft::WideOps>(src, srcWidth, srcHeight, srcStride, dst, dstStride);
 }
 
 nrkStatus nrkIFFTf32s16C(const float32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                          int16_t* dst, uint32_t dstStride)
 {
-    return nrk::fft::inverseFft<int16_t, 15, nrk::fft::ScalarOps>(src, srcWidth, srcHeight, srcStride, dst,
+    return nrk::fft::inverseFft<int16_t, 15, nrk::fft::WideOps>(src, srcWidth, srcHeight, srcStride, dst,
                                                                   dstStride);
 }

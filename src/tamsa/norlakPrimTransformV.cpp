@@ -527,7 +527,8 @@ void nrkIDCTs16V(const int16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
 // operation for four transforms, with the scalar rounding in every lane
 // (the Q15 product is the saturating rounding doubling multiply by the
 // twiddle shifted up 16 bits). Rows are moved into lanes and back with
-// zips and transposes; lines left over run through the scalar operations.
+// zips and transposes; lines left over run through the scalar operations
+// (the inverse's in 64 bits).
 
 namespace {
 
@@ -569,11 +570,14 @@ struct VecOps {
         int32x4_t re, im;
     };
 
+    // Saturating where the scalar operations wrap: equal where nothing
+    // reaches the edge (always, in the forward transform), and an inverse
+    // lane that reaches it shows in its results (see inverseFft).
     static Part zero() { return vdupq_n_s32(0); }
-    static Part add(Part a, Part b) { return vaddq_s32(a, b); }
-    static Part sub(Part a, Part b) { return vsubq_s32(a, b); }
+    static Part add(Part a, Part b) { return vqaddq_s32(a, b); }
+    static Part sub(Part a, Part b) { return vqsubq_s32(a, b); }
     static Part L_negate(Part a) { return vqnegq_s32(a); }
-    static Part conjugated(Part a) { return vnegq_s32(a); }
+    static Part conjugated(Part a) { return vqnegq_s32(a); }
     // floor((a b + 2^14) / 2^15) = (2 a (b 2^16) + 2^31) >> 32, saturated.
     static Part P(Part a, Word16 b) { return vqrdmulhq_n_s32(a, static_cast<int32_t>(b) * 65536); }
     // h: the floor of the halved sum plus one where it is odd and the sum's
@@ -585,12 +589,12 @@ struct VecOps {
     static Part halfSum(Part a, Part b)
     {
         const Part h = vhaddq_s32(a, b);
-        return vaddq_s32(h, tieBit(a, b, h));
+        return vqaddq_s32(h, tieBit(a, b, h));
     }
     static Part halfDiff(Part a, Part b)
     {
         const Part h = vhsubq_s32(a, b);
-        return vaddq_s32(h, tieBit(a, b, h));
+        return vqaddq_s32(h, tieBit(a, b, h));
     }
     static Part halfDiffClamped(Part a, Part b)
     {
@@ -601,7 +605,16 @@ struct VecOps {
     static float32x4_t toFloat(Part v) { return vcvtq_f32_s32(v); }
     static float32x4_t times(float32x4_t f, float scale) { return vmulq_n_f32(f, scale); }
     static Part toInt(float32x4_t f) { return vcvtq_s32_f32(f); }
-    static Part shiftLeft(Part v, uint32_t n) { return vshlq_s32(v, vdupq_n_s32(static_cast<int32_t>(n))); }
+    static Part shiftLeft(Part v, uint32_t n) { return vqshlq_s32(v, vdupq_n_s32(static_cast<int32_t>(n))); }
+    // |re| + |im| in every lane (a part -2^31 counts as 2^31 - 1), the
+    // inverse's check; the largest of them.
+    using Magnitude = uint32x4_t;
+    static Magnitude noMagnitude() { return vdupq_n_u32(0); }
+    static Magnitude larger(Magnitude m, const Complex& v)
+    {
+        return vmaxq_u32(m, vaddq_u32(vreinterpretq_u32_s32(vqabsq_s32(v.re)), vreinterpretq_u32_s32(vqabsq_s32(v.im))));
+    }
+    static uint32_t largest(Magnitude m) { return vmaxvq_u32(m); }
     template <class Out>
     static Part saturate(Part v)
     {
@@ -664,11 +677,14 @@ struct VecOps {
         out[0] = {vld1q_s32(re), zero()};
     }
 
-    // Value k of row j (lane j) to bytes 8k .. 8k+7 of row j.
-    static void storeInts(const Complex* v, size_t n, uint8_t* const* rows)
+    // Value k of row j (lane j) to bytes 8k .. 8k+7 of row j; the largest
+    // magnitude stored.
+    static uint32_t storeInts(const Complex* v, size_t n, uint8_t* const* rows)
     {
+        Magnitude m = noMagnitude();
         size_t k = 0;
         for (; k + 2 <= n; k += 2) {
+            m = larger(larger(m, v[k]), v[k + 1]);
             const int32x4_t a = vzip1q_s32(v[k].re, v[k].im), b = vzip2q_s32(v[k].re, v[k].im);
             const int32x4_t c = vzip1q_s32(v[k + 1].re, v[k + 1].im), d = vzip2q_s32(v[k + 1].re, v[k + 1].im);
             storeS32(rows[0] + 8 * k, trn64(a, c, false));
@@ -677,6 +693,7 @@ struct VecOps {
             storeS32(rows[3] + 8 * k, trn64(b, d, true));
         }
         for (; k < n; ++k) {
+            m = larger(m, v[k]);
             int32_t re[4], im[4];
             vst1q_s32(re, v[k].re);
             vst1q_s32(im, v[k].im);
@@ -685,6 +702,7 @@ struct VecOps {
                 std::memcpy(rows[r] + 8 * k, pair, sizeof pair);
             }
         }
+        return largest(m);
     }
     // Columns col .. col+3 of count rows of CWord2x32, lane j = column col+j.
     static void loadColumn(const uint8_t* base, size_t pitch, size_t count, size_t col, Complex* out)
