@@ -47,17 +47,23 @@ std::array<std::array<double, 8>, 8> exactForward(const Block& p)
     return f;
 }
 
+// Pixel (y, x) of the inverse formula before its rounding.
+double inverseAt(const Block& c, int y, int x)
+{
+    double s = 0;
+    for (int u = 0; u < 8; ++u)
+        for (int v = 0; v < 8; ++v)
+            s += scale(u) * scale(v) * c[u][v] * std::cos((2 * y + 1) * u * kPi / 16) *
+                 std::cos((2 * x + 1) * v * kPi / 16);
+    return s / 4 + 128;
+}
+
 Block exactInverse(const Block& c)
 {
     Block p{};
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            double s = 0;
-            for (int u = 0; u < 8; ++u)
-                for (int v = 0; v < 8; ++v)
-                    s += scale(u) * scale(v) * c[u][v] * std::cos((2 * y + 1) * u * kPi / 16) *
-                         std::cos((2 * x + 1) * v * kPi / 16);
-            const long r = std::lround(s / 4 + 128);
+            const long r = std::lround(inverseAt(c, y, x));
             p[y][x] = static_cast<int>(r < 0 ? 0 : (r > 255 ? 255 : r));
         }
     return p;
@@ -291,12 +297,7 @@ TEST(Dct, InverseKernelsWithinTheStatedBounds)
             double exact[8][8], lo = 1e30, hi = -1e30, M = 0, S = 0;
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x) {
-                    double sum = 0;
-                    for (int u = 0; u < 8; ++u)
-                        for (int v = 0; v < 8; ++v)
-                            sum += scale(u) * scale(v) * c[u][v] * std::cos((2 * y + 1) * u * kPi / 16) *
-                                   std::cos((2 * x + 1) * v * kPi / 16);
-                    exact[y][x] = sum / 4 + 128;
+                    exact[y][x] = inverseAt(c, y, x);
                     lo = std::min(lo, exact[y][x]);
                     hi = std::max(hi, exact[y][x]);
                 }
