@@ -256,10 +256,7 @@ inline void windowRowF32From(const uint8_t* win, size_t stride, const float* k, 
 }
 
 // The portable kernel set; the NEON set has the same members.
-// kWideApart: whether the drivers call the 64-bit rows out of line (the
-// compiler then leaves the code of the 32-bit rows alone).
 struct ScalarKernels {
-    static constexpr bool kWideApart = false;
     template <class Src, class Tap, class Out>
     static void windowRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
                           size_t n)
@@ -401,13 +398,11 @@ struct Drivers {
     {
         if (sumsFitInt32<Src>(k, Out::kRound))
             rows(win, stride, k, out, dst, dstPitch, n, count);
-        else if constexpr (K::kWideApart)
-            wideRows(win, stride, k, out, dst, dstPitch, n, count);
         else
-            rows(win, stride, k, Wide<Out>{out}, dst, dstPitch, n, count);
+            wideRows(win, stride, k, out, dst, dstPitch, n, count);
     }
-    // Out of line, arguments by value, where the kernel set asks for it:
-    // the 32-bit rows of the caller then keep their registers.
+    // Out of line, arguments by value: the 32-bit rows of the caller then
+    // keep their registers.
     template <class Src, class Tap, class Out>
     [[gnu::noinline]] static void wideRows(const Src* win, size_t stride, const Taps<Tap> k, const Out out,
                                            typename Out::Elem* dst, size_t dstPitch, size_t n, size_t count)

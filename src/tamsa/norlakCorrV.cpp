@@ -143,7 +143,6 @@ template <class Src, class Tap, class Out>
 }
 
 struct NeonKernels {
-    static constexpr bool kWideApart = true;
     template <class Src, class Tap, class Out>
     static void windowRow(const Src* win, size_t stride, const Taps<Tap>& k, const Out& out, typename Out::Elem* dst,
                           size_t n)
