@@ -380,7 +380,8 @@ TEST(CannyGeneral, CAndNeonGiveTheSameBytes)
 // columns 5 and 6 and 0 elsewhere; column 5 survives the suppression (it
 // beats its left neighbour and ties its right one), column 6 does not. Its
 // magnitude is 20 (L1) or 400 (L2), so the thresholds are compared as
-// given or squared, strictly; negative thresholds by their size.
+// given or squared, strictly; a negative threshold lies below every
+// magnitude.
 TEST(CannyGeneral, ThresholdsOnAStepEdge)
 {
     Img img{12, 7, Bytes(84)};
@@ -394,7 +395,8 @@ TEST(CannyGeneral, ThresholdsOnAStepEdge)
     const Case cases[] = {{NORLAK_NORM_L1, 10, 19, true},  {NORLAK_NORM_L1, 10, 20, false},
                           {NORLAK_NORM_L1, 20, 20, false}, {NORLAK_NORM_L2, 10, 19, true},
                           {NORLAK_NORM_L2, 10, 20, false}, {NORLAK_NORM_L2, -10, -19, true},
-                          {NORLAK_NORM_L2, -30, -19, false}};
+                          {NORLAK_NORM_L2, -30, -19, true},  {NORLAK_NORM_L2, -30, 20, false},
+                          {NORLAK_NORM_L1, -30, 19, true}};
     forEachBinding([&](Binding) {
         for (const Case& c : cases) {
             const General g = runGeneral(img, 3, c.lo, c.hi, c.norm);
@@ -464,6 +466,120 @@ TEST(CannyGeneral, SaturatedGradientsUnderL2)
     EXPECT_TRUE(saturated);
     EXPECT_EQ(g[0].map, g[1].map);
     EXPECT_GT(std::count(g[0].map.begin(), g[0].map.end(), 255), 10);
+}
+
+namespace {
+
+// The general detector from its definition on given gradients, every
+// magnitude and threshold in 64 bits: a pixel is no edge when m <= low, a
+// strong one when it survives the suppression and m > high (L2: m = gx^2 +
+// gy^2 against the squared thresholds, a negative one below every m); the
+// hysteresis spreads from the strong pixels through 8-connected weak ones.
+Bytes generalModel(const General& g, uint32_t w, uint32_t h, int64_t lo, int64_t hi, nrkNormType norm)
+{
+    const auto W = static_cast<int64_t>(w), H = static_cast<int64_t>(h);
+    auto grad = [&](const std::vector<int16_t>& p, int64_t x, int64_t y) { return int64_t{p[size_t(y * W + x)]}; };
+    auto mag = [&](int64_t x, int64_t y) -> int64_t {
+        if (x < 0 || y < 0 || x >= W || y >= H) return 0;
+        const int64_t a = grad(g.gx, x, y), b = grad(g.gy, x, y);
+        return norm == NORLAK_NORM_L2 ? a * a + b * b : std::abs(a) + std::abs(b);
+    };
+    auto bound = [&](int64_t t) { return t < 0 ? int64_t{-1} : norm == NORLAK_NORM_L2 ? t * t : t; };
+    const int64_t low = bound(lo), high = bound(hi);
+    std::vector<int> kind(size_t(W * H), 0); // 0 none, 1 weak, 2 strong
+    std::vector<int64_t> todo;
+    for (int64_t y = 0; y < H; ++y)
+        for (int64_t x = 0; x < W; ++x) {
+            const int64_t m = mag(x, y), ax = std::abs(grad(g.gx, x, y)), ay = std::abs(grad(g.gy, x, y));
+            if (m <= low) continue;
+            bool keep;
+            if (ay * 32768 < ax * 13573)
+                keep = m > mag(x - 1, y) && m >= mag(x + 1, y);
+            else if (ay * 32768 > ax * 79109)
+                keep = m > mag(x, y - 1) && m >= mag(x, y + 1);
+            else if (grad(g.gx, x, y) * grad(g.gy, x, y) < 0)
+                keep = m > mag(x + 1, y - 1) && m > mag(x - 1, y + 1);
+            else
+                keep = m > mag(x - 1, y - 1) && m > mag(x + 1, y + 1);
+            if (!keep) continue;
+            kind[size_t(y * W + x)] = m > high ? 2 : 1;
+            if (m > high) todo.push_back(y * W + x);
+        }
+    while (!todo.empty()) {
+        const int64_t p = todo.back(), px = p % W, py = p / W;
+        todo.pop_back();
+        for (int64_t dy = -1; dy <= 1; ++dy)
+            for (int64_t dx = -1; dx <= 1; ++dx) {
+                const int64_t x = px + dx, y = py + dy;
+                if (x < 0 || y < 0 || x >= W || y >= H || kind[size_t(y * W + x)] != 1) continue;
+                kind[size_t(y * W + x)] = 2;
+                todo.push_back(y * W + x);
+            }
+    }
+    Bytes out(kind.size());
+    for (size_t i = 0; i < kind.size(); ++i) out[i] = kind[i] == 2 ? 255 : 0;
+    return out;
+}
+
+// 96 x 96: a disc of 255, a ramp, a diagonal step and stripes, one to a
+// quadrant; the 7x7 Sobel saturates on the disc and the stripes.
+Img fourQuadrants()
+{
+    Img img{96, 96, Bytes(96 * 96)};
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            int v;
+            if (x < 48 && y < 48)
+                v = (x - 24) * (x - 24) + (y - 24) * (y - 24) < 18 * 18 ? 255 : 0;
+            else if (y < 48)
+                v = (x - 48) * 5;
+            else if (x < 48)
+                v = x + 48 > y + 8 ? 200 : 30;
+            else
+                v = (x / 4) % 2 ? 255 : 0;
+            img.px[size_t(y) * 96 + size_t(x)] = static_cast<uint8_t>(v);
+        }
+    return img;
+}
+
+} // namespace
+
+// Thresholds are compared with the magnitude as given, whatever their size
+// or sign: a 7x7 Sobel reaches 65536 in L1 and 2^31 in L2, beyond 32767 and
+// 32767^2; a negative threshold lies below every magnitude.
+TEST(CannyGeneral, ThresholdsOfAnySizeAndSignFollowTheModel)
+{
+    const Img img = fourQuadrants();
+    struct Case {
+        uint8_t k;
+        nrkNormType norm;
+        int32_t lo, hi;
+        bool edges; // false: the high threshold lies above every magnitude
+    };
+    const Case cases[] = {
+        {7, NORLAK_NORM_L1, 20000, 40000, true},
+        {7, NORLAK_NORM_L1, 30000, 65535, true},
+        {7, NORLAK_NORM_L1, 65537, 65537, false},
+        {7, NORLAK_NORM_L1, INT32_MIN, INT32_MAX, false},
+        {7, NORLAK_NORM_L2, 20000, 46340, true}, // 46340^2 < 2^31, the saturated magnitude
+        {7, NORLAK_NORM_L2, 46341, 46341, false},
+        {7, NORLAK_NORM_L2, 1000, 30000, true},
+        {5, NORLAK_NORM_L2, -1, 12000, true},
+        {5, NORLAK_NORM_L1, 3000, 8000, true},
+        {3, NORLAK_NORM_L1, -50000, 100, true},
+        {3, NORLAK_NORM_L2, INT32_MIN, -1, true},
+        {3, NORLAK_NORM_L1, 0, 0, true},
+        {3, NORLAK_NORM_L1, 60, 200, true},
+    };
+    for (const Case& c : cases)
+        forEachBinding([&](Binding b) {
+            const General g = runGeneral(img, c.k, c.lo, c.hi, c.norm);
+            ASSERT_EQ(g.status, NORLAK_SUCCESS);
+            const std::string what = "k " + std::to_string(c.k) + " norm " + std::to_string(c.norm) + " " +
+                                     std::to_string(c.lo) + ", " + std::to_string(c.hi) + " under " + nameOf(b);
+            EXPECT_EQ(g.map, generalModel(g, 96, 96, c.lo, c.hi, c.norm)) << what;
+            EXPECT_EQ(std::count(g.map.begin(), g.map.end(), 255) > 0, c.edges) << what;
+        });
 }
 
 #if NORLAK_HAVE_OPENCV

@@ -356,10 +356,14 @@ struct Members {
         std::memset(map + (size_t{h} + 1) * mw, 0, mw);
         for (size_t y = 1; y <= h; ++y) map[y * mw] = map[y * mw + w + 1] = 0;
 
-        // Thresholds as magnitudes; |INT32_MIN| is formed without overflow.
+        // The thresholds as magnitudes, compared exactly: L2 squares them in
+        // 64 bits, and since no magnitude passes 2^31 a square clamped to
+        // 32 bits compares the same. A negative threshold lies below every
+        // magnitude, and so does 0 for the pixels that matter: a zero
+        // magnitude is never above its neighbours, so it never survives.
         auto level = [norm](int32_t t) {
-            const uint32_t a = std::min<uint32_t>(t < 0 ? 0u - static_cast<uint32_t>(t) : static_cast<uint32_t>(t), 32767);
-            return norm == NORLAK_NORM_L2 ? a * a : a;
+            const uint64_t a = t < 0 ? 0 : static_cast<uint64_t>(t);
+            return static_cast<uint32_t>(std::min<uint64_t>(norm == NORLAK_NORM_L2 ? a * a : a, UINT32_MAX));
         };
         const uint32_t lo = level(lowThresh), hi = level(highThresh);
 
