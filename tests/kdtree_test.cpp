@@ -320,46 +320,87 @@ TEST(KDTree, LargeRandomTreeAgreesWithBruteForce)
     }
 }
 
-// One row whose scaled values are NaN (a NaN inverse length, or an all-zero
-// row with the inverse length 1 / 0) has a NaN distance, below no maxDist:
-// it is left out, and with an unlimited budget every other row is found as
-// the brute force ranks them. Held in the list, its NaN sorted after every
-// later entry and ended the list there (1 of 299 rows for some queries).
-TEST(KDTree, NaNRowLeavesTheOthersFound)
+// Rows whose scaled values are not all finite have an infinite or NaN
+// distance to every query: they are never reported, and the other rows are
+// found as a brute force over them ranks them (ties by index), under both
+// bindings. In the split statistics such rows made the means and variances
+// infinite or NaN; a row with a -inf value in element 0 then had the build
+// peel the largest remaining row in element 0 level after level, each level
+// adding that element's distance again to the far side's bound, and about
+// one query in twenty lost a nearer row. A NaN row held in the list sorted
+// after every later entry and ended the list there.
+TEST(KDTree, NonFiniteRowsLeaveTheOthersFound)
 {
     const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    enum Kind { NaNInv, ZeroInf, NegFirstInf, SomeZeroInf, Overflow };
     struct Case {
-        int row;
-        bool zeroInf; // all-zero row, inverse length inf; else NaN inverse length
+        std::vector<int> rows;
+        Kind kind;
     };
-    for (const Case c : {Case{0, false}, Case{7, false}, Case{150, true}, Case{299, true}, Case{7, true}}) {
-        Set s = randomSet(300, 61);
-        if (c.zeroInf) {
-            std::fill(s.v.begin() + 36 * c.row, s.v.begin() + 36 * (c.row + 1), int8_t{0});
-            s.inv[static_cast<size_t>(c.row)] = inf;
-        } else {
-            s.inv[static_cast<size_t>(c.row)] = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{0}, NaNInv},        {{7}, NaNInv},          {{150}, ZeroInf},        {{299}, ZeroInf},
+        {{7}, NegFirstInf},   {{150}, NegFirstInf},   {{300}, NegFirstInf},    {{40}, SomeZeroInf},
+        {{90}, Overflow},     {{3, 120, 200, 260}, NegFirstInf},               {{0, 1, 2}, SomeZeroInf},
+    };
+    const Set queries = randomSet(60, 62);
+    const Set base = randomSet(301, 61);
+    // Distances of the base rows, the ones the cases keep finite.
+    std::vector<std::vector<float>> baseDist(static_cast<size_t>(queries.n()));
+    for (int k = 0; k < queries.n(); ++k)
+        for (int i = 0; i < base.n(); ++i)
+            baseDist[static_cast<size_t>(k)].push_back(ssd(base.v.data() + 36 * i, base.inv[static_cast<size_t>(i)],
+                                                           queries.v.data() + 36 * k, queries.inv[static_cast<size_t>(k)]));
+    for (const Case& c : cases) {
+        Set s = base;
+        std::mt19937 r(63);
+        for (const int row : c.rows) {
+            int8_t* v = s.v.data() + 36 * row;
+            float& inv = s.inv[static_cast<size_t>(row)];
+            for (int i = 0; i < 36; ++i) v[i] = static_cast<int8_t>(1 + r() % 127);
+            switch (c.kind) {
+            case NaNInv: inv = nan; break;
+            case ZeroInf: std::fill(v, v + 36, int8_t{0}); inv = inf; break;
+            case NegFirstInf: v[0] = static_cast<int8_t>(-v[0]); inv = inf; break;
+            case SomeZeroInf: v[0] = -5; v[3] = v[9] = 0; inv = inf; break;
+            case Overflow: v[0] = -127; v[5] = 0; inv = 3e36f; break; // 127 * 3e36 overflows
+            }
         }
-        Tree t(s);
-        for (int qr = 1; qr < s.n(); qr += 37) {
-            const int8_t* q = s.v.data() + 36 * qr;
-            const float qi = s.inv[static_cast<size_t>(qr)];
-            if (qr == c.row) continue;
+        const auto bad = [&](int i) { return std::find(c.rows.begin(), c.rows.end(), i) != c.rows.end(); };
+        const auto run = [&] {
+            std::vector<Found> out;
+            Tree t(s);
+            for (int k = 0; k < queries.n(); ++k) {
+                const int8_t* q = queries.v.data() + 36 * k;
+                const float qi = queries.inv[static_cast<size_t>(k)];
+                out.push_back(t.query(q, qi, k % 10 == 0 ? 400 : 8, 1e30f, 1 << 30));
+            }
+            return out;
+        };
+        const auto [fc, fv] = underBoth(run);
+        for (int k = 0; k < queries.n(); ++k) {
             std::vector<std::pair<float, int>> brute;
             for (int i = 0; i < s.n(); ++i)
-                if (i != c.row) brute.push_back({ssd(s.v.data() + 36 * i, s.inv[static_cast<size_t>(i)], q, qi), i});
+                if (!bad(i)) brute.push_back({baseDist[static_cast<size_t>(k)][static_cast<size_t>(i)], i});
             std::sort(brute.begin(), brute.end());
-            for (int k : {1, 5, 300}) {
-                const Found f = t.query(q, qi, k, 1e30f, INT32_MAX);
-                const size_t want = std::min<size_t>(static_cast<size_t>(k), brute.size());
-                ASSERT_EQ(f.ind.size(), want) << "row " << c.row << " query " << qr << " k " << k;
+            const size_t want = std::min<size_t>(k % 10 == 0 ? 400 : 8, brute.size());
+            for (const Found* f : {&fc[static_cast<size_t>(k)], &fv[static_cast<size_t>(k)]}) {
+                ASSERT_EQ(f->ind.size(), want) << "row " << c.rows[0] << " kind " << c.kind << " query " << k;
                 for (size_t j = 0; j < want; ++j) {
-                    EXPECT_EQ(f.ind[j], brute[j].second) << "row " << c.row << " query " << qr << " rank " << j;
-                    EXPECT_EQ(bits(f.dist[j]), bits(brute[j].first));
+                    ASSERT_EQ(f->ind[j], brute[j].second)
+                        << "row " << c.rows[0] << " kind " << c.kind << " query " << k << " rank " << j;
+                    EXPECT_EQ(bits(f->dist[j]), bits(brute[j].first));
                 }
             }
         }
     }
+    // With no finite row at all the tree is empty to every query.
+    Set s;
+    s.add({1, 2}, inf);
+    s.add({}, nan);
+    Tree t(s);
+    const Found f = t.query(queries.v.data(), queries.inv[0], 2, inf, 1 << 30);
+    EXPECT_TRUE(f.ind.empty());
 }
 
 // The tree follows the distance entry's kind; both kinds give the same bits.

@@ -13234,9 +13234,11 @@ NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint3
  * vectors at most; a split that leaves one side empty is taken again over all the node's vectors,
  * and where that too is one-sided, at the largest value of the element (the vectors then agree in
  * it up to rounding), or, when they all hold that value, into two halves: every vector lies on the
- * side of each split value that the query's distance bound assumes. A row with a NaN scaled value
- * (a NaN inverse length, or a zero element with an infinite one) has a NaN distance to every query:
- * it is never reported nor held in the query's list, and no split value is NaN.
+ * side of each split value that the query's distance bound assumes. A row whose scaled values are
+ * not all finite (a NaN or infinite inverse length, or one large enough that a product overflows)
+ * has an infinite or NaN distance to every query: it is left out of the tree, never reported, and
+ * takes no part in the split statistics, values and bounds nor in the query's check budget; a tree
+ * with no finite row finds nothing.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `vectors` (in): `numVectors * 36` int8_t; kept by the tree (not copied): they must outlive it

@@ -266,9 +266,24 @@ struct Pending {
     int32_t* slot;
 };
 
+// A row with an infinite or NaN scaled value has an infinite or NaN distance
+// to every query, so it is never reported; in the split statistics it would
+// make the means and variances infinite or NaN, and the splits that follow
+// (always the same element, peeling one row at a time) add that element's
+// distance once per level, a bound above the true distance that hides
+// nearer rows. Such rows are left out of the tree altogether.
+bool finiteRow(const Vector36& v)
+{
+    for (int i = 0; i < kDims; ++i)
+        if (!std::isfinite(scaled(v, i))) return false;
+    return true;
+}
+
 // stack: room for numVectors pending ranges. Every pushed range is a right
-// half still to build, at most one per level of the current path.
-void divideTree(Tree& t, Pending* stack, int32_t* root, int32_t first0, int32_t last0)
+// half still to build, at most one per level of the current path. Returns
+// the number of rows in the tree (its rows vind[0 .. count - 1]); with none
+// the root is not written.
+int32_t divideTree(Tree& t, Pending* stack, int32_t* root)
 {
     const int n = t.size_;
     for (int i = 0; i < n; ++i) t.vind[i] = i;
@@ -279,11 +294,15 @@ void divideTree(Tree& t, Pending* stack, int32_t* root, int32_t first0, int32_t 
         t.vind[k - 1] = t.vind[rnd];
         t.vind[rnd] = s;
     }
+    const Vector36* vec = t.dataManager->vectors;
+    int32_t count = 0;
+    for (int i = 0; i < n; ++i)
+        if (finiteRow(vec[t.vind[i]])) t.vind[count++] = t.vind[i];
+    if (count == 0) return 0;
 
     size_t top = 0;
-    const Vector36* vec = t.dataManager->vectors;
     Node* nodes = t.pool->block;
-    Pending cur{first0, last0, root};
+    Pending cur{0, count - 1, root};
     for (;;) {
         const int32_t id = t.pool->usedlevel++;
         *cur.slot = id;
@@ -311,18 +330,10 @@ void divideTree(Tree& t, Pending* stack, int32_t* root, int32_t first0, int32_t 
                 e = partition(t, cur.first, cur.last, divfeat, divval);
             }
             if (oneSided()) {
-                // A NaN element (a NaN inverse length, or a zero element
-                // scaled by an infinite one) makes the mean NaN and would
-                // make the bound NaN: such rows have a NaN distance and are
-                // never listed, so the largest of the other values is taken
-                // (0 when every row has one).
-                bool seen = false;
-                divval = 0.0f;
-                for (int32_t k = cur.first; k <= cur.last; ++k) {
+                divval = scaled(vec[t.vind[cur.first]], divfeat);
+                for (int32_t k = cur.first + 1; k <= cur.last; ++k) {
                     const float x = scaled(vec[t.vind[k]], divfeat);
-                    if (std::isnan(x)) continue;
-                    if (!seen || x > divval) divval = x;
-                    seen = true;
+                    if (x > divval) divval = x;
                 }
                 e = partition(t, cur.first, cur.last, divfeat, divval);
                 if (oneSided()) e = (cur.first + cur.last + 1) / 2;
@@ -337,6 +348,7 @@ void divideTree(Tree& t, Pending* stack, int32_t* root, int32_t first0, int32_t 
         if (top == 0) break;
         cur = stack[--top];
     }
+    return count;
 }
 
 int buildIndex(Tree& t, DataManager* dm)
@@ -371,7 +383,7 @@ int buildIndex(Tree& t, DataManager* dm)
         return -1;
     }
     t.trees = 0;
-    divideTree(t, stack, &t.trees, 0, dm->numVectors - 1);
+    if (divideTree(t, stack, &t.trees) == 0) t.trees = -1; // no row can be reported: queries find nothing
     freeArray(stack, n);
     freeArray(t.mean, kDims);
     freeArray(t.var, kDims);
@@ -447,8 +459,10 @@ struct Search {
         const int8_t* b[1] = {query};
         float dist = 0.0f;
         nrkSumOfSquaredDiffs36xNs8(v.vector, v.invLen, b, &queryInvLen, 1, &dist);
-        // A NaN distance is below no maxDist; held, it would sort after
-        // every later entry and end the list before them.
+        // A NaN distance (the tree holds finite rows, so only a query with
+        // an infinite or NaN scaled value gives one) is below no maxDist;
+        // held, it would sort after every later entry and end the list
+        // before them.
         if (std::isnan(dist)) return;
         insert(ind, dist);
     }
