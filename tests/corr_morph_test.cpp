@@ -922,6 +922,14 @@ TEST(CorrSepS16, PassesSaturateWhereTheExactSumLeavesTheRange)
         {"17 taps of 32767 on 32767", full17, 5},
         {"17 taps of 32767 on -32768", full17, 6},
         {"alternating full-scale taps on a row step", alternating, 3},
+        // Where the taps alone keep every result within int16, the passes
+        // skip the clamp: positive taps summing to 1.0 and -1 beside 32767
+        // do; one more in either pushes the extreme sum to 32768.
+        {"taps summing to 1.0 on 32767", {16384, 16384}, 5},
+        {"taps summing to 1.0 on -32768", {16384, 16384}, 6},
+        {"taps summing past 1.0 on 32767", {16384, 16385}, 5},
+        {"-1 beside 32767 on a rising column step", {-1, 32767}, 1},
+        {"-2 beside 32767 on a rising column step", {-2, 32767}, 1},
     };
     const Shape shapes[] = {{8, 5, kMisaligned16}, {9, 12, kPadded16}, {24, 12, kPacked}, {33, 7, kMisaligned16}};
     for (const Case& c : cases)

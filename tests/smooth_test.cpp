@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -1191,14 +1192,34 @@ std::vector<int32_t> guardedS32(const std::vector<int32_t>& src, int w, int h, b
 // reach 256 x the pixel range and must not wrap: every version and border
 // rule against the exact formula, C and NEON, on odd sizes (the NEON rows
 // end in scalar tails and overlapping vectors), guards around each row.
+// The sums take 32 bits where the pixels (and a constant border's value)
+// all lie in -2^23 .. 2^23 - 1 or in 0 .. 2^24 - 1, else 64: images at
+// both ends of each range and just past them, and images inside one but
+// for a single extreme pixel (in the last row, in a vector's columns or the
+// scalar tail).
 TEST(SmoothGaussian, SignedThirtyTwoBitSumsNeverWrap)
 {
     const std::vector<std::pair<int, int>> sizes{{5, 5}, {7, 9}, {13, 6}, {23, 7}, {37, 11}};
     struct Image32 {
         std::string name;
         std::function<int32_t(int x, int y, std::mt19937&)> pixel;
+        // A last pixel (w - 1 or column 3, row h - 1) that replaces the
+        // image's own.
+        std::optional<int32_t> last = {};
+        bool lastInColumn3 = false;
     };
+    auto q16 = [](int, int, std::mt19937& r) { return static_cast<int32_t>(r() % 256) << 16; };
+    auto signed24 = [](int, int, std::mt19937& r) { return static_cast<int32_t>(r() % (1u << 24)) - (1 << 23); };
     const std::vector<Image32> images{
+        {"both ends of the signed range", [](int x, int y, std::mt19937&) { return (x + y) % 2 ? 8388607 : -8388608; }},
+        {"random in the signed range", signed24},
+        {"signed range, INT32_MAX last", signed24, INT32_MAX},
+        {"signed range, INT32_MIN in column 3", signed24, INT32_MIN, true},
+        {"-2^23 - 1", [](int, int, std::mt19937&) { return -(int32_t{1} << 23) - 1; }},
+        {"2^24 - 1", [](int, int, std::mt19937&) { return (int32_t{1} << 24) - 1; }},
+        {"0 and 2^24 - 1", [](int x, int, std::mt19937&) { return x % 2 ? (int32_t{1} << 24) - 1 : 0; }},
+        {"8-bit in Q16, INT32_MIN last", q16, INT32_MIN},
+        {"8-bit in Q16, INT32_MAX in column 3", q16, INT32_MAX, true},
         {"2^23", [](int, int, std::mt19937&) { return int32_t{1} << 23; }},
         {"2^24", [](int, int, std::mt19937&) { return int32_t{1} << 24; }},
         {"-2^24 - 1", [](int, int, std::mt19937&) { return -(int32_t{1} << 24) - 1; }},
@@ -1207,7 +1228,7 @@ TEST(SmoothGaussian, SignedThirtyTwoBitSumsNeverWrap)
         {"INT32_MIN", [](int, int, std::mt19937&) { return INT32_MIN; }},
         {"alternating extremes", [](int x, int y, std::mt19937&) { return (x + y) % 2 ? INT32_MAX : INT32_MIN; }},
         {"extreme columns", [](int x, int, std::mt19937&) { return x % 3 ? INT32_MAX : INT32_MIN + 1; }},
-        {"8-bit in Q16", [](int, int, std::mt19937& r) { return static_cast<int32_t>(r() % 256) << 16; }},
+        {"8-bit in Q16", q16},
         {"random words", [](int, int, std::mt19937& r) { return static_cast<int32_t>(r()); }},
     };
     constexpr int32_t kUnwritten = 0x13572468;
@@ -1218,6 +1239,7 @@ TEST(SmoothGaussian, SignedThirtyTwoBitSumsNeverWrap)
                 std::vector<int32_t> src(size_t(w) * h);
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) src[size_t(y) * w + x] = image.pixel(x, y, random);
+                if (image.last) src[size_t(h - 1) * w + (image.lastInColumn3 ? 3 : w - 1)] = *image.last;
                 const std::string where = image.name + " " + std::to_string(w) + "x" + std::to_string(h) +
                                           (binding == Binding::C ? " C" : " NEON");
                 const uint32_t uw = static_cast<uint32_t>(w), uh = static_cast<uint32_t>(h);

@@ -8568,9 +8568,9 @@ NRK_API nrkStatus nrkFilterGaussian5x5s16_v3(const int16_t* NRK_RESTRICT src, in
 /**
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a packed signed 32-bit image.
  *
- * Each interior pixel is floor(S / 256), S the exact weighted sum of its window (held in 64
- * bits, it never wraps): a result within its window's values, for every input; the kernel's
- * weights are (1 4 6 4 1)^T (1 4 6 4 1).
+ * Each interior pixel is floor(S / 256), S the exact weighted sum of its window (held in 32
+ * bits where the image's values keep every sum there, else in 64; it never wraps): a result
+ * within its window's values, for every input; the kernel's weights are (1 4 6 4 1)^T (1 4 6 4 1).
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
@@ -8587,8 +8587,9 @@ NRK_API void nrkFilterGaussian5x5s32(const int32_t* NRK_RESTRICT src, uint32_t w
  * @brief 5x5 Gaussian blur (binomial kernel / 256, floor) of a signed 32-bit image; strides in
  *   bytes.
  *
- * Each interior pixel is floor(S / 256), S the exact weighted sum of its window (held in 64
- * bits, it never wraps): a result within its window's values, for every input.
+ * Each interior pixel is floor(S / 256), S the exact weighted sum of its window (held in 32
+ * bits where the image's values keep every sum there, else in 64; it never wraps): a result
+ * within its window's values, for every input.
  *
  * border = 1 renormalises the border pixels over the weights that fall inside the image (the
  * signed quotient truncated toward zero); any other value leaves the border unwritten.
@@ -8612,7 +8613,8 @@ NRK_API void nrkFilterGaussian5x5s32_v2(const int32_t* NRK_RESTRICT src, uint32_
  *   with a border rule; sizes and strides are int, strides in bytes.
  *
  * Each interior pixel is S / 256 rounded half to even, S the exact weighted sum of its window
- * (held in 64 bits, it never wraps): a result within its window's values, for every input.
+ * (held in 32 bits where the image's values keep every sum there, else in 64; it never wraps): a
+ * result within its window's values, for every input.
  *
  * borderType: NORLAK_BORDER_UNDEFINED leaves the two-pixel border unwritten; CONSTANT (k =
  * borderValue), REPLICATE, REFLECT and REFLECT_V2 as nrkBorderType shows them, rounded like the

@@ -88,16 +88,18 @@ inline uint32_t cvtRoundAwayF32ToU32(float f)
 }
 
 // Arithmetic right shift of a signed value (sign-extending), any count.
+// C++20 defines >> of a negative value as this floor division, which the
+// compilers emit as one ASR; the count is what has to be brought in range.
 inline int32_t sar32(int32_t x, uint32_t n)
 {
     if (n > 31) n = 31;
-    return x < 0 ? static_cast<int32_t>(~(~static_cast<uint32_t>(x) >> n)) : static_cast<int32_t>(static_cast<uint32_t>(x) >> n);
+    return x >> n;
 }
 
 inline int64_t sar64(int64_t x, uint32_t n)
 {
     if (n > 63) n = 63;
-    return x < 0 ? static_cast<int64_t>(~(~static_cast<uint64_t>(x) >> n)) : static_cast<int64_t>(static_cast<uint64_t>(x) >> n);
+    return x >> n;
 }
 
 // Left shift of a signed value in two's complement (wrapping); counts of 32

@@ -125,13 +125,30 @@ inline bool fitsQ8x16(float w)
     return r > -32768.5f && r < 32767.5f;
 }
 
+// Weights whose Q8 values do not all fit 32 bits (WeightedWide below).
+struct WideWeights {};
+
+// Whether q8(w) is w x 256 rounded as stated, not saturated to 32 bits:
+// w x 256 (a float, a whole number from 2^23 on) within -2^31 .. 2^31 - 1.
+inline bool fitsQ8x32(float w)
+{
+    const float r = w * 256.0f;
+    return r >= -2147483648.0f && r < 2147483648.0f;
+}
+
 // Calls f with the type the image weights are held in (as
-// std::type_identity).
+// std::type_identity): int16_t or int32_t, or WideWeights where a Q8 value
+// of alpha, beta or gamma (0 where there is none) passes 32 bits; beside
+// 16-bit weights an offset never needs more (heldGamma). The 16-bit test
+// comes first: with the test for the rare wide weights ahead of it, GCC
+// compiled the C members' loop over a packed image of 16-bit weights as a
+// scalar loop (7 times the instructions).
 template <class F>
-inline nrkStatus withWeights(float alpha, float beta, F&& f)
+inline nrkStatus withWeights(float alpha, float beta, float gamma, F&& f)
 {
     if (fitsQ8x16(alpha) && fitsQ8x16(beta)) return f(std::type_identity<int16_t>{});
-    return f(std::type_identity<int32_t>{});
+    if (fitsQ8x32(alpha) && fitsQ8x32(beta) && fitsQ8x32(gamma)) return f(std::type_identity<int32_t>{});
+    return f(std::type_identity<WideWeights>{});
 }
 
 // A x a + B x b, exact, divided by 256 rounding halves up, clamped to
@@ -171,14 +188,6 @@ struct WeightedEven {
         return fit<uint8_t, true>(((t + 128) >> 8) - ((t & 0x1FF) == 0x080 ? 1 : 0));
     }
 };
-
-// Whether q8(w) is w x 256 rounded as stated, not saturated to 32 bits:
-// w x 256 (a float, a whole number from 2^23 on) within -2^31 .. 2^31 - 1.
-inline bool fitsQ8x32(float w)
-{
-    const float r = w * 256.0f;
-    return r >= -2147483648.0f && r < 2147483648.0f;
-}
 
 // A weight whose Q8 value is beyond 32 bits (|w| >= 2^23, a whole number in
 // float) as the exact integer m x 2^e (m below 2^24 in magnitude), or a
@@ -242,6 +251,15 @@ struct WeightedWide {
             return fit<uint8_t, true>((t + 128) >> 8);
     }
 };
+
+// The image walk of weights past 32 bits (the sums of both weighted forms).
+template <class Rows, bool Even>
+inline nrkStatus wideWeighted(float alpha, float beta, float gamma, size_t width, uint32_t height, Plane<uint8_t> dst,
+                              Plane<const uint8_t> src1, Plane<const uint8_t> src2)
+{
+    return image<Rows>(WeightedWide<Even>{WideQ8(alpha), WideQ8(beta), WideQ8(gamma)}, width, height, dst, src1,
+                       src2);
+}
 
 // ---- Magnitude and phase --------------------------------------------------
 // The magnitude is exact, the same in every column. The phase is a fast
@@ -382,16 +400,17 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 uint8_t* dst, uint32_t dstStride) \
     { \
-        if (!::nrk::ew::fitsQ8x32(alpha) || !::nrk::ew::fitsQ8x32(beta)) \
-            return NRK_EW_IMAGE((::nrk::ew::WeightedWide<false>{::nrk::ew::WideQ8(alpha), ::nrk::ew::WideQ8(beta), \
-                                                                ::nrk::ew::WideQ8(0.0f)}), \
-                                srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
-                                NRK_EW_IN(src2, src2Stride)); \
         const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta); \
-        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
+        return ::nrk::ew::withWeights(alpha, beta, 0.0f, [&](auto held) -> nrkStatus { \
             using W = typename decltype(held)::type; \
-            return NRK_EW_IMAGE((::nrk::ew::Weighted<W>{static_cast<W>(a), static_cast<W>(b)}), srcWidth, srcHeight, \
-                                dst, dstStride, NRK_EW_IN(src1, src1Stride), NRK_EW_IN(src2, src2Stride)); \
+            if constexpr (std::is_same_v<W, ::nrk::ew::WideWeights>) \
+                return ::nrk::ew::wideWeighted<EwRows, false>(alpha, beta, 0.0f, srcWidth, srcHeight, \
+                                                              NRK_EW_IN(dst, dstStride), NRK_EW_IN(src1, src1Stride), \
+                                                              NRK_EW_IN(src2, src2Stride)); \
+            else \
+                return NRK_EW_IMAGE((::nrk::ew::Weighted<W>{static_cast<W>(a), static_cast<W>(b)}), srcWidth, \
+                                    srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                    NRK_EW_IN(src2, src2Stride)); \
         }); \
     }
 
@@ -400,17 +419,18 @@ struct Phase {
                                 const uint8_t* src2, uint32_t src2Stride, float32_t alpha, float32_t beta, \
                                 float32_t gamma, uint8_t* dst, uint32_t dstStride) \
     { \
-        if (!(::nrk::ew::fitsQ8x16(alpha) && ::nrk::ew::fitsQ8x16(beta)) && \
-            !(::nrk::ew::fitsQ8x32(alpha) && ::nrk::ew::fitsQ8x32(beta) && ::nrk::ew::fitsQ8x32(gamma))) \
-            return NRK_EW_IMAGE((::nrk::ew::WeightedWide<true>{::nrk::ew::WideQ8(alpha), ::nrk::ew::WideQ8(beta), \
-                                                               ::nrk::ew::WideQ8(gamma)}), \
-                                srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
-                                NRK_EW_IN(src2, src2Stride)); \
         const int32_t a = ::nrk::ew::q8(alpha), b = ::nrk::ew::q8(beta), g = ::nrk::ew::q8(gamma); \
-        return ::nrk::ew::withWeights(alpha, beta, [&](auto held) -> nrkStatus { \
+        return ::nrk::ew::withWeights(alpha, beta, gamma, [&](auto held) -> nrkStatus { \
             using W = typename decltype(held)::type; \
-            const ::nrk::ew::WeightedEven<W> op{static_cast<W>(a), static_cast<W>(b), ::nrk::ew::heldGamma<W>(g)}; \
-            return NRK_EW_IMAGE(op, srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
-                                NRK_EW_IN(src2, src2Stride)); \
+            if constexpr (std::is_same_v<W, ::nrk::ew::WideWeights>) { \
+                return ::nrk::ew::wideWeighted<EwRows, true>(alpha, beta, gamma, srcWidth, srcHeight, \
+                                                             NRK_EW_IN(dst, dstStride), NRK_EW_IN(src1, src1Stride), \
+                                                             NRK_EW_IN(src2, src2Stride)); \
+            } else { \
+                const ::nrk::ew::WeightedEven<W> op{static_cast<W>(a), static_cast<W>(b), \
+                                                    ::nrk::ew::heldGamma<W>(g)}; \
+                return NRK_EW_IMAGE(op, srcWidth, srcHeight, dst, dstStride, NRK_EW_IN(src1, src1Stride), \
+                                    NRK_EW_IN(src2, src2Stride)); \
+            } \
         }); \
     }

@@ -131,13 +131,22 @@ struct Floor16ToU8 {
 // Q15 rounding of the separable 16-bit passes: (s + 0x4000) >> 15 on the
 // exact sum, saturated to int16 like every other 16-bit result of the
 // family (a wrapped pass turns a bright edge into the darkest value).
-// Its scalar sums are always formed in 64 bits.
+// On an int32 sum the rounding add cannot overflow: the driver has proven
+// that every sum plus kRound fits int32.
 struct R15ToS16 {
     using Elem = int16_t;
-    using Acc = uint64_t;
+    using Acc = uint32_t;
     static constexpr bool kWide = false;
     static constexpr int64_t kRound = 0x4000;
+    int16_t operator()(int32_t s) const { return clampS16(sar32(s + 0x4000, 15)); }
     int16_t operator()(int64_t s) const { return clampS16(sar64(s + 0x4000, 15)); }
+};
+
+// The same rule where the driver has proven that every result lies within
+// int16 (r15StaysInt16): nothing to clamp. The NEON kernels finish it as
+// R15ToS16, whose saturation then never acts.
+struct R15InS16 : R15ToS16 {
+    int16_t operator()(int32_t s) const { return static_cast<int16_t>(sar32(s + 0x4000, 15)); }
 };
 
 // First pass of the separable 8-bit correlation: rounding right shift by
@@ -232,6 +241,23 @@ inline bool sumsFitInt32(const Taps<Tap>& k, int64_t round)
             if (s > limit) return false;
         }
     return true;
+}
+
+// Whether the R15 rule keeps every sum of kernel k over 16-bit elements
+// within int16, so that its clamp never acts: the largest sum takes 32767
+// under the positive taps and -32768 under the negative ones, the smallest
+// the reverse. Kernels of positive Q15 taps summing to at most 1.0 do.
+template <class Tap>
+inline bool r15StaysInt16(const Taps<Tap>& k)
+{
+    int64_t hi = 0, lo = 0;
+    for (size_t i = 0; i < k.height; ++i)
+        for (size_t j = 0; j < k.width; ++j) {
+            const int64_t t = k.at(i, j);
+            hi += t * (t > 0 ? 32767 : -32768);
+            lo += t * (t > 0 ? -32768 : 32767);
+        }
+    return sar64(hi + 0x4000, 15) <= 32767 && sar64(lo + 0x4000, 15) >= -32768;
 }
 
 // Float window of N x N taps: val starts at +0 and takes the taps row by
@@ -516,7 +542,10 @@ struct Drivers {
     {
         if (!knl || !src || !tmp || !dst || !n || !w || !h) return;
         const size_t sp = pitch<int16_t>(srcStride), dp = pitch<int16_t>(dstStride);
-        if (sumsFitInt32<int16_t>(Taps<int16_t>{knl, 0, 1, n, 1}, R15ToS16::kRound))
+        const Taps<int16_t> k{knl, 0, 1, n, 1};
+        if (sumsFitInt32<int16_t>(k, R15ToS16::kRound) && r15StaysInt16(k))
+            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15InS16{});
+        else if (sumsFitInt32<int16_t>(k, R15ToS16::kRound))
             sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15ToS16{});
         else
             sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, Wide<R15ToS16>{});

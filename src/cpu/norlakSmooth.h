@@ -54,6 +54,7 @@ using G5u8 = Form<Gauss5, uint8_t, uint16_t>;
 using G11u8 = Form<Gauss11, uint8_t, uint32_t>;
 using G5s16 = Form<Gauss5, int16_t, uint32_t>;
 using G5s32 = Form<Gauss5, int32_t, uint64_t>;
+using G5s32Narrow = Form<Gauss5, int32_t, uint32_t>;
 using B3u8 = Form<Box3, uint8_t, uint16_t>;
 using B5u8 = Form<Box5, uint8_t, uint16_t>;
 using B11u8 = Form<Box11, uint8_t, uint16_t>;
@@ -125,9 +126,53 @@ struct Members {
                                         nrkBorderType type, P value)
     {
         if (w <= 0 || h <= 0) return NORLAK_SUCCESS;
-        return laterVersion<Form<Gauss5, P, std::conditional_t<sizeof(P) == 4, uint64_t, uint32_t>>, HalfEvenShr8<P>>(
-            src, static_cast<uint32_t>(w), static_cast<uint32_t>(h), static_cast<uint32_t>(srcStride), dst,
-            static_cast<uint32_t>(dstStride), type, value, Ratio::HalfEvenSigned);
+        const uint32_t uw = static_cast<uint32_t>(w), uh = static_cast<uint32_t>(h);
+        if constexpr (sizeof(P) == 4) {
+            gaussian5x5s32<true>(src, uw, uh, elements<P>(static_cast<uint32_t>(srcStride)), dst,
+                                 elements<P>(static_cast<uint32_t>(dstStride)),
+                                 borderOf(type, value, true, Ratio::HalfEvenSigned));
+            return NORLAK_SUCCESS;
+        } else {
+            return laterVersion<G5s16, HalfEvenShr8<P>>(src, uw, uh, static_cast<uint32_t>(srcStride), dst,
+                                                        static_cast<uint32_t>(dstStride), type, value,
+                                                        Ratio::HalfEvenSigned);
+        }
+    }
+    // The 32-bit first version: the floor shift, borders truncated.
+    static void gaussian5x5s32v2(const int32_t* src, uint32_t w, uint32_t h, uint32_t srcStride, int32_t* dst,
+                                 uint32_t dstStride, int flag)
+    {
+        gaussian5x5s32<false>(src, w, h, elements<int32_t>(srcStride), dst, elements<int32_t>(dstStride),
+                              blurBorder(flag, Ratio::TruncSigned));
+    }
+    // 32-bit images: a window sum (weight 256) leaves 32 bits only for
+    // pixels far from 0, so one pass over the image (and the constant)
+    // decides the width of the sums. Within -2^23 .. 2^23 - 1 every sum fits
+    // int32; within 0 .. 2^24 - 1 (8-bit data in Q16, say) it fits uint32
+    // and is read unsigned, by the unsigned finisher and ratio; otherwise
+    // the sums take 64 bits. Each width is exact, so all give the same
+    // pixels. HalfEven: the later versions' rounding (else the floor); the
+    // border's ratio is the signed one of that rounding.
+    template <bool HalfEven>
+    static void gaussian5x5s32(const int32_t* src, uint32_t w, uint32_t h, size_t srcStep, int32_t* dst,
+                               size_t dstStep, Border border)
+    {
+        using Signed = std::conditional_t<HalfEven, HalfEvenShr8<int32_t>, FloorShr8<int32_t>>;
+        using Unsigned = std::conditional_t<HalfEven, HalfEvenShr8Unsigned<int32_t>, FloorShr8Unsigned<int32_t>>;
+        int32_t lo = border.outside == Outside::Constant ? border.value : 0;
+        int32_t hi = lo;
+        if (border.outside != Outside::Constant && w > 0 && h > 0) lo = hi = src[0];
+        // Neither 32-bit reading holds once the pixels span both ends.
+        auto wide = [&] { return (lo < -(1 << 23) || hi >= (1 << 23)) && (lo < 0 || hi >= (1 << 24)); };
+        for (size_t y = 0; y < h && !wide(); ++y) Lanes::extremes(src + y * srcStep, w, lo, hi);
+        if (lo >= -(1 << 23) && hi < (1 << 23)) {
+            filterPlane<G5s32Narrow, Signed, Lanes>(src, w, h, srcStep, dst, dstStep, border);
+        } else if (!wide()) {
+            border.ratio = HalfEven ? Ratio::HalfEven : Ratio::Trunc;
+            filterPlane<G5s32Narrow, Unsigned, Lanes>(src, w, h, srcStep, dst, dstStep, border);
+        } else {
+            filterPlane<G5s32, Signed, Lanes>(src, w, h, srcStep, dst, dstStep, border);
+        }
     }
     // Replicate and constant borders truncate like the interior; every other
     // type, UNDEFINED included, renormalises.

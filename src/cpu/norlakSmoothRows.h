@@ -63,9 +63,11 @@ using Box11 = Taps<5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1>;
 // A filter: its taps, its pixel type and the type of its column sums. Column
 // sums of 8-bit images stay in 16 bits where the largest sum fits (the 3x3
 // and 5x5 Gaussians, every box); 16-bit images and the 11x11 take 32 bits
-// and 32-bit images 64, so that no sum can wrap. Sums (S) are unsigned
-// patterns of that width, the signed filters reading them as two's
-// complement; 64-bit column sums give 64-bit window sums.
+// and 32-bit images 64, so that no sum can wrap, or 32 where the pixels
+// keep every sum within 32 bits (the caller's bound, Members). Sums (S) are
+// unsigned patterns of that width, the signed filters reading them as two's
+// complement (or, by their finisher and ratio, as unsigned); 64-bit column
+// sums give 64-bit window sums.
 template <class TapsT, class Pixel, class ColumnSum>
 struct Form {
     using T = TapsT;
@@ -101,7 +103,8 @@ enum class Ratio : uint8_t {
     Trunc,            // unsigned S / T
     TruncSigned,      // signed S / T toward zero
     HalfUpRows,       // (S + T/2) / T in the border rows, S / T in the border columns
-    HalfEvenSigned    // signed S / T rounded half to even
+    HalfEvenSigned,   // signed S / T rounded half to even
+    HalfEven          // unsigned 32-bit S / T rounded half to even
 };
 
 struct Border {
@@ -159,6 +162,8 @@ inline P renormalised(S s, uint32_t t, Ratio ratio, bool borderRow)
         return lowBits<P>(static_cast<uint32_t>(static_cast<Signed>(s) / static_cast<Signed>(t)));
     case Ratio::HalfEvenSigned:
         return lowBits<P>(static_cast<uint32_t>(divHalfEven(static_cast<Signed>(s), t)));
+    case Ratio::HalfEven:
+        return lowBits<P>(static_cast<uint32_t>(divHalfEven(static_cast<int64_t>(static_cast<uint32_t>(s)), t)));
     }
     return 0;
 }
@@ -226,6 +231,18 @@ struct HalfEvenShr8 {
     }
 };
 
+// The same on sums read as unsigned 32-bit values: those of 32-bit images
+// whose pixels all lie in 0 .. 2^24 - 1, which reach 2^32 - 256. The
+// rounding add stays below 2^32.
+template <class P>
+struct FloorShr8Unsigned {
+    static P apply(uint32_t s) { return lowBits<P>(s >> 8); }
+};
+template <class P>
+struct HalfEvenShr8Unsigned {
+    static P apply(uint32_t s) { return lowBits<P>(((s + 128) >> 8) - ((s & 0x1FF) == 0x080 ? 1u : 0u)); }
+};
+
 // ---- Scalar row kernels ------------------------------------------------------
 // Each starts at element i0 so that a vector loop can hand over to it.
 
@@ -271,6 +288,18 @@ inline void horizontalFrom(const typename F::A* cs, size_t i0, size_t n, typenam
         for (int t = 0; t < K::N; ++t) s += static_cast<S>(K::k[t]) * static_cast<S>(cs[i + t]);
         out[i] = Fin::apply(s);
     }
+}
+
+// The smallest and the largest of lo, hi and row[i], i in [i0, n).
+inline void extremesFrom(const int32_t* row, size_t i0, size_t n, int32_t& lo, int32_t& hi)
+{
+    int32_t a = lo, b = hi;
+    for (size_t i = i0; i < n; ++i) {
+        a = std::min(a, row[i]);
+        b = std::max(b, row[i]);
+    }
+    lo = a;
+    hi = b;
 }
 
 // ---- The plane walk ------------------------------------------------------------
@@ -784,6 +813,7 @@ struct ScalarLanes {
     {
         horizontalFrom<F, Fin>(cs, 0, n, out);
     }
+    static void extremes(const int32_t* row, size_t n, int32_t& lo, int32_t& hi) { extremesFrom(row, 0, n, lo, hi); }
     static void sortColumns(const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t n, uint8_t* hi, uint8_t* mid,
                             uint8_t* lo)
     {

@@ -120,6 +120,29 @@ inline V timesAdd(V acc, V x)
         return mla(acc, x, k);
 }
 
+// The same on 32-bit lanes with one multiply-accumulate per weight above 1
+// (fewer instructions than the shifts and adds where a weight has two set
+// bits), the weight-1 pairs first.
+template <class K, class At>
+inline uint32x4_t weightedMla(At at)
+{
+    uint32x4_t s = add(at(std::integral_constant<int, 0>{}), at(std::integral_constant<int, K::N - 1>{}));
+    if constexpr (K::k[0] != 1) s = mul(s, K::k[0]);
+    unroll<K::R - 1>([&](auto u) {
+        constexpr int T = decltype(u)::value + 1;
+        const uint32x4_t pair = add(at(std::integral_constant<int, T>{}), at(std::integral_constant<int, K::N - 1 - T>{}));
+        if constexpr (K::k[T] == 1)
+            s = add(s, pair);
+        else
+            s = mla(s, pair, K::k[T]);
+    });
+    const uint32x4_t centre = at(std::integral_constant<int, K::R>{});
+    if constexpr (K::k[K::R] == 1)
+        return add(s, centre);
+    else
+        return mla(s, centre, K::k[K::R]);
+}
+
 // Sum over t of k[t] * at(t), pairing the taps of equal weight.
 template <class K, class At>
 inline auto weighted(At at)
@@ -234,6 +257,30 @@ inline int32x4_t halfEvenShr8(uint32x4_t s)
 template <>
 struct Finish32<HalfEvenShr8<int16_t>> {
     static int16x4_t apply(uint32x4_t s) { return vmovn_s32(halfEvenShr8(s)); }
+};
+
+// Sums of 32-bit images whose pixels keep them within 32 bits (the caller's
+// bound): read signed, the rounding shift is exact, as for the 16-bit
+// images; read unsigned (up to 2^32 - 256), its unsigned form.
+template <>
+struct Finish32<FloorShr8<int32_t>> {
+    static int32x4_t apply(uint32x4_t s) { return vshrq_n_s32(vreinterpretq_s32_u32(s), 8); }
+};
+template <>
+struct Finish32<HalfEvenShr8<int32_t>> {
+    static int32x4_t apply(uint32x4_t s) { return halfEvenShr8(s); }
+};
+template <>
+struct Finish32<FloorShr8Unsigned<int32_t>> {
+    static int32x4_t apply(uint32x4_t s) { return vreinterpretq_s32_u32(vshrq_n_u32(s, 8)); }
+};
+template <>
+struct Finish32<HalfEvenShr8Unsigned<int32_t>> {
+    static int32x4_t apply(uint32x4_t s)
+    {
+        const uint32x4_t tie = vceqq_u32(vandq_u32(s, vdupq_n_u32(0x1FF)), vdupq_n_u32(0x80));
+        return vreinterpretq_s32_u32(vaddq_u32(vrshrq_n_u32(s, 8), tie));
+    }
 };
 
 // Two uint64x2_t sums (64-bit patterns of a weight-256 window) -> four
@@ -686,6 +733,20 @@ struct NeonLanes {
                     four(i + 4);
                 },
                 four, [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
+        } else if constexpr (std::is_same_v<P, int32_t>) {
+            // 32-bit rows, 32-bit column sums: four columns per vector.
+            auto four = [&](size_t i) {
+                vst1q_u32(cs + i, weightedMla<K>([&](auto j) {
+                              return vreinterpretq_u32_s32(vld1q_s32(rows[decltype(j)::value] + i));
+                          }));
+            };
+            overlapped<8, 4>(
+                n,
+                [&](size_t i) {
+                    four(i);
+                    four(i + 4);
+                },
+                four, [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
         } else {
             // 16-bit rows: 32-bit lanes, four columns per vector.
             auto four = [&](size_t i) {
@@ -699,6 +760,25 @@ struct NeonLanes {
                 },
                 four, [&](size_t i) { verticalFrom<F>(rows, i, n, cs); });
         }
+    }
+
+    // The smallest and the largest of lo, hi and the n elements of row:
+    // sixteen a step.
+    static void extremes(const int32_t* row, size_t n, int32_t& lo, int32_t& hi)
+    {
+        size_t i = 0;
+        if (n >= 16) {
+            int32x4_t a = vdupq_n_s32(lo), b = vdupq_n_s32(hi);
+            for (; i + 16 <= n; i += 16) {
+                const int32x4_t v0 = vld1q_s32(row + i), v1 = vld1q_s32(row + i + 4), v2 = vld1q_s32(row + i + 8),
+                                v3 = vld1q_s32(row + i + 12);
+                a = vminq_s32(a, vminq_s32(vminq_s32(v0, v1), vminq_s32(v2, v3)));
+                b = vmaxq_s32(b, vmaxq_s32(vmaxq_s32(v0, v1), vmaxq_s32(v2, v3)));
+            }
+            lo = vminvq_s32(a);
+            hi = vmaxvq_s32(b);
+        }
+        extremesFrom(row, i, n, lo, hi);
     }
 
     // Box column sums one row down (8-bit rows, 16-bit sums).
@@ -782,6 +862,19 @@ struct NeonLanes {
                 overlapped<16, 8>(
                     n, [&](size_t i) { vst1q_u8(out + i, vcombine_u8(eight(i), eight(i + 8))); },
                     [&](size_t i) { vst1_u8(out + i, eight(i)); }, tail);
+            } else if constexpr (std::is_same_v<P, int32_t>) {
+                auto four = [&](size_t i) {
+                    vst1q_s32(out + i, Finish32<Fin>::apply(weightedMla<K>([&](auto t) {
+                                  return vld1q_u32(cs + i + decltype(t)::value);
+                              })));
+                };
+                overlapped<8, 4>(
+                    n,
+                    [&](size_t i) {
+                        four(i);
+                        four(i + 4);
+                    },
+                    four, tail);
             } else {
                 static_assert(std::is_same_v<P, int16_t>);
                 overlapped<8, 4>(
