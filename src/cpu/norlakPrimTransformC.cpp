@@ -24,6 +24,13 @@ void guardedLines(int16_t* out, int16_t* buffer, uint32_t n, size_t inc, size_t 
     }
 }
 
+// int16 forward Haar lines, line j at j * lineStep elements and written at +j.
+template <int16_t (*Store)(int32_t)>
+void haarLines(int16_t* out, const int16_t* in, uint32_t n, size_t inc, size_t lineStep, size_t lines)
+{
+    for (size_t j = 0; j < lines; ++j) haarForwardFrom(out + j, in + j * lineStep, n, inc, 0, Store);
+}
+
 } // namespace
 
 void inrk_dwt_haar_uint8_randomwrite(int16_t* pOutputLowpass, const uint8_t* pInput, uint32_t length,
@@ -38,25 +45,27 @@ void inrk_dwt_haar_uint8_randomwrite_4lines(int16_t* pOutputLowpass, const uint8
     for (size_t j = 0; j < 4; ++j) haarForwardFrom(pOutputLowpass + j, pInput + j * stride, length, outputIncrement, 0);
 }
 
-void inrk_dwt_haar_int16_seqwrite(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
-                                  size_t outputIncrement)
-{
-    haarForwardFrom(pOutputLowpass, pInput, length, outputIncrement, 0);
-}
-
-void dwt_haar_int16_randomwrite(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
-                                size_t outputIncrement)
-{
-    inrk_dwt_haar_int16_seqwrite(pOutputLowpass, pInput, length, outputIncrement);
-}
-
-void dwt_haar_int16_randomwrite_4lines(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
-                                       size_t outputIncrement, size_t stride)
-{
-    const size_t lineStep = stride / 2;
-    for (size_t j = 0; j < 4; ++j)
-        haarForwardFrom(pOutputLowpass + j, pInput + j * lineStep, length, outputIncrement, 0);
-}
+// The int16 forward Haar kernels of one store: saturating, or for lines
+// whose results fit (suffix Fit).
+#define NRK_HAAR_INT16_KERNELS(F, store) \
+    void inrk_dwt_haar_int16_seqwrite##F(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length, \
+                                         size_t outputIncrement) \
+    { \
+        haarLines<store>(pOutputLowpass, pInput, length, outputIncrement, 0, 1); \
+    } \
+    void dwt_haar_int16_randomwrite##F(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length, \
+                                       size_t outputIncrement) \
+    { \
+        haarLines<store>(pOutputLowpass, pInput, length, outputIncrement, 0, 1); \
+    } \
+    void dwt_haar_int16_randomwrite_4lines##F(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length, \
+                                              size_t outputIncrement, size_t stride) \
+    { \
+        haarLines<store>(pOutputLowpass, pInput, length, outputIncrement, stride / 2, 4); \
+    }
+NRK_HAAR_INT16_KERNELS(, sat16)
+NRK_HAAR_INT16_KERNELS(Fit, fitting16)
+#undef NRK_HAAR_INT16_KERNELS
 
 void inrk_dwt_53tab_int16_randomwrite(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
                                       size_t outputIncrement)
@@ -120,7 +129,7 @@ void interleaves16C(const int16_t* first, const int16_t* second, uint32_t count,
 }
 
 namespace {
-const nrk::wavelet::Kernels kKernelsC = NRK_WAVELET_KERNEL_SET(, true);
+const nrk::wavelet::Kernels kKernelsC = NRK_WAVELET_KERNEL_SET(, Fit, true);
 } // namespace
 
 NRK_WAVELET_MEMBERS(C, kKernelsC)
