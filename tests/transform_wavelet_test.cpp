@@ -400,11 +400,13 @@ TEST(WaveletLineKernels, UnclampedHaarMatchesSaturatingWhereResultsFit)
         }
 }
 
-// The multi-line kernels give the single-line results, line by line.
+// The multi-line kernels give the single-line results, line by line (the
+// portable two-line forward 5/3 in blocks of 512 pairs: lines past 1024
+// samples take more than one).
 TEST(WaveletLineKernels, MultiLineFormsAreSingleLinesSideBySide)
 {
     for (bool neon : {false, true})
-        for (uint32_t n : {1u, 6u, 17u, 40u}) {
+        for (uint32_t n : {1u, 6u, 17u, 40u, 1024u, 1025u, 2051u}) {
             SCOPED_TRACE(std::string(neon ? "NEON" : "C") + " n " + std::to_string(n));
             const size_t inc = 9, lineStep = size_t{n} + 4;
             Lcg r(n);
