@@ -10,6 +10,7 @@
 #include "support/logCapture.h"
 #include "support/planes.h"
 #include "support/scratchFault.h"
+#include "support/typedImage.h"
 
 #include <gtest/gtest.h>
 
@@ -698,6 +699,74 @@ TEST(ScaleDownFixedPoint, NearestNeighbourIndicesStayNearTheExactOnes)
                 ADD_FAILURE() << what << ": row " << i << " takes " << picked[0].rows[i];
                 break;
             }
+    }
+}
+
+// Where the per-call bound lets the fixed-point indices stand uncorrected,
+// none of them lies more than 2 from floor(j src / dst): skipping the
+// correction changes no index.
+TEST(ScaleDownFixedPoint, NearestNeighbourBoundSkipsOnlyIndicesWithinTwo)
+{
+    size_t skipped = 0, kept = 0;
+    auto check = [&](uint32_t src, uint32_t dst) {
+        nrk::scale::FixedAxis ax;
+        if (src == dst || !nrk::scale::fixedAxis(src, dst, &ax)) return;
+        if (nrk::scale::mayLeaveExact(ax, src, dst)) {
+            ++kept;
+            return;
+        }
+        ++skipped;
+        for (uint32_t j = 0; j < dst; ++j) {
+            const uint64_t exact = uint64_t{j} * src / dst, got = ax(j);
+            if (got + 2 < exact || got > exact + 2) {
+                ADD_FAILURE() << src << " -> " << dst << ": index " << j << " is " << got << ", exact " << exact;
+                return;
+            }
+        }
+    };
+    for (uint32_t src = 2; src <= 2000; ++src)
+        for (uint32_t dst : {src - 1, src - 2, src - 3, src - 7, src / 2 + 1, 2 * src / 3, src / 3 + 1})
+            if (dst >= 1 && dst < src) check(src, dst);
+    Lcg r(11);
+    for (int i = 0; i < 300; ++i) {
+        const uint32_t src = 2 + r.below(65534);
+        check(src, 1 + r.below(src));
+    }
+    // Both sides of the bound are walked.
+    EXPECT_GT(skipped, 1000u);
+    EXPECT_GT(kept, 1000u) << skipped;
+}
+
+// Size pairs on both sides of the per-call bound, through the entry, C and
+// NEON: each column and row index is the fixed-point one, replaced by
+// floor(j src / dst) where it lies more than 2 away.
+TEST(ScaleDownFixedPoint, NearestNeighbourIndicesAroundTheBound)
+{
+    const struct {
+        uint32_t src, dst;
+        const char* side;
+    } sizes[] = {{640, 426, "bound met"},          {476, 473, "bound met, indices 2 off"},
+                 {492, 491, "bound met closely"},  {656, 653, "bound missed, indices within 2"},
+                 {688, 687, "bound missed, within 2"}, {560, 553, "bound missed, an index 3 off"},
+                 {752, 749, "bound missed, an index 4 off"}, {776, 389, "bound missed, halving"}};
+    auto model = [](uint32_t src, uint32_t dst) {
+        nrk::scale::FixedAxis ax;
+        EXPECT_TRUE(nrk::scale::fixedAxis(src, dst, &ax));
+        std::vector<uint32_t> v;
+        for (uint32_t j = 0; j < dst; ++j) {
+            const uint32_t exact = static_cast<uint32_t>(uint64_t{j} * src / dst), got = ax(j);
+            v.push_back(got + 2 < exact || got > exact + 2 ? exact : got);
+        }
+        return v;
+    };
+    for (const auto& c : sizes) {
+        const std::vector<uint32_t> expected = model(c.src, c.dst);
+        forEachBinding([&](Binding) {
+            const Picked wide = pickedIndices(c.src, 4, c.dst, 3), tall = pickedIndices(4, c.src, 3, c.dst);
+            ASSERT_EQ(wide.result, 0) << c.side;
+            EXPECT_EQ(wide.cols, expected) << c.src << " -> " << c.dst << " (" << c.side << ")";
+            EXPECT_EQ(tall.rows, expected) << c.src << " -> " << c.dst << " (" << c.side << ")";
+        });
     }
 }
 

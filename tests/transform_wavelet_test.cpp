@@ -358,11 +358,55 @@ TEST_P(WaveletLineKernel, NeonTwinMatchesPortableKernel)
 INSTANTIATE_TEST_SUITE_P(Wavelet, WaveletLineKernel, ::testing::ValuesIn(kernelCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The multi-line kernels give the single-line results, line by line.
+// The portable forward Haar kernels without the clamp, which the 8-bit
+// drivers' second pass takes, give the saturating kernels' results (C and
+// NEON) on every line whose results fit int16: samples within +-23170, the
+// bounds themselves included.
+TEST(WaveletLineKernels, UnclampedHaarMatchesSaturatingWhereResultsFit)
+{
+    using K16 = void (*)(int16_t*, const int16_t*, uint32_t, size_t);
+    using K16x4 = void (*)(int16_t*, const int16_t*, uint32_t, size_t, size_t);
+    const struct {
+        const char* name;
+        K16 fit, c, v;
+    } singles[] = {{"seq", inrk_dwt_haar_int16_seqwriteFit, inrk_dwt_haar_int16_seqwrite, inrk_dwt_haar_int16_seqwriteV},
+                   {"random", dwt_haar_int16_randomwriteFit, dwt_haar_int16_randomwrite, dwt_haar_int16_randomwriteV}};
+    const K16x4 four[] = {dwt_haar_int16_randomwrite_4linesFit, dwt_haar_int16_randomwrite_4lines,
+                          dwt_haar_int16_randomwrite_4linesV};
+    Lcg r(23);
+    for (uint32_t n : kLengths)
+        for (size_t inc : {4, 5, 11}) {
+            const size_t lineStep = size_t{n} + 3;
+            std::vector<int16_t> in(4 * lineStep + 1);
+            for (int16_t& v : in) {
+                const uint32_t pick = r.below(6);
+                v = static_cast<int16_t>(pick == 0 ? 23170 : pick == 1 ? -23170 : int32_t(r.below(46341)) - 23170);
+            }
+            for (const auto& k : singles) {
+                Out16 fit(outSize(n, inc, 1)), c(outSize(n, inc, 1)), v(outSize(n, inc, 1));
+                k.fit(fit.data(), in.data(), n, inc);
+                k.c(c.data(), in.data(), n, inc);
+                k.v(v.data(), in.data(), n, inc);
+                EXPECT_EQ(fit.v, c.v) << k.name << " n " << n << " inc " << inc;
+                EXPECT_EQ(fit.v, v.v) << k.name << " n " << n << " inc " << inc;
+            }
+            std::vector<Out16> outs;
+            for (K16x4 k : four) {
+                outs.emplace_back(outSize(n, inc, 4));
+                k(outs.back().data(), in.data(), n, inc, 2 * lineStep + 1);
+            }
+            EXPECT_EQ(outs[0].v, outs[1].v) << "4 lines n " << n << " inc " << inc;
+            EXPECT_EQ(outs[0].v, outs[2].v) << "4 lines n " << n << " inc " << inc;
+        }
+}
+
+// The multi-line kernels give the single-line results, line by line (the
+// portable two-line forward 5/3 in blocks of 512 pairs: lines past 1024
+// samples take more than one).
 TEST(WaveletLineKernels, MultiLineFormsAreSingleLinesSideBySide)
 {
     for (bool neon : {false, true})
-        for (uint32_t n : {1u, 6u, 17u, 40u}) {
+        for (uint32_t n : {1u, 6u, 17u, 40u, 1024u, 1025u, 2051u}) {
             SCOPED_TRACE(std::string(neon ? "NEON" : "C") + " n " + std::to_string(n));
             const size_t inc = 9, lineStep = size_t{n} + 4;
             Lcg r(n);

@@ -24,6 +24,48 @@ void guardedLines(int16_t* out, int16_t* buffer, uint32_t n, size_t inc, size_t 
     }
 }
 
+// Two 5/3 lines side by side: coefficient k of both lines goes to one 32-bit
+// word at out + k * inc (line 0's value first), half the strided stores of
+// a line at a time. A block of pairs is computed into a buffer (the filter
+// loop vectorises, one interleaving store per eight pairs), then its words
+// are stored eight a step. filter(p) is coefficient k of the line p - 2k
+// points into. A block holds a whole band of lines up to 1024 samples, so
+// that the vector loop's set-up and last steps come once a band.
+constexpr size_t kPairBlock = 512;
+// The buffer's words, read where the filter loop stored int16 pairs.
+typedef uint32_t PairWord __attribute__((may_alias));
+
+template <class Filter>
+void pairedBand(int16_t* out, const int16_t* first, const int16_t* second, size_t count, size_t inc, Filter filter)
+{
+    alignas(16) int16_t pairs[2 * kPairBlock];
+    const PairWord* words = reinterpret_cast<const PairWord*>(pairs);
+    for (size_t k0 = 0; k0 < count; k0 += kPairBlock) {
+        const size_t m = std::min(kPairBlock, count - k0);
+        const int16_t* a = first + 2 * k0;
+        const int16_t* b = second + 2 * k0;
+        for (size_t i = 0; i < m; ++i) {
+            pairs[2 * i] = filter(a + 2 * i);
+            pairs[2 * i + 1] = filter(b + 2 * i);
+        }
+        int16_t* o = out + k0 * inc;
+        size_t i = 0;
+        for (; i + 8 <= m; i += 8) {
+            uint32_t w[8];
+            for (size_t j = 0; j < 8; ++j) w[j] = words[i + j];
+            for (size_t j = 0; j < 8; ++j) std::memcpy(o + (i + j) * inc, &w[j], 4);
+        }
+        for (; i < m; ++i) std::memcpy(o + i * inc, &words[i], 4);
+    }
+}
+
+// int16 forward Haar lines, line j at j * lineStep elements and written at +j.
+template <int16_t (*Store)(int32_t)>
+void haarLines(int16_t* out, const int16_t* in, uint32_t n, size_t inc, size_t lineStep, size_t lines)
+{
+    for (size_t j = 0; j < lines; ++j) haarForwardFrom(out + j, in + j * lineStep, n, inc, 0, Store);
+}
+
 } // namespace
 
 void inrk_dwt_haar_uint8_randomwrite(int16_t* pOutputLowpass, const uint8_t* pInput, uint32_t length,
@@ -38,25 +80,27 @@ void inrk_dwt_haar_uint8_randomwrite_4lines(int16_t* pOutputLowpass, const uint8
     for (size_t j = 0; j < 4; ++j) haarForwardFrom(pOutputLowpass + j, pInput + j * stride, length, outputIncrement, 0);
 }
 
-void inrk_dwt_haar_int16_seqwrite(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
-                                  size_t outputIncrement)
-{
-    haarForwardFrom(pOutputLowpass, pInput, length, outputIncrement, 0);
-}
-
-void dwt_haar_int16_randomwrite(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
-                                size_t outputIncrement)
-{
-    inrk_dwt_haar_int16_seqwrite(pOutputLowpass, pInput, length, outputIncrement);
-}
-
-void dwt_haar_int16_randomwrite_4lines(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
-                                       size_t outputIncrement, size_t stride)
-{
-    const size_t lineStep = stride / 2;
-    for (size_t j = 0; j < 4; ++j)
-        haarForwardFrom(pOutputLowpass + j, pInput + j * lineStep, length, outputIncrement, 0);
-}
+// The int16 forward Haar kernels of one store: saturating, or for lines
+// whose results fit (suffix Fit).
+#define NRK_HAAR_INT16_KERNELS(F, store) \
+    void inrk_dwt_haar_int16_seqwrite##F(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length, \
+                                         size_t outputIncrement) \
+    { \
+        haarLines<store>(pOutputLowpass, pInput, length, outputIncrement, 0, 1); \
+    } \
+    void dwt_haar_int16_randomwrite##F(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length, \
+                                       size_t outputIncrement) \
+    { \
+        haarLines<store>(pOutputLowpass, pInput, length, outputIncrement, 0, 1); \
+    } \
+    void dwt_haar_int16_randomwrite_4lines##F(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length, \
+                                              size_t outputIncrement, size_t stride) \
+    { \
+        haarLines<store>(pOutputLowpass, pInput, length, outputIncrement, stride / 2, 4); \
+    }
+NRK_HAAR_INT16_KERNELS(, sat16)
+NRK_HAAR_INT16_KERNELS(Fit, fitting16)
+#undef NRK_HAAR_INT16_KERNELS
 
 void inrk_dwt_53tab_int16_randomwrite(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
                                       size_t outputIncrement)
@@ -67,7 +111,17 @@ void inrk_dwt_53tab_int16_randomwrite(int16_t* pOutputLowpass, int16_t* pInput, 
 void inrk_dwt_53tab_int16_randomwrite_2lines(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
                                              size_t outputIncrement)
 {
-    guardedLines<forward53From>(pOutputLowpass, pInput, length, outputIncrement, 2);
+    if (length == 0) return;
+    int16_t* x0 = pInput + 2;
+    int16_t* x1 = x0 + size_t{length} + 4;
+    fillGuards(x0, length);
+    fillGuards(x1, length);
+    const size_t lows = lowCount(length);
+    // Low k reads samples 2k - 2 .. 2k + 2, high k samples 2k .. 2k + 2.
+    pairedBand(pOutputLowpass, x0 - 2, x1 - 2, lows, outputIncrement,
+               [](const int16_t* p) { return sat16(lowPass53(p[0], p[1], p[2], p[3], p[4])); });
+    pairedBand(pOutputLowpass + lows * outputIncrement, x0, x1, length / 2, outputIncrement,
+               [](const int16_t* p) { return sat16(highPass53(p[0], p[1], p[2])); });
 }
 
 void inrk_wavelet_transform_inverse_1d_int16(int16_t* pOutputLowpass, int16_t* pInput, uint32_t length,
@@ -120,7 +174,7 @@ void interleaves16C(const int16_t* first, const int16_t* second, uint32_t count,
 }
 
 namespace {
-const nrk::wavelet::Kernels kKernelsC = NRK_WAVELET_KERNEL_SET(, true);
+const nrk::wavelet::Kernels kKernelsC = NRK_WAVELET_KERNEL_SET(, Fit, true);
 } // namespace
 
 NRK_WAVELET_MEMBERS(C, kKernelsC)

@@ -606,7 +606,7 @@ struct FixedAxis {
 // chosen from the bit lengths so that the products stay in 32 bits (split
 // into two products of m bits when one would not); false when the sizes
 // leave fewer than 12 bits.
-bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* axis);
+NRK_INTERNAL_API bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* axis);
 
 // The fixed-point ratio keeps its indices within 2 of floor(j src / dst) for
 // most sizes (3000 to 2999 rows ends on the last row two early), but for
@@ -629,6 +629,24 @@ struct ExactIndex {
         return fixed + 2 < exact || fixed > exact + 2 ? exact : fixed;
     }
 };
+
+// Whether some index of the axis (dst indices over src) can leave
+// floor(j src / dst) by more than 2, decided once per call so that the common
+// ratios skip the correction. Without a wrap of its 32-bit sums the index is
+// floor(j w / 2^(a+m)) (the split product's first floor only drops a
+// fraction beside an integer), which lies j |w dst - src 2^(a+m)| /
+// (dst 2^(a+m)) from j src / dst, most at j = dst - 1; where that is at most
+// 2 the two floors differ by at most 2, the cut to 16 bits changes nothing
+// and the clamp to size - 1 (the exact index's ceiling) keeps it so.
+inline bool mayLeaveExact(const FixedAxis& axis, uint32_t src, uint32_t dst)
+{
+    const uint64_t last = dst - 1, shift = axis.a + axis.m;
+    const uint64_t low = std::min<uint64_t>((uint64_t{1} << axis.m) - 1, last);
+    if (low * axis.w > 0xFFFFFFFFu || ((last * axis.w) >> axis.m) > 0xFFFFFFFFu) return true;
+    if (((last * axis.w) >> shift) > 0xFFFF) return true;
+    const __int128 gap = static_cast<__int128>(axis.w) * dst - (static_cast<__int128>(src) << shift);
+    return static_cast<__int128>(last) * (gap < 0 ? -gap : gap) > (static_cast<__int128>(2 * dst) << shift);
+}
 
 // Row kernels K: indices(axis, cols, n) fills the column table;
 // gather(row, cols, dst, n, plan), plan a K::Plan of the table (in
@@ -658,11 +676,13 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
     uint16_t* cols = reinterpret_cast<uint16_t*>(memory);
     K::indices(ax, cols, dstWidth);
     ExactIndex exactCol{srcWidth, dstWidth}, exactRow{srcHeight, dstHeight};
-    for (uint32_t j = 0; j < dstWidth; ++j) cols[j] = static_cast<uint16_t>(exactCol.correct(cols[j]));
+    if (mayLeaveExact(ax, srcWidth, dstWidth))
+        for (uint32_t j = 0; j < dstWidth; ++j) cols[j] = static_cast<uint16_t>(exactCol.correct(cols[j]));
+    const bool correctRows = mayLeaveExact(ay, srcHeight, dstHeight);
     const typename K::Plan plan(memory + 2 * size_t{dstWidth}, cols, dstWidth, srcWidth);
     uint32_t prev = 0;
     for (uint32_t i = 0; i < dstHeight; ++i) {
-        const uint32_t y = exactRow.correct(ay(i));
+        const uint32_t y = correctRows ? exactRow.correct(ay(i)) : ay(i);
         uint8_t* out = rowAt(dst, i, dstStride);
         if (i > 0 && y == prev)
             std::memcpy(out, out - dstStride, dstWidth);

@@ -70,6 +70,15 @@
 NRK_WAVELET_KERNELS(, )
 NRK_WAVELET_KERNELS(, V)
 
+// Portable int16 forward Haar for lines whose results fit int16 (the second
+// pass of an 8-bit image): the saturating kernels' results without the clamp.
+NRK_INTERNAL_API void inrk_dwt_haar_int16_seqwriteFit(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                                      size_t outputIncrement);
+NRK_INTERNAL_API void dwt_haar_int16_randomwriteFit(int16_t* pOutputLowpass, const int16_t* pInput, uint32_t length,
+                                                    size_t outputIncrement);
+NRK_INTERNAL_API void dwt_haar_int16_randomwrite_4linesFit(int16_t* pOutputLowpass, const int16_t* pInput,
+                                                           uint32_t length, size_t outputIncrement, size_t stride);
+
 namespace nrk::wavelet {
 
 // ---- Filters ---------------------------------------------------------------
@@ -96,6 +105,9 @@ inline int32_t highPass53(int32_t m1, int32_t c, int32_t p1)
 }
 
 inline int16_t sat16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
+// A value known to lie in -32768..32767: sat16's result, with no clamp for
+// the compiler to vectorise.
+inline int16_t fitting16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 inline uint8_t clampU8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 inline size_t lowCount(uint32_t n) { return (static_cast<size_t>(n) + 1) / 2; }
@@ -124,15 +136,15 @@ inline void fillGuards(int16_t* x, uint32_t n)
 // ---- Scalar line bodies: the C kernels, and the NEON kernels' remainders --
 // Each starts at coefficient (or pair) k0.
 
-template <class In>
-inline void haarForwardFrom(int16_t* out, const In* x, uint32_t n, size_t inc, size_t k0)
+template <class In, class Store = int16_t (*)(int32_t)>
+inline void haarForwardFrom(int16_t* out, const In* x, uint32_t n, size_t inc, size_t k0, Store store = sat16)
 {
     const size_t pairs = n / 2, lows = lowCount(n);
     for (size_t k = k0; k < pairs; ++k) {
-        out[k * inc] = sat16(haarLow(x[2 * k], x[2 * k + 1]));
-        out[(lows + k) * inc] = sat16(haarHigh(x[2 * k], x[2 * k + 1]));
+        out[k * inc] = store(haarLow(x[2 * k], x[2 * k + 1]));
+        out[(lows + k) * inc] = store(haarHigh(x[2 * k], x[2 * k + 1]));
     }
-    if ((n & 1) && k0 <= pairs) out[pairs * inc] = sat16(loneForward(x[n - 1]));
+    if ((n & 1) && k0 <= pairs) out[pairs * inc] = store(loneForward(x[n - 1]));
 }
 
 // x points at the first sample, guards filled.
@@ -191,6 +203,10 @@ inline void interleaveFrom(const int16_t* first, const int16_t* second, size_t c
 struct Kernels {
     decltype(&inrk_dwt_haar_uint8_randomwrite) haarU8;
     decltype(&inrk_dwt_haar_uint8_randomwrite_4lines) haarU8x4;
+    // The int16 forward Haar runs only on the first pass of an 8-bit image
+    // (|v| <= 361), whose results fit int16 (|v| <= 511): the portable set
+    // takes the kernels without the clamp, the NEON set its saturating ones,
+    // whose narrowing saturates at no cost.
     decltype(&inrk_dwt_haar_int16_seqwrite) haarSeq;
     decltype(&dwt_haar_int16_randomwrite) haarS16;
     decltype(&dwt_haar_int16_randomwrite_4lines) haarS16x4;
@@ -471,12 +487,13 @@ inline void haarInverse(const Kernels& K, const int16_t* src, uint32_t W, uint32
     NRK_WAVELET_MEMBER(nrkIDWT53Tabs16, S, transform53Inverse, int16_t, int16_t, kernels) \
     NRK_WAVELET_MEMBER(nrkIDWTHaars16, S, haarInverse, int16_t, uint8_t, kernels)
 
-// The kernel set of one kind, in the order of Kernels.
-#define NRK_WAVELET_KERNEL_SET(S, logs) \
+// The kernel set of one kind, in the order of Kernels; F names the int16
+// forward Haar kernels.
+#define NRK_WAVELET_KERNEL_SET(S, F, logs) \
     nrk::wavelet::Kernels \
     { \
         inrk_dwt_haar_uint8_randomwrite##S, inrk_dwt_haar_uint8_randomwrite_4lines##S, \
-            inrk_dwt_haar_int16_seqwrite##S, dwt_haar_int16_randomwrite##S, dwt_haar_int16_randomwrite_4lines##S, \
+            inrk_dwt_haar_int16_seqwrite##F, dwt_haar_int16_randomwrite##F, dwt_haar_int16_randomwrite_4lines##F, \
             inrk_dwt_53tab_int16_randomwrite##S, inrk_dwt_53tab_int16_randomwrite_2lines##S, \
             inrk_wavelet_transform_inverse_1d_int16##S, inrk_wavelet_transform_inverse_1d_int16_2lines##S, \
             inrk_wavelet_transform_inverse_1d_int16_haar##S, inrk_wavelet_transform_inverse_1d_int16_haar_4lines##S, \

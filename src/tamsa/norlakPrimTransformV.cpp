@@ -354,7 +354,7 @@ void interleaves16V(const int16_t* first, const int16_t* second, uint32_t count,
 }
 
 namespace {
-const nrk::wavelet::Kernels kKernelsV = NRK_WAVELET_KERNEL_SET(V, false);
+const nrk::wavelet::Kernels kKernelsV = NRK_WAVELET_KERNEL_SET(V, V, false);
 } // namespace
 
 NRK_WAVELET_MEMBERS(V, kKernelsV)
