@@ -275,6 +275,29 @@ TEST(SVDf32, PortableAndNeonAgreeAsSetsOfSingularValues)
     }
 }
 
+// A 3x3 matrix is not orthogonalised in 3 sweeps: this one (singular values
+// about 0.597, 0.491 and 2.9e-4) was 2.4e-2 from orthogonal after them, and
+// about 1 % of random 3x3 matrices more than 1e-5. Sweeps go on until the
+// stated orthogonality at every size.
+TEST(SVDf32, SmallMatricesSweepUntilTheColumnsAreOrthogonal)
+{
+    std::vector<Mat> cases = {{-0.11924845f, 0.332228273f, 0.208201125f, 0.286539584f, -0.227625504f, 0.0993935987f,
+                               -0.255320489f, -0.139358342f, -0.449404836f}};
+    for (uint32_t seed = 0; seed < 3000; ++seed) cases.push_back(randomMatrix(3, 3, 9000 + seed));
+    forEachBinding([&](Binding) {
+        double worstU = 0, worstV = 0, worstA = 0;
+        for (const Mat& A : cases) {
+            const Svd s = svdEntry(A, 3, 3);
+            worstU = std::max(worstU, orthonormalityError(s.U, 3, 3, true));
+            worstV = std::max(worstV, orthonormalityError(s.Vt, 3, 3, false));
+            worstA = std::max(worstA, reconstructionError(A, s, 3, 3));
+        }
+        EXPECT_LT(worstU, 1e-5);
+        EXPECT_LT(worstV, 1e-5);
+        EXPECT_LT(worstA, 4e-6);
+    });
+}
+
 TEST(SVDf32, HelperKeepsThePortableFunctionAndCompletesTheFullBasis)
 {
     EXPECT_FALSE(bindingsSwitch(nrkSVDf32_v2_));

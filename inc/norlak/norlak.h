@@ -1215,8 +1215,8 @@ NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32
  *
  * w receives k = min(m, n) singular values (not negative), U is m x k and Vt is k x n, both
  * row-major, with A = U diag(w) Vt to rounding. Sweeps of rotations run until every pair of
- * columns is orthogonal to about 1.2e-6 relative, at most min(max(m, n), 30) sweeps; the vectors
- * of zero singular values are completed to an orthonormal set.
+ * columns is orthogonal to about 1.2e-6 relative, at most 30 sweeps at every size; the vectors of
+ * zero singular values are completed to an orthonormal set.
  *
  * The C implementation returns the singular values in decreasing order (equal ones in column
  * order), the NEON one unsorted, in the order the rotations leave the columns of A (of its rows

@@ -192,7 +192,11 @@ void jacobi(float* At, size_t astep, float* W, float* V, size_t vstep, uint32_t 
         }
     }
 
-    const uint32_t maxIter = m < 30 ? m : 30;
+    // Up to 30 sweeps whatever the size: a sweep with no rotation ends the
+    // loop, so the cap only stops matrices that have not converged. Small
+    // ones need more sweeps than they have columns (a 3x3 matrix can still
+    // be 2e-2 from orthogonal after 3).
+    const uint32_t maxIter = 30;
     for (uint32_t iter = 0; iter < maxIter; ++iter) {
         bool changed = false;
         for (uint32_t i = 0; i + 1 < n; ++i)
