@@ -650,6 +650,26 @@ TEST(EdgePixels, StrongestLocalMaximumPerCell)
     nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), stride * 4, 0, 0, w, h, 0, 40.0f, 4, &count, coords.data());
     ASSERT_EQ(count, 4u);
     EXPECT_EQ(coords, (std::vector<uint32_t>{1, 1, 6, 1, 2, 2, 4, 3}));
+    // Magnitudes past 2^24 against the threshold exactly: each pair is one
+    // above a float, which single precision would round onto it.
+    struct Exact {
+        uint32_t m;
+        float threshold;
+        bool listed;
+    };
+    const Exact exact[] = {{16777217u, 16777216.0f, true},      {16777216u, 16777216.0f, false},
+                           {2147483649u, 2147483648.0f, true},  {2147483648u, 2147483648.0f, false},
+                           {4294967100u, 4294967040.0f, true},  {4294967040u, 4294967040.0f, false},
+                           {4294967295u, 4294967296.0f, false}, {16777215u, 16777214.0f, true}};
+    for (const Exact& e : exact) {
+        const uint32_t m1[1] = {e.m};
+        const int16_t g1[2] = {10, 0};
+        uint32_t xy[2] = {0, 0};
+        count = 99;
+        nrkImageDetectEdgePixelsu8(g1, m1, 4, 3, 4, 1, 1, 1, e.threshold, 1, &count, xy);
+        EXPECT_EQ(count, e.listed ? 1u : 0u) << e.m << " against " << e.threshold;
+    }
+
     // An empty region (no columns, any number of rows; no rows, any number
     // of columns) reports nothing and writes no coordinate.
     coords.assign(8, 0xDEADBEEF);

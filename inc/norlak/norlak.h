@@ -10630,7 +10630,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* NRK_RESTRICT s
  *   number to *nEdgePixels.
  *
  * gxgy (interleaved (gx, gy) int16 pairs) and mag (uint32 magnitudes) point at the region's first
- * pixel, rows gradStride bytes apart.
+ * pixel, rows gradStride bytes apart. A magnitude is compared with threshold exactly, not rounded
+ * to float: 16777217 exceeds 16777216.0f.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `gxgy` (in): `height` rows x `width * 4` bytes, stride `gradStride`

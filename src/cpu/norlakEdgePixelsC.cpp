@@ -7,7 +7,8 @@
 //   4 bytes per pixel, so their rows are the same gradStride bytes apart
 //   (rounded down to a multiple of 4). The region is width x height pixels
 //   at (topLeftX, topLeftY) of the image; only its pixels are read.
-// - An edge pixel has (float)mag > threshold and is a local maximum of mag
+// - An edge pixel has mag > threshold, compared exactly (in double, which
+//   holds every uint32 and float), and is a local maximum of mag
 //   along its gradient, as in the general Canny detector: the direction is
 //   horizontal, vertical or one of the diagonals by the Q15 tangents of
 //   22.5 and 67.5 degrees, and mag must exceed the neighbour behind and
@@ -41,7 +42,7 @@ struct Region {
     bool isEdge(uint32_t x, uint32_t y, float threshold) const
     {
         const uint32_t m = magAt(x, y);
-        if (!(static_cast<float>(m) > threshold)) return false;
+        if (!(static_cast<double>(m) > static_cast<double>(threshold))) return false;
         const int16_t* g = gxgy + 2 * (size_t{y} * step + x);
         const int32_t gx = g[0], gy = g[1];
         const uint32_t ax = static_cast<uint32_t>(gx < 0 ? -gx : gx), ay = static_cast<uint32_t>(gy < 0 ? -gy : gy);
