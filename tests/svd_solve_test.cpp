@@ -10,7 +10,7 @@
 //   refusals and sizes beyond 32 bits, OpenCV's solve as a peer.
 // - Fixed point: the basic operations' stated values, the entry's assertion
 //   text and refusals, the decomposition and back-substitution against the
-//   float ones on the converted input.
+//   float ones on the converted input, small matrices swept to orthogonality.
 #include "common/norlakHelper.h"
 #include "common/norlakMem.h"
 #include "cpu/norlakSVD.h"
@@ -124,6 +124,24 @@ double orthonormalityError(const Mat& Q, uint32_t rows, uint32_t cols, bool colu
             err = std::max(err, std::fabs(d - (a == b ? 1.0 : 0.0)));
         }
     return err;
+}
+
+// The largest |U^T U - I|, |V V^T - I| and reconstruction error over n x n
+// cases, each decomposed by svd.
+struct SvdErrors {
+    double U = 0, V = 0, A = 0;
+};
+template <class Decompose>
+SvdErrors worstErrors(const std::vector<Mat>& cases, uint32_t n, Decompose svd)
+{
+    SvdErrors e;
+    for (const Mat& A : cases) {
+        const Svd s = svd(A);
+        e.U = std::max(e.U, orthonormalityError(s.U, n, n, true));
+        e.V = std::max(e.V, orthonormalityError(s.Vt, n, n, false));
+        e.A = std::max(e.A, reconstructionError(A, s, n, n));
+    }
+    return e;
 }
 
 bool allFinite(const Mat& v)
@@ -285,16 +303,10 @@ TEST(SVDf32, SmallMatricesSweepUntilTheColumnsAreOrthogonal)
                                -0.255320489f, -0.139358342f, -0.449404836f}};
     for (uint32_t seed = 0; seed < 3000; ++seed) cases.push_back(randomMatrix(3, 3, 9000 + seed));
     forEachBinding([&](Binding) {
-        double worstU = 0, worstV = 0, worstA = 0;
-        for (const Mat& A : cases) {
-            const Svd s = svdEntry(A, 3, 3);
-            worstU = std::max(worstU, orthonormalityError(s.U, 3, 3, true));
-            worstV = std::max(worstV, orthonormalityError(s.Vt, 3, 3, false));
-            worstA = std::max(worstA, reconstructionError(A, s, 3, 3));
-        }
-        EXPECT_LT(worstU, 1e-5);
-        EXPECT_LT(worstV, 1e-5);
-        EXPECT_LT(worstA, 4e-6);
+        const SvdErrors e = worstErrors(cases, 3, [](const Mat& A) { return svdEntry(A, 3, 3); });
+        EXPECT_LT(e.U, 1e-5);
+        EXPECT_LT(e.V, 1e-5);
+        EXPECT_LT(e.A, 4e-6);
     });
 }
 
@@ -962,6 +974,33 @@ TEST(SVDs32, AgreesWithTheFloatDecompositionOfTheSameValues)
             for (size_t i = size_t{k} * k; i < size_t{s.m} * s.n; ++i) EXPECT_EQ(fx.U.m[i], 0);
         }
     }
+}
+
+// As in the float SVD, 3 sweeps do not orthogonalise every 3x3 matrix: the
+// first one (singular values about 1.36, 1.02 and 0.46) was 3.4e-3 from
+// orthogonal after them, and 25 of these well-conditioned random ones more
+// than 1e-5. (Ill-conditioned ones are left out: the sums' absolute
+// resolution of 2^-30 limits their small singular vectors.)
+TEST(SVDs32, SmallMatricesSweepUntilTheColumnsAreOrthogonal)
+{
+    std::vector<Mat> cases = {{0.928777814f, 0.233361721f, 0.499864936f, -0.346474588f, 0.0623990297f, 0.389079571f,
+                               0.156620502f, -0.956801414f, 0.850131273f}};
+    bind(Binding::C);
+    for (uint32_t seed = 0; seed < 3000; ++seed) {
+        Mat A = randomMatrix(3, 3, 9000 + seed);
+        const Mat w = svdEntry(A, 3, 3).w;
+        if (*std::min_element(w.begin(), w.end()) >= 0.05f * *std::max_element(w.begin(), w.end()))
+            cases.push_back(std::move(A));
+    }
+    ASSERT_GT(cases.size(), 2000u);
+    const SvdErrors e = worstErrors(cases, 3, [](const Mat& A) {
+        FixedSvd fx(3, 3);
+        fx.run(FixedMatrix(A), 3, 3);
+        return fx.asFloat(3, 3);
+    });
+    EXPECT_LT(e.U, 2e-6);
+    EXPECT_LT(e.V, 2e-6);
+    EXPECT_LT(e.A, 2e-6);
 }
 
 TEST(SVDs32, ZeroMatrixCompletesAnOrthonormalBasis)

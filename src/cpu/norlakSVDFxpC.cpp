@@ -290,7 +290,10 @@ void nrkJacobiSVDFix(int32_t* Ats, int16_t* Qat, uint32_t astep, int32_t* Ws, in
         for (int32_t c = 0; c < n; ++c) rowV(i).set(c, c == i ? kUnit : Fx{0, 30});
     }
 
-    const int32_t maxIter = m < 30 ? m : 30;
+    // Up to 30 sweeps at every size, as in the float SVD: a sweep with no
+    // rotation ends the loop, so the cap only stops matrices that have not
+    // converged (a 3x3 one can still be 3e-3 from orthogonal after 3).
+    const int32_t maxIter = 30;
     for (int32_t iter = 0; iter < maxIter; ++iter) {
         bool changed = false;
         for (int32_t i = 0; i + 1 < n; ++i)
