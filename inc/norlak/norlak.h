@@ -10818,6 +10818,9 @@ NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  *   samples source position (j + 0.5) srcWidth / dstWidth - 0.5 clamped to the image, rows alike,
  *   with 11-bit fixed-point weights ((upper r0 + lower r1 + 2^21) >> 22).
  *
+ * The position is exact (formed in integers): its floor is the left column and the weights are 2048
+ * (1 - fraction) and 2048 fraction, each rounded half up.
+ *
  * When its scratch memory cannot be had nothing is written (a "... buffer Assertion failed" record
  * under "norlak_lib_log").
  *
@@ -11032,6 +11035,11 @@ NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_
  * A bilinear sample that reaches a pixel outside the image (enlarging always does at the edges)
  * takes 0 there.
  *
+ * Every source position is exact, formed from its index in integers: bilinear samples (2k + 1) src
+ * / (2 dst) - 1/2 with the position's fraction in single precision (as a float position holds it
+ * below 4096, to 2^-16 beyond), area covers k src / dst to (k + 1) src / dst with each covered part
+ * rounded once to single precision.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
@@ -11060,6 +11068,11 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * (enlarging always does at the edges): NORLAK_BORDER_CONSTANT takes borderValue there,
  * NORLAK_BORDER_REPLICATE the nearest edge pixel (as nrkBorderType defines it),
  * NORLAK_BORDER_UNDEFINED 0; other types are refused.
+ *
+ * Every source position is exact, formed from its index in integers: bilinear samples (2k + 1) src
+ * / (2 dst) - 1/2 with the position's fraction in single precision (as a float position holds it
+ * below 4096, to 2^-16 beyond), area covers k src / dst to (k + 1) src / dst with each covered part
+ * rounded once to single precision.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
