@@ -11490,7 +11490,7 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Bilinear (rounded); background 0.
+ * last (2 values a row); a row with no span receives (dstWidth, dstWidth). Bilinear (rounded); background 0.
  *
  * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
  * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
@@ -11523,7 +11523,7 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * last (2 values a row); a row with no span receives (dstWidth, dstWidth). Nearest neighbour (position rounded half up) for
  * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA;
  * background 0.
  *
@@ -11559,7 +11559,7 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * last (2 values a row); a row with no span receives (dstWidth, dstWidth). Nearest neighbour (position rounded half up) for
  * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA.
  * borderType sets only the background: borderValue under NORLAK_BORDER_CONSTANT, 0 under UNDEFINED
  * and REPLICATE (nothing is replicated); other types are refused.
@@ -11596,7 +11596,7 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  *   finds them; 0 elsewhere.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last.
+ * last; a row with no span receives (dstWidth, dstWidth).
  *
  * Sample points are the Q16 positions of the clipped bilinear warp (each matrix entry trunc(a x
  * 65536) in single precision, destination (x, y) at (A2 + x A0 + y A1, A5 + x A3 + y A4) exactly,
