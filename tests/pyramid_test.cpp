@@ -9,6 +9,7 @@
 // failures and messages, level contents against the scalers and against
 // their composition, scratch refusals, allocation and deletion.
 #include "common/norlakRemoteApi.h"
+#include "cpu/norlakPyramid.h"
 #include "support/bothBindings.h"
 #include "support/entryFakes.h"
 #include "support/logCapture.h"
@@ -901,17 +902,34 @@ TEST(PyramidGaussian, NullLevelStopsAfterTheLevelsBefore)
     });
 }
 
+// ceil(size 2^(-k/4)): the smallest n with n^4 2^k >= size^4, by bisection.
+uint32_t orbCeil(uint32_t size, uint32_t k)
+{
+    using U = unsigned __int128;
+    const auto fourth = [](uint64_t n) { return U{n} * n * n * n; };
+    // n^4 2^k >= size^4 as n^4 >= size^4 / 2^k rounded up (n^4 2^k can
+    // pass 2^128).
+    const U s4 = fourth(size), bound = (s4 >> k) + ((s4 & ((U{1} << k) - 1)) != 0);
+    uint64_t lo = 1, hi = size;
+    while (lo < hi) {
+        const uint64_t mid = (lo + hi) / 2;
+        if (fourth(mid) >= bound)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return static_cast<uint32_t>(lo);
+}
+
 std::vector<Dims> orbSizes(Dims base, uint32_t n)
 {
-    // The stated chain for 640x480 (and any base): ceil(size * scale), the
-    // octave base renewed every fourth level.
-    const float scale[4] = {0.5f, 0.8408964f, 0.7071068f, 0.5946036f};
+    // The stated chain: ceil(octave base * 2^(-i/4)), the octave base
+    // renewed every fourth level.
     std::vector<Dims> s{base};
     Dims octave = base;
     for (uint32_t i = 1; i < n; ++i) {
-        const float f = scale[i % 4];
-        s.push_back({static_cast<uint32_t>(std::ceil(static_cast<float>(octave.w) * f)),
-                     static_cast<uint32_t>(std::ceil(static_cast<float>(octave.h) * f))});
+        const uint32_t k = i % 4 ? i % 4 : 4;
+        s.push_back({orbCeil(octave.w, k), orbCeil(octave.h, k)});
         if (i % 4 == 0) octave = s.back();
     }
     return s;
@@ -930,6 +948,57 @@ TEST(PyramidGaussian, OrbLevelSizes)
         EXPECT_EQ(p.levels[i].height, want[i].h) << i;
     }
     p.expectGuards();
+}
+
+// The ORB sizes are the exact ceilings: a single-precision product was one
+// off either way for about 4 % of sizes from 8119 on (8119 gave level 2 of
+// 5742, 10754 level 1 of 9043), and a 64x8119 source wrote 46 bytes past a
+// level sized by the definition. Sizes up to 2^32 take the exact ceilings, the allocator gives them, and the builders fill
+// levels of exactly those sizes.
+TEST(PyramidGaussian, OrbLevelSizesAreExactCeilings)
+{
+    const struct {
+        uint32_t size, level, want;
+    } stated[] = {{8119, 2, 5741}, {10754, 1, 9044}, {640, 3, 381}, {8119, 5, 3415}};
+    for (const auto& c : stated) EXPECT_EQ(orbSizes({c.size, c.size}, c.level + 1)[c.level].w, c.want) << c.size;
+    // Every size up to 2^15 and one in a hundred on to 2^32, then the
+    // allocator over the sizes around the first wrong ones, both directions.
+    for (uint64_t n = 1; n < (uint64_t{1} << 32); n = n < (1u << 15) ? n + 1 : n + n / 100)
+        for (uint32_t k = 0; k < 4; ++k)
+            if (nrk::pyramid::orbSize(uint32_t(n), k) != orbCeil(uint32_t(n), k ? k : 4)) {
+                ADD_FAILURE() << "size " << n << " times 2^(-" << (k ? k : 4) << "/4)";
+                break;
+            }
+    nrkPyramidLevel_v2 l[9];
+    for (uint32_t n = 8000; n <= 9000; ++n)
+        for (const Dims base : {Dims{n, 1}, Dims{1, n}}) {
+            ASSERT_EQ(nrkPyramidAllocate_v3(l, base.w, base.h, 0, 1, 0, 9, ORB, 0), NORLAK_SUCCESS);
+            const std::vector<Dims> want = orbSizes(base, 9);
+            for (int i = 1; i < 9; ++i)
+                if (l[i].width != want[i].w || l[i].height != want[i].h) {
+                    ADD_FAILURE() << "base " << base.w << "x" << base.h << " level " << i << ": " << l[i].width
+                                  << "x" << l[i].height;
+                    break;
+                }
+            nrkPyramidDelete_v2(l, 9, 1);
+        }
+    const Image base = randomImage(64, 8119, 3);
+    const std::vector<Dims> sizes = orbSizes({64, 8119}, 4);
+    forEachBinding([&](Binding) {
+        for (bool fourth : {false, true}) {
+            LevelPlanes p(sizes, kPacked);
+            p.levels[0].ptr = nullptr;
+            const Plane src = sourceOf(base);
+            ASSERT_EQ(fourth ? nrkPyramidCreateu8_v4(src.data(), 64, 8119, src.stride(), 4, ORB, p.levels.data(), CONST, 0)
+                             : nrkPyramidCreateu8_v3(src.data(), 64, 8119, src.stride(), 4, ORB, p.levels.data()),
+                      NORLAK_SUCCESS);
+            for (size_t i = 1; i < sizes.size(); ++i) {
+                EXPECT_EQ(p.levels[i].width, sizes[i].w) << i;
+                EXPECT_EQ(p.levels[i].height, sizes[i].h) << i;
+            }
+            p.expectGuards();
+        }
+    });
 }
 
 // Each ORB level is the level before smoothed (5x5, border renormalised)

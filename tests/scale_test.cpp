@@ -328,11 +328,233 @@ TEST(ScaleGeneral, AreaWithMixedDirectionsOverManyRows)
     });
 }
 
+// ---- General resize: positions and means against exact models ----------------------------
+
+// A line of pixels as one row (column false) or as one packed column (its
+// last pixel ends the heap block), resized into one row or column with a
+// replicated border; destination guarded. With twin, the source holds the
+// line twice (two rows or columns, blended 0.5 and 0.5 or picked alike),
+// which spares a bilinear reduction the padded copy of the whole source.
+std::vector<uint8_t> resizeLine(const std::vector<uint8_t>& pixels, uint32_t n, bool column, nrkInterpolationType ip,
+                                bool twin = false)
+{
+    const uint32_t len = static_cast<uint32_t>(pixels.size()), across = twin ? 2 : 1;
+    std::vector<uint8_t> twice;
+    if (twin) {
+        twice.resize(2 * size_t{len});
+        for (size_t i = 0; i < len; ++i) twice[column ? 2 * i : i] = twice[column ? 2 * i + 1 : len + i] = pixels[i];
+    }
+    const uint8_t* src = twin ? twice.data() : pixels.data();
+    Plane d(column ? 1 : n, column ? n : 1, kPadded, 2);
+    EXPECT_EQ(nrkScaleu8_v2(src, column ? across : len, column ? len : across, column ? across : len, d.data(),
+                            column ? 1 : n, column ? n : 1, d.stride(), ip, REPL, 0),
+              NORLAK_SUCCESS);
+    EXPECT_TRUE(d.guardsIntact()) << d.guardReport();
+    std::vector<uint8_t> out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = column ? d.row(i)[0] : d.row(0)[i];
+    return out;
+}
+
+std::vector<uint8_t> randomLine(uint32_t n, uint32_t seed)
+{
+    std::vector<uint8_t> v(n);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : v) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(x >> 24);
+    }
+    return v;
+}
+
+struct LineCase {
+    uint32_t src, dst;
+    bool column, twin = false;
+};
+std::string nameOf(const LineCase& c)
+{
+    return std::to_string(c.src) + " -> " + std::to_string(c.dst) + (c.column ? " rows" : " columns");
+}
+
+// Nearest neighbour takes floor((2k + 1) src / (2 dst)). The accumulated
+// single-precision position fell a hair short of the whole-number ones
+// (640 -> 480: every third column read the column before), drifted by whole
+// columns from about 10^5 (100000 -> 150000: 84 off) and stopped past 2^24.
+TEST(ScaleGeneral, NearestTakesTheExactPositions)
+{
+    const LineCase cases[] = {{640, 480, false},    {480, 640, false},          {8192, 12000, false},
+                              {3, 7, false},        {100000, 150000, false},    {(1u << 24) + 3, 1001, false},
+                              {640, 480, true},     {8192, 12000, true},        {100000, 150001, true}};
+    for (const LineCase& c : cases) {
+        // The index modulo 2^16 in two bytes, one resize each.
+        std::vector<uint32_t> got[2] = {std::vector<uint32_t>(c.dst), std::vector<uint32_t>(c.dst)};
+        for (int shift : {0, 8}) {
+            std::vector<uint8_t> pixels(c.src);
+            for (uint32_t x = 0; x < c.src; ++x) pixels[x] = static_cast<uint8_t>(x >> shift);
+            forEachBinding([&](Binding b) {
+                const std::vector<uint8_t> out = resizeLine(pixels, c.dst, c.column, NN);
+                for (uint32_t k = 0; k < c.dst; ++k) got[b == Binding::C ? 0 : 1][k] |= uint32_t{out[k]} << shift;
+            });
+        }
+        for (const auto& g : got)
+            for (uint64_t k = 0; k < c.dst; ++k) {
+                const uint64_t exact = (2 * k + 1) * c.src / (2 * uint64_t{c.dst});
+                if (g[k] != exact % 65536) {
+                    ADD_FAILURE() << nameOf(c) << ": destination " << k << " takes " << g[k] << ", not " << exact
+                                  << " modulo 2^16";
+                    break;
+                }
+            }
+    }
+}
+
+// Bilinear samples p = ((2k + 1) src - dst) / (2 dst) with weights
+// 1 - frac(p), frac(p) on pixels floor(p) and floor(p) + 1 (replicated
+// border). One line against the exact blend: the result truncates it,
+// within 0.1 for the weights' rounding (positions below 4096 keep the
+// fraction a float position holds, 2^-12 or finer; beyond, 16 bits).
+// Accumulated positions drift as the nearest ones do (1 000 000 -> 1 500 000:
+// up to 244 levels off).
+TEST(ScaleGeneral, BilinearFollowsTheExactPositions)
+{
+    const LineCase cases[] = {{640, 480, false},       {7, 23, false},  {8192, 12000, false},
+                              {100000, 150001, false}, {(1u << 24) + 3, 999, false, true}, {640, 480, true},
+                              {30000, 45001, true}};
+    for (const LineCase& c : cases) {
+        const std::vector<uint8_t> pixels = randomLine(c.src, c.src);
+        forEachBinding([&](Binding b) {
+            const std::vector<uint8_t> out = resizeLine(pixels, c.dst, c.column, BL, c.twin);
+            const int64_t den = 2 * int64_t{c.dst};
+            for (int64_t k = 0; k < c.dst; ++k) {
+                const int64_t num = (2 * k + 1) * int64_t{c.src} - c.dst;
+                const int64_t i0 = num >= 0 ? num / den : -1;
+                const double frac = static_cast<double>(num - i0 * den) / static_cast<double>(den);
+                const auto at = [&](int64_t i) {
+                    return static_cast<double>(pixels[size_t(std::clamp<int64_t>(i, 0, c.src - 1))]);
+                };
+                const double x = at(i0) * (1 - frac) + at(i0 + 1) * frac;
+                if (out[k] < std::floor(x - 0.1) || out[k] > std::floor(x + 0.1)) {
+                    ADD_FAILURE() << nameOf(c) << " " << nameOf(b) << ": destination " << k << " is "
+                                  << int{out[k]} << " for " << x;
+                    break;
+                }
+            }
+        });
+    }
+}
+
+// Area with ratios that are not whole numbers: destination pixel k covers
+// the source from k src / dst to (k + 1) src / dst, and is the mean over
+// that span rounded half up, within 1/64 for the weights' single
+// precision. Accumulated edges drifted as the positions of the other paths
+// (2^24 + 2^22 -> 2^24: 13.3 M pixels off), and the covered parts, formed
+// from the float edge, missed the halves of simple ratios (1280 -> 1920
+// gave 0.49999997 and 0.50000006).
+TEST(ScaleGeneral, AreaCoversTheExactSpans)
+{
+    const LineCase cases[] = {{640, 480, false},      {3, 8, false},      {200003, 160001, false},
+                              {8192, 12001, false},   {(1u << 24) + 3, 1009, false}, {640, 427, true},
+                              {100001, 80001, true}};
+    for (const LineCase& c : cases) {
+        const std::vector<uint8_t> pixels = randomLine(c.src, c.dst);
+        forEachBinding([&](Binding b) {
+            const std::vector<uint8_t> out = resizeLine(pixels, c.dst, c.column, AREA);
+            // In units of 1 / dst: pixel x spans [x dst, (x + 1) dst), the
+            // destination pixel [k src, (k + 1) src).
+            const uint64_t src = c.src, dst = c.dst;
+            for (uint64_t k = 0; k < dst; ++k) {
+                const uint64_t from = k * src, to = from + src;
+                uint64_t sum = 0;
+                for (uint64_t x = from / dst; x * dst < to; ++x)
+                    sum += pixels[x] * (std::min(to, (x + 1) * dst) - std::max(from, x * dst));
+                const double mean = static_cast<double>(sum) / static_cast<double>(src) + 0.5;
+                if (out[k] < std::floor(mean - 1.0 / 64) || out[k] > std::floor(mean + 1.0 / 64)) {
+                    ADD_FAILURE() << nameOf(c) << " " << nameOf(b) << ": destination " << k << " is "
+                                  << int{out[k]} << " for " << mean - 0.5;
+                    break;
+                }
+            }
+        });
+    }
+}
+
+// Integer ratios: every block mean of N pixels rounded half up,
+// (2 sum + N) / (2 N). A single-precision 1/N falling short took means of
+// exactly k + 0.5 down (a 10x11 block of mean 15.5 gave 15; 4564 means in
+// 65 shapes up to 40x40). Every block shape up to 40x40 with an even count
+// (only those have halves), each with blocks of mean k - 0.5 and of the sum
+// below, for 4 values of k and for every k whose float mean
+// trunc(sum * (1/N) + 0.5) comes out short; then the paths that reduce one
+// direction and repeat the other, with 110-pixel means of 15.5 and up.
+TEST(ScaleGeneral, AreaBlockMeansRoundHalfUp)
+{
+    // A block of n bytes summing to s, as even as bytes allow.
+    const auto fill = [](uint8_t* p, size_t stride, uint32_t bw, uint32_t bh, uint64_t s) {
+        const uint64_t n = uint64_t{bw} * bh, base = s / n, more = s % n;
+        uint64_t i = 0;
+        for (uint32_t y = 0; y < bh; ++y)
+            for (uint32_t x = 0; x < bw; ++x, ++i) p[y * stride + x] = static_cast<uint8_t>(base + (i < more));
+    };
+    forEachBinding([&](Binding b) {
+        for (uint32_t bw = 1; bw <= 40; ++bw)
+            for (uint32_t bh = 1; bh <= 40; ++bh) {
+                const uint64_t n = uint64_t{bw} * bh;
+                if (n % 2) continue;
+                std::vector<uint64_t> sums;
+                const float recip = 1.0f / static_cast<float>(n);
+                for (uint64_t k = 1; k <= 255; ++k) {
+                    const uint64_t half = (2 * k - 1) * n / 2; // mean k - 0.5, rounding to k
+                    if (k % 64 != (bw + bh) % 64 && static_cast<float>(half) * recip + 0.5f >= static_cast<float>(k))
+                        continue;
+                    sums.push_back(half);
+                    sums.push_back(half - 1);
+                }
+                const uint32_t blocks = static_cast<uint32_t>(sums.size());
+                Plane src(size_t{bw} * blocks, bh, kPacked, 3, Plane::kSource);
+                for (uint32_t i = 0; i < blocks; ++i) fill(src.row(0) + size_t{i} * bw, src.stride(), bw, bh, sums[i]);
+                Plane dst(blocks, 1, kPadded, 4);
+                ASSERT_EQ(nrkScaleu8_v2(src.data(), bw * blocks, bh, src.stride(), dst.data(), blocks, 1, dst.stride(),
+                                        AREA, UNDEF, 0),
+                          NORLAK_SUCCESS);
+                for (uint32_t i = 0; i < blocks; ++i)
+                    if (dst.row(0)[i] != (2 * sums[i] + n) / (2 * n)) {
+                        ADD_FAILURE() << nameOf(b) << " " << bw << "x" << bh << " block of sum " << sums[i] << " gives "
+                                      << int{dst.row(0)[i]};
+                        break;
+                    }
+            }
+        // 110 pixels a mean, the other direction repeated three times.
+        const struct {
+            uint32_t sw, sh, dw, dh, bw, bh;
+        } repeated[] = {{110, 1, 1, 3, 110, 1}, {1, 110, 3, 1, 1, 110}, {220, 5, 2, 15, 110, 1}, {6, 220, 18, 2, 1, 110}};
+        for (const auto& r : repeated) {
+            const uint64_t n = uint64_t{r.bw} * r.bh;
+            Plane src(r.sw, r.sh, kPadded, 5, Plane::kSource);
+            // Block i of mean k + 0.5, k = 15 + 7i.
+            const uint32_t across = r.sw / r.bw, down = r.sh / r.bh;
+            for (uint32_t i = 0; i < across * down; ++i)
+                fill(src.row((i / across) * r.bh) + (i % across) * r.bw, src.stride(), r.bw, r.bh,
+                     (2 * (16 + 7 * i) - 1) * n / 2);
+            Plane dst(r.dw, r.dh, kPadded, 6);
+            ASSERT_EQ(nrkScaleu8_v2(src.data(), r.sw, r.sh, src.stride(), dst.data(), r.dw, r.dh, dst.stride(), AREA,
+                                    UNDEF, 0),
+                      NORLAK_SUCCESS);
+            for (uint32_t y = 0; y < r.dh; ++y)
+                for (uint32_t x = 0; x < r.dw; ++x) {
+                    // The block under destination (x, y).
+                    const uint32_t i = (y * r.sh / r.dh) / r.bh * across + (x * r.sw / r.dw) / r.bw;
+                    EXPECT_EQ(dst.row(y)[x], 16 + 7 * i) << nameOf(b) << " " << r.sw << "x" << r.sh << " at " << x
+                                                         << "," << y;
+                }
+            EXPECT_TRUE(dst.guardsIntact());
+        }
+    });
+}
+
 // ---- General resize: memory safety ----------------------------------------------------
 
-// Accumulated single-precision positions overshoot the last column for these
-// destinations (nearest: 2 -> 5921 ends at column 2; area coverage: 2 -> 8194
-// reaches column 2 one pixel before the end). Indices stay on the row,
+// Accumulated single-precision positions overshot the last column for these
+// destinations (nearest: 2 -> 5921 ended at column 2; area coverage: 2 ->
+// 8194 reached column 2 one pixel before the end). Indices stay on the row,
 // whose end is the end of its heap block.
 TEST(ScaleGeneral, DriftingPositionsStayOnTheRow)
 {
@@ -809,17 +1031,63 @@ TEST(ScaleDownFixedPoint, BilinearStatedValues)
     });
 }
 
-// The NEON member adds the 0.5 of its vector columns' weights in single
-// precision: on x*2048 = 0.5 - 2^-25 single rounds up to 1 where double
-// does not. The column positions never carry bits that fine ((j + 0.5) *
-// scale - 0.5 is a multiple of 2^-24 once it is not negative), so both
-// members compute the same tables, which the next tests rely on.
-TEST(ScaleDownFixedPoint, BilinearWeightRoundingOfTheVectorColumns)
+// The stated formula in exact arithmetic: position ((2j + 1) src - dst) /
+// (2 dst) clamped to [0, src - 1], its floor, and the weights 2048 (1 -
+// frac) and 2048 frac rounded half up; rows alike; then (upper r0 + lower
+// r1 + 2^21) >> 22. Single-precision positions strayed by weight units from
+// about 10^5 columns and by whole columns past 2^24 (2^26 + 1 -> 2^25 + 3:
+// 13.8 M of 33.6 M pixels 2 or more off); one-row and one-column images
+// reach those sizes.
+struct DownAxis {
+    std::vector<int64_t> index, left, right;
+};
+DownAxis downAxis(uint64_t src, uint64_t dst)
 {
-    const float x = std::ldexp(1.0f, -12) - std::ldexp(1.0f, -36);
-    EXPECT_EQ(nrk::scale::weight11(x), 0);
-    EXPECT_EQ(nrk::scale::weight11Single(x), 1);
-    EXPECT_EQ(nrk::scale::weight11(0.25f), nrk::scale::weight11Single(0.25f));
+    DownAxis a;
+    for (uint64_t j = 0; j < dst; ++j) {
+        const int64_t num = static_cast<int64_t>((2 * j + 1) * src) - static_cast<int64_t>(dst);
+        const int64_t den = 2 * static_cast<int64_t>(dst);
+        const int64_t q = num < 0 ? -1 : num / den, r = num - q * den;
+        const bool clamped = q < 0 || q >= static_cast<int64_t>(src) - 1;
+        a.index.push_back(clamped ? (q < 0 ? 0 : static_cast<int64_t>(src) - 1) : q);
+        // round(2048 x) half up = floor((4096 x + 1) / 2).
+        a.left.push_back(clamped ? 2048 : (4096 * (den - r) + den) / (2 * den));
+        a.right.push_back(clamped ? 0 : (4096 * r + den) / (2 * den));
+    }
+    return a;
+}
+
+TEST(ScaleDownFixedPoint, BilinearTakesTheExactPositionsAndWeights)
+{
+    const struct {
+        uint32_t sw, sh, dw, dh;
+    } cases[] = {{640, 5, 427, 3},   {1920, 2, 1080, 1},         {33, 7, 10, 3},
+                 {4097, 3, 2048, 2}, {200003, 1, 130001, 1}, {(1u << 24) + 5, 1, 1001, 1},
+                 {2, (1u << 20) + 3, 1, 999}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> pixels = randomLine(c.sw * c.sh, c.sw + c.sh);
+        const DownAxis ax = downAxis(c.sw, c.dw), ay = downAxis(c.sh, c.dh);
+        const auto px = [&](int64_t x, int64_t y) { return int64_t{pixels[size_t(y) * c.sw + size_t(x)]}; };
+        const auto h = [&](int64_t y, uint32_t j) {
+            return ax.left[j] * px(ax.index[j], y) + (ax.right[j] ? ax.right[j] * px(ax.index[j] + 1, y) : 0);
+        };
+        forEachBinding([&](Binding b) {
+            std::vector<uint8_t> out(size_t{c.dw} * c.dh);
+            nrkScaleDownBLu8(pixels.data(), c.sw, c.sh, c.sw, out.data(), c.dw, c.dh, c.dw);
+            for (uint32_t i = 0; i < c.dh; ++i) {
+                const int64_t y0 = ay.index[i], y1 = std::min<int64_t>(y0 + 1, c.sh - 1);
+                for (uint32_t j = 0; j < c.dw; ++j) {
+                    const int64_t v = (ay.left[i] * h(y0, j) + ay.right[i] * h(y1, j) + (1 << 21)) >> 22;
+                    if (out[size_t{i} * c.dw + j] != v) {
+                        ADD_FAILURE() << nameOf(b) << " " << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh
+                                      << " at " << j << "," << i << ": " << int{out[size_t{i} * c.dw + j]}
+                                      << ", not " << v;
+                        return;
+                    }
+                }
+            }
+        });
+    }
 }
 
 TEST(ScaleDownFixedPoint, SameBytesUnderBothBindings)

@@ -10830,6 +10830,9 @@ NRK_API void nrkScaleDownu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  *   samples source position (j + 0.5) srcWidth / dstWidth - 0.5 clamped to the image, rows alike,
  *   with 11-bit fixed-point weights ((upper r0 + lower r1 + 2^21) >> 22).
  *
+ * The position is exact (formed in integers): its floor is the left column and the weights are 2048
+ * (1 - fraction) and 2048 fraction, each rounded half up.
+ *
  * When its scratch memory cannot be had nothing is written (a "... buffer Assertion failed" record
  * under "norlak_lib_log").
  *
@@ -11044,6 +11047,11 @@ NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_
  * A bilinear sample that reaches a pixel outside the image (enlarging always does at the edges)
  * takes 0 there.
  *
+ * Every source position is exact, formed from its index in integers: bilinear samples (2k + 1) src
+ * / (2 dst) - 1/2 with the position's fraction in single precision (as a float position holds it
+ * below 4096, to 2^-16 beyond), area covers k src / dst to (k + 1) src / dst with each covered part
+ * rounded once to single precision.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
@@ -11072,6 +11080,11 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * (enlarging always does at the edges): NORLAK_BORDER_CONSTANT takes borderValue there,
  * NORLAK_BORDER_REPLICATE the nearest edge pixel (as nrkBorderType defines it),
  * NORLAK_BORDER_UNDEFINED 0; other types are refused.
+ *
+ * Every source position is exact, formed from its index in integers: bilinear samples (2k + 1) src
+ * / (2 dst) - 1/2 with the position's fraction in single precision (as a float position holds it
+ * below 4096, to 2^-16 beyond), area covers k src / dst to (k + 1) src / dst with each covered part
+ * rounded once to single precision.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11489,7 +11502,7 @@ NRK_API int32_t nrkTransformAffineu8_v2(const uint8_t* NRK_RESTRICT nImage, uint
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Bilinear (rounded); background 0.
+ * last (2 values a row); a row with no span receives (dstWidth, dstWidth). Bilinear (rounded); background 0.
  *
  * Sample points: each matrix entry becomes A = trunc(a x 65536) once, in single precision
  * (saturated to 32 bits, NaN 0), and destination (x, y) samples the Q16 position (A2 + x A0 + y A1,
@@ -11522,7 +11535,7 @@ NRK_API void nrkTransformAffineClippedu8(const uint8_t* NRK_RESTRICT src, uint32
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * last (2 values a row); a row with no span receives (dstWidth, dstWidth). Nearest neighbour (position rounded half up) for
  * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA;
  * background 0.
  *
@@ -11558,7 +11571,7 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v2(const uint8_t* NRK_RESTRICT src
  *   the source is sampled.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last (2 values a row). Nearest neighbour (position rounded half up) for
+ * last (2 values a row); a row with no span receives (dstWidth, dstWidth). Nearest neighbour (position rounded half up) for
  * NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for _BILINEAR and _AREA.
  * borderType sets only the background: borderValue under NORLAK_BORDER_CONSTANT, 0 under UNDEFINED
  * and REPLICATE (nothing is replicated); other types are refused.
@@ -11595,7 +11608,7 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  *   finds them; 0 elsewhere.
  *
  * dstBorder, when not NULL, receives per row the first column of the span and the column after its
- * last.
+ * last; a row with no span receives (dstWidth, dstWidth).
  *
  * Sample points are the Q16 positions of the clipped bilinear warp (each matrix entry trunc(a x
  * 65536) in single precision, destination (x, y) at (A2 + x A0 + y A1, A5 + x A3 + y A4) exactly,

@@ -7,8 +7,8 @@
 //
 // Level sizes come from one place (Levels) shared with the allocators:
 // halving down (first and second generations), halving up ((size + 1) >> 1)
-// and the ORB chain (ceil of the octave base times 2^(-i/4), the product in
-// single precision; every fourth level becomes the next octave base).
+// and the ORB chain (ceil of the octave base times 2^(-i/4), exactly; every
+// fourth level becomes the next octave base).
 //
 // Soundness beyond the letter of the builders' definition:
 // - A step the down-scaler would leave unwritten (strided operation: a
@@ -51,10 +51,29 @@ struct Size {
     uint32_t width, height;
 };
 
-// 0.5 and 2^(-1/4), 2^(-1/2), 2^(-3/4) in single precision, by level mod 4.
-inline constexpr float kOrbScale[4] = {0.5f, 0.8408964f, 0.7071068f, 0.5946036f};
-
-inline uint32_t orbSize(uint32_t size, float s) { return cvtF32ToU32(std::ceil(static_cast<float>(size) * s)); }
+// ceil(size 2^(-k/4)) for k = 1, 2, 3, and ceil(size / 2) for k = 0 (the
+// next octave), exactly: the smallest n with n^4 2^k >= size^4, found
+// from a double estimate by 128-bit tests. (The single-precision product of
+// the size and the rounded factor was one off either way for about 4 % of
+// sizes from 8119 on, and a caller sizing a level by the definition got a
+// level too small for what the builders wrote.)
+inline uint32_t orbSize(uint32_t size, uint32_t k)
+{
+    if (k == 0) return static_cast<uint32_t>((uint64_t{size} + 1) >> 1);
+    using U = unsigned __int128;
+    const auto fourth = [](uint64_t n) {
+        const U sq = U{n} * n;
+        return sq * sq;
+    };
+    const U s4 = fourth(size);
+    // n^4 >= size^4 / 2^k, the right side rounded up (n^4 is whole).
+    const U target = (s4 >> k) + ((s4 & ((U{1} << k) - 1)) != 0 ? 1 : 0);
+    uint64_t n = static_cast<uint64_t>(std::ceil(static_cast<double>(size) * std::exp2(-0.25 * k)));
+    n = std::min<uint64_t>(n, size);
+    while (n < size && fourth(n) < target) ++n;
+    while (n > 1 && fourth(n - 1) >= target) --n;
+    return static_cast<uint32_t>(n);
+}
 
 class Levels {
   public:
@@ -70,8 +89,7 @@ class Levels {
         case kHalfUp:
             return {nrk::by2::halfUp(prev.width), nrk::by2::halfUp(prev.height)};
         default: {
-            const float s = kOrbScale[i & 3];
-            const Size r{orbSize(octave_.width, s), orbSize(octave_.height, s)};
+            const Size r{orbSize(octave_.width, i & 3), orbSize(octave_.height, i & 3)};
             if ((i & 3) == 0) octave_ = r;
             return r;
         }

@@ -4,19 +4,20 @@
 // rows live here once; the members differ only in the row kernels they pass
 // (cpu/norlakScaleC.cpp plain loops, tamsa/norlakScaleV.cpp vector loops).
 //
-// Exactness. Positions are accumulated in single precision exactly as the
-// members' definition states (ratio*0.5, then += ratio), and every float
-// expression keeps its stated grouping; the kernels of both members use the
-// same groupings, so their bytes agree (the area path's mixed directions
-// excepted, see scaleu8AreaV). Float results are stored through byteOf, which
-// saturates like the NEON narrowing chain (a plain float-to-byte conversion
-// of 256 or more is undefined).
+// Exactness. Source positions are formed from their indices in integers
+// (see ExactSteps), never accumulated, and every float expression keeps its
+// stated grouping; the kernels of both members use the same groupings, so
+// their bytes agree (the area path's mixed directions excepted, see
+// scaleu8AreaV). Float results are stored through byteOf, which saturates
+// like the NEON narrowing chain (a plain float-to-byte conversion of 256 or
+// more is undefined). Block means of the integer-ratio area path round
+// half up in integers.
 //
-// Memory safety. Accumulated positions drift for very large destinations;
-// every table index is clamped to the rows and columns that exist (the
-// padded copy's one-pixel border included), which changes nothing where
-// there is no drift. Row offsets are 64-bit products, and a scratch size
-// that does not fit the scratch service's 32-bit count is a refused request.
+// Memory safety. Exact positions stay inside the source (the padded copy's
+// one-pixel border included), the int32 tables capping an index at
+// 2^31 - 1. Row offsets are 64-bit products, and a
+// scratch size that does not fit the scratch service's 32-bit count is a
+// refused request.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -26,6 +27,7 @@
 #include "common/norlakScratch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +74,10 @@ inline const uint8_t* rowAt(const uint8_t* base, ptrdiff_t index, uint32_t strid
 }
 inline uint8_t* rowAt(uint8_t* base, size_t index, uint32_t stride) { return base + index * size_t{stride}; }
 
+// A table index: the tables hold int32, so a source of 2^31 columns or rows
+// and more is read no further than index 2^31 - 1.
+inline int32_t tableIndex(int64_t i) { return static_cast<int32_t>(std::min<int64_t>(i, INT32_MAX)); }
+
 // Float to byte: truncation toward zero, negatives and NaN to 0, 256 and
 // more to 255, as the NEON conversion and saturating narrowings give.
 inline uint8_t byteOf(float v)
@@ -80,34 +86,112 @@ inline uint8_t byteOf(float v)
     return static_cast<uint8_t>(u > 255 ? 255 : u);
 }
 
-inline int32_t clampIndex(int64_t v, int64_t lo, int64_t hi)
+// ---- Exact positions (general resize) ----------------------------------------
+
+// The general resize's positions are ratios of whole numbers: nearest
+// neighbour (2k + 1) src / (2 dst), bilinear the same less one half, the
+// area edges k src / dst. Each is formed from its index in integers, as a
+// floor and a remainder stepped from one index to the next: single
+// precision cannot follow them (640 -> 480 puts every third nearest
+// position a hair below the whole number it is, 10^5 pixels on the drift
+// reaches whole pixels, and past 2^24 the sum stops).
+class ExactSteps {
+  public:
+    // (k step + start) / den for k = 0, 1, ...; start may be negative,
+    // step and den are below 2^34.
+    ExactSteps(uint64_t step, int64_t start, uint64_t den)
+        : den_(den), stepQ_(static_cast<int64_t>(step / den)), stepR_(step % den)
+    {
+        const int64_t d = static_cast<int64_t>(den);
+        q_ = start >= 0 ? start / d : -((d - 1 - start) / d);
+        r_ = static_cast<uint64_t>(start - q_ * d);
+    }
+    int64_t floor() const { return q_; }
+    uint64_t remainder() const { return r_; }
+    uint64_t den() const { return den_; }
+    void next()
+    {
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+    }
+
+  private:
+    uint64_t den_;
+    int64_t stepQ_;
+    uint64_t stepR_;
+    int64_t q_ = 0;
+    uint64_t r_ = 0;
+};
+
+// num / den rounded once to single precision (num, den below 2^53). The
+// double quotient is rounded, and rounding it again to float can differ
+// from rounding the exact quotient only where it lands on a midpoint of
+// two floats; there the exact quotient decides.
+inline float roundedRatio(uint64_t num, uint64_t den)
 {
-    const int64_t top = std::min<int64_t>(hi, INT32_MAX);
-    return static_cast<int32_t>(v < lo ? lo : (v > top ? top : v));
+    const double q = static_cast<double>(num) / static_cast<double>(den);
+    const float f = static_cast<float>(q);
+    uint64_t bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    constexpr uint64_t kBelowFloat = (uint64_t{1} << 29) - 1; // the 29 bits a float drops
+    if ((bits & kBelowFloat) != (uint64_t{1} << 28) || q == 0.0) return f;
+    // q = m 2^e with m odd below 2^25: compare num with m den 2^e.
+    int e;
+    const double m = std::ldexp(std::frexp(q, &e), 25);
+    e -= 25;
+    const unsigned __int128 mid = static_cast<unsigned __int128>(static_cast<uint64_t>(m)) * den;
+    const unsigned __int128 n = static_cast<unsigned __int128>(num);
+    const bool above = e >= 0 ? n > (mid << e) : (n << -e) > mid;
+    const bool below = e >= 0 ? n < (mid << e) : (n << -e) < mid;
+    const float lo = static_cast<double>(f) < q ? f : std::nextafter(f, 0.0f);
+    const float hi = static_cast<double>(f) > q ? f : std::nextafter(f, INFINITY);
+    return above ? hi : below ? lo : f;
 }
 
-// ---- Nearest neighbour (general resize) -------------------------------------
+// Bilinear weights are the fraction of the position and one less it. Below
+// this whole part the position rounded once to single precision keeps its
+// fraction finely enough (2^-12 or finer), and the tables take it as the
+// float formulas of the resize always did: every table entry whose
+// accumulated position was the rounded exact one stays bit for bit. From it
+// on the fraction is rounded to 16 bits instead, which keeps 1 - fraction
+// exact and an 8-bit pixel times a weight exact, as the float position's
+// fraction did (so a uniform image stays uniform).
+constexpr int64_t kFloatPositions = 4096;
+constexpr int kFractionBits = 16;
 
-// Source index sequence: position ratio*0.5, growing by ratio per step,
-// truncated; clamped to size-1 where the accumulation drifts past the end
-// (and to the int32 column table's range).
+// A position as its whole part and its fraction in single precision.
+struct Position {
+    int64_t whole;
+    float fraction;
+};
+
+// The position floor + rem / den rounded to 2^-16, the carry of a fraction
+// rounding to 1 taken into the whole part.
+inline Position fineFraction(int64_t floor, uint64_t rem, uint64_t den)
+{
+    const uint64_t m = ((rem << (kFractionBits + 1)) + den) / (2 * den);
+    if (m >> kFractionBits) return {floor + 1, 0.0f};
+    return {floor, std::ldexp(static_cast<float>(m), -kFractionBits)};
+}
+
+// Source index sequence of the nearest-neighbour path: floor((2k + 1) src /
+// (2 dst)), below src.
 class NearestAxis {
   public:
-    NearestAxis(uint32_t srcSize, uint32_t dstSize)
-        : ratio_(static_cast<float>(srcSize) / static_cast<float>(dstSize)), pos_(ratio_ * 0.5f),
-          last_(std::min<uint32_t>(srcSize - 1, INT32_MAX))
-    {
-    }
+    NearestAxis(uint32_t srcSize, uint32_t dstSize) : steps_(2 * uint64_t{srcSize}, srcSize, 2 * uint64_t{dstSize}) {}
     uint32_t next()
     {
-        const uint32_t i = std::min(cvtF32ToU32(pos_), last_);
-        pos_ = pos_ + ratio_;
+        const uint32_t i = static_cast<uint32_t>(steps_.floor());
+        steps_.next();
         return i;
     }
 
   private:
-    float ratio_, pos_;
-    uint32_t last_;
+    ExactSteps steps_;
 };
 
 // ---- Interpolation tables ----------------------------------------------------
@@ -130,56 +214,70 @@ struct Tables {
     int32_t* yRange = nullptr;
 };
 
-// Bilinear axis: p = f - 0.5, i0 = floor(p), weights ((0.5 - f) + i0) + 1
-// and p - i0. Indices stay in [-1, srcSize], the padded copy's extent.
+// Bilinear axis: f = (2k + 1) src / (2 dst), p = f - 0.5, i0 = floor(p),
+// weights 1 - frac(p) and frac(p). Below kFloatPositions as the float
+// formulas give them from f rounded once (((0.5 - f) + i0) + 1 and p - i0),
+// beyond from the exact remainder. Indices stay in [-1, srcSize], the padded
+// copy's extent.
 inline void bilinearAxis(uint32_t srcSize, uint32_t dstSize, int32_t* range, float* w)
 {
-    const float ratio = static_cast<float>(srcSize) / static_cast<float>(dstSize);
-    float f = ratio * 0.5f;
-    for (size_t i = 0; i < dstSize; ++i) {
-        const float p = f - 0.5f;
-        const int32_t t = cvtF32ToS32(p);
-        const int32_t i0 = p < static_cast<float>(t) ? t - 1 : t;
-        range[2 * i] = clampIndex(i0, -1, srcSize);
-        range[2 * i + 1] = clampIndex(int64_t{i0} + 1, -1, srcSize);
-        const float fi0 = static_cast<float>(i0);
-        w[2 * i] = ((0.5f - f) + fi0) + 1.0f;
-        w[2 * i + 1] = p - fi0;
-        f = f + ratio;
+    ExactSteps f(2 * uint64_t{srcSize}, srcSize, 2 * uint64_t{dstSize});
+    const uint64_t half = dstSize; // one half in units of 1 / den
+    for (size_t i = 0; i < dstSize; ++i, f.next()) {
+        int64_t i0;
+        if (f.floor() < kFloatPositions) {
+            const float ff = roundedRatio(static_cast<uint64_t>(f.floor()) * f.den() + f.remainder(), f.den());
+            const float p = ff - 0.5f;
+            const int32_t t = cvtF32ToS32(p);
+            i0 = p < static_cast<float>(t) ? t - 1 : t;
+            const float fi0 = static_cast<float>(i0);
+            w[2 * i] = ((0.5f - ff) + fi0) + 1.0f;
+            w[2 * i + 1] = p - fi0;
+        } else {
+            const bool up = f.remainder() >= half;
+            const Position p = fineFraction(f.floor() - (up ? 0 : 1),
+                                            up ? f.remainder() - half : f.remainder() + half, f.den());
+            i0 = p.whole;
+            w[2 * i] = 1.0f - p.fraction;
+            w[2 * i + 1] = p.fraction;
+        }
+        range[2 * i] = tableIndex(i0);
+        range[2 * i + 1] = tableIndex(i0 + 1);
     }
 }
 
-// Area coverage axis: the first and last source index a destination pixel
-// covers, with the covered fractions scaled by dst/src. Rows (bottomRule)
-// move a bottom row of weight exactly 0 up by one. Indices stay in
-// [0, srcSize-1].
+// Area coverage axis: destination pixel i covers the source from edge
+// i src / dst to edge (i + 1) src / dst; its first and last source index
+// (the edges' floors) and the covered parts scaled by dst/src, which are
+// the remainders over src: (dst - r_i) / src and r_(i+1) / src, each
+// rounded once to single precision (exact wherever the part is, as the
+// halves and quarters of simple ratios are). Rows (bottomRule) move a
+// bottom row of weight 0 (an edge on a whole pixel) up by one. Indices
+// stay in [0, srcSize-1].
 inline void coverageAxis(uint32_t srcSize, uint32_t dstSize, bool bottomRule, int32_t* range, float* w)
 {
     const float scale = static_cast<float>(dstSize) / static_cast<float>(srcSize);
-    const float step = static_cast<float>(srcSize) / static_cast<float>(dstSize);
     const float enclosed = std::min(scale, 1.0f);
     const int64_t last = int64_t{srcSize} - 1;
-    float pos = 0.0f;
-    int32_t left = 0;
+    ExactSteps edge(srcSize, 0, dstSize);
     for (size_t i = 0; i < dstSize; ++i) {
+        const int32_t left = tableIndex(edge.floor());
         range[2 * i] = left;
-        w[2 * i] = ((static_cast<float>(left) - pos) + 1.0f) * scale;
-        pos = pos + step;
-        const int64_t right = cvtF32ToU32(pos);
-        // The last pixel's right edge lands on srcSize; earlier ones only
-        // by drift.
-        range[2 * i + 1] = clampIndex(right, 0, i + 1 == dstSize ? int64_t{srcSize} : last);
+        w[2 * i] = roundedRatio(dstSize - edge.remainder(), srcSize);
+        edge.next();
+        // Every edge but the last lies inside the source.
+        const int64_t right = tableIndex(edge.floor());
+        range[2 * i + 1] = static_cast<int32_t>(right);
         if (left == right) {
             w[2 * i] = w[2 * i + 1] = 0.5f;
         } else {
-            w[2 * i + 1] = (pos - static_cast<float>(right)) * scale;
-            if (bottomRule && w[2 * i + 1] == 0.0f) {
-                range[2 * i + 1] = clampIndex(right - 1, 0, last);
+            w[2 * i + 1] = roundedRatio(edge.remainder(), srcSize);
+            if (bottomRule && edge.remainder() == 0) {
+                range[2 * i + 1] = static_cast<int32_t>(right - 1);
                 w[2 * i + 1] = scale;
                 if (range[2 * i + 1] == left) w[2 * i] = w[2 * i + 1] = 0.5f;
             }
         }
-        left = clampIndex(right, 0, last);
     }
     const size_t e = 2 * (size_t{dstSize} - 1);
     if (range[e + 1] > last) {
@@ -374,10 +472,31 @@ inline bool packedRatios(uint32_t srcWidth, uint32_t srcHeight, uint32_t dstWidt
     return true;
 }
 
-// 1/n in single precision, n counted in 64 bits.
-inline float reciprocal(uint64_t n) { return 1.0f / static_cast<float>(n); }
+// The mean of n bytes summing to sum, rounded half up: (2 sum + n) / (2 n).
+inline uint8_t meanOf(uint64_t sum, uint64_t n) { return static_cast<uint8_t>((2 * sum + n) / (2 * n)); }
 
-inline uint8_t meanOf(uint64_t sum, float recip) { return byteOf(static_cast<float>(sum) * recip + 0.5f); }
+// The same in single precision, trunc(sum * (1/n) + 0.5): where the float
+// 1/n falls short a mean of exactly k + 0.5 comes out k (110 bytes of mean
+// 15.5 give 15), and where it lies above, a mean a hair below k + 0.5 can
+// come out k + 1 for large n.
+inline float reciprocal(uint64_t n) { return 1.0f / static_cast<float>(n); }
+inline uint8_t floatMeanOf(uint64_t sum, float recip) { return byteOf(static_cast<float>(sum) * recip + 0.5f); }
+
+// Whether the float mean of n bytes is the mean rounded half up for every
+// sum 0 .. 255 n. The float mean is monotonic in the sum (its sums below
+// 2^24 convert exactly), so it is right everywhere when it is right on both
+// sides of every rounding boundary, the sums just below and from
+// (2k - 1) n / 2: 510 sums, checked once per call.
+inline bool floatMeansExact(uint64_t n)
+{
+    if (255 * n >= (uint64_t{1} << 24)) return false;
+    const float recip = reciprocal(n);
+    for (uint64_t k = 1; k <= 255; ++k) {
+        const uint64_t from = ((2 * k - 1) * n + 1) / 2; // the smallest sum of mean k
+        if (floatMeanOf(from, recip) != k || floatMeanOf(from - 1, recip) != k - 1) return false;
+    }
+    return true;
+}
 
 // Integer sums of one destination pixel of the coverage method: the pixels
 // strictly between columns L and R in rows T and B, columns L and R over the
@@ -494,14 +613,15 @@ nrkStatus coverage(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, ui
     if (!t.block) return NORLAK_ENORES;
     coverageAxis(srcWidth, dstWidth, false, t.xRange, t.wx);
     coverageAxis(srcHeight, dstHeight, true, t.yRange, t.wy);
-    const float stepX = static_cast<float>(srcWidth) / static_cast<float>(dstWidth);
-    const float stepY = static_cast<float>(srcHeight) / static_cast<float>(dstHeight);
-    if (stepX <= 1.0f && stepY <= 1.0f)
+    // The direction from the sizes themselves (their float ratio is 1 for
+    // sizes past 2^24 one apart).
+    const bool reduceX = srcWidth > dstWidth, reduceY = srcHeight > dstHeight;
+    if (!reduceX && !reduceY)
         return K::weighted(src, srcStride, t.xRange, t.yRange, t.wx, t.wy, dst, dstWidth, dstHeight, dstStride, 0.5f);
     const float e = std::min(static_cast<float>(dstWidth) / static_cast<float>(srcWidth), 1.0f);
     const float f = std::min(static_cast<float>(dstHeight) / static_cast<float>(srcHeight), 1.0f);
-    const CoverageJob job{src,       srcWidth,     srcStride,    &t, dst, dstWidth, dstHeight,
-                          dstStride, stepX > 1.0f, stepY > 1.0f, e,  f,   e * f};
+    const CoverageJob job{src, srcWidth, srcStride, &t, dst, dstWidth, dstHeight, dstStride, reduceX, reduceY,
+                          e,   f,        e * f};
     return K::coverageRows(job);
 }
 
@@ -613,21 +733,19 @@ NRK_INTERNAL_API bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* a
 // some it falls short by thousands of pixels or wraps (65534 to 777 columns
 // ended 3371 columns early; 50000 to 65535 gave 0 everywhere): an index
 // further than 2 from the exact one becomes it.
-struct ExactIndex {
-    uint32_t src, dst;
-    uint32_t q = 0, r = 0; // floor and remainder of j src / dst, j counting up from 0
-
+class ExactIndex {
+  public:
+    ExactIndex(uint32_t src, uint32_t dst) : exact_(src, 0, dst) {}
+    // The index of the next j, counting up from 0.
     uint32_t correct(uint32_t fixed)
     {
-        const uint32_t exact = q;
-        q += src / dst;
-        r += src % dst;
-        if (r >= dst) {
-            r -= dst;
-            ++q;
-        }
+        const uint32_t exact = static_cast<uint32_t>(exact_.floor());
+        exact_.next();
         return fixed + 2 < exact || fixed > exact + 2 ? exact : fixed;
     }
+
+  private:
+    ExactSteps exact_; // floor and remainder of j src / dst
 };
 
 // Whether some index of the axis (dst indices over src) can leave
@@ -675,7 +793,7 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
     }
     uint16_t* cols = reinterpret_cast<uint16_t*>(memory);
     K::indices(ax, cols, dstWidth);
-    ExactIndex exactCol{srcWidth, dstWidth}, exactRow{srcHeight, dstHeight};
+    ExactIndex exactCol(srcWidth, dstWidth), exactRow(srcHeight, dstHeight);
     if (mayLeaveExact(ax, srcWidth, dstWidth))
         for (uint32_t j = 0; j < dstWidth; ++j) cols[j] = static_cast<uint16_t>(exactCol.correct(cols[j]));
     const bool correctRows = mayLeaveExact(ay, srcHeight, dstHeight);
@@ -718,46 +836,28 @@ struct BilinearTables {
     int32_t* more = nullptr;
 };
 
-// 11-bit weights trunc(x*2048 + 0.5): the product in single precision, the
-// 0.5 added in double (the NEON member's vector columns add it in single).
-// x lies in [0, 1], so the truncated value fits.
-inline int32_t weight11(float x) { return static_cast<int32_t>(static_cast<double>(x * 2048.0f) + 0.5); }
-inline int32_t weight11Single(float x) { return cvtF32ToS32(x * 2048.0f + 0.5f); }
-
-// Clamped source position of a destination column: (j + 0.5)*scale - 0.5
-// in single precision.
-inline float columnPosition(uint32_t j, float scale, float last)
+// One axis of the bilinear down-scaler: destination index j samples
+// position ((2j + 1) src - dst) / (2 dst), clamped to [0, src - 1]; the
+// source index is its floor, the 11-bit weights 2048 (1 - frac) and
+// 2048 frac each rounded half up, all from the exact floor and remainder (a
+// single-precision position strays by whole pixels past 2^24, and its
+// fraction by weight units long before).
+inline void bilinearDownAxis(uint32_t srcSize, uint32_t dstSize, int32_t* index, int32_t* weights)
 {
-    const float fx = (static_cast<float>(j) + 0.5f) * scale - 0.5f;
-    return std::min(std::max(fx, 0.0f), last);
-}
-
-inline void bilinearColumnsFrom(uint32_t srcWidth, uint32_t dstWidth, int32_t* xDim, int32_t* bufX, size_t from)
-{
-    const float scale = 1.0f / (static_cast<float>(dstWidth) / static_cast<float>(srcWidth));
-    const float last = static_cast<float>(srcWidth - 1);
-    for (size_t j = from; j < dstWidth; ++j) {
-        const float fx = columnPosition(static_cast<uint32_t>(j), scale, last);
-        const float fl = std::floor(fx);
-        xDim[j] = cvtF32ToS32(fl);
-        bufX[2 * j] = weight11((fl - fx) + 1.0f);
-        bufX[2 * j + 1] = weight11(fx - fl);
-    }
-}
-
-// Rows: the position in double precision from the single-precision scale,
-// then rounded to single.
-inline void bilinearRows(uint32_t srcHeight, uint32_t dstHeight, int32_t* yDim, int32_t* bufY)
-{
-    const double scale = 1.0f / (static_cast<float>(dstHeight) / static_cast<float>(srcHeight));
-    const float last = static_cast<float>(srcHeight - 1);
-    for (size_t i = 0; i < dstHeight; ++i) {
-        const float fy =
-            std::min(std::max(static_cast<float>((static_cast<double>(i) + 0.5) * scale - 0.5), 0.0f), last);
-        const float fl = std::floor(fy);
-        yDim[i] = cvtF32ToS32(fl);
-        bufY[2 * i] = weight11((fl - fy) + 1.0f);
-        bufY[2 * i + 1] = weight11(fy - fl);
+    ExactSteps p(2 * uint64_t{srcSize}, int64_t{srcSize} - int64_t{dstSize}, 2 * uint64_t{dstSize});
+    const int64_t last = int64_t{srcSize} - 1;
+    const uint64_t den = p.den();
+    for (size_t j = 0; j < dstSize; ++j, p.next()) {
+        const uint64_t r = p.remainder();
+        if (p.floor() < 0 || p.floor() >= last) {
+            index[j] = static_cast<int32_t>(p.floor() < 0 ? 0 : last);
+            weights[2 * j] = 2048;
+            weights[2 * j + 1] = 0;
+        } else {
+            index[j] = static_cast<int32_t>(p.floor());
+            weights[2 * j] = static_cast<int32_t>(((den - r) * 4096 + den) / (2 * den));
+            weights[2 * j + 1] = static_cast<int32_t>((r * 4096 + den) / (2 * den));
+        }
     }
 }
 
@@ -782,21 +882,21 @@ inline void vScaleFrom(const int32_t* r0, const int32_t* r1, int32_t upper, int3
     }
 }
 
-// Row kernels K: columns(srcWidth, dstWidth, xDim, bufX) fills the column
-// table; hScale(row, xDim, bufX, out, n, plan), plan a K::BilinearPlan of
-// the column and weight tables (in K::bilinearPlanBytes(n) bytes); vScale(r0,
-// r1, upper, lower, dst, n). The two row buffers keep the last two interpolated source
-// rows: each source row is interpolated once per run of destination rows
-// that use it. Returns false when the scratch block is refused.
+// Row kernels K: hScale(row, xDim, bufX, out, n, plan), plan a
+// K::BilinearPlan of the column and weight tables (in
+// K::bilinearPlanBytes(n) bytes); vScale(r0, r1, upper, lower, dst, n). The
+// two row buffers keep the last two interpolated source rows: each source
+// row is interpolated once per run of destination rows that use it. Returns
+// false when the scratch block is refused.
 template <class K>
 bool bilinearDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                   uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
     BilinearTables t(dstWidth, dstHeight, K::bilinearPlanBytes(dstWidth));
     if (!t.block) return false;
-    K::columns(srcWidth, dstWidth, t.xDim, t.bufX);
+    bilinearDownAxis(srcWidth, dstWidth, t.xDim, t.bufX);
     const typename K::BilinearPlan plan(t.more, t.xDim, t.bufX, dstWidth, srcWidth);
-    bilinearRows(srcHeight, dstHeight, t.yDim, t.bufY);
+    bilinearDownAxis(srcHeight, dstHeight, t.yDim, t.bufY);
     int32_t* r0 = t.row0;
     int32_t* r1 = t.row1;
     int64_t held0 = -1, held1 = -1;

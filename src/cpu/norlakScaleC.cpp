@@ -136,10 +136,6 @@ struct DownC {
         for (uint32_t j = 0; j < n; ++j) dst[j] = row[cols[j]];
     }
 
-    static void columns(uint32_t srcWidth, uint32_t dstWidth, int32_t* xDim, int32_t* bufX)
-    {
-        bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, 0);
-    }
     static void hScale(const uint8_t* row, const int32_t* xDim, const int32_t* bufX, int32_t* out, uint32_t n,
                        const BilinearPlan&)
     {
@@ -168,8 +164,8 @@ nrkStatus scaleu8NearestNeighborC(const uint8_t* src, uint32_t srcWidth, uint32_
     return NORLAK_SUCCESS;
 }
 
-// Integer ratios: block means (trunc(s * (1/n) + 0.5)) where the source is
-// larger, pixel and row repetition where it is smaller. No scratch.
+// Integer ratios: block means rounded half up where the source is larger,
+// pixel and row repetition where it is smaller. No scratch.
 void scaleu8AreaPackedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                         uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const Packed& p)
 {
@@ -181,7 +177,7 @@ void scaleu8AreaPackedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeigh
     if (srcHeight >= dstHeight) {
         const bool reduceX = srcWidth >= dstWidth;
         const uint32_t cols = reduceX ? p.srcColStep : 1;
-        const float recip = reciprocal(uint64_t{p.srcRowStep} * cols);
+        const uint64_t count = uint64_t{p.srcRowStep} * cols;
         const uint32_t n = reduceX ? dstWidth : srcWidth;
         for (size_t iy = 0; iy < dstHeight; ++iy) {
             uint8_t* out = rowAt(dst, iy, dstStride);
@@ -191,7 +187,7 @@ void scaleu8AreaPackedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeigh
                     const uint8_t* row = rowAt(src, iy * p.srcRowStep + r, srcStride) + ix * cols;
                     for (size_t c = 0; c < cols; ++c) s += row[c];
                 }
-                const uint8_t v = meanOf(s, recip);
+                const uint8_t v = meanOf(s, count);
                 if (reduceX)
                     out[ix] = v;
                 else
@@ -202,7 +198,6 @@ void scaleu8AreaPackedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeigh
     }
     // Enlarged vertically: each source row gives one destination row, copied
     // into the next dstRowStep - 1.
-    const float recip = reciprocal(p.srcColStep);
     for (size_t y = 0; y < srcHeight; ++y) {
         const uint8_t* row = rowAt(src, y, srcStride);
         uint8_t* out = rowAt(dst, y * p.dstRowStep, dstStride);
@@ -212,7 +207,7 @@ void scaleu8AreaPackedC(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeigh
             for (size_t ix = 0; ix < dstWidth; ++ix) {
                 uint64_t s = 0;
                 for (size_t c = 0; c < p.srcColStep; ++c) s += row[ix * p.srcColStep + c];
-                out[ix] = meanOf(s, recip);
+                out[ix] = meanOf(s, p.srcColStep);
             }
         }
         for (size_t r = 1; r < p.dstRowStep; ++r) std::memcpy(out + r * size_t{dstStride}, out, dstWidth);

@@ -211,50 +211,55 @@ inline uint32_t runSum(const uint32_t* p, size_t n)
     return s;
 }
 
-// out[j] = trunc(s_j * recip + 0.5), s_j the sum of `step` consecutive column
-// sums.
-void blockMeans(const uint32_t* sums, uint32_t step, float recip, uint8_t* out, uint32_t n)
+// out[j] = the mean of the `count` pixels summing to s_j, rounded half up,
+// s_j the sum of `step` consecutive column sums. In lanes the float mean
+// trunc(s_j * (1/count) + 0.5) where it is the rounded mean for every sum
+// (floatMeansExact, decided once per call), in integers otherwise.
+void blockMeans(const uint32_t* sums, uint32_t step, uint64_t count, bool floatExact, uint8_t* out, uint32_t n)
 {
-    const float32x4_t r = vdupq_n_f32(recip), h = vdupq_n_f32(0.5f);
-    const auto mean = [&](uint32x4_t s) { return vaddq_f32(vmulq_f32(floatOf(s), r), h); };
-    // Sums of four destination pixels from q*4 on, for the structure loads.
-    const auto four = [&](size_t j) -> uint32x4_t {
-        switch (step) {
-        case 1: return vld1q_u32(sums + j);
-        case 2: {
-            const uint32x4x2_t v = vld2q_u32(sums + 2 * j);
-            return vaddq_u32(v.val[0], v.val[1]);
-        }
-        case 3: {
-            const uint32x4x3_t v = vld3q_u32(sums + 3 * j);
-            return vaddq_u32(vaddq_u32(v.val[0], v.val[1]), v.val[2]);
-        }
-        default: {
-            const uint32x4x4_t v = vld4q_u32(sums + 4 * j);
-            return vaddq_u32(vaddq_u32(v.val[0], v.val[1]), vaddq_u32(v.val[2], v.val[3]));
-        }
-        }
-    };
     size_t j = 0;
-    if (step <= 4) {
-        for (; j + 16 <= n; j += 16)
-            vst1q_u8(out + j, bytesOf(mean(four(j)), mean(four(j + 4)), mean(four(j + 8)), mean(four(j + 12))));
-    } else {
-        for (; j + 4 <= n; j += 4) {
-            uint32_t s[4];
-            for (size_t k = 0; k < 4; ++k) s[k] = runSum(sums + (j + k) * step, step);
-            storeBytes(out + j, mean(vld1q_u32(s)), 4);
+    if (floatExact) {
+        const float recip = reciprocal(count);
+        const float32x4_t r = vdupq_n_f32(recip), h = vdupq_n_f32(0.5f);
+        const auto mean = [&](uint32x4_t s) { return vaddq_f32(vmulq_f32(floatOf(s), r), h); };
+        // Sums of four destination pixels from q*4 on, for the structure loads.
+        const auto four = [&](size_t i) -> uint32x4_t {
+            switch (step) {
+            case 1: return vld1q_u32(sums + i);
+            case 2: {
+                const uint32x4x2_t v = vld2q_u32(sums + 2 * i);
+                return vaddq_u32(v.val[0], v.val[1]);
+            }
+            case 3: {
+                const uint32x4x3_t v = vld3q_u32(sums + 3 * i);
+                return vaddq_u32(vaddq_u32(v.val[0], v.val[1]), v.val[2]);
+            }
+            default: {
+                const uint32x4x4_t v = vld4q_u32(sums + 4 * i);
+                return vaddq_u32(vaddq_u32(v.val[0], v.val[1]), vaddq_u32(v.val[2], v.val[3]));
+            }
+            }
+        };
+        if (step <= 4) {
+            for (; j + 16 <= n; j += 16)
+                vst1q_u8(out + j, bytesOf(mean(four(j)), mean(four(j + 4)), mean(four(j + 8)), mean(four(j + 12))));
+        } else {
+            for (; j + 4 <= n; j += 4) {
+                uint32_t s[4];
+                for (size_t k = 0; k < 4; ++k) s[k] = runSum(sums + (j + k) * step, step);
+                storeBytes(out + j, mean(vld1q_u32(s)), 4);
+            }
         }
     }
-    for (; j < n; ++j) out[j] = meanOf(runSum(sums + j * step, step), recip);
+    for (; j < n; ++j) out[j] = meanOf(runSum(sums + j * step, step), count);
 }
 
-// 2x2 block means of two source rows, in registers. s * 0.25 + 0.5 is exact
-// for sums up to 1020, so the mean is the rounding shift (s + 2) >> 2.
+// 2x2 block means of two source rows, in registers: the rounding shift
+// (s + 2) >> 2.
 void halveRowsRounded(const uint8_t* r0, const uint8_t* r1, uint8_t* out, uint32_t n)
 {
     for (size_t j = halveRows<true>(r0, r1, out, n); j < n; ++j)
-        out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 0.25f);
+        out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 4);
 }
 
 // Each of n bytes written k times.
@@ -606,15 +611,16 @@ struct ResizeV {
         }
         uint32_t* sums = block.as<uint32_t>();
         uint8_t* means = reinterpret_cast<uint8_t*>(sums + srcWidth);
-        const float recip = reciprocal(uint64_t{rows} * cols);
+        const uint64_t count = uint64_t{rows} * cols;
+        const bool floatExact = floatMeansExact(count);
         if (reduceY) {
             for (size_t iy = 0; iy < dstHeight; ++iy) {
                 uint8_t* out = rowAt(dst, iy, dstStride);
                 columnSums(src, srcStride, iy * rows, rows, sums, srcWidth);
                 if (reduceX) {
-                    blockMeans(sums, cols, recip, out, dstWidth);
+                    blockMeans(sums, cols, count, floatExact, out, dstWidth);
                 } else {
-                    blockMeans(sums, 1, recip, means, srcWidth);
+                    blockMeans(sums, 1, count, floatExact, means, srcWidth);
                     repeatBytes(means, srcWidth, p.dstColStep, out);
                 }
             }
@@ -623,7 +629,7 @@ struct ResizeV {
         for (size_t y = 0; y < srcHeight; ++y) {
             uint8_t* out = rowAt(dst, y * p.dstRowStep, dstStride);
             columnSums(src, srcStride, y, 1, sums, srcWidth);
-            blockMeans(sums, cols, recip, out, dstWidth);
+            blockMeans(sums, cols, count, floatExact, out, dstWidth);
             for (size_t k = 1; k < p.dstRowStep; ++k) std::memcpy(out + k * size_t{dstStride}, out, dstWidth);
         }
         return true;
@@ -687,32 +693,6 @@ struct DownV {
         gatherRow(row, cols, plan, dst, n);
     }
 
-    // Four columns a step while whole vectors of four remain; these add the
-    // 0.5 of the weights in single precision.
-    static void columns(uint32_t srcWidth, uint32_t dstWidth, int32_t* xDim, int32_t* bufX)
-    {
-        const float scale = 1.0f / (static_cast<float>(dstWidth) / static_cast<float>(srcWidth));
-        const float32x4_t vs = vdupq_n_f32(scale), half = vdupq_n_f32(0.5f), zero = vdupq_n_f32(0.0f);
-        const float32x4_t last = vdupq_n_f32(static_cast<float>(srcWidth - 1)), one = vdupq_n_f32(1.0f);
-        const float32x4_t unit = vdupq_n_f32(2048.0f);
-        const uint32x4_t four = vdupq_n_u32(4);
-        static const uint32_t iota[4] = {0, 1, 2, 3};
-        uint32x4_t jj = vld1q_u32(iota);
-        const size_t vec = dstWidth & ~3u;
-        for (size_t j = 0; j < vec; j += 4) {
-            const float32x4_t fx =
-                vminq_f32(vmaxq_f32(vsubq_f32(vmulq_f32(vaddq_f32(vcvtq_f32_u32(jj), half), vs), half), zero), last);
-            const float32x4_t fl = vrndmq_f32(fx);
-            vst1q_s32(xDim + j, vcvtq_s32_f32(fl));
-            int32x4x2_t wts;
-            wts.val[0] = vcvtq_s32_f32(vaddq_f32(vmulq_f32(vaddq_f32(vsubq_f32(fl, fx), one), unit), half));
-            wts.val[1] = vcvtq_s32_f32(vaddq_f32(vmulq_f32(vsubq_f32(fx, fl), unit), half));
-            vst2q_s32(bufX + 2 * j, wts);
-            jj = vaddq_u32(jj, four);
-        }
-        bilinearColumnsFrom(srcWidth, dstWidth, xDim, bufX, vec);
-    }
-
     // The windowed groups, 16 columns a step, widened by the look-up; the
     // right neighbour of the last column is never read (its weight is 0 and
     // the scalar body reads row[x] for it).
@@ -773,19 +753,18 @@ struct DownV {
 
 // ---- General resize ------------------------------------------------------------
 
-// The column table once (the positions accumulate as in the portable
-// member's per-row walk), then one gather per row; a row that repeats the
+// The column table once (the portable member walks the same positions on
+// every row), then one gather per row; a row that repeats the
 // source row of the row before is copied.
 nrkStatus scaleu8NearestNeighborV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                   uint8_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride)
 {
     const Scratch table(uint64_t{dstWidth} * 4 + GatherPlan::bytes(dstWidth, 1), 16);
     if (!table) return NORLAK_ENORES;
-    int32_t* srcColTbl = table.as<int32_t>();
+    uint32_t* srcColTbl = table.as<uint32_t>();
     NearestAxis cols(srcWidth, dstWidth);
-    for (size_t ix = 0; ix < dstWidth; ++ix) srcColTbl[ix] = static_cast<int32_t>(cols.next());
-    const GatherPlan plan(srcColTbl + dstWidth, dstWidth, 1,
-                          Reach{0, std::min<int64_t>(int64_t{srcWidth} - 1, INT32_MAX)},
+    for (size_t ix = 0; ix < dstWidth; ++ix) srcColTbl[ix] = cols.next();
+    const GatherPlan plan(srcColTbl + dstWidth, dstWidth, 1, Reach{0, int64_t{srcWidth} - 1},
                           [srcColTbl](int, size_t j) { return srcColTbl[j]; });
     NearestAxis rows(srcHeight, dstHeight);
     uint32_t prev = 0;

@@ -20,14 +20,18 @@ struct Dims {
 };
 
 // Level sizes: halving down, halving up, or the ORB chain (each level the
-// octave base times 2^(-k/4), rounded up in single precision; every fourth
-// level is the next octave base).
+// octave base times 2^(-k/4), rounded up exactly; every fourth level is the
+// next octave base).
 inline std::vector<Dims> levelSizes(Rule rule, uint32_t w, uint32_t h, size_t n)
 {
-    static const float kOrb[4] = {0.5f, 0.8408964f, 0.7071068f, 0.5946036f};
-    const auto scaled = [](uint32_t v, float f) {
-        const float c = std::ceil(static_cast<float>(v) * f);
-        return c >= 4294967296.0f ? UINT32_MAX : static_cast<uint32_t>(c);
+    // ceil(v 2^(-k/4)), k = 1 .. 4: the least c with c^4 >= v^4 / 2^k, from
+    // an estimate a step or two off.
+    const auto scaled = [](uint32_t v, uint32_t k) {
+        using U = unsigned __int128;
+        const U v4 = U{v} * v * v * v, need = (v4 >> k) + ((v4 & ((U{1} << k) - 1)) != 0);
+        uint64_t c = static_cast<uint64_t>(static_cast<double>(v) * std::pow(2.0, -0.25 * k)) + 2;
+        while (c > 1 && U{c - 1} * (c - 1) * (c - 1) * (c - 1) >= need) --c;
+        return static_cast<uint32_t>(c);
     };
     std::vector<Dims> sizes;
     Dims d{w, h}, octave{w, h};
@@ -38,7 +42,7 @@ inline std::vector<Dims> levelSizes(Rule rule, uint32_t w, uint32_t h, size_t n)
             } else if (rule == Rule::HalfUp) {
                 d = {static_cast<uint32_t>((uint64_t{d.w} + 1) >> 1), static_cast<uint32_t>((uint64_t{d.h} + 1) >> 1)};
             } else {
-                d = {scaled(octave.w, kOrb[i & 3]), scaled(octave.h, kOrb[i & 3])};
+                d = {scaled(octave.w, (i & 3) ? (i & 3) : 4), scaled(octave.h, (i & 3) ? (i & 3) : 4)};
                 if ((i & 3) == 0) octave = d;
             }
         }
