@@ -12625,7 +12625,12 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  * window (a plateau gives several) and exceeds threshold, listed column by column (x ascending,
  * then y), up to nCornersMax, *nCorners counting them; each coordinate carries the offset of the
  * parabola through its two neighbours' R, in steps of 1/128 pixel (within +-0.5). border is
- * not used. When scratch memory cannot be had no corner is found.
+ * not used. When scratch memory cannot be had no corner is found. The work planes, two of 4 bytes
+ * and six of 2 bytes an element, hold (srcWidth + 24) x (srcHeight + 24) elements each and are
+ * asked for one by one, each a request the scratch service counts in 32 bits: from
+ * (srcWidth + 24) (srcHeight + 24) = 2^30 elements on (a 4-byte plane of 4 GiB), whatever the
+ * image's shape, no corner is found and a "No scratch memory" record is left under
+ * "norlak_lib_log".
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
