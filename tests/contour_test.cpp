@@ -322,6 +322,62 @@ TEST(ContourTrace, CutContourIsNamedByALinkEqualToTheCount)
     }
 }
 
+// A buffer that cuts the first contour returns what an image without
+// contours returns (*numContours 0); only the cut contour's start pointer,
+// set to null before the call, tells the two apart: it then holds
+// pointBuffer, whatever the partial point count (0 for a buffer of 2 values
+// or fewer). A finished trace leaves the entry after the last contour null.
+TEST(ContourTrace, CutFirstContourIsToldFromNoContourByItsStartPointer)
+{
+    const std::vector<std::string> blob = {"......", ".##...", ".##...", "......"};
+    const std::vector<std::string> none = {"######", "#....#", "#....#", "######"}; // the frame is cleared
+    struct Case {
+        const std::vector<std::string>* rows;
+        uint32_t bufferSize;
+        bool cut;
+        uint32_t points; // of the cut contour
+    };
+    const Case cases[] = {{&blob, 0, true, 0},  {&blob, 2, true, 0},   {&blob, 3, true, 1},
+                          {&blob, 8, true, 3},  {&blob, 9, false, 0},  {&none, 0, false, 0},
+                          {&none, 4096, false, 0}};
+    for (const Mode mode : kModes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(mode)) + " buffer " + std::to_string(c.bufferSize) +
+                         (c.rows == &blob ? " blob" : " none"));
+            const Rows rows = picture(*c.rows);
+            std::vector<uint32_t> counts(3, kUnset), flags(3, kUnset), buffer(c.bufferSize + 1, kUnset);
+            std::vector<uint32_t*> starts(3, nullptr);
+            int32_t hier[3][4];
+            Plane p = planeOf(rows, kPadded, Plane::kDestination);
+            void* handle = nrkFindContoursAllocate(p.stride());
+            uint32_t n = kUnset;
+            switch (mode) {
+            case Mode::External:
+                nrkFindContoursExternalu8(p.data(), 6, 4, p.stride(), 2, &n, counts.data(), starts.data(),
+                                          buffer.data(), c.bufferSize, hier, handle);
+                break;
+            case Mode::List:
+                nrkFindContoursListu8(p.data(), 6, 4, p.stride(), 2, &n, counts.data(), starts.data(), buffer.data(),
+                                      c.bufferSize, handle);
+                break;
+            case Mode::Ccomp:
+                nrkFindContoursCcompu8(p.data(), 6, 4, p.stride(), 2, &n, flags.data(), counts.data(), starts.data(),
+                                       buffer.data(), c.bufferSize, hier, handle);
+                break;
+            case Mode::Tree:
+                nrkFindContoursTreeu8(p.data(), 6, 4, p.stride(), 2, &n, flags.data(), counts.data(), starts.data(),
+                                      buffer.data(), c.bufferSize, hier, handle);
+                break;
+            }
+            nrkFindContoursDelete(handle);
+            const uint32_t found = c.cut || c.rows != &blob ? 0u : 1u;
+            EXPECT_EQ(n, found);
+            EXPECT_EQ(starts[found], c.cut ? buffer.data() : nullptr);
+            EXPECT_EQ(counts[found], c.cut ? c.points : kUnset);
+            EXPECT_EQ(buffer[c.bufferSize], kUnset);
+        }
+}
+
 TEST(ContourTrace, TracingTwiceGivesTheSameContours)
 {
     Plane p = planeOf(picture(kRingWithBlob), kPadded, Plane::kDestination);

@@ -12,6 +12,7 @@
 #include "cpu/norlakHarris.h"
 #include "support/logCapture.h"
 #include "support/planes.h"
+#include "support/scratchFault.h"
 #include "support/slotPlanes.h"
 
 #include <gtest/gtest.h>
@@ -1123,21 +1124,24 @@ TEST(CornerHarris, LocalMaximumRefusals)
 // Adaptive Harris
 // ===========================================================================
 
-// Q15 taps of the 13- and 25-tap Gaussian windows (variance 4 and 16) from
-// expf weights: computed by hand from the stated steps in single precision;
-// every product lies at least 0.005 from a rounding boundary.
-// Planes past 4 GiB of scratch (here 7,500,024 x 29 elements of 20 bytes)
-// used to end the call before any request, with no corner and no record;
-// now the request is made, refused and recorded.
+// From (w + 24) (h + 24) = 2^30 elements a 4-byte plane is 4 GiB, a
+// request the service's 32-bit count cannot make: refused and recorded
+// before anything else is asked for or read (the source is reserved
+// address space).
 TEST(CornerHarrisAdaptive, PlanesBeyondTheScratchServiceAreRecorded)
 {
-    const uint32_t w = 7500000, h = 5;
-    const std::vector<uint8_t> src(size_t{w} * h, 9);
+    const uint32_t w = (1u << 25) - 24, h = 32 - 24;
+    const SparseBlock src(size_t{w} * h);
+    ASSERT_TRUE(src.data());
     forEachBinding([&](Binding) {
         LogCapture log;
         std::vector<float> xy(8, -1.0f);
         uint32_t n = 7;
-        nrkCornerHarrisAdaptiveu8(src.data(), w, h, w, 0, xy.data(), 4, &n, 0);
+        {
+            ScratchFault probe;
+            nrkCornerHarrisAdaptiveu8(src.data(), w, h, w, 0, xy.data(), 4, &n, 0);
+            EXPECT_EQ(probe.requests(), 0) << "the 4-byte plane is asked for first; nothing reaches the service";
+        }
         EXPECT_EQ(n, 0u);
         EXPECT_EQ(xy, std::vector<float>(8, -1.0f));
         EXPECT_EQ(log.messages(nrk::kTagLib),
@@ -1145,6 +1149,9 @@ TEST(CornerHarrisAdaptive, PlanesBeyondTheScratchServiceAreRecorded)
     });
 }
 
+// Q15 taps of the 13- and 25-tap Gaussian windows (variance 4 and 16) from
+// expf weights: computed by hand from the stated steps in single precision;
+// every product lies at least 0.005 from a rounding boundary.
 TEST(CornerHarrisAdaptive, GaussianTapsArePinned)
 {
     const int16_t want13[13] = {73, 287, 885, 2124, 3969, 5774, 6543, 5774, 3969, 2124, 885, 287, 73};
@@ -1268,6 +1275,40 @@ Gray checkerboard(uint32_t w, uint32_t h, uint32_t cell)
         for (uint32_t x = 0; x < w; ++x) g.at(x, y) = ((x / cell + y / cell) % 2) ? 255 : 0;
     return g;
 }
+
+// The eight work planes of (w + 24) x (h + 24) elements are requests of
+// their own, the largest a 4-byte plane. One block of 20 bytes an element
+// was refused from 4 GiB on: 7,500,000 x 5 (7,500,024 x 29 elements) found
+// nothing where 7500 x 5000 (the same pixels) ran. Every refusal ends the
+// call in order: no corner, nothing held, the record.
+TEST(CornerHarrisAdaptive, EachPlaneIsARequestOfItsOwn)
+{
+    const uint32_t w = 40, h = 9;
+    const Gray g = blocks(w, h, 5, 60);
+    const Plane src = sourceOf(g);
+    const uint64_t elements = uint64_t{w + 24} * (h + 24);
+    const std::vector<std::string> record{"No scratch memory @nrkCornerHarrisAdaptiveu8: output not written or incomplete\n"};
+    forEachBinding([&](Binding) {
+        int requests = 0;
+        {
+            ScratchFault probe;
+            ASSERT_GT(adaptiveCorners(src, w, h, -1000).count, 0u);
+            requests = probe.requests();
+            const std::vector<uint32_t>& sizes = probe.sizes();
+            EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), 4 * elements);
+            EXPECT_EQ(std::count(sizes.begin(), sizes.end(), 4 * elements), 2);
+            EXPECT_EQ(std::count(sizes.begin(), sizes.end(), 2 * elements), 6);
+        }
+        for (int i = 0; i < requests; ++i) {
+            LogCapture log;
+            ScratchFault fault(i);
+            EXPECT_EQ(adaptiveCorners(src, w, h, -1000).count, 0u) << "request " << i;
+            EXPECT_EQ(fault.outstanding(), 0) << "request " << i;
+            EXPECT_EQ(log.messages(nrk::kTagLib), record) << "request " << i;
+        }
+    });
+}
+
 
 // C and NEON agree bit for bit, including images that drive the products
 // into saturation. A marked response is the largest of its 5x5 window, so

@@ -1787,6 +1787,11 @@ NRK_API void nrkFindContoursDelete(void* contourHandle);
  * point count and its hierarchy row, and a row of an earlier contour may link to it (none does
  * when the first contour is cut); its pixels keep the labels traced so far. A link equal to
  * *numContours thus shows the cut; follow only the links below it.
+ * Only a cut contour's index is written beyond *numContours, so a caller who sets
+ * contourStartPoints[0] to null before the call tells a cut first contour (it then holds
+ * pointBuffer, *numContours is 0 and its point count may be 0) from an image without contours (it
+ * stays null); likewise, while *numContours is below maxNumContours, a non-null
+ * contourStartPoints[*numContours] (null before the call) shows that the buffer cut that contour.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1828,6 +1833,11 @@ NRK_API void nrkFindContoursExternalu8(uint8_t* NRK_RESTRICT src, uint32_t srcWi
  * background east of them.
  * A contour the point buffer cuts keeps its start pointer and its partial point count at index
  * *numContours; its pixels keep the labels traced so far.
+ * Only a cut contour's index is written beyond *numContours, so a caller who sets
+ * contourStartPoints[0] to null before the call tells a cut first contour (it then holds
+ * pointBuffer, *numContours is 0 and its point count may be 0) from an image without contours (it
+ * stays null); likewise, while *numContours is below maxNumContours, a non-null
+ * contourStartPoints[*numContours] (null before the call) shows that the buffer cut that contour.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1873,6 +1883,11 @@ NRK_API void nrkFindContoursListu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
  * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
  * equal to *numContours thus shows the cut; follow only the links below it.
+ * Only a cut contour's index is written beyond *numContours, so a caller who sets
+ * contourStartPoints[0] to null before the call tells a cut first contour (it then holds
+ * pointBuffer, *numContours is 0 and its point count may be 0) from an image without contours (it
+ * stays null); likewise, while *numContours is below maxNumContours, a non-null
+ * contourStartPoints[*numContours] (null before the call) shows that the buffer cut that contour.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -1921,6 +1936,11 @@ NRK_API void nrkFindContoursCcompu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  * point count, its hole flag and its hierarchy row, and a row of an earlier contour may link to
  * it (none does when the first contour is cut); its pixels keep the labels traced so far. A link
  * equal to *numContours thus shows the cut; follow only the links below it.
+ * Only a cut contour's index is written beyond *numContours, so a caller who sets
+ * contourStartPoints[0] to null before the call tells a cut first contour (it then holds
+ * pointBuffer, *numContours is 0 and its point count may be 0) from an image without contours (it
+ * stays null); likewise, while *numContours is below maxNumContours, a non-null
+ * contourStartPoints[*numContours] (null before the call) shows that the buffer cut that contour.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in, out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12650,7 +12670,12 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  * window (a plateau gives several) and exceeds threshold, listed column by column (x ascending,
  * then y), up to nCornersMax, *nCorners counting them; each coordinate carries the offset of the
  * parabola through its two neighbours' R, in steps of 1/128 pixel (within +-0.5). border is
- * not used. When scratch memory cannot be had no corner is found.
+ * not used. When scratch memory cannot be had no corner is found. The work planes, two of 4 bytes
+ * and six of 2 bytes an element, hold (srcWidth + 24) x (srcHeight + 24) elements each and are
+ * asked for one by one, each a request the scratch service counts in 32 bits: from
+ * (srcWidth + 24) (srcHeight + 24) = 2^30 elements on (a 4-byte plane of 4 GiB), whatever the
+ * image's shape, no corner is found and a "No scratch memory" record is left under
+ * "norlak_lib_log".
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

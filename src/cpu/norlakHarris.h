@@ -396,29 +396,30 @@ inline void mapColumns(const int32_t* r, const int32_t* v, uint8_t* map, float l
 } // namespace scalar
 
 // The adaptive pipeline over kernel set K. Planes are wd x ht with the image
-// at (12, 12); one aligned scratch block holds im0 .. im5 (int16), tmpBuf
-// and hs (int32) and the taps. The corner positions are kept as linear
-// indices in tmpBuf (they fit: the block is below 4 GiB), so no count or
-// coordinate is narrowed to 16 bits.
+// at (12, 12): im0 .. im5 (int16), tmpBuf and hs (int32), each a scratch
+// block of its own, so the largest request is one int32 plane and the image
+// may be as wide as it may be tall. The corner positions are kept as linear
+// indices in tmpBuf (they fit: a plane the service can give has fewer than
+// 2^30 elements), so no count or coordinate is narrowed to 16 bits.
 template <class K>
 void adaptive(const uint8_t* src, uint32_t imgWd, uint32_t imgHt, uint32_t stride, float* xy, uint32_t maxCorners,
               uint32_t* numCorners, int32_t threshold)
 {
     *numCorners = 0;
-    // Planes past 4 GiB of scratch are a request the service refuses (and
-    // records), as it always was: returning before the request left no
-    // record. Below it every plane index fits 32 bits.
+    // A plane past 4 GiB is a request the service refuses (and records).
+    // The int32 planes, the largest, are asked for first: once one is
+    // refused nothing else is held or asked for.
     const uint64_t wd64 = uint64_t{imgWd} + 2 * kFrame, ht64 = uint64_t{imgHt} + 2 * kFrame;
-    const uint64_t planes = scratchProduct(scratchProduct(wd64, ht64), 20);
-    const corners::ScratchBlock block(planes > UINT32_MAX ? planes : planes + 76, corners::ScratchBlock::kAligned16);
-    if (!block) return;
+    const uint64_t elements = scratchProduct(wd64, ht64);
+    ScratchBlock blocks[8];
+    for (int k = 0; k < 8; ++k)
+        if (!blocks[k].obtainAligned(scratchProduct(elements, k < 2 ? 4 : 2), 16)) return;
     const size_t wd = wd64, ht = ht64, size = wd * ht;
+    int32_t* tmp = blocks[0].as<int32_t>();
+    int32_t* hs = blocks[1].as<int32_t>();
     int16_t* im[6];
-    for (int k = 0; k < 6; ++k) im[k] = block.as<int16_t>() + size * k;
-    int32_t* tmp = reinterpret_cast<int32_t*>(im[0] + size * 6);
-    int32_t* hs = tmp + size;
-    int16_t* g1 = reinterpret_cast<int16_t*>(hs + size);
-    int16_t* g2 = g1 + 13;
+    for (int k = 0; k < 6; ++k) im[k] = blocks[2 + k].as<int16_t>();
+    int16_t g1[13], g2[25];
     if (!gaussianTaps(g1, g2)) return;
 
     const int32_t cols = static_cast<int32_t>(wd), rows = static_cast<int32_t>(ht);
