@@ -211,6 +211,29 @@ TEST(HistogramEqualize, HandComputedMapsAndOneLevel)
     });
 }
 
+// The float product, not the exact value, decides near a half (the
+// header's two examples): one pixel at level 0 and n1, n2 pixels at levels
+// 1 and 2 map level 1 to round(float(n1) x float(255 / (n1 + n2))).
+TEST(HistogramEqualize, FloatProductDecidesNearHalves)
+{
+    struct Case {
+        uint32_t n1, n2;
+        uint8_t level1; // the exact value's rounding would give the other neighbour
+    };
+    const Case cases[] = {{7, 7, 127}, {26084, 363, 252}};
+    forEachBinding([&](Binding b) {
+        for (const Case& c : cases) {
+            std::vector<uint8_t> src(1 + c.n1 + c.n2, 2), out(src.size(), 9);
+            src[0] = 0;
+            std::fill(src.begin() + 1, src.begin() + 1 + c.n1, uint8_t{1});
+            nrkImageHistogramEqualizeu8(src.data(), static_cast<uint32_t>(src.size()), 1, 0, out.data(), 0);
+            EXPECT_EQ(out[0], 0) << nameOf(b) << " " << c.n1;
+            EXPECT_EQ(out[1], c.level1) << nameOf(b) << " " << c.n1;
+            EXPECT_EQ(out.back(), 255) << nameOf(b) << " " << c.n1;
+        }
+    });
+}
+
 TEST(HistogramEqualize, SameBytesUnderBothBindingsWithGuards)
 {
     for (const Geometry& g : awkwardGeometries()) {

@@ -4876,7 +4876,7 @@ NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_
  * | nrkImageMomentsu8() | Spatial moments up to order 3, central moments and 1/sqrt(m00) of a 8-bit image into *moments; with binary non-zero every non-zero pixel counts as 1 | nrkImageMomentsu8() |
  * | nrkImageMomentss32() | Spatial moments up to order 3, central moments and sqrt(\|1 / m00\|) of a signed 32-bit image into *moments; with binary non-zero every non-zero pixel counts as 1 | nrkImageMomentss32() |
  * | nrkImageMomentsf32() | Spatial moments up to order 3, central moments and sqrt(\|1 / m00\|) of a float image into *moments; with binary non-zero every non-zero pixel (NaN included) counts as 1 | nrkImageMomentsf32() |
- * | nrkImageHistogramEqualizeu8() | Histogram equalisation of an 8-bit image: the first occupied level maps to 0, every later level j to c(j) x (255 / (total - h(first))) in float, rounded half to even, at most 255; c(j) is the count of the levels after the first up to j | nrkImageHistogramEqualizeu8() |
+ * | nrkImageHistogramEqualizeu8() | Histogram equalisation of an 8-bit image: the first occupied level maps to 0, every later level j to c(j) x (255 / (total - h(first))) computed in float (the counts converted to float, the quotient and the product each rounded to float), then rounded to the nearest integer, a half of that float to even, at most 255; c(j) is the count of the levels after the first up to j | nrkImageHistogramEqualizeu8() |
  * | nrkImageSpatialHistogramu8() (_v2) | Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order, numPatterns bins each; bin = count x (normalize_factor / cell pixels), the quotient in double rounded to float (0 for an empty cell) | nrkImageSpatialHistogramu8_v2() |
  * | nrkMinMaxLocu8() (_v2) | Minimum and maximum of a 8-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu8_v2() |
  * | nrkMinMaxLocu16() (_v2) | Minimum and maximum of a 16-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu16_v2() |
@@ -5341,8 +5341,15 @@ NRK_API void nrkImageMomentss32(const int32_t* NRK_RESTRICT src, uint32_t srcWid
 NRK_API void nrkImageMomentsf32(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, nrkMoments* moments, uint8_t binary);
 /**
  * @brief Histogram equalisation of an 8-bit image: the first occupied level maps to 0, every later
- *   level j to c(j) x (255 / (total - h(first))) in float, rounded half to even, at most 255; c(j)
- *   is the count of the levels after the first up to j. An image of one level keeps that level.
+ *   level j to c(j) x (255 / (total - h(first))) computed in float (the counts converted to float,
+ *   the quotient and the product each rounded to float), then rounded to the nearest integer, a
+ *   half of that float to even, at most 255; c(j) is the count of the levels after the first up to
+ *   j. An image of one level keeps that level.
+ *
+ * The float roundings, not the exact value c(j) x 255 / (total - h(first)), decide the values near
+ * a half: 7 of 14 counts give 127 where the exact 127.5 would round to 128 (the float product is
+ * 127.49999), and 26084 of 26447 give 252 where the exact 251.49998 would round to 251 (the float
+ * product is 251.5).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
