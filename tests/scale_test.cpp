@@ -967,10 +967,14 @@ TEST(ScaleDownFixedPoint, NearestNeighbourIndicesAroundTheBound)
     const struct {
         uint32_t src, dst;
         const char* side;
-    } sizes[] = {{640, 426, "bound met"},          {476, 473, "bound met, indices 2 off"},
-                 {492, 491, "bound met closely"},  {656, 653, "bound missed, indices within 2"},
-                 {688, 687, "bound missed, within 2"}, {560, 553, "bound missed, an index 3 off"},
-                 {752, 749, "bound missed, an index 4 off"}, {776, 389, "bound missed, halving"}};
+    } sizes[] = {{640, 426, "bound met"},
+                 {476, 473, "bound met, indices 2 off"},
+                 {492, 491, "bound met closely"},
+                 {656, 653, "bound missed, indices within 2"},
+                 {688, 687, "bound missed, within 2"},
+                 {560, 553, "bound missed, an index 3 off"},
+                 {752, 749, "bound missed, an index 4 off"},
+                 {776, 389, "bound missed, halving"}};
     auto model = [](uint32_t src, uint32_t dst) {
         nrk::scale::FixedAxis ax;
         EXPECT_TRUE(nrk::scale::fixedAxis(src, dst, &ax));

@@ -192,6 +192,55 @@ TEST(Fft, ForwardAgainstTheExactDft)
     });
 }
 
+// Structured images, whose errors follow the spectrum's shape: within the
+// stated bound for any image, 2^-15 (log2 W + log2 H + 3) S plus the
+// rounding (W / 3 + 4) H 2^-s + 1/2 (S the pixel sum, 2^s the input
+// scaling), and within the 1 + 6e-5 S measured on such images.
+TEST(Fft, StructuredImagesWithinTheStatedBounds)
+{
+    const Size sizes[] = {{64, 64}, {128, 32}, {32, 128}, {256, 16}};
+    const struct {
+        const char* name;
+        double (*pixel)(uint32_t x, uint32_t y, Size s);
+    } images[] = {
+        {"half-plane", [](uint32_t x, uint32_t, Size s) { return x < s.w / 2 ? 255.0 : 0.0; }},
+        {"cosine", [](uint32_t x, uint32_t y, Size s) {
+             return std::round(127.5 + 127.5 * std::cos(2 * kPi * (3.0 * x / s.w + 5.0 * y / s.h)));
+         }},
+        {"8x8 blocks", [](uint32_t x, uint32_t y, Size) { return ((x / 8 + y / 8) & 1) ? 255.0 : 0.0; }},
+        {"disc", [](uint32_t x, uint32_t y, Size s) {
+             const double dx = x - s.w / 2.0, dy = y - s.h / 2.0;
+             return dx * dx + dy * dy < s.w * s.h / 9.0 ? 255.0 : 0.0;
+         }},
+    };
+    for (const Size& s : sizes)
+        for (const auto& image : images) {
+            const size_t n = size_t{s.w} * s.h;
+            std::vector<uint8_t> img(n);
+            std::vector<double> x(n);
+            double sum = 0;
+            for (uint32_t y = 0; y < s.h; ++y)
+                for (uint32_t c = 0; c < s.w; ++c) {
+                    x[y * s.w + c] = image.pixel(c, y, s);
+                    img[y * s.w + c] = static_cast<uint8_t>(x[y * s.w + c]);
+                    sum += x[y * s.w + c];
+                }
+            const std::vector<cd> ref = dft(x, s.w, s.h);
+            const double lw = std::log2(s.w), lh = std::log2(s.h), scale = std::min(15.0, 23 - lw - lh);
+            const double stated =
+                std::ldexp(sum * (lw + lh + 3), -15) + (s.w / 3.0 + 4) * s.h * std::ldexp(1, -int(scale)) + 0.5;
+            const double measured = 1 + 6e-5 * sum;
+            forEachBinding([&](Binding) {
+                std::vector<float> spectrum(2 * n);
+                ASSERT_EQ(nrkFFTu8(img.data(), s.w, s.h, 0, spectrum.data(), 0), NORLAK_SUCCESS);
+                double worst = 0;
+                for (size_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(at(spectrum, i) - ref[i]));
+                EXPECT_LE(worst, stated) << nameOf(s) << " " << image.name;
+                EXPECT_LE(worst, measured) << nameOf(s) << " " << image.name;
+            });
+        }
+}
+
 // The 16-bit forms scale their input by 2^(15 - log2 W - log2 H) only:
 // full-range samples come back within 2^-11 of the range (measured up to
 // 13), 8-bit pixels within 1.

@@ -14023,11 +14023,17 @@ NRK_API void nrkIDCTs16(const int16_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  *
  * With W = srcWidth, H = srcHeight, row m, column k holds (real part, imaginary part) of
  * X[m][k] = the sum over y, x of p[y][x] e^(-2 pi i (k x / W + m y / H)); X[0][0] is the sum of
- * the pixels. The transform runs in 32-bit fixed point (the samples scaled by 2^(23 - log2(W H)),
- * at most 2^15): the values come out as whole numbers, and their error grows with the size (the
- * largest measured on random images: 0.5 at 8 x 8, 14 at 256 x 256, 112 at 1024 x 1024, 830 at
- * 2048 x 2048, 2100 at 4096 x 4096). Float rows start at dstStride rounded down to a multiple of 4
- * bytes.
+ * the pixels. The transform runs in 32-bit fixed point (the samples scaled by 2^s,
+ * s = min(15, 23 - log2(W H)); at 4096 x 4096 the rows by 2^11 and the column inputs divided by H
+ * first): the values come out as whole numbers. With S the pixel sum (X[0][0], the largest |X|),
+ * every value lies within 2^-15 (log2 W + log2 H + 3) S of X (the Q15 twiddle factors) plus
+ * (W / 3 + 4) H 2^-s + 1/2 (the rounding of products, halvings and the output; at 4096 x 4096,
+ * (W / 3 + 4) H 2^-11 + 2 H), for any image. The errors measured against a double-precision DFT
+ * are far smaller but grow with the size and with the image's structure: on random images 0.5 at
+ * 8 x 8, 14 at 256 x 256, 112 at 1024 x 1024, 830 at 2048 x 2048, 2100 at 4096 x 4096; on
+ * structured ones (cosine patterns, half-planes, 8 x 8 blocks, discs, ramps, photograph-like)
+ * within 1 + 6e-5 S, for example 380 at 256 x 256, 6550 at 1024 x 1024, 27,840 at 2048 x 2048 and
+ * 105,900 at 4096 x 4096. Float rows start at dstStride rounded down to a multiple of 4 bytes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

@@ -389,6 +389,27 @@ struct FromFloat {
     }
 };
 
+// The forward error, for nonnegative samples summing to S (scaled units;
+// A_y the sum of row y). A node of the complex core after its t-th twiddled
+// stage is a DFT coefficient of its sub-sequence, of modulus at most that
+// sub-sequence's sum, and an output depends on one node of each of the
+// n / 4^t sub-sequences: a stage adds at most |w_q - w| A_y (the truncated
+// Q15 factors: below sqrt(2) 2^-15) and sqrt(2) n / 4^t (two products
+// rounded a part). An n-point core has T(n) = 1 + floor((log2 n - 3) / 2)
+// twiddled stages (none below 4 points): at most T 2^-15 sqrt(2) A_y +
+// sqrt(2) n / 3. The split step of a W-sample row passes that on with gain
+// sqrt(2) and adds 2^-15 1.71 A_y (Wtwiddles2 is scaled by 32767) and
+// 2 sqrt(2) (two halvings and a product): a row value is off by at most
+// (2 T(W/2) + 1.71) 2^-15 A_y + W / 3 + 2.83. The column core adds these
+// over y, plus sqrt(2) T(H) 2^-15 S and sqrt(2) H / 3. In pixel levels,
+// with T(W/2) <= log2(W) / 2 and T(H) <= (log2(H) + 1) / 2, and the
+// products' factors at most 1 + 2^-14 in modulus: within 2^-15 (log2 W +
+// log2 H + 3) S + (W / 3 + 4) H 2^-s + 1/2 of the exact spectrum, s the
+// input scaling (the last half the output's rounding, the float conversion
+// within the first term). At 4096 x 4096 the column inputs are rounded to
+// units of 2 levels (1 level each) and the column core's roundings are worth
+// 2 levels: (W / 3 + 4) H 2^-11 + 2 H in place of the rounding term. The
+// nrkFFTu8 comment states the bound.
 template <class In, int kBits, class Lanes>
 nrkStatus forwardFft(const In* src, uint32_t W, uint32_t H, uint32_t srcStride, float* dst, uint32_t dstStride)
 {
