@@ -9376,6 +9376,10 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
  * included) takes the nearer bound.
  *
+ * Tap i (from 0) weighs the pixel i - knlSize / 2 places after the one computed, down the column
+ * and along the row: tap knlSize / 2 lies on the pixel, so an even kernel reaches knlSize / 2
+ * pixels before it and knlSize / 2 - 1 after (4 taps: x - 2 .. x + 1).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `knlSize < 0 ? 0 : knlSize` int16_t
  * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
