@@ -10293,6 +10293,12 @@ NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT 
  *
  * This first version counts srcStride in floats, not bytes; dx and dy rows are packed.
  *
+ * The sums reach 8 times the largest source magnitude before the scaling by 0.125: every output is
+ * finite while no source value exceeds FLT_MAX / 8 (about 4.25e37) in magnitude; from 2^125, the
+ * next float, a finite image can give inf (-2^125 left and 2^125 right of a pixel in all three
+ * rows) and, from 2^126, NaN (a constant image: inf - inf in dx of columns 1 .. 4 floor((srcWidth
+ * - 2) / 4), where the two column sums are formed before their difference). C and NEON alike.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride
  *   `(srcStride ? srcStride : srcWidth) * 4`
@@ -10311,6 +10317,12 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
  *   bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in
  *   bytes (the first version, nrkImageGradientSobelPlanarf32f32(), counts it in floats and packs
  *   dx and dy); border pixels are not written.
+ *
+ * The sums reach 8 times the largest source magnitude before the scaling by 0.125: every output is
+ * finite while no source value exceeds FLT_MAX / 8 (about 4.25e37) in magnitude; from 2^125, the
+ * next float, a finite image can give inf (-2^125 left and 2^125 right of a pixel in all three
+ * rows) and, from 2^126, NaN (a constant image: inf - inf in dx of columns 1 .. 4 floor((srcWidth
+ * - 2) / 4), where the two column sums are formed before their difference). C and NEON alike.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
