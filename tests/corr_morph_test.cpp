@@ -869,6 +869,38 @@ TEST(CorrSepS16, StatedValuesInPlaceUseAndNegativeSizes)
     });
 }
 
+// The tap on the pixel: an impulse of 32767 at (5, 4) under kernel k gives
+// tmp = k[4 - y + n/2] down its column (k * 32767 rounded is k for 0 < k <=
+// 16384) and out(x, y) = (k[5 - x + n/2] k[4 - y + n/2] + 0x4000) >> 15, so
+// tap n/2 lies on the pixel: an even kernel reaches n/2 pixels before it
+// and n/2 - 1 after.
+TEST(CorrSepS16, TapHalfTheSizeLiesOnThePixel)
+{
+    const std::vector<int16_t> kernels[] = {
+        {3000, 16384},
+        {1000, 16384, 3000},
+        {1000, 3000, 16384, 7000},
+        {500, 1000, 3000, 16384, 7000, 2000},
+    };
+    forEachBinding([&](Binding b) {
+        for (const std::vector<int16_t>& k : kernels) {
+            const int n = static_cast<int>(k.size()), c = n / 2;
+            std::vector<int16_t> img(12 * 10, 0), tmp(img.size(), -1), out(img.size(), -1);
+            img[4 * 12 + 5] = 32767;
+            nrkFilterCorrSepNxNs16(k.data(), n, img.data(), 12, 10, 0, tmp.data(), out.data(), 0);
+            auto tap = [&](int i) { return i >= 0 && i < n ? int{k[size_t(i)]} : 0; };
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    const std::string at = std::to_string(n) + " taps (" + std::to_string(x) + ", " +
+                                           std::to_string(y) + ") " + nameOf(b);
+                    EXPECT_EQ(tmp[size_t(y * 12 + x)], x == 5 ? tap(4 - y + c) : 0) << at;
+                    EXPECT_EQ(out[size_t(y * 12 + x)], (tap(5 - x + c) * tap(4 - y + c) + 0x4000) >> 15) << at;
+                }
+            EXPECT_EQ(out[4 * 12 + 5], 8192) << n << " taps";
+        }
+    });
+}
+
 // Sums that leave the 16-bit range in either pass, and Q15 sums that leave
 // 32 bits (many large taps on full-scale elements): every pass saturates,
 // the fixed sizes and the any-size member alike, C and NEON, on awkward

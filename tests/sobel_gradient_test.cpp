@@ -18,6 +18,7 @@
 #endif
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1017,6 +1018,72 @@ TEST(SobelF32Source, TheTwoOrdersDifferWhereStated)
             EXPECT_EQ(dy[w + x], -0.375f) << slotName(slot) << " width " << w;
         }
     }
+}
+
+// The sums reach 8 times the largest magnitude A before the scaling: up to
+// A = FLT_MAX / 8 every output is finite, from 2^125 (the next float) an
+// image can give inf, and a constant image gives NaN (inf - inf) from 2^126
+// in the columns of the groups of four. Width 8: columns 1 .. 4 in a group,
+// 5 and 6 after it.
+TEST(SobelF32Source, OverflowStartsAboveAnEighthOfFloatMax)
+{
+    constexpr uint32_t w = 8, h = 6;
+    const float eighth = FLT_MAX / 8, next = std::nextafter(eighth, INFINITY);
+    ASSERT_EQ(next, std::ldexp(1.0f, 125));
+    // Columns (rows) of -a, 0, a, 0, ...: the odd ones see -a on one side
+    // and a on the other, the sums +-8a.
+    auto stripes = [](float a, bool acrossRows) {
+        std::vector<float> v(w * h);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t i = (acrossRows ? y : x) % 4;
+                v[y * w + x] = i == 0 ? -a : i == 2 ? a : 0.0f;
+            }
+        return v;
+    };
+    std::mt19937 random(5);
+    std::vector<float> signs(w * h);
+    for (float& f : signs) f = random() % 2 ? eighth : -eighth;
+    struct Case {
+        const char* name;
+        std::vector<float> src;
+        int nonFinite; // 0 none, 1 inf in dx at odd columns, 2 inf in dy at odd rows, 3 NaN in group columns
+    };
+    const Case cases[] = {
+        {"columns at FLT_MAX/8", stripes(eighth, false), 0},
+        {"rows at FLT_MAX/8", stripes(eighth, true), 0},
+        {"random signs at FLT_MAX/8", signs, 0},
+        {"constant 2^126 - ulp", std::vector<float>(w * h, std::nextafter(std::ldexp(1.0f, 126), 0.0f)), 0},
+        {"columns at 2^125", stripes(next, false), 1},
+        {"rows at 2^125", stripes(next, true), 2},
+        {"constant 2^126", std::vector<float>(w * h, std::ldexp(1.0f, 126)), 3},
+    };
+    for (const Case& c : cases)
+        for (int slot : slots()) {
+            std::vector<float> dx(w * h, 0.0f), dy(w * h, 0.0f);
+            nrkFuncTable.nrkImageGradientSobelPlanarf32f32_v2_[slot](c.src.data(), w, h, 4 * w, dx.data(), dy.data(),
+                                                                     4 * w);
+            for (uint32_t y = 1; y + 1 < h; ++y)
+                for (uint32_t x = 1; x + 1 < w; ++x) {
+                    const float gx = dx[y * w + x], gy = dy[y * w + x];
+                    const std::string at = std::string(c.name) + " (" + std::to_string(x) + ", " +
+                                           std::to_string(y) + ") " + slotName(slot);
+                    switch (c.nonFinite) {
+                    case 0:
+                        EXPECT_TRUE(std::isfinite(gx) && std::isfinite(gy)) << at;
+                        break;
+                    case 1:
+                        EXPECT_EQ(gx, x % 2 ? (x % 4 == 1 ? INFINITY : -INFINITY) : 0.0f) << at;
+                        break;
+                    case 2:
+                        EXPECT_EQ(gy, y % 2 ? (y % 4 == 1 ? INFINITY : -INFINITY) : 0.0f) << at;
+                        break;
+                    default:
+                        EXPECT_EQ(std::isnan(gx), x <= 4) << at;
+                        EXPECT_EQ(gy, 0.0f) << at;
+                    }
+                }
+        }
 }
 
 // Source rows 3 GiB apart: row 2 lies 6 GiB in, where a 32-bit product of

@@ -9405,6 +9405,10 @@ NRK_API void nrkFilterCorrSep17x17s16_v2(const int16_t* NRK_RESTRICT kernel, con
  * s is the exact sum of the pass. Where the rounded sum leaves -32768..32767, the pass (tmp
  * included) takes the nearer bound.
  *
+ * Tap i (from 0) weighs the pixel i - knlSize / 2 places after the one computed, down the column
+ * and along the row: tap knlSize / 2 lies on the pixel, so an even kernel reaches knlSize / 2
+ * pixels before it and knlSize / 2 - 1 after (4 taps: x - 2 .. x + 1).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernel` (in): `knlSize < 0 ? 0 : knlSize` int16_t
  * - `srcImg` (in): `h` rows x `w * 2` bytes, stride `srcStride` rounded down to a multiple of 2
@@ -10318,6 +10322,12 @@ NRK_API nrkStatus nrkImageGradientSobelPlanarf32_v3(const uint8_t* NRK_RESTRICT 
  *
  * This first version counts srcStride in floats, not bytes; dx and dy rows are packed.
  *
+ * The sums reach 8 times the largest source magnitude before the scaling by 0.125: every output is
+ * finite while no source value exceeds FLT_MAX / 8 (about 4.25e37) in magnitude; from 2^125, the
+ * next float, a finite image can give inf (-2^125 left and 2^125 right of a pixel in all three
+ * rows) and, from 2^126, NaN (a constant image: inf - inf in dx of columns 1 .. 4 floor((srcWidth
+ * - 2) / 4), where the two column sums are formed before their difference). C and NEON alike.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride
  *   `(srcStride ? srcStride : srcWidth) * 4`
@@ -10336,6 +10346,12 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
  *   bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in
  *   bytes (the first version, nrkImageGradientSobelPlanarf32f32(), counts it in floats and packs
  *   dx and dy); border pixels are not written.
+ *
+ * The sums reach 8 times the largest source magnitude before the scaling by 0.125: every output is
+ * finite while no source value exceeds FLT_MAX / 8 (about 4.25e37) in magnitude; from 2^125, the
+ * next float, a finite image can give inf (-2^125 left and 2^125 right of a pixel in all three
+ * rows) and, from 2^126, NaN (a constant image: inf - inf in dx of columns 1 .. 4 floor((srcWidth
+ * - 2) / 4), where the two column sums are formed before their difference). C and NEON alike.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride` rounded down to a
