@@ -1722,6 +1722,91 @@ TEST(GoodFeatures, DistancesNearTheLimitCompareExactly)
     EXPECT_TRUE(nrk::harris::farFromListed(far, 1, 0, 0, 1e6));
 }
 
+// The search by row gives the answer of a scan of every listed corner, on
+// row-major lists with many corners a row, one a row, rows far apart and
+// coordinates near 2^32, for candidates on the last row and below it, and
+// limits from just above 1 to beyond the list, ties included (a limit equal
+// to a listed corner's squared distance).
+TEST(GoodFeatures, SpacingSearchIsTheScanOfEveryListedCorner)
+{
+    const auto scan = [](const std::vector<uint32_t>& xy, uint32_t x, uint32_t y, double minSquared) {
+        for (size_t k = 0; k < xy.size() / 2; ++k) {
+            const double dx = double(x) - xy[2 * k], dy = double(y) - xy[2 * k + 1];
+            if (!(dx * dx + dy * dy >= minSquared)) return false;
+        }
+        return true;
+    };
+    struct ListShape {
+        const char* name;
+        uint32_t rows, perRow, rowGap, colSpan;
+        uint64_t origin;
+    };
+    const ListShape layouts[] = {
+        {"dense rows", 6, 200, 1, 1000, 0},  {"one a row", 300, 1, 1, 60, 0}, {"sparse rows", 40, 5, 7, 200, 3},
+        {"mixed", 80, 0, 1, 400, 0},         {"near 2^32", 20, 30, 1, 4000, 0xFFFFFFFFull - 5000},
+    };
+    std::mt19937 rng(71);
+    for (const ListShape& l : layouts) {
+        SCOPED_TRACE(l.name);
+        std::vector<uint32_t> xy;
+        for (uint32_t r = 0; r < l.rows; ++r) {
+            const uint32_t y = static_cast<uint32_t>(l.origin + uint64_t{r} * l.rowGap);
+            std::vector<uint32_t> cols;
+            const uint32_t count = l.perRow ? l.perRow : rng() % 12;
+            for (uint32_t i = 0; i < count; ++i) cols.push_back(static_cast<uint32_t>(l.origin + rng() % l.colSpan));
+            std::sort(cols.begin(), cols.end());
+            cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+            for (uint32_t x : cols) xy.insert(xy.end(), {x, y});
+        }
+        const uint32_t n = static_cast<uint32_t>(xy.size() / 2);
+        const uint32_t lastY = xy[2 * size_t{n} - 1], lastX = xy[2 * size_t{n} - 2];
+        for (int q = 0; q < 400; ++q) {
+            const uint32_t below = q % 3 ? static_cast<uint32_t>(rng() % 9) : 0;
+            const uint32_t y = lastY + below;
+            const uint32_t x = below ? static_cast<uint32_t>(l.origin + rng() % (l.colSpan + 20))
+                                     : lastX + 1 + static_cast<uint32_t>(rng() % 30);
+            const size_t k = rng() % n;
+            const double dx = double(x) - xy[2 * k], dy = double(y) - xy[2 * k + 1];
+            for (double minSquared : {1.0000001, 4.0, 9.0, 16.0, 49.0, 2500.0, 1e12, dx * dx + dy * dy})
+                ASSERT_EQ(nrk::harris::farFromListed(xy.data(), n, x, y, minSquared), scan(xy, x, y, minSquared))
+                    << "(" << x << "," << y << ") limit " << minSquared;
+        }
+    }
+}
+
+// Through the entry, C and NEON: the spaced list is the brute-force rule's
+// (earlier corners win) on random pixels, dots 4 apart and dense texture,
+// for distances from 1 (no spacing) to beyond the image.
+TEST(GoodFeatures, SpacedListsFollowTheRuleOnEveryImage)
+{
+    struct Picture {
+        const char* name;
+        Gray g;
+    };
+    std::vector<Picture> pictures;
+    std::mt19937 rng(73);
+    Gray noise(160, 24);
+    for (auto& p : noise.px) p = static_cast<uint8_t>(rng());
+    pictures.push_back({"random", noise});
+    Gray dots(150, 30, 10);
+    for (uint32_t y = 2; y < dots.h; y += 4)
+        for (uint32_t x = 2 + (y / 4) % 2; x < dots.w; x += 4) dots.at(x, y) = 240;
+    pictures.push_back({"dots", dots});
+    pictures.push_back({"dense", texture(120, 40, 74)});
+    pictures.push_back({"blocks", blocks(90, 50, 75, 40)});
+    for (const Picture& p : pictures) {
+        const Plane src = sourceOf(p.g, kMisaligned);
+        const RingRef ref(p.g);
+        for (float distanceMin : {1.0f, 2.0f, 3.0f, 4.0f, 7.0f, 4.5f, 1e6f}) {
+            const XY want = goodFeaturesRef(ref, 0, 10.0f, distanceMin);
+            forEachBinding([&](Binding) {
+                EXPECT_EQ(show(goodFeaturesList(src, p.g.w, p.g.h, 0, 10.0f, distanceMin)), show(want))
+                    << p.name << " distance " << distanceMin;
+            });
+        }
+    }
+}
+
 // Through the entry, C and NEON: the list is the direct scan's of the
 // response the call wrote, on block images (many equal responses) for
 // windows from 1x1 to larger than the image.

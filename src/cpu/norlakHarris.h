@@ -198,15 +198,51 @@ void detectRows(const uint8_t* src, uint32_t width, uint32_t height, uint32_t st
 // distanceMin from every corner already listed. Squared distances are
 // compared in double with distanceMin^2, both exact below 2^53 (in float,
 // corners 19999.9997 apart passed a limit of 20000; an int64 square
-// wrapped past 2^31.5 pixels apart). Corners come row-major, so the search
-// runs back from the newest and stops at the first row whose vertical
-// distance alone reaches the limit.
+// wrapped past 2^31.5 pixels apart).
+//
+// The listed corners come row-major, (y, x) ascending, so the rows run back
+// from the newest until one lies distanceMin or more above (no earlier row
+// is nearer). Within a row the rounded square dx^2 + dy^2 grows with |dx|,
+// so only the two corners on either side of x can be nearer than the limit:
+// each row costs two searches over its own corners, not a scan of them all
+// (a scan made the test quadratic in the corners of a row).
 inline bool farFromListed(const uint32_t* xy, uint32_t n, uint32_t x, uint32_t y, double minSquared)
 {
-    for (uint32_t k = n; k-- > 0;) {
-        const double dx = double(x) - xy[2 * size_t{k}], dy = double(y) - xy[2 * size_t{k} + 1];
+    const auto col = [xy](size_t k) { return xy[2 * k]; };
+    const auto row = [xy](size_t k) { return xy[2 * k + 1]; };
+    const auto near = [&](size_t k) {
+        const double dx = double(x) - col(k), dy = double(y) - row(k);
+        return !(dx * dx + dy * dy >= minSquared);
+    };
+    for (size_t end = n; end > 0;) {
+        const uint32_t r = row(end - 1);
+        const double dy = double(y) - r;
         if (!(dy * dy < minSquared)) return true;
-        if (!(dx * dx + dy * dy >= minSquared)) return false;
+        // The row's first corner: gallop back from its last, then halve.
+        size_t lo = end - 1, step = 1;
+        while (step <= lo && row(lo - step) == r) {
+            lo -= step;
+            step *= 2;
+        }
+        size_t first = step <= lo ? lo - step + 1 : 0;
+        while (first < lo) {
+            const size_t mid = first + (lo - first) / 2;
+            if (row(mid) == r)
+                lo = mid;
+            else
+                first = mid + 1;
+        }
+        // The first corner of the row at or right of x.
+        size_t a = first, b = end;
+        while (a < b) {
+            const size_t mid = a + (b - a) / 2;
+            if (col(mid) < x)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        if ((a < end && near(a)) || (a > first && near(a - 1))) return false;
+        end = first;
     }
     return true;
 }

@@ -47,6 +47,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <cmath>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -69,6 +70,16 @@ inline Z sortSteps(Z n)
     Z steps = 1;
     for (; n > 1; n = (n + 1) / 2) ++steps;
     return steps;
+}
+
+// Shape expressions (work=): the rows that lie less than a spacing d above a
+// row, ceil(d), for d above 1 (at most 2^32, more than an image has); 0 for
+// d of 1 or less or NaN, which space nothing. d is the float argument as
+// drawn, not widened.
+inline Z rowsWithin(double d)
+{
+    if (!(d > 1.0)) return 0;
+    return d < 4294967296.0 ? Z(static_cast<uint64_t>(std::ceil(d))) : Z(1) << 32;
 }
 
 // Bytes of one element a pointer of type T* steps over (void: bytes).

@@ -520,7 +520,8 @@ def emit(entries, out, part):
         plan = e.plan()
         names = e.names
         w(f"static nrkfuzz::Outcome fz_{e.name}(nrkfuzz::Run& run)\n{{\n")
-        w("    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n    using nrkfuzz::sortSteps;\n")
+        w("    using nrkfuzz::Z;\n    using nrkfuzz::u32;\n    using nrkfuzz::max2;\n    using nrkfuzz::min2;\n    using nrkfuzz::sortSteps;\n"
+          "    using nrkfuzz::rowsWithin;\n")
         # Scalars first (widths, counts, values), then strides from the packed rows.
         for p in e.params:
             k = plan[p.name]
@@ -563,7 +564,9 @@ def emit(entries, out, part):
                 defaulted[sname] = f"def_{sname}"
         work = e.hand.get("*", {}).get("work")
         if work:
-            w(f"    run.work({wide(work, names)});\n")
+            # A float argument stays a float (rowsWithin takes it): a non-finite one has no integer value.
+            whole = {p.name for p in e.params if p.ptr or p.base not in FLOATS}
+            w(f"    run.work({wide(work, whole)});\n")
         when = e.hand.get("*", {}).get("differsWhen")
         if when:
             w(f"    run.differsWhen(({wide(when, names)}) != 0);\n")
