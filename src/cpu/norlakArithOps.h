@@ -252,10 +252,13 @@ struct WeightedWide {
     }
 };
 
-// The image walk of weights past 32 bits (the sums of both weighted forms).
+// The image walk of weights past 32 bits (the sums of both weighted forms),
+// out of line: inlined beside the common walks, it took a register from the
+// C members' loop over a packed image, which then reloaded a pointer every
+// 16 pixels.
 template <class Rows, bool Even>
-inline nrkStatus wideWeighted(float alpha, float beta, float gamma, size_t width, uint32_t height, Plane<uint8_t> dst,
-                              Plane<const uint8_t> src1, Plane<const uint8_t> src2)
+[[gnu::noinline]] nrkStatus wideWeighted(float alpha, float beta, float gamma, size_t width, uint32_t height,
+                                         Plane<uint8_t> dst, Plane<const uint8_t> src1, Plane<const uint8_t> src2)
 {
     return image<Rows>(WeightedWide<Even>{WideQ8(alpha), WideQ8(beta), WideQ8(gamma)}, width, height, dst, src1,
                        src2);
