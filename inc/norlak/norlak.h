@@ -4799,7 +4799,8 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
  * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
- * centre. Point k is the dim bytes at points + k x pointStride, a signed byte distance that may be
+ * centre. A mean is the exact sum of its members' bytes, rounded to float, times the float
+ * 1 / count, however many points there are. Point k is the dim bytes at points + k x pointStride, a signed byte distance that may be
  * below dim: neighbouring points then share bytes (with 0 every point is the first), and a negative
  * pointStride lays the points out before points (point k at k x |pointStride| bytes below it). The
  * points are only read, so every such layout clusters the points it describes.
@@ -4812,9 +4813,10 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  * - `clusterBindings` (out): `numPixels` uint32_t
  * - `sumOfClusterDistances` (out): `numClusters` float32_t
  *
- * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
- *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;
- *   `dim > 0`; `numPixels > 0`; `numClusters > 0`;
+ * @return 0; -1, nothing written, when more than 16,843,009 points (2^32 / 255) need scratch memory
+ *   for their sums and it cannot be had; -1, nothing computed, unless: non-null `points`,
+ *   `clusterCenters`, `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`,
+ *   `sumOfClusterDistances`; `dim > 0`; `numPixels > 0`; `numClusters > 0`;
  *   `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, int32_t numPixels, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, uint32_t* NRK_RESTRICT clusterMemberCounts, uint32_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
