@@ -5056,8 +5056,9 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  * The mask is cleared to 0; then, coarse to fine over blocks of s x s cells (s = 4, 2, 1; a finer
  * level visits only blocks whose first cell a coarser level set to 255), a block of the current
  * frame matches when a background block on a short zigzag around it has a luma sum less than TY
- * and chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s: threshold is
- * a mean luma difference per pixel; below 0 or NaN nothing matches). An unmatched block's cells
+ * and chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s, the product
+ * exact and held at 2^32 - 1: threshold is a mean luma difference per pixel; below 0 or NaN
+ * nothing matches). An unmatched block's cells
  * are set to 255, a matched one's to 0; at s = 1 the two outer rings of blocks count as matched.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
