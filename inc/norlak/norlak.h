@@ -13477,8 +13477,8 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
  *
  * Sample k (0 .. 2 maxDistance) lies at pos + (k - maxDistance) normal (normal is not normalised:
- * its length is the step), rounded to a pixel; it is the sum of that pixel and its 4 neighbours
- * shifted right by 2. D[k] = S[k+1] - S[k-1] (intensity rising along normal is positive); k = 1 ..
+ * its length is the step), taken exactly for every k and rounded to the nearest pixel, halves up;
+ * it is the sum of that pixel and its 4 neighbours shifted right by 2. D[k] = S[k+1] - S[k-1] (intensity rising along normal is positive); k = 1 ..
  * 2 maxDistance - 1 is listed, in order, when D[k] >= minGradient, D[k] >= D[k-1], D[k] > D[k+1],
  * and the 3x3 Sobel gradient g there is non-zero with (g . normal)^2 / |g|^2 >= maxAngleDiff: for
  * a unit normal maxAngleDiff is the least squared cosine between gradient and normal.
@@ -13492,7 +13492,7 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when an end of the sampled line lies
- *   within maxDistance + 2 of an image edge; NORLAK_EFAIL when scratch memory cannot be had;
+ *   within maxDistance + 2 of an image edge (exactly; non-finite pos or normal included); NORLAK_EFAIL when scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`, `normal`, `maxima`,
  *   `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`, `maxNumMaxima`.
  */
