@@ -1403,6 +1403,8 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
  *
+ * Both quotients are taken from the exact sizes and rounded once to float.
+ *
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
  * which regions are found.
@@ -1439,6 +1441,8 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   a region must add that fraction of its size to the nested region reported before it. Useful:
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
+ *
+ * Both quotients are taken from the exact sizes and rounded once to float.
  *
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
