@@ -6,11 +6,13 @@
 #include "common/norlakRemoteApi.h"
 #include "support/entryFakes.h"
 #include "support/planes.h"
+#include "support/scratchFault.h"
 #include "support/typedImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -322,6 +324,60 @@ TEST(ClusterEuclidean, EightBitPoints)
         bind(Binding::C);
         EXPECT_TRUE(out[0].sameAs(out[1])) << dim;
     }
+}
+
+// Byte sums stay exact past 2^24: a mean is the exact sum, as float, times
+// the float 1/n (a float sum of 640 x 480 bytes of 255 gave 255.79). A
+// stride of 0 repeats one point. (The 64-bit sums past 16,843,009 points
+// take seconds a call under the sanitizers, so only their refusal is
+// tested below.)
+TEST(ClusterEuclidean, EightBitMeansAreExactSums)
+{
+    struct Case {
+        int32_t n, dim, stride;
+    };
+    const Case cases[] = {{640 * 480, 3, 3}, {70001, 5, 7}, {200000, 9, 0}};
+    for (const Case& c : cases) {
+        const size_t span = c.stride ? size_t(c.n) * c.stride : size_t(c.dim);
+        std::vector<uint8_t> bytes(span);
+        for (size_t i = 0; i < span; ++i) bytes[i] = i % 3 == 0 ? 255 : uint8_t(i * 7 % 251);
+        std::vector<uint64_t> sum(c.dim, 0);
+        for (int32_t k = 0; k < c.n; ++k)
+            for (int32_t j = 0; j < c.dim; ++j) sum[j] += bytes[size_t(k) * c.stride + j];
+        std::vector<float> centre(c.dim, 0.0f);
+        forEachBinding([&](Binding b) {
+            std::vector<float> mean(c.dim + 1, kGuard);
+            std::vector<uint32_t> bindings(size_t(c.n)), count(1);
+            float distance = 0;
+            ASSERT_EQ(nrkClusterEuclideanu8(bytes.data(), 0, c.dim, c.stride, c.n, 1, centre.data(), c.dim * 4,
+                                            mean.data(), count.data(), bindings.data(), &distance),
+                      0);
+            EXPECT_EQ(count[0], uint32_t(c.n));
+            for (int32_t j = 0; j < c.dim; ++j) {
+                const float expected = float(sum[j]) * (1.0f / float(c.n));
+                EXPECT_TRUE(sameBits(mean[j], expected))
+                    << nameOf(b) << " n " << c.n << " element " << j << ": " << mean[j] << " for " << expected;
+            }
+            EXPECT_TRUE(sameBits(mean[c.dim], kGuard));
+        });
+    }
+}
+
+// Past 16,843,009 points the sums need scratch: refused, -1 and nothing
+// written.
+TEST(ClusterEuclidean, EightBitSumsWithoutScratchAreRefused)
+{
+    const uint8_t point[2] = {255, 1};
+    float centre[2] = {0, 0};
+    forEachBinding([&](Binding b) {
+        Outputs<uint32_t> o(2, 2, 1, 1);
+        ScratchFault fault(0);
+        o.result = nrkClusterEuclideanu8(point, 0, 2, 0, 16843010, 1, centre, 8, o.centres.data(), o.counts.data(),
+                                         o.bindings.data(), o.sums.data());
+        EXPECT_EQ(o.result, -1) << nameOf(b);
+        EXPECT_TRUE(o.untouched()) << nameOf(b);
+        EXPECT_EQ(fault.outstanding(), 0);
+    });
 }
 
 namespace {

@@ -955,6 +955,26 @@ TEST(NCCPatchesOnRect, BordersFlatPatchesAndScratchEndInOrder)
     });
 }
 
+// Only positive numerators compete, the mean taken as in the 8x8 searches
+// (an integer quotient, the area for 64). A patch that varies along its
+// rows against an image that varies only down its columns has a numerator
+// of exactly 0 at every window: nothing is found. A float 1/area below the
+// true one (areas 25, 49, 100) made it 1, and the first window was "found"
+// with score 0.
+TEST(NCCPatchesOnRect, WindowsOfNoCorrelationDoNotCompete)
+{
+    const uint32_t W = 48, H = 40;
+    Plane src(W, H, kPacked, 1, Plane::kSource);
+    for (uint32_t r = 0; r < H; ++r) std::memset(src.row(r), int(r * 37 % 251), W);
+    for (auto [pw, ph] : {std::pair{5u, 5u}, std::pair{7u, 7u}, std::pair{10u, 10u}, std::pair{3u, 7u}}) {
+        std::vector<uint8_t> patch(size_t(pw) * ph);
+        for (size_t i = 0; i < patch.size(); ++i) patch[i] = uint8_t(i % pw * 50 + 3);
+        const auto [c, v] = underBoth([&] { return searchRect(patch, pw, ph, src, W, H, {24}, {20}, 7, 5, 0); });
+        EXPECT_EQ(c.status, NORLAK_EFAIL) << pw << "x" << ph << ": found (" << c.x[0] << ", " << c.y[0] << ")";
+        EXPECT_EQ(c, v) << pw << "x" << ph;
+    }
+}
+
 TEST(NCCPatchesOnRect, RandomSearchesSameUnderBothBindings)
 {
     for (const Geometry& g : awkwardGeometries()) {

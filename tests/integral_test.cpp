@@ -714,6 +714,32 @@ TEST(IntegralForeground, ThresholdsSaturateAsTheHardwareConverts)
               cells(16, 16, 1, 0, 1, 0));
 }
 
+// TY = floor(cell area x threshold x s^2) / s from the exact product: cells
+// of 5x2 (area 10) in a 40x16 frame, cell (4, 4) d grey levels off in luma
+// and its right neighbour far off, so the coarser levels leave (4, 4) to the
+// finest, where it matches exactly when d < TY. With threshold 0.7f
+// (0.699999988) TY is floor(6.99999988) = 6: a float product rounded to 7.
+TEST(IntegralForeground, LevelThresholdIsTheFloorOfTheExactProduct)
+{
+    struct Case {
+        float threshold;
+        uint32_t d;
+        uint8_t cell;
+    };
+    const Case cases[] = {{0.7f, 6, 255}, {0.7f, 5, 0},   {0.69f, 6, 255}, {0.71f, 6, 0},
+                          {0.5f, 5, 255}, {0.5f, 4, 0},   {0.4f, 4, 255},  {0.4f, 3, 0}};
+    const Frame bg = Frame(40, 16, 0, 128).integrate();
+    for (const Case& c : cases) {
+        Frame fg(40, 16, 0, 128);
+        for (uint32_t i = 0; i < c.d; ++i) fg.y[(8 + i / 5) * 40 + 20 + i % 5] = 1;
+        for (uint32_t r = 8; r < 10; ++r)
+            for (uint32_t x = 25; x < 30; ++x) fg.y[r * 40 + x] = 255;
+        const std::vector<uint8_t> mask = payloadOf(foreground(bg, fg.integrate(), 8, 8, c.threshold));
+        EXPECT_EQ(mask[4 * 8 + 4], c.cell) << "threshold " << c.threshold << " d " << c.d;
+        EXPECT_EQ(mask[4 * 8 + 5], 255) << "threshold " << c.threshold << " d " << c.d;
+    }
+}
+
 // Every block differs. 144x144 over 18x18 cells: the 4x4-cell grid covers
 // cells 0..15 only, so cells 16 and 17 stay 0; 128x24 over 16x3: the
 // coarsest level does not fit and the finer ones only revisit, so the

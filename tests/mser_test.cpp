@@ -1215,6 +1215,28 @@ TEST(MserDetect, InPlaceCopiedAndSmallerSources)
 // x 40, 11 x 8, 12 x 4, 13 x 2, then 14 x 66: with delta 2 the variation
 // falls to 6 / 48 at level 13 and rises to 68 / 52): on a 51 x 8 handle it
 // is reported under maxArea 85 (scaled 55), not under 84 (scaled 54).
+// The variation and the diversity are quotients of region sizes, which
+// reach 2^29 pixels: each is the exact quotient rounded once to float. As
+// floats, 2^24 + 1 pixels were 2^24 (a growth of one pixel read as none)
+// and 2^24 + 7 were 2^24 + 8. Below 2^24 the quotient is the one the float
+// sizes give. (On a 8160 x 2059 image whose dark region grows 2^24, +1, +1,
+// +5 pixels over four levels, the float sizes reported the region of level
+// 11 instead of level 12: a minute to run, so not here.)
+TEST(MserVariation, SizeQuotientsAreRoundedOnce)
+{
+    const uint32_t s = 1u << 24;
+    EXPECT_EQ(nrk::mser::sizeRatio(1, s), 0x1p-24f);
+    EXPECT_EQ(nrk::mser::sizeRatio(2, s + 1), 0x1p-23f - 0x1p-47f);
+    EXPECT_EQ(nrk::mser::sizeRatio(5, s + 2), 0x5p-24f - 0x1p-45f);
+    EXPECT_EQ(nrk::mser::sizeRatio((1u << 29) - 1, 1u << 29), 1.0f);
+    std::mt19937 r(9);
+    for (int i = 0; i < 100000; ++i) {
+        const uint32_t den = 1 + r() % (s - 1), num = r() % s;
+        const float floats = static_cast<float>(num) / static_cast<float>(den);
+        ASSERT_EQ(nrk::mser::sizeRatio(num, den), floats) << num << " / " << den;
+    }
+}
+
 TEST(MserDetect, SmallerSourceScalesMaxAreaExactly)
 {
     Img img(44, 6, 0, 0, 200);

@@ -202,6 +202,29 @@ TEST(LucasKanade, LossRulesAndLighting)
     }
 }
 
+// A point past the last column is lost, also past 2^24 columns, where the
+// last column's index as a float rounded up: with 2^24 + 4 columns (last
+// 2^24 + 3) x = 2^24 + 4 counted as inside and was tracked. The frames
+// are sparse: texture only in their last 64 columns, the same in both.
+TEST(LucasKanade, ThePointPastTheLastColumnIsLostPastTwoTo24Columns)
+{
+    const uint32_t W = (1u << 24) + 4, H = 9;
+    const SparseBlock block(size_t{W} * H);
+    for (uint32_t y = 0; y < H; ++y)
+        for (uint32_t x = W - 64; x < W; ++x)
+            block.data()[size_t{y} * W + x] = static_cast<uint8_t>(texture(x % 4096, y));
+    const nrkPyramidLevel_v2 level{block.data(), W, H, W};
+    const float points[4] = {16777216.0f, 4.0f, 16777220.0f, 4.0f};
+    float out[4] = {0, 0, 0, 0};
+    int32_t status[2] = {-1, -1};
+    nrkTrackLKOpticalFlowu8_v2(block.data(), block.data(), W, H, W, &level, &level, points, out, status, 2, 3, 3, 5,
+                               1);
+    EXPECT_EQ(status[0], 1);
+    EXPECT_EQ(out[0], 16777216.0f);
+    EXPECT_EQ(status[1], 0);
+    EXPECT_EQ(out[2], 16777220.0f);
+}
+
 // The third generation: criteria, the initial estimate, refusals.
 TEST(LucasKanade, ThirdGenerationCriteriaAndEstimate)
 {

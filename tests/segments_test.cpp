@@ -332,4 +332,73 @@ TEST(MultipleMaxima, SameUnderBothKinds)
     }
 }
 
+
+// The stated samples, modelled exactly: sample k at pos + (k - M) normal
+// (products and sums of these sizes are exact in long double), rounded to
+// the pixel floor(v + 0.5); S, D, the candidates and the Sobel test as
+// stated, maxAngleDiff 0 (every non-zero gradient passes).
+std::vector<float> statedMaxima(const Image& img, float px, float py, float nx, float ny, uint32_t M, int32_t minGrad)
+{
+    const uint32_t count = 2 * M + 1;
+    auto at = [&](int64_t x, int64_t y) { return int32_t{img.px[size_t(y) * img.stride + size_t(x)]}; };
+    auto sample = [&](uint32_t k, int64_t* x, int64_t* y) {
+        const long double j = static_cast<long double>(k) - M;
+        *x = static_cast<int64_t>(std::floor(static_cast<long double>(px) + j * nx + 0.5L));
+        *y = static_cast<int64_t>(std::floor(static_cast<long double>(py) + j * ny + 0.5L));
+    };
+    std::vector<int32_t> S(count), D(count);
+    for (uint32_t k = 0; k < count; ++k) {
+        int64_t x, y;
+        sample(k, &x, &y);
+        S[k] = (at(x, y) + at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1)) >> 2;
+    }
+    for (uint32_t k = 1; k + 1 < count; ++k) D[k] = S[k + 1] - S[k - 1];
+    D[0] = D[1];
+    D[count - 1] = D[count - 2];
+    std::vector<float> out;
+    for (uint32_t k = 1; k + 1 < count; ++k) {
+        if (!(D[k] >= minGrad && D[k] >= D[k - 1] && D[k] > D[k + 1])) continue;
+        int64_t x, y;
+        sample(k, &x, &y);
+        const int32_t gx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                           2 * at(x - 1, y) - at(x - 1, y + 1);
+        const int32_t gy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
+                           2 * at(x, y - 1) - at(x + 1, y - 1);
+        if (gx != 0 || gy != 0) out.push_back(static_cast<float>(int64_t{k} - M));
+    }
+    return out;
+}
+
+// Each sample's position comes from its index: a float position stepped
+// 2M times drifted by whole pixels (stripes of 1 to 4 columns: 66 of 176
+// calls of M = 300 listed other offsets). A normal of 2^-30 from a half
+// pixel puts the samples before pos on column 20 and the rest on 21, where
+// the step lies: one maximum at offset 0.
+TEST(MultipleMaxima, SamplesLieWhereTheirIndexPutsThem)
+{
+    struct Case {
+        float px, py, nx, ny;
+        uint32_t M;
+    };
+    const Case cases[] = {{420.14801f, 304, 0.362460017f, 0, 300}, {623.513f, 304, 1.0496099f, 0, 300},
+                          {551.25f, 304, 0.71f, 0.001f, 300},       {99.4410019f, 54, 0.812819958f, 0, 50},
+                          {700.5f, 304, 0.5f, 0, 300},              {20.5f, 10, 0x1p-30f, 0, 5}};
+    Image stripes(1264, 608);
+    std::mt19937 r(7);
+    for (uint32_t x = 0, v = 0; x < stripes.w; v ^= 200)
+        for (uint32_t n = 1 + r() % 4; n > 0 && x < stripes.w; --n, ++x)
+            for (uint32_t y = 0; y < stripes.h; ++y) stripes.at(x, y) = static_cast<uint8_t>(v);
+    const Image step = stepEdge(40, 20, 21);
+    forEachBinding([&](Binding b) {
+        for (const Case& c : cases) {
+            const Image& img = c.M == 5 ? step : stripes;
+            const Maxima m = maximaOf(img, c.px, c.py, c.nx, c.ny, c.M, 2 * c.M + 1, 1, 0.0f);
+            ASSERT_EQ(m.status, NORLAK_SUCCESS) << nameOf(b) << " pos " << c.px;
+            EXPECT_EQ(m.at, statedMaxima(img, c.px, c.py, c.nx, c.ny, c.M, 1)) << nameOf(b) << " pos " << c.px;
+        }
+        EXPECT_EQ(maximaOf(step, 20.5f, 10, 0x1p-30f, 0, 5, 11, 1, 0.0f).at, std::vector<float>{0.0f});
+    });
+}
+
+
 } // namespace

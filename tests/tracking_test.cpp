@@ -334,6 +334,39 @@ TEST(MeanShift, HandComputedWindows)
     EXPECT_EQ(win.x, 12);
 }
 
+// 32-bit mass whose centre lies exactly on the window's middle less half a
+// pixel on both axes: every row and column of the 1000x1000 window equals
+// its mirror, so the centre is (499.5, 499.5) and the shift -0.5 rounds to
+// 0 (ties to even). Sums of values near 2^31 pass 2^53, where double sums
+// moved 8 of 20 such windows. Values of either sign, and a window whose
+// mass is negative, keep the tie.
+TEST(MeanShift, ThirtyTwoBitMassOnAHalfPixelStays)
+{
+    struct Case {
+        uint32_t seed;
+        int32_t lo;
+        uint32_t span;
+    };
+    const Case cases[] = {{1, 0, 0x7FFFFFFF}, {2, 0x40000000, 0x3FFFFFFF}, {3, -0x40000000, 0xFFFFFFFF},
+                          {4, INT32_MIN, 0x40000000}};
+    const uint32_t W = 1200, H = 1200;
+    for (const Case& c : cases) {
+        std::mt19937 r(c.seed);
+        std::vector<int32_t> row(1000), column(1000);
+        for (uint32_t i = 0; i < 500; ++i) {
+            row[i] = row[999 - i] = static_cast<int32_t>(int64_t{c.lo} + r() % (uint64_t{c.span} + 1) / 2);
+            column[i] = column[999 - i] = 1 + static_cast<int32_t>(r() % 2);
+        }
+        std::vector<int32_t> img(size_t{W} * H, 0);
+        for (uint32_t y = 0; y < 1000; ++y)
+            for (uint32_t x = 0; x < 1000; ++x) img[size_t{y + 100} * W + x + 100] = row[y] / 2 * column[x];
+        nrkRectangleInt win{100, 100, 1000, 1000};
+        EXPECT_EQ(nrkMeanShifts32(img.data(), W, H, 0, &win, {3, 0.0f}), 3u) << c.seed;
+        EXPECT_EQ(win.x, 100) << c.seed;
+        EXPECT_EQ(win.y, 100) << c.seed;
+    }
+}
+
 TEST(MeanShift, RefusesEmptyWindowsAndImages)
 {
     Image img(8, 8, 1);

@@ -1403,6 +1403,8 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
  *
+ * Both quotients are taken from the exact sizes and rounded once to float.
+ *
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
  * which regions are found.
@@ -1439,6 +1441,8 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   a region must add that fraction of its size to the nested region reported before it. Useful:
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
+ *
+ * Both quotients are taken from the exact sizes and rounded once to float.
  *
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
@@ -4819,7 +4823,8 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  *
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
  * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
- * centre. Point k is the dim bytes at points + k x pointStride, a signed byte distance that may be
+ * centre. A mean is the exact sum of its members' bytes, rounded to float, times the float
+ * 1 / count, however many points there are. Point k is the dim bytes at points + k x pointStride, a signed byte distance that may be
  * below dim: neighbouring points then share bytes (with 0 every point is the first), and a negative
  * pointStride lays the points out before points (point k at k x |pointStride| bytes below it). The
  * points are only read, so every such layout clusters the points it describes.
@@ -4832,9 +4837,10 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  * - `clusterBindings` (out): `numPixels` uint32_t
  * - `sumOfClusterDistances` (out): `numClusters` float32_t
  *
- * @return 0; -1, nothing computed, unless: non-null `points`, `clusterCenters`,
- *   `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`, `sumOfClusterDistances`;
- *   `dim > 0`; `numPixels > 0`; `numClusters > 0`;
+ * @return 0; -1, nothing written, when more than 16,843,009 points (2^32 / 255) need scratch memory
+ *   for their sums and it cannot be had; -1, nothing computed, unless: non-null `points`,
+ *   `clusterCenters`, `newClusterCenters`, `clusterMemberCounts`, `clusterBindings`,
+ *   `sumOfClusterDistances`; `dim > 0`; `numPixels > 0`; `numClusters > 0`;
  *   `numClusters == 1 || clusterCenterStride >= dim * 4`.
  */
 NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_t numPoints, int32_t dim, int32_t pointStride, int32_t numPixels, int32_t numClusters, float32_t* NRK_RESTRICT clusterCenters, int32_t clusterCenterStride, float32_t* NRK_RESTRICT newClusterCenters, uint32_t* NRK_RESTRICT clusterMemberCounts, uint32_t* NRK_RESTRICT clusterBindings, float32_t* sumOfClusterDistances);
@@ -5074,8 +5080,9 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  * The mask is cleared to 0; then, coarse to fine over blocks of s x s cells (s = 4, 2, 1; a finer
  * level visits only blocks whose first cell a coarser level set to 255), a block of the current
  * frame matches when a background block on a short zigzag around it has a luma sum less than TY
- * and chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s: threshold is
- * a mean luma difference per pixel; below 0 or NaN nothing matches). An unmatched block's cells
+ * and chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s, the product
+ * exact and held at 2^32 - 1: threshold is a mean luma difference per pixel; below 0 or NaN
+ * nothing matches). An unmatched block's cells
  * are set to 255, a matched one's to 0; at s = 1 the two outer rings of blocks count as matched.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -13549,8 +13556,8 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   maxAngleDiff; up to maxNumMaxima go to maxima, their number to *numMaxima.
  *
  * Sample k (0 .. 2 maxDistance) lies at pos + (k - maxDistance) normal (normal is not normalised:
- * its length is the step), rounded to a pixel; it is the sum of that pixel and its 4 neighbours
- * shifted right by 2. D[k] = S[k+1] - S[k-1] (intensity rising along normal is positive); k = 1 ..
+ * its length is the step), taken exactly for every k and rounded to the nearest pixel, halves up;
+ * it is the sum of that pixel and its 4 neighbours shifted right by 2. D[k] = S[k+1] - S[k-1] (intensity rising along normal is positive); k = 1 ..
  * 2 maxDistance - 1 is listed, in order, when D[k] >= minGradient, D[k] >= D[k-1], D[k] > D[k+1],
  * and the 3x3 Sobel gradient g there is non-zero with (g . normal)^2 / |g|^2 >= maxAngleDiff: for
  * a unit normal maxAngleDiff is the least squared cosine between gradient and normal.
@@ -13564,7 +13571,7 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when an end of the sampled line lies
- *   within maxDistance + 2 of an image edge; NORLAK_EFAIL when scratch memory cannot be had;
+ *   within maxDistance + 2 of an image edge (exactly; non-finite pos or normal included); NORLAK_EFAIL when scratch memory cannot be had;
  *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`, `normal`, `maxima`,
  *   `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`, `maxNumMaxima`.
  */

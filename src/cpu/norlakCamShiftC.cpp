@@ -20,7 +20,9 @@
 //
 // Moments: byte images are summed exactly in 64-bit integers (exact while
 // the second moments fit, i.e. for any image that fits in memory below about
-// a million columns); 32-bit and float images in double. Every size and position is handled in 64 bits, so
+// a million columns), 32-bit images in 128-bit integers, float images in
+// double. For the integer images the shift is rounded from the exact
+// quotient (a double quotient of sums past 2^53 can leave a tie). Every size and position is handled in 64 bits, so
 // a window or stride at the type limits cannot overflow; an image or window
 // of zero width or height is refused (0) with nothing written.
 #include "common/norlakRemoteApi.h"
@@ -57,8 +59,13 @@ int64_t roundEven(double v)
     return static_cast<int64_t>(std::nearbyint(v));
 }
 
+template <class T>
+using MomentSum = std::conditional_t<std::is_same_v<T, uint8_t>, uint64_t,
+                                     std::conditional_t<std::is_same_v<T, int32_t>, __int128, double>>;
+
+template <class Acc>
 struct Moments {
-    double m00, m10, m01, m20, m11, m02;
+    Acc m00, m10, m01, m20, m11, m02;
 };
 
 // The moments of the pixels of r; with Second false only m00, m10 and m01
@@ -66,9 +73,9 @@ struct Moments {
 // by itself in the same order either way, so both give the same first-order
 // values.
 template <bool Second = true, class T>
-Moments momentsOf(const T* src, uint32_t stride, Rect r)
+Moments<MomentSum<T>> momentsOf(const T* src, uint32_t stride, Rect r)
 {
-    using Acc = std::conditional_t<std::is_same_v<T, uint8_t>, uint64_t, double>;
+    using Acc = MomentSum<T>;
     Acc m00 = 0, m10 = 0, m01 = 0, m20 = 0, m11 = 0, m02 = 0;
     for (int64_t j = 0; j < r.h; ++j) {
         // Rows advance by the stride rounded down to whole elements.
@@ -116,7 +123,30 @@ Moments momentsOf(const T* src, uint32_t stride, Rect r)
             m02 += s0 * y * y;
         }
     }
-    return {double(m00), double(m10), double(m01), double(m20), double(m11), double(m02)};
+    return {m00, m10, m01, m20, m11, m02};
+}
+
+template <class Acc>
+Moments<double> inDouble(const Moments<Acc>& m)
+{
+    return {double(m.m00), double(m.m10), double(m.m01), double(m.m20), double(m.m11), double(m.m02)};
+}
+
+// The shift that brings a window of width w (or height) to the centre of
+// mass m1 / m0: m1 / m0 - w / 2 rounded to nearest, ties to even. Integer
+// sums give it exactly, as (2 m1 - w m0) / (2 m0); float sums in double.
+inline int64_t shiftOf(double m1, double m0, int64_t w) { return roundEven(m1 / m0 - double(w) * 0.5); }
+
+template <class Acc>
+int64_t shiftOf(Acc m1, Acc m0, int64_t w)
+{
+    __int128 num = 2 * static_cast<__int128>(m1) - static_cast<__int128>(w) * static_cast<__int128>(m0);
+    __int128 den = 2 * static_cast<__int128>(m0);
+    if (den < 0) num = -num, den = -den;
+    __int128 q = num / den, r = num % den;
+    if (r < 0) q -= 1, r += den;
+    if (2 * r > den || (2 * r == den && (q & 1) != 0)) q += 1;
+    return static_cast<int64_t>(std::clamp<__int128>(q, -(__int128{1} << 60), __int128{1} << 60));
 }
 
 template <class T>
@@ -134,17 +164,17 @@ uint32_t meanShift(const T* src, uint32_t width, uint32_t height, uint32_t strid
     for (; i < iters; ++i) {
         cur = intersect(cur, W, H);
         if (cur.w == 0) cur = {W / 2, H / 2, 1, 1};
-        const Moments m = momentsOf<false>(src, stride, cur);
-        if (std::fabs(m.m00) < DBL_EPSILON) break;
-        int64_t dx = roundEven(m.m10 / m.m00 - double(clipped.w) * 0.5);
-        int64_t dy = roundEven(m.m01 / m.m00 - double(clipped.h) * 0.5);
+        const auto m = momentsOf<false>(src, stride, cur);
+        if (std::fabs(double(m.m00)) < DBL_EPSILON) break;
+        int64_t dx = shiftOf(m.m10, m.m00, clipped.w);
+        int64_t dy = shiftOf(m.m01, m.m00, clipped.h);
         const int64_t nx = std::min(std::max<int64_t>(cur.x + dx, 0), W - cur.w);
         const int64_t ny = std::min(std::max<int64_t>(cur.y + dy, 0), H - cur.h);
         dx = nx - cur.x;
         dy = ny - cur.y;
         cur.x = nx;
         cur.y = ny;
-        if (double(dx) * double(dx) + double(dy) * double(dy) < double(eps)) break;
+        if (__int128{dx} * dx + __int128{dy} * dy < eps) break;
         // A window that did not move stays where it is in every further
         // iteration: end the loop as if they had run (same window, same count).
         if (dx == 0 && dy == 0) {
@@ -177,7 +207,7 @@ uint32_t camShift(const T* src, uint32_t width, uint32_t height, uint32_t stride
     r.h += 2 * kTolerance;
     if (r.y + r.h > H) r.h = H - r.y;
 
-    const Moments m = momentsOf(src, stride, r);
+    const Moments<double> m = inDouble(momentsOf(src, stride, r));
     if (std::fabs(m.m00) < DBL_EPSILON) {
         window->x = static_cast<int32_t>(r.x);
         window->y = static_cast<int32_t>(r.y);

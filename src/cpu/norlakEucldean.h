@@ -14,7 +14,16 @@
 //
 // Points and centre rows lie at byte strides that need not be multiples of
 // 4, so their floats are read and written by copy.
+//
+// 8-bit points are summed exactly in integers (a float sum of bytes stops
+// being exact past 2^24): while no cluster can have more than
+// kRowSumPoints members the sums are 32-bit words kept in the centre rows
+// themselves, else 64-bit words in scratch. Each mean is then the sum as
+// float, times the float 1/n, which is what the float sums gave while they
+// were exact.
 #pragma once
+
+#include "common/norlakScratch.h"
 
 #include <norlak/norlak.h>
 
@@ -134,14 +143,15 @@ inline bool indicesBelow(const size_t* indices, int32_t numIndices, int32_t numP
     return true;
 }
 
-// The pass over n points, point i at pointAt(i). Policy supplies key(p, c,
-// dim, normalized) (the compared value), closer(key, bestKey) (whether the
-// distance of key is below that of bestKey), distance(key), accumulate(row,
-// p, dim).
-template <class Policy, class Count, class PointAt>
+// The pass over n points, point i at pointAt(i); add(c, p) takes point p
+// into the sums of cluster c, whose centre row the pass has cleared. Policy
+// supplies key(p, c, dim, normalized) (the compared value), closer(key,
+// bestKey) (whether the distance of key is below that of bestKey) and
+// distance(key).
+template <class Policy, class Count, class PointAt, class Add>
 void assignmentPass(int32_t n, PointAt pointAt, int32_t dim, int32_t numClusters, const float* centres,
                     int32_t centreStride, float* newCentres, Count* counts, Count* bindings, float* sums,
-                    bool normalized)
+                    bool normalized, Add add)
 {
     for (int32_t c = 0; c < numClusters; ++c) {
         counts[c] = 0;
@@ -163,7 +173,7 @@ void assignmentPass(int32_t n, PointAt pointAt, int32_t dim, int32_t numClusters
         }
         bindings[i] = static_cast<Count>(best);
         counts[best] += 1;
-        Policy::accumulate(atBytes(newCentres, best, centreStride), p, dim);
+        add(best, p);
         sums[best] += Policy::distance(bestKey);
     }
 }
@@ -176,7 +186,8 @@ int32_t indexedPass(const float* points, int32_t numPoints, int32_t dim, int32_t
     if (!indicesBelow(indices, numIndices, numPoints)) return -1;
     assignmentPass<Policy>(
         numIndices, [&](int32_t i) { return atBytes(points, static_cast<ptrdiff_t>(indices[i]), pointStride); }, dim,
-        numClusters, centres, centreStride, newCentres, counts, bindings, sums, normalized);
+        numClusters, centres, centreStride, newCentres, counts, bindings, sums, normalized,
+        [&](int32_t c, const float* p) { Policy::accumulate(atBytes(newCentres, c, centreStride), p, dim); });
     return 0;
 }
 
@@ -215,16 +226,64 @@ int32_t clusterFloat(Pass pass, bool normalized, NRK_CLUSTER_F32_PARAMS)
     return 0;
 }
 
+// Most members a cluster can have for its byte sums to fit 32 bits.
+inline constexpr int64_t kRowSumPoints = UINT32_MAX / 255;
+
+// Sum words of a centre row, read and written by copy like its floats.
+inline uint32_t ldu(const float* p, ptrdiff_t j)
+{
+    uint32_t v;
+    std::memcpy(&v, p + j, sizeof v);
+    return v;
+}
+inline void stu(float* p, ptrdiff_t j, uint32_t v) { std::memcpy(p + j, &v, sizeof v); }
+
+// 64-bit sums: the same in every member.
+inline void addBytes(uint64_t* sums, const uint8_t* p, int32_t dim)
+{
+    for (int32_t j = 0; j < dim; ++j) sums[j] += p[j];
+}
+
+// The means of clusters with members from their exact sums, sum(c, j).
+template <class Count, class Sum>
+void finishByteMeans(float* newCentres, int32_t centreStride, int32_t numClusters, int32_t dim, const Count* counts,
+                     Sum sum)
+{
+    for (int32_t c = 0; c < numClusters; ++c) {
+        if (counts[c] == 0) continue;
+        float* row = atBytes(newCentres, c, centreStride);
+        const float f = 1.0f / static_cast<float>(counts[c]);
+        for (int32_t j = 0; j < dim; ++j) stf(row, j, static_cast<float>(sum(row, c, j)) * f);
+    }
+}
+
 // The 8-bit table function: points 0 .. numPixels-1 in order (numPoints is
-// not read), then means.
+// not read), then means; -1, nothing written, when the 64-bit sums cannot
+// have their scratch.
 template <class Policy>
 int32_t clusterBytes(NRK_CLUSTER_U8_PARAMS)
 {
     (void)numPoints;
-    assignmentPass<Policy>(
-        numPixels, [&](int32_t k) { return atBytes(points, k, pointStride); }, dim, numClusters, clusterCenters,
-        clusterCenterStride, newClusterCenters, clusterMemberCounts, clusterBindings, sumOfClusterDistances, false);
-    finishMeans<Policy>(newClusterCenters, clusterCenterStride, numClusters, dim, clusterMemberCounts);
+    auto pointAt = [&](int32_t k) { return atBytes(points, k, pointStride); };
+    auto pass = [&](auto add) {
+        assignmentPass<Policy>(numPixels, pointAt, dim, numClusters, clusterCenters, clusterCenterStride,
+                               newClusterCenters, clusterMemberCounts, clusterBindings, sumOfClusterDistances, false,
+                               add);
+    };
+    if (numPixels <= kRowSumPoints) {
+        pass([&](int32_t c, const uint8_t* p) { Policy::addBytes(atBytes(newClusterCenters, c, clusterCenterStride), p, dim); });
+        finishByteMeans(newClusterCenters, clusterCenterStride, numClusters, dim, clusterMemberCounts,
+                        [](const float* row, int32_t, int32_t j) { return ldu(row, j); });
+        return 0;
+    }
+    const uint64_t words = scratchProduct(static_cast<uint64_t>(numClusters), static_cast<uint64_t>(dim));
+    const ScratchBlock block(scratchProduct(words, sizeof(uint64_t)), 16);
+    if (!block) return -1;
+    uint64_t* wide = block.as<uint64_t>();
+    std::fill(wide, wide + words, uint64_t{0});
+    pass([&](int32_t c, const uint8_t* p) { addBytes(wide + static_cast<size_t>(c) * dim, p, dim); });
+    finishByteMeans(newClusterCenters, clusterCenterStride, numClusters, dim, clusterMemberCounts,
+                    [&](const float*, int32_t c, int32_t j) { return wide[static_cast<size_t>(c) * dim + j]; });
     return 0;
 }
 

@@ -38,9 +38,10 @@ struct PortablePolicy {
     {
         for (int32_t j = 0; j < dim; ++j) stf(row, j, ldf(row, j) + ldf(p, j));
     }
-    static void accumulate(float* row, const uint8_t* p, int32_t dim)
+    // The row holds 32-bit sums of bytes.
+    static void addBytes(float* row, const uint8_t* p, int32_t dim)
     {
-        for (int32_t j = 0; j < dim; ++j) stf(row, j, ldf(row, j) + static_cast<float>(p[j]));
+        for (int32_t j = 0; j < dim; ++j) stu(row, j, ldu(row, j) + p[j]);
     }
     static float sumSquares(const float* row, int32_t dim) { return laneSum<4>(dim, Product{row, row}); }
     static void scale(float* row, int32_t dim, float f)

@@ -4,6 +4,7 @@
 #include "common/norlakArith.h"
 #include "cpu/norlakIntegral.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace nrk::integral;
@@ -113,6 +114,24 @@ struct Search {
     }
 };
 
+// floor(area x threshold x s^2), exactly, saturated as the hardware's float
+// conversion saturates: 0 for a threshold at or below 0 or NaN, UINT32_MAX
+// from 2^32 on. threshold is m 2^e with an integer m below 2^24, so the
+// product is an integer area m s^2 < 2^92 scaled by a power of two.
+uint32_t levelThreshold(uint64_t area, float threshold, uint32_t s)
+{
+    if (!(threshold > 0.0f)) return 0;
+    if (std::isinf(threshold)) return UINT32_MAX;
+    int e = 0;
+    const auto m = static_cast<uint64_t>(std::ldexp(std::frexp(threshold, &e), 24));
+    e -= 24;
+    const unsigned __int128 x = static_cast<unsigned __int128>(area) * m * (uint64_t{s} * s);
+    // x >= 2^23 for a normal threshold; any left shift past 8 reaches 2^32.
+    if (e > 8) return UINT32_MAX;
+    const unsigned __int128 t = e >= 0 ? x << e : (-e >= 128 ? 0 : x >> -e);
+    return t > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(t);
+}
+
 } // namespace
 
 void nrkFindForegroundIntegrateImageYCbCr420u32C(const uint32_t* bgIntegralY, const uint32_t* bgIntegralCb,
@@ -141,8 +160,7 @@ void nrkFindForegroundIntegrateImageYCbCr420u32C(const uint32_t* bgIntegralY, co
                   0,
                   0,
                   0};
-    // The cell area in 64 bits, then float as the threshold is.
-    const float area = static_cast<float>(uint64_t{cellW} * cellH);
+    const uint64_t area = uint64_t{cellW} * cellH;
     uint8_t* const mask = outputMask;
     auto cell = [&](size_t cx, size_t cy) -> uint8_t& { return mask[cy * outputMaskStride + cx]; };
 
@@ -152,9 +170,8 @@ void nrkFindForegroundIntegrateImageYCbCr420u32C(const uint32_t* bgIntegralY, co
         if (srcHeight < bh) continue;
         search.bw = static_cast<uint32_t>(bw);
         search.bh = static_cast<uint32_t>(bh);
-        // Negative, NaN and huge thresholds saturate as the hardware's
-        // conversion does (0 matches nothing).
-        const uint32_t t = nrk::cvtF32ToU32(((area * threshold) * static_cast<float>(s)) * static_cast<float>(s));
+        // 0 matches nothing.
+        const uint32_t t = levelThreshold(area, threshold, s);
         search.ty = t / s;
         search.tc = search.ty >> 2;
         const uint64_t nbx = srcWidth / bw, nby = srcHeight / bh;

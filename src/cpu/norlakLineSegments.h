@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace nrk::segments {
 
@@ -372,6 +373,78 @@ inline void candidatesScalar(const int16_t* D, uint32_t k0, uint32_t k1, int32_t
         flags[k] = D[k] >= minGradient && D[k] >= D[k - 1] && D[k] > D[k + 1];
 }
 
+// ---- Exact positions on the sampled line ------------------------------------------
+// Sample k lies at pos + j normal, j = k - maxDistance, and is rounded to the
+// pixel floor(pos + 0.5 + j normal). Each position is formed from j (a float
+// position stepped 2 maxDistance times drifts by whole pixels), exactly:
+// the terms are doubles without rounding, and an estimate that lies near a
+// whole number is settled by the exact sign of the sum.
+
+// a + b = s + e exactly.
+struct Sum2 {
+    double s, e;
+};
+inline Sum2 twoSum(double a, double b)
+{
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// Sign of the exact sum of the terms: they grow a non-overlapping expansion
+// (every step exact), whose largest non-zero part carries the sign.
+template <size_t N>
+inline int signOfSum(const double (&t)[N])
+{
+    double e[N];
+    size_t m = 0;
+    for (double b : t) {
+        double q = b;
+        for (size_t i = 0; i < m; ++i) {
+            const Sum2 r = twoSum(q, e[i]);
+            e[i] = r.e;
+            q = r.s;
+        }
+        e[m++] = q;
+    }
+    for (size_t i = m; i-- > 0;)
+        if (e[i] != 0.0) return e[i] > 0.0 ? 1 : -1;
+    return 0;
+}
+
+// j n as two doubles without rounding, for |j| <= 2^33: j split at 2^20
+// leaves 13 + 24 and 20 + 24 significant bits.
+struct Product {
+    double hi, lo;
+};
+inline Product productOf(int64_t j, float n)
+{
+    const int64_t l = j % (int64_t{1} << 20);
+    return {static_cast<double>(j - l) * n, static_cast<double>(l) * n};
+}
+
+// floor(p + 0.5 + j n) for finite p and j n below 2^33 in magnitude. The
+// double estimate is within 2^-16 of the sum, so its floor holds unless it
+// lies that close to a whole number w; then the sign of the sum less w
+// decides.
+inline int64_t roundedPosition(float p, float n, int64_t j)
+{
+    const Product t = productOf(j, n);
+    const double r = ((static_cast<double>(p) + 0.5) + t.hi) + t.lo, w = std::nearbyint(r);
+    if (std::fabs(r - w) > 0x1p-16) return static_cast<int64_t>(std::floor(r));
+    const double exact[5] = {p, 0.5, t.hi, t.lo, -w};
+    return static_cast<int64_t>(w) - (signOfSum(exact) < 0 ? 1 : 0);
+}
+
+// Whether the end p + j n of one axis lies within [M + 2, size - M - 2].
+inline bool endInside(float p, float n, int64_t j, uint32_t size, uint32_t M)
+{
+    const Product t = productOf(j, n);
+    const double margin = static_cast<double>(M) + 2.0;
+    const double low[4] = {p, t.hi, t.lo, -margin};
+    const double high[4] = {static_cast<double>(size) - margin, -static_cast<double>(p), -t.hi, -t.lo};
+    return signOfSum(low) >= 0 && signOfSum(high) >= 0;
+}
+
 // Lanes: static void derivative(S, D, k0, k1) and static void candidates(D,
 // k0, k1, minGradient, flags), computing exactly the scalar forms above.
 template <class Lanes>
@@ -379,13 +452,12 @@ nrkStatus findMultipleMaxima(const uint8_t* src, uint32_t srcWidth, uint32_t src
                              const float* pos, const float* normal, uint32_t maxDistance, uint32_t maxNumMaxima,
                              int32_t minGradient, float maxAngleDiff, float* maxima, uint32_t* numMaxima)
 {
-    const float M = static_cast<float>(maxDistance);
-    const float nx = normal[0], ny = normal[1];
-    const float x0 = pos[0] - M * nx, y0 = pos[1] - M * ny;
-    const float x1 = pos[0] + M * nx, y1 = pos[1] + M * ny;
-    const float lo = M + 2, hiX = static_cast<float>(srcWidth) - M - 2, hiY = static_cast<float>(srcHeight) - M - 2;
-    auto inside = [&](float x, float y) { return x >= lo && x <= hiX && y >= lo && y <= hiY; };
-    if (!inside(x0, y0) || !inside(x1, y1)) return NORLAK_EFAIL;
+    const float px = pos[0], py = pos[1], nx = normal[0], ny = normal[1];
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(nx) || !std::isfinite(ny)) return NORLAK_EFAIL;
+    const int64_t M = maxDistance;
+    for (const int64_t j : {-M, M})
+        if (!endInside(px, nx, j, srcWidth, maxDistance) || !endInside(py, ny, j, srcHeight, maxDistance))
+            return NORLAK_EFAIL;
     *numMaxima = 0;
     // count = 2M + 1 samples, as many derivatives, one flag byte each.
     const uint64_t count = 2 * uint64_t{maxDistance} + 1;
@@ -397,45 +469,40 @@ nrkStatus findMultipleMaxima(const uint8_t* src, uint32_t srcWidth, uint32_t src
     int16_t* S = reinterpret_cast<int16_t*>(base);
     int16_t* D = reinterpret_cast<int16_t*>(base + offD);
     uint8_t* flags = base + offFlags;
-    // Pixels are clamped one inside the border: the float walk may drift a
-    // fraction of a pixel past the checked ends.
-    auto pixel = [&](float x, float y, int32_t* px, int32_t* py) {
-        const int32_t ix = cvtF32ToS32(x), iy = cvtF32ToS32(y);
-        const int32_t mx = static_cast<int32_t>(srcWidth) - 2, my = static_cast<int32_t>(srcHeight) - 2;
-        *px = ix < 1 ? 1 : (ix > mx ? mx : ix);
-        *py = iy < 1 ? 1 : (iy > my ? my : iy);
+    // Every sample lies between the checked ends, so at least 2 pixels
+    // inside; the clamp only keeps that evident.
+    auto pixel = [&](uint64_t k, int32_t* sx, int32_t* sy) {
+        const int64_t j = static_cast<int64_t>(k) - M;
+        const int64_t ix = roundedPosition(px, nx, j), iy = roundedPosition(py, ny, j);
+        const int64_t mx = int64_t{srcWidth} - 2, my = int64_t{srcHeight} - 2;
+        *sx = static_cast<int32_t>(ix < 1 ? 1 : (ix > mx ? mx : ix));
+        *sy = static_cast<int32_t>(iy < 1 ? 1 : (iy > my ? my : iy));
     };
-    float x = x0 + 0.5f, y = y0 + 0.5f;
     for (uint64_t k = 0; k < count; ++k) {
-        int32_t px, py;
-        pixel(x, y, &px, &py);
-        const uint8_t* c = src + size_t(py) * srcStride + size_t(px);
+        int32_t sx, sy;
+        pixel(k, &sx, &sy);
+        const uint8_t* c = src + size_t(sy) * srcStride + size_t(sx);
         const int32_t s = c[-1] + c[1] + c[0] + c[-static_cast<ptrdiff_t>(srcStride)] + c[srcStride];
         S[k] = static_cast<int16_t>(s >> 2);
-        x += nx;
-        y += ny;
     }
     const uint32_t last = static_cast<uint32_t>(count - 1); // 2M
     Lanes::derivative(S, D, 1, last);
     D[0] = D[1];
     D[last] = D[last - 1];
     Lanes::candidates(D, 1, last, minGradient, flags);
-    float qx = (x0 + nx) + 0.5f, qy = (y0 + ny) + 0.5f;
     uint32_t found = 0;
     for (uint32_t k = 1; k < last && found < maxNumMaxima; ++k) {
         if (flags[k]) {
-            int32_t px, py, gx, gy;
-            pixel(qx, qy, &px, &py);
-            sobelAt(src, srcStride, px, py, &gx, &gy);
+            int32_t sx, sy, gx, gy;
+            pixel(k, &sx, &sy);
+            sobelAt(src, srcStride, sx, sy, &gx, &gy);
             const int32_t G = gx * gx + gy * gy;
             if (G != 0) {
                 const float p = static_cast<float>(gx) * nx + static_cast<float>(gy) * ny;
                 if (!(p * p / static_cast<float>(G) < maxAngleDiff))
-                    maxima[found++] = static_cast<float>(static_cast<int64_t>(k) - static_cast<int64_t>(maxDistance));
+                    maxima[found++] = static_cast<float>(static_cast<int64_t>(k) - M);
             }
         }
-        qx += nx;
-        qy += ny;
     }
     *numMaxima = found;
     return NORLAK_SUCCESS;

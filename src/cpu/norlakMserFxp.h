@@ -132,6 +132,16 @@ struct MSER_sHandle {
 
 namespace nrk::mser {
 
+// num / den of two region sizes, the quotient rounded once to float. Sizes
+// reach 2^29 (8160 x 65535 pixels); as floats, those past 2^24 would round
+// first (2^24 + 1 and 2^24 became equal). In double both are exact, and the
+// double quotient rounded to float is the correctly rounded quotient of
+// sizes below 2^24, so that every smaller image keeps its variations.
+inline float sizeRatio(uint32_t num, uint32_t den)
+{
+    return static_cast<float>(static_cast<double>(num) / static_cast<double>(den));
+}
+
 // Flood operation of a 4-connected mask byte (the table of every 4-connected
 // handle) and of an 8-connected mask word (each 8-connected handle fills its
 // own 65,536-entry table from the same rule at creation).

@@ -453,15 +453,14 @@ UNS_Word8 checkStable(const MSER_sHandle* h, MSER_sComponent* T, float* pCurDiv)
     } else {
         r = hist->pPrev ? hist->pPrev : hist;
     }
-    const float sizeR = static_cast<float>(r->nSize);
-    const float var = (static_cast<float>(T->nSize) - sizeR) / sizeR;
+    const float var = nrk::mser::sizeRatio(T->nSize - r->nSize, r->nSize);
     const float prev = T->nSizeIncrement;
     const bool jump = Plus ? g > hist->nGreyLevel + 1 : g < hist->nGreyLevel - 1;
     T->nSizeBase = r->nSize;
     T->nSizeIncrement = var;
     if (prev < var || jump) {
         const bool stable = T->bVarCmpFlag == 0 && prev < h->nMaxVar &&
-                            h->nMinDiv < static_cast<float>(a - T->nPrevMserSize) / static_cast<float>(a) &&
+                            h->nMinDiv < nrk::mser::sizeRatio(a - T->nPrevMserSize, a) &&
                             var > 0.0f;
         T->bVarCmpFlag = 1;
         if (stable) {

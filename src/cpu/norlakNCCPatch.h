@@ -15,8 +15,9 @@
 // - the rectangle search compares the border signed (an area wider than the
 //   image no longer wraps into a pass), clamps variances at 0 (a constant
 //   patch wrapped past the variance filter), skips windows whose variance
-//   comes out 0 (the float mean of a constant window can leave a numerator
-//   of 1 against a zero variance), and finds nothing for a constant patch;
+//   is 0, and finds nothing for a constant patch; its means are integer
+//   quotients as in the 8x8 searches (a float 1/area made numerators of 1
+//   out of windows of no correlation);
 // - a best at offset n - 1 is refined like its mirror at -(n - 1), both of
 //   its neighbours being in the table (it was left at 0).
 #pragma once

@@ -112,7 +112,6 @@ nrkStatus searchRect(const RectSearch& r)
     uint32_t* sqT = sumT + sumW * sumH;
     auto* noms = reinterpret_cast<int32_t*>(sqT + sumW * sumH);
     const uint32_t area = r.pw * r.ph;
-    const float inv = 1.0f / static_cast<float>(area);
     const auto lineSums = NRK_HELPER_CALL(integrateImageLine_);
     const auto rowDots = NRK_HELPER_CALL(dotProductN_);
     // Integer variance of a window: 0 exactly for a constant one.
@@ -129,8 +128,11 @@ nrkStatus searchRect(const RectSearch& r)
         uint16_t patchSum = 0;
         uint32_t patchSum2 = 0;
         lineSums(patch, area, &patchSum, &patchSum2);
-        const float ps = static_cast<float>(patchSum);
-        const uint32_t patchMean2 = cvtF32ToU32(ps * inv * ps);
+        // The 8x8 searches' quotients with the area for 64, in integers
+        // (sum x patchSum < 2^32): a float 1/area below the true one took
+        // one off every quotient that was whole, so that windows of no
+        // correlation competed with a numerator of 1.
+        const uint32_t patchMean2 = static_cast<uint32_t>(uint64_t{patchSum} * patchSum / area);
         const uint32_t denomPatch = patchSum2 > patchMean2 ? patchSum2 - patchMean2 : 0;
         if (r.filter != 0 && int64_t{denomPatch} < r.filter) {
             r.bestNCC[i] = static_cast<uint32_t>(-127);
@@ -144,14 +146,13 @@ nrkStatus searchRect(const RectSearch& r)
             int32_t* cells = noms + static_cast<size_t>(dy + static_cast<int64_t>(nH)) * cols;
             for (uint64_t c = 0; c < cols; ++c) {
                 const WindowSums w = windowSums(sumT, sqT, sumW, c, static_cast<size_t>(dy + int64_t(nH)), r.pw, r.ph);
-                const auto g = static_cast<uint32_t>(static_cast<double>(patchSum) * static_cast<double>(inv) *
-                                                     static_cast<double>(w.sum));
+                const auto g = static_cast<uint32_t>(uint64_t{patchSum} * w.sum / area);
                 cells[c] = 0;
-                if (g >= dots[c] || denomPatch == 0 || exactVariance(w) == 0) continue;
+                const uint32_t denomImage = exactVariance(w);
+                if (g >= dots[c] || denomPatch == 0 || denomImage == 0) continue;
                 const auto nom = static_cast<int32_t>(dots[c] - g);
-                const auto mean2 = static_cast<uint32_t>(static_cast<double>(inv) * w.sum * w.sum);
                 cells[c] = nom;
-                if (b.consider(nom, w.sum2 > mean2 ? w.sum2 - mean2 : 0)) {
+                if (b.consider(nom, denomImage)) {
                     b.dx = static_cast<int32_t>(int64_t(c) - int64_t(nW));
                     b.dy = static_cast<int32_t>(dy);
                     b.sum = w.sum;

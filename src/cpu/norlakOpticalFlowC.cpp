@@ -73,9 +73,11 @@ struct Params {
     bool lighting;
 };
 
+// In double: the last column as a float rounds up from 2^24 on (a width of
+// 2^24 + 4 took x = 2^24 + 4, one past the image, as inside).
 bool inside(float x, float y, const Level& l)
 {
-    return x >= 0.0f && y >= 0.0f && x <= static_cast<float>(l.w - 1) && y <= static_cast<float>(l.h - 1);
+    return x >= 0.0f && y >= 0.0f && double{x} <= double(l.w - 1) && double{y} <= double(l.h - 1);
 }
 
 // Brings a window to zero mean and unit standard deviation; answers the

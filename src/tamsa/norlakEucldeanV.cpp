@@ -69,15 +69,17 @@ struct NeonPolicy {
         for (; dim - j >= 4; j += 4) vst1q_f32(row + j, vaddq_f32(vld1q_f32(row + j), vld1q_f32(p + j)));
         for (; j < dim; ++j) stf(row, j, ldf(row, j) + ldf(p, j));
     }
-    static void accumulate(float* row, const uint8_t* p, int32_t dim)
+    // The row holds 32-bit sums of bytes: 8 bytes widened and added a step.
+    static void addBytes(float* row, const uint8_t* p, int32_t dim)
     {
+        auto* words = reinterpret_cast<uint32_t*>(row);
         int32_t j = 0;
         for (; dim - j >= 8; j += 8) {
-            const float32x4x2_t v = bytesToFloats(p + j);
-            vst1q_f32(row + j, vaddq_f32(vld1q_f32(row + j), v.val[0]));
-            vst1q_f32(row + j + 4, vaddq_f32(vld1q_f32(row + j + 4), v.val[1]));
+            const uint16x8_t w = vmovl_u8(vld1_u8(p + j));
+            vst1q_u32(words + j, vaddw_u16(vld1q_u32(words + j), vget_low_u16(w)));
+            vst1q_u32(words + j + 4, vaddw_u16(vld1q_u32(words + j + 4), vget_high_u16(w)));
         }
-        for (; j < dim; ++j) stf(row, j, ldf(row, j) + static_cast<float>(p[j]));
+        for (; j < dim; ++j) stu(row, j, ldu(row, j) + p[j]);
     }
     static float sumSquares(const float* row, int32_t dim)
     {
