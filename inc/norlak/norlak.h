@@ -1403,7 +1403,7 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
  *
- * Both quotients are taken from the exact sizes and rounded once to float.
+ * Both quotients are formed in double from the exact region sizes, then rounded to float.
  *
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
@@ -1442,7 +1442,7 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
  *
- * Both quotients are taken from the exact sizes and rounded once to float.
+ * Both quotients are formed in double from the exact region sizes, then rounded to float.
  *
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
@@ -4824,10 +4824,11 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
  * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
  * centre. A mean is the exact sum of its members' bytes, rounded to float, times the float
- * 1 / count, however many points there are. Point k is the dim bytes at points + k x pointStride, a signed byte distance that may be
- * below dim: neighbouring points then share bytes (with 0 every point is the first), and a negative
- * pointStride lays the points out before points (point k at k x |pointStride| bytes below it). The
- * points are only read, so every such layout clusters the points it describes.
+ * 1 / count, however many points there are. Point k is the dim bytes at points + k x pointStride, a
+ * signed byte distance that may be below dim: neighbouring points then share bytes (with 0 every
+ * point is the first), and a negative pointStride lays the points out before points (point k at k x
+ * |pointStride| bytes below it). The points are only read, so every such layout clusters the points
+ * it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPixels` rows x `dim` bytes, stride `pointStride`
@@ -5079,11 +5080,11 @@ NRK_API void nrkIntegrateImageYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT
  *
  * The mask is cleared to 0; then, coarse to fine over blocks of s x s cells (s = 4, 2, 1; a finer
  * level visits only blocks whose first cell a coarser level set to 255), a block of the current
- * frame matches when a background block on a short zigzag around it has a luma sum less than TY
- * and chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s, the product
- * exact and held at 2^32 - 1: threshold is a mean luma difference per pixel; below 0 or NaN
- * nothing matches). An unmatched block's cells
- * are set to 255, a matched one's to 0; at s = 1 the two outer rings of blocks count as matched.
+ * frame matches when a background block on a short zigzag around it has a luma sum less than TY and
+ * chroma sums less than TY / 4 away (TY = floor(cell area x threshold x s^2) / s, the product exact
+ * and held at 2^32 - 1: threshold is a mean luma difference per pixel; below 0 or NaN nothing
+ * matches). An unmatched block's cells are set to 255, a matched one's to 0; at s = 1 the two outer
+ * rings of blocks count as matched.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `bgIntegralY` (in): `srcHeight + 1` rows x `(srcWidth + 1) * 4` bytes, stride `srcYStride`
@@ -13557,10 +13558,11 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * Sample k (0 .. 2 maxDistance) lies at pos + (k - maxDistance) normal (normal is not normalised:
  * its length is the step), taken exactly for every k and rounded to the nearest pixel, halves up;
- * it is the sum of that pixel and its 4 neighbours shifted right by 2. D[k] = S[k+1] - S[k-1] (intensity rising along normal is positive); k = 1 ..
- * 2 maxDistance - 1 is listed, in order, when D[k] >= minGradient, D[k] >= D[k-1], D[k] > D[k+1],
- * and the 3x3 Sobel gradient g there is non-zero with (g . normal)^2 / |g|^2 >= maxAngleDiff: for
- * a unit normal maxAngleDiff is the least squared cosine between gradient and normal.
+ * it is the sum of that pixel and its 4 neighbours shifted right by 2. D[k] = S[k+1] - S[k-1]
+ * (intensity rising along normal is positive); k = 1 .. 2 maxDistance - 1 is listed, in order, when
+ * D[k] >= minGradient, D[k] >= D[k-1], D[k] > D[k+1], and the 3x3 Sobel gradient g there is
+ * non-zero with (g . normal)^2 / |g|^2 >= maxAngleDiff: for a unit normal maxAngleDiff is the least
+ * squared cosine between gradient and normal.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13571,9 +13573,10 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EFAIL, nothing written, when an end of the sampled line lies
- *   within maxDistance + 2 of an image edge (exactly; non-finite pos or normal included); NORLAK_EFAIL when scratch memory cannot be had;
- *   NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `pos`, `normal`, `maxima`,
- *   `numMaxima`; non-zero `srcWidth`, `srcHeight`, `maxDistance`, `maxNumMaxima`.
+ *   within maxDistance + 2 of an image edge (exactly; non-finite pos or normal included);
+ *   NORLAK_EFAIL when scratch memory cannot be had; NORLAK_EBADPARAM, nothing written, unless:
+ *   non-null `src`, `pos`, `normal`, `maxima`, `numMaxima`; non-zero `srcWidth`, `srcHeight`,
+ *   `maxDistance`, `maxNumMaxima`.
  */
 NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, const float32_t* NRK_RESTRICT pos, const float32_t* NRK_RESTRICT normal, uint32_t maxDistance, uint32_t maxNumMaxima, int32_t minGradient, float32_t maxAngleDiff, float32_t* NRK_RESTRICT maxima, uint32_t* NRK_RESTRICT numMaxima);
 /**
