@@ -849,18 +849,22 @@ inline void bilinearDownAxis(uint32_t srcSize, uint32_t dstSize, int32_t* index,
     ExactSteps p(2 * uint64_t{srcSize}, int64_t{srcSize} - int64_t{dstSize}, 2 * uint64_t{dstSize});
     const int64_t last = int64_t{srcSize} - 1;
     const uint64_t den = p.den();
-    for (size_t j = 0; j < dstSize; ++j, p.next()) {
+    // The positions grow with j: those clamped to the first pixel, those
+    // inside, those clamped to the last, each run in a loop of its own.
+    const auto clamped = [&](size_t j, int64_t at) {
+        index[j] = static_cast<int32_t>(at);
+        weights[2 * j] = 2048;
+        weights[2 * j + 1] = 0;
+    };
+    size_t j = 0;
+    for (; j < dstSize && p.floor() < 0; ++j, p.next()) clamped(j, 0);
+    for (; j < dstSize && p.floor() < last; ++j, p.next()) {
         const uint64_t r = p.remainder();
-        if (p.floor() < 0 || p.floor() >= last) {
-            index[j] = static_cast<int32_t>(p.floor() < 0 ? 0 : last);
-            weights[2 * j] = 2048;
-            weights[2 * j + 1] = 0;
-        } else {
-            index[j] = static_cast<int32_t>(p.floor());
-            weights[2 * j] = static_cast<int32_t>(((den - r) * 4096 + den) / (2 * den));
-            weights[2 * j + 1] = static_cast<int32_t>((r * 4096 + den) / (2 * den));
-        }
+        index[j] = static_cast<int32_t>(p.floor());
+        weights[2 * j] = static_cast<int32_t>(((den - r) * 4096 + den) / (2 * den));
+        weights[2 * j + 1] = static_cast<int32_t>((r * 4096 + den) / (2 * den));
     }
+    for (; j < dstSize; ++j) clamped(j, last);
 }
 
 // r(j) = left*src(x) + right*src(x+1); the right pixel of a column whose
