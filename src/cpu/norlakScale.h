@@ -218,31 +218,33 @@ struct Tables {
 // weights 1 - frac(p) and frac(p). Below kFloatPositions as the float
 // formulas give them from f rounded once (((0.5 - f) + i0) + 1 and p - i0),
 // beyond from the exact remainder. Indices stay in [-1, srcSize], the padded
-// copy's extent.
+// copy's extent. The positions grow with k, so the float ones come first,
+// in a loop of their own: there p lies in [-0.5, 4096), where the plain
+// conversion is defined and no index needs the table's cap.
 inline void bilinearAxis(uint32_t srcSize, uint32_t dstSize, int32_t* range, float* w)
 {
     ExactSteps f(2 * uint64_t{srcSize}, srcSize, 2 * uint64_t{dstSize});
+    size_t i = 0;
+    for (; i < dstSize && f.floor() < kFloatPositions; ++i, f.next()) {
+        const float ff = roundedRatio(static_cast<uint64_t>(f.floor()) * f.den() + f.remainder(), f.den());
+        const float p = ff - 0.5f;
+        const int32_t t = static_cast<int32_t>(p);
+        const int32_t i0 = p < static_cast<float>(t) ? t - 1 : t;
+        const float fi0 = static_cast<float>(i0);
+        w[2 * i] = ((0.5f - ff) + fi0) + 1.0f;
+        w[2 * i + 1] = p - fi0;
+        range[2 * i] = i0;
+        range[2 * i + 1] = i0 + 1;
+    }
     const uint64_t half = dstSize; // one half in units of 1 / den
-    for (size_t i = 0; i < dstSize; ++i, f.next()) {
-        int64_t i0;
-        if (f.floor() < kFloatPositions) {
-            const float ff = roundedRatio(static_cast<uint64_t>(f.floor()) * f.den() + f.remainder(), f.den());
-            const float p = ff - 0.5f;
-            const int32_t t = cvtF32ToS32(p);
-            i0 = p < static_cast<float>(t) ? t - 1 : t;
-            const float fi0 = static_cast<float>(i0);
-            w[2 * i] = ((0.5f - ff) + fi0) + 1.0f;
-            w[2 * i + 1] = p - fi0;
-        } else {
-            const bool up = f.remainder() >= half;
-            const Position p = fineFraction(f.floor() - (up ? 0 : 1),
-                                            up ? f.remainder() - half : f.remainder() + half, f.den());
-            i0 = p.whole;
-            w[2 * i] = 1.0f - p.fraction;
-            w[2 * i + 1] = p.fraction;
-        }
-        range[2 * i] = tableIndex(i0);
-        range[2 * i + 1] = tableIndex(i0 + 1);
+    for (; i < dstSize; ++i, f.next()) {
+        const bool up = f.remainder() >= half;
+        const Position p =
+            fineFraction(f.floor() - (up ? 0 : 1), up ? f.remainder() - half : f.remainder() + half, f.den());
+        w[2 * i] = 1.0f - p.fraction;
+        w[2 * i + 1] = p.fraction;
+        range[2 * i] = tableIndex(p.whole);
+        range[2 * i + 1] = tableIndex(p.whole + 1);
     }
 }
 
@@ -847,18 +849,22 @@ inline void bilinearDownAxis(uint32_t srcSize, uint32_t dstSize, int32_t* index,
     ExactSteps p(2 * uint64_t{srcSize}, int64_t{srcSize} - int64_t{dstSize}, 2 * uint64_t{dstSize});
     const int64_t last = int64_t{srcSize} - 1;
     const uint64_t den = p.den();
-    for (size_t j = 0; j < dstSize; ++j, p.next()) {
+    // The positions grow with j: those clamped to the first pixel, those
+    // inside, those clamped to the last, each run in a loop of its own.
+    const auto clamped = [&](size_t j, int64_t at) {
+        index[j] = static_cast<int32_t>(at);
+        weights[2 * j] = 2048;
+        weights[2 * j + 1] = 0;
+    };
+    size_t j = 0;
+    for (; j < dstSize && p.floor() < 0; ++j, p.next()) clamped(j, 0);
+    for (; j < dstSize && p.floor() < last; ++j, p.next()) {
         const uint64_t r = p.remainder();
-        if (p.floor() < 0 || p.floor() >= last) {
-            index[j] = static_cast<int32_t>(p.floor() < 0 ? 0 : last);
-            weights[2 * j] = 2048;
-            weights[2 * j + 1] = 0;
-        } else {
-            index[j] = static_cast<int32_t>(p.floor());
-            weights[2 * j] = static_cast<int32_t>(((den - r) * 4096 + den) / (2 * den));
-            weights[2 * j + 1] = static_cast<int32_t>((r * 4096 + den) / (2 * den));
-        }
+        index[j] = static_cast<int32_t>(p.floor());
+        weights[2 * j] = static_cast<int32_t>(((den - r) * 4096 + den) / (2 * den));
+        weights[2 * j + 1] = static_cast<int32_t>((r * 4096 + den) / (2 * den));
     }
+    for (; j < dstSize; ++j) clamped(j, last);
 }
 
 // r(j) = left*src(x) + right*src(x+1); the right pixel of a column whose

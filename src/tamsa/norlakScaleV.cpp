@@ -255,11 +255,18 @@ void blockMeans(const uint32_t* sums, uint32_t step, uint64_t count, bool floatE
 }
 
 // 2x2 block means of two source rows, in registers: the rounding shift
-// (s + 2) >> 2.
+// (s + 2) >> 2. The last columns (fewer than 16) are out of line: inlined
+// into the area driver, their vectorised loop took registers from the row
+// loop, which then copied a vector every step and reloaded its bounds from
+// the stack every row.
+[[gnu::noinline]] void halveTail(const uint8_t* r0, const uint8_t* r1, uint8_t* out, size_t j, uint32_t n)
+{
+    for (; j < n; ++j) out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 4);
+}
 void halveRowsRounded(const uint8_t* r0, const uint8_t* r1, uint8_t* out, uint32_t n)
 {
-    for (size_t j = halveRows<true>(r0, r1, out, n); j < n; ++j)
-        out[j] = meanOf(uint32_t{r0[2 * j]} + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1], 4);
+    const size_t j = halveRows<true>(r0, r1, out, n);
+    if (j < n) halveTail(r0, r1, out, j, n);
 }
 
 // Each of n bytes written k times.
