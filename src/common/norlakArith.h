@@ -87,6 +87,18 @@ inline uint32_t cvtRoundAwayF32ToU32(float f)
     return static_cast<uint32_t>(std::round(f));
 }
 
+// A finite float as the exact product m 2^e, |m| below 2^24 (0 for 0).
+struct FloatParts {
+    int64_t m;
+    int e;
+};
+inline FloatParts floatParts(float f)
+{
+    int e = 0;
+    const float fraction = std::frexp(f, &e); // f = fraction 2^e, 0.5 <= |fraction| < 1
+    return {static_cast<int64_t>(std::ldexp(fraction, 24)), e - 24};
+}
+
 // Arithmetic right shift of a signed value (sign-extending), any count.
 // C++20 defines >> of a negative value as this floor division, which the
 // compilers emit as one ASR; the count is what has to be brought in range.

@@ -202,9 +202,9 @@ struct WideQ8 {
             m = q8(w);
             return;
         }
-        const float f = std::frexp(w, &e); // w = f 2^e, 0.5 <= |f| < 1
-        m = static_cast<int64_t>(std::ldexp(f, 24));
-        e += 8 - 24;
+        const FloatParts p = floatParts(w);
+        m = p.m;
+        e = p.e + 8;
     }
 };
 

@@ -543,12 +543,12 @@ struct Drivers {
         if (!knl || !src || !tmp || !dst || !n || !w || !h) return;
         const size_t sp = pitch<int16_t>(srcStride), dp = pitch<int16_t>(dstStride);
         const Taps<int16_t> k{knl, 0, 1, n, 1};
-        if (sumsFitInt32<int16_t>(k, R15ToS16::kRound) && r15StaysInt16(k))
-            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15InS16{});
-        else if (sumsFitInt32<int16_t>(k, R15ToS16::kRound))
-            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15ToS16{});
-        else
+        if (!sumsFitInt32<int16_t>(k, R15ToS16::kRound))
             sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, Wide<R15ToS16>{});
+        else if (r15StaysInt16(k))
+            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15InS16{});
+        else
+            sepS16Passes(knl, n, src, w, h, sp, tmp, dst, dp, R15ToS16{});
     }
     template <class Out>
     static void sepS16Passes(const int16_t* knl, size_t n, const int16_t* src, size_t w, size_t h, size_t sp,

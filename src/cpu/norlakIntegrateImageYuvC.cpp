@@ -122,9 +122,9 @@ uint32_t levelThreshold(uint64_t area, float threshold, uint32_t s)
 {
     if (!(threshold > 0.0f)) return 0;
     if (std::isinf(threshold)) return UINT32_MAX;
-    int e = 0;
-    const auto m = static_cast<uint64_t>(std::ldexp(std::frexp(threshold, &e), 24));
-    e -= 24;
+    const nrk::FloatParts p = nrk::floatParts(threshold);
+    const auto m = static_cast<uint64_t>(p.m);
+    const int e = p.e;
     const unsigned __int128 x = static_cast<unsigned __int128>(area) * m * (uint64_t{s} * s);
     // x >= 2^23 for a normal threshold; any left shift past 8 reaches 2^32.
     if (e > 8) return UINT32_MAX;

@@ -15,9 +15,8 @@
 //
 // Memory safety. Exact positions stay inside the source (the padded copy's
 // one-pixel border included), the int32 tables capping an index at
-// 2^31 - 1. Row offsets are 64-bit products, and a
-// scratch size that does not fit the scratch service's 32-bit count is a
-// refused request.
+// 2^31 - 1. Row offsets are 64-bit products, and a scratch size that does
+// not fit the scratch service's 32-bit count is a refused request.
 #pragma once
 
 #include "common/norlakArith.h"
