@@ -1216,7 +1216,11 @@ NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32
  * w receives k = min(m, n) singular values (not negative), U is m x k and Vt is k x n, both
  * row-major, with A = U diag(w) Vt to rounding. Sweeps of rotations run until every pair of
  * columns is orthogonal to about 1.2e-6 relative, at most 30 sweeps at every size; the vectors of
- * zero singular values are completed to an orthonormal set.
+ * zero singular values are completed to an orthonormal set, each orthogonal to every other vector.
+ * Where the float products of two squared column norms could leave the normal range (for the
+ * largest |entry| x, finite and not 0, and m' = max(m, n): 8 (m' x^2)^2 above the largest float or
+ * (m' x^2)^2 below the smallest normal one), A is decomposed scaled by the power of two that
+ * brings x to [1, 2) and w is scaled back, so the decomposition holds at every finite scale.
  *
  * The C implementation returns the singular values in decreasing order (equal ones in column
  * order), the NEON one unsorted, in the order the rotations leave the columns of A (of its rows
