@@ -760,8 +760,10 @@ NRK_API nrkStatus nrkGeomHomographyRobustFitf32_v2(const nrkCorrespondences* NRK
  *   zero upper rows.
  *
  * M = [a b c; d e f] maps (x, y) to (a x + b y + c, d x + e y + f); invAffineMat is the 3x3
- * row-major inverse with last row 0 0 1, formed in float through 1 / (a e - b d). Only a
- * determinant of exactly 0 counts as singular (its zeros may be negative zeros).
+ * row-major inverse with last row 0 0 1, formed in float through 1 / (a e - b d) where that float
+ * determinant is the exact a e - b d rounded to float, neither 0 nor infinite, and every entry
+ * comes out finite; otherwise in double from the exact determinant, each entry rounded to float
+ * once. Only an exact determinant of 0 counts as singular (its zeros may be negative zeros).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `M` (in): 6 float32_t
