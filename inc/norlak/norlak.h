@@ -1149,8 +1149,11 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  * Pixel (x, y) (column, row) with a depth z > 0 becomes P = Rd2c z Kdinv (x, y, 1) + Td2c in the
  * colour camera frame (matrices row-major, Td2c in the unit of the depth values); with (U, V, S) =
  * Kc P it lands on pixel (U / S, V / S) truncated toward zero, when Pz > 0 and that pixel lies in
- * dst, which has the source's size. The value kept is Pz, the depth in the colour camera: the
- * smallest of the points that land on a pixel, the first in raster order among equals.
+ * dst, which has the source's size. The chain is evaluated in float; where U / S or V / S comes
+ * within (srcWidth + srcHeight) 2^-18 (at most 1/16) of a whole number, the pixel is decided by the
+ * chain evaluated again in double (from Rd2c Kdinv as formed in float), so that aligned cameras land each
+ * pixel on itself. The value kept is Pz in float, the depth in the colour camera: the smallest of
+ * the points that land on a pixel, the first in raster order among equals.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`

@@ -13,9 +13,10 @@
 // group divide, as the C member does.
 //
 // Registration: the projection runs in lanes and ends in the same float
-// values and truncated targets as the C member; the depth buffer is then
-// updated lane by lane in raster order, since two pixels of one vector may
-// reach the same target.
+// values, truncated targets and near-whole tests as the C member; the depth
+// buffer is then updated lane by lane in raster order, since two pixels of
+// one vector may reach the same target, a lane near a whole number through
+// the scalar double position.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakDepthImage.h"
 #include "tamsa/norlakExpLanesV.h"
@@ -170,8 +171,8 @@ void registerRowV(const Registration& reg, const float* src, size_t n)
     float32x4_t t[3], kc[9];
     for (int r = 0; r < 3; ++r) t[r] = vdupq_n_f32(reg.t[r]);
     for (int j = 0; j < 9; ++j) kc[j] = vdupq_n_f32(reg.kc[j]);
-    const float32x4_t zero = vdupq_n_f32(0.0f), low = vdupq_n_f32(kProjectionLow),
-                      high = vdupq_n_f32(kProjectionHigh);
+    const float32x4_t zero = vdupq_n_f32(0.0f), low = vdupq_n_f32(reg.low), high = vdupq_n_f32(kProjectionHigh),
+                      tol = vdupq_n_f32(reg.tol);
     ColumnLanes columns;
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -188,16 +189,23 @@ void registerRowV(const Registration& reg, const float* src, size_t n)
         ok = vandq_u32(ok, vandq_u32(vcgtq_f32(v, low), vcltq_f32(v, high)));
         if (vmaxvq_u32(ok) == 0) continue;
         // Rejected lanes are zeroed before the conversion: only in-range
-        // values are truncated.
+        // values are truncated. An accepted lane is all ones, or 1 where a
+        // position lies near a whole number and is settled in double.
+        const uint32x4_t near = vorrq_u32(vcleq_f32(vabsq_f32(vsubq_f32(u, vrndnq_f32(u))), tol),
+                                          vcleq_f32(vabsq_f32(vsubq_f32(v, vrndnq_f32(v))), tol));
         int32_t tx[4], ty[4];
         uint32_t accepted[4];
         float Z[4];
         vst1q_s32(tx, vcvtq_s32_f32(keepLanes(u, ok)));
         vst1q_s32(ty, vcvtq_s32_f32(keepLanes(v, ok)));
-        vst1q_u32(accepted, ok);
+        vst1q_u32(accepted, veorq_u32(ok, vandq_u32(vandq_u32(ok, near), vdupq_n_u32(0xFFFFFFFEu))));
         vst1q_f32(Z, P[2]);
-        for (int k = 0; k < 4; ++k)
-            if (accepted[k]) reg.land(Z[k], tx[k], ty[k]);
+        for (int k = 0; k < 4; ++k) {
+            if (accepted[k] == 0xFFFFFFFFu)
+                reg.land(Z[k], tx[k], ty[k]);
+            else if (accepted[k])
+                reg.landExact(Z[k], src[i + k], i + k);
+        }
     }
     reg.rowFrom(i, n, src);
 }
