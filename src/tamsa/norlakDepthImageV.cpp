@@ -165,6 +165,9 @@ void cloudRowV(const float* src, const Rays& k, float* dst, size_t n)
     cloudRowFrom(i, n, src, k, dst);
 }
 
+// Out of line: the rare path keeps its registers off the vector loop.
+[[gnu::noinline]] void landExactV(const Registration& reg, float Z, float z, size_t i) { reg.landExact(Z, z, i); }
+
 void registerRowV(const Registration& reg, const float* src, size_t n)
 {
     const RayLanes rays(reg.rk);
@@ -189,22 +192,30 @@ void registerRowV(const Registration& reg, const float* src, size_t n)
         ok = vandq_u32(ok, vandq_u32(vcgtq_f32(v, low), vcltq_f32(v, high)));
         if (vmaxvq_u32(ok) == 0) continue;
         // Rejected lanes are zeroed before the conversion: only in-range
-        // values are truncated. An accepted lane is all ones, or 1 where a
-        // position lies near a whole number and is settled in double.
-        const uint32x4_t near = vorrq_u32(vcleq_f32(vabsq_f32(vsubq_f32(u, vrndnq_f32(u))), tol),
-                                          vcleq_f32(vabsq_f32(vsubq_f32(v, vrndnq_f32(v))), tol));
+        // values are truncated. Accepted lanes whose position lies near a
+        // whole number are settled in double.
+        const uint32x4_t near = vandq_u32(ok, vorrq_u32(vcleq_f32(vabsq_f32(vsubq_f32(u, vrndnq_f32(u))), tol),
+                                                        vcleq_f32(vabsq_f32(vsubq_f32(v, vrndnq_f32(v))), tol)));
         int32_t tx[4], ty[4];
         uint32_t accepted[4];
         float Z[4];
         vst1q_s32(tx, vcvtq_s32_f32(keepLanes(u, ok)));
         vst1q_s32(ty, vcvtq_s32_f32(keepLanes(v, ok)));
-        vst1q_u32(accepted, veorq_u32(ok, vandq_u32(vandq_u32(ok, near), vdupq_n_u32(0xFFFFFFFEu))));
         vst1q_f32(Z, P[2]);
+        if (vmaxvq_u32(near) == 0) {
+            vst1q_u32(accepted, ok);
+            for (int k = 0; k < 4; ++k)
+                if (accepted[k]) reg.land(Z[k], tx[k], ty[k]);
+            continue;
+        }
+        uint32_t exact[4];
+        vst1q_u32(accepted, ok);
+        vst1q_u32(exact, near);
         for (int k = 0; k < 4; ++k) {
-            if (accepted[k] == 0xFFFFFFFFu)
-                reg.land(Z[k], tx[k], ty[k]);
+            if (exact[k])
+                landExactV(reg, Z[k], src[i + k], i + k);
             else if (accepted[k])
-                reg.landExact(Z[k], src[i + k], i + k);
+                reg.land(Z[k], tx[k], ty[k]);
         }
     }
     reg.rowFrom(i, n, src);
