@@ -1223,9 +1223,10 @@ NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32
  * columns is orthogonal to about 1.2e-6 relative, at most 30 sweeps at every size; the vectors of
  * zero singular values are completed to an orthonormal set, each orthogonal to every other vector.
  * Where the float products of two squared column norms could leave the normal range (for the
- * largest |entry| x, finite and not 0, and m' = max(m, n): 8 (m' x^2)^2 above the largest float or
- * (m' x^2)^2 below the smallest normal one), A is decomposed scaled by the power of two that
- * brings x to [1, 2) and w is scaled back, so the decomposition holds at every finite scale.
+ * largest |entry| x, not 0, no entry infinite or NaN, and m' = max(m, n): 8 (m' x^2)^2 above the
+ * largest float or (m' x^2)^2 below the smallest normal one), A is decomposed scaled by the power
+ * of two that brings x to [1, 2) and w is scaled back, so the decomposition holds at every finite
+ * scale.
  *
  * The C implementation returns the singular values in decreasing order (equal ones in column
  * order), the NEON one unsorted, in the order the rotations leave the columns of A (of its rows

@@ -282,15 +282,20 @@ void jacobi(float* At, size_t astep, float* W, float* V, size_t vstep, uint32_t 
 // x to [1, 2), and w is scaled back: a power of two changes no rounding in
 // the normal range, so the factors are those of the scaled matrix and the
 // singular values its own times 2^-e. Returns e, 0 when no scaling is
-// needed (a zero or non-finite largest entry included).
+// needed (an all-zero matrix, or one with an infinity or NaN). The largest
+// magnitude is found on the bit patterns (an integer maximum, which
+// vectorises; a NaN's pattern is above every other).
 inline int rangeExponent(const float* A, size_t count, uint32_t mp)
 {
-    float x = 0.0f;
+    uint32_t top = 0;
     for (size_t i = 0; i < count; ++i) {
-        const float a = std::fabs(A[i]);
-        x = a > x ? a : x;
+        uint32_t b;
+        std::memcpy(&b, A + i, sizeof b);
+        b &= 0x7FFFFFFFu;
+        top = b > top ? b : top;
     }
-    if (x == 0.0f || !(x <= 0x1.fffffep127f)) return 0;
+    if (top == 0 || top >= 0x7F800000u) return 0;
+    const float x = floatOfBits(top);
     const double norm2 = static_cast<double>(x) * x * mp;
     const double product = norm2 * norm2;
     if (8.0 * product <= 0x1.fffffep127 && product >= 0x1p-126) return 0;
