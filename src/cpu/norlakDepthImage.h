@@ -25,7 +25,7 @@
 //   in float before the truncation, so no out-of-range value is converted.
 // - The float position truncated can fall on the neighbour of the pixel it
 //   stands for: a quotient one ulp short of a whole number (aligned cameras,
-//   where every pixel lands on itself, lost a quarter of their pixels that
+//   where every pixel lands on itself, lost 6 to 23 % of their pixels that
 //   way). A float position within tol = (width + height) 2^-18 (at most
 //   1/16) of a whole number, -1 included, is settled by the position formed
 //   again in double from the same float parameters (products of two floats
