@@ -303,6 +303,47 @@ TEST(InvertAffine, StatedValuesAndSingularMatrix)
     EXPECT_EQ((std::array<float, 3>{inv[6], inv[7], inv[8]}), (std::array<float, 3>{0, 0, 1}));
 }
 
+// Determinants that single precision loses, each inverse from its exact
+// determinant (hand-computed; the entries are floats, or the nearest float
+// to a third):
+// - [4097 4096; 4098 4097]: det 1, the float product 4097^2 rounds to
+//   4096 x 4098 and the float determinant to 0;
+// - [4097 4096; 4100 4099]: det 4097 x 4099 - 4096 x 4100 = 3, in float 4;
+// - s [2 1; 1 1] with translation s (1, 2): det s^2, inverse (1/s) [1 -1;
+//   -1 2], translation (b f - c e, c d - a f) / det = (1, -3); s = 2^64 (the
+//   float det overflows), 2^-83 (underflows to 0), 2^-66 (subnormal, its
+//   reciprocal infinite);
+// - s [1 1; 1 1] with s = 2^100: products infinite in float, det exactly 0,
+//   singular: zero upper rows.
+TEST(InvertAffine, DeterminantsLostInFloatComeFromTheExactProducts)
+{
+    struct Case {
+        const char* name;
+        float M[6];
+        double want[6];
+    };
+    auto scaled = [](int k) {
+        const float s = std::ldexp(1.0f, k);
+        const double r = std::ldexp(1.0, -k);
+        return Case{"scaled", {2 * s, s, s, s, s, 2 * s}, {r, -r, 1, -r, 2 * r, -3}};
+    };
+    const float big = std::ldexp(1.0f, 100);
+    const Case cases[] = {
+        {"cancelled to 0", {4097, 4096, 1, 4098, 4097, 2}, {4097, -4096, 4095, -4098, 4097, -4096}},
+        {"cancelled to 4", {4097, 4096, 0, 4100, 4099, 0}, {4099.0 / 3, -4096.0 / 3, 0, -4100.0 / 3, 4097.0 / 3, 0}},
+        scaled(64),
+        scaled(-83),
+        scaled(-66),
+        {"singular, infinite products", {big, big, 1, big, big, 2}, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        M9 inv = filled(kNaN);
+        EXPECT_EQ(nrkInvertAffineTransformf32(c.M, inv.data()), NORLAK_SUCCESS);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(inv[i], static_cast<float>(c.want[i])) << c.name << " " << c.M[0] << " " << i;
+        EXPECT_EQ((std::array<float, 3>{inv[6], inv[7], inv[8]}), (std::array<float, 3>{0, 0, 1}));
+    }
+}
+
 // ---- Homography fit --------------------------------------------------------------
 
 TEST(HomographyFit, TooFewPairsGiveAnAllZeroMatrix)

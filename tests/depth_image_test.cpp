@@ -19,6 +19,7 @@
 #include <opencv2/core.hpp>
 #endif
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -424,9 +425,13 @@ nrkStatus registerImage(const Plane& src, uint32_t w, uint32_t h, const Camera& 
 
 // The registration written out in float in the stated order: RK = R Kdinv,
 // P = z (RK (x, y, 1)) + T, p = Kc P, (u, v) = (p0 / p2, p1 / p2) truncated;
-// every accepted point lands at its target, nearer points winning.
+// a (u, v) within (w + h) 2^-18 (at most 1/16) of a whole number takes its
+// target from the same chain in double from RK; every accepted point lands
+// at its target, nearer points winning.
 std::vector<float> registrationRef(const Plane& src, uint32_t w, uint32_t h, const Camera& c)
 {
+    const double tol = std::min(double(w + h) / (1 << 18), 1.0 / 16);
+    auto nearWhole = [&](float q) { return std::fabs(double(q) - std::round(double(q))) <= tol; };
     float rk[9];
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k)
@@ -444,8 +449,19 @@ std::vector<float> registrationRef(const Plane& src, uint32_t w, uint32_t h, con
             if (!(P[2] > 0.0f)) continue;
             for (int r = 0; r < 3; ++r) p[r] = (c.Kc[3 * r] * P[0] + c.Kc[3 * r + 1] * P[1]) + c.Kc[3 * r + 2] * P[2];
             const float u = p[0] / p[2], v = p[1] / p[2];
-            if (!(u > -1.0f && v > -1.0f && u < static_cast<float>(w) && v < static_cast<float>(h))) continue;
-            const size_t at = size_t(static_cast<int32_t>(v)) * w + size_t(static_cast<int32_t>(u));
+            double du = u, dv = v;
+            if (!(u > -1 - tol && v > -1 - tol && u < 2147483648.0f && v < 2147483648.0f)) continue;
+            if (nearWhole(u) || nearWhole(v)) {
+                double Q[3], q[3];
+                for (int r = 0; r < 3; ++r)
+                    Q[r] = double(z) * ((double(rk[3 * r]) * x + double(rk[3 * r + 1]) * y) + rk[3 * r + 2]) + c.T[r];
+                for (int r = 0; r < 3; ++r)
+                    q[r] = (double(c.Kc[3 * r]) * Q[0] + double(c.Kc[3 * r + 1]) * Q[1]) + double(c.Kc[3 * r + 2]) * Q[2];
+                du = q[0] / q[2];
+                dv = q[1] / q[2];
+            }
+            if (!(du > -1 && dv > -1 && du < w && dv < h)) continue;
+            const size_t at = size_t(dv) * w + size_t(du);
             if (!seen[at] || P[2] < out[at]) {
                 out[at] = P[2];
                 seen[at] = true;
@@ -533,6 +549,53 @@ TEST(Registration, NeonMatchesCAndTheFloatFormula)
         const std::vector<float> expected = registrationRef(src, g.width, g.height, cam);
         const std::vector<float> out = payloadFloats(dst, g.width, g.height);
         for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(bits(out[i]), bits(expected[i])) << g.name() << " " << i;
+    }
+}
+
+// Aligned cameras land every pixel on itself in exact arithmetic: identity
+// matrices, and equal intrinsics f 512 about (320, 240) with their exact
+// inverse, no rotation or offset. The float quotient one ulp short of the
+// whole column or row truncated to the neighbour for about 6 % (identity)
+// and 23 % (intrinsics) of the pixels; the destination is now the source.
+// Third case: Kc shifts the image by one pixel up and left, so (x, y) lands
+// on (x - 1, y - 1): column and row 0 reach -1 and land nowhere, the last
+// target column and row stay invalid.
+TEST(Registration, AlignedCamerasLandEachPixelOnItself)
+{
+    struct Case {
+        const char* name;
+        Camera cam;
+    };
+    const Case cases[] = {
+        {"identity", {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}}},
+        {"equal intrinsics",
+         {{1 / 512.0f, 0, -320 / 512.0f, 0, 1 / 512.0f, -240 / 512.0f, 0, 0, 1},
+          {512, 0, 320, 0, 512, 240, 0, 0, 1},
+          {1, 0, 0, 0, 1, 0, 0, 0, 1},
+          {0, 0, 0}}},
+        {"shifted", {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, -1, 0, 1, -1, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}}},
+    };
+    const uint32_t w = 67, h = 29;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> depth(0.3f, 9.0f);
+    std::vector<float> z(size_t{w} * h);
+    for (float& v : z) v = depth(random);
+    const Plane src = floats(w, h, kFloatPadded, [&](uint32_t x, uint32_t y) { return z[size_t{y} * w + x]; });
+    for (const Case& c : cases) {
+        const bool shifted = c.cam.Kc[2] == -1;
+        forEachBinding([&](Binding b) {
+            Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+            ASSERT_EQ(registerImage(src, w, h, c.cam, dst), NORLAK_SUCCESS);
+            EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+            int wrong = 0;
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) {
+                    float want = z[size_t{y} * w + x];
+                    if (shifted) want = x + 1 < w && y + 1 < h ? z[size_t{y + 1} * w + x + 1] : kInvalid;
+                    wrong += frow(dst, y)[x] != want;
+                }
+            EXPECT_EQ(wrong, 0) << c.name << " " << nameOf(b);
+        });
     }
 }
 

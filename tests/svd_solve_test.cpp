@@ -215,7 +215,18 @@ TEST(SVDf32, ZeroSingularValuesCompleteAnOrthonormalBasis)
     };
     Mat rank1(16, 0.0f);
     for (uint32_t r = 0; r < 4; ++r) rank1[r * 4] = 1.0f; // one non-zero column (1,1,1,1)
+    // Zero singular values between non-zero ones in column order: the NEON
+    // member keeps that order, so their vectors must be made orthogonal to
+    // the later vectors as well (not only to those before them).
+    Mat pairs3(15);
+    for (uint32_t r = 0; r < 5; ++r) {
+        pairs3[r * 3] = pairs3[r * 3 + 1] = float(r + 1);
+        pairs3[r * 3 + 2] = float(r * r) - 3.0f;
+    }
     const Case cases[] = {
+        {"repeated column pairs 4x4", 4, 4, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 9, 9}},
+        {"equal first columns 5x3", 5, 3, pairs3},
+        {"zero middle column 4x3", 4, 3, {1, 0, 2, -1, 0, 1, 3, 0, 0, 2, 0, 5}},
         {"all-zero 4x4", 4, 4, Mat(16, 0.0f)},
         {"all-zero 3x3", 3, 3, Mat(9, 0.0f)},
         {"all-zero 5x2", 5, 2, Mat(10, 0.0f)},
@@ -233,7 +244,8 @@ TEST(SVDf32, ZeroSingularValuesCompleteAnOrthonormalBasis)
             } else {
                 EXPECT_LT(orthonormalityError(s.Vt, k, c.n, false), 1e-6);
             }
-            EXPECT_LT(reconstructionError(c.A, s, c.m, c.n), 1e-6);
+            const float scale = c.A.empty() ? 0.0f : *std::max_element(c.A.begin(), c.A.end());
+            EXPECT_LT(reconstructionError(c.A, s, c.m, c.n), 1e-6 * (1 + scale));
         }
     });
 }
@@ -251,6 +263,52 @@ const Shape kShapes[] = {{1, 1}, {2, 2}, {3, 2}, {2, 5}, {4, 4}, {5, 3}, {7, 7},
                          {9, 4}, {3, 17}, {13, 6}, {8, 7}, {7, 8}, {33, 5}, {200, 16}};
 
 } // namespace
+
+// Past the range where the products of two squared column norms stay
+// normal floats (overflow from about 1.5e9 for 3x3, underflow below about
+// 2e-10) the decomposition runs on the matrix scaled by a power of two:
+// 1e10 [[1,1,0],[0,1,0],[0,0,1]] has the singular values 1e10 (phi, 1,
+// 1/phi), phi = (1 + sqrt 5) / 2, at every scale, with orthonormal factors.
+TEST(SVDf32, HoldsAtAnyFiniteScale)
+{
+    const double phi = (1 + std::sqrt(5.0)) / 2;
+    for (float scale : {1e10f, 1e19f, 3e37f, 1e-20f, 1e-25f, 1e-36f}) {
+        SCOPED_TRACE(scale);
+        const Mat A{scale, scale, 0, 0, scale, 0, 0, 0, scale};
+        forEachBinding([&](Binding) {
+            const Svd s = svdEntry(A, 3, 3);
+            Mat w = s.w;
+            std::sort(w.rbegin(), w.rend());
+            const double want[3] = {phi, 1, 1 / phi};
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(w[i] / scale, want[i], 1e-6) << i;
+            EXPECT_LT(orthonormalityError(s.U, 3, 3, true), 1e-6);
+            EXPECT_LT(orthonormalityError(s.Vt, 3, 3, false), 1e-6);
+            EXPECT_LT(reconstructionError(A, s, 3, 3) / scale, 1e-6);
+        });
+    }
+}
+
+// A power of two changes no rounding while every step stays in the normal
+// range: the decomposition of 2^k A is that of A, w times 2^k, bit for bit,
+// whether A, 2^k A or both are rescaled inside.
+TEST(SVDf32, PowerOfTwoScalingGivesTheSameFactorsBitForBit)
+{
+    for (const Shape s : {Shape{3, 3}, Shape{5, 4}, Shape{3, 6}, Shape{8, 8}})
+        for (int k : {34, 100, -34, -100}) {
+            SCOPED_TRACE(std::to_string(s.m) + "x" + std::to_string(s.n) + " 2^" + std::to_string(k));
+            const Mat A = randomMatrix(s.m, s.n, 70 + s.m + s.n);
+            Mat B(A.size());
+            for (size_t i = 0; i < A.size(); ++i) B[i] = std::ldexp(A[i], k);
+            forEachBinding([&](Binding) {
+                const Svd a = svdEntry(A, s.m, s.n), b = svdEntry(B, s.m, s.n);
+                Mat w(a.w.size());
+                for (size_t i = 0; i < w.size(); ++i) w[i] = std::ldexp(a.w[i], k);
+                EXPECT_EQ(bitsOf(b.w), bitsOf(w));
+                EXPECT_EQ(bitsOf(b.U), bitsOf(a.U));
+                EXPECT_EQ(bitsOf(b.Vt), bitsOf(a.Vt));
+            });
+        }
+}
 
 TEST(SVDf32, NeonMemberEqualsTheFourLaneReferenceBitForBit)
 {
@@ -776,6 +834,22 @@ TEST(Solvef32, RankDeficientSystemDropsTheVanishingSingularValue)
         EXPECT_NEAR(x[0], 1.0f, 1e-5f);
         EXPECT_NEAR(x[1], 1.0f, 1e-5f);
     });
+}
+
+// b = A (1, 2, 3) for A = s [[1,1,0],[0,1,0],[0,0,1]] has x = (1, 2, 3) at
+// every scale s; the decomposition used to lose the matrix past 1e9 or
+// below 1e-10 (x = (3, 2.5, 3) at 1e10, 0 at 1e-25).
+TEST(Solvef32, ScaledSystemsSolve)
+{
+    for (float scale : {1e10f, 1e19f, 1e-20f, 1e-25f}) {
+        const Mat A{scale, scale, 0, 0, scale, 0, 0, 0, scale};
+        const Mat b{3 * scale, 2 * scale, 3 * scale};
+        forEachBinding([&](Binding bind) {
+            Mat x(3, kNaN);
+            nrkSolvef32(A.data(), 3, 3, b.data(), x.data());
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], float(i + 1), 1e-5f) << scale << " " << nameOf(bind) << " " << i;
+        });
+    }
 }
 
 TEST(Solvef32, ScratchRequestsRefusalsAndSizesBeyond32Bits)

@@ -760,8 +760,10 @@ NRK_API nrkStatus nrkGeomHomographyRobustFitf32_v2(const nrkCorrespondences* NRK
  *   zero upper rows.
  *
  * M = [a b c; d e f] maps (x, y) to (a x + b y + c, d x + e y + f); invAffineMat is the 3x3
- * row-major inverse with last row 0 0 1, formed in float through 1 / (a e - b d). Only a
- * determinant of exactly 0 counts as singular (its zeros may be negative zeros).
+ * row-major inverse with last row 0 0 1, formed in float through 1 / (a e - b d) where that float
+ * determinant is the exact a e - b d rounded to float, neither 0 nor infinite, and every entry
+ * comes out finite; otherwise in double from the exact determinant, each entry rounded to float
+ * once. Only an exact determinant of 0 counts as singular (its zeros may be negative zeros).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `M` (in): 6 float32_t
@@ -1147,8 +1149,11 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  * Pixel (x, y) (column, row) with a depth z > 0 becomes P = Rd2c z Kdinv (x, y, 1) + Td2c in the
  * colour camera frame (matrices row-major, Td2c in the unit of the depth values); with (U, V, S) =
  * Kc P it lands on pixel (U / S, V / S) truncated toward zero, when Pz > 0 and that pixel lies in
- * dst, which has the source's size. The value kept is Pz, the depth in the colour camera: the
- * smallest of the points that land on a pixel, the first in raster order among equals.
+ * dst, which has the source's size. The chain is evaluated in float; where U / S or V / S comes
+ * within (srcWidth + srcHeight) 2^-18 (at most 1/16) of a whole number, the pixel is decided by the
+ * chain evaluated again in double (from Rd2c Kdinv as formed in float), so that aligned cameras land each
+ * pixel on itself. The value kept is Pz in float, the depth in the colour camera: the smallest of
+ * the points that land on a pixel, the first in raster order among equals.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -1216,7 +1221,12 @@ NRK_API void nrkSolvef32(const float32_t* NRK_RESTRICT A, int32_t numCols, int32
  * w receives k = min(m, n) singular values (not negative), U is m x k and Vt is k x n, both
  * row-major, with A = U diag(w) Vt to rounding. Sweeps of rotations run until every pair of
  * columns is orthogonal to about 1.2e-6 relative, at most 30 sweeps at every size; the vectors of
- * zero singular values are completed to an orthonormal set.
+ * zero singular values are completed to an orthonormal set, each orthogonal to every other vector.
+ * Where the float products of two squared column norms could leave the normal range (for the
+ * largest |entry| x, not 0, no entry infinite or NaN, and m' = max(m, n): 8 (m' x^2)^2 above the
+ * largest float or (m' x^2)^2 below the smallest normal one), A is decomposed scaled by the power
+ * of two that brings x to [1, 2) and w is scaled back, so the decomposition holds at every finite
+ * scale.
  *
  * The C implementation returns the singular values in decreasing order (equal ones in column
  * order), the NEON one unsorted, in the order the rotations leave the columns of A (of its rows

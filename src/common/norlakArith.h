@@ -99,6 +99,16 @@ inline FloatParts floatParts(float f)
     return {static_cast<int64_t>(std::ldexp(fraction, 24)), e - 24};
 }
 
+// a + b = s + e exactly (s the rounded sum, e its error), for finite a, b.
+struct Sum2 {
+    double s, e;
+};
+inline Sum2 twoSum(double a, double b)
+{
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
 // Arithmetic right shift of a signed value (sign-extending), any count.
 // C++20 defines >> of a negative value as this floor division, which the
 // compilers emit as one ASR; the count is what has to be brought in range.

@@ -7,9 +7,14 @@
 // - The homography members follow the NEON members' order exactly (their
 //   four-lane sums, group and tail expressions, guard and fallback), so the
 //   two kinds give the same bits.
-// - The inversion of a singular matrix gives zero upper rows and success.
+// - The inversion of a singular matrix (a determinant of exactly 0) gives
+//   zero upper rows and success.
+#include "common/norlakArith.h"
 #include "common/norlakHelper.h"
 #include "cpu/norlakAffine.h"
+
+#include <cmath>
+#include <cstring>
 
 using namespace nrk::fit;
 
@@ -74,18 +79,58 @@ int32_t nrkGeomAffineEvaluatef32C(const nrkCorrespondences* corrs, float32_t* af
     return allIn ? 0 : -1;
 }
 
+namespace {
+
+// a e - b d of four floats: both products are exact in double, so the
+// difference is the rounded double d plus its exact error. Rounded to odd
+// (d's last bit set toward the error when there is one) it rounds to the
+// float nearest the exact determinant, f.
+struct Determinant {
+    double d;
+    float f;
+};
+Determinant determinantOf(float a, float e, float b, float d)
+{
+    const nrk::Sum2 r = nrk::twoSum(static_cast<double>(a) * e, -(static_cast<double>(b) * d));
+    double odd = r.s;
+    if (r.e != 0.0 && std::isfinite(r.s)) {
+        uint64_t bits;
+        std::memcpy(&bits, &odd, sizeof bits);
+        if (!(bits & 1u)) odd = std::nextafter(odd, r.e > 0.0 ? HUGE_VAL : -HUGE_VAL);
+    }
+    return {r.s, static_cast<float>(odd)};
+}
+
+} // namespace
+
+// The float inverse is kept wherever its determinant is the exact one
+// rounded to float, neither 0 nor infinite, and every entry is finite.
+// Elsewhere (a determinant cancelled in float, or beyond its range) it is
+// formed in double from the exact products: each entry a quotient of a
+// product difference by the determinant, rounded to float once. A
+// determinant of exactly 0 is singular: zero upper rows.
 nrkStatus nrkInvertAffineTransformf32C(const float32_t* M, float32_t* inv)
 {
     const float a = M[0], b = M[1], c = M[2], d = M[3], e = M[4], f = M[5];
     const float det = a * e - b * d;
-    const float D = det != 0.0f ? 1.0f / det : 0.0f;
+    const Determinant exact = determinantOf(a, e, b, d);
+    const float D = det != 0.0f && exact.d != 0.0 ? 1.0f / det : 0.0f;
     const float A00 = e * D, A01 = -(b * D), A10 = -(d * D), A11 = a * D;
-    inv[0] = A00;
-    inv[1] = A01;
-    inv[2] = -(A00 * c) - f * A01;
-    inv[3] = A10;
-    inv[4] = A11;
-    inv[5] = -(A10 * c) - f * A11;
+    float out[6] = {A00, A01, -(A00 * c) - f * A01, A10, A11, -(A10 * c) - f * A11};
+    bool finite = true;
+    for (float v : out) finite = finite && std::isfinite(v);
+    // A float determinant of 0 or infinity equal to the exact one rounded
+    // is not that determinant: its inverse would be zeros.
+    if (exact.d != 0.0 && !(det == exact.f && det != 0.0f && std::isfinite(det) && finite)) {
+        const double x = exact.d, da = a, db = b, dc = c, dd = d, de = e, df = f;
+        out[0] = static_cast<float>(de / x);
+        out[1] = static_cast<float>(-db / x);
+        out[2] = static_cast<float>((db * df - dc * de) / x);
+        out[3] = static_cast<float>(-dd / x);
+        out[4] = static_cast<float>(da / x);
+        out[5] = static_cast<float>((dc * dd - da * df) / x);
+    }
+    for (int i = 0; i < 6; ++i) inv[i] = out[i];
     inv[6] = 0.0f;
     inv[7] = 0.0f;
     inv[8] = 1.0f;

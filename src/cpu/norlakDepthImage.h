@@ -23,6 +23,15 @@
 //   camera-frame depth that is not positive, and a projection outside
 //   (-1, width) x (-1, height) (NaN included) land nowhere; the test is made
 //   in float before the truncation, so no out-of-range value is converted.
+// - The float position truncated can fall on the neighbour of the pixel it
+//   stands for: a quotient one ulp short of a whole number (aligned cameras,
+//   where every pixel lands on itself, lost 6 to 23 % of their pixels that
+//   way). A float position within tol = (width + height) 2^-18 (at most
+//   1/16) of a whole number, -1 included, is settled by the position formed
+//   again in double from the same float parameters (products of two floats
+//   exact, so aligned cameras land exactly); one further away truncates as
+//   it is. tol stands well above the float chain's rounding for positions
+//   inside an image of that size.
 // - The point cloud treats a NaN depth as invalid, like a depth <= 0.
 #pragma once
 
@@ -32,6 +41,7 @@
 
 #include <norlak/norlak.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -168,11 +178,21 @@ inline Rays rotatedRays(const float* R, const float* Kdinv)
     return rk;
 }
 
-// Exclusive bounds of an accepted projection: above -1 and below 2^31, so
-// the truncation is in range (the target is then compared with the image
-// size as an integer).
-inline constexpr float kProjectionLow = -1.0f;
+// Exclusive upper bound of an accepted projection: below 2^31, so the
+// truncation is in range (the target is then compared with the image size
+// as an integer). The lower one is -1 - tol: a position at -1 or just
+// below it is settled in double.
 inline constexpr float kProjectionHigh = 2147483648.0f;
+
+// The distance from a whole number below which the float position is
+// settled in double (see the top of this file).
+inline float nearWholeTolerance(uint32_t width, uint32_t height)
+{
+    const float tol = static_cast<float>((uint64_t{width} + height) * 0x1p-18);
+    return tol < 0x1p-4f ? tol : 0x1p-4f;
+}
+
+inline bool nearWhole(float u, float tol) { return std::fabs(u - std::nearbyint(u)) <= tol; }
 
 struct Registration {
     Rays rk;
@@ -182,12 +202,17 @@ struct Registration {
     float* dst;
     uint32_t dstStride;
     uint8_t* visited; // width x height, row-major
+    float low, tol;   // -1 - tol; nearWholeTolerance
+    uint32_t y;       // the current source row
 
     // The depth buffer: an unvisited target takes the point, a visited one
     // only a strictly nearer point.
     void land(float Z, int32_t tx, int32_t ty) const
     {
-        const uint32_t ux = static_cast<uint32_t>(tx), uy = static_cast<uint32_t>(ty);
+        landAt(Z, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
+    }
+    void landAt(float Z, uint32_t ux, uint32_t uy) const
+    {
         if (ux >= width || uy >= height) return;
         uint8_t& seen = visited[size_t{uy} * width + ux];
         float& out = rowOf(dst, dstStride, uy)[ux];
@@ -195,6 +220,29 @@ struct Registration {
             out = Z;
             seen = 1;
         }
+    }
+
+    // An accepted point of depth z at column i of the current row whose
+    // float position lies near a whole number: its target from the position
+    // in double (each step as the float one, products exact), its depth Z
+    // the float one.
+    void landExact(float Z, float z, size_t i) const
+    {
+        const double fx = static_cast<double>(i), fy = static_cast<double>(y);
+        double P[3];
+        for (int r = 0; r < 3; ++r) {
+            const double ray = (static_cast<double>(rk.m[3 * r]) * fx + static_cast<double>(rk.m[3 * r + 1]) * fy) +
+                               static_cast<double>(rk.m[3 * r + 2]);
+            P[r] = static_cast<double>(z) * ray + static_cast<double>(t[r]);
+        }
+        double p[3];
+        for (int r = 0; r < 3; ++r)
+            p[r] = (static_cast<double>(kc[3 * r]) * P[0] + static_cast<double>(kc[3 * r + 1]) * P[1]) +
+                   static_cast<double>(kc[3 * r + 2]) * P[2];
+        const double u = p[0] / p[2], v = p[1] / p[2];
+        // Inside (-1, width) x (-1, height) the truncations are in range.
+        if (!(u > -1.0 && u < static_cast<double>(width) && v > -1.0 && v < static_cast<double>(height))) return;
+        landAt(Z, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
     }
 
     // Columns i0 .. n-1 of the current source row, in raster order.
@@ -210,8 +258,11 @@ struct Registration {
             float p[3];
             for (int r = 0; r < 3; ++r) p[r] = (kc[3 * r] * P[0] + kc[3 * r + 1] * P[1]) + kc[3 * r + 2] * P[2];
             const float u = p[0] / p[2], v = p[1] / p[2];
-            if (!(u > kProjectionLow && u < kProjectionHigh && v > kProjectionLow && v < kProjectionHigh)) continue;
-            land(P[2], cvtF32ToS32(u), cvtF32ToS32(v));
+            if (!(u > low && u < kProjectionHigh && v > low && v < kProjectionHigh)) continue;
+            if (nearWhole(u, tol) || nearWhole(v, tol))
+                landExact(P[2], z, i);
+            else
+                land(P[2], cvtF32ToS32(u), cvtF32ToS32(v));
         }
     }
 };
@@ -229,12 +280,14 @@ inline nrkStatus registerDepth(const float* src, uint32_t width, uint32_t height
     ScratchBlock visited(cells, 16);
     if (!visited) return NORLAK_ENORES;
     std::memset(visited.get(), 0, static_cast<size_t>(cells));
+    const float tol = nearWholeTolerance(width, height);
     Registration reg{rotatedRays(Rd2c, Kdinv), {}, {Td2c[0], Td2c[1], Td2c[2]}, width, height, dst, dstStride,
-                     visited.get()};
+                     visited.get(), -1.0f - tol, tol, 0};
     for (int i = 0; i < 9; ++i) reg.kc[i] = Kc[i];
     for (uint32_t y = 0; y < height; ++y) fill(rowOf(dst, dstStride, y), size_t{width});
     for (uint32_t y = 0; y < height; ++y) {
         reg.rk.setRow(y);
+        reg.y = y;
         row(reg, rowOf(src, srcStride, y), size_t{width});
     }
     return NORLAK_SUCCESS;

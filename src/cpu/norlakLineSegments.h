@@ -380,16 +380,6 @@ inline void candidatesScalar(const int16_t* D, uint32_t k0, uint32_t k1, int32_t
 // the terms are doubles without rounding, and an estimate that lies near a
 // whole number is settled by the exact sign of the sum.
 
-// a + b = s + e exactly.
-struct Sum2 {
-    double s, e;
-};
-inline Sum2 twoSum(double a, double b)
-{
-    const double s = a + b, bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
 // Sign of the exact sum of the terms: they grow a non-overlapping expansion
 // (every step exact), whose largest non-zero part carries the sign.
 template <size_t N>

@@ -120,21 +120,34 @@ inline void swapRows(float* a, float* b, uint32_t n)
     }
 }
 
-// Gram-Schmidt twice against the rows finished before row i (sums one
-// element at a time under every policy), each step rescaled by the sum of
-// magnitudes of the remainder t (by 0 when t is 0); returns the norm of the
-// result in the policy's order. With noiseFloor, a step whose t is no more
-// than rounding noise (t <= m 2^-19: the remainder of a row of L1 norm 1)
-// returns 0 at once: rescaled, that noise would come back as a unit vector
-// in the span of the earlier rows (an all-zero 3x3 matrix would get three
-// equal left vectors).
+// The rows that the completion of row i is made orthogonal to: every row
+// before it, and the later rows of non-zero singular values. The NEON
+// member keeps the column order, so a zero singular value can come before
+// non-zero ones; the portable member sorts those first and has none after
+// it.
+struct FinishedRows {
+    const float* W;
+    uint32_t n, i;
+    uint32_t end() const { return i > n ? i : n; }
+    bool operator()(uint32_t j) const { return j < i || (j < n && W[j] > 0.0f); }
+};
+
+// Gram-Schmidt twice against the finished rows (sums one element at a time
+// under every policy), each step rescaled by the sum of magnitudes of the
+// remainder t (by 0 when t is 0); returns the norm of the result in the
+// policy's order. With noiseFloor, a step whose t is no more than rounding
+// noise (t <= m 2^-19: the remainder of a row of L1 norm 1) returns 0 at
+// once: rescaled, that noise would come back as a unit vector in the span
+// of the finished rows (an all-zero 3x3 matrix would get three equal left
+// vectors).
 template <class Ops>
-inline float orthogonalised(float* At, size_t astep, uint32_t i, uint32_t m, bool noiseFloor)
+inline float orthogonalised(float* At, size_t astep, const FinishedRows& finished, uint32_t m, bool noiseFloor)
 {
-    float* row = At + i * astep;
+    float* row = At + finished.i * astep;
     const float floor = noiseFloor ? static_cast<float>(m) * 0x1p-19f : -1.0f;
-    for (int pass = 0; pass < (i ? 2 : 0); ++pass)
-        for (uint32_t j = 0; j < i; ++j) {
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t j = 0; j < finished.end(); ++j) {
+            if (!finished(j)) continue;
             const float* other = At + j * astep;
             Ops::subtractScaled(row, other, m, sequentialDot(row, other, m));
             float t = 0.0f;
@@ -145,26 +158,28 @@ inline float orthogonalised(float* At, size_t astep, uint32_t i, uint32_t m, boo
     return std::sqrt(Ops::sumSquares(row, m));
 }
 
-// A unit vector orthogonal to the rows before row i: the constant vector
-// first. When that lies in their span (two or more zero singular values, an
+// A unit vector orthogonal to the finished rows: the constant vector first.
+// When that lies in their span (two or more zero singular values, an
 // all-zero matrix) its remainder is 0 or rounding noise. The unit vector e_c
-// with the least weight sum over j < i of At[j][c]^2 (the first of equal
-// ones) takes its place: as those rows are orthonormal its remainder keeps
-// a squared norm of at least (m - i) / m. If even that remainder is 0 (rows
-// that are not finite) the row stays 0.
+// with the least weight sum over the finished rows j of At[j][c]^2 (the
+// first of equal ones) takes its place: as those r rows are orthonormal its
+// remainder keeps a squared norm of at least (m - r) / m. If even that
+// remainder is 0 (rows that are not finite) the row stays 0.
 template <class Ops>
-inline void completeRow(float* At, size_t astep, uint32_t i, uint32_t m)
+inline void completeRow(float* At, size_t astep, const float* W, uint32_t n, uint32_t i, uint32_t m)
 {
+    const FinishedRows finished{W, n, i};
     float* row = At + i * astep;
     const float fill = static_cast<float>(1.0 / m);
     for (uint32_t c = 0; c < m; ++c) row[c] = fill;
-    float sd = orthogonalised<Ops>(At, astep, i, m, true);
+    float sd = orthogonalised<Ops>(At, astep, finished, m, true);
     if (sd == 0.0f) {
         uint32_t best = 0;
         float least = 0.0f;
         for (uint32_t c = 0; c < m; ++c) {
             float weight = 0.0f;
-            for (uint32_t j = 0; j < i; ++j) weight = weight + At[j * astep + c] * At[j * astep + c];
+            for (uint32_t j = 0; j < finished.end(); ++j)
+                if (finished(j)) weight = weight + At[j * astep + c] * At[j * astep + c];
             if (c == 0 || weight < least) {
                 least = weight;
                 best = c;
@@ -172,7 +187,7 @@ inline void completeRow(float* At, size_t astep, uint32_t i, uint32_t m)
         }
         std::memset(row, 0, size_t{m} * sizeof(float));
         row[best] = 1.0f;
-        sd = orthogonalised<Ops>(At, astep, i, m, false);
+        sd = orthogonalised<Ops>(At, astep, finished, m, false);
     }
     if (sd != 0.0f) Ops::scale(row, m, 1.0f / sd);
 }
@@ -255,7 +270,38 @@ void jacobi(float* At, size_t astep, float* W, float* V, size_t vstep, uint32_t 
     for (uint32_t i = 0; i < n1 && i < n; ++i)
         if (W[i] != 0.0f) Ops::scale(At + i * astep, m, 1.0f / W[i]);
     for (uint32_t i = 0; i < n1; ++i)
-        if (i >= n || W[i] == 0.0f) completeRow<Ops>(At, astep, i, m);
+        if (i >= n || W[i] == 0.0f) completeRow<Ops>(At, astep, W, n, i, m);
+}
+
+// The sweeps form products of two squared column norms (the skip test's
+// a b, the rotation's (2p)^2), each up to (m' x^2)^2 for the largest |entry|
+// x. Where that bound, with a margin of 8 for the sums around it, leaves the
+// normal float range (x above about 1.5e9 or below about 2e-10 for a 3x3
+// matrix), the test can overflow to infinity and never rotate, or underflow
+// and lose the matrix. Such a matrix is decomposed scaled by 2^e, e bringing
+// x to [1, 2), and w is scaled back: a power of two changes no rounding in
+// the normal range, so the factors are those of the scaled matrix and the
+// singular values its own times 2^-e. Returns e, 0 when no scaling is
+// needed (an all-zero matrix, or one with an infinity or NaN). The largest
+// magnitude is found on the bit patterns (an integer maximum, which
+// vectorises; a NaN's pattern is above every other).
+inline int rangeExponent(const float* A, size_t count, uint32_t mp)
+{
+    uint32_t top = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t b;
+        std::memcpy(&b, A + i, sizeof b);
+        b &= 0x7FFFFFFFu;
+        top = b > top ? b : top;
+    }
+    if (top == 0 || top >= 0x7F800000u) return 0;
+    const float x = floatOfBits(top);
+    const double norm2 = static_cast<double>(x) * x * mp;
+    const double product = norm2 * norm2;
+    if (8.0 * product <= 0x1.fffffep127 && product >= 0x1p-126) return 0;
+    int e = 0;
+    std::frexp(x, &e);
+    return 1 - e;
 }
 
 // The whole decomposition: working matrix, core, output. sort: the portable
@@ -278,7 +324,12 @@ nrkStatus decompose(const float* A, uint32_t m, uint32_t n, float* w, float* U, 
         for (uint32_t i = 0; i < n; ++i)
             for (uint32_t c = 0; c < m; ++c) At[size_t{i} * m + c] = A[size_t{c} * n + i];
     }
+    const int e = rangeExponent(A, size_t{m} * n, mp);
+    if (e)
+        for (size_t i = 0; i < size_t{m} * n; ++i) At[i] = std::ldexp(At[i], e);
     jacobi<Ops>(At, mp, w, tmpV, k, mp, k, tmpV ? urows : 0, sort);
+    if (e)
+        for (uint32_t i = 0; i < k; ++i) w[i] = std::ldexp(w[i], -e);
 
     // U and Vt need the rotations: without tmpV only w is produced.
     if (!U || !Vt || !tmpV) return NORLAK_SUCCESS;

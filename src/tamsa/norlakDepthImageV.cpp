@@ -13,9 +13,10 @@
 // group divide, as the C member does.
 //
 // Registration: the projection runs in lanes and ends in the same float
-// values and truncated targets as the C member; the depth buffer is then
-// updated lane by lane in raster order, since two pixels of one vector may
-// reach the same target.
+// values, truncated targets and near-whole tests as the C member; the depth
+// buffer is then updated lane by lane in raster order, since two pixels of
+// one vector may reach the same target, a lane near a whole number through
+// the scalar double position.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakDepthImage.h"
 #include "tamsa/norlakExpLanesV.h"
@@ -164,14 +165,17 @@ void cloudRowV(const float* src, const Rays& k, float* dst, size_t n)
     cloudRowFrom(i, n, src, k, dst);
 }
 
+// Out of line: the rare path keeps its registers off the vector loop.
+[[gnu::noinline]] void landExactV(const Registration& reg, float Z, float z, size_t i) { reg.landExact(Z, z, i); }
+
 void registerRowV(const Registration& reg, const float* src, size_t n)
 {
     const RayLanes rays(reg.rk);
     float32x4_t t[3], kc[9];
     for (int r = 0; r < 3; ++r) t[r] = vdupq_n_f32(reg.t[r]);
     for (int j = 0; j < 9; ++j) kc[j] = vdupq_n_f32(reg.kc[j]);
-    const float32x4_t zero = vdupq_n_f32(0.0f), low = vdupq_n_f32(kProjectionLow),
-                      high = vdupq_n_f32(kProjectionHigh);
+    const float32x4_t zero = vdupq_n_f32(0.0f), low = vdupq_n_f32(reg.low), high = vdupq_n_f32(kProjectionHigh),
+                      tol = vdupq_n_f32(reg.tol);
     ColumnLanes columns;
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -188,16 +192,31 @@ void registerRowV(const Registration& reg, const float* src, size_t n)
         ok = vandq_u32(ok, vandq_u32(vcgtq_f32(v, low), vcltq_f32(v, high)));
         if (vmaxvq_u32(ok) == 0) continue;
         // Rejected lanes are zeroed before the conversion: only in-range
-        // values are truncated.
+        // values are truncated. Accepted lanes whose position lies near a
+        // whole number are settled in double.
+        const uint32x4_t near = vandq_u32(ok, vorrq_u32(vcleq_f32(vabsq_f32(vsubq_f32(u, vrndnq_f32(u))), tol),
+                                                        vcleq_f32(vabsq_f32(vsubq_f32(v, vrndnq_f32(v))), tol)));
         int32_t tx[4], ty[4];
         uint32_t accepted[4];
         float Z[4];
         vst1q_s32(tx, vcvtq_s32_f32(keepLanes(u, ok)));
         vst1q_s32(ty, vcvtq_s32_f32(keepLanes(v, ok)));
-        vst1q_u32(accepted, ok);
         vst1q_f32(Z, P[2]);
-        for (int k = 0; k < 4; ++k)
-            if (accepted[k]) reg.land(Z[k], tx[k], ty[k]);
+        if (vmaxvq_u32(near) == 0) {
+            vst1q_u32(accepted, ok);
+            for (int k = 0; k < 4; ++k)
+                if (accepted[k]) reg.land(Z[k], tx[k], ty[k]);
+            continue;
+        }
+        uint32_t exact[4];
+        vst1q_u32(accepted, ok);
+        vst1q_u32(exact, near);
+        for (int k = 0; k < 4; ++k) {
+            if (exact[k])
+                landExactV(reg, Z[k], src[i + k], i + k);
+            else if (accepted[k])
+                reg.land(Z[k], tx[k], ty[k]);
+        }
     }
     reg.rowFrom(i, n, src);
 }
