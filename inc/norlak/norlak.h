@@ -13512,7 +13512,9 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  * pixels at rounded distance r per unit of r (ties to the smaller r), and is accepted when that
  * count is at least accThreshold. Centres and radii are whole pixels. data is not used (but must
  * not be NULL). Images under 3 or over 2^19 pixels a side, or scratch memory that cannot be had,
- * give no circle (the last two with a record under "norlak_lib_log").
+ * give no circle (the last two with a record under "norlak_lib_log"). The work planes are asked
+ * for one by one, each a request the scratch service counts in 32 bits; the largest take 8 bytes a
+ * pixel, so from 2^29 pixels on, whatever the image's shape, no circle is found.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
