@@ -13596,8 +13596,11 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * and its fitted ends at least minLineLength. In each nrkLineSegment: start and end in srcPyr[0]
  * pixels; normal the (cos, sin) of the seed's gradient angle; nPoints; pointsStartIndex the index
  * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over
- * its points after the seed. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width +
- * height) entries (zeroed first), each point as width x y + x. A working level of 8 or fewer rows
+ * its points after the seed. A run grows to its last pixel, however long, and is fitted over all
+ * its points. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width + height) entries
+ * (zeroed first), each point as width x y + x, the segments' points one after another: a segment
+ * of more than width + height points (its share) lists only its first width + height, nPoints
+ * still counting them all. A working level of 8 or fewer rows
  * or columns finds no segment, and so does a maxLineNum of 0 or 1: *numLineSegments is then 0 and
  * lineSegments is not written (with 0, indexBuffer has no entries and is not written either).
  *
