@@ -212,7 +212,11 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_PYRAMID_SCALE_RANGE_ = 0x7FFFFFFF
 } nrkPyramidScale;
 
-/** Block normalisations of the HOG descriptor. */
+/**
+ * Block normalisations of the HOG descriptor. No entry point of this header takes it: the
+ * descriptor is computed only by functions of the library's internal table, which this header
+ * does not declare; the type stays for code that names it.
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_HOG_NORM_REGULAR = 0,
     NORLAK_HOG_NORM_RENORMALIZATION = 1,
@@ -13537,9 +13541,12 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Every non-zero pixel of a tile votes for 64 angles (steps of pi/64) at distances rounded to whole
  * pixels; a tile peak is a local maximum of the tile's accumulator with more than trunc(8
- * threshold) + 8 votes, the three largest of a tile kept. An image wider or taller than 32767, or
- * with rows more than INT32_MAX bytes apart, leaves a "... Assertion failed" record under
- * "norlak_lib_log" with its count of 0.
+ * threshold) + 8 votes, the three largest of a tile kept. A segment's ends are where its fitted
+ * line leaves the block of tiles from its first to its last (cut at the image, so an end can lie at
+ * x = srcWidth or y = srcHeight), not its end pixels: a segment can run up to a tile past its
+ * pixels, and it stops before a tile whose share of the line makes no peak there. An image wider
+ * or taller than 32767, or with rows more than INT32_MAX bytes apart, leaves a "... Assertion
+ * failed" record under "norlak_lib_log" with its count of 0.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
