@@ -656,6 +656,74 @@ TEST(ContourDraw, OutlineCoversEveryTracedPoint)
     EXPECT_EQ(draw(s, 9, 3, 0)[1], ".##......");
 }
 
+// Each row's crossing is exact: a slanted edge from (1, 1) to (1 + K, 1 + m K),
+// the line x = 1 + (y - 1) / m, closed by (0, 0) and the far corners
+// (0, 1 + m K) and (1 + K, 1 + m K). Wherever the far vertex lies, the fill
+// of a 64 x 48 image is pixel 0 of row 0 and, on row y >= 1, the pixels
+// left of the crossing: x < 1 + (y - 1) / m (whole crossings included, which
+// a single-precision slope landed a pixel short of, near vertex or far).
+// With m = 3 and K = 16 that is 393 pixels. All three forms.
+TEST(ContourDraw, SlantedEdgeCrossesEveryRowExactly)
+{
+    const uint32_t w = 64, h = 48;
+    struct Case {
+        uint32_t m, K;
+    };
+    const Case cases[] = {
+        {3, 16}, {3, 16000000}, {3, 1431655764}, // far vertex row 4,294,967,293
+        {7, 7},  {7, 613566756},                 // the same far row
+    };
+    for (const Case& c : cases) {
+        const uint32_t X = 1 + c.K, Y = 1 + c.m * c.K;
+        Set s({{{0, 0}, {0, Y}, {X, Y}, {1, 1}}}, {{-1, -1, -1, -1}});
+        std::vector<std::string> want(h, std::string(w, '.'));
+        want[0][0] = '#';
+        uint32_t count = 1;
+        for (uint32_t y = 1; y < h; ++y) {
+            const uint32_t n = 1 + (y - 1) / c.m;
+            want[y].replace(0, n, n, '#');
+            count += n;
+        }
+        if (c.m == 3) ASSERT_EQ(count, 393u);
+        EXPECT_EQ(draw(s, w, h, 0), want) << "m " << c.m << " K " << c.K;
+        Plane inter(3 * w, h, Layout{5, 0, "padded+5"}, 1), planar(w, 3 * h, kPadded, 1);
+        for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
+        for (uint32_t y = 0; y < 3 * h; ++y) std::memset(planar.row(y), 0, w);
+        nrkDrawContourInterleavedu8(inter.data(), w, h, inter.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
+                                    s.size(), s.buffer.data(), s.h(), 2, 0, 10, 20, 30, 1, 2, 3);
+        nrkDrawContourPlanaru8(planar.data(), w, h, planar.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
+                               s.size(), s.buffer.data(), s.h(), 2, 0, 10, 20, 30, 1, 2, 3);
+        EXPECT_TRUE(inter.guardsIntact() && planar.guardsIntact());
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                for (uint32_t k = 0; k < 3; ++k) {
+                    const uint8_t v = want[y][x] == '#' ? static_cast<uint8_t>(10 * (k + 1)) : 0;
+                    ASSERT_EQ(inter.row(y)[3 * x + k], v) << "m " << c.m << " K " << c.K << " at " << x << "," << y;
+                    ASSERT_EQ(planar.row(k * h + y)[x], v) << "m " << c.m << " K " << c.K << " at " << x << "," << y;
+                }
+    }
+}
+
+// An edge that was left unpaired on some rows (its x not moved on) takes its
+// exact crossing again once it is paired. A, the closed block of rows 0 to
+// 10, holds two open children: B from (40, 2) down to (40 + K, 2 + 2 K), the
+// line x = 40 + (y - 2) / 2, unpaired right of A, and the column C of x = 3
+// from row 12 to 40. From row 13 on B's crossing bounds the span from C.
+TEST(ContourDraw, EdgeLeftUnpairedTakesItsExactCrossing)
+{
+    const uint32_t w = 64, h = 48;
+    for (const uint32_t K : {20u, 2147483646u}) {
+        Set s({{{0, 0}, {0, 10}, {30, 10}, {30, 0}, {1, 0}}, {{40, 2}, {40 + K, 2 + 2 * K}}, {{3, 12}, {3, 40}}},
+              {{-1, -1, 1, -1}, {2, -1, -1, 0}, {-1, 1, -1, 0}});
+        const std::vector<std::string> out = draw(s, w, h, 0);
+        for (uint32_t y = 13; y < h; ++y) {
+            std::string want(w, '.');
+            if (y < 40) want.replace(3, 37 + (y - 2) / 2, 37 + (y - 2) / 2, '#');
+            EXPECT_EQ(out[y], want) << "K " << K << " row " << y;
+        }
+    }
+}
+
 // ---- Fixed-point twin of the drawing --------------------------------------------------
 
 // Contour 0 and its descendants drawn by the fixed-point twin: holes filled

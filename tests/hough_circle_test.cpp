@@ -6,10 +6,12 @@
 #include "common/norlakRemoteApi.h"
 #include "support/bothBindings.h"
 #include "support/logCapture.h"
+#include "support/planes.h"
 #include "support/scratchFault.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +127,43 @@ TEST(HoughCircles, RefusedScratchEndsInOrder)
         EXPECT_TRUE(circlesOf(s, 4, 10, 15).empty()) << i;
         EXPECT_EQ(fault.outstanding(), 0) << i;
     }
+}
+
+// Every work plane is a request of its own, the largest 8 bytes a pixel
+// (one block of 22 bytes a pixel was refused from 195.2 M pixels on, 16384
+// x 11916, however much memory was free). From 2^29 pixels a plane of 8
+// bytes a pixel is past what the service counts: refused and recorded
+// before any request reaches it or any pixel is read (the source is
+// reserved address space).
+TEST(HoughCircles, EachWorkPlaneIsARequestOfItsOwn)
+{
+    Scene s(64, 48);
+    s.disc(30, 24, 12);
+    const uint64_t P = 64 * 48;
+    forEachBinding([&](Binding) {
+        ScratchFault probe;
+        ASSERT_FALSE(circlesOf(s, 4, 10, 15).empty());
+        const std::vector<uint32_t>& sizes = probe.sizes();
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), 8 * P);
+    });
+    const uint32_t w = 1u << 14, h = 1u << 15;
+    const SparseBlock src(size_t{w} * h);
+    ASSERT_TRUE(src.data());
+    forEachBinding([&](Binding) {
+        LogCapture log;
+        std::vector<nrkCircle> circles(4, nrkCircle{-9, -9, -9});
+        uint32_t n = 99, data = 0;
+        {
+            ScratchFault probe;
+            nrkHoughCircleu8(src.data(), w, h, w, circles.data(), &n, 4, 1, 100, 5, 1, 0, &data);
+            EXPECT_EQ(probe.requests(), 0);
+        }
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(circles[0].x, -9);
+        EXPECT_EQ(log.messages(nrk::kTagLib),
+                  std::vector<std::string>{"No scratch memory @nrkHoughCircleu8: output not written or incomplete\n"});
+    });
 }
 
 // Wider than 2^19 (Q10 positions past 2^31): no circle, with a record that

@@ -150,6 +150,24 @@ TEST(HoughLines, RunAcrossTilesIsOneLine)
     });
 }
 
+// A segment's ends lie where its fitted line leaves the block of its first
+// and last tiles, not at its end pixels: a run from x = 10 to 50 on row 20
+// of a 64 x 64 image fills tiles 0 and 1 of the top row and comes back from
+// x = 0 to x = 64 (the image's edge, one past its last column).
+TEST(HoughLines, EndsLieOnTheBordersOfTheOuterTiles)
+{
+    Image img(64, 64);
+    for (uint32_t x = 10; x <= 50; ++x) img.set(x, 20);
+    forEachBinding([&](Binding) {
+        const std::vector<nrkLine> lines = houghLines(img, 1.0f);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(std::fmin(lines[0].start.x, lines[0].end.x), 0.0f);
+        EXPECT_EQ(std::fmax(lines[0].start.x, lines[0].end.x), 64.0f);
+        EXPECT_NEAR(lines[0].start.y, 20, 0.5);
+        EXPECT_NEAR(lines[0].end.y, 20, 0.5);
+    });
+}
+
 TEST(HoughLines, RefusalsAndOversizedImages)
 {
     Image img(70, 40);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -153,6 +154,51 @@ TEST(LineSegments, BlurredCopyIsPackedWhateverTheStride)
         EXPECT_EQ(r[1].index, r[0].index);
         EXPECT_EQ(sizes[1], sizes[0]);
     });
+}
+
+// A run grows to its last pixel and is fitted over all its points, however
+// many; in the index buffer a segment lists at most its share of width +
+// height points. A band of columns 10 .. 10 + L - 1 rising 80 a row over rows
+// 119 .. 121 (0 above, 240 then 0 below) makes the gradients of rows 118 ..
+// 120 (gy 80, angle pi/2) one run of 3 (L - 1) points, fitted to y = 119;
+// row 121 (gy -240) a run of L - 1 points. The band's end columns lean too
+// far to join either. Up to 560 points (320 + 240) a run is as it always
+// was; beyond, it used to stop at 560 points, the rest of the band growing
+// into runs of their own.
+TEST(LineSegments, LongRunIsReportedWhole)
+{
+    for (const uint32_t L : {150u, 291u}) {
+        Image img(320, 240, 3);
+        for (uint32_t x = 10; x < 10 + L; ++x)
+            for (uint32_t y : {119u, 120u, 121u}) img.at(x, y) = static_cast<uint8_t>(80 * (y - 118));
+        const nrkPyramidLevel_v2 pyr[1] = {img.level()};
+        forEachBinding([&](Binding) {
+            const Result r = detect(pyr, 1, 0, 10, 50, 8);
+            ASSERT_EQ(r.status, NORLAK_SUCCESS);
+            ASSERT_EQ(r.count, 2u) << L;
+            const uint32_t last = 10 + L - 2; // the last column of a whole 2x2 window
+            const struct {
+                uint32_t nPoints;
+                float y, sumMag;
+            } want[2] = {{3 * (L - 1), 119, (3 * (L - 1) - 1) * 6400.0f}, {L - 1, 121, (L - 2) * 57600.0f}};
+            uint32_t listed = 0;
+            for (int k = 0; k < 2; ++k) {
+                const nrkLineSegment& s = r.segs[k];
+                EXPECT_EQ(s.nPoints, want[k].nPoints) << L << " segment " << k;
+                EXPECT_EQ(s.start.x, 10.0f) << L << " segment " << k;
+                EXPECT_EQ(s.end.x, static_cast<float>(last)) << L << " segment " << k;
+                EXPECT_NEAR(s.start.y, want[k].y, 1e-3) << L << " segment " << k;
+                EXPECT_NEAR(s.end.y, want[k].y, 1e-3) << L << " segment " << k;
+                EXPECT_EQ(s.sumMag, want[k].sumMag) << L << " segment " << k;
+                EXPECT_EQ(s.pointsStartIndex, listed) << L << " segment " << k;
+                // Each run starts at its seed, its band's first column.
+                EXPECT_EQ(r.index[listed], 320 * (k == 0 ? 118u : 121u) + 10) << L << " segment " << k;
+                listed += std::min(s.nPoints, 560u);
+            }
+            EXPECT_EQ(r.index[listed - 1] / 320, 121u) << "the last entry is segment 1's";
+            EXPECT_EQ(r.index[listed], 0u);
+        });
+    }
 }
 
 TEST(LineSegments, LimitsAndRefusals)

@@ -212,7 +212,11 @@ typedef enum NRK_ENUM_BASE {
     NORLAK_PYRAMID_SCALE_RANGE_ = 0x7FFFFFFF
 } nrkPyramidScale;
 
-/** Block normalisations of the HOG descriptor. */
+/**
+ * Block normalisations of the HOG descriptor. No entry point of this header takes it: the
+ * descriptor is computed only by functions of the library's internal table, which this header
+ * does not declare; the type stays for code that names it.
+ */
 typedef enum NRK_ENUM_BASE {
     NORLAK_HOG_NORM_REGULAR = 0,
     NORLAK_HOG_NORM_RENORMALIZATION = 1,
@@ -13522,7 +13526,9 @@ NRK_API uint32_t nrkConAdaTrackf32(const float32_t* NRK_RESTRICT src, uint32_t s
  * pixels at rounded distance r per unit of r (ties to the smaller r), and is accepted when that
  * count is at least accThreshold. Centres and radii are whole pixels. data is not used (but must
  * not be NULL). Images under 3 or over 2^19 pixels a side, or scratch memory that cannot be had,
- * give no circle (the last two with a record under "norlak_lib_log").
+ * give no circle (the last two with a record under "norlak_lib_log"). The work planes are asked
+ * for one by one, each a request the scratch service counts in 32 bits; the largest take 8 bytes a
+ * pixel, so from 2^29 pixels on, whatever the image's shape, no circle is found.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13545,9 +13551,12 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *
  * Every non-zero pixel of a tile votes for 64 angles (steps of pi/64) at distances rounded to whole
  * pixels; a tile peak is a local maximum of the tile's accumulator with more than trunc(8
- * threshold) + 8 votes, the three largest of a tile kept. An image wider or taller than 32767, or
- * with rows more than INT32_MAX bytes apart, leaves a "... Assertion failed" record under
- * "norlak_lib_log" with its count of 0.
+ * threshold) + 8 votes, the three largest of a tile kept. A segment's ends are where its fitted
+ * line leaves the block of tiles from its first to its last (cut at the image, so an end can lie at
+ * x = srcWidth or y = srcHeight), not its end pixels: a segment can run up to a tile past its
+ * pixels, and it stops before a tile whose share of the line makes no peak there. An image wider
+ * or taller than 32767, or with rows more than INT32_MAX bytes apart, leaves a "... Assertion
+ * failed" record under "norlak_lib_log" with its count of 0.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13604,8 +13613,11 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * and its fitted ends at least minLineLength. In each nrkLineSegment: start and end in srcPyr[0]
  * pixels; normal the (cos, sin) of the seed's gradient angle; nPoints; pointsStartIndex the index
  * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over
- * its points after the seed. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width +
- * height) entries (zeroed first), each point as width x y + x. A working level of 8 or fewer rows
+ * its points after the seed. A run grows to its last pixel, however long, and is fitted over all
+ * its points. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width + height) entries
+ * (zeroed first), each point as width x y + x, the segments' points one after another: a segment
+ * of more than width + height points (its share) lists only its first width + height, nPoints
+ * still counting them all. A working level of 8 or fewer rows
  * or columns finds no segment, and so does a maxLineNum of 0 or 1: *numLineSegments is then 0 and
  * lineSegments is not written (with 0, indexBuffer has no entries and is not written either).
  *

@@ -18,7 +18,8 @@
 // Up to maxCircle circles are written; *numCircle counts them. data, whose
 // size no caller states, is never touched. Images wider or taller than 2^19
 // (Q10 positions must stay below 2^31) and a refused scratch block give no
-// circle, each with a record (the entry frame's for the scratch).
+// circle, each with a record (the entry frame's for the scratch); every
+// work plane is a block of its own.
 #include "common/norlakHelper.h"
 #include "common/norlakLog.h"
 #include "common/norlakMem.h"
@@ -39,8 +40,6 @@ struct Centre {
     int32_t votes;
     uint32_t index;
 };
-
-uint64_t roundUp16(uint64_t v) { return (v + 15) & ~uint64_t{15}; }
 
 } // namespace
 
@@ -81,37 +80,36 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     if (maxR > farthest) maxR = farthest;
     if (minRadius > maxR) return;
 
+    // Each work plane is a scratch request of its own (the service counts
+    // each in 32 bits), the largest first: the centre list and the edge
+    // detector's own stack take 8 bytes a pixel, so from 2^29 pixels on no
+    // circle is found, whatever the image's shape.
     const uint64_t P = uint64_t{w} * h;
     const uint64_t accStep = uint64_t{w} + 2;
-    const uint64_t offGx = roundUp16(P);
-    const uint64_t offGy = offGx + roundUp16(2 * P);
-    const uint64_t offAcc = offGy + roundUp16(2 * P);
-    const uint64_t offPts = offAcc + roundUp16(4 * accStep * (uint64_t{h} + 2));
-    const uint64_t offCentres = offPts + roundUp16(4 * P);
-    const uint64_t offHist = offCentres + roundUp16(sizeof(Centre) * P);
-    const uint64_t offBlur = offHist + roundUp16(4 * (uint64_t{maxR} + 1));
-    const uint64_t total = offBlur + P;
-    auto* block = static_cast<uint8_t*>(nrk::obtainScratchAligned(total, 16));
-    if (!block) return;
-    uint8_t* edges = block;
-    int16_t* gx = reinterpret_cast<int16_t*>(block + offGx);
-    int16_t* gy = reinterpret_cast<int16_t*>(block + offGy);
-    int32_t* acc = reinterpret_cast<int32_t*>(block + offAcc);
-    uint32_t* pts = reinterpret_cast<uint32_t*>(block + offPts);
-    Centre* centres = reinterpret_cast<Centre*>(block + offCentres);
-    uint32_t* hist = reinterpret_cast<uint32_t*>(block + offHist);
-    uint8_t* blurred = block + offBlur;
+    const uint64_t accBytes = 4 * accStep * (uint64_t{h} + 2);
+    nrk::ScratchBlock centreBlock, accBlock, ptsBlock, gxBlock, gyBlock, edgeBlock, blurBlock, histBlock;
+    if (!centreBlock.obtainAligned(sizeof(Centre) * P, 16) || !accBlock.obtainAligned(accBytes, 16) ||
+        !ptsBlock.obtainAligned(4 * P, 16) || !gxBlock.obtainAligned(2 * P, 16) || !gyBlock.obtainAligned(2 * P, 16) ||
+        !edgeBlock.obtainAligned(P, 16) || !blurBlock.obtainAligned(P, 16) ||
+        !histBlock.obtainAligned(4 * (uint64_t{maxR} + 1), 16))
+        return;
+    uint8_t* edges = edgeBlock.get();
+    int16_t* gx = gxBlock.as<int16_t>();
+    int16_t* gy = gyBlock.as<int16_t>();
+    int32_t* acc = accBlock.as<int32_t>();
+    uint32_t* pts = ptsBlock.as<uint32_t>();
+    Centre* centres = centreBlock.as<Centre>();
+    uint32_t* hist = histBlock.as<uint32_t>();
+    uint8_t* blurred = blurBlock.get();
 
     const int32_t high = cannyThreshold > INT32_MAX ? INT32_MAX : static_cast<int32_t>(cannyThreshold);
     const int32_t low = std::max(high / 2, 1);
     if (nrkFilterGaussian3x3u8_v3(src, w, h, srcStride, blurred, w, NORLAK_BORDER_REPLICATE, 0) != NORLAK_SUCCESS ||
         nrkFilterCannyu8(blurred, w, h, w, 3, std::min(low, high), high, NORLAK_NORM_L1, edges, w, gx, gy, 2 * w) !=
-        NORLAK_SUCCESS) {
-        nrk::loadRelaxed(nrkReleaseScratchBuffer_)(block);
+        NORLAK_SUCCESS)
         return;
-    }
 
-    std::memset(acc, 0, static_cast<size_t>(4 * accStep * (uint64_t{h} + 2)));
+    std::memset(acc, 0, static_cast<size_t>(accBytes));
     const pfncalc_accumData vote = NRK_HELPER_CALL(calc_accumData_);
     size_t nz = 0;
     for (uint32_t y = 0; y < h; ++y)
@@ -178,5 +176,4 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
         circles[found++] = nrkCircle{static_cast<int32_t>(cx), static_cast<int32_t>(cy), static_cast<int32_t>(bestR)};
     }
     *numCircle = found;
-    nrk::loadRelaxed(nrkReleaseScratchBuffer_)(block);
 }

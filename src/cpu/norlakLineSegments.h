@@ -8,14 +8,16 @@
 // mean, no wrap at plus or minus pi), optional refinement on the finer
 // level, a least-squares fit and end points projected onto it.
 //
-// Mended faults, all sizes that can outgrow 16 or 32 bits: maxLength (the
-// point area of one segment, full-resolution width + height), the point
-// buffer N*maxLength*4, minLineLength squared (256 squared is not 0) and the
-// fit sums are taken in 32 or 64 bits, and a scratch block the service
+// Mended faults, all sizes that can outgrow 16 or 32 bits: maxLength (a
+// segment's share of the index buffer, full-resolution width + height), the
+// index buffer N*maxLength, minLineLength squared (256 squared is not 0) and
+// the fit sums are taken in 32 or 64 bits, and a scratch block the service
 // cannot express (over 32 bits) or coordinates that do not fit the 16-bit
-// point buffer give NORLAK_EFAIL. Growth stops at maxLength points as well
-// as at w + h (a coarse level larger than the fine one would otherwise
-// overrun its point area). A working level whose stride is below its width
+// point buffer give NORLAK_EFAIL. A run grows to its last pixel, however
+// long: the point buffer holds a point for every pixel of the working
+// level, the kept runs packed in it, and the fit and ends are taken over
+// all its points; in the index buffer a segment lists at most its share of
+// maxLength points. A working level whose stride is below its width
 // (0 included) is refused (NORLAK_EBADPARAM) like one without pixels. The
 // refinement reads the fine level with its own stride and examines only
 // samples whose 3x3 neighbourhood lies inside the image (a centre at
@@ -199,8 +201,10 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
     const uint64_t N = maxLineNum;
     const uint64_t offAngle = roundUp16(P);
     const uint64_t offMag = offAngle + roundUp16(2 * P);
+    // The points of the kept runs, packed, and of the run growing behind
+    // them: each pixel joins one run at most, so P points hold them all.
     const uint64_t offPoints = offMag + roundUp16(4 * P);
-    const uint64_t offSegs = offPoints + roundUp16(4 * N * maxLength);
+    const uint64_t offSegs = offPoints + roundUp16(4 * P);
     const uint64_t offBlur = offSegs + roundUp16(N * sizeof(nrkLineSegment));
     // The blurred copy is packed: rows w apart, whatever the level's stride.
     const uint64_t total = offBlur + (doBlurImage == 1 ? P : 0);
@@ -250,15 +254,15 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
     const int64_t angleThreshold =
         static_cast<int64_t>(static_cast<double>(std::acos(maxLineAngle) * 4048.0f) + 0.5);
     const uint64_t minLineLengthSqr = uint64_t{minLineLength} * minLineLength;
-    const uint64_t growthCap = (uint64_t{w} + h < maxLength) ? uint64_t{w} + h : maxLength;
 
     uint32_t kept = 0;
+    uint64_t pointsUsed = 0; // points of the kept runs
     for (uint32_t sy = 4; maxLineNum >= 2 && sy + 5 <= h; ++sy)
         for (uint32_t sx = 4; sx + 5 <= w && kept < maxLineNum - 1; ++sx) {
             const size_t si = size_t{sy} * w + sx;
             if (status[si] != kStrong) continue;
             nrkLineSegment& seg = segs[kept];
-            Point* pts = points + kept * maxLength;
+            Point* pts = points + pointsUsed;
             // followEdge
             seg.start = seg.end = nrkPoint2D{0, 0};
             seg.sumMag = 0;
@@ -269,8 +273,7 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
             float sumMag = 0;
             static const int kNx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
             static const int kNy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-            bool full = false;
-            for (uint64_t q = 0; q < n && !full; ++q) {
+            for (uint64_t q = 0; q < n; ++q) {
                 const int32_t px = pts[q].x, py = pts[q].y;
                 if (!(px > 3 && px < static_cast<int32_t>(w) - 4 && py > 3 && py < static_cast<int32_t>(h) - 4))
                     continue;
@@ -285,10 +288,6 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
                     sumMag += static_cast<float>(mag[ni]);
                     ++n;
                     sumAngle += t;
-                    if (n >= growthCap) {
-                        full = true;
-                        break;
-                    }
                 }
             }
             const int64_t dx = int64_t{pts[n - 1].x} - pts[0].x, dy = int64_t{pts[n - 1].y} - pts[0].y;
@@ -299,7 +298,9 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
             seg.nPoints = static_cast<uint32_t>(n);
             seg.sumMag = sumMag;
             if (minLineLengthSqr < sq) {
-                seg.pointsStartIndex = static_cast<uint32_t>(kept * 2 * maxLength);
+                // Until the fit: where its points start (below P < 2^32).
+                seg.pointsStartIndex = static_cast<uint32_t>(pointsUsed);
+                pointsUsed += n;
                 ++kept;
             }
         }
@@ -309,7 +310,7 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
     if (indexBuffer) std::memset(indexBuffer, 0, static_cast<size_t>(indexEntries) * sizeof(uint32_t));
     for (uint32_t s = 0; s < kept; ++s) {
         nrkLineSegment& seg = segs[s];
-        Point* pts = points + s * maxLength;
+        Point* pts = points + seg.pointsStartIndex;
         const uint32_t n = seg.nPoints;
         if (pyrLevel > 1) {
             uint32_t ok = 0;
@@ -346,9 +347,12 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
             continue;
         }
         if (indexBuffer) {
+            // A segment's share of the index buffer is maxLength entries:
+            // a longer run lists its first maxLength points.
+            const uint32_t listed = n < maxLength ? n : static_cast<uint32_t>(maxLength);
             seg.pointsStartIndex = static_cast<uint32_t>(running);
-            for (uint32_t k = 0; k < n; ++k) indexBuffer[running + k] = W0 * pts[k].y + pts[k].x;
-            running += n;
+            for (uint32_t k = 0; k < listed; ++k) indexBuffer[running + k] = W0 * pts[k].y + pts[k].x;
+            running += listed;
         } else {
             seg.pointsStartIndex = UINT32_MAX;
         }

@@ -11,8 +11,8 @@
 // (each line from its upper end), with the hole's points drawn as well,
 // which those lines can leave out. Lines leave out their end point; the
 // fill is even-odd over all edges of a contour and its descendants, one
-// active edge list per scan line, with x recomputed from the lower end
-// each row from a single-precision slope.
+// active edge list per scan line, each edge crossing each line at its
+// exact x (from its integer end points), truncated.
 //
 // What the drawing does with contour sets it was not made for:
 // - Only pixels inside the image are written; coordinates are carried in 64
@@ -115,7 +115,7 @@ struct Canvas {
 };
 
 // Minor coordinate of a line step k: the start plus the slope times the
-// step, truncated toward zero. Float drawing: the slope in double.
+// step, truncated toward zero. The drawing's lines: the slope in double.
 struct DoubleSlope {
     double slope;
     DoubleSlope(int64_t num, int64_t den) : slope(static_cast<double>(num) / static_cast<double>(den)) {}
@@ -285,29 +285,39 @@ void quicksort(T* a, int64_t left, int64_t right, Less less)
     }
 }
 
-// Float to integer truncating toward zero, held within +-2^62 so that the
-// clipping arithmetic cannot overflow.
-int64_t truncated(float f)
-{
-    constexpr float kBound = 4611686018427387904.0f; // 2^62
-    if (f >= kBound) return int64_t{1} << 62;
-    if (f <= -kBound) return -(int64_t{1} << 62);
-    return static_cast<int64_t>(f);
-}
-
-// How a fill keeps its active edges. The float drawing: a record with the
-// edge, its x on the current line and its single-precision slope, flagged
-// apart from its value (a slope of exactly -1 is a slope like any other).
-struct FloatFill {
+// How a fill keeps its active edges. The drawing: a record with the edge and
+// its x on the current line, the exact crossing of that line truncated
+// (coordinates are never negative, so truncation is the floor). The
+// crossing of line y is e.x - (e.y - y) (e.x - s.x) / (e.y - s.y); it is
+// held as floor and remainder over the edge's height and stepped by the
+// slope's floor and remainder from line to line, so a far end point (up to
+// 2^32 - 1) costs nothing more than a near one and no rounding enters.
+struct ExactFill {
     using EdgeT = Edge;
     struct Active {
         Edge edge;
-        int64_t x;
-        float delta;
-        bool hasDelta;
+        int64_t x;       // crossing of line `line`, truncated
+        int64_t line;    // the line x belongs to
+        int64_t rem;     // remainder of the crossing, 0 <= rem < height
+        int64_t stepX;   // floor((e.x - s.x) / height)
+        int64_t stepRem; // (e.x - s.x) - stepX * height
     };
     using Slope = DoubleSlope;
-    static Active activate(const Edge& e) { return {e, e.s.x, 0.0f, false}; }
+    static Active activate(const Edge& e)
+    {
+        Active a{e, e.s.x, e.s.y, 0, 0, 0};
+        const int64_t dx = e.e.x - e.s.x, height = e.e.y - e.s.y;
+        if (height > 0) {
+            // Floor division: dx may be negative, height is positive.
+            a.stepX = dx / height;
+            a.stepRem = dx % height;
+            if (a.stepRem < 0) {
+                a.stepRem += height;
+                --a.stepX;
+            }
+        }
+        return a;
+    }
     static const Edge& edge(const Active& a) { return a.edge; }
     static int64_t x(const Active& a) { return a.x; }
     static void orient(Edge& e)
@@ -322,14 +332,26 @@ struct FloatFill {
     {
         quicksort(a, 0, int64_t{n} - 1, [](const Active& p, const Active& q) { return p.x < q.x; });
     }
-    // x on line y + 1, from the lower end.
+    // x on line y + 1 (y lies above the edge's lower end, so its height is
+    // at least 1). One step from line y; an edge that was not stepped on
+    // the line before (an unpaired one) is computed afresh in 128 bits.
     static void advance(Active& a, int64_t y)
     {
-        if (!a.hasDelta) {
-            a.delta = static_cast<float>(a.edge.e.x - a.x) / static_cast<float>(a.edge.e.y - a.edge.s.y);
-            a.hasDelta = true;
+        const Edge& e = a.edge;
+        const int64_t height = e.e.y - e.s.y;
+        if (a.line == y) {
+            a.x += a.stepX;
+            a.rem += a.stepRem;
+            if (a.rem >= height) {
+                a.rem -= height;
+                ++a.x;
+            }
+        } else {
+            const __int128 num = static_cast<__int128>(e.e.x) * height - static_cast<__int128>(e.e.y - y - 1) * (e.e.x - e.s.x);
+            a.x = static_cast<int64_t>(num / height);
+            a.rem = static_cast<int64_t>(num % height);
         }
-        a.x = truncated(static_cast<float>(a.edge.e.x) - static_cast<float>(a.edge.e.y - y - 1) * a.delta);
+        a.line = y + 1;
     }
 };
 
@@ -513,7 +535,7 @@ void drawHolePoints(const Canvas<L>& cv, const ContourSet& set, int32_t top, con
     });
 }
 
-Edge floatEdge(const Point& s, const Point& e) { return {s, e}; }
+Edge plainEdge(const Point& s, const Point& e) { return {s, e}; }
 
 template <class L>
 void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set, int32_t thickness,
@@ -536,12 +558,12 @@ void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set
         }
         Edge* edges = block.as<Edge>();
         if (thickness != 0) {
-            const uint32_t n = collectEdges<FloatFill, true>(cv, set, top, edges, holeColour, activeLine, floatEdge);
-            drawEdges<FloatFill>(cv, edges, n, colour);
+            const uint32_t n = collectEdges<ExactFill, true>(cv, set, top, edges, holeColour, activeLine, plainEdge);
+            drawEdges<ExactFill>(cv, edges, n, colour);
             drawHolePoints(cv, set, top, colour);
         } else {
-            const uint32_t n = collectEdges<FloatFill>(cv, set, top, edges, holeColour, activeLine, floatEdge);
-            fillEdges<FloatFill>(cv, edges, n, colour, activeLine);
+            const uint32_t n = collectEdges<ExactFill>(cv, set, top, edges, holeColour, activeLine, plainEdge);
+            fillEdges<ExactFill>(cv, edges, n, colour, activeLine);
         }
     }
 }
