@@ -9926,14 +9926,19 @@ NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on
  *   edges, 0 elsewhere.
  *
+ * The magnitudes and the suppression use the exact derivatives: the 7x7 kernel's reach 640 x 255
+ * = 163200 and are taken unclipped (in 32 bits, L2 magnitudes in 64), while gx and gy hold them
+ * saturated; the 3x3 and 5x5 ones always fit int16.
+ *
  * The thresholds are compared with the magnitude m exactly as given: a pixel with m <= lowThresh
  * is no edge, one that survives the suppression with m > highThresh is a strong edge, and one
  * between is an edge when 8-connected to a strong one through such pixels. Under NORLAK_NORM_L2, m
  * = gx^2 + gy^2 is compared with the squared thresholds (formed in 64 bits). Every int32 value
- * works: m reaches 65536 (L1) and 2^31 (L2) with the 7x7 kernel, and a highThresh (L2: its square)
- * at or above the largest m marks nothing. A negative threshold lies below every magnitude: a negative lowThresh
- * drops no pixel for its magnitude (as 0, since a pixel of magnitude 0 never survives the
- * suppression), a negative highThresh makes every surviving pixel strong.
+ * works: m reaches 326400 (L1) and 2 x 163200^2 (L2) with the 7x7 kernel, and a highThresh (L2:
+ * its square) at or above the largest m marks nothing. A negative threshold lies below every
+ * magnitude: a negative lowThresh drops no pixel for its magnitude (as 0, since a pixel of
+ * magnitude 0 never survives the suppression), a negative highThresh makes every surviving pixel
+ * strong.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
