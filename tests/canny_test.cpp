@@ -4,9 +4,10 @@
 // kinds, with and without gradient planes, at widths 5 and 6 (which the
 // Gaussian entry refuses) and beyond; a hand-computed vertical edge; the
 // nested Gaussian calls; refused scratch memory. The general detector: C
-// against NEON on awkward geometries, hand-computed thresholds on a step
-// edge for both norms, refusals, saturated L2 gradients, and OpenCV's Canny
-// fed the same gradients.
+// against NEON on awkward geometries, hand-computed thresholds on step
+// edges for both norms (the 7x7 one beyond int16), refusals, saturated L2
+// gradients, a model on the exact derivatives, and OpenCV's Canny fed the
+// same gradients or (7x7) the image.
 #include "common/norlakLog.h"
 #include "common/norlakRemoteApi.h"
 #include "support/entryFakes.h"
@@ -333,6 +334,41 @@ struct General {
     std::vector<int16_t> gx, gy;
 };
 
+using Wide = std::vector<int64_t>;
+
+// The Sobel derivatives of kernel size k (3, 5 or 7) from their definition,
+// exact: the derivative (-1 0 1), (-1 -2 0 2 1) or (-1 -4 -5 0 5 4 1) along
+// the axis times the binomial smoothing across it, replicated borders.
+std::pair<Wide, Wide> exactSobel(const Img& img, int k)
+{
+    static const int derivative[3][7] = {{-1, 0, 1}, {-1, -2, 0, 2, 1}, {-1, -4, -5, 0, 5, 4, 1}};
+    static const int smoothing[3][7] = {{1, 2, 1}, {1, 4, 6, 4, 1}, {1, 6, 15, 20, 15, 6, 1}};
+    const int* der = derivative[k / 2 - 1];
+    const int* smo = smoothing[k / 2 - 1];
+    const int64_t W = img.w, H = img.h, c = k / 2;
+    Wide gx(img.px.size()), gy(img.px.size());
+    for (int64_t y = 0; y < H; ++y)
+        for (int64_t x = 0; x < W; ++x) {
+            int64_t a = 0, b = 0;
+            for (int64_t j = 0; j < k; ++j)
+                for (int64_t i = 0; i < k; ++i) {
+                    const int v = img.at(std::clamp<int64_t>(x + i - c, 0, W - 1), std::clamp<int64_t>(y + j - c, 0, H - 1));
+                    a += int64_t{der[i]} * smo[j] * v;
+                    b += int64_t{smo[i]} * der[j] * v;
+                }
+            gx[size_t(y * W + x)] = a;
+            gy[size_t(y * W + x)] = b;
+        }
+    return {gx, gy};
+}
+
+std::vector<int16_t> saturated(const Wide& v)
+{
+    std::vector<int16_t> out(v.size());
+    for (size_t i = 0; i < v.size(); ++i) out[i] = static_cast<int16_t>(std::clamp<int64_t>(v[i], -32768, 32767));
+    return out;
+}
+
 General runGeneral(const Img& img, uint8_t k, int32_t lo, int32_t hi, nrkNormType norm, Layout layout = kPadded)
 {
     const Plane src = sourceOf(img, layout);
@@ -359,11 +395,18 @@ TEST(CannyGeneral, CAndNeonGiveTheSameBytes)
     for (const Geometry& g : awkwardGeometries()) {
         if (g.width < 3 || g.height < 3) continue;
         const Plane src(g.width, g.height, g.layout, g.width * 3 + g.height, Plane::kSource);
-        for (uint8_t k : {3, 5, 7})
+        // The last pair lies beyond int16 magnitudes, for the 7x7 kernel's.
+        struct Case {
+            uint8_t k;
+            int32_t lo, hi;
+        };
+        for (const Case& c : {Case{3, 60, 200}, Case{5, 900, 4000}, Case{7, 900, 4000}, Case{7, 70000, 150000}})
             for (nrkNormType norm : {NORLAK_NORM_L1, NORLAK_NORM_L2}) {
-                const int32_t lo = k == 3 ? 60 : 900, hi = k == 3 ? 200 : 4000;
+                const uint8_t k = c.k;
+                const int32_t lo = c.lo, hi = c.hi;
                 expectSameUnderBothBindings(
-                    "canny k" + std::to_string(k) + " norm " + std::to_string(norm) + " " + g.name(),
+                    "canny k" + std::to_string(k) + " " + std::to_string(hi) + " norm " + std::to_string(norm) + " " +
+                        g.name(),
                     {{g.width, g.height, g.layout}, {2 * g.width, g.height, kEvenPadded}, {2 * g.width, g.height, kEvenPadded}},
                     [&](std::vector<Plane>& out) {
                         EXPECT_EQ(MEMBER(FilterCannyu8)(src.data(), g.width, g.height, src.stride(), k, lo, hi, norm,
@@ -376,38 +419,66 @@ TEST(CannyGeneral, CAndNeonGiveTheSameBytes)
     }
 }
 
-// A vertical step of 5 after column 5: the 3x3 Sobel gives gx = 20 at
-// columns 5 and 6 and 0 elsewhere; column 5 survives the suppression (it
-// beats its left neighbour and ties its right one), column 6 does not. Its
-// magnitude is 20 (L1) or 400 (L2), so the thresholds are compared as
-// given or squared, strictly; a negative threshold lies below every
-// magnitude.
-TEST(CannyGeneral, ThresholdsOnAStepEdge)
+// Vertical steps, every row alike (gy = 0). A step of 5 after column 5 of
+// 12: the 3x3 Sobel gives gx = 20 at columns 5 and 6, 0 elsewhere. A step
+// from 0 to 255 after column 7 of 20: the 7x7 gx = 64 * 255 * (1, 5, 10,
+// 10, 5, 1) at columns 5 .. 10, a plateau of 163200 at columns 7 and 8,
+// which the plane holds saturated (32767 at columns 6 .. 9). The
+// suppression keeps the first pixel of a plateau (it beats its left
+// neighbour and ties its right one): column 5, and column 7 on the true
+// 7x7 gradients (on the saturated ones column 6 would be). The magnitude,
+// 20 or 163200 (L1), 400 or 163200^2 (L2), is compared with the
+// thresholds as given or squared, strictly; a negative threshold lies
+// below every magnitude.
+TEST(CannyGeneral, ThresholdsOnStepEdges)
 {
-    Img img{12, 7, Bytes(84)};
-    for (uint32_t y = 0; y < 7; ++y)
-        for (uint32_t x = 0; x < 12; ++x) img.px[y * 12 + x] = x >= 6 ? 105 : 100;
+    struct Step {
+        uint8_t k;
+        uint32_t w, h, from;
+        uint8_t left, right;
+        uint32_t edgeColumn;
+        std::vector<int16_t> gx; // of every row
+    };
+    const Step steps[] = {{3, 12, 7, 6, 100, 105, 5, {0, 0, 0, 0, 0, 20, 20, 0, 0, 0, 0, 0}},
+                          {7, 20, 9, 8, 0, 255, 7, {0, 0, 0, 0, 0, 16320, 32767, 32767, 32767, 32767, 16320,
+                                                    0, 0, 0, 0, 0, 0, 0, 0, 0}}};
     struct Case {
+        uint8_t k;
         nrkNormType norm;
         int32_t lo, hi;
         bool edge;
     };
-    const Case cases[] = {{NORLAK_NORM_L1, 10, 19, true},  {NORLAK_NORM_L1, 10, 20, false},
-                          {NORLAK_NORM_L1, 20, 20, false}, {NORLAK_NORM_L2, 10, 19, true},
-                          {NORLAK_NORM_L2, 10, 20, false}, {NORLAK_NORM_L2, -10, -19, true},
-                          {NORLAK_NORM_L2, -30, -19, true},  {NORLAK_NORM_L2, -30, 20, false},
-                          {NORLAK_NORM_L1, -30, 19, true}};
-    forEachBinding([&](Binding) {
-        for (const Case& c : cases) {
-            const General g = runGeneral(img, 3, c.lo, c.hi, c.norm);
-            EXPECT_EQ(g.status, NORLAK_SUCCESS);
-            EXPECT_EQ(g.gx[3 * 12 + 5], 20);
-            for (uint32_t y = 0; y < 7; ++y)
-                for (uint32_t x = 0; x < 12; ++x)
-                    EXPECT_EQ(g.map[y * 12 + x], c.edge && x == 5 ? 255 : 0)
-                        << "norm " << c.norm << " " << c.lo << ", " << c.hi << " at " << x << ", " << y;
-        }
-    });
+    const Case cases[] = {{3, NORLAK_NORM_L1, 10, 19, true},          {3, NORLAK_NORM_L1, 10, 20, false},
+                          {3, NORLAK_NORM_L1, 20, 20, false},         {3, NORLAK_NORM_L2, 10, 19, true},
+                          {3, NORLAK_NORM_L2, 10, 20, false},         {3, NORLAK_NORM_L2, -10, -19, true},
+                          {3, NORLAK_NORM_L2, -30, -19, true},        {3, NORLAK_NORM_L2, -30, 20, false},
+                          {3, NORLAK_NORM_L1, -30, 19, true},         {7, NORLAK_NORM_L1, 100, 1000, true},
+                          {7, NORLAK_NORM_L1, 70000, 163199, true},   {7, NORLAK_NORM_L1, 70000, 163200, false},
+                          {7, NORLAK_NORM_L1, 163200, 163200, false}, {7, NORLAK_NORM_L2, 100, 1000, true},
+                          {7, NORLAK_NORM_L2, 50000, 163199, true},   {7, NORLAK_NORM_L2, 50000, 163200, false},
+                          {7, NORLAK_NORM_L2, 163200, 163200, false}};
+    for (const Step& st : steps) {
+        Img img{st.w, st.h, Bytes(size_t{st.w} * st.h)};
+        for (uint32_t y = 0; y < st.h; ++y)
+            for (uint32_t x = 0; x < st.w; ++x) img.px[y * st.w + x] = x >= st.from ? st.right : st.left;
+        forEachBinding([&](Binding b) {
+            for (const Case& c : cases) {
+                if (c.k != st.k) continue;
+                const General g = runGeneral(img, c.k, c.lo, c.hi, c.norm);
+                ASSERT_EQ(g.status, NORLAK_SUCCESS);
+                for (uint32_t y = 0; y < st.h; ++y)
+                    for (uint32_t x = 0; x < st.w; ++x) {
+                        const size_t i = size_t{y} * st.w + x;
+                        const std::string at = "k " + std::to_string(c.k) + " norm " + std::to_string(c.norm) +
+                                               " " + std::to_string(c.lo) + ", " + std::to_string(c.hi) + " at " +
+                                               std::to_string(x) + ", " + std::to_string(y) + " under " + nameOf(b);
+                        EXPECT_EQ(g.gx[i], st.gx[x]) << at;
+                        EXPECT_EQ(g.gy[i], 0) << at;
+                        EXPECT_EQ(g.map[i], c.edge && x == st.edgeColumn ? 255 : 0) << at;
+                    }
+            }
+        });
+    }
 }
 
 // A kernel size other than 3, 5 or 7 writes nothing; refused scratch
@@ -436,24 +507,41 @@ TEST(CannyGeneral, RefusalsWriteNothingToTheMap)
             requests = none.requests();
             EXPECT_EQ(none.released(), requests);
         }
-        // The detector's own three requests are the last three.
-        for (int refuse = requests - 2; refuse <= requests; ++refuse) {
-            Plane out(21, 9, kPadded, 1);
-            const Bytes outBefore = payloadOf(out);
-            RefuseScratch scratch(refuse);
-            EXPECT_EQ(MEMBER(FilterCannyu8)(src.data(), 21, 9, src.stride(), 3, 10, 50, NORLAK_NORM_L1, out.data(),
-                                            out.stride(), reinterpret_cast<int16_t*>(gx.data()),
-                                            reinterpret_cast<int16_t*>(gy.data()), gx.stride()),
-                      NORLAK_ENORES);
-            EXPECT_EQ(payloadOf(out), outBefore);
-            EXPECT_EQ(scratch.released(), scratch.obtained());
+        // The detector's own three requests are the last three (kernel 3)
+        // or the only ones (kernel 7, whose planes are then written by the
+        // 7x7 Sobel filter): the planes are written, dst is not.
+        for (uint8_t k : {3, 7}) {
+            const int ownFirst = k == 3 ? requests - 2 : 1;
+            for (int refuse = ownFirst; refuse <= ownFirst + 2; ++refuse) {
+                Plane out(21, 9, kPadded, 1), ox(42, 9, kEvenPadded, 2), oy(42, 9, kEvenPadded, 3);
+                const Bytes outBefore = payloadOf(out);
+                RefuseScratch scratch(refuse);
+                EXPECT_EQ(MEMBER(FilterCannyu8)(src.data(), 21, 9, src.stride(), k, 10, 50, NORLAK_NORM_L1,
+                                                out.data(), out.stride(), reinterpret_cast<int16_t*>(ox.data()),
+                                                reinterpret_cast<int16_t*>(oy.data()), ox.stride()),
+                          NORLAK_ENORES)
+                    << int{k} << " " << refuse;
+                EXPECT_EQ(payloadOf(out), outBefore);
+                EXPECT_EQ(scratch.released(), scratch.obtained());
+                const auto [ex, ey] = exactSobel(img, k);
+                std::vector<int16_t> planeX, planeY;
+                for (uint32_t y = 0; y < 9; ++y) {
+                    const auto* a = reinterpret_cast<const int16_t*>(ox.row(y));
+                    const auto* b = reinterpret_cast<const int16_t*>(oy.row(y));
+                    planeX.insert(planeX.end(), a, a + 21);
+                    planeY.insert(planeY.end(), b, b + 21);
+                }
+                EXPECT_EQ(planeX, saturated(ex)) << int{k} << " " << refuse;
+                EXPECT_EQ(planeY, saturated(ey)) << int{k} << " " << refuse;
+            }
         }
     });
 }
 
-// A bright quadrant: the 7x7 Sobel saturates both gradients to -32768 near
-// its corner, where gx^2 + gy^2 = 2^31 leaves a signed 32-bit value. Those
-// pixels are strong edges by magnitude, the same under both kinds.
+// A bright quadrant: the 7x7 Sobel planes saturate both gradients to
+// -32768 near its corner, where even the saturated gx^2 + gy^2 = 2^31
+// leaves a signed 32-bit value. Those pixels are strong edges by
+// magnitude, the same under both kinds.
 TEST(CannyGeneral, SaturatedGradientsUnderL2)
 {
     Img img{24, 20, Bytes(480, 0)};
@@ -475,13 +563,13 @@ namespace {
 // strong one when it survives the suppression and m > high (L2: m = gx^2 +
 // gy^2 against the squared thresholds, a negative one below every m); the
 // hysteresis spreads from the strong pixels through 8-connected weak ones.
-Bytes generalModel(const General& g, uint32_t w, uint32_t h, int64_t lo, int64_t hi, nrkNormType norm)
+Bytes generalModel(const Wide& gx, const Wide& gy, uint32_t w, uint32_t h, int64_t lo, int64_t hi, nrkNormType norm)
 {
     const auto W = static_cast<int64_t>(w), H = static_cast<int64_t>(h);
-    auto grad = [&](const std::vector<int16_t>& p, int64_t x, int64_t y) { return int64_t{p[size_t(y * W + x)]}; };
+    auto grad = [&](const Wide& p, int64_t x, int64_t y) { return p[size_t(y * W + x)]; };
     auto mag = [&](int64_t x, int64_t y) -> int64_t {
         if (x < 0 || y < 0 || x >= W || y >= H) return 0;
-        const int64_t a = grad(g.gx, x, y), b = grad(g.gy, x, y);
+        const int64_t a = grad(gx, x, y), b = grad(gy, x, y);
         return norm == NORLAK_NORM_L2 ? a * a + b * b : std::abs(a) + std::abs(b);
     };
     auto bound = [&](int64_t t) { return t < 0 ? int64_t{-1} : norm == NORLAK_NORM_L2 ? t * t : t; };
@@ -490,14 +578,14 @@ Bytes generalModel(const General& g, uint32_t w, uint32_t h, int64_t lo, int64_t
     std::vector<int64_t> todo;
     for (int64_t y = 0; y < H; ++y)
         for (int64_t x = 0; x < W; ++x) {
-            const int64_t m = mag(x, y), ax = std::abs(grad(g.gx, x, y)), ay = std::abs(grad(g.gy, x, y));
+            const int64_t m = mag(x, y), ax = std::abs(grad(gx, x, y)), ay = std::abs(grad(gy, x, y));
             if (m <= low) continue;
             bool keep;
             if (ay * 32768 < ax * 13573)
                 keep = m > mag(x - 1, y) && m >= mag(x + 1, y);
             else if (ay * 32768 > ax * 79109)
                 keep = m > mag(x, y - 1) && m >= mag(x, y + 1);
-            else if (grad(g.gx, x, y) * grad(g.gy, x, y) < 0)
+            else if (grad(gx, x, y) * grad(gy, x, y) < 0)
                 keep = m > mag(x + 1, y - 1) && m > mag(x - 1, y + 1);
             else
                 keep = m > mag(x - 1, y - 1) && m > mag(x + 1, y + 1);
@@ -544,25 +632,33 @@ Img fourQuadrants()
 
 } // namespace
 
-// Thresholds are compared with the magnitude as given, whatever their size
-// or sign: a 7x7 Sobel reaches 65536 in L1 and 2^31 in L2, beyond 32767 and
-// 32767^2; a negative threshold lies below every magnitude.
+// The detector follows the model on the exact derivatives and writes them
+// saturated to int16. Thresholds are compared with the magnitude as given,
+// whatever their size or sign: the 7x7 Sobel of 8-bit input reaches 163200,
+// so L1 magnitudes up to 326400 and L2 ones up to 2 * 163200^2, beyond
+// 32767 and 32767^2; a negative threshold lies below every magnitude. The
+// small scenes put every pixel within reach of the replicated borders.
 TEST(CannyGeneral, ThresholdsOfAnySizeAndSignFollowTheModel)
 {
-    const Img img = fourQuadrants();
+    const Img images[] = {fourQuadrants(), scene(3, 3, 4, 120), scene(5, 4, 5, 120), scene(13, 9, 6, 120),
+                          scene(37, 11, 7, 120)};
     struct Case {
         uint8_t k;
         nrkNormType norm;
         int32_t lo, hi;
-        bool edges; // false: the high threshold lies above every magnitude
+        bool edges; // on the four quadrants; false: the high threshold lies above every magnitude
     };
     const Case cases[] = {
         {7, NORLAK_NORM_L1, 20000, 40000, true},
         {7, NORLAK_NORM_L1, 30000, 65535, true},
-        {7, NORLAK_NORM_L1, 65537, 65537, false},
+        {7, NORLAK_NORM_L1, 65537, 65537, true},
+        {7, NORLAK_NORM_L1, 100000, 200000, true},
+        {7, NORLAK_NORM_L1, 326400, 326400, false}, // 2 * 640 * 255, the largest L1 magnitude
         {7, NORLAK_NORM_L1, INT32_MIN, INT32_MAX, false},
-        {7, NORLAK_NORM_L2, 20000, 46340, true}, // 46340^2 < 2^31, the saturated magnitude
-        {7, NORLAK_NORM_L2, 46341, 46341, false},
+        {7, NORLAK_NORM_L2, 20000, 46340, true},
+        {7, NORLAK_NORM_L2, 46341, 46341, true},
+        {7, NORLAK_NORM_L2, 100000, 150000, true},
+        {7, NORLAK_NORM_L2, 230800, 230800, false}, // 230800^2 > 2 * 163200^2
         {7, NORLAK_NORM_L2, 1000, 30000, true},
         {5, NORLAK_NORM_L2, -1, 12000, true},
         {5, NORLAK_NORM_L1, 3000, 8000, true},
@@ -571,15 +667,25 @@ TEST(CannyGeneral, ThresholdsOfAnySizeAndSignFollowTheModel)
         {3, NORLAK_NORM_L1, 0, 0, true},
         {3, NORLAK_NORM_L1, 60, 200, true},
     };
-    for (const Case& c : cases)
-        forEachBinding([&](Binding b) {
-            const General g = runGeneral(img, c.k, c.lo, c.hi, c.norm);
-            ASSERT_EQ(g.status, NORLAK_SUCCESS);
-            const std::string what = "k " + std::to_string(c.k) + " norm " + std::to_string(c.norm) + " " +
-                                     std::to_string(c.lo) + ", " + std::to_string(c.hi) + " under " + nameOf(b);
-            EXPECT_EQ(g.map, generalModel(g, 96, 96, c.lo, c.hi, c.norm)) << what;
-            EXPECT_EQ(std::count(g.map.begin(), g.map.end(), 255) > 0, c.edges) << what;
-        });
+    for (const Img& img : images)
+        for (uint8_t k : {3, 5, 7}) {
+            const auto [ex, ey] = exactSobel(img, k);
+            for (const Case& c : cases) {
+                if (c.k != k) continue;
+                forEachBinding([&](Binding b) {
+                    const General g = runGeneral(img, c.k, c.lo, c.hi, c.norm);
+                    ASSERT_EQ(g.status, NORLAK_SUCCESS);
+                    const std::string what = std::to_string(img.w) + "x" + std::to_string(img.h) + " k " +
+                                             std::to_string(c.k) + " norm " + std::to_string(c.norm) + " " +
+                                             std::to_string(c.lo) + ", " + std::to_string(c.hi) + " under " +
+                                             nameOf(b);
+                    EXPECT_EQ(g.gx, saturated(ex)) << what;
+                    EXPECT_EQ(g.gy, saturated(ey)) << what;
+                    EXPECT_EQ(g.map, generalModel(ex, ey, img.w, img.h, c.lo, c.hi, c.norm)) << what;
+                    if (img.w == 96) EXPECT_EQ(std::count(g.map.begin(), g.map.end(), 255) > 0, c.edges) << what;
+                });
+            }
+        }
 }
 
 #if NORLAK_HAVE_OPENCV
@@ -608,6 +714,29 @@ TEST(CannyGeneral, AgreesWithOpenCVOnTheSameGradients)
                 cv::Canny(dx, dy, edges, c.lo, c.hi, norm == NORLAK_NORM_L2);
                 const cv::Mat ours(45, 71, CV_8UC1, const_cast<uint8_t*>(g.map.data()));
                 EXPECT_EQ(cv::countNonZero(edges != ours), 0) << "k " << int{c.k} << " norm " << norm;
+                EXPECT_GT(cv::countNonZero(ours), 30);
+            });
+}
+
+// OpenCV's Canny on the image with aperture 7 forms the derivatives without
+// clipping: the same edges on a scene whose 7x7 gradients leave int16.
+TEST(CannyGeneral, SevenBySevenAgreesWithOpenCVOnTheImage)
+{
+    const Img img = scene(83, 47, 23, 40);
+    struct Case {
+        int32_t lo, hi;
+    };
+    for (const Case& c : {Case{20000, 60000}, Case{50000, 90000}})
+        for (nrkNormType norm : {NORLAK_NORM_L1, NORLAK_NORM_L2})
+            forEachBinding([&](Binding) {
+                const General g = runGeneral(img, 7, c.lo, c.hi, norm);
+                ASSERT_EQ(g.status, NORLAK_SUCCESS);
+                EXPECT_GT(std::count(g.gx.begin(), g.gx.end(), 32767), 100);
+                const cv::Mat in(47, 83, CV_8UC1, const_cast<uint8_t*>(img.px.data()));
+                cv::Mat edges;
+                cv::Canny(in, edges, c.lo, c.hi, 7, norm == NORLAK_NORM_L2);
+                const cv::Mat ours(47, 83, CV_8UC1, const_cast<uint8_t*>(g.map.data()));
+                EXPECT_EQ(cv::countNonZero(edges != ours), 0) << c.lo << ", " << c.hi << " norm " << norm;
                 EXPECT_GT(cv::countNonZero(ours), 30);
             });
 }

@@ -1084,6 +1084,22 @@ TEST(CorrSepMxNu8, MatchesTheTwoPassDefinitionUnderBothSlots)
                                      out, before, s.w, s.h, want, everywhere);
             }
         }
+    // In place (dst = src, one stride), even kernels included: the same as
+    // into a separate image, since the source is read whole first.
+    for (const Case& c : {cases[2], cases[3], cases[6]})
+        for (int slot : slots()) {
+            const Plane src(33, 9, kPadded, 7 + c.nx, Plane::kSource);
+            const std::vector<int> kx = taps(c.nx, c.nx, -128, 127), ky = taps(c.ny, c.ny + 99, -128, 127);
+            const std::vector<uint8_t> expected = separableU8(src, 33, 9, kx, ky, c.shift);
+            Plane image(33, 9, kPadded, 1);
+            for (size_t y = 0; y < 9; ++y) std::memcpy(image.row(y), src.row(y), 33);
+            ASSERT_EQ(nrkFuncTable.nrkFilterCorrSepMxNu8_[slot](as<int8_t>(kx).data(), c.nx, as<int8_t>(ky).data(),
+                                                               c.ny, static_cast<int8_t>(c.shift), image.data(), 33, 9,
+                                                               image.stride(), image.data(), image.stride()),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(payloadOf(image), expected) << c.nx << "x" << c.ny << " in place " << slotName(slot);
+            EXPECT_EQ(image.guardReport(), "");
+        }
     // One-tap kernels {1} and {1} with shift 0 copy the image; no scratch
     // means NORLAK_ENORES and nothing written.
     const Plane src(21, 4, kPadded, 3, Plane::kSource);

@@ -112,7 +112,17 @@ TEST(LucasKanade, TracksSubPixelShifts)
                                              kPoints.data(), kPoints.data(), v3.xy.data(), v3.status.data(), kN, 15,
                                              15, s.levels, NORLAK_TERM_CRITERIA_BOTH, 30, 0.01f, 0),
                   NORLAK_SUCCESS);
-        for (const Result* r : {&v1, static_cast<const Result*>(&v2), static_cast<const Result*>(&v3)})
+        // The 8-bit first version, also in place (featureXY_out = featureXY).
+        Result u8, inPlace;
+        inPlace.xy = kPoints;
+        for (Result* r : {&u8, &inPlace})
+            nrkTrackLKOpticalFlowu8(a.data[0].data(), b.data[0].data(), kW, kH, a.v1.data(), b.v1.data(), nullptr,
+                                    nullptr, r == &u8 ? kPoints.data() : inPlace.xy.data(), r->xy.data(),
+                                    r->status.data(), kN, 15, 15, 20, s.levels, 100.0f, 0.01f, 0.0f, 0);
+        EXPECT_EQ(inPlace.xy, u8.xy);
+        EXPECT_EQ(inPlace.status, u8.status);
+        for (const Result* r : {&v1, static_cast<const Result*>(&v2), static_cast<const Result*>(&v3),
+                                static_cast<const Result*>(&u8)})
             for (int32_t k = 0; k < kN; ++k) {
                 EXPECT_EQ(r->status[k], 1) << "shift " << s.dx << " feature " << k;
                 EXPECT_NEAR(r->xy[2 * k], kPoints[2 * k] + s.dx, 0.05) << "shift " << s.dx << " feature " << k;

@@ -125,9 +125,11 @@ TEST(ThresholdFixed, AThresholdAboveEveryByteLetsNoPixelThrough)
                           {0x7FFFFFFF, {{0, 0, 0, 0}, {0, 0, 0, 0}}}};
     forEachBinding([&](Binding b) {
         for (const Case& c : cases) {
-            uint8_t v1[2][4], v2[2][6], inv[2][4], v3[2][4];
+            uint8_t v1[2][4], v2[2][6], inv[2][4], v3[2][4], inPlace[2][4];
             std::memset(v2, 0xA5, sizeof v2);
+            std::memcpy(inPlace, src, sizeof inPlace);
             nrkFilterThresholdu8(&src[0][0], 4, 2, &v1[0][0], c.t);
+            nrkFilterThresholdu8(&inPlace[0][0], 4, 2, &inPlace[0][0], c.t);
             nrkFilterThresholdu8_v2(&src[0][0], 4, 2, 4, &v2[0][0], 6, c.t);
             NRK_HELPER_CALL(filterThresholdInvu8_)(&src[0][0], 4, 2, 4, &inv[0][0], 4, c.t);
             ASSERT_EQ(nrkFilterThresholdu8_v3(&src[0][0], 4, 2, 4, &v3[0][0], 4, c.t, 9, 3), NORLAK_SUCCESS);
@@ -135,6 +137,7 @@ TEST(ThresholdFixed, AThresholdAboveEveryByteLetsNoPixelThrough)
                 for (int x = 0; x < 4; ++x) {
                     const uint8_t want = c.binary[y][x];
                     EXPECT_EQ(v1[y][x], want) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
+                    EXPECT_EQ(inPlace[y][x], want) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
                     EXPECT_EQ(v2[y][x], want) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
                     EXPECT_EQ(inv[y][x], 255 - want) << c.t << " (" << x << ", " << y << ") " << nameOf(b);
                     // _v3 is strict: nothing exceeds 255 either.

@@ -3386,7 +3386,8 @@ NRK_API nrkStatus nrkMagnitudes16(const int16_t* NRK_RESTRICT src1, uint32_t wid
  *   from the positive src1 axis in 256 steps per turn (0..255; 64 is a quarter turn), from a fast
  *   arctangent approximation rounded to the nearest step (a full turn gives 0); (0, 0) gives 0.
  *
- * The last width mod 8 columns of a row use another approximation that may differ by 1.
+ * The last width mod 8 columns of a row use another approximation that may differ by 1. Every
+ * result lies within 1 step (mod 256) of round(128 atan2(src2, src1) / pi).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width * 2` bytes, stride `src1Stride` rounded down to a multiple
@@ -8892,6 +8893,12 @@ NRK_API void nrkBilateralFilter9x9u8(const uint8_t* NRK_RESTRICT src, uint32_t s
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
+ * The weights approximate exp(-d^2 / (2 sigmaColor^2)) exp(-r^2 / (2 sigmaSpace^2)), d the
+ * difference from the centre and r the tap's distance: the default sigmas (50 and half the radius)
+ * read tables of 6 decimals, and a result lies within 1 of the mean with exact weights; other
+ * sigmas take the fast exponential, whose error can move a result by more (3 seen with
+ * sigmaColor 250).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
@@ -8914,6 +8921,12 @@ NRK_API nrkStatus nrkBilateralFilter5x5u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
  *
+ * The weights approximate exp(-d^2 / (2 sigmaColor^2)) exp(-r^2 / (2 sigmaSpace^2)), d the
+ * difference from the centre and r the tap's distance: the default sigmas (50 and half the radius)
+ * read tables of 6 decimals, and a result lies within 1 of the mean with exact weights; other
+ * sigmas take the fast exponential, whose error can move a result by more (3 seen with
+ * sigmaColor 250).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
@@ -8935,6 +8948,12 @@ NRK_API nrkStatus nrkBilateralFilter7x7u8_v2(const uint8_t* NRK_RESTRICT src, ui
  *   plus 0.5, truncated.
  *
  * C and NEON may differ by one where the quotient lies within a few ulps of a half.
+ *
+ * The weights approximate exp(-d^2 / (2 sigmaColor^2)) exp(-r^2 / (2 sigmaSpace^2)), d the
+ * difference from the centre and r the tap's distance: the default sigmas (50 and half the radius)
+ * read tables of 6 decimals, and a result lies within 1 of the mean with exact weights; other
+ * sigmas take the fast exponential, whose error can move a result by more (3 seen with
+ * sigmaColor 250).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -9527,6 +9546,11 @@ NRK_API nrkStatus nrkFilterCorrNxNu8(const int8_t* NRK_RESTRICT kernel, uint32_t
  *   result is thus about the full sum / 2^(2 shift). Taps outside the image are dropped (no
  *   renormalisation); every pixel is written.
  *
+ * Tap j of kernelX weights column x - N/2 + j and tap i of kernelY row y - M/2 + i (halves rounded
+ * down): tap N/2 (M/2) lies on the pixel, and an even kernel reaches one pixel further left (up)
+ * than right (down). dst may be src, with either stride: the first pass reads the whole source
+ * into the scratch image before a pixel is written.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `kernelX` (in): `N` int8_t
  * - `kernelY` (in): `M` int8_t
@@ -9940,14 +9964,19 @@ NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *   8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on
  *   edges, 0 elsewhere.
  *
+ * The magnitudes and the suppression use the exact derivatives: the 7x7 kernel's reach 640 x 255
+ * = 163200 and are taken unclipped (in 32 bits, L2 magnitudes in 64), while gx and gy hold them
+ * saturated; the 3x3 and 5x5 ones always fit int16.
+ *
  * The thresholds are compared with the magnitude m exactly as given: a pixel with m <= lowThresh
  * is no edge, one that survives the suppression with m > highThresh is a strong edge, and one
  * between is an edge when 8-connected to a strong one through such pixels. Under NORLAK_NORM_L2, m
  * = gx^2 + gy^2 is compared with the squared thresholds (formed in 64 bits). Every int32 value
- * works: m reaches 65536 (L1) and 2^31 (L2) with the 7x7 kernel, and a highThresh (L2: its square)
- * at or above the largest m marks nothing. A negative threshold lies below every magnitude: a negative lowThresh
- * drops no pixel for its magnitude (as 0, since a pixel of magnitude 0 never survives the
- * suppression), a negative highThresh makes every surviving pixel strong.
+ * works: m reaches 326400 (L1) and 2 x 163200^2 (L2) with the 7x7 kernel, and a highThresh (L2:
+ * its square) at or above the largest m marks nothing. A negative threshold lies below every
+ * magnitude: a negative lowThresh drops no pixel for its magnitude (as 0, since a pixel of
+ * magnitude 0 never survives the suppression), a negative highThresh makes every surviving pixel
+ * strong.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -10393,7 +10422,7 @@ NRK_API void nrkImageGradientSobelPlanarf32f32(const float32_t* NRK_RESTRICT src
 NRK_API void nrkImageGradientSobelPlanarf32f32_v2(const float32_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, float32_t* dx, float32_t* dy, uint32_t dxyStride);
 /**
  * @brief Binary threshold of a packed 8-bit image: 255 where src >= threshold, else 0 (0 everywhere
- *   for a threshold above 255).
+ *   for a threshold above 255). In place when src == dst.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, packed
@@ -13044,7 +13073,8 @@ NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uin
  * shorter than minDisplacement (pixels of the level), or when two steps cancel within 0.01 pixel
  * (the guess goes back half a step). lightingNormalized compares windows brought to zero mean and
  * unit deviation. Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that
- * cannot be had, lose every feature.
+ * cannot be had, lose every feature. featureXY_out may be featureXY (in place: a point is read
+ * before its result is written); no other overlap is allowed.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, packed

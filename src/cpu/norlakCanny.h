@@ -11,8 +11,14 @@
 //     columns 2 .. w-3 of one row of the 3x3 detector; returns the new maximum;
 //   static void suppress(uint8_t* dir, uint32_t w, uint32_t h, int32_t low, int32_t high, const int32_t* mag);
 //     the flags of the suppression (canny_non_max), rows and columns 2 .. size-3;
-//   static void magnitudeRow(const int16_t* gx, const int16_t* gy, uint32_t w, nrkNormType norm, uint32_t* out);
-//   static void classifyRow(const ClassifyRow& r, uint32_t w, Stack& stack);
+//   static void magnitudeRow(const G* gx, const G* gy, uint32_t w, nrkNormType norm, Mag* out);
+//   static void classifyRow(const ClassifyRowOf<G, Mag>& r, uint32_t w, Stack& stack);
+//     for G, Mag = int16_t, uint32_t (kernels 3 and 5), int32_t, uint32_t
+//     (7, L1) and int32_t, uint64_t (7, L2);
+//   static void sobel7Vertical(const uint8_t* const r[7], int16_t* s, int16_t* d, uint32_t w);
+//   static void sobel7Horizontal(const int16_t* s, const int16_t* d, int32_t* gx, int32_t* gy,
+//                                int16_t* ox, int16_t* oy, uint32_t w);
+//     the 7x7 derivatives of one row in 32 bits (sobel7VerticalScalar, sobel7HorizontalScalar);
 //   sobel3, sobel5, sobel7 (the Sobel members of the kind) and threshold (the
 //   binary threshold member of the kind) as static member functions.
 #pragma once
@@ -28,6 +34,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace nrk::canny {
@@ -152,36 +160,53 @@ struct Stack {
     void push(size_t i) { items[top++] = i; }
 };
 
-// One row y: gradients, the magnitudes of rows y-1, y, y+1 (each with a zero
-// element before column 0 and after column w-1), the map row (column 0) and
-// its index in the map.
-struct ClassifyRow {
-    const int16_t* gx;
-    const int16_t* gy;
-    const uint32_t* above;
-    const uint32_t* cur;
-    const uint32_t* below;
-    uint32_t lo, hi;
+// One row y: gradients G (int16, or int32 for the 7x7 kernel), the
+// magnitudes Mag of rows y-1, y, y+1 (each with a zero element before column
+// 0 and after column w-1), the map row (column 0) and its index in the map.
+template <class G, class Mag>
+struct ClassifyRowOf {
+    const G* gx;
+    const G* gy;
+    const Mag* above;
+    const Mag* cur;
+    const Mag* below;
+    Mag lo, hi;
     uint8_t* map;
     size_t mapIndex;
 };
+using ClassifyRow = ClassifyRowOf<int16_t, uint32_t>;
 
-inline uint32_t magnitude(int32_t gx, int32_t gy, nrkNormType norm)
+// |gx| + |gy| or gx^2 + gy^2. From int16 gradients both fit 32 bits (L2 up
+// to 2^31: unsigned); from the 7x7 kernel's int32 ones (|g| <= 640 * 255)
+// L1 fits 32 bits and L2 takes 64.
+template <class Mag, class G>
+inline Mag magnitudeOf(G gx, G gy, nrkNormType norm)
 {
-    if (norm == NORLAK_NORM_L2)
-        return static_cast<uint32_t>(gx * gx) + static_cast<uint32_t>(gy * gy); // up to 2^31: unsigned
-    return static_cast<uint32_t>((gx < 0 ? -gx : gx) + (gy < 0 ? -gy : gy));
+    if constexpr (sizeof(G) == 2) {
+        static_assert(sizeof(Mag) == 4);
+        const int32_t a = gx, b = gy;
+        if (norm == NORLAK_NORM_L2) return static_cast<uint32_t>(a * a) + static_cast<uint32_t>(b * b);
+        return static_cast<uint32_t>((a < 0 ? -a : a) + (b < 0 ? -b : b));
+    } else {
+        const int64_t a = gx, b = gy;
+        if (norm == NORLAK_NORM_L2) return static_cast<Mag>(a * a + b * b);
+        return static_cast<Mag>((a < 0 ? -a : a) + (b < 0 ? -b : b));
+    }
 }
 
-inline uint8_t classify(const ClassifyRow& r, size_t column)
+template <class G, class Mag>
+inline uint8_t classify(const ClassifyRowOf<G, Mag>& r, size_t column)
 {
     // Signed: column 0 compares with the border element before the row.
     const ptrdiff_t x = static_cast<ptrdiff_t>(column);
-    const uint32_t m = r.cur[x];
+    const Mag m = r.cur[x];
     if (m <= r.lo) return kNonEdge;
     const int32_t gx = r.gx[x], gy = r.gy[x];
-    const uint32_t ax = static_cast<uint32_t>(gx < 0 ? -gx : gx), ay = static_cast<uint32_t>(gy < 0 ? -gy : gy);
-    const uint32_t y15 = ay << 15;
+    // The tangent products: below 2^32 for int16 gradients, 64 bits for
+    // the 7x7 kernel's (|g| * 79109 reaches 2^33.6).
+    using P = std::conditional_t<sizeof(G) == 2, uint32_t, uint64_t>;
+    const P ax = static_cast<P>(gx < 0 ? -int64_t{gx} : gx), ay = static_cast<P>(gy < 0 ? -int64_t{gy} : gy);
+    const P y15 = ay << 15;
     bool keep;
     if (y15 < ax * kTan22p5)
         keep = m > r.cur[x - 1] && m >= r.cur[x + 1];
@@ -195,7 +220,8 @@ inline uint8_t classify(const ClassifyRow& r, size_t column)
     return m > r.hi ? kEstablishedEdge : kPotentialEdge;
 }
 
-inline void classifyScalar(const ClassifyRow& r, size_t from, size_t end, Stack& stack)
+template <class G, class Mag>
+inline void classifyScalar(const ClassifyRowOf<G, Mag>& r, size_t from, size_t end, Stack& stack)
 {
     for (size_t x = from; x < end; ++x) {
         const uint8_t v = classify(r, x);
@@ -204,10 +230,46 @@ inline void classifyScalar(const ClassifyRow& r, size_t from, size_t end, Stack&
     }
 }
 
-inline void magnitudeScalar(const int16_t* gx, const int16_t* gy, size_t from, size_t end, nrkNormType norm,
-                            uint32_t* out)
+template <class G, class Mag>
+inline void magnitudeScalar(const G* gx, const G* gy, size_t from, size_t end, nrkNormType norm, Mag* out)
 {
-    for (size_t x = from; x < end; ++x) out[x] = magnitude(gx[x], gy[x], norm);
+    for (size_t x = from; x < end; ++x) out[x] = magnitudeOf<Mag>(gx[x], gy[x], norm);
+}
+
+// ---- 7x7 derivatives in 32 bits ------------------------------------------------------
+// The 7x7 Sobel of 8-bit input reaches 640 * 255 = 163200, beyond int16, so
+// the detector forms it in 32 bits for its own use and saturates only the
+// gx and gy outputs (which then equal the 7x7 Sobel filter's). Vertical
+// pass of one row: from the 7 source rows around it (replicated at the
+// borders), the smoothing s = (1 6 15 20 15 6 1) (at most 64 * 255) and
+// the derivative d = (-1 -4 -5 0 5 4 1) top to bottom (|d| <= 10 * 255),
+// both exact in int16.
+inline void sobel7VerticalScalar(const uint8_t* const r[7], int16_t* s, int16_t* d, size_t from, size_t end)
+{
+    for (size_t x = from; x < end; ++x) {
+        const int32_t c0 = r[0][x], c1 = r[1][x], c2 = r[2][x], c3 = r[3][x], c4 = r[4][x], c5 = r[5][x],
+                      c6 = r[6][x];
+        s[x] = static_cast<int16_t>(c0 + c6 + 6 * (c1 + c5) + 15 * (c2 + c4) + 20 * c3);
+        d[x] = static_cast<int16_t>(c6 - c0 + 4 * (c5 - c1) + 5 * (c4 - c2));
+    }
+}
+
+inline int16_t saturateToInt16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+
+// Horizontal pass: gx = the derivative of s left to right, gy = the
+// smoothing of d; s and d hold 3 replicated elements on either side of
+// columns 0 .. w-1. ox and oy take them saturated to int16.
+inline void sobel7HorizontalScalar(const int16_t* s, const int16_t* d, int32_t* gx, int32_t* gy, int16_t* ox,
+                                   int16_t* oy, size_t from, size_t end)
+{
+    for (size_t x = from; x < end; ++x) {
+        const int32_t a = s[x + 3] - s[x - 3] + 4 * (s[x + 2] - s[x - 2]) + 5 * (s[x + 1] - s[x - 1]);
+        const int32_t b = d[x - 3] + d[x + 3] + 6 * (d[x - 2] + d[x + 2]) + 15 * (d[x - 1] + d[x + 1]) + 20 * d[x];
+        gx[x] = a;
+        gy[x] = b;
+        ox[x] = saturateToInt16(a);
+        oy[x] = saturateToInt16(b);
+    }
 }
 
 // ---- Scratch -------------------------------------------------------------------------
@@ -329,27 +391,57 @@ struct Members {
 
     // The general detector. Gradient planes are written by the Sobel member
     // (also when scratch memory is then refused); dst only on success.
+    // Kernels 3 and 5 keep within int16 and classify those planes; the 7x7
+    // kernel's derivatives are formed in 32 bits row by row (the planes
+    // take them saturated), its magnitudes in 32 bits (L1) or 64 (L2).
     static nrkStatus general(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t kernelSize,
                              int32_t lowThresh, int32_t highThresh, nrkNormType norm, uint8_t* dst,
                              uint32_t dstStride, int16_t* gx, int16_t* gy, uint32_t gradStride)
     {
-        nrkStatus status;
-        if (kernelSize == 3)
-            status = L::sobel3(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
-        else if (kernelSize == 5)
-            status = L::sobel5(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
-        else if (kernelSize == 7)
-            status = L::sobel7(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
-        else
-            return NORLAK_EBADPARAM;
-        if (status != NORLAK_SUCCESS) return status;
+        if (kernelSize == 7) {
+            if (norm == NORLAK_NORM_L2)
+                return detect<int32_t, uint64_t>(src, w, h, srcStride, 7, lowThresh, highThresh, norm, dst,
+                                                 dstStride, gx, gy, gradStride);
+            return detect<int32_t, uint32_t>(src, w, h, srcStride, 7, lowThresh, highThresh, norm, dst, dstStride,
+                                             gx, gy, gradStride);
+        }
+        if (kernelSize != 3 && kernelSize != 5) return NORLAK_EBADPARAM;
+        return detect<int16_t, uint32_t>(src, w, h, srcStride, kernelSize, lowThresh, highThresh, norm, dst,
+                                         dstStride, gx, gy, gradStride);
+    }
+
+  private:
+    template <class G, class Mag>
+    static nrkStatus detect(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride, uint8_t kernelSize,
+                            int32_t lowThresh, int32_t highThresh, nrkNormType norm, uint8_t* dst,
+                            uint32_t dstStride, int16_t* gx, int16_t* gy, uint32_t gradStride)
+    {
+        constexpr bool wide = sizeof(G) == 4;
+        if constexpr (!wide) {
+            const nrkStatus status =
+                kernelSize == 3 ? L::sobel3(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0)
+                                : L::sobel5(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
+            if (status != NORLAK_SUCCESS) return status;
+        }
 
         const size_t mw = size_t{w} + 2;
+        // The wide path's rows after the magnitudes: two rows of gx and gy
+        // (row y and row y + 1) in 32 bits, then s and d of the vertical pass
+        // with 3 elements either side.
+        const uint64_t wideBytes = wide ? uint64_t{w} * 16 + (uint64_t{w} + 6) * 4 : 0;
         Scratch scratch;
         uint8_t* map = scratch.unaligned<uint8_t>(uint64_t{mw} * (uint64_t{h} + 2));
         size_t* items = map ? scratch.unaligned<size_t>(uint64_t{w} * h * 8) : nullptr;
-        uint32_t* rows = items ? scratch.unaligned<uint32_t>(uint64_t{mw} * 12) : nullptr;
-        if (!rows) return NORLAK_ENORES;
+        Mag* rows = items ? scratch.unaligned<Mag>(uint64_t{mw} * 3 * sizeof(Mag) + wideBytes) : nullptr;
+        if (!rows) {
+            // The planes are written whatever the scratch memory.
+            if constexpr (wide) {
+                const nrkStatus status =
+                    L::sobel7(src, w, h, srcStride, gx, gy, gradStride, NORLAK_BORDER_REPLICATE, 0);
+                if (status != NORLAK_SUCCESS) return status;
+            }
+            return NORLAK_ENORES;
+        }
         static_assert(sizeof(size_t) == 8, "one stack entry per 8 bytes");
 
         std::memset(map, 0, mw);
@@ -357,30 +449,73 @@ struct Members {
         for (size_t y = 1; y <= h; ++y) map[y * mw] = map[y * mw + w + 1] = 0;
 
         // The thresholds as magnitudes, compared exactly: L2 squares them in
-        // 64 bits, and since no magnitude passes 2^31 a square clamped to
-        // 32 bits compares the same. A negative threshold lies below every
-        // magnitude, and so does 0 for the pixels that matter: a zero
-        // magnitude is never above its neighbours, so it never survives.
+        // 64 bits; a square clamped to the magnitude's type compares the
+        // same, since no magnitude reaches its largest value (2^31 from
+        // int16 gradients). A negative threshold lies below every magnitude,
+        // and so does 0 for the pixels that matter: a zero magnitude is
+        // never above its neighbours, so it never survives.
         auto level = [norm](int32_t t) {
             const uint64_t a = t < 0 ? 0 : static_cast<uint64_t>(t);
-            return static_cast<uint32_t>(std::min<uint64_t>(norm == NORLAK_NORM_L2 ? a * a : a, UINT32_MAX));
+            const uint64_t v = norm == NORLAK_NORM_L2 ? a * a : a;
+            return static_cast<Mag>(std::min<uint64_t>(v, std::numeric_limits<Mag>::max()));
         };
-        const uint32_t lo = level(lowThresh), hi = level(highThresh);
+        const Mag lo = level(lowThresh), hi = level(highThresh);
 
         const size_t gradStep = gradStride / 2;
-        uint32_t *above = rows, *cur = rows + mw, *below = rows + 2 * mw;
-        std::memset(rows, 0, mw * 3 * sizeof(uint32_t));
-        L::magnitudeRow(gx, gy, w, norm, cur + 1);
+        Mag *above = rows, *cur = rows + mw, *below = rows + 2 * mw;
+        std::memset(rows, 0, mw * 3 * sizeof(Mag));
+        // The gradients of row y: the planes, or (wide) 32-bit rows formed
+        // here in two alternating buffers, so that those of row y stay while
+        // row y + 1 is formed.
+        auto* wideRows = reinterpret_cast<int32_t*>(rows + 3 * mw);
+        auto* sd = reinterpret_cast<int16_t*>(wideRows + 4 * size_t{w});
+        auto gradientsOf = [&](size_t y) -> std::pair<const G*, const G*> {
+            int16_t* ox = gx + y * gradStep;
+            int16_t* oy = gy + y * gradStep;
+            if constexpr (wide) {
+                int32_t* a = wideRows + (y & 1) * 2 * size_t{w};
+                const uint8_t* r[7];
+                for (ptrdiff_t j = 0; j < 7; ++j) {
+                    const ptrdiff_t row = std::clamp<ptrdiff_t>(static_cast<ptrdiff_t>(y) + j - 3, 0, ptrdiff_t{h} - 1);
+                    r[j] = src + static_cast<size_t>(row) * srcStride;
+                }
+                int16_t *s = sd + 3, *d = sd + size_t{w} + 9;
+                L::sobel7Vertical(r, s, d, w);
+                for (ptrdiff_t i = 1; i <= 3; ++i) {
+                    s[-i] = s[0], d[-i] = d[0];
+                    s[w - 1 + i] = s[w - 1], d[w - 1 + i] = d[w - 1];
+                }
+                L::sobel7Horizontal(s, d, a, a + w, ox, oy, w);
+                return {a, a + w};
+            } else {
+                return {ox, oy};
+            }
+        };
+        auto first = gradientsOf(0);
+        L::magnitudeRow(first.first, first.second, w, norm, cur + 1);
         Stack stack{items, 0};
         for (size_t y = 0; y < h; ++y) {
-            if (y + 1 < h)
-                L::magnitudeRow(gx + (y + 1) * gradStep, gy + (y + 1) * gradStep, w, norm, below + 1);
-            else
-                std::memset(below + 1, 0, size_t{w} * sizeof(uint32_t));
-            const ClassifyRow row{gx + y * gradStep, gy + y * gradStep, above + 1, cur + 1, below + 1, lo, hi,
-                                  map + (y + 1) * mw + 1, (y + 1) * mw + 1};
+            // Row y's gradients again: a plane row, or the buffer formed one
+            // step before (not overwritten until row y + 2).
+            const G* rx;
+            const G* ry;
+            if constexpr (wide) {
+                rx = wideRows + (y & 1) * 2 * size_t{w};
+                ry = rx + w;
+            } else {
+                rx = gx + y * gradStep;
+                ry = gy + y * gradStep;
+            }
+            if (y + 1 < h) {
+                const auto next = gradientsOf(y + 1);
+                L::magnitudeRow(next.first, next.second, w, norm, below + 1);
+            } else {
+                std::memset(below + 1, 0, size_t{w} * sizeof(Mag));
+            }
+            const ClassifyRowOf<G, Mag> row{rx, ry, above + 1, cur + 1, below + 1, lo, hi,
+                                            map + (y + 1) * mw + 1, (y + 1) * mw + 1};
             L::classifyRow(row, w, stack);
-            uint32_t* spare = above;
+            Mag* spare = above;
             above = cur;
             cur = below;
             below = spare;

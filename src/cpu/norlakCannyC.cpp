@@ -19,11 +19,25 @@ struct ScalarLanes {
         const Steps steps(w, 0);
         for (size_t y = 2; y + 3 <= h; ++y) suppressScalar(dir, w, y, 2, w - 2, low, high, mag, steps);
     }
-    static void magnitudeRow(const int16_t* gx, const int16_t* gy, uint32_t w, nrkNormType norm, uint32_t* out)
+    template <class G, class Mag>
+    static void magnitudeRow(const G* gx, const G* gy, uint32_t w, nrkNormType norm, Mag* out)
     {
         magnitudeScalar(gx, gy, 0, w, norm, out);
     }
-    static void classifyRow(const ClassifyRow& r, uint32_t w, Stack& stack) { classifyScalar(r, 0, w, stack); }
+    template <class G, class Mag>
+    static void classifyRow(const ClassifyRowOf<G, Mag>& r, uint32_t w, Stack& stack)
+    {
+        classifyScalar(r, 0, w, stack);
+    }
+    static void sobel7Vertical(const uint8_t* const r[7], int16_t* s, int16_t* d, uint32_t w)
+    {
+        sobel7VerticalScalar(r, s, d, 0, w);
+    }
+    static void sobel7Horizontal(const int16_t* s, const int16_t* d, int32_t* gx, int32_t* gy, int16_t* ox,
+                                 int16_t* oy, uint32_t w)
+    {
+        sobel7HorizontalScalar(s, d, gx, gy, ox, oy, 0, w);
+    }
 
     static constexpr auto sobel3 = nrkFilterSobel3x3u8s16C;
     static constexpr auto sobel5 = nrkFilterSobel5x5u8s16C;

@@ -127,6 +127,86 @@ struct NeonLanes {
         magnitudeScalar(gx, gy, x, w, norm, out);
     }
 
+    // The 7x7 kernel's 32-bit gradients: L1 |gx| + |gy| (at most 2 * 640 *
+    // 255) in 32-bit lanes, L2 the squares in 64-bit lanes.
+    static void magnitudeRow(const int32_t* gx, const int32_t* gy, uint32_t w, nrkNormType norm, uint32_t* out)
+    {
+        size_t x = 0;
+        if (norm == NORLAK_NORM_L1)
+            for (; x + 4 <= w; x += 4)
+                vst1q_u32(out + x, vreinterpretq_u32_s32(vaddq_s32(vabsq_s32(vld1q_s32(gx + x)),
+                                                                   vabsq_s32(vld1q_s32(gy + x)))));
+        magnitudeScalar(gx, gy, x, w, norm, out);
+    }
+    static void magnitudeRow(const int32_t* gx, const int32_t* gy, uint32_t w, nrkNormType norm, uint64_t* out)
+    {
+        size_t x = 0;
+        if (norm == NORLAK_NORM_L2)
+            for (; x + 4 <= w; x += 4) {
+                const int32x4_t a = vld1q_s32(gx + x), b = vld1q_s32(gy + x);
+                const int64x2_t lo = vmlal_s32(vmull_s32(vget_low_s32(a), vget_low_s32(a)), vget_low_s32(b),
+                                               vget_low_s32(b));
+                const int64x2_t hi = vmlal_s32(vmull_s32(vget_high_s32(a), vget_high_s32(a)), vget_high_s32(b),
+                                               vget_high_s32(b));
+                vst1q_u64(out + x, vreinterpretq_u64_s64(lo));
+                vst1q_u64(out + x + 2, vreinterpretq_u64_s64(hi));
+            }
+        magnitudeScalar(gx, gy, x, w, norm, out);
+    }
+
+    // The vertical pass of 8 columns in 16-bit lanes: s is at most 64 * 255,
+    // d (wrapping in the unsigned lanes) within +-10 * 255.
+    static void sobel7Vertical(const uint8_t* const r[7], int16_t* s, int16_t* d, uint32_t w)
+    {
+        size_t x = 0;
+        for (; x + 8 <= w; x += 8) {
+            uint8x8_t c[7];
+            for (int j = 0; j < 7; ++j) c[j] = vld1_u8(r[j] + x);
+            uint16x8_t sum = vaddq_u16(vaddl_u8(c[0], c[6]), vmulq_n_u16(vmovl_u8(c[3]), 20));
+            sum = vmlaq_n_u16(sum, vaddl_u8(c[1], c[5]), 6);
+            sum = vmlaq_n_u16(sum, vaddl_u8(c[2], c[4]), 15);
+            uint16x8_t diff = vsubl_u8(c[6], c[0]);
+            diff = vmlaq_n_u16(diff, vsubl_u8(c[5], c[1]), 4);
+            diff = vmlaq_n_u16(diff, vsubl_u8(c[4], c[2]), 5);
+            vst1q_s16(s + x, vreinterpretq_s16_u16(sum));
+            vst1q_s16(d + x, vreinterpretq_s16_u16(diff));
+        }
+        sobel7VerticalScalar(r, s, d, x, w);
+    }
+
+    // The horizontal pass of 8 columns: the differences of s and the sums
+    // of d in 16-bit lanes (within +-64 * 255 and +-20 * 255), the weighted
+    // sums widened to 32 bits, the outputs narrowed with saturation.
+    static void sobel7Horizontal(const int16_t* s, const int16_t* d, int32_t* gx, int32_t* gy, int16_t* ox,
+                                 int16_t* oy, uint32_t w)
+    {
+        size_t x = 0;
+        for (; x + 8 <= w; x += 8) {
+            auto at = [x](const int16_t* p, ptrdiff_t o) { return vld1q_s16(p + static_cast<ptrdiff_t>(x) + o); };
+            const int16x8_t t3 = vsubq_s16(at(s, 3), at(s, -3)), t2 = vsubq_s16(at(s, 2), at(s, -2)),
+                            t1 = vsubq_s16(at(s, 1), at(s, -1));
+            const int16x8_t u3 = vaddq_s16(at(d, 3), at(d, -3)), u2 = vaddq_s16(at(d, 2), at(d, -2)),
+                            u1 = vaddq_s16(at(d, 1), at(d, -1)), u0 = at(d, 0);
+            auto gxOf = [&](auto half) {
+                return vmlal_n_s16(vmlal_n_s16(vmovl_s16(half(t3)), half(t2), 4), half(t1), 5);
+            };
+            auto gyOf = [&](auto half) {
+                return vmlal_n_s16(vmlal_n_s16(vmlal_n_s16(vmovl_s16(half(u3)), half(u2), 6), half(u1), 15), half(u0),
+                                   20);
+            };
+            auto low = [](int16x8_t v) { return vget_low_s16(v); };
+            auto high = [](int16x8_t v) { return vget_high_s16(v); };
+            const int32x4_t aLo = gxOf(low), aHi = gxOf(high), bLo = gyOf(low), bHi = gyOf(high);
+            vst1q_s32(gx + x, aLo);
+            vst1q_s32(gx + x + 4, aHi);
+            vst1q_s32(gy + x, bLo);
+            vst1q_s32(gy + x + 4, bHi);
+            vst1q_s16(ox + x, vcombine_s16(vqmovn_s32(aLo), vqmovn_s32(aHi)));
+            vst1q_s16(oy + x, vcombine_s16(vqmovn_s32(bLo), vqmovn_s32(bHi)));
+        }
+        sobel7HorizontalScalar(s, d, gx, gy, ox, oy, x, w);
+    }
+
     // 4 pixels at x: 0 (non-edge), 128 (potential) or 255 (established) per lane.
     static uint32x4_t classify4(const ClassifyRow& r, size_t x)
     {
@@ -160,6 +240,11 @@ struct NeonLanes {
                 if (strong & 0xFF) stack.push(r.mapIndex + x + lane);
         }
         classifyScalar(r, x, w, stack);
+    }
+    template <class Mag>
+    static void classifyRow(const ClassifyRowOf<int32_t, Mag>& r, uint32_t w, Stack& stack)
+    {
+        classifyScalar(r, 0, w, stack);
     }
 
     static constexpr auto sobel3 = nrkFilterSobel3x3u8s16V;
