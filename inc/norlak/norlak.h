@@ -5696,14 +5696,14 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * | nrkColorYCrCbH2V2toRGB888u8() | Converts decoded JPEG minimum coded units of H2V2 sampling to packed RGB888 (rows 3 x width bytes apart) | nrkColorYCrCbH2V2toRGB888u8() |
  * | nrkColorRGB888toYCrCbu8() (_v2, _v3) | Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of nrkColorRGB888toYCrCbu8; zero strides are refused | nrkColorRGB888toYCrCbu8_v3() |
  * | nrkColorRGB565ToYCbCr444Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGB565ToYCbCr444Planaru8() |
- * | nrkColorRGB565ToYCbCr422Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGB565ToYCbCr422Planaru8() |
- * | nrkColorRGB565ToYCbCr420Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420Planaru8() |
+ * | nrkColorRGB565ToYCbCr422Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGB565ToYCbCr422Planaru8() |
+ * | nrkColorRGB565ToYCbCr420Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420Planaru8() |
  * | nrkColorRGB888ToYCbCr444Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGB888ToYCbCr444Planaru8() |
- * | nrkColorRGB888ToYCbCr422Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGB888ToYCbCr422Planaru8() |
- * | nrkColorRGB888ToYCbCr420Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420Planaru8() |
+ * | nrkColorRGB888ToYCbCr422Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGB888ToYCbCr422Planaru8() |
+ * | nrkColorRGB888ToYCbCr420Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420Planaru8() |
  * | nrkColorRGBA8888ToYCbCr444Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGBA8888ToYCbCr444Planaru8() |
- * | nrkColorRGBA8888ToYCbCr422Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGBA8888ToYCbCr422Planaru8() |
- * | nrkColorRGBA8888ToYCbCr420Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420Planaru8() |
+ * | nrkColorRGBA8888ToYCbCr422Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGBA8888ToYCbCr422Planaru8() |
+ * | nrkColorRGBA8888ToYCbCr420Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420Planaru8() |
  * | nrkColorRGB565ToYCbCr444PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGB565ToYCbCr444PseudoPlanaru8() |
  * | nrkColorRGB565ToYCbCr422PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGB565ToYCbCr422PseudoPlanaru8() |
  * | nrkColorRGB565ToYCbCr420PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420PseudoPlanaru8() |
@@ -5952,68 +5952,65 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
- *   floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel
- *   gives a sample of its own where the rows hold it).
+ *   ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel
+ *   gives a sample of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
- *   floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block
- *   (an odd last column gives a sample of its own where the rows hold it; an odd last row has its
- *   own chroma row).
+ *   ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an
+ *   odd last column gives a sample of its own; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6041,68 +6038,65 @@ NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of
- *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each
- *   from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows
- *   hold it).
+ *   srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each
+ *   from the even pixel of its pair (an odd last pixel gives a sample of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of
- *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2)
- *   samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of
- *   its own where the rows hold it; an odd last row has its own chroma row).
+ *   srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples,
+ *   each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an
+ *   odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6130,68 +6124,65 @@ NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y
- *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight
- *   samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own
- *   where the rows hold it).
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight
+ *   samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y
- *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x
- *   ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column
- *   gives a sample of its own where the rows hold it; an odd last row has its own chroma row).
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2)
+ *   samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of
+ *   its own; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6228,8 +6219,8 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6238,12 +6229,12 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6258,8 +6249,8 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6268,12 +6259,12 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6309,8 +6300,8 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6319,12 +6310,12 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6338,8 +6329,8 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6348,12 +6339,12 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6389,8 +6380,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6399,12 +6390,12 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6418,8 +6409,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6428,12 +6419,12 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6947,63 +6938,61 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out.
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
- * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a
+ * 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
- * rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
- * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a
+ * 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7043,31 +7032,30 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
  * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
- * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
- * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
- * of 1, which lays every row on the one sample. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero source stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save at a srcWidth of 1, which lays
+ * every row on the one sample; a zero destination chroma stride, which would do the same, is
+ * refused for an odd srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
- * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even
+ * srcWidth only); a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7108,31 +7096,31 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
  * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
- * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
- * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
- * of 1, which lays every row on the one sample. Vertically source chroma row j serves output rows
- * 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero source stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save at a srcWidth of 1, which lays
+ * every row on the one sample; a zero destination chroma stride, which would do the same, is
+ * refused for an odd srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
- * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even
+ * srcWidth only); a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7164,8 +7152,8 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was.
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7175,14 +7163,14 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7191,8 +7179,9 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused. Vertically the even chroma
+ * rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7202,14 +7191,14 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7247,7 +7236,8 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was.
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7257,15 +7247,16 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7276,7 +7267,8 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7286,15 +7278,16 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7334,8 +7327,9 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7345,15 +7339,16 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7364,7 +7359,8 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. 4:2:0 chroma has ceil(srcHeight/2) rows.
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7374,15 +7370,16 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7392,8 +7389,8 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was.
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7403,12 +7400,13 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7418,8 +7416,9 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused. Vertically the even chroma
+ * rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7429,12 +7428,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7472,8 +7472,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
  * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
- * that last pair goes whole, srcWidth + 1 bytes. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * that last pair goes whole, srcWidth + 1 bytes. A zero dstCStride (rows of srcWidth bytes) is
+ * refused for an odd srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7484,12 +7484,13 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7528,8 +7529,9 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
  * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
- * that last pair goes whole, srcWidth + 1 bytes. Vertically source chroma row j serves output rows
- * 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * that last pair goes whole, srcWidth + 1 bytes. A zero dstCStride (rows of srcWidth bytes) is
+ * refused for an odd srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7540,12 +7542,13 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7575,59 +7578,57 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out.
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
- * rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7663,29 +7664,28 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out.
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7694,29 +7694,29 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7754,30 +7754,29 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out. Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth. Vertically source chroma row j serves
+ * output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7786,29 +7785,28 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out. 4:2:0 chroma has ceil(srcHeight/2) rows.
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -8211,14 +8209,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255.
  * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
- * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
- * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
- * byte is Cb and Cr is taken as 128.
+ * (ceil(srcHeight/2) rows). For an odd srcWidth the last pixel's pair ends past srcWidth bytes, so
+ * srcCStride must exceed srcWidth, at srcWidth 1 too (a row of 0 or 1 bytes holds no whole pair).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth +
- *   1) / 2 * 2` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `dstStride`
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
@@ -8227,8 +8223,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth % 2 == 0 || srcWidth == 1 ||
- * srcCStride > srcWidth`.
+ * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
