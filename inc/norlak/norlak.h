@@ -3812,7 +3812,8 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *   the strides are equal.
  *
  * An in-place call with two strides writes nothing (an "Error: nrkFlipu8 - Try to do in place but
- * srcStride != dstStride" record under "norlak_lib_log").
+ * srcStride != dstStride" record under "norlak_lib_log"). Images that overlap otherwise (dst a row
+ * below src, say) are refused: the spans below take a zero stride as its default.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -3822,7 +3823,9 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth`; `dir >= 1`; `dir <= 3`.
+ * `dstStride == 0 || dstStride >= srcWidth`; `dir >= 1`; `dir <= 3`; `src == dst`, or no byte
+ * shared by the `(srcHeight - 1) * srcStride + srcWidth` bytes from `src` and the
+ * `(srcHeight - 1) * dstStride + srcWidth` bytes from `dst`.
  */
 NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -3830,7 +3833,8 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  *   the strides are equal.
  *
  * An in-place call with two strides writes nothing (an "Error: nrkFlipu16 - Try to do in place but
- * srcStride != dstStride" record under "norlak_lib_log").
+ * srcStride != dstStride" record under "norlak_lib_log"). Images that overlap otherwise (dst a row
+ * below src, say) are refused: the spans below take a zero stride as its default.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
@@ -3843,12 +3847,17 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
- * `dstStride != 0 || srcWidth * 2 <= 4294967295`; `dir >= 1`; `dir <= 3`.
+ * `dstStride != 0 || srcWidth * 2 <= 4294967295`; `dir >= 1`; `dir <= 3`; `src == dst`, or no byte
+ * shared by the `(srcHeight - 1) * srcStride + srcWidth * 2` bytes from `src` and the
+ * `(srcHeight - 1) * dstStride + srcWidth * 2` bytes from `dst`.
  */
 NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
  * @brief Flips an interleaved RGB888 image horizontally, vertically or both (dir); in place when
  *   src == dst and the strides are equal.
+ *
+ * Images that overlap other than in place (dst a row below src, say) are refused: the spans in the
+ * conditions below take a zero stride as its default.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -3859,14 +3868,17 @@ NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeig
  *   in-place call with two strides (the latter logged); NORLAK_EBADPARAM, nothing written, unless:
  *   non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride == 0 || srcStride >= srcWidth * 3`; `srcStride != 0 || srcWidth * 3 <= 4294967295`;
- *   `dstStride == 0 || dstStride >= srcWidth * 3`; `dstStride != 0 || srcWidth * 3 <= 4294967295`.
+ *   `dstStride == 0 || dstStride >= srcWidth * 3`; `dstStride != 0 || srcWidth * 3 <= 4294967295`;
+ *   `src == dst`, or no byte shared by the `(srcHeight - 1) * srcStride + srcWidth * 3` bytes from
+ *   `src` and the `(srcHeight - 1) * dstStride + srcWidth * 3` bytes from `dst`.
  */
 NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
  * @brief Rotates an 8-bit image clockwise by 90, 180 or 270 degrees (degree).
  *
  * For 90 and 270 the destination has srcHeight columns and srcWidth rows and must not be the
- * source; 180 may work in place with one stride.
+ * source; 180 may work in place with one stride. Images that overlap otherwise are refused (the
+ * spans in the conditions below take a zero stride as its default).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -3879,7 +3891,10 @@ NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_
  *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `degree >= 1 && degree <= 3`;
  *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= (degree ==
- *   NORLAK_ROTATE_180 ? srcWidth : srcHeight)`.
+ *   NORLAK_ROTATE_180 ? srcWidth : srcHeight)`; `src == dst`, or no byte shared by the
+ *   `(srcHeight - 1) * srcStride + srcWidth` bytes from `src` and the
+ *   `((degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth) - 1) * dstStride + (degree ==
+ *   NORLAK_ROTATE_180 ? srcWidth : srcHeight)` bytes from `dst`.
  */
 NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 /**
@@ -3887,9 +3902,11 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *   90, 180 or 270 degrees (degree).
  *
  * srcWidth counts pixels. For 90 and 270 the destination has srcHeight pixels a row and srcWidth
- * rows and must not be the source; 180 may work in place with one stride. Strides are bytes, used
- * as given (odd ones too): pixel (x, y) starts y x stride + 2 x bytes in. A 180-degree turn with
- * two even strides is done by nrkFlipu16 (its checks and trace record); with an odd one, here.
+ * rows and must not be the source; 180 may work in place with one stride. Images that overlap
+ * otherwise are refused (the spans in the conditions below take a zero stride as its default).
+ * Strides are bytes, used as given (odd ones too): pixel (x, y) starts y x stride + 2 x bytes in. A
+ * 180-degree turn with two even strides is done by nrkFlipu16 (its checks and trace record); with
+ * an odd one, here.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -3903,7 +3920,10 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `srcStride != 0 || srcWidth * 2 <= 4294967295`; `degree >= 1 && degree <= 3`;
  *   `dstStride == 0 || dstStride >= (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2`;
- *   `dstStride != 0 || (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2 <= 4294967295`.
+ *   `dstStride != 0 || (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2 <= 4294967295`;
+ *   `src == dst`, or no byte shared by the `(srcHeight - 1) * srcStride + srcWidth * 2` bytes from
+ *   `src` and the `((degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth) - 1) * dstStride +
+ *   (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2` bytes from `dst`.
  */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 
