@@ -704,14 +704,15 @@ TEST_P(RgbToYuvConversion, MatchesTheDefinitionAndNeonMatchesC)
 }
 
 // Zero strides: the packed source row, luma srcWidth, planar chroma srcWidth
-// or floor(srcWidth/2), pairs 2*srcWidth or srcWidth. On a 640-pixel RGB888
-// row to 4:2:2 planar the source advances 1920 bytes, Y 640, Cb and Cr 320.
+// or srcWidth/2, pairs 2*srcWidth or srcWidth (even widths: an odd one needs
+// the 4:2:x chroma strides given). On a 640-pixel RGB888 row to 4:2:2
+// planar the source advances 1920 bytes, Y 640, Cb and Cr 320.
 TEST_P(RgbToYuvConversion, ZeroStridesAreThePackedRows)
 {
     const RgbToYuv& cv = GetParam();
     const size_t fb = bytesOf(cv.from);
     forEachBinding([&](Binding) {
-        for (uint32_t w : {7u, 640u}) {
+        for (uint32_t w : {6u, 640u}) {
             const uint32_t h = 3;
             const size_t chroma = cv.to.planar ? (cv.to.sub == 444 ? w : w / 2) : (cv.to.sub == 444 ? 2 * w : w);
             const Plane src(fb * w, h, kPacked, 23, Plane::kSource);

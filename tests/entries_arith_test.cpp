@@ -709,7 +709,7 @@ TEST(EntryArithBitwise, InPlaceNeedsEqualStridesOnlyForTheFirstSource)
     FakeMember fakeAnd(nrkFuncTable.nrkBitwiseAndu8_);
     FakeMember fakeXor(nrkFuncTable.nrkBitwiseXoru8_);
     FakeMember fakeNot(nrkFuncTable.nrkBitwiseNotu8_);
-    uint8_t* const out = sameBuffer(FA);
+    uint8_t* const out = sameBuffer(A);
     struct Case {
         const char* what;
         std::function<nrkStatus()> call;

@@ -648,6 +648,7 @@ const std::vector<C1Case>& c1Cases()
 // needs given: 0 for an entry without that refusal.
 size_t oddColumnStrides(const C1Case& c)
 {
+    if (!c.text) return 0;
     const std::string text = c.text;
     if (text.find("srcWidth % 2 == 0 || dstCbStride != 0") != std::string::npos) return 2;
     if (text.find("srcWidth % 2 == 0 || dstCStride != 0") != std::string::npos) return 1;
