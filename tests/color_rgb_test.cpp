@@ -6,6 +6,7 @@
 // included), round trips, odd sizes and the OpenCV cross-checks.
 #include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
+#include "support/logCapture.h"
 #include "support/planes.h"
 
 #include <gtest/gtest.h>
@@ -703,14 +704,15 @@ TEST_P(RgbToYuvConversion, MatchesTheDefinitionAndNeonMatchesC)
 }
 
 // Zero strides: the packed source row, luma srcWidth, planar chroma srcWidth
-// or floor(srcWidth/2), pairs 2*srcWidth or srcWidth. On a 640-pixel RGB888
-// row to 4:2:2 planar the source advances 1920 bytes, Y 640, Cb and Cr 320.
+// or srcWidth/2, pairs 2*srcWidth or srcWidth (even widths: an odd one needs
+// the 4:2:x chroma strides given). On a 640-pixel RGB888 row to 4:2:2
+// planar the source advances 1920 bytes, Y 640, Cb and Cr 320.
 TEST_P(RgbToYuvConversion, ZeroStridesAreThePackedRows)
 {
     const RgbToYuv& cv = GetParam();
     const size_t fb = bytesOf(cv.from);
     forEachBinding([&](Binding) {
-        for (uint32_t w : {7u, 640u}) {
+        for (uint32_t w : {6u, 640u}) {
             const uint32_t h = 3;
             const size_t chroma = cv.to.planar ? (cv.to.sub == 444 ? w : w / 2) : (cv.to.sub == 444 ? 2 * w : w);
             const Plane src(fb * w, h, kPacked, 23, Plane::kSource);
@@ -794,7 +796,8 @@ TEST(RgbToYuvFixture, FourTwoZeroTakesChromaFromTheEvenRows)
 // under any stride given, a row of pairs under a stride past w bytes. Width
 // 5, pixels red, white, blue, black and green: chroma (85, 255) and
 // (255, 107) from pixels 0 and 2, and the last, green, gives (43, 21). A row
-// that does not hold it keeps its byte (0xEE).
+// of pairs of w bytes keeps its last byte (0xEE); a zero chroma stride,
+// whose packed rows would leave that chroma out, is refused: nothing written.
 TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
 {
     const uint32_t w = 5, h = 3;
@@ -826,10 +829,17 @@ TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
             const uint32_t rows = c.halfHeight ? 2 : h;
             const size_t row = c.stride ? c.stride : c.planar ? w / 2 : w;
             Bytes y(w * h, 0xEE), cb(row * rows + 8, 0xEE), cr(row * rows + 8, 0xEE);
+            LogCapture log;
             if (c.planar)
                 c.planar(src.data(), w, h, 0, y.data(), cb.data(), cr.data(), 0, c.stride, c.stride);
             else
                 c.pseudo(src.data(), w, h, 0, y.data(), cb.data(), 0, c.stride);
+            if (c.stride == 0) {
+                EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u) << c.name;
+                for (const Bytes* b : {&y, &cb, &cr}) EXPECT_EQ(*b, Bytes(b->size(), 0xEE)) << c.name;
+                continue;
+            }
+            EXPECT_TRUE(log.records().empty()) << c.name;
             for (uint32_t r = 0; r < rows; ++r) {
                 const uint8_t* pc = cb.data() + r * row;
                 if (c.planar) {

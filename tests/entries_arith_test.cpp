@@ -25,6 +25,11 @@ uint8_t* const A = g_bufA;
 uint8_t* const B = g_bufB;
 uint8_t* const C = g_bufC;
 uint8_t* const D = g_bufD;
+// The flips and rotations refuse overlapping images: their calls take
+// buffers at least as long as the images they name.
+alignas(64) uint8_t g_far[2][1 << 14];
+uint8_t* const FA = g_far[0];
+uint8_t* const FC = g_far[1];
 
 int8_t* s8(uint8_t* p) { return reinterpret_cast<int8_t*>(p); }
 int16_t* s16(uint8_t* p) { return reinterpret_cast<int16_t*>(p); }
@@ -480,13 +485,13 @@ TEST(EntryArithLayout, TransposesAndFlipsCheckAndDefault)
         {"nrkFlipu8", NRK_API_Flipu8, fakes(nrkFuncTable.nrkFlipu8_),
          "src && dst && srcWidth && srcHeight && (srcStride >= srcWidth) && (dstStride >= srcWidth) && dir >= 1 && "
          "dir <= 3",
-         [] { nrkFlipu8(A, 10, 3, 0, C, 0, static_cast<nrkFlipDir>(4)); },
-         [] { nrkFlipu8(A, 10, 3, 0, C, 0, NORLAK_FLIP_HORIZ); }, argsOf(A, 10, 3, 10, C, 10, 1)},
+         [] { nrkFlipu8(FA, 10, 3, 0, FC, 0, static_cast<nrkFlipDir>(4)); },
+         [] { nrkFlipu8(FA, 10, 3, 0, FC, 0, NORLAK_FLIP_HORIZ); }, argsOf(FA, 10, 3, 10, FC, 10, 1)},
         {"nrkFlipu16", NRK_API_Flipu16, fakes(nrkFuncTable.nrkFlipu16_),
          "src && dst && srcWidth && srcHeight && (srcStride >= srcWidth*2) && (dstStride >= srcWidth*2) && dir >= 1 "
          "&& dir <= 3",
-         [] { nrkFlipu16(u16(A), 10, 3, 0, u16(C), 0, static_cast<nrkFlipDir>(0)); },
-         [] { nrkFlipu16(u16(A), 10, 3, 0, u16(C), 0, NORLAK_FLIP_BOTH); }, argsOf(A, 10, 3, 20, C, 20, 3)},
+         [] { nrkFlipu16(u16(FA), 10, 3, 0, u16(FC), 0, static_cast<nrkFlipDir>(0)); },
+         [] { nrkFlipu16(u16(FA), 10, 3, 0, u16(FC), 0, NORLAK_FLIP_BOTH); }, argsOf(FA, 10, 3, 20, FC, 20, 3)},
     });
 }
 
@@ -507,16 +512,16 @@ TEST(EntryArithLayout, StatusTransposesFlipAndRotationsCheckAndDefault)
          [] { return nrkTransposeRGB888u8(A, 100, 10, 0, C, 0); }, argsOf(A, 100, 10, 300, C, 30)},
         // The direction is the table function's business, 0 included.
         {"nrkFlipRGB888u8", NRK_API_FlipRGB888u8, fakes(nrkFuncTable.nrkFlipRGB888u8_),
-         [] { return nrkFlipRGB888u8(A, 10, 3, 0, C, 29, NORLAK_FLIP_VERT); },
-         [] { return nrkFlipRGB888u8(A, 10, 3, 0, C, 0, static_cast<nrkFlipDir>(0)); }, argsOf(A, 10, 3, 30, C, 30, 0)},
+         [] { return nrkFlipRGB888u8(FA, 10, 3, 0, FC, 29, NORLAK_FLIP_VERT); },
+         [] { return nrkFlipRGB888u8(FA, 10, 3, 0, FC, 0, static_cast<nrkFlipDir>(0)); }, argsOf(FA, 10, 3, 30, FC, 30, 0)},
         {"nrkRotateImageu8", NRK_API_RotateImageu8, fakes(nrkFuncTable.nrkRotateImageu8_),
-         [] { return nrkRotateImageu8(A, 100, 50, 0, C, 0, static_cast<nrkRotateDegree>(4)); },
-         [] { return nrkRotateImageu8(A, 100, 50, 0, C, 0, NORLAK_ROTATE_180); }, argsOf(A, 100, 50, 100, C, 100, 2)},
+         [] { return nrkRotateImageu8(FA, 100, 50, 0, FC, 0, static_cast<nrkRotateDegree>(4)); },
+         [] { return nrkRotateImageu8(FA, 100, 50, 0, FC, 0, NORLAK_ROTATE_180); }, argsOf(FA, 100, 50, 100, FC, 100, 2)},
         {"nrkRotateImageInterleavedu8", NRK_API_RotateImageInterleavedu8,
          fakes(nrkFuncTable.nrkRotateImageInterleavedu8_),
-         [] { return nrkRotateImageInterleavedu8(A, 64, 40, 0, C, 0, static_cast<nrkRotateDegree>(0)); },
-         [] { return nrkRotateImageInterleavedu8(A, 64, 40, 0, C, 0, NORLAK_ROTATE_270); },
-         argsOf(A, 64, 40, 128, C, 80, 3)},
+         [] { return nrkRotateImageInterleavedu8(FA, 64, 40, 0, FC, 0, static_cast<nrkRotateDegree>(0)); },
+         [] { return nrkRotateImageInterleavedu8(FA, 64, 40, 0, FC, 0, NORLAK_ROTATE_270); },
+         argsOf(FA, 64, 40, 128, FC, 80, 3)},
     });
 }
 
@@ -638,11 +643,11 @@ TEST(EntryArithRules, SumsProductsAndLayoutRules)
         {"transpose: GPU dst off by 8", NRK_API_Transposeu8, tr, NRK_IMPL_Gpu, 0,
          [] { nrkTransposeu8(A, 3, 3, 8, C + 8, 8); }, NRK_IMPL_Tamsa},
         {"flip: 12672 pixels", NRK_API_Flipu8, flip, NRK_IMPL_Kdsp, 1,
-         [] { nrkFlipu8(A, 96, 132, 0, C, 0, NORLAK_FLIP_VERT); }, NRK_IMPL_Tamsa},
+         [] { nrkFlipu8(FA, 96, 132, 0, FC, 0, NORLAK_FLIP_VERT); }, NRK_IMPL_Tamsa},
         {"flip: 12768 pixels", NRK_API_Flipu8, flip, NRK_IMPL_Kdsp, 1,
-         [] { nrkFlipu8(A, 96, 133, 0, C, 0, NORLAK_FLIP_VERT); }, NRK_IMPL_Kdsp},
+         [] { nrkFlipu8(FA, 96, 133, 0, FC, 0, NORLAK_FLIP_VERT); }, NRK_IMPL_Kdsp},
         {"flip: switch off", NRK_API_Flipu8, flip, NRK_IMPL_Wdsp, 0,
-         [] { nrkFlipu8(A + 1, 3, 3, 0, C, 0, NORLAK_FLIP_VERT); }, NRK_IMPL_Wdsp},
+         [] { nrkFlipu8(FA + 1, 3, 3, 0, FC, 0, NORLAK_FLIP_VERT); }, NRK_IMPL_Wdsp},
     });
 }
 
@@ -668,7 +673,7 @@ TEST(EntryArithRotate, SecondStageDefaultsByAngleAndTracesAgain)
         SCOPED_TRACE(testing::Message() << "degree " << c.degree << " dstStride " << c.dstStride);
         log.clear();
         recordedCalls().clear();
-        EXPECT_EQ(nrkRotateImageu8(A, 100, 50, 0, C, c.dstStride, static_cast<nrkRotateDegree>(c.degree)), c.result);
+        EXPECT_EQ(nrkRotateImageu8(FA, 100, 50, 0, FC, c.dstStride, static_cast<nrkRotateDegree>(c.degree)), c.result);
         EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>(c.traces, "nrkRotateImageu8_CPU"));
         EXPECT_TRUE(log.messages("norlak_lib_log").empty());
         if (c.result == NORLAK_SUCCESS) {
@@ -687,12 +692,12 @@ TEST(EntryArithRotate, InterleavedBoundsCountTwoBytesAPixel)
     SelectKind select(NRK_API_RotateImageInterleavedu8, NRK_IMPL_Tamsa);
     Tracing tracing(true);
     LogCapture log;
-    EXPECT_EQ(nrkRotateImageInterleavedu8(A, 64, 40, 0, C, 127, NORLAK_ROTATE_180), NORLAK_EBADPARAM);
-    EXPECT_EQ(nrkRotateImageInterleavedu8(A, 64, 40, 0, C, 79, NORLAK_ROTATE_90), NORLAK_EBADPARAM);
-    EXPECT_EQ(nrkRotateImageInterleavedu8(A, 64, 40, 127, C, 0, NORLAK_ROTATE_90), NORLAK_EBADPARAM);
+    EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 64, 40, 0, FC, 127, NORLAK_ROTATE_180), NORLAK_EBADPARAM);
+    EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 64, 40, 0, FC, 79, NORLAK_ROTATE_90), NORLAK_EBADPARAM);
+    EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 64, 40, 127, FC, 0, NORLAK_ROTATE_90), NORLAK_EBADPARAM);
     EXPECT_TRUE(recordedCalls().empty());
     EXPECT_EQ(log.messages("norlak_runtime_log").size(), 5u); // twice, twice, once
-    EXPECT_EQ(nrkRotateImageInterleavedu8(A, 64, 40, 0, C, 0, NORLAK_ROTATE_180), NORLAK_SUCCESS);
+    EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 64, 40, 0, FC, 0, NORLAK_ROTATE_180), NORLAK_SUCCESS);
     ASSERT_EQ(recordedCalls().size(), 1u);
     EXPECT_EQ(recordedCalls()[0].slot, NRK_IMPL_Tamsa);
     EXPECT_EQ(recordedCalls()[0].args[5].bits, 128u);
@@ -741,13 +746,13 @@ TEST(EntryArithLayout, FlipsTakeInPlaceCallsAndTraceBeforeTheCheck)
     SelectKind select(NRK_API_Flipu8, NRK_IMPL_C);
     Tracing tracing(true);
     LogCapture log;
-    uint8_t* const out = sameBuffer(A);
-    nrkFlipu8(A, 10, 3, 0, out, 0, NORLAK_FLIP_BOTH);
+    uint8_t* const out = sameBuffer(FA);
+    nrkFlipu8(FA, 10, 3, 0, out, 0, NORLAK_FLIP_BOTH);
     EXPECT_EQ(recordedCalls().size(), 1u);
 
     log.clear();
     recordedCalls().clear();
-    nrkFlipu8(A, 10, 3, 0, out, 0, static_cast<nrkFlipDir>(0));
+    nrkFlipu8(FA, 10, 3, 0, out, 0, static_cast<nrkFlipDir>(0));
     EXPECT_TRUE(recordedCalls().empty());
     const std::vector<LogRecord> expected{
         {3, "norlak_runtime_log", "nrkFlipu8_CPU"},
@@ -826,15 +831,15 @@ TEST(EntryArithMended, ShortOrWrappedStridesAreRefused)
         {"transpose RGB888: height*3 wraps to 2", fakes(nrkFuncTable.nrkTransposeRGB888u8_),
          [] { EXPECT_EQ(nrkTransposeRGB888u8(A, 4, 0x55555556u, 0, C, 0), NORLAK_EBADPARAM); }, 0},
         {"flip u16: width*2 wraps to 0", fakes(nrkFuncTable.nrkFlipu16_),
-         [] { nrkFlipu16(u16(A), 0x80000000u, 1, 0, u16(C), 0, NORLAK_FLIP_HORIZ); }, 1},
+         [] { nrkFlipu16(u16(FA), 0x80000000u, 1, 0, u16(FC), 0, NORLAK_FLIP_HORIZ); }, 1},
         {"flip RGB888: width*3 wraps to 2", fakes(nrkFuncTable.nrkFlipRGB888u8_),
-         [] { EXPECT_EQ(nrkFlipRGB888u8(A, 0x55555556u, 1, 0, C, 0, NORLAK_FLIP_HORIZ), NORLAK_EBADPARAM); }, 0},
+         [] { EXPECT_EQ(nrkFlipRGB888u8(FA, 0x55555556u, 1, 0, FC, 0, NORLAK_FLIP_HORIZ), NORLAK_EBADPARAM); }, 0},
         {"rotate interleaved: width*2 wraps to 0", fakes(nrkFuncTable.nrkRotateImageInterleavedu8_),
          [] {
-             EXPECT_EQ(nrkRotateImageInterleavedu8(A, 0x80000000u, 1, 0, C, 0, NORLAK_ROTATE_180), NORLAK_EBADPARAM);
+             EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 0x80000000u, 1, 0, FC, 0, NORLAK_ROTATE_180), NORLAK_EBADPARAM);
          }, 0},
         {"rotate interleaved: height*2 wraps to 0", fakes(nrkFuncTable.nrkRotateImageInterleavedu8_),
-         [] { EXPECT_EQ(nrkRotateImageInterleavedu8(A, 4, 0x80000000u, 0, C, 0, NORLAK_ROTATE_90), NORLAK_EBADPARAM); }, 0},
+         [] { EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 4, 0x80000000u, 0, FC, 0, NORLAK_ROTATE_90), NORLAK_EBADPARAM); }, 0},
         {"multiply scalar s16: width*2 wraps to 0", fakes(nrkFuncTable.nrkMultiplyScalars16_),
          [] { EXPECT_EQ(nrkMultiplyScalars16(s16(A), 0x80000000u, 1, 0, 1, 0, s16(C), 0), NORLAK_EBADPARAM); }, 0},
     };

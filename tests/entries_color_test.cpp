@@ -205,12 +205,14 @@ const std::vector<C1Case>& c1Cases()
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorRGB565ToYCbCr420Planaru8, {W2, W1, HALF, HALF},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorRGB888ToYCbCr444Planaru8, {W3, W1, W1, W1},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*3) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
@@ -219,12 +221,14 @@ const std::vector<C1Case>& c1Cases()
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorRGB888ToYCbCr420Planaru8, {W3, W1, HALF, HALF},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorRGBA8888ToYCbCr444Planaru8, {W4, W1, W1, W1},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*4) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
@@ -233,39 +237,47 @@ const std::vector<C1Case>& c1Cases()
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorRGBA8888ToYCbCr420Planaru8, {W4, W1, HALF, HALF},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorRGB565ToYCbCr444PseudoPlanaru8, {W2, W1, W2},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
     C1(ColorRGB565ToYCbCr422PseudoPlanaru8, {W2, W1, W1},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorRGB565ToYCbCr420PseudoPlanaru8, {W2, W1, W1},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorRGB888ToYCbCr444PseudoPlanaru8, {W3, W1, W2},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
     C1(ColorRGB888ToYCbCr422PseudoPlanaru8, {W3, W1, W1},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorRGB888ToYCbCr420PseudoPlanaru8, {W3, W1, W1},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorRGBA8888ToYCbCr444PseudoPlanaru8, {W4, W1, W2},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
     C1(ColorRGBA8888ToYCbCr422PseudoPlanaru8, {W4, W1, W1},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorRGBA8888ToYCbCr420PseudoPlanaru8, {W4, W1, W1},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorRGB565ToRGB888u8, {W2, W3},
        "src && dst && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*3))"),
@@ -335,13 +347,15 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr444PlanarToYCbCr420Planaru8, {W1, W1, W1, W1, HALF, HALF},
        "srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr422PlanarToYCbCr444Planaru8, {W1, HALF, HALF, W1, W1, W1},
        "srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
@@ -356,7 +370,8 @@ const std::vector<C1Case>& c1Cases()
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr420PlanarToYCbCr444Planaru8, {W1, HALF, HALF, W1, W1, W1},
        "srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
@@ -371,7 +386,8 @@ const std::vector<C1Case>& c1Cases()
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr444PlanarToYCbCr444PseudoPlanaru8, {W1, W1, W1, W1, W2},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
@@ -381,12 +397,14 @@ const std::vector<C1Case>& c1Cases()
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
-       "( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr444PlanarToYCbCr420PseudoPlanaru8, {W1, W1, W1, W1, W1},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
-       "( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr422PlanarToYCbCr444PseudoPlanaru8, {W1, HALF, HALF, W1, W2},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
@@ -398,13 +416,15 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr422PlanarToYCbCr420PseudoPlanaru8, {W1, HALF, HALF, W1, W1},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr420PlanarToYCbCr444PseudoPlanaru8, {W1, HALF, HALF, W1, W2},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
@@ -416,23 +436,27 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr420PlanarToYCbCr420PseudoPlanaru8, {W1, HALF, HALF, W1, W1},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8, {W1, W2, W1, W1},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8, {W1, W2, W1, W1},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8, {W1, W1, W1, W2},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
@@ -440,7 +464,8 @@ const std::vector<C1Case>& c1Cases()
     C1(ColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8, {W1, W1, W1, W1},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8, {W1, W1, W1, W2},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
@@ -448,7 +473,8 @@ const std::vector<C1Case>& c1Cases()
     C1(ColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8, {W1, W1, W1, W1},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
-       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth )"),
+       "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
+       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
     C1(ColorYCbCr444PseudoPlanarToYCbCr444Planaru8, {W1, W2, W1, W1, W1},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
@@ -461,14 +487,16 @@ const std::vector<C1Case>& c1Cases()
        "( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr444PseudoPlanarToYCbCr420Planaru8, {W1, W2, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr422PseudoPlanarToYCbCr444Planaru8, {W1, W1, W1, W1, W1},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
@@ -479,13 +507,15 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr422PseudoPlanarToYCbCr420Planaru8, {W1, W1, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr420PseudoPlanarToYCbCr444Planaru8, {W1, W1, W1, W1, W1},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
@@ -496,13 +526,15 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr420PseudoPlanarToYCbCr420Planaru8, {W1, W1, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
-       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) )"),
+       "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
+       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
     C1(ColorYCbCr444PlanarToRGB565u8, {W1, W1, W1, W2},
        "srcY && srcCb && srcCr && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
@@ -601,7 +633,7 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && "
-       "( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )"),
+       "( srcWidth % 2 == 0 || srcCStride > srcWidth )"),
     C1(ColorYCbCr420PseudoPlanarToRGBA8888u8, {W1, PAIRS, W4},
        "srcY && srcC && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
@@ -610,6 +642,17 @@ const std::vector<C1Case>& c1Cases()
        "( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )"),
     };
     return cases;
+}
+
+// The destination chroma strides (the last one or two) that an odd width
+// needs given: 0 for an entry without that refusal.
+size_t oddColumnStrides(const C1Case& c)
+{
+    if (!c.text) return 0;
+    const std::string text = c.text;
+    if (text.find("srcWidth % 2 == 0 || dstCbStride != 0") != std::string::npos) return 2;
+    if (text.find("srcWidth % 2 == 0 || dstCStride != 0") != std::string::npos) return 1;
+    return 0;
 }
 
 const C1Case& c1Case(const std::string& name)
@@ -685,7 +728,10 @@ TEST(EntryColorC1, RowLengthsDoNotWrapInto32Bits)
             if (!w) continue;
             std::vector<uint32_t> strides(c.mins.size(), 0);
             const Call packed = c1Call(c, w, 1, strides);
-            expectPassed(c.entry, packed, c.entry.own(packed), "packed huge rows");
+            if (w % 2 && oddColumnStrides(c))
+                expectRefused(c.entry, packed, c.text, "packed huge rows, odd width");
+            else
+                expectPassed(c.entry, packed, c.entry.own(packed), "packed huge rows");
             strides[i] = 16;
             expectRefused(c.entry, c1Call(c, w, 1, strides), c.text, "stride " + std::to_string(i) + " of 16");
             ++tested;
@@ -777,16 +823,61 @@ TEST(EntryColorC1, OddWidthsNeedChromaRowsOfWholePairs)
         expectPassed(c.entry, pairs, c.entry.own(pairs), "odd width, whole pairs");
         const Call even = c1Call(c, 64, 2, {0, 0, 0});
         expectPassed(c.entry, even, c.entry.own(even), "even width, packed chroma");
-        // One pixel converts no pair; the RGB888 form needs two pixels anyway.
-        const Call one = c1Call(c, 1, 2, {0, 0, 0});
+        // A row of one byte holds half a pair: the RGB565 and RGBA8888 forms
+        // take Cr as 128, the RGB888 forms refuse it; two bytes are a pair.
+        const bool rgb888 = c.entry.name.find("RGB888") != std::string::npos;
+        for (uint32_t stride : {0u, 1u}) {
+            const Call one = c1Call(c, 1, 2, {0, stride, 0});
+            if (rgb888)
+                expectRefused(c.entry, one, c.text, "width 1, chroma stride " + std::to_string(stride));
+            else
+                expectPassed(c.entry, one, c.entry.own(one), "width 1, chroma stride " + std::to_string(stride));
+        }
+        const Call onePair = c1Call(c, 1, 2, {0, 2, 0});
         if (c.entry.name == "nrkColorYCbCr422PseudoPlanarToRGB888u8")
-            expectRefused(c.entry, one, c.text, "width 1");
+            expectRefused(c.entry, onePair, c.text, "width 1, one pair");
         else
-            expectPassed(c.entry, one, c.entry.own(one), "width 1");
+            expectPassed(c.entry, onePair, c.entry.own(onePair), "width 1, one pair");
     }
+    // A layout conversion reads a source row of srcWidth bytes (whole pairs
+    // only); its destination chroma strides must be given at an odd width.
     const C1Case& layout = c1Case("nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8");
-    const Call odd = c1Call(layout, 65, 2, {0, 65, 0, 0, 0});
+    const Call odd = c1Call(layout, 65, 2, {0, 65, 0, 33, 33});
     expectPassed(layout.entry, odd, layout.entry.own(odd), "layout conversion, odd width");
+}
+
+// Written with a zero stride, a 4:2:x chroma row has floor(w/2) samples (a
+// pseudo-planar one floor(w/2) pairs and a byte), which drops the last
+// column's chroma at an odd width: every conversion to such a layout refuses
+// an odd width with a zero destination chroma stride, and takes any given one.
+TEST(EntryColorC1, OddWidthsNeedDestinationChromaStrides)
+{
+    size_t planarDst = 0, pseudoDst = 0;
+    for (const C1Case& c : c1Cases()) {
+        const size_t chroma = oddColumnStrides(c);
+        if (!chroma) continue;
+        (chroma == 2 ? planarDst : pseudoDst)++;
+        const size_t n = c.mins.size();
+        for (uint32_t w : {1u, 17u}) {
+            std::vector<uint32_t> fit = minimalStrides(c, w);
+            const Call given = c1Call(c, w, 3, fit);
+            expectPassed(c.entry, given, c.entry.own(given), "odd width, strides given");
+            for (size_t k = n - chroma; k < n; ++k) {
+                std::vector<uint32_t> zero = fit;
+                zero[k] = 0;
+                expectRefused(c.entry, c1Call(c, w, 3, zero), c.text,
+                              "width " + std::to_string(w) + ", chroma stride " + std::to_string(k) + " zero");
+            }
+            const std::vector<uint32_t> packedStrides(n, 0);
+            expectRefused(c.entry, c1Call(c, w, 3, packedStrides), c.text, "odd width, packed");
+        }
+        const Call even = c1Call(c, 16, 3, std::vector<uint32_t>(n, 0));
+        expectPassed(c.entry, even, c.entry.own(even), "even width, packed");
+    }
+    // From RGB565, RGB888, RGBA8888 and the three YCbCr layouts: 4:2:2 and
+    // 4:2:0, planar and pseudo-planar, the 4:2:x to 4:2:x copies included.
+    EXPECT_EQ(planarDst, 16u);
+    EXPECT_EQ(pseudoDst, 16u);
 }
 
 TEST(EntryColorC1, StatusFormsRetryTamsaOnHandOver)

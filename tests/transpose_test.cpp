@@ -368,6 +368,56 @@ TEST(LayoutRefusal, InPlaceRotationsThatCannotWorkAreRefused)
     });
 }
 
+// Two images in one buffer that overlap other than in place (here dst one
+// row below src) would be read after being written: every flip and rotation
+// refuses them, buffer unchanged. The spans run from the first byte to the
+// last, so a destination that starts right after the source's last byte is
+// apart (and flipped as usual), one byte earlier it is not.
+TEST(LayoutRefusal, OverlapOtherThanInPlaceIsRefused)
+{
+    const char* flipText = "inPlaceOrApart(src, byteSpan(srcHeight, srcStride, srcWidth), dst, "
+                           "byteSpan(srcHeight, dstStride, srcWidth))";
+    forEachBinding([&](Binding) {
+        // A 6x4 image of 1-byte pixels, stride 8 (span 30 bytes).
+        Bytes buffer(96);
+        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 7 + 1);
+        const Bytes before = buffer;
+        uint8_t* const src = buffer.data() + 24;
+        struct Overlap {
+            const char* what;
+            ptrdiff_t at; // dst - src
+            nrkRotateDegree degree;
+        };
+        for (const Overlap& o : {Overlap{"a row below", 8, NORLAK_ROTATE_180}, Overlap{"a row above", -8, NORLAK_ROTATE_180},
+                                 Overlap{"last byte shared", 29, NORLAK_ROTATE_180},
+                                 Overlap{"quarter turn, a byte on", 1, NORLAK_ROTATE_90},
+                                 Overlap{"quarter turn ending on src", -17, NORLAK_ROTATE_270}}) {
+            SCOPED_TRACE(o.what);
+            uint8_t* const dst = src + o.at;
+            LogCapture log;
+            if (o.degree == NORLAK_ROTATE_180) {
+                nrkFlipu8(src, 6, 4, 8, dst, 8, NORLAK_FLIP_VERT);
+                nrkFlipu16(as<uint16_t>(src), 3, 4, 8, as<uint16_t>(dst), 8, NORLAK_FLIP_BOTH);
+                EXPECT_EQ(nrkFlipRGB888u8(src, 2, 4, 8, dst, 8, NORLAK_FLIP_HORIZ), NORLAK_EBADPARAM);
+                EXPECT_EQ(log.messages("norlak_lib_log").size(), 2u);
+                EXPECT_EQ(log.messages("norlak_lib_log")[0], assertion("nrkFlipu8", flipText));
+            }
+            // A quarter turn has 6 rows of 4 bytes (3 of 4 pixel pairs interleaved).
+            const uint32_t dstStride = o.degree == NORLAK_ROTATE_180 ? 8 : 4;
+            EXPECT_EQ(nrkRotateImageu8(src, 6, 4, 8, dst, dstStride, o.degree), NORLAK_EBADPARAM);
+            EXPECT_EQ(nrkRotateImageInterleavedu8(src, 3, 4, 8, dst, 8, o.degree), NORLAK_EBADPARAM);
+            EXPECT_EQ(buffer, before);
+        }
+        // Apart by nothing: dst starts right after src's last byte.
+        uint8_t* const next = src + 30;
+        nrkFlipu8(src, 6, 4, 8, next, 8, NORLAK_FLIP_VERT);
+        for (uint32_t y = 0; y < 4; ++y)
+            EXPECT_EQ(Bytes(next + y * 8, next + y * 8 + 6), Bytes(before.begin() + 24 + (3 - y) * 8,
+                                                                   before.begin() + 24 + (3 - y) * 8 + 6))
+                << y;
+    });
+}
+
 // The half turn is the public flip of both directions, with the rotation's
 // own (byte) strides; the interleaved form hands its pairs to the 16-bit
 // flip when both strides are even (that flip steps whole elements) and

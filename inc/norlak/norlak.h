@@ -3827,7 +3827,8 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *   the strides are equal.
  *
  * An in-place call with two strides writes nothing (an "Error: nrkFlipu8 - Try to do in place but
- * srcStride != dstStride" record under "norlak_lib_log").
+ * srcStride != dstStride" record under "norlak_lib_log"). Images that overlap otherwise (dst a row
+ * below src, say) are refused: the spans below take a zero stride as its default.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -3837,7 +3838,9 @@ NRK_API nrkStatus nrkTransposeRGB888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth`; `dir >= 1`; `dir <= 3`.
+ * `dstStride == 0 || dstStride >= srcWidth`; `dir >= 1`; `dir <= 3`; `src == dst`, or no byte
+ * shared by the `(srcHeight - 1) * srcStride + srcWidth` bytes from `src` and the
+ * `(srcHeight - 1) * dstStride + srcWidth` bytes from `dst`.
  */
 NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
@@ -3845,7 +3848,8 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  *   the strides are equal.
  *
  * An in-place call with two strides writes nothing (an "Error: nrkFlipu16 - Try to do in place but
- * srcStride != dstStride" record under "norlak_lib_log").
+ * srcStride != dstStride" record under "norlak_lib_log"). Images that overlap otherwise (dst a row
+ * below src, say) are refused: the spans below take a zero stride as its default.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
@@ -3858,12 +3862,17 @@ NRK_API void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  * `srcStride != 0 || srcWidth * 2 <= 4294967295`; `dstStride == 0 || dstStride >= srcWidth * 2`;
- * `dstStride != 0 || srcWidth * 2 <= 4294967295`; `dir >= 1`; `dir <= 3`.
+ * `dstStride != 0 || srcWidth * 2 <= 4294967295`; `dir >= 1`; `dir <= 3`; `src == dst`, or no byte
+ * shared by the `(srcHeight - 1) * srcStride + srcWidth * 2` bytes from `src` and the
+ * `(srcHeight - 1) * dstStride + srcWidth * 2` bytes from `dst`.
  */
 NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint16_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
  * @brief Flips an interleaved RGB888 image horizontally, vertically or both (dir); in place when
  *   src == dst and the strides are equal.
+ *
+ * Images that overlap other than in place (dst a row below src, say) are refused: the spans in the
+ * conditions below take a zero stride as its default.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -3874,14 +3883,17 @@ NRK_API void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeig
  *   in-place call with two strides (the latter logged); NORLAK_EBADPARAM, nothing written, unless:
  *   non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`;
  *   `srcStride == 0 || srcStride >= srcWidth * 3`; `srcStride != 0 || srcWidth * 3 <= 4294967295`;
- *   `dstStride == 0 || dstStride >= srcWidth * 3`; `dstStride != 0 || srcWidth * 3 <= 4294967295`.
+ *   `dstStride == 0 || dstStride >= srcWidth * 3`; `dstStride != 0 || srcWidth * 3 <= 4294967295`;
+ *   `src == dst`, or no byte shared by the `(srcHeight - 1) * srcStride + srcWidth * 3` bytes from
+ *   `src` and the `(srcHeight - 1) * dstStride + srcWidth * 3` bytes from `dst`.
  */
 NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkFlipDir dir);
 /**
  * @brief Rotates an 8-bit image clockwise by 90, 180 or 270 degrees (degree).
  *
  * For 90 and 270 the destination has srcHeight columns and srcWidth rows and must not be the
- * source; 180 may work in place with one stride.
+ * source; 180 may work in place with one stride. Images that overlap otherwise are refused (the
+ * spans in the conditions below take a zero stride as its default).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -3894,7 +3906,10 @@ NRK_API nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_
  *   in-place half turn with two strides; NORLAK_EBADPARAM, nothing written, unless: non-null `src`,
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `degree >= 1 && degree <= 3`;
  *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= (degree ==
- *   NORLAK_ROTATE_180 ? srcWidth : srcHeight)`.
+ *   NORLAK_ROTATE_180 ? srcWidth : srcHeight)`; `src == dst`, or no byte shared by the
+ *   `(srcHeight - 1) * srcStride + srcWidth` bytes from `src` and the
+ *   `((degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth) - 1) * dstStride + (degree ==
+ *   NORLAK_ROTATE_180 ? srcWidth : srcHeight)` bytes from `dst`.
  */
 NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 /**
@@ -3902,9 +3917,11 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *   90, 180 or 270 degrees (degree).
  *
  * srcWidth counts pixels. For 90 and 270 the destination has srcHeight pixels a row and srcWidth
- * rows and must not be the source; 180 may work in place with one stride. Strides are bytes, used
- * as given (odd ones too): pixel (x, y) starts y x stride + 2 x bytes in. A 180-degree turn with
- * two even strides is done by nrkFlipu16 (its checks and trace record); with an odd one, here.
+ * rows and must not be the source; 180 may work in place with one stride. Images that overlap
+ * otherwise are refused (the spans in the conditions below take a zero stride as its default).
+ * Strides are bytes, used as given (odd ones too): pixel (x, y) starts y x stride + 2 x bytes in. A
+ * 180-degree turn with two even strides is done by nrkFlipu16 (its checks and trace record); with
+ * an odd one, here.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -3918,7 +3935,10 @@ NRK_API nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32
  *   `dst`; non-zero `srcWidth`, `srcHeight`; `srcStride == 0 || srcStride >= srcWidth * 2`;
  *   `srcStride != 0 || srcWidth * 2 <= 4294967295`; `degree >= 1 && degree <= 3`;
  *   `dstStride == 0 || dstStride >= (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2`;
- *   `dstStride != 0 || (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2 <= 4294967295`.
+ *   `dstStride != 0 || (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2 <= 4294967295`;
+ *   `src == dst`, or no byte shared by the `(srcHeight - 1) * srcStride + srcWidth * 2` bytes from
+ *   `src` and the `((degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth) - 1) * dstStride +
+ *   (degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight) * 2` bytes from `dst`.
  */
 NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst, uint32_t dstStride, nrkRotateDegree degree);
 
@@ -5711,14 +5731,14 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * | nrkColorYCrCbH2V2toRGB888u8() | Converts decoded JPEG minimum coded units of H2V2 sampling to packed RGB888 (rows 3 x width bytes apart) | nrkColorYCrCbH2V2toRGB888u8() |
  * | nrkColorRGB888toYCrCbu8() (_v2, _v3) | Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of nrkColorRGB888toYCrCbu8; zero strides are refused | nrkColorRGB888toYCrCbu8_v3() |
  * | nrkColorRGB565ToYCbCr444Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGB565ToYCbCr444Planaru8() |
- * | nrkColorRGB565ToYCbCr422Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGB565ToYCbCr422Planaru8() |
- * | nrkColorRGB565ToYCbCr420Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420Planaru8() |
+ * | nrkColorRGB565ToYCbCr422Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGB565ToYCbCr422Planaru8() |
+ * | nrkColorRGB565ToYCbCr420Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420Planaru8() |
  * | nrkColorRGB888ToYCbCr444Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGB888ToYCbCr444Planaru8() |
- * | nrkColorRGB888ToYCbCr422Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGB888ToYCbCr422Planaru8() |
- * | nrkColorRGB888ToYCbCr420Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420Planaru8() |
+ * | nrkColorRGB888ToYCbCr422Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGB888ToYCbCr422Planaru8() |
+ * | nrkColorRGB888ToYCbCr420Planaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420Planaru8() |
  * | nrkColorRGBA8888ToYCbCr444Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGBA8888ToYCbCr444Planaru8() |
- * | nrkColorRGBA8888ToYCbCr422Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows hold it) | nrkColorRGBA8888ToYCbCr422Planaru8() |
- * | nrkColorRGBA8888ToYCbCr420Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420Planaru8() |
+ * | nrkColorRGBA8888ToYCbCr422Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGBA8888ToYCbCr422Planaru8() |
+ * | nrkColorRGBA8888ToYCbCr420Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420Planaru8() |
  * | nrkColorRGB565ToYCbCr444PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGB565ToYCbCr444PseudoPlanaru8() |
  * | nrkColorRGB565ToYCbCr422PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGB565ToYCbCr422PseudoPlanaru8() |
  * | nrkColorRGB565ToYCbCr420PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420PseudoPlanaru8() |
@@ -5967,68 +5987,65 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
- *   floor(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel
- *   gives a sample of its own where the rows hold it).
+ *   ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel
+ *   gives a sample of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
  *   planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of
- *   floor(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block
- *   (an odd last column gives a sample of its own where the rows hold it; an odd last row has its
- *   own chroma row).
+ *   ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an
+ *   odd last column gives a sample of its own; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6056,68 +6073,65 @@ NRK_API void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:2: a Y plane of
- *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight samples, each
- *   from the even pixel of its pair (an odd last pixel gives a sample of its own where the rows
- *   hold it).
+ *   srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each
+ *   from the even pixel of its pair (an odd last pixel gives a sample of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to planar YCbCr 4:2:0: a Y plane of
- *   srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x ceil(srcHeight/2)
- *   samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of
- *   its own where the rows hold it; an odd last row has its own chroma row).
+ *   srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples,
+ *   each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an
+ *   odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6145,68 +6159,65 @@ NRK_API void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, u
 NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y
- *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x srcHeight
- *   samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own
- *   where the rows hold it).
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight
+ *   samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y
- *   plane of srcWidth x srcHeight samples and Cb, Cr planes of floor(srcWidth/2) x
- *   ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column
- *   gives a sample of its own where the rows hold it; an odd last row has its own chroma row).
+ *   plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2)
+ *   samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of
+ *   its own; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2) of a plane given a
- * stride (at least (srcWidth + 1) / 2), while a zero stride packs the plane's rows
- * floor(srcWidth/2) bytes apart and leaves that sample out.
+ * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
+ * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCbStride` =
- * `dstCrStride` = `srcWidth / 2` bytes (rounded down, though a chroma stride given must be at least
- * (srcWidth + 1) / 2).
+ * `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only: an odd one needs the chroma strides
+ * given, at least (srcWidth + 1) / 2).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -6243,8 +6254,8 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6253,12 +6264,12 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6273,8 +6284,8 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6283,12 +6294,12 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6324,8 +6335,8 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6334,12 +6345,12 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6353,8 +6364,8 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6363,12 +6374,12 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6404,8 +6415,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6414,12 +6425,12 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6433,8 +6444,8 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  * limited to 255.
  *
  * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; a zero stride or one of srcWidth leaves
- * it out and the row's last byte as it was.
+ * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
+ * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6443,12 +6454,12 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
- * `srcWidth` bytes.
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6962,63 +6973,61 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out.
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
- * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a
+ * 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts planar YCbCr 4:4:4 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
- * rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes;
- * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a
+ * 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
  * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
- * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7058,31 +7067,30 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
  * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
- * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
- * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
- * of 1, which lays every row on the one sample. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero source stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save at a srcWidth of 1, which lays
+ * every row on the one sample; a zero destination chroma stride, which would do the same, is
+ * refused for an odd srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
- * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even
+ * srcWidth only); a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7123,31 +7131,31 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
  * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
- * destination strides are both given (at least (srcWidth + 1) / 2). A zero stride packs rows
- * floor(srcWidth/2) bytes apart and leaves that sample out, save a zero source stride at a srcWidth
- * of 1, which lays every row on the one sample. Vertically source chroma row j serves output rows
- * 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * destination strides are both given (at least (srcWidth + 1) / 2). A zero source stride packs rows
+ * floor(srcWidth/2) bytes apart and leaves that sample out, save at a srcWidth of 1, which lays
+ * every row on the one sample; a zero destination chroma stride, which would do the same, is
+ * refused for an odd srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2`
- * (rounded down) bytes; a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even
+ * srcWidth only); a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7179,8 +7187,8 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was.
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7190,14 +7198,14 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7206,8 +7214,9 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused. Vertically the even chroma
+ * rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7217,14 +7226,14 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth`, `dstCStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth`, `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7262,7 +7271,8 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was.
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7272,15 +7282,16 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7291,7 +7302,8 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7301,15 +7313,16 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7349,8 +7362,9 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7360,15 +7374,16 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7379,7 +7394,8 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
  * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
  * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. 4:2:0 chroma has ceil(srcHeight/2) rows.
+ * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
+ * srcWidth. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7389,15 +7405,16 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes; a 4:2:x planar
- * chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
+ * planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7407,8 +7424,8 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was.
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7418,12 +7435,13 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7433,8 +7451,9 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth, and a zero stride or one of srcWidth leaves it out and the
- * row's last byte as it was. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
+ * it was, and a zero dstCStride (rows of srcWidth bytes) is refused. Vertically the even chroma
+ * rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7444,12 +7463,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7487,8 +7507,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
  * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
- * that last pair goes whole, srcWidth + 1 bytes. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * that last pair goes whole, srcWidth + 1 bytes. A zero dstCStride (rows of srcWidth bytes) is
+ * refused for an odd srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7499,12 +7519,13 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   1 : srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7543,8 +7564,9 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *
  * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
  * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
- * that last pair goes whole, srcWidth + 1 bytes. Vertically source chroma row j serves output rows
- * 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * that last pair goes whole, srcWidth + 1 bytes. A zero dstCStride (rows of srcWidth bytes) is
+ * refused for an odd srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7555,12 +7577,13 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   srcWidth` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth` bytes.
+ * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`.
+ * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
+ * `srcWidth % 2 == 0 || dstCStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7590,59 +7613,57 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out.
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:4:4 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth a Cb
- * or Cr plane given a stride (at least (srcWidth + 1) / 2) also takes the last column, as its
- * sample floor(srcWidth/2), while a zero stride packs the plane's rows floor(srcWidth/2) bytes
- * apart and leaves that column out. Vertically the even chroma rows are kept (ceil(srcHeight/2)
- * rows).
+ * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
+ * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
+ * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
+ * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7678,29 +7699,28 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out.
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7709,29 +7729,29 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth. Vertically the even chroma rows are kept
+ * (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
  *   srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7769,30 +7789,29 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out. Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth. Vertically source chroma row j serves
+ * output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `srcHeight` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCbStride`
- * - `dstCr` (out): `srcHeight` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2` bytes,
- *   stride `dstCrStride`
+ * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7801,29 +7820,28 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  *
  * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
  * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr where that
- * plane's stride is given, while a zero stride packs the plane's rows floor(srcWidth/2) bytes apart
- * and leaves it out. 4:2:0 chroma has ceil(srcHeight/2) rows.
+ * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
+ * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
+ * leave that sample out, is refused for an odd srcWidth. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
  *   1 : srcWidth` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `dstCbStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCbStride`
- * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `dstCrStride ? (srcWidth + 1) / 2 : srcWidth / 2`
- *   bytes, stride `dstCrStride`
+ * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
+ * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth / 2` (rounded down) bytes; a 4:2:x planar chroma stride
- * given must be at least (srcWidth + 1) / 2.
+ * `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`.
+ * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -8226,14 +8244,12 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255.
  * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
- * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
- * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
- * byte is Cb and Cr is taken as 128.
+ * (ceil(srcHeight/2) rows). For an odd srcWidth the last pixel's pair ends past srcWidth bytes, so
+ * srcCStride must exceed srcWidth, at srcWidth 1 too (a row of 0 or 1 bytes holds no whole pair).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth +
- *   1) / 2 * 2` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `dstStride`
  *
  * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
@@ -8242,8 +8258,7 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth % 2 == 0 || srcWidth == 1 ||
- * srcCStride > srcWidth`.
+ * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**

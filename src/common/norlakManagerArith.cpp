@@ -14,6 +14,7 @@
 namespace {
 
 using nrk::entry::notMultiple;
+using nrk::entry::valueOf;
 
 // A 32-bit product taken on to 64 bits, for the rules that apply their last
 // factor without wrapping.
@@ -904,7 +905,17 @@ nrkStatus nrkTransposeRGB888u8(const uint8_t* __restrict src, uint32_t srcWidth,
 }
 
 // ---- Flips ---------------------------------------------------------------------------------
-// src may equal dst: the flips work in place.
+// src may equal dst: the flips work in place. Any other overlap would read
+// rows already written, so the two images' byte spans (first byte of the
+// first row to last byte of the last) must then share no byte.
+
+// The bytes from the first of `rows` rows `stride` apart to the end of the last.
+inline uint64_t byteSpan(uint64_t rows, uint64_t stride, uint64_t rowBytes) { return (rows - 1) * stride + rowBytes; }
+
+inline bool inPlaceOrApart(const void* src, uint64_t srcSpan, const void* dst, uint64_t dstSpan)
+{
+    return src == dst || valueOf(src) + srcSpan <= valueOf(dst) || valueOf(dst) + dstSpan <= valueOf(src);
+}
 
 void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                uint32_t dstStride, nrkFlipDir dir)
@@ -915,6 +926,7 @@ void nrkFlipu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32
     NRK_RULE_DSPX(wide(srcWidth * srcHeight) * 2 <= 25344 || notMultiple(8, src, dst, srcStride, dstStride));
     NRK_RULE_GPU(gpuMisaligned(src, dst, srcStride, dstStride));
     NRK_CHECK(src && dst && srcWidth && srcHeight && (srcStride >= srcWidth) && (dstStride >= srcWidth) && dir >= 1 && dir <= 3);
+    NRK_CHECK(inPlaceOrApart(src, byteSpan(srcHeight, srcStride, srcWidth), dst, byteSpan(srcHeight, dstStride, srcWidth)));
     NRK_CALL(Flipu8, src, srcWidth, srcHeight, srcStride, dst, dstStride, dir);
 }
 
@@ -927,6 +939,8 @@ void nrkFlipu16(const uint16_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
     NRK_RULE_DSPX(wide(srcWidth * srcHeight) * 2 <= 25344 || notMultiple(8, src, dst, srcStride, dstStride));
     NRK_RULE_GPU(gpuMisaligned(src, dst, srcStride, dstStride));
     NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && (srcStride >= srcWidth*2) && (dstStride >= srcWidth*2) && dir >= 1 && dir <= 3);
+    NRK_CHECK(inPlaceOrApart(src, byteSpan(srcHeight, srcStride, wide(srcWidth) * 2), dst,
+                             byteSpan(srcHeight, dstStride, wide(srcWidth) * 2)));
     NRK_CALL(Flipu16, src, srcWidth, srcHeight, srcStride, dst, dstStride, dir);
 }
 
@@ -939,6 +953,8 @@ nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
     NRK_FRAME(FlipRGB888u8, NORLAK_EBADPARAM);
     NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && srcStride >= srcWidth * 3 &&
                                    dstStride >= srcWidth * 3);
+    NRK_CHECK(inPlaceOrApart(src, byteSpan(srcHeight, srcStride, wide(srcWidth) * 3), dst,
+                             byteSpan(srcHeight, dstStride, wide(srcWidth) * 3)));
     NRK_CALL(FlipRGB888u8, src, srcWidth, srcHeight, srcStride, dst, dstStride, dir);
 }
 
@@ -955,9 +971,11 @@ nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHe
     NRK_CHECK(src && dst && srcWidth && srcHeight && static_cast<uint32_t>(degree) - 1u <= 2u &&
               srcStride >= srcWidth);
     const uint32_t dstRow = degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight;
+    const uint32_t dstRows = degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth;
     NRK_STRIDE(dstStride, dstRow);
     nrk_frame.traceAgain();
     NRK_CHECK(dstStride >= dstRow);
+    NRK_CHECK(inPlaceOrApart(src, byteSpan(srcHeight, srcStride, srcWidth), dst, byteSpan(dstRows, dstStride, dstRow)));
     NRK_CALL(RotateImageu8, src, srcWidth, srcHeight, srcStride, dst, dstStride, degree);
 }
 
@@ -969,8 +987,11 @@ nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uin
     NRK_CHECK_WIDE((srcWidth), src && dst && srcWidth && srcHeight && srcStride >= srcWidth * 2 &&
                                    static_cast<uint32_t>(degree) - 1u <= 2u);
     const uint32_t dstPixels = degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight;
+    const uint32_t dstRows = degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth;
     NRK_STRIDE(dstStride, dstPixels * 2);
     nrk_frame.traceAgain();
     NRK_CHECK(dstStride >= wide(dstPixels) * 2);
+    NRK_CHECK(inPlaceOrApart(src, byteSpan(srcHeight, srcStride, wide(srcWidth) * 2), dst,
+                             byteSpan(dstRows, dstStride, wide(dstPixels) * 2)));
     NRK_CALL(RotateImageInterleavedu8, src, srcWidth, srcHeight, srcStride, dst, dstStride, degree);
 }

@@ -145,6 +145,13 @@ nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* __restrict src, uint32_t src
 
 // From here on (HSV aside) every stride is passed on unchanged, 0 included:
 // the table function takes 0 as the packed row of that plane.
+//
+// A 4:2:x chroma plane written with a zero stride has rows of floor(w/2)
+// samples (floor(w/2) pairs and one byte in a pseudo-planar row of w bytes),
+// so for an odd width the last column's chroma would be dropped, and the
+// conversions to RGB read those rows (w + 1)/2 apart. Odd widths therefore
+// need a chroma stride given (which holds that sample); widening the default
+// instead would write past planes sized as packed.
 void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight,
                                       uint32_t srcStride, uint8_t* __restrict dstY, uint8_t* __restrict dstCb,
                                       uint8_t* __restrict dstCr, uint32_t dstYStride, uint32_t dstCbStride,
@@ -164,7 +171,7 @@ void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB565ToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorRGB565ToYCbCr422Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -176,7 +183,7 @@ void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB565ToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorRGB565ToYCbCr420Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -200,7 +207,7 @@ void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB888ToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorRGB888ToYCbCr422Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -212,7 +219,7 @@ void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB888ToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorRGB888ToYCbCr420Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -236,7 +243,7 @@ void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* __restrict src, uint32_t 
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorRGBA8888ToYCbCr422Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -248,7 +255,7 @@ void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* __restrict src, uint32_t 
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorRGBA8888ToYCbCr420Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -270,7 +277,7 @@ void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB565ToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorRGB565ToYCbCr422PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -281,7 +288,7 @@ void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB565ToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorRGB565ToYCbCr420PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -303,7 +310,7 @@ void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB888ToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorRGB888ToYCbCr422PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -314,7 +321,7 @@ void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB888ToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorRGB888ToYCbCr420PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -336,7 +343,7 @@ void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* __restrict src, uin
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorRGBA8888ToYCbCr422PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -347,7 +354,7 @@ void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* __restrict src, uin
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorRGBA8888ToYCbCr420PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -613,7 +620,7 @@ void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr422Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -627,7 +634,7 @@ void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr420Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -655,7 +662,7 @@ void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr420Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -683,7 +690,7 @@ void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr422Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -711,7 +718,7 @@ void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr422PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -725,7 +732,7 @@ void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr420PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -753,7 +760,7 @@ void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr422PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -767,7 +774,7 @@ void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr420PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -795,7 +802,7 @@ void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr422PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -809,7 +816,7 @@ void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr420PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -822,7 +829,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -835,7 +842,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -861,7 +868,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -887,7 +894,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ));
+    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -915,7 +922,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr422Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -929,7 +936,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr420Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -957,7 +964,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr422Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -971,7 +978,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr420Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -999,7 +1006,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr422Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -1013,7 +1020,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr420Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -1161,7 +1168,9 @@ void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* __restrict srcY, co
 
 // A 4:2:x pair serves pixels 2i and 2i+1, so an odd width converts one more
 // chroma byte than srcWidth: its rows need a stride that holds whole pairs (0
-// would step by srcWidth). A one-pixel row converts no pair.
+// would step by srcWidth). A one-pixel row with a stride of 0 or 1 holds half
+// a pair: the RGB565 and RGBA8888 forms take Cr as 128 there, the RGB888
+// forms refuse it.
 void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* __restrict srcY, const uint8_t* __restrict srcC,
                                             uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride,
                                             uint32_t srcCStride, uint8_t* __restrict dst, uint32_t dstStride)
@@ -1215,7 +1224,7 @@ void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* __restrict srcY, cons
 {
     NRK_FRAME(ColorYCbCr420PseudoPlanarToRGB888u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && ( srcWidth % 2 == 0 || srcCStride > srcWidth ));
     NRK_CALL(ColorYCbCr420PseudoPlanarToRGB888u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }
