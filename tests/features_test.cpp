@@ -288,32 +288,59 @@ TEST(LBP, ConstantImageGivesAllBitsUnderBothBindings)
         }
 }
 
-// Four neighbours at radius 1 sit 32767/32768 of the way to the pixel
-// below, left, above and right: bit i is set exactly when that neighbour is
-// at least the centre.
-TEST(LBP, FourNeighboursCompareWithTheAxisPixelsUnderBothBindings)
+// One, two and four neighbours sit on the pixels radius below, left, above
+// and right of the centre: bit i is set exactly when that pixel is at least
+// the centre, at every radius. Values 100 .. 103 make ties common; rows of
+// 37 - 2 radius codes go through the NEON member's 16- and 8-pixel steps and
+// its tail.
+TEST(LBP, AxisNeighboursCompareWithTheirPixelsAtEveryRadiusUnderBothBindings)
 {
-    const uint32_t W = 37, H = 9;
+    const uint32_t W = 37, H = 11;
     TypedImage<uint8_t> src(W, H, 41);
     Lcg rng(17);
     src.fill([&](uint32_t, uint32_t) { return uint8_t(100 + rng.below(4)); });
-    forEachBinding([&](Binding) {
-        std::vector<uint8_t> dst(size_t(H - 2) * (W - 2));
-        ASSERT_EQ(nrkGLBPu8(src.data(), W, H, 41, 1, 4, dst.data(), 0), NORLAK_SUCCESS);
-        for (uint32_t y = 1; y + 1 < H; ++y)
-            for (uint32_t x = 1; x + 1 < W; ++x) {
-                const uint8_t c = src.at(x, y);
-                const uint8_t want = uint8_t((src.at(x, y + 1) >= c) | (src.at(x - 1, y) >= c) << 1 |
-                                             (src.at(x, y - 1) >= c) << 2 | (src.at(x + 1, y) >= c) << 3);
-                ASSERT_EQ(dst[size_t(y - 1) * (W - 2) + x - 1], want) << x << ", " << y;
-            }
-    });
+    for (uint32_t r = 1; r <= 3; ++r)
+        for (uint32_t neighbors : {1u, 2u, 4u})
+            forEachBinding([&](Binding) {
+                std::vector<uint8_t> dst(size_t(H - 2 * r) * (W - 2 * r));
+                ASSERT_EQ(nrkGLBPu8(src.data(), W, H, 41, r, neighbors, dst.data(), 0), NORLAK_SUCCESS);
+                for (uint32_t y = r; y + r < H; ++y)
+                    for (uint32_t x = r; x + r < W; ++x) {
+                        const uint8_t c = src.at(x, y);
+                        // Neighbour i of n at angle 2 pi i / n: below, above (n = 2);
+                        // below, left, above, right (n = 4).
+                        const bool below = src.at(x, y + r) >= c, left = src.at(x - r, y) >= c,
+                                   above = src.at(x, y - r) >= c, right = src.at(x + r, y) >= c;
+                        const uint8_t want = neighbors == 1   ? uint8_t(below)
+                                             : neighbors == 2 ? uint8_t(below | above << 1)
+                                                              : uint8_t(below | left << 1 | above << 2 | right << 3);
+                        ASSERT_EQ(dst[size_t(y - r) * (W - 2 * r) + x - r], want)
+                            << "r " << r << " n " << neighbors << " at " << x << ", " << y;
+                    }
+            });
+}
+
+// A flat image of 100 with a 0 between the centre and the sample below it:
+// every sample lies on a pixel of 100 or blends pixels of 100 only, so all
+// eight bits are set (a sample short of its pixel would blend in the 0).
+TEST(LBP, SampleOnAPixelTakesThatPixelAloneUnderBothBindings)
+{
+    for (uint32_t r : {2u, 3u}) {
+        const uint32_t side = 2 * r + 1;
+        TypedImage<uint8_t> src(side, side, side);
+        src.fill([&](uint32_t x, uint32_t y) { return uint8_t(x == r && y == 2 * r - 1 ? 0 : 100); });
+        forEachBinding([&](Binding) {
+            uint8_t code = 0x5A;
+            ASSERT_EQ(nrkGLBPu8(src.data(), side, side, side, r, 8, &code, 1), NORLAK_SUCCESS);
+            EXPECT_EQ(code, 0xff) << "r " << r;
+        });
+    }
 }
 
 TEST(LBP, AwkwardGeometriesSameUnderBothBindings)
 {
     for (const Geometry& g : awkwardGeometries())
-        for (uint32_t radius : {1u, 2u, 5u}) {
+        for (uint32_t radius : {1u, 2u, 3u, 5u}) {
             if (g.height <= 2 * radius || g.width < 2 * radius) continue;
             const uint32_t outW = g.width - 2 * radius;
             const Plane src(g.width, g.height, g.layout, 5, Plane::kSource);

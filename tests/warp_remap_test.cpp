@@ -18,6 +18,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -417,11 +418,11 @@ TEST(WarpPerspectiveFixture, IdentityCopiesAndTreatsTheLastColumnAndRowPerMode)
     auto zeroEdge = [&](uint32_t x, uint32_t y) { return x == w - 1 || y == h - 1 ? 0 : copied(x, y); };
     auto untouchedEdge = [&](uint32_t x, uint32_t y) { return x == w - 1 || y == h - 1 ? -1 : copied(x, y); };
     forEachBinding([&](Binding) {
-        for (nrkBorderType border : {UNDEF, REPL}) {
-            Plane out(w, h, kPadded, 1);
-            EXPECT_EQ(warp4(src, w, h, out, w, h, identity, BL, border, 50), NORLAK_SUCCESS);
-            expectRows(out, 1, zeroEdge, nullptr);
-        }
+        Plane undefined4(w, h, kPadded, 1), replicate4(w, h, kPadded, 1);
+        EXPECT_EQ(warp4(src, w, h, undefined4, w, h, identity, BL, UNDEF, 50), NORLAK_SUCCESS);
+        expectRows(undefined4, 1, zeroEdge, nullptr);
+        EXPECT_EQ(warp4(src, w, h, replicate4, w, h, identity, BL, REPL, 50), NORLAK_SUCCESS);
+        expectRows(replicate4, 1, copied, nullptr);
         Plane constant(w, h, kPadded, 1), nearest(w, h, kPadded, 1);
         EXPECT_EQ(warp4(src, w, h, constant, w, h, identity, BL, CONST, 50), NORLAK_SUCCESS);
         expectRows(constant, 1, copied, nullptr);
@@ -486,28 +487,61 @@ TEST(WarpPerspectiveFixture, PaddedSampleHalfAPixelOutsideBlendsBorderAndEdgeEve
     });
 }
 
-TEST(WarpPerspectiveFixture, ReplicateGivesZeroInTheFirstBorderedVersionAndTheEdgeInTheChannelVersion)
+TEST(WarpPerspectiveFixture, ReplicateTakesTheEdgeInBothBorderedVersions)
 {
     const Plane src = image(4, 3, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(50 + 40 * y + x); });
     const Mat9 far{{1, 0, 100, 0, 1, 0, 0, 0, 1}}; // every sample far right of the image
     forEachBinding([&](Binding) {
-        Plane v4(6, 3, kPadded, 1), v5(6, 3, kPadded, 1);
-        EXPECT_EQ(warp4(src, 4, 3, v4, 6, 3, far, BL, REPL, 9), NORLAK_SUCCESS);
-        EXPECT_EQ(warp5(src, 4, 3, 1, v5, 6, 3, far, BL, REPL, 9), NORLAK_SUCCESS);
-        for (uint32_t y = 0; y < 3; ++y) {
-            EXPECT_EQ(rowOf(v4, y), Bytes(6, 0));
-            EXPECT_EQ(rowOf(v5, y), Bytes(6, src.row(y)[3]));
+        for (nrkInterpolationType interpolation : {BL, NN}) {
+            Plane v4(6, 3, kPadded, 1), v5(6, 3, kPadded, 1);
+            EXPECT_EQ(warp4(src, 4, 3, v4, 6, 3, far, interpolation, REPL, 9), NORLAK_SUCCESS);
+            EXPECT_EQ(warp5(src, 4, 3, 1, v5, 6, 3, far, interpolation, REPL, 9), NORLAK_SUCCESS);
+            for (uint32_t y = 0; y < 3; ++y) {
+                EXPECT_EQ(rowOf(v4, y), Bytes(6, src.row(y)[3])) << interpolation;
+                EXPECT_EQ(rowOf(v5, y), Bytes(6, src.row(y)[3])) << interpolation;
+            }
         }
-        // Above the image: the first row blended with the second by the
-        // vertical fraction (y = -4.75: floor -5, fraction 0.25).
+        // Above the image (y = -4.75): the first row, whatever the
+        // fraction of y.
         const Mat9 above{{1, 0, 0, 0, 0, -4.75f, 0, 0, 1}};
         Plane up(4, 1, kPadded, 1);
         EXPECT_EQ(warp5(src, 4, 3, 1, up, 4, 1, above, BL, REPL, 9), NORLAK_SUCCESS);
-        for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(up.row(0)[x], 50 + x + 10) << x;
-        // The nearest-neighbour form copies the clamped pixel.
-        Plane nearest(6, 3, kPadded, 1);
-        EXPECT_EQ(warp5(src, 4, 3, 1, nearest, 6, 3, far, NN, REPL, 9), NORLAK_SUCCESS);
-        for (uint32_t y = 0; y < 3; ++y) EXPECT_EQ(rowOf(nearest, y), Bytes(6, src.row(y)[3]));
+        for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(up.row(0)[x], 50 + x) << x;
+    });
+}
+
+// A ramp 10 x + 20 y shifted by whole and half fractions: bilinear under
+// REPLICATE is the ramp at the point clamped to the image (exact in binary
+// fractions, then truncated), so a point outside in both directions takes
+// the corner pixel and one outside in one direction keeps its blend along
+// the other. Ten columns: two groups of four and a tail of two.
+TEST(WarpPerspectiveFixture, ReplicateBilinearSamplesTheClampedPoint)
+{
+    const uint32_t w = 8, h = 8, dw = 10, dh = 12;
+    const Plane ramp = image(w, h, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(10 * x + 20 * y); });
+    const Plane ramp3 = image(3 * w, h, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(10 * (x / 3) + 20 * y); });
+    const struct {
+        float dx, dy;
+    } shifts[] = {{0.5f, -2.75f}, {-2.25f, 1.5f}, {-1.5f, -1.25f}, {1.75f, 2.5f}, {0.5f, -0.75f}};
+    forEachBinding([&](Binding) {
+        for (const auto& s : shifts) {
+            const Mat9 m{{1, 0, s.dx, 0, 1, s.dy, 0, 0, 1}};
+            Plane v4(dw, dh, kPadded, 1), v5(dw, dh, kPadded, 2), v5c3(3 * dw, dh, kMisaligned, 3);
+            EXPECT_EQ(warp4(ramp, w, h, v4, dw, dh, m, BL, REPL, 9), NORLAK_SUCCESS);
+            EXPECT_EQ(warp5(ramp, w, h, 1, v5, dw, dh, m, BL, REPL, 9), NORLAK_SUCCESS);
+            EXPECT_EQ(warp5(ramp3, w, h, 3, v5c3, dw, dh, m, AREA, REPL, 9), NORLAK_SUCCESS);
+            for (uint32_t y = 0; y < dh; ++y)
+                for (uint32_t x = 0; x < dw; ++x) {
+                    const float cx = std::clamp(static_cast<float>(x) + s.dx, 0.0f, float(w - 1));
+                    const float cy = std::clamp(static_cast<float>(y) + s.dy, 0.0f, float(h - 1));
+                    const int expected = static_cast<int>(10 * cx + 20 * cy);
+                    SCOPED_TRACE(std::to_string(s.dx) + ", " + std::to_string(s.dy) + " at " + std::to_string(x) +
+                                 ", " + std::to_string(y));
+                    EXPECT_EQ(v4.row(y)[x], expected);
+                    EXPECT_EQ(v5.row(y)[x], expected);
+                    for (uint32_t c = 0; c < 3; ++c) EXPECT_EQ(v5c3.row(y)[3 * x + c], expected);
+                }
+        }
     });
 }
 
@@ -1524,17 +1558,17 @@ TEST(WarpRefusal, PaddedCopiesEndWithNoResourcesAndTheDestinationUntouched)
         Plane out(12, 5, kPadded, 1), out3(36, 5, kPadded, 1);
         Bytes before, before3;
         const std::string kind = nameOf(b);
-        refuseEach(kind + " v4 constant",
-                   [&] {
-                       scribble(out);
-                       before = payloadOf(out);
-                       return static_cast<int>(warp4(src, 10, 6, out, 12, 5, m, BL, CONST, 4));
-                   },
-                   [&](int r, int) {
-                       EXPECT_EQ(r, NORLAK_ENORES);
-                       EXPECT_EQ(payloadOf(out), before);
-                   });
-        for (nrkBorderType border : {CONST, REPL})
+        for (nrkBorderType border : {CONST, REPL}) {
+            refuseEach(kind + " v4",
+                       [&] {
+                           scribble(out);
+                           before = payloadOf(out);
+                           return static_cast<int>(warp4(src, 10, 6, out, 12, 5, m, BL, border, 4));
+                       },
+                       [&](int r, int) {
+                           EXPECT_EQ(r, NORLAK_ENORES);
+                           EXPECT_EQ(payloadOf(out), before);
+                       });
             refuseEach(kind + " v5",
                        [&] {
                            scribble(out3);
@@ -1545,6 +1579,7 @@ TEST(WarpRefusal, PaddedCopiesEndWithNoResourcesAndTheDestinationUntouched)
                            EXPECT_EQ(r, NORLAK_ENORES);
                            EXPECT_EQ(payloadOf(out3), before3);
                        });
+        }
     });
 }
 
@@ -1693,6 +1728,36 @@ TEST(WarpOpenCV, PerspectiveAgreesWithinOpenCVsQuantisation)
         EXPECT_EQ(nlo, 0);
         EXPECT_EQ(nhi, 0);
     });
+}
+
+// Under REPLICATE OpenCV clamps each tap to the image, which is bilinear at
+// the clamped point: the destination is twice the source and the matrix
+// sends its corners well past every side, so most points lie outside, many
+// in both directions.
+TEST(WarpOpenCV, PerspectiveReplicateAgreesOutsideTheSourceToo)
+{
+    cv::setNumThreads(1);
+    const uint32_t sw = 29, sh = 23, dw = 58, dh = 47;
+    const Mat9 m{{0.83f, -0.21f, -9.5f, 0.19f, 0.77f, -11.25f, 0.0021f, -0.0013f, 0.97f}};
+    const cv::Mat M(3, 3, CV_32F, const_cast<float*>(m.m));
+    for (uint32_t cn : {1u, 3u}) {
+        const Plane src = image(sw * cn, sh, [cn](uint32_t x, uint32_t y) { return smooth(x / cn + 5 * (x % cn), y); });
+        cv::Mat peer;
+        cv::warpPerspective(matOf(src, sw, CV_8UC(static_cast<int>(cn))), peer, M, cv::Size(dw, dh),
+                            cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        forEachBinding([&](Binding) {
+            Plane ours(dw * cn, dh, kPadded, 1);
+            EXPECT_EQ(warp5(src, sw, sh, cn, ours, dw, dh, m, BL, REPL, 0), NORLAK_SUCCESS);
+            const auto [lo, hi] = differenceRange(peer, ours, [](int, int) { return true; });
+            EXPECT_GE(lo, -1) << cn;
+            EXPECT_LE(hi, 2) << cn;
+            if (cn == 1) {
+                Plane v4(dw, dh, kPadded, 2);
+                EXPECT_EQ(warp4(src, sw, sh, v4, dw, dh, m, BL, REPL, 0), NORLAK_SUCCESS);
+                EXPECT_EQ(payloadOf(v4), payloadOf(ours));
+            }
+        });
+    }
 }
 
 TEST(WarpOpenCV, ClippedBilinearAndBicubicAgreeWithinTheirSpans)

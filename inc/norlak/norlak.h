@@ -4859,11 +4859,13 @@ NRK_API int32_t nrkClusterEuclideanNormedf32(const float32_t* NRK_RESTRICT point
  * points lie pointStride bytes apart, centres clusterCenterStride bytes apart; numPoints is not
  * read. On a tie the lower cluster number wins; a cluster without members gets count 0 and a zero
  * centre. A mean is the exact sum of its members' bytes, rounded to float, times the float
- * 1 / count, however many points there are. Point k is the dim bytes at points + k x pointStride, a
- * signed byte distance that may be below dim: neighbouring points then share bytes (with 0 every
- * point is the first), and a negative pointStride lays the points out before points (point k at k x
- * |pointStride| bytes below it). The points are only read, so every such layout clusters the points
- * it describes.
+ * 1 / count, however many points there are. sumOfClusterDistances[c] adds up in float, in point
+ * order, the Euclidean distances (roots, not squares) of c's members to centre c, each the float
+ * root of the float sum of squared differences that assigned the point. Point k is the dim bytes
+ * at points + k x pointStride, a signed byte distance that may be below dim: neighbouring points
+ * then share bytes (with 0 every point is the first), and a negative pointStride lays the points
+ * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
+ * every such layout clusters the points it describes.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPixels` rows x `dim` bytes, stride `pointStride`
@@ -9666,6 +9668,13 @@ NRK_API nrkStatus nrkFilterConvolveMxNu8(const int16_t* NRK_RESTRICT kernel, uin
  *   image edges): each pixel minus the box mean, or 32 (x - mean) / standard deviation when
  *   useStdDev is non-zero (0 where the box is flat), rounded and saturated to signed 8 bits.
  *
+ * The box of (x, y) spans columns x - floor(patchWidth / 2) .. x + patchWidth - 1 -
+ * floor(patchWidth / 2), and rows likewise: an even box reaches one pixel further left than right
+ * and further up than down. Its n pixels inside the image count. x - mean is n x - sum over n, and
+ * the deviation quotient 32 (n x - sum) / sqrt(n sum of squares - sum^2), both from exact integers
+ * divided in double; either is rounded to nearest with halves away from zero (0 - 1.5 gives -2),
+ * then saturated to -128 .. 127.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
@@ -11927,8 +11936,10 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  *
  * borderType: under NORLAK_BORDER_CONSTANT a point outside the source gives borderValue, and a
  * bilinear point up to one pixel outside blends its in-image neighbours with borderValue; under
- * UNDEFINED and REPLICATE (nothing is replicated) a point outside (bilinear: whose 2x2
- * neighbourhood leaves the source) gives 0; other types are refused.
+ * REPLICATE every point samples the source at the point clamped to it, as nrkWarpPerspectiveu8_v5
+ * does (the same bits for bilinear; nearest neighbour keeps the division above); under UNDEFINED a
+ * point outside (bilinear: whose 2x2 neighbourhood leaves the source) gives 0; other types are
+ * refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11937,9 +11948,9 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
  * @return NORLAK_SUCCESS; NORLAK_ENORES, nothing written, when the padded copy of a bilinear warp
- *   under NORLAK_BORDER_CONSTANT cannot be allocated; NORLAK_EBADPARAM, nothing written, unless:
- *   non-null `src`, `dst`, `projectionMatrix`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
- *   `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ *   under NORLAK_BORDER_CONSTANT or REPLICATE cannot be allocated; NORLAK_EBADPARAM, nothing
+ *   written, unless: non-null `src`, `dst`, `projectionMatrix`; non-zero `srcWidth`, `srcHeight`,
+ *   `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
  *   `dstStride == 0 || dstStride >= dstWidth`; `borderType >= 0 && borderType <=
  *   NORLAK_BORDER_REPLICATE`.
  */
@@ -11965,11 +11976,13 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  * gives 1.5 (column 2). Nearest neighbour truncates v + 0.5 in single precision (for a negative v,
  * v minus 0.5), so 0.49999997 takes pixel 1.
  *
- * borderType: outside the source NORLAK_BORDER_CONSTANT gives borderValue and
- * NORLAK_BORDER_REPLICATE the nearest edge pixel (a bilinear point up to one pixel outside blends
- * its in-image neighbours with them); NORLAK_BORDER_UNDEFINED leaves those pixels unwritten
- * (bilinear: every point whose 2x2 neighbourhood leaves the source); other types are refused. Rows
- * are cn bytes per pixel long.
+ * borderType: outside the source NORLAK_BORDER_CONSTANT gives borderValue (a bilinear point up to
+ * one pixel outside blends its in-image neighbours with it); NORLAK_BORDER_REPLICATE samples the
+ * point clamped to the source, x to 0 .. srcWidth - 1 and y to 0 .. srcHeight - 1, as each tap
+ * clamped to the source would give: nearest neighbour takes the nearest edge pixel, bilinear the
+ * edge pixel nearest a point outside in both directions and the blend along the edge beside any
+ * other; NORLAK_BORDER_UNDEFINED leaves those pixels unwritten (bilinear: every point whose 2x2
+ * neighbourhood leaves the source); other types are refused. Rows are cn bytes per pixel long.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * cn` bytes, stride `srcStride`
@@ -13040,7 +13053,11 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  * one more column or row), the patch's top-left pixel at (x - patchWidth / 2, y - patchHeight / 2);
  * each area needs ex <= cx < srcWidth - ex, ex = searchWidth / 2 + patchWidth / 2, and likewise in
  * y. Scores as the 8x8 searches (128 x NCC, rounded; only positive numerators compete; windows of
- * zero variance are skipped, a constant patch finds nothing). bestX[i], bestY[i] are positions;
+ * zero variance are skipped, a constant patch finds nothing). The best position is that of the
+ * highest unrounded score, numerator^2 / window variance compared as float products (a strictly
+ * greater one replaces the best: an exact tie keeps the first in scan order, rows top to bottom,
+ * each left to right), so of two positions with the same rounded score the higher unrounded one
+ * wins. bestX[i], bestY[i] are positions;
  * subX[i], subY[i] are offsets from them (pixels, within +-0.5) as nrkNCCPatchOnSquare8x8u8 gives
  * them, n being searchWidth / 2 or searchHeight / 2. The searches run in order and stop at the
  * first failure. filterLowVariance, when non-zero, is a variance limit (sum of squared deviations
@@ -13623,10 +13640,13 @@ NRK_API void nrkHoughLineu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * Sample k (0 .. 2 maxDistance) lies at pos + (k - maxDistance) normal (normal is not normalised:
  * its length is the step), taken exactly for every k and rounded to the nearest pixel, halves up;
  * it is the sum of that pixel and its 4 neighbours shifted right by 2. D[k] = S[k+1] - S[k-1]
- * (intensity rising along normal is positive); k = 1 .. 2 maxDistance - 1 is listed, in order, when
- * D[k] >= minGradient, D[k] >= D[k-1], D[k] > D[k+1], and the 3x3 Sobel gradient g there is
+ * (intensity rising along normal is positive) for k = 1 .. 2M - 1 (M = maxDistance), and the ends
+ * repeat their neighbours, D[0] = D[1] and D[2M] = D[2M - 1]; k = 1 .. 2M - 1 is listed, in order,
+ * when D[k] >= minGradient, D[k] >= D[k-1], D[k] > D[k+1], and the 3x3 Sobel gradient g there is
  * non-zero with (g . normal)^2 / |g|^2 >= maxAngleDiff: for a unit normal maxAngleDiff is the least
- * squared cosine between gradient and normal.
+ * squared cosine between gradient and normal. So k = 1 passes the left test always and k = 2M - 1
+ * never passes the right one: the offsets listed lie in -(M - 1) .. M - 2, and maxDistance 1 lists
+ * none.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13688,10 +13708,12 @@ NRK_API nrkStatus nrkImageDetectLineSegmentsu8(const nrkPyramidLevel_v2* NRK_RES
  *   2 radius rows.
  *
  * dst (x, y) is the code of src (x + radius, y + radius). Bit i (0 .. neighbors - 1; the others are
- * 0) is set when the sample at angle 2 pi i / neighbors, bilinear from Q15 offsets (row radius cos,
- * column -radius sin: sample 0 directly below the centre, the next ones turning through the left),
- * is at least the centre (a sample equal to it sets the bit). An image of at most 2 radius rows
- * writes nothing.
+ * 0) is set when the sample at angle a = 2 pi i / neighbors, bilinear from Q15 offsets (row radius
+ * cos a, column -radius sin a: sample 0 directly below the centre, the next ones turning through
+ * the left), is at least the centre (a sample equal to it sets the bit). cos a and sin a are taken
+ * as round(32767 cos a) / 32768 and round(32767 sin a) / 32768, except that +-1 are exact: a sample
+ * on an axis (below, left of, above or right of the centre) is the pixel radius away, alone. An
+ * image of at most 2 radius rows writes nothing.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13755,7 +13777,7 @@ NRK_API nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t d
  * | nrkIDWT53Tabs16() | Inverse of nrkDWT53Tabs16: int16 coefficients in natural quadrants back to int16 samples | nrkIDWT53Tabs16() |
  * | nrkDWT53TabTransposes16() | One-level 2-D LeGall 5/3 wavelet of an int16 image into int16 coefficients in the transposed layout (srcWidth rows of srcHeight coefficients): row k, column r holds the value that nrkDWT53Tabs16 puts at row r, column k | nrkDWT53TabTransposes16() |
  * | nrkIDWT53TabTransposes16() | Inverse of nrkDWT53TabTransposes16: srcHeight rows of srcWidth transposed coefficients in, srcWidth rows of srcHeight samples out | nrkIDWT53TabTransposes16() |
- * | nrkDCTu8() | Forward 8x8 DCT of an 8-bit image, block by block, into int16 coefficients with the JPEG normalisation of the level-shifted block: F(u, v) = C(u) C(v) / 4 x the sum over the block of (p[y][x] - 128) cos((2y + 1) u pi / 16) cos((2x + 1) v pi / 16), C(0) = 1/sqrt(2), C(u) = 1 otherwise, rounded; a constant block c has DC 8c - 1024 (C, see below for NEON) | nrkDCTu8() |
+ * | nrkDCTu8() | Forward 8x8 DCT of an 8-bit image, block by block, into int16 coefficients with the JPEG normalisation of the level-shifted block: F(u, v) = C(u) C(v) / 4 x the sum over the block of (p[y][x] - 128) cos((2y + 1) u pi / 16) cos((2x + 1) v pi / 16), C(0) = 1/sqrt(2), C(u) = 1 otherwise, rounded to within 1; a constant block c has DC 8c - 1024 (C, see below for NEON) | nrkDCTu8() |
  * | nrkIDCTs16() | Inverse 8x8 DCT of int16 coefficients in the layout and normalisation of nrkDCTu8 back to 8-bit pixels: p[y][x] = 128 + the sum over u, v of C(u) C(v) / 4 F(u, v) cos((2y + 1) u pi / 16) cos((2x + 1) v pi / 16), rounded and clamped to 0..255; whole blocks only (srcWidth and srcHeight multiples of 8) | nrkIDCTs16() |
  * | nrkFFTu8() | Fixed-point 2-D FFT of an 8-bit image: srcHeight rows of srcWidth real samples to srcHeight rows of srcWidth complex values (two floats each), the full unnormalised spectrum | nrkFFTu8() |
  * | nrkIFFTf32() | Inverse of nrkFFTu8: rows 0 .. srcHeight/2 of a spectrum (srcWidth floats a row) to srcHeight rows of srcWidth/2 8-bit samples | nrkIFFTf32() |
@@ -14044,17 +14066,19 @@ NRK_API void nrkIDWT53TabTransposes16(const int16_t* NRK_RESTRICT src, uint32_t 
  * @brief Forward 8x8 DCT of an 8-bit image, block by block, into int16 coefficients with the JPEG
  *   normalisation of the level-shifted block: F(u, v) = C(u) C(v) / 4 x the sum over the block of
  *   (p[y][x] - 128) cos((2y + 1) u pi / 16) cos((2x + 1) v pi / 16), C(0) = 1/sqrt(2), C(u) = 1
- *   otherwise, rounded; a constant block c has DC 8c - 1024 (C, see below for NEON).
+ *   otherwise, rounded to within 1; a constant block c has DC 8c - 1024 (C, see below for NEON).
  *
  * F(u, v) of the block whose top-left pixel is (8 bx, 8 by) lands at dst row 8 by + u, column
  * 8 bx + v (natural order, not zigzag); |F| is at most 1024. A block crossing the right or bottom
  * edge is completed by repeating the last column and row; dst holds ceil(srcHeight/8) x 8 rows of
  * ceil(srcWidth/8) x 8 coefficients. Zero strides stand for srcWidth and that padded row.
  *
- * C and NEON differ by design. C rounds both passes to nearest, the NEON kernel truncates: its
- * coefficients equal C's or are one lower, a constant block c gives DC 8c - 1025 for every c but 0,
- * and a round trip through nrkIDCTs16 returns pixels within 6 levels with NEON, within 2 with C.
- * Both honour an odd dstStride (coefficient rows an odd number of bytes apart).
+ * C and NEON differ by design. C rounds each of its two passes to nearest, so a coefficient can be
+ * 1 off the rounded formula: 1.1 to 2.2 % of them on thirteen photographs and on noise, none
+ * further. The NEON kernel truncates: its coefficients equal C's or are one lower, a constant block
+ * c gives DC 8c - 1025 for every c but 0, and a round trip through nrkIDCTs16 returns pixels within
+ * 6 levels with NEON, within 2 with C. Both honour an odd dstStride (coefficient rows an odd number
+ * of bytes apart).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

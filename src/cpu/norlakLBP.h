@@ -9,12 +9,17 @@
 // offset -radius * sin, neighbour 0 is the pixel below the centre and the
 // next ones turn towards the left.
 //
-// Sampling: offsets in Q15, floor and ceiling rows and columns, bilinear
-// weights in Q24 (the Q30 products shifted right by 6). A bit is set when
-// S + 1020 >= centre << 24: the weights fall short of 2^24 by at most 3, and
-// 4 * 255 restores the equality of a sample equal to its centre. S stays
-// below 2^32 (255 * 2^24 + 1020). Offsets are 64-bit, so a large radius
-// cannot wrap them.
+// Sampling: offsets radius * entry in Q15, with the entries +-32767 (cos or
+// sin = +-1) taken as +-2^15: read as 32767/32768 they would leave a sample
+// on the axes 1/2^15 of the radius short of its pixel, blending in the pixel
+// before it. The halves (+-16384) are exact already and every other cosine
+// and sine of the tables is irrational, so a whole-number offset is sampled
+// exactly and every other one is unchanged. Floor and ceiling rows and
+// columns, bilinear weights in Q24 (the Q30 products shifted right by 6). A
+// bit is set when S + 1020 >= centre << 24: the weights fall short of 2^24 by
+// at most 3, and 4 * 255 restores the equality of a sample equal to its
+// centre. S stays below 2^32 (255 * 2^24 + 1020). Offsets are 64-bit, so a
+// large radius cannot wrap them.
 #pragma once
 
 #include "common/norlakLog.h"
@@ -34,11 +39,14 @@ struct Tap {
     uint32_t w1, w2, w3, w4; // (rm, cm), (rm, cp), (rp, cm), (rp, cp)
 };
 
+// A table entry in Q15, +-1 exactly.
+inline int64_t q15(int16_t v) { return v == 32767 ? 32768 : (v == -32767 ? -32768 : v); }
+
 inline Tap tapOf(uint32_t radius, uint32_t neighbors, uint32_t i)
 {
     const uint32_t j = static_cast<uint32_t>(kIndT[neighbors - 1]) + i;
-    const int64_t r = int64_t{radius} * kCosQ[j];
-    const int64_t c = -(int64_t{radius} * kSinQ[j]);
+    const int64_t r = int64_t{radius} * q15(kCosQ[j]);
+    const int64_t c = -(int64_t{radius} * q15(kSinQ[j]));
     Tap t;
     t.rm = r >> 15;
     t.rp = (r + 0x7fff) >> 15;

@@ -41,9 +41,10 @@ namespace nrk::warp {
 enum class Outside : uint8_t {
     kConstant,  // the border byte in every channel
     kSkip,      // nothing: the pixel is left as it was
-    kReplicate, // nearest: the pixel at the clamped position; bilinear: the
-                // vertical blend of the clamped row and the row below it in
-                // the padded copy, at the clamped column
+    kReplicate, // the sample at the point clamped to the image: nearest,
+                // the pixel at the clamped position; bilinear, per axis the
+                // position and fraction where the floor lies in the padded
+                // copy's span, else the clamped position with fraction 0
 };
 
 struct Sampler {
@@ -131,20 +132,27 @@ inline void samplePixel(const Sampler& s, float sx, float sy, uint8_t* out)
     }
     int32_t x0 = cvtFloorF32ToS32(sx), y0 = cvtFloorF32ToS32(sy);
     float fx = fraction(sx, x0);
-    const float fy = fraction(sy, y0);
     const bool inside = numbers && x0 >= s.loX && x0 < s.hiX && y0 >= s.loY && y0 < s.hiY;
-    size_t right = s.cn;
+    float fy = fraction(sy, y0);
     if (!inside) {
         if (s.outside == Outside::kSkip) return;
         if (s.outside == Outside::kConstant) {
             std::memset(out, s.border, s.cn);
             return;
         }
-        x0 = clampTo(x0, s.lastX);
-        y0 = clampTo(y0, s.lastY);
-        fx = 0.0f;
-        right = 0;
+        // An axis whose floor lies in [-1, last] keeps its blend (the
+        // padded copy replicates the edge beside it); beyond, both taps
+        // of that axis are the edge pixel.
+        if (x0 < s.loX || x0 >= s.hiX) {
+            x0 = clampTo(x0, s.lastX);
+            fx = 0.0f;
+        }
+        if (y0 < s.loY || y0 >= s.hiY) {
+            y0 = clampTo(y0, s.lastY);
+            fy = 0.0f;
+        }
     }
+    const size_t right = s.cn;
     const uint8_t* p = s.src + static_cast<ptrdiff_t>(y0) * static_cast<ptrdiff_t>(s.stride) +
                        static_cast<ptrdiff_t>(x0) * static_cast<ptrdiff_t>(s.cn);
     for (uint32_t c = 0; c < s.cn; ++c, ++p)
@@ -211,6 +219,24 @@ inline void walk(const Matrix& M, const Targets<P>& t, uint32_t width, uint32_t 
 
 // ---- The members' rules, over a group engine -------------------------------
 
+// Bilinear on a padded copy whose border is borderValue (kConstant) or the
+// replicated edge (kReplicate).
+template <class Groups>
+nrkStatus warpPadded(const Matrix& M, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
+                     uint32_t cn, Outside outside, uint8_t borderValue, uint8_t* dst, uint32_t dstWidth,
+                     uint32_t dstHeight, uint32_t dstStride)
+{
+    resample::PaddedCopy padded;
+    if (!padded.build(src, srcWidth, srcHeight, srcStride, cn,
+                      outside == Outside::kConstant ? resample::PaddedCopy::kConstant
+                                                    : resample::PaddedCopy::kReplicate,
+                      borderValue))
+        return NORLAK_ENORES;
+    const Targets<1> t{{bilinearOnPadded(padded, srcWidth, srcHeight, cn, outside, borderValue)}, {dst}, {dstStride}};
+    walk<Groups>(M, t, dstWidth, dstHeight, true);
+    return NORLAK_SUCCESS;
+}
+
 template <class Groups>
 nrkStatus warpSingle(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                      uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, const float* matrix,
@@ -218,23 +244,18 @@ nrkStatus warpSingle(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, 
 {
     const Matrix M(matrix);
     const uint8_t outVal = borderType == NORLAK_BORDER_CONSTANT ? borderValue : 0;
+    const bool replicate = borderType == NORLAK_BORDER_REPLICATE;
+    const Outside outside = replicate ? Outside::kReplicate : Outside::kConstant;
     if (interpolation == NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR) {
-        const Targets<1> t{{nearest(src, srcStride, srcWidth, srcHeight, 1, Outside::kConstant, outVal)},
-                           {dst},
-                           {dstStride}};
+        const Targets<1> t{{nearest(src, srcStride, srcWidth, srcHeight, 1, outside, outVal)}, {dst}, {dstStride}};
         walk<Groups>(M, t, dstWidth, dstHeight, false);
         return NORLAK_SUCCESS;
     }
-    // Every other interpolation is bilinear; only a constant border pads.
-    if (borderType == NORLAK_BORDER_CONSTANT) {
-        resample::PaddedCopy padded;
-        if (!padded.build(src, srcWidth, srcHeight, srcStride, 1, resample::PaddedCopy::kConstant, borderValue))
-            return NORLAK_ENORES;
-        const Targets<1> t{
-            {bilinearOnPadded(padded, srcWidth, srcHeight, 1, Outside::kConstant, borderValue)}, {dst}, {dstStride}};
-        walk<Groups>(M, t, dstWidth, dstHeight, true);
-        return NORLAK_SUCCESS;
-    }
+    // Every other interpolation is bilinear; constant and replicated
+    // borders pad, as in the channel warp.
+    if (borderType == NORLAK_BORDER_CONSTANT || replicate)
+        return warpPadded<Groups>(M, src, srcWidth, srcHeight, srcStride, 1, outside, borderValue, dst, dstWidth,
+                                  dstHeight, dstStride);
     const Targets<1> t{
         {bilinearOnSource(src, srcStride, srcWidth, srcHeight, 1, Outside::kConstant, 0)}, {dst}, {dstStride}};
     walk<Groups>(M, t, dstWidth, dstHeight, true);
@@ -264,15 +285,8 @@ nrkStatus warpChannels(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
         walk<Groups>(M, t, dstWidth, dstHeight, true);
         return NORLAK_SUCCESS;
     }
-    resample::PaddedCopy padded;
-    if (!padded.build(src, srcWidth, srcHeight, srcStride, cn,
-                      outside == Outside::kConstant ? resample::PaddedCopy::kConstant
-                                                    : resample::PaddedCopy::kReplicate,
-                      borderValue))
-        return NORLAK_ENORES;
-    const Targets<1> t{{bilinearOnPadded(padded, srcWidth, srcHeight, cn, outside, borderValue)}, {dst}, {dstStride}};
-    walk<Groups>(M, t, dstWidth, dstHeight, true);
-    return NORLAK_SUCCESS;
+    return warpPadded<Groups>(M, src, srcWidth, srcHeight, srcStride, cn, outside, borderValue, dst, dstWidth,
+                              dstHeight, dstStride);
 }
 
 // Bilinear on the image, 0 outside, in every plane (three-channel and

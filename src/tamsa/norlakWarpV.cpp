@@ -60,10 +60,15 @@ void sampleGroup(const Sampler& s, float32x4_t sx, float32x4_t sy, uint8_t* out)
     const uint32x4_t inside = vandq_u32(numbers, vandq_u32(within(ix, s.loX, s.hiX), within(iy, s.loY, s.hiY)));
     const bool replicate = s.outside == Outside::kReplicate, constant = s.outside == Outside::kConstant;
     if (replicate) {
+        // As samplePixel: an outside lane clamps each axis whose position
+        // leaves the sampler's span, and drops that axis's fraction.
         const int32x4_t z = vdupq_n_s32(0);
-        ix = vbslq_s32(inside, ix, vminq_s32(vmaxq_s32(ix, z), vdupq_n_s32(s.lastX)));
-        iy = vbslq_s32(inside, iy, vminq_s32(vmaxq_s32(iy, z), vdupq_n_s32(s.lastY)));
-        fx = vbslq_f32(inside, fx, zero);
+        const uint32x4_t clampX = vbicq_u32(vmvnq_u32(within(ix, s.loX, s.hiX)), inside);
+        const uint32x4_t clampY = vbicq_u32(vmvnq_u32(within(iy, s.loY, s.hiY)), inside);
+        ix = vbslq_s32(clampX, vminq_s32(vmaxq_s32(ix, z), vdupq_n_s32(s.lastX)), ix);
+        iy = vbslq_s32(clampY, vminq_s32(vmaxq_s32(iy, z), vdupq_n_s32(s.lastY)), iy);
+        fx = vbslq_f32(clampX, zero, fx);
+        fy = vbslq_f32(clampY, zero, fy);
     }
     int32_t xs[4], ys[4];
     uint32_t in[4];
@@ -76,7 +81,7 @@ void sampleGroup(const Sampler& s, float32x4_t sx, float32x4_t sy, uint8_t* out)
         at[k] = in[k] || replicate ? s.src + static_cast<ptrdiff_t>(ys[k]) * static_cast<ptrdiff_t>(s.stride) +
                                          static_cast<ptrdiff_t>(xs[k]) * static_cast<ptrdiff_t>(s.cn)
                                    : nullptr;
-        right[k] = in[k] ? s.cn : 0;
+        right[k] = in[k] || replicate ? s.cn : 0;
     }
     const size_t cn = s.cn;
     if (s.nearest) {
