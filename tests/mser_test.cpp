@@ -8,7 +8,10 @@
 // brute-force reference (threshold at every level, connected component
 // of the seed, the stability rule on the size sequence) checks single-basin
 // images in both connectivities; the bright pass is checked on the
-// inverted image. Threaded members, both bindings and every variant must
+// inverted image. Every region must be the whole connected component of
+// the pixels at or beyond its extreme grey (a flood fill in the test), on
+// small images where components merge at a region's level and on blurred
+// noise and shapes. Threaded members, both bindings and every variant must
 // give identical outputs; thread starts and scratch requests are made to
 // fail. Handle limits, flood tables, the reciprocal, the pre-processing
 // kernels and the box kernels have their own tests. OpenCV's MSER is a
@@ -1486,6 +1489,163 @@ TEST(MserScratch, RefusedRequestsFailInOrderAndTheHandleRecovers)
             EXPECT_EQ(run(v, handle.get(), img, 10, size, 1), reference) << i;
         }
     }
+}
+
+// ---- Whole components -----------------------------------------------------------------------
+
+// Indices of the regions that are not the connected component (4 or 8,
+// outer ring excluded) of the pixels at or beyond their extreme grey that
+// holds their pixels: the maximum grey for a dark region, the minimum for a
+// bright one. Takes the regions of an extended run (polarity per region).
+std::vector<size_t> partialRegions(const Img& m, const Outcome& r, bool nn8)
+{
+    std::vector<size_t> bad;
+    // mark: region number + 1 of the pixels in the region, seen: of those reached.
+    std::vector<size_t> mark(size_t{m.w} * m.h, 0), seen(mark.size(), 0);
+    std::vector<std::pair<uint32_t, uint32_t>> stack;
+    size_t first = 0;
+    for (size_t i = 0; i < r.count; first += r.numPoints[i], ++i) {
+        const bool dark = r.polarity[i] == 1;
+        int extreme = dark ? 0 : 255;
+        for (size_t k = 0; k < r.numPoints[i]; ++k) {
+            const uint32_t x = r.points[2 * (first + k)], y = r.points[2 * (first + k) + 1];
+            extreme = dark ? std::max<int>(extreme, m.at(x, y)) : std::min<int>(extreme, m.at(x, y));
+            mark[size_t{y} * m.w + x] = i + 1;
+        }
+        stack = {{r.points[2 * first], r.points[2 * first + 1]}};
+        seen[size_t{stack[0].second} * m.w + stack[0].first] = i + 1;
+        size_t reached = 0;
+        bool inside = true;
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            ++reached;
+            inside = inside && mark[size_t{y} * m.w + x] == i + 1;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || (!nn8 && dx != 0 && dy != 0)) continue;
+                    const uint32_t xx = x + dx, yy = y + dy;
+                    if (xx < 1 || yy < 1 || xx + 1 >= m.w || yy + 1 >= m.h) continue;
+                    if (dark ? m.at(xx, yy) > extreme : m.at(xx, yy) < extreme) continue;
+                    size_t& s = seen[size_t{yy} * m.w + xx];
+                    if (s == i + 1) continue;
+                    s = i + 1;
+                    stack.push_back({xx, yy});
+                }
+        }
+        // The component lies inside the region and has as many pixels as
+        // the region lists: they are the same set, listed once each.
+        if (!inside || reached != r.numPoints[i] || pointSet(r, i).size() != reached) bad.push_back(i);
+    }
+    return bad;
+}
+
+// Small images inside a ring of 9 on a 51 x 6 handle (delta 1, minArea 0).
+// In "pair" the dark component grows 1, 3, 4, 5 pixels at levels 0, 1, 4,
+// 5; at 6 the pair of 5s at the right joins it through a 6, 9 pixels. A
+// smaller component merging in at the region's level left a record of the
+// size before the merge, and the first 6 pixels of level 6 (without the
+// pair) were reported; the region is the 5 pixels of level 5, variation
+// (9 - 5) / 5 taken leaving level 6. "hanging" has the same sizes for an
+// 8-connected flood, which reaches the 6 under the start (the pair of 5s
+// hangs below it) after the other 6. In "two merges" a region taken from
+// such a record was not even connected.
+TEST(MserDetect, RegionsAreWholeComponentsAfterMerges)
+{
+    using Pixels = std::set<std::pair<uint32_t, uint32_t>>;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> rows; // the interior
+        bool nn8;
+        Pixels dark; // the dark regions' pixels, all of them; empty: not checked
+    };
+    const Pixels left5 = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {1, 2}}, top5 = rowRun(1, 1, 5);
+    const std::vector<std::vector<uint8_t>> pair = {{1, 1, 0, 6, 5}, {5, 6, 4, 7, 5}},
+                                            twoMerges = {{1, 0, 4, 7, 5}, {5, 0, 6, 5, 6}},
+                                            hanging = {{0, 1, 1, 4, 5}, {6, 9, 6, 9, 9}, {5, 9, 9, 9, 9}, {5, 9, 9, 9, 9}};
+    const Case cases[] = {
+        {"pair merged at 6", pair, false, left5},
+        {"pair merged at 6, 8-connected", pair, true, left5},
+        {"two merges at 6", twoMerges, false, {}},
+        {"two merges at 6, 8-connected", twoMerges, true, {}},
+        {"pair hanging below, 8-connected", hanging, true, top5},
+    };
+    const Params p{1, 0, 100000, 1.0f, 0.2f};
+    for (const Case& c : cases) {
+        const uint32_t h = static_cast<uint32_t>(c.rows.size()) + 2;
+        Img dark(7, h, 0, 0, 9);
+        for (uint32_t y = 0; y + 2 < h; ++y)
+            for (uint32_t x = 0; x < 5; ++x) dark.at(x + 1, y + 1) = c.rows[y][x];
+        Handle handle(51, 6, c.nn8, p);
+        for (bool bright : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bright ? " inverted" : ""));
+            const Img img = bright ? dark.inverted() : dark;
+            const auto [r, neon] = underBoth(
+                [&] { return run(c.nn8 ? Variant::ExtNN8 : Variant::ExtV2, handle.get(), img, 50, 1000, 1); });
+            ASSERT_EQ(r.result, 1);
+            EXPECT_EQ(r, neon);
+            EXPECT_EQ(partialRegions(img, r, c.nn8), std::vector<size_t>{});
+            if (c.dark.empty()) continue;
+            // The inverted image's bright pass mirrors the dark pass.
+            std::vector<uint32_t> variation;
+            for (size_t i = 0; i < r.count; ++i) {
+                if (r.polarity[i] != (bright ? -1 : 1)) continue;
+                EXPECT_EQ(pointSet(r, i), c.dark) << i;
+                variation.push_back(r.variation[i]);
+            }
+            EXPECT_EQ(variation, std::vector<uint32_t>{8000}); // 0.8f x 10000, truncated
+        }
+    }
+}
+
+// Blurred noise and overlapping shapes (many merges of either polarity at a
+// region's level): every region of both passes is a whole component, C and
+// NEON alike, under the loose parameters and a typical set.
+TEST(MserDetect, RegionsAreWholeComponentsOnSyntheticScenes)
+{
+    Img shapes(80, 48, 0, 0, 0);
+    for (uint32_t y = 0; y < shapes.h; ++y)
+        for (uint32_t x = 0; x < shapes.w; ++x) {
+            // A ramp, with discs and bars of their own levels on top.
+            int v = 100 + static_cast<int>(x + y) % 40;
+            const auto disc = [&](int cx, int cy, int rad) {
+                const int dx = static_cast<int>(x) - cx, dy = static_cast<int>(y) - cy;
+                return dx * dx + dy * dy <= rad * rad;
+            };
+            if (disc(20, 20, 9)) v = 30 + (static_cast<int>(x) % 3);
+            if (disc(34, 24, 7)) v = 45;
+            if (y >= 30 && y < 34 && x >= 10 && x < 70) v = 60 + static_cast<int>(x) / 8;
+            if (disc(60, 16, 8)) v = 220 - static_cast<int>(y) / 4;
+            if (disc(66, 36, 6)) v = 200;
+            shapes.at(x, y) = static_cast<uint8_t>(v);
+        }
+    struct Case {
+        const char* name;
+        Img img;
+    };
+    const Case images[] = {
+        {"noise 67x41", smoothNoise(67, 41, 3)},
+        {"noise 60x60 padded", smoothNoise(60, 60, 21, 67, 5)},
+        {"shapes 80x48", shapes},
+    };
+    const Params params[] = {{1, 0, 100000, 1.0f, 0.2f}, {2, 10, 1500, 0.25f, 0.2f}};
+    size_t regions = 0;
+    for (const Case& c : images) {
+        for (const Params& p : params) {
+            for (bool nn8 : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (nn8 ? " 8-connected" : " 4-connected") + " delta " +
+                             std::to_string(p.delta));
+                Handle handle(c.img.w, c.img.h, nn8, p);
+                const auto [r, neon] = underBoth(
+                    [&] { return run(nn8 ? Variant::ExtNN8 : Variant::ExtV2, handle.get(), c.img, 2000, 200000, 0); });
+                ASSERT_EQ(r.result, 1);
+                EXPECT_EQ(r, neon);
+                EXPECT_EQ(partialRegions(c.img, r, nn8), std::vector<size_t>{});
+                regions += r.count;
+            }
+        }
+    }
+    EXPECT_GT(regions, 200u);
 }
 
 // ---- Brute-force reference ------------------------------------------------------------------

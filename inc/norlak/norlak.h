@@ -1490,17 +1490,19 @@ NRK_API void nrkMserRelease(void* mserHandle);
  *
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
- * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
- * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
- * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (when both sets reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark,
- * else the larger set gives up the excess); of those, regions are kept whole and in that order
- * while their points fit in pointsArraySize, the rest dropped (each cut logged): *numContours
- * counts the regions kept, and nothing is written past pointsArraySize points. An image smaller
- * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing and leaves
- * an "Error: MSER handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON
- * mode runs the bright pass and the output copy on extra threads.
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region). Each
+ * region is a whole 4-connected component of the interior pixels at or below its highest grey
+ * (dark) or at or above its lowest (bright). numPointsInContour holds maxContours counts,
+ * pointsArray pointsArraySize points (twice as many values). More than maxContours regions are cut
+ * to maxContours, each set keeping those it found first (when both sets reach maxContours,
+ * (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set gives up the excess);
+ * of those, regions are kept whole and in that order while their points fit in pointsArraySize, the
+ * rest dropped (each cut logged): *numContours counts the regions kept, and nothing is written past
+ * pointsArraySize points. An image smaller than the handle is served with maxArea scaled to its
+ * area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of the
+ * other connectivity, writes nothing and leaves an "Error: MSER handle" record under
+ * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
+ * output copy on extra threads.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1523,17 +1525,19 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  *
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
- * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region).
- * numPointsInContour holds maxContours counts, pointsArray pointsArraySize points (twice as many
- * values). More than maxContours regions are cut to maxContours, each set keeping those it found
- * first (when both sets reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark,
- * else the larger set gives up the excess); of those, regions are kept whole and in that order
- * while their points fit in pointsArraySize, the rest dropped (each cut logged): *numContours
- * counts the regions kept, and nothing is written past pointsArraySize points. An image smaller
- * than the handle is served with maxArea scaled to its area (see nrkMserInit); one larger than the
- * handle or wider than srcStride, or a handle of the other connectivity, writes nothing and leaves
- * an "Error: MSER handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON
- * mode runs the bright pass and the output copy on extra threads.
+ * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region). Each
+ * region is a whole 4-connected component of the interior pixels at or below its highest grey
+ * (dark) or at or above its lowest (bright). numPointsInContour holds maxContours counts,
+ * pointsArray pointsArraySize points (twice as many values). More than maxContours regions are cut
+ * to maxContours, each set keeping those it found first (when both sets reach maxContours,
+ * (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set gives up the excess);
+ * of those, regions are kept whole and in that order while their points fit in pointsArraySize, the
+ * rest dropped (each cut logged): *numContours counts the regions kept, and nothing is written past
+ * pointsArraySize points. An image smaller than the handle is served with maxArea scaled to its
+ * area (see nrkMserInit); one larger than the handle or wider than srcStride, or a handle of the
+ * other connectivity, writes nothing and leaves an "Error: MSER handle" record under
+ * "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the bright pass and the
+ * output copy on extra threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
@@ -1569,17 +1573,19 @@ NRK_API void nrkMserExtu8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, 
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
- * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
- * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
- * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
- * gives up the excess); of those, regions are kept whole and in that order while their points fit
- * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
- * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
- * bright pass and the output copy on extra threads.
+ * is (xMin, xMax, yMax, yMin), inclusive. Each region is a whole 4-connected component of the
+ * interior pixels at or below its highest grey (dark) or at or above its lowest (bright). recArray
+ * holds 4 x maxContours values, numPointsInContour maxContours counts, pointsArray pointsArraySize
+ * points (twice as many values). More than maxContours regions are cut to maxContours, each set
+ * keeping those it found first (when both sets reach maxContours, (maxContours + 1) / 2 bright and
+ * maxContours / 2 dark, else the larger set gives up the excess); of those, regions are kept whole
+ * and in that order while their points fit in pointsArraySize, the rest dropped (each cut logged,
+ * result 0): *numContours counts the regions kept, and nothing is written past pointsArraySize
+ * points. An image smaller than the handle is served with maxArea scaled to its area (see
+ * nrkMserInit); one larger than the handle or wider than srcStride, or a handle of the other
+ * connectivity, writes nothing and leaves an "Error: MSER handle" record under "norlak_lib_log". C
+ * and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1604,17 +1610,19 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
- * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
- * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
- * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
- * gives up the excess); of those, regions are kept whole and in that order while their points fit
- * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
- * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
- * bright pass and the output copy on extra threads.
+ * is (xMin, xMax, yMax, yMin), inclusive. Each region is a whole 4-connected component of the
+ * interior pixels at or below its highest grey (dark) or at or above its lowest (bright). recArray
+ * holds 4 x maxContours values, numPointsInContour maxContours counts, pointsArray pointsArraySize
+ * points (twice as many values). More than maxContours regions are cut to maxContours, each set
+ * keeping those it found first (when both sets reach maxContours, (maxContours + 1) / 2 bright and
+ * maxContours / 2 dark, else the larger set gives up the excess); of those, regions are kept whole
+ * and in that order while their points fit in pointsArraySize, the rest dropped (each cut logged,
+ * result 0): *numContours counts the regions kept, and nothing is written past pointsArraySize
+ * points. An image smaller than the handle is served with maxArea scaled to its area (see
+ * nrkMserInit); one larger than the handle or wider than srcStride, or a handle of the other
+ * connectivity, writes nothing and leaves an "Error: MSER handle" record under "norlak_lib_log". C
+ * and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
@@ -1655,11 +1663,12 @@ NRK_API int32_t nrkMserExtu8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * its set lies within that one's run, so each pixel is stored at most once per set. Regions come
  * bright (polarity -1) first, then dark, each set in the order found (a region before those of its
  * set that contain it); a box is (xMin, xMax, yMax, yMin), inclusive; the per-region arrays hold
- * maxContours entries (recArray 4 each). More regions than maxContours are cut as by
- * nrkMserExtu8_v2 (logged, result 0). An image smaller than the handle is served with maxArea
- * scaled to its area (see nrkMserInit). Variation, polarity, node id and node counter are those of
- * nrkMserExtu8_v2. C and NEON find the same regions; a NEON mode runs the bright pass on an extra
- * thread.
+ * maxContours entries (recArray 4 each). Each region is a whole 4-connected component of the
+ * interior pixels at or below its highest grey (dark) or at or above its lowest (bright). More
+ * regions than maxContours are cut as by nrkMserExtu8_v2 (logged, result 0). An image smaller than
+ * the handle is served with maxArea scaled to its area (see nrkMserInit). Variation, polarity, node
+ * id and node counter are those of nrkMserExtu8_v2. C and NEON find the same regions; a NEON mode
+ * runs the bright pass on an extra thread.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1691,17 +1700,19 @@ NRK_API int32_t nrkMserExtu8_v3(void* mserHandle, const uint8_t* NRK_RESTRICT sr
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
- * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
- * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
- * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
- * gives up the excess); of those, regions are kept whole and in that order while their points fit
- * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
- * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
- * bright pass and the output copy on extra threads.
+ * is (xMin, xMax, yMax, yMin), inclusive. Each region is a whole 8-connected component of the
+ * interior pixels at or below its highest grey (dark) or at or above its lowest (bright). recArray
+ * holds 4 x maxContours values, numPointsInContour maxContours counts, pointsArray pointsArraySize
+ * points (twice as many values). More than maxContours regions are cut to maxContours, each set
+ * keeping those it found first (when both sets reach maxContours, (maxContours + 1) / 2 bright and
+ * maxContours / 2 dark, else the larger set gives up the excess); of those, regions are kept whole
+ * and in that order while their points fit in pointsArraySize, the rest dropped (each cut logged,
+ * result 0): *numContours counts the regions kept, and nothing is written past pointsArraySize
+ * points. An image smaller than the handle is served with maxArea scaled to its area (see
+ * nrkMserInit); one larger than the handle or wider than srcStride, or a handle of the other
+ * connectivity, writes nothing and leaves an "Error: MSER handle" record under "norlak_lib_log". C
+ * and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserNN8Init (library memory)
@@ -1726,17 +1737,19 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  * Regions come bright (polarity -1) first, then dark, each set in the order found (a region before
  * those of its set that contain it). A region's points are its pixels in image coordinates, x from
  * 1 to srcWidth - 2 and y from 1 to srcHeight - 2 (the outer ring is never part of a region); a box
- * is (xMin, xMax, yMax, yMin), inclusive. recArray holds 4 x maxContours values, numPointsInContour
- * maxContours counts, pointsArray pointsArraySize points (twice as many values). More than
- * maxContours regions are cut to maxContours, each set keeping those it found first (when both sets
- * reach maxContours, (maxContours + 1) / 2 bright and maxContours / 2 dark, else the larger set
- * gives up the excess); of those, regions are kept whole and in that order while their points fit
- * in pointsArraySize, the rest dropped (each cut logged, result 0): *numContours counts the regions
- * kept, and nothing is written past pointsArraySize points. An image smaller than the handle is
- * served with maxArea scaled to its area (see nrkMserInit); one larger than the handle or wider
- * than srcStride, or a handle of the other connectivity, writes nothing and leaves an "Error: MSER
- * handle" record under "norlak_lib_log". C and NEON find the same regions; a NEON mode runs the
- * bright pass and the output copy on extra threads.
+ * is (xMin, xMax, yMax, yMin), inclusive. Each region is a whole 8-connected component of the
+ * interior pixels at or below its highest grey (dark) or at or above its lowest (bright). recArray
+ * holds 4 x maxContours values, numPointsInContour maxContours counts, pointsArray pointsArraySize
+ * points (twice as many values). More than maxContours regions are cut to maxContours, each set
+ * keeping those it found first (when both sets reach maxContours, (maxContours + 1) / 2 bright and
+ * maxContours / 2 dark, else the larger set gives up the excess); of those, regions are kept whole
+ * and in that order while their points fit in pointsArraySize, the rest dropped (each cut logged,
+ * result 0): *numContours counts the regions kept, and nothing is written past pointsArraySize
+ * points. An image smaller than the handle is served with maxArea scaled to its area (see
+ * nrkMserInit); one larger than the handle or wider than srcStride, or a handle of the other
+ * connectivity, writes nothing and leaves an "Error: MSER handle" record under "norlak_lib_log". C
+ * and NEON find the same regions; a NEON mode runs the bright pass and the output copy on extra
+ * threads.
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where

@@ -433,11 +433,23 @@ UNS_Word32 variationOf(float var)
     return static_cast<UNS_Word32>(v);
 }
 
+// Pixels of the region found at a component's previous level: the size of
+// its newest history record below the current level g, the state it left at
+// its last change of level, whose pixels head its list. A record at g itself
+// comes from a smaller component merged in at g and holds the size before
+// that merge, a region without the merged pixels and those of g that came
+// later. The stability test keeps deciding on the newest record's size.
+UNS_Word32 regionSize(const MSER_sHistory* hist, Word32 g)
+{
+    while (hist->nGreyLevel == g && hist->pPrev) hist = hist->pPrev;
+    return hist->nSize;
+}
+
 // Stability of the component's previous level, tested before it leaves
 // level g: the variation against the reference level g -/+ delta must have
-// fallen and now rise again.
+// fallen and now rise again. On a region, *pSize receives its pixel count.
 template <bool Plus>
-UNS_Word8 checkStable(const MSER_sHandle* h, MSER_sComponent* T, float* pCurDiv)
+UNS_Word8 checkStable(const MSER_sHandle* h, MSER_sComponent* T, float* pCurDiv, UNS_Word32* pSize)
 {
     const MSER_sHistory* hist = T->pHistory;
     if (!hist) return 0;
@@ -466,6 +478,7 @@ UNS_Word8 checkStable(const MSER_sHandle* h, MSER_sComponent* T, float* pCurDiv)
         if (stable) {
             T->nPrevMserSize = a;
             *pCurDiv = var;
+            *pSize = regionSize(hist, g);
             return 1;
         }
         return 0;
@@ -570,7 +583,8 @@ UNS_Word32 extractPass(MSER_sHandle* h)
             if (history == historyEnd) return 0; // cannot happen: one record per level change
             if (Plus ? k < B->nGreyLevel : k > B->nGreyLevel) {
                 float var = 0.0f;
-                if (checkStable<Plus>(h, T, &var)) {
+                UNS_Word32 size = 0;
+                if (checkStable<Plus>(h, T, &var, &size)) {
                     if (numOut >= capacity) {
                         nrk::logFormat(nrk::kLogError, nrk::kTagLib,
                                        "ERROR: maxContours = %i,  detected more MSER regions beyond this capacity. "
@@ -578,7 +592,7 @@ UNS_Word32 extractPass(MSER_sHandle* h)
                                        static_cast<int>(capacity));
                         return 2;
                     }
-                    out[numOut] = {T->nPrevMserSize, T->pHead};
+                    out[numOut] = {size, T->pHead};
                     if (ext) {
                         h->contourNodeId[p][numOut] = T->nNodeID;
                         h->contourNodeCounter[p][numOut] = *nodeCounter;
