@@ -376,16 +376,19 @@ TEST(MeanShift, ThirtyTwoBitMassOnAHalfPixelStays)
 // second; 0 never on the shift, and the window that no longer moves ends the
 // loop as all 10 iterations would. Negative epsilons stop as their
 // magnitudes, infinite ones on every shift, a NaN as 0. 2.13^2 = 4.54 rounds
-// up to 5 and 2.1^2 = 4.41 down to 4. Every entry, under both bindings.
+// up to 5 and 2.1^2 = 4.41 down to 4. A count of 2^31 - 1 ends as soon as the
+// window stands still, reporting them all. Every entry, under both bindings.
 TEST(MeanShift, StopsBelowTheRoundedSquareOfEpsilon)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float eps;
         uint32_t iterations;
+        int32_t maxIter = 10;
     } cases[] = {{5.0f, 1},   {-5.0f, 1},  {1e30f, 1}, {-1e30f, 1}, {inf, 1},    {-inf, 1},  {2.13f, 1},
                  {-2.13f, 1}, {2.1f, 2},   {-2.1f, 2}, {2.0f, 2},   {1.0f, 2},   {-1.0f, 2}, {0.5f, 10},
-                 {0.0f, 10},  {-0.0f, 10}, {nan, 10},  {-nan, 10},  {1e-30f, 10}};
+                 {0.0f, 10},  {-0.0f, 10}, {nan, 10},  {-nan, 10},  {1e-30f, 10}, {nan, INT32_MAX, INT32_MAX},
+                 {-5.0f, 1, INT32_MAX}};
     Image img(30, 20);
     for (uint32_t y = 6; y < 10; ++y)
         for (uint32_t x = 14; x < 18; ++x) img.at(x, y) = 1;
@@ -396,7 +399,7 @@ TEST(MeanShift, StopsBelowTheRoundedSquareOfEpsilon)
             const auto [cRun, vRun] = underBoth([&] {
                 nrkRectangleInt w{10, 4, 8, 8};
                 nrkBox2D box{};
-                const nrkTermCriteria crit{10, c.eps};
+                const nrkTermCriteria crit{c.maxIter, c.eps};
                 const uint32_t n = entry == 0   ? nrkMeanShiftu8(img.data(), 30, 20, 0, &w, crit)
                                    : entry == 1 ? nrkMeanShifts32(s32.data(), 30, 20, 0, &w, crit)
                                    : entry == 2 ? nrkMeanShiftf32(f32.data(), 30, 20, 0, &w, crit)
