@@ -2,7 +2,9 @@
 // the image bytes: pyramidal Lucas-Kanade (500 features on a grid, 3 levels,
 // 15x15 windows; portable in every kind; our pyramids are built before the
 // loop, cv::calcOpticalFlowPyrLK builds its own from the frames),
-// CamShift on a byte probability image (portable in every kind),
+// CamShift on a byte probability image and mean shift on the same image
+// as 32-bit integers (portable in every kind; OpenCV's moments take no
+// 32-bit integers),
 // the motion-history update (no peer among the linked OpenCV modules), and
 // the refinement of 1000 corners with 5x5 half windows (cv::cornerSubPix,
 // count 10).
@@ -131,6 +133,17 @@ void BM_CamShift(benchmark::State& s, Kind kind)
     });
 }
 
+void BM_MeanShifts32(benchmark::State& s, Kind kind)
+{
+    const uint32_t w = uint32_t(width(s)), h = uint32_t(height(s));
+    const Buffer p = blob(w, h), wide = buffer(size_t(w) * h * 4, 0);
+    for (size_t i = 0; i < size_t(w) * h; ++i) as<int32_t>(wide)[i] = p.get()[i];
+    timed(s, kind, [&] {
+        nrkRectangleInt win = startWindow(w, h);
+        nrkMeanShifts32(as<int32_t>(wide), w, h, w * 4, &win, {10, 1.0f});
+    });
+}
+
 void BM_MotionHistory(benchmark::State& s, Kind kind)
 {
     const uint32_t w = uint32_t(width(s)), h = uint32_t(height(s));
@@ -164,6 +177,7 @@ void imageCopy(benchmark::State& s, size_t bytesPerPixel)
 }
 void BM_LucasKanadeMemcpy(benchmark::State& s) { imageCopy(s, 2); }
 void BM_CamShiftMemcpy(benchmark::State& s) { imageCopy(s, 1); }
+void BM_MeanShifts32Memcpy(benchmark::State& s) { imageCopy(s, 4); }
 void BM_MotionHistoryMemcpy(benchmark::State& s) { imageCopy(s, 5); }
 void BM_RefineSubPixMemcpy(benchmark::State& s) { imageCopy(s, 1); }
 
@@ -226,6 +240,8 @@ NRK_BENCH_KINDS(BM_LucasKanade);
 BENCHMARK(BM_LucasKanadeMemcpy)->Apply(nrkbench::sizes);
 NRK_BENCH_KINDS(BM_CamShift);
 BENCHMARK(BM_CamShiftMemcpy)->Apply(nrkbench::sizes);
+NRK_BENCH_KINDS(BM_MeanShifts32);
+BENCHMARK(BM_MeanShifts32Memcpy)->Apply(nrkbench::sizes);
 NRK_BENCH_KINDS(BM_MotionHistory);
 BENCHMARK(BM_MotionHistoryMemcpy)->Apply(nrkbench::sizes);
 NRK_BENCH_KINDS(BM_RefineSubPix);

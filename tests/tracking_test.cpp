@@ -8,6 +8,7 @@
 // on awkward geometries. Mean shift and CamShift: hand-computed windows,
 // refusals, and cv::meanShift / cv::CamShift on blobs.
 #include "common/norlakRemoteApi.h"
+#include "support/bothBindings.h"
 #include "support/planes.h"
 #include "support/slotPlanes.h"
 #include "support/scratchFault.h"
@@ -16,8 +17,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if NORLAK_HAVE_OPENCV
@@ -365,6 +368,53 @@ TEST(MeanShift, ThirtyTwoBitMassOnAHalfPixelStays)
         EXPECT_EQ(win.x, 100) << c.seed;
         EXPECT_EQ(win.y, 100) << c.seed;
     }
+}
+
+// The stop on the shift, round(epsilon^2), on the block of HandComputedWindows:
+// the window's first shift is (2, 0), squared 4, its second (0, 0). A
+// threshold above 4 stops after the first step; one of 1 to 4 after the
+// second; 0 never on the shift, and the window that no longer moves ends the
+// loop as all 10 iterations would. Negative epsilons stop as their
+// magnitudes, infinite ones on every shift, a NaN as 0. 2.13^2 = 4.54 rounds
+// up to 5 and 2.1^2 = 4.41 down to 4. A count of 2^31 - 1 ends as soon as the
+// window stands still, reporting them all. Every entry, under both bindings.
+TEST(MeanShift, StopsBelowTheRoundedSquareOfEpsilon)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float eps;
+        uint32_t iterations;
+        int32_t maxIter = 10;
+    } cases[] = {{5.0f, 1},   {-5.0f, 1},  {1e30f, 1}, {-1e30f, 1}, {inf, 1},    {-inf, 1},  {2.13f, 1},
+                 {-2.13f, 1}, {2.1f, 2},   {-2.1f, 2}, {2.0f, 2},   {1.0f, 2},   {-1.0f, 2}, {0.5f, 10},
+                 {0.0f, 10},  {-0.0f, 10}, {nan, 10},  {-nan, 10},  {1e-30f, 10}, {nan, INT32_MAX, INT32_MAX},
+                 {-5.0f, 1, INT32_MAX}};
+    Image img(30, 20);
+    for (uint32_t y = 6; y < 10; ++y)
+        for (uint32_t x = 14; x < 18; ++x) img.at(x, y) = 1;
+    const std::vector<int32_t> s32(img.px.begin(), img.px.end());
+    const std::vector<float> f32(img.px.begin(), img.px.end());
+    for (const auto& c : cases)
+        for (int entry = 0; entry < 6; ++entry) {
+            const auto [cRun, vRun] = underBoth([&] {
+                nrkRectangleInt w{10, 4, 8, 8};
+                nrkBox2D box{};
+                const nrkTermCriteria crit{c.maxIter, c.eps};
+                const uint32_t n = entry == 0   ? nrkMeanShiftu8(img.data(), 30, 20, 0, &w, crit)
+                                   : entry == 1 ? nrkMeanShifts32(s32.data(), 30, 20, 0, &w, crit)
+                                   : entry == 2 ? nrkMeanShiftf32(f32.data(), 30, 20, 0, &w, crit)
+                                   : entry == 3 ? nrkConAdaTracku8(img.data(), 30, 20, 0, &w, crit, &box)
+                                   : entry == 4 ? nrkConAdaTracks32(s32.data(), 30, 20, 0, &w, crit, &box)
+                                                : nrkConAdaTrackf32(f32.data(), 30, 20, 0, &w, crit, &box);
+                return std::make_tuple(n, w.x, w.y, box.x, box.y);
+            });
+            EXPECT_EQ(std::get<0>(cRun), c.iterations) << "epsilon " << c.eps << ", entry " << entry;
+            if (entry < 3) {
+                EXPECT_EQ(std::get<1>(cRun), 12) << "epsilon " << c.eps << ", entry " << entry;
+                EXPECT_EQ(std::get<2>(cRun), 4) << "epsilon " << c.eps << ", entry " << entry;
+            }
+            EXPECT_EQ(cRun, vRun) << "epsilon " << c.eps << ", entry " << entry;
+        }
 }
 
 TEST(MeanShift, RefusesEmptyWindowsAndImages)

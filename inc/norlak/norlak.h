@@ -13461,6 +13461,10 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
+ * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
+ * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
+ * shift (as 0).
+ *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `window` (in, out): 1 nrkRectangleInt
@@ -13477,6 +13481,10 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
+ *
+ * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
+ * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
+ * shift (as 0).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -13495,6 +13503,10 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
+ *
+ * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
+ * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
+ * shift (as 0).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -13515,6 +13527,10 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
+ * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
+ * shift (as 0).
  *
  * circuBox, in whole pixels and degrees (rounded): x, y the centre of the new window; rows and
  * columns the ellipse's major and minor axes, 4 standard deviations each; orientation 90 plus the
@@ -13542,6 +13558,10 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
+ * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
+ * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
+ * shift (as 0).
+ *
  * circuBox, in whole pixels and degrees (rounded): x, y the centre of the new window; rows and
  * columns the ellipse's major and minor axes, 4 standard deviations each; orientation 90 plus the
  * major axis' angle from the x axis toward y (y down), modulo 180: 0 for a vertical axis, 90 for a
@@ -13568,6 +13588,10 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
+ * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
+ * shift (as 0).
  *
  * circuBox, in whole pixels and degrees (rounded): x, y the centre of the new window; rows and
  * columns the ellipse's major and minor axes, 4 standard deviations each; orientation 90 plus the

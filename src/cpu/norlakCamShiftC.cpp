@@ -6,7 +6,9 @@
 // of the pixels it covers, the shift rounded to the nearest integer (ties to
 // even) and the window kept inside the image; it stops after criteria.max_iter
 // iterations (at least 1), when the window holds no mass, or when the squared
-// shift falls below round(epsilon^2). The window written back is the last
+// shift falls below round(epsilon^2): of any finite epsilon, so that -5 stops
+// as 5; an infinite one after the first step, a NaN on no shift (as 0). The
+// window written back is the last
 // one, clipped; the result counts the iterations run, from 1 (0: refused).
 // A window the image does not meet restarts at the image centre as a 1x1
 // window, as the usual definition does.
@@ -21,10 +23,13 @@
 // Moments: byte images are summed exactly in 64-bit integers (exact while
 // the second moments fit, i.e. for any image that fits in memory below about
 // a million columns), 32-bit images in 128-bit integers, float images in
-// double. For the integer images the shift is rounded from the exact
-// quotient (a double quotient of sums past 2^53 can leave a tie). Every size and position is handled in 64 bits, so
-// a window or stride at the type limits cannot overflow; an image or window
-// of zero width or height is refused (0) with nothing written.
+// double. The mean-shift steps of a 32-bit image take 64-bit sums where no
+// window of the call can overflow them (see sumsFit64), the same integers
+// at about half the cost. For the integer images the shift is rounded from
+// the exact quotient (a double quotient of sums past 2^53 can leave a tie).
+// Every size and position is handled in 64 bits, so a window or stride at
+// the type limits cannot overflow; an image or window of zero width or
+// height is refused (0) with nothing written.
 #include "common/norlakRemoteApi.h"
 
 #include <algorithm>
@@ -71,11 +76,11 @@ struct Moments {
 // The moments of the pixels of r; with Second false only m00, m10 and m01
 // (what a mean-shift step uses), the others left 0. Each moment is summed
 // by itself in the same order either way, so both give the same first-order
-// values.
-template <bool Second = true, class T>
-Moments<MomentSum<T>> momentsOf(const T* src, uint32_t stride, Rect r)
+// values. Acc is the type's own sum unless the caller has shown a narrower
+// one exact (sumsFit64).
+template <bool Second = true, class T, class Acc = MomentSum<T>>
+Moments<Acc> momentsOf(const T* src, uint32_t stride, Rect r)
 {
-    using Acc = MomentSum<T>;
     Acc m00 = 0, m10 = 0, m01 = 0, m20 = 0, m11 = 0, m02 = 0;
     for (int64_t j = 0; j < r.h; ++j) {
         // Rows advance by the stride rounded down to whole elements.
@@ -149,22 +154,46 @@ int64_t shiftOf(Acc m1, Acc m0, int64_t w)
     return static_cast<int64_t>(std::clamp<__int128>(q, -(__int128{1} << 60), __int128{1} << 60));
 }
 
-template <class T>
-uint32_t meanShift(const T* src, uint32_t width, uint32_t height, uint32_t stride, nrkRectangleInt* window,
-                   nrkTermCriteria criteria)
+// Every squared shift lies below 2^66: a shift stays within the image, whose
+// sides are below 2^32. Any larger threshold stops on every shift alike.
+constexpr __int128 kStopsAll = __int128{1} << 66;
+
+// The squared shift below which the iteration stops: round(epsilon^2), the
+// square exact in double (a float's 24-bit significand squared fits 53 bits,
+// so no square lies on a half and the rounding has no tie). A negative
+// epsilon stops as its magnitude, an infinite one on every shift; a NaN, no
+// threshold, stops on none, as 0.
+__int128 stopBelow(float epsilon)
 {
-    if (!width || !height || !window->width || !window->height) return 0;
-    const int64_t W = width, H = height;
-    Rect cur{window->x, window->y, window->width, window->height};
-    const Rect clipped = intersect(cur, W, H);
-    const double e = criteria.epsilon > 0 ? double(criteria.epsilon) : 0.0;
-    const int64_t eps = roundEven(e * e);
+    if (!(epsilon == epsilon)) return 0;
+    const double square = double(epsilon) * double(epsilon);
+    if (square >= double(kStopsAll)) return kStopsAll;
+    return static_cast<__int128>(std::nearbyint(square));
+}
+
+// 64-bit sums hold every first-order moment of a w x h window over 32-bit
+// values: |value| <= 2^31, so |m00| <= 2^31 w h, |m10| <= 2^31 h w(w-1)/2 and
+// |m01| <= 2^31 w h(h-1)/2, and every partial sum, row sums included, is
+// bounded by these. True for windows up to about 1600 x 1600.
+bool sumsFit64(int64_t w, int64_t h)
+{
+    using U = unsigned __int128;
+    const U most = U{1} << 31, area = U(w) * U(h);
+    const U column = U(h) * (U(w) * U(w - 1) / 2), row = U(w) * (U(h) * U(h - 1) / 2);
+    return most * std::max({area, column, row}) <= U(INT64_MAX);
+}
+
+template <class Acc, class T>
+uint32_t meanShiftWith(const T* src, int64_t W, int64_t H, uint32_t stride, nrkRectangleInt* window,
+                       nrkTermCriteria criteria, Rect cur, Rect clipped)
+{
+    const __int128 eps = stopBelow(criteria.epsilon);
     const int64_t iters = std::max<int32_t>(criteria.max_iter, 1);
     int64_t i = 0;
     for (; i < iters; ++i) {
         cur = intersect(cur, W, H);
         if (cur.w == 0) cur = {W / 2, H / 2, 1, 1};
-        const auto m = momentsOf<false>(src, stride, cur);
+        const auto m = momentsOf<false, T, Acc>(src, stride, cur);
         if (std::fabs(double(m.m00)) < DBL_EPSILON) break;
         int64_t dx = shiftOf(m.m10, m.m00, clipped.w);
         int64_t dy = shiftOf(m.m01, m.m00, clipped.h);
@@ -187,6 +216,22 @@ uint32_t meanShift(const T* src, uint32_t width, uint32_t height, uint32_t strid
     window->width = static_cast<uint32_t>(cur.w);
     window->height = static_cast<uint32_t>(cur.h);
     return static_cast<uint32_t>(std::min(i + 1, iters));
+}
+
+template <class T>
+uint32_t meanShift(const T* src, uint32_t width, uint32_t height, uint32_t stride, nrkRectangleInt* window,
+                   nrkTermCriteria criteria)
+{
+    if (!width || !height || !window->width || !window->height) return 0;
+    const int64_t W = width, H = height;
+    const Rect cur{window->x, window->y, window->width, window->height};
+    const Rect clipped = intersect(cur, W, H);
+    // Every step covers the clipped window moved, or a 1x1 window when the
+    // first misses the image: its size decides the sums once for the call.
+    if constexpr (std::is_same_v<T, int32_t>)
+        if (sumsFit64(std::max<int64_t>(clipped.w, 1), std::max<int64_t>(clipped.h, 1)))
+            return meanShiftWith<int64_t>(src, W, H, stride, window, criteria, cur, clipped);
+    return meanShiftWith<MomentSum<T>>(src, W, H, stride, window, criteria, cur, clipped);
 }
 
 int32_t saturate32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }

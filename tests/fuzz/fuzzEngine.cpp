@@ -34,6 +34,9 @@ constexpr size_t kFrontGuard = 32;
 // The guard tail of a block laid out for a zero stride: the bytes its rows
 // would take packed, and a little more (capped as the blocks are).
 constexpr Z kTailSlack = 64;
+// Guard bytes after every block where no sanitizer watches its end (a write
+// past the last row).
+constexpr size_t kBackGuard = 32;
 #ifdef NRK_FUZZ_SANITIZED
 constexpr bool kSanitized = true;
 #else
@@ -498,8 +501,65 @@ std::string Result::text() const
 const Run* g_current = nullptr;
 Binding g_currentBinding = Binding::C;
 
+// The input in progress (runInput), and where a sanitizer's end saves it
+// (saveOnDeath; null: not saved).
+const uint8_t* g_inputData = nullptr;
+size_t g_inputSize = 0;
+std::string* g_deathPrefix = nullptr;
+std::string* g_deathPath = nullptr;
+
+// SHA-1 of the input as hex, the name libFuzzer gives an artifact.
+std::string sha1Hex(const uint8_t* data, size_t size)
+{
+    uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    const auto rol = [](uint32_t v, int n) { return v << n | v >> (32 - n); };
+    const uint64_t bits = uint64_t{size} * 8;
+    const size_t total = (size + 8) / 64 * 64 + 64;  // the message, 0x80, zeros and the 8-byte length
+    for (size_t at = 0; at < total; at += 64) {
+        uint32_t w[80];
+        for (int i = 0; i < 16; ++i) {
+            uint32_t word = 0;
+            for (int k = 0; k < 4; ++k) {
+                const size_t j = at + size_t(i) * 4 + size_t(k);
+                const uint8_t b = j < size ? data[j] : j == size ? 0x80
+                                  : j >= total - 8   ? static_cast<uint8_t>(bits >> (8 * (total - 1 - j)))
+                                                     : 0;
+                word = word << 8 | b;
+            }
+            w[i] = word;
+        }
+        for (int i = 16; i < 80; ++i) w[i] = rol(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+        for (int i = 0; i < 80; ++i) {
+            const uint32_t f = i < 20 ? (b & c) | (~b & d) : i < 40 || i >= 60 ? b ^ c ^ d : (b & c) | (b & d) | (c & d);
+            const uint32_t k = i < 20 ? 0x5A827999 : i < 40 ? 0x6ED9EBA1 : i < 60 ? 0x8F1BBCDC : 0xCA62C1D6;
+            const uint32_t t = rol(a, 5) + f + e + k + w[i];
+            e = d, d = c, c = rol(b, 30), b = a, a = t;
+        }
+        h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e;
+    }
+    char hex[41];
+    for (int i = 0; i < 5; ++i) std::snprintf(hex + 8 * i, 9, "%08x", h[i]);
+    return hex;
+}
+
 void describeOnDeath()
 {
+    // The engine's callback took the place of libFuzzer's, which saves the
+    // input: save it as libFuzzer names it (crash-<sha1> after the artifact
+    // prefix, or the exact path), and say so as it does.
+    if (g_deathPrefix && g_inputData) {
+        const std::string path = !g_deathPath->empty() ? *g_deathPath
+                                                       : *g_deathPrefix + "crash-" + sha1Hex(g_inputData, g_inputSize);
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(g_inputData, 1, g_inputSize, f);
+            std::fclose(f);
+            std::fprintf(stderr, "artifact_prefix='%s'; Test unit written to %s\n", g_deathPrefix->c_str(),
+                         path.c_str());
+        } else {
+            std::fprintf(stderr, "nrkfuzz: could not write the input to %s\n", path.c_str());
+        }
+    }
     if (!g_current) return;
     std::fprintf(stderr, "nrkfuzz: the process ended in a call under %s:\n    %s\n", nameOf(g_currentBinding),
                  g_current->describe().c_str());
@@ -534,7 +594,7 @@ Run::~Run()
 // Bytes the padding probe inverts: between rows, and the guard tail.
 bool Run::padding(const Buffer& b)
 {
-    return b.block && b.real && b.size && ((b.rowCount > 1 && b.step > b.row) || b.tail);
+    return b.block && b.real && b.size && ((b.rowCount > 1 && b.step > b.row) || b.strideTail);
 }
 
 // The buffers laid out for a zero stride over more than one row.
@@ -704,10 +764,14 @@ void* Run::addBuffer(const char* name, bool source, Z rows, Z rowBytes, Z stride
     misalign -= misalign % align;
     b.front = kFrontGuard + misalign;
     b.size = static_cast<size_t>(size);
-    // Rows 0 bytes apart (a zero stride the entry does not default): where
-    // no sanitizer ends the process at the block's end, a guard tail.
-    if (real && size > 0 && stride == 0 && (!kSanitized || g_tails))
-        b.tail = static_cast<size_t>(min2((rows - 1) * rowBytes + kTailSlack, kMaxTotal));
+    // Where no sanitizer ends the process at a block's end, guard bytes
+    // follow every block; rows 0 bytes apart (a zero stride the entry does
+    // not default) first get a tail as long as their rows would take packed.
+    if (!kSanitized || g_tails) {
+        if (real && size > 0 && stride == 0)
+            b.strideTail = static_cast<size_t>(min2((rows - 1) * rowBytes + kTailSlack, kMaxTotal));
+        b.tail = b.strideTail + kBackGuard;
+    }
     b.block = static_cast<uint8_t*>(std::malloc(b.front + b.size + b.tail));
     b.initial.resize(b.front + b.size + b.tail);
     if (real && b.size > 0) {
@@ -811,9 +875,10 @@ void Run::checkBuffers(Binding binding, bool untouched)
         const uint8_t* q = was + b.front;
         for (size_t i = b.size; i < b.size + b.tail; ++i)
             if (p[i] != q[i]) {
-                fault(binding, b.name + ": byte " + std::to_string(i - b.size) +
-                                   " after the block was written; it was laid out for its zero stride (rows 0 bytes "
-                                   "apart): zero read as a stride the entry does not state");
+                fault(binding, b.name + ": byte " + std::to_string(i - b.size) + " after the block was written" +
+                                   (b.strideTail ? "; it was laid out for its zero stride (rows 0 bytes apart): zero "
+                                                   "read as a stride the entry does not state"
+                                                 : ""));
                 break;
             }
         if (b.source || untouched) {
@@ -1071,7 +1136,7 @@ void Run::probePadding(Binding binding, const std::function<Result()>& invoke, c
         for (Buffer* b : padded) {
             if (padded.size() != 1 && !moves({b})) continue;
             // A tail follows a block of rows 0 bytes apart, which has no padding.
-            std::string& list = b->tail ? past : which;
+            std::string& list = b->strideTail ? past : which;
             list += (list.empty() ? "" : ", ") + b->name;
         }
         if (!which.empty() || past.empty())
@@ -1096,6 +1161,10 @@ bool selected(size_t index) { return !g_filter || std::regex_search(entries()[in
 
 bool runInput(const uint8_t* data, size_t size)
 {
+    struct Current {
+        Current(const uint8_t* d, size_t n) { g_inputData = d, g_inputSize = n; }
+        ~Current() { g_inputData = nullptr, g_inputSize = 0; }
+    } current(data, size);
     Input input(data, size);
     const size_t index = input.u16() % entries().size();
     if (!selected(index)) return false;
@@ -1104,6 +1173,12 @@ bool runInput(const uint8_t* data, size_t size)
     Run run(e, input, mode);
     e.run(run);
     return true;
+}
+
+void saveOnDeath(const char* artifactPrefix, const char* exactPath)
+{
+    g_deathPrefix = new std::string(artifactPrefix ? artifactPrefix : "");
+    g_deathPath = new std::string(exactPath ? exactPath : "");
 }
 
 void countFaults(bool on) { g_counting = on; }

@@ -11,7 +11,9 @@
 // Run::call, which runs it under the bindings the mode picked and checks:
 //   * the sanitizers see every access (blocks end where the payload ends);
 //   * bytes before a block's first row and the padding between its rows keep
-//     their guard pattern, and sources keep every byte;
+//     their guard pattern, and so do the bytes after a block's end where no
+//     sanitizer watches it (every block of a build without them); sources
+//     keep every byte;
 //   * a call the entry refuses (seen by running it once with recording fakes
 //     in its table member) returns what the refusal returned and leaves every
 //     destination untouched; so does a call the entry accepts while the
@@ -288,9 +290,12 @@ struct Buffer {
     bool isSigned = false;   // integer elements of a signed type
     uint8_t* block = nullptr;
     size_t front = 0, size = 0;  // payload starts at block + front, spans size bytes
-    // Guard bytes after the payload (a block laid out for a zero stride where
-    // no sanitizer watches its end): part of initial, never of the payload.
-    size_t tail = 0;
+    // Guard bytes after the payload where no sanitizer watches a block's end:
+    // part of initial, never of the payload. The first strideTail of them
+    // (a block laid out for a zero stride) are as long as its rows would
+    // take packed and, like the padding between rows, are inverted by the
+    // padding probe.
+    size_t tail = 0, strideTail = 0;
     std::vector<uint8_t> initial;
     std::vector<uint8_t> after[2];
     // Layout of a sized block: rowCount rows of row bytes, step bytes apart.
@@ -564,15 +569,23 @@ bool runInput(const uint8_t* data, size_t size);
 void setFilter(const char* regex);
 bool selected(size_t index);
 
+// Under libFuzzer: a sanitizer's finding ends the process through the
+// engine's death callback, which takes the place of libFuzzer's (the one
+// that saves the input). With this the engine saves the input in progress
+// itself, as libFuzzer names it: artifactPrefix + "crash-" + its SHA-1 in
+// hex, or exactPath when that is not empty (-exact_artifact_path).
+void saveOnDeath(const char* artifactPrefix, const char* exactPath);
+
 // Faults end the process (libFuzzer keeps the input) unless counting is on.
 void countFaults(bool on);
 // Faults are counted without a message (the self-test).
 void quiet(bool on);
 // Every executed call is printed with its arguments and outcome.
 void verbose(bool on);
-// Blocks laid out for a zero stride get their guard tail under the
-// sanitizers too (the self-test: a planted overrun is then reported, not
-// fatal). Without sanitizers they always have it.
+// Blocks get their guard after the payload (and those laid out for a zero
+// stride their tail) under the sanitizers too (the self-test: a planted
+// overrun is then reported, not fatal). Without sanitizers they always have
+// them.
 void guardTails(bool on);
 size_t faultCount();
 

@@ -3,6 +3,7 @@
 #include "fuzzEngine.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace nrkfuzz {
 
@@ -27,9 +28,21 @@ const std::vector<Entry>& entries()
 
 } // namespace nrkfuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize([[maybe_unused]] int* argc, [[maybe_unused]] char*** argv)
 {
     nrkfuzz::setFilter(std::getenv("NORLAK_FUZZ_ENTRIES"));
+#ifdef NRK_FUZZ_LIBFUZZER
+    // libFuzzer's flags name where it keeps a crashing input (default: the
+    // working directory); the engine saves it there when a sanitizer ends
+    // the process (saveOnDeath).
+    std::string prefix, exact;
+    for (int i = 1; i < *argc; ++i) {
+        const std::string a = (*argv)[i];
+        if (a.rfind("-artifact_prefix=", 0) == 0) prefix = a.substr(17);
+        if (a.rfind("-exact_artifact_path=", 0) == 0) exact = a.substr(21);
+    }
+    nrkfuzz::saveOnDeath(prefix.c_str(), exact.c_str());
+#endif
     return 0;
 }
 

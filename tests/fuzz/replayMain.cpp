@@ -169,7 +169,7 @@ size_t sweepFaults(size_t index, uint32_t rounds)
 }
 
 // What the planted AbsDiffu8 member does wrong.
-enum class Plant { kPadding, kReadsPadding, kBeforeFirstRow, kSource, kNeonDiffers, kSilentScratchRefusal };
+enum class Plant { kPadding, kReadsPadding, kBeforeFirstRow, kPastLastRow, kSource, kNeonDiffers, kSilentScratchRefusal };
 Plant g_plant;
 
 template <int Slot>
@@ -187,6 +187,9 @@ void plantedAbsDiff(const uint8_t* src1, const uint8_t*, uint32_t w, uint32_t h,
         if (h > 1 && srcStride > w) dst[0] = src1[w];
         break;
     case Plant::kBeforeFirstRow: dst[-1] ^= 1; break;
+    case Plant::kPastLastRow:
+        if (h > 0 && w > 0) dst[(h - 1) * step + w] ^= 1;
+        break;
     case Plant::kSource: const_cast<uint8_t*>(src1)[0] ^= 1; break;
     case Plant::kNeonDiffers: dst[0] = Slot == 0 ? 1 : 2; break;
     case Plant::kSilentScratchRefusal:
@@ -350,6 +353,7 @@ int selfTest()
     const std::pair<Plant, const char*> plants[] = {{Plant::kPadding, "a write into the padding between rows"},
                                                     {Plant::kReadsPadding, "a read of the padding between rows"},
                                                     {Plant::kBeforeFirstRow, "a write before the first row"},
+                                                    {Plant::kPastLastRow, "a write past the last row"},
                                                     {Plant::kSource, "a write into a source"},
                                                     {Plant::kNeonDiffers, "NEON bytes that differ from C"},
                                                     {Plant::kSilentScratchRefusal,
@@ -358,12 +362,16 @@ int selfTest()
         SavedRow row(nrkFuncTable.nrkAbsDiffu8_);
         for (const auto& [plant, what] : plants) {
             g_plant = plant;
+            // Past the last row the sanitizers would end the process: the
+            // guard after every block reports it, as in a build without them.
+            nrkfuzz::guardTails(plant == Plant::kPastLastRow);
             for (int s = 0; s < NRK_IMPL_MAX; ++s)
                 row.slots[s] = s == NRK_IMPL_Tamsa ? &plantedAbsDiff<1> : &plantedAbsDiff<0>;
             const bool caught = sweepFaults(index, 200) > 0;
             std::printf("self-test: %s %s\n", what, caught ? "is reported" : "went UNNOTICED");
             failed += !caught;
         }
+        nrkfuzz::guardTails(false);
     }
     failed += selfTestJudgement();
     failed += selfTestSolverSweep();

@@ -15,6 +15,12 @@
 //
 // Feature points lie inside the image unless the input says otherwise, so
 // that the trackers walk their levels rather than lose every point at once.
+//
+// Mean shift and CamShift: a window's steps each cover the window clipped
+// to the image, up to criteria.max_iter of them (a window that cycles runs
+// them all), and CamShift then the window grown by 10 pixels each way. The
+// count is drawn mostly among small ones, now and then as a dimension (a
+// count whose steps pass the work cap is not run); epsilon as any float.
 #include "fuzzEngine.h"
 #include "levelShapes.h"
 
@@ -181,7 +187,55 @@ Outcome trackLK(Run& run)
     }
 }
 
+template <class T, bool Cam>
+Outcome meanShift(Run& run)
+{
+    const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
+    const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
+    nrkTermCriteria criteria;
+    criteria.max_iter = run.likely<int32_t>("criteria.max_iter", {1, 2, 3, 10, 100, 0, -1});
+    criteria.epsilon = run.real<float32_t>("criteria.epsilon");
+    const uint32_t srcStride = run.stride<uint32_t>("srcStride", Z(srcWidth) * Z(sizeof(T)), sizeof(T));
+    const Z rowStep = srcStride ? Z(srcStride) : Z(u32(Z(srcWidth) * Z(sizeof(T))));
+    const auto* src = run.buffer<const T*>("src", srcHeight, Z(srcWidth) * Z(sizeof(T)), rowStep, true);
+    auto* window = run.buffer<nrkRectangleInt*>("window", 1, sizeof(nrkRectangleInt), sizeof(nrkRectangleInt), false);
+    nrkBox2D* circuBox = Cam ? run.buffer<nrkBox2D*>("circuBox", 1, sizeof(nrkBox2D), sizeof(nrkBox2D), false) : nullptr;
+
+    // The pixels of one step: the window clipped to the image (at least one,
+    // the restart of a window that misses it).
+    const Z W = srcWidth, H = srcHeight;
+    const Z w = window && run.sizeOf(window) ? min2(Z(window->width), W) : W;
+    const Z h = window && run.sizeOf(window) ? min2(Z(window->height), H) : H;
+    const Z steps = max2(Z(criteria.max_iter), 1);
+    run.work(steps * max2(w * h, 1) + (Cam ? min2(w + 20, W) * min2(h + 20, H) : 0));
+    return run.call([&] {
+        if constexpr (Cam) {
+            if constexpr (std::is_same_v<T, uint8_t>)
+                return nrkConAdaTracku8(src, srcWidth, srcHeight, srcStride, window, criteria, circuBox);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return nrkConAdaTracks32(src, srcWidth, srcHeight, srcStride, window, criteria, circuBox);
+            else
+                return nrkConAdaTrackf32(src, srcWidth, srcHeight, srcStride, window, criteria, circuBox);
+        } else {
+            (void)circuBox;
+            if constexpr (std::is_same_v<T, uint8_t>)
+                return nrkMeanShiftu8(src, srcWidth, srcHeight, srcStride, window, criteria);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return nrkMeanShifts32(src, srcWidth, srcHeight, srcStride, window, criteria);
+            else
+                return nrkMeanShiftf32(src, srcWidth, srcHeight, srcStride, window, criteria);
+        }
+    });
+}
+
 } // namespace
+
+Outcome meanShiftu8(Run& run) { return meanShift<uint8_t, false>(run); }
+Outcome meanShifts32(Run& run) { return meanShift<int32_t, false>(run); }
+Outcome meanShiftf32(Run& run) { return meanShift<float32_t, false>(run); }
+Outcome conAdaTracku8(Run& run) { return meanShift<uint8_t, true>(run); }
+Outcome conAdaTracks32(Run& run) { return meanShift<int32_t, true>(run); }
+Outcome conAdaTrackf32(Run& run) { return meanShift<float32_t, true>(run); }
 
 Outcome trackLKu8(Run& run) { return trackLK<Gen::First>(run); }
 Outcome trackLKf32(Run& run) { return trackLK<Gen::FirstFloat>(run); }
