@@ -809,3 +809,30 @@ TEST(EdgePixels, StrongestLocalMaximumPerCell)
         EXPECT_EQ(coords, std::vector<uint32_t>(8, 0xDEADBEEF));
     }
 }
+
+// Coordinates are uint32: a region may reach column and row 2^32 - 1 but
+// not pass them (its pixels would be reported at wrapped coordinates).
+// One edge pixel at the region's (0, 0) of a 2 x 2 block.
+TEST(EdgePixels, RegionsEndingAtTheLastCoordinate)
+{
+    const uint32_t mag[4] = {100, 0, 0, 0};
+    const int16_t grad[8] = {10, 0, 0, 0, 0, 0, 0, 0};
+    constexpr uint32_t kLast = 0xFFFFFFFFu;
+    const struct {
+        uint32_t x, y, w, h;
+        bool accepted;
+    } cases[] = {
+        {kLast - 1, 0, 2, 1, true}, {kLast, kLast, 1, 1, true}, {7, kLast - 1, 2, 2, true}, {kLast, 0, 2, 1, false},
+        {0, kLast, 1, 2, false},    {kLast - 1, 5, 3, 2, false}, {kLast, 0, 0, 2, true},
+    };
+    for (const auto& c : cases) {
+        uint32_t xy[2] = {0xDEADBEEF, 0xDEADBEEF}, count = 99;
+        LogCapture log;
+        nrkImageDetectEdgePixelsu8(grad, mag, 8, c.x, c.y, c.w, c.h, 0, 50.0f, 1, &count, xy);
+        const bool listed = c.accepted && c.w > 0;
+        EXPECT_EQ(count, c.accepted ? (listed ? 1u : 0u) : 99u) << c.x << ", " << c.y << " " << c.w << "x" << c.h;
+        EXPECT_EQ(xy[0], listed ? c.x : 0xDEADBEEF);
+        EXPECT_EQ(xy[1], listed ? c.y : 0xDEADBEEF);
+        EXPECT_EQ(log.messages("norlak_lib_log").size(), c.accepted ? 0u : 1u);
+    }
+}

@@ -700,7 +700,7 @@ TEST(EntryDotStatsFrame, IntensityStatsPreCheckComesBeforeEverything)
     struct Case {
         uint32_t recWidth, recHeight;
     };
-    for (const Case& c : {Case{1, 1}, Case{0, 5}, Case{5, 0}, Case{0x10000, 0x10000}}) {
+    for (const Case& c : {Case{1, 1}, Case{0, 5}, Case{5, 0}}) {
         SCOPED_TRACE(testing::Message() << c.recWidth << "x" << c.recHeight);
         LogCapture log;
         // Null outputs too: the pre-check answers first.
@@ -713,6 +713,14 @@ TEST(EntryDotStatsFrame, IntensityStatsPreCheckComesBeforeEverything)
     nrkImageIntensityStats(P(0), 64, 0, 0, 2, 1, P<float>(1), P<float>(2));
     EXPECT_EQ(onlySlot(), NRK_IMPL_C);
     EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>{"nrkImageIntensityStats_CPU"});
+    // Areas whose 32-bit product wraps to 0 or 1 (2^32 and 2^32 + 1 =
+    // 641 x 6700417 pixels) are counted whole and reach the member.
+    for (const Case& c : {Case{0x10000, 0x10000}, Case{641, 6700417}}) {
+        recordedCalls().clear();
+        nrkImageIntensityStats(P(0), 0x10000, 0, 0, c.recWidth, c.recHeight, P<float>(1), P<float>(2));
+        ASSERT_EQ(recordedCalls().size(), 1u) << c.recWidth << "x" << c.recHeight;
+        EXPECT_EQ(recordedCalls()[0].args[5].bits, c.recHeight);
+    }
 }
 
 TEST(EntryDotStatsFrame, IntensityStatsV2RefusesEstimatorsAndNeverRetries)
@@ -724,14 +732,18 @@ TEST(EntryDotStatsFrame, IntensityStatsV2RefusesEstimatorsAndNeverRetries)
                                             static_cast<nrkVarianceEstimator>(estimator)),
                   NORLAK_EBADPARAM)
             << estimator;
-    // One pixel has no variance; a rectangle whose 32-bit area wraps to 0 is refused too.
+    // One pixel has no variance.
     EXPECT_EQ(nrkImageIntensityStats_v2(P(0), 64, 0, 0, 1, 1, P<float>(1), P<float>(2),
                                         NORLAK_UNBIASED_VARIANCE_ESTIMATOR),
               NORLAK_EBADPARAM);
+    EXPECT_TRUE(recordedCalls().empty());
+    // A rectangle whose 32-bit area wraps to 0 is counted whole: the member's result.
+    fakeResult() = NORLAK_SUCCESS;
     EXPECT_EQ(nrkImageIntensityStats_v2(P(0), 0x10000, 0, 0, 0x10000, 0x10000, P<float>(1), P<float>(2),
                                         NORLAK_UNBIASED_VARIANCE_ESTIMATOR),
-              NORLAK_EBADPARAM);
-    EXPECT_TRUE(recordedCalls().empty());
+              NORLAK_SUCCESS);
+    EXPECT_EQ(recordedCalls().size(), 1u);
+    recordedCalls().clear();
 
     fakeResult() = 0x8000;
     EXPECT_EQ(static_cast<int32_t>(nrkImageIntensityStats_v2(P(0), 64, 0, 0, 8, 8, P<float>(1), P<float>(2),

@@ -659,6 +659,78 @@ TEST(PyramidHalving, SecondGenerationRefusesALevelItCannotWrite)
     });
 }
 
+// The level test is exact: numLevels levels need sizes that are multiples of
+// 2^(numLevels - 1), and from 33 levels on no size is (the count taken
+// modulo 32 let every size pass 33 and 65 levels; the levels, sized by
+// halving down, were then written as the down-scaler halves them, up: a 9x4
+// base wrote a byte past level 1, 640x480 past every level from 6 on). A
+// refused call writes nothing: no level, no level entry. Entries (both
+// bindings) and the builders of both kinds, over guarded levels sized by
+// halving down.
+TEST(PyramidHalving, LevelTestIsExactForEveryLevelCount)
+{
+    const struct {
+        uint32_t w, h, levels;
+        bool accepted;
+    } cases[] = {
+        {9, 4, 33, false},  {640, 480, 33, false}, {64, 32, 65, false}, {1u << 31, 1u << 31, 33, false},
+        {1u << 30, 1u << 30, 32, false}, {640, 480, 7, false}, {640, 480, 6, true}, {9, 4, 1, true},
+    };
+    const Image base = randomImage(640, 480, 5);
+    const std::vector<float> floats(640 * 480, 1.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", " << c.levels << " levels");
+        // Only the accepted cases read the base and write levels: the
+        // others get small levels (their sizes exceed the base).
+        const std::vector<Dims> sizes =
+            c.accepted ? halvedDown({c.w, c.h}, c.levels) : std::vector<Dims>(std::min(c.levels, 6u), Dims{8, 8});
+        const auto fresh = [&] {
+            LevelPlanes p(sizes, kPacked);
+            p.levels.resize(c.levels, nrkPyramidLevel_v2{nullptr, 0xAB, 0xCD, 0xEF});
+            return p;
+        };
+        const auto untouched = [&](const LevelPlanes& p, uint32_t from) {
+            for (uint32_t i = from; i < c.levels; ++i) {
+                EXPECT_EQ(p.levels[i].width, i < sizes.size() ? 0u : 0xABu) << i;
+                EXPECT_EQ(p.levels[i].stride, i < sizes.size() ? p.planes[i].stride() : 0xEFu) << i;
+            }
+            for (size_t i = 0; i < sizes.size(); ++i) EXPECT_TRUE(p.untouched(i)) << i;
+            EXPECT_EQ(p.levels[0].ptr, p.planes[0].data());
+        };
+        forEachBinding([&](Binding b) {
+            const int32_t want = c.accepted ? 0 : -1;
+            LevelPlanes second = fresh(), secondMember = fresh(), first = fresh();
+            std::vector<nrkPyramidLevel> l1 = first.v1();
+            const uint32_t stride = c.accepted ? c.w : 640;
+            EXPECT_EQ(nrkPyramidCreateu8_v2(base.px.data(), c.w, c.h, stride, c.levels, second.levels.data()), want);
+            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v2_, b)(base.px.data(), c.w, c.h, stride, c.levels,
+                                                                     secondMember.levels.data()),
+                      want);
+            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(base.px.data(), c.w, c.h, c.levels, l1.data()), want);
+            EXPECT_EQ(nrkPyramidCreateu8(base.px.data(), c.w, c.h, c.levels, l1.data()), want);
+            if (c.accepted) {
+                for (size_t i = 1; i < sizes.size(); ++i) {
+                    EXPECT_EQ(second.levels[i].width, sizes[i].w) << i;
+                    EXPECT_EQ(l1[i].height, sizes[i].h) << i;
+                }
+            } else {
+                untouched(second, 0);
+                untouched(secondMember, 0);
+                EXPECT_EQ(l1[0].ptr, first.levels[0].ptr);
+                nrkPyramidLevel f1[2] = {};
+                nrkPyramidLevel_v2 f2[2] = {};
+                EXPECT_EQ(nrkPyramidCreatef32(floats.data(), c.w, c.h, c.levels, f1), -1);
+                EXPECT_EQ(nrkPyramidCreatef32_v2(floats.data(), c.w, c.h, 0, c.levels, f2), -1);
+                EXPECT_EQ(f1[0].ptr, nullptr);
+                EXPECT_EQ(f2[0].ptr, nullptr);
+            }
+            second.expectGuards();
+            secondMember.expectGuards();
+            first.expectGuards();
+        });
+    }
+}
+
 // ---- Pyramids: third and fourth generations -----------------------------------------------
 
 TEST(PyramidGaussian, HalfScaleLevelsOfAnOddSource)

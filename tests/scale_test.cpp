@@ -116,6 +116,29 @@ TEST(ScaleGeneral, StatedValuesUnderBothBindings)
     }
 }
 
+// The stated single-precision bilinear: 16 -> 24 columns puts column k at
+// (4k - 1) / 6. Column 20 is 5/6 of 251 and 1/6 of 227, exactly 247, and
+// comes out 246; columns 19 and 22 are halves (125.5, 113.5) truncated;
+// column 21 (exactly 231) may come out either way; the rest are 0.
+TEST(ScaleGeneral, BilinearWholeNumberCanComeOutOneLower)
+{
+    Rows src{std::vector<uint8_t>(16, 0)};
+    src[0][13] = 251;
+    src[0][14] = 227;
+    forEachBinding([&](Binding) {
+        const Resized r = resize(src, 24, 1, BL, UNDEF, 0);
+        ASSERT_EQ(r.status, NORLAK_SUCCESS);
+        std::vector<uint8_t> row = r.rows[0];
+        EXPECT_TRUE(row[21] == 231 || row[21] == 230) << int{row[21]};
+        row[21] = 0;
+        std::vector<uint8_t> want(24, 0);
+        want[19] = 125;
+        want[20] = 246;
+        want[22] = 113;
+        EXPECT_EQ(row, want);
+    });
+}
+
 // The first version resizes with an undefined border: 0 around the image.
 TEST(ScaleGeneral, FirstVersionBlendsTowardZero)
 {

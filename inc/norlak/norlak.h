@@ -4978,7 +4978,7 @@ NRK_API void nrkImageIntensityStats(const uint8_t* NRK_RESTRICT src, uint32_t sr
  *
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM when the rectangle starts left of or above the image or
  *   reaches past its right edge; NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `mean`,
- *   `variance`; `srcWidth > 0`; `recWidth * recHeight % 4294967296 >= 2`;
+ *   `variance`; `srcWidth > 0`; `recWidth * recHeight >= 2`;
  *   `varianceEstimator >= 0 && varianceEstimator <= NORLAK_BIASED_VARIANCE_ESTIMATOR`.
  */
 NRK_API nrkStatus nrkImageIntensityStats_v2(const uint8_t* NRK_RESTRICT src, unsigned int srcWidth, int xBegin, int yBegin, uint32_t recWidth, uint32_t recHeight, float32_t* mean, float32_t* variance, nrkVarianceEstimator varianceEstimator);
@@ -10771,7 +10771,8 @@ NRK_API nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* NRK_RESTRICT s
  * - `coordEdgePixels` (out): `nEdgePixelsMax * 2` uint32_t
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
- * `gxgy`, `mag`, `nEdgePixels`, `coordEdgePixels`; `gradStride % 4 == 0`.
+ * `gxgy`, `mag`, `nEdgePixels`, `coordEdgePixels`; `gradStride % 4 == 0`;
+ * `topLeftX + width <= 4294967296`; `topLeftY + height <= 4294967296`.
  */
 NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const uint32_t* NRK_RESTRICT mag, uint32_t gradStride, uint32_t topLeftX, uint32_t topLeftY, uint32_t width, uint32_t height, uint32_t gridSize, float32_t threshold, uint32_t nEdgePixelsMax, uint32_t* NRK_RESTRICT nEdgePixels, uint32_t* NRK_RESTRICT coordEdgePixels);
 
@@ -11183,6 +11184,13 @@ NRK_API void nrkScaleUpPolyInterleaveu8(const uint8_t* NRK_RESTRICT src, uint32_
  * below 4096, to 2^-16 beyond), area covers k src / dst to (k + 1) src / dst with each covered part
  * rounded once to single precision.
  *
+ * A bilinear sample is its four taps times single-precision weights (the fraction and one less it
+ * on each axis), summed in single precision and truncated: where the exact value is a whole number
+ * the rounded weights can leave the sum just below it and the sample one lower (a 16 x 1 row with
+ * 251 and 227 at columns 13 and 14 enlarged to 24 x 1 gives 246 at column 20, exactly 247; 0.05 to
+ * 1.3 % of the pixels of photographs enlarged x1.5), and a value a hair below a whole number can
+ * reach it.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
@@ -11217,6 +11225,13 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * below 4096, to 2^-16 beyond), area covers k src / dst to (k + 1) src / dst with each covered part
  * rounded once to single precision.
  *
+ * A bilinear sample is its four taps times single-precision weights (the fraction and one less it
+ * on each axis), summed in single precision and truncated: where the exact value is a whole number
+ * the rounded weights can leave the sum just below it and the sample one lower (a 16 x 1 row with
+ * 251 and 227 at columns 13 and 14 enlarged to 24 x 1 gives 246 at column 20, exactly 247; 0.05 to
+ * 1.3 % of the pixels of photographs enlarged x1.5), and a value a hair below a whole number can
+ * reach it.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
@@ -11238,9 +11253,9 @@ NRK_API nrkStatus nrkScaleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
 NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride, nrkInterpolationType interpolation, nrkBorderType borderType, uint8_t borderValue);
 /**
  * @brief Allocates the levels of an image pyramid: level i is (baseWidth >> i) x (baseHeight >> i)
- *   pixels of bytesPerPixel bytes, packed, in 16-byte aligned buffers (free them with
- *   nrkPyramidDelete). With allocateBase 0 level 0 stays NULL (the builders then use the caller's
- *   image).
+ *   pixels (0 x 0 from level 32 on) of bytesPerPixel bytes, packed, in 16-byte aligned buffers
+ *   (free them with nrkPyramidDelete). With allocateBase 0 level 0 stays NULL (the builders then use
+ *   the caller's image).
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
@@ -11254,8 +11269,10 @@ NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
 NRK_API int32_t nrkPyramidAllocate(nrkPyramidLevel* pyr, uint32_t baseWidth, uint32_t baseHeight, uint32_t bytesPerPixel, uint32_t numLevels, int32_t allocateBase);
 /**
  * @brief Allocates the levels of an image pyramid with strides: level i is (baseWidth >> i) x
- *   (baseHeight >> i) pixels; level 0 keeps baseStride (0: packed), further levels are packed. With
- *   allocateBase 0 level 0 stays NULL.
+ *   (baseHeight >> i) pixels (0 x 0 from level 32 on); level 0 keeps baseStride (0: packed), further
+ *   levels are packed. With allocateBase 0 level 0 stays NULL.
+ *
+ * These are the levels nrkPyramidCreateu8_v2 writes for the bases and level counts it accepts.
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
@@ -11273,6 +11290,12 @@ NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidt
  *   level 0 keeps baseStride (0: packed), further strides are rounded up to a multiple of
  *   alignment, and every buffer is aligned to it (16 at least). With allocateBase 0 level 0 stays
  *   NULL.
+ *
+ * The ORB chain goes by octaves of four levels, each size on its own axis: the octave base of
+ * levels 4o to 4o + 3 is level 4o, which is level 4(o - 1) halved rounding up (level 0 the base
+ * itself), and level 4o + k (k = 1, 2, 3) is ceil(octave base x 2^(-k/4)), exactly. Sizes taken
+ * from level 0 instead (ceil(baseWidth x 2^(-i/4))) differ: 13 gives 13, 11, 10, 8, 7, 6, 5, 5, 4,
+ * where level 7 from level 0 would be 4, and 1,817 of the bases 1 to 3000 differ within 12 levels.
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
@@ -11328,8 +11351,8 @@ NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, ui
  *
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
  *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
- *   `numLevels > 0`; `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
- *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`.
+ *   `numLevels > 0`; `baseWidth` a multiple of 2^(numLevels - 1); `baseHeight` a multiple of
+ *   2^(numLevels - 1).
  */
 NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
@@ -11350,9 +11373,8 @@ NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
  *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
  *   `numLevels > 0`; `baseStride == 0 || baseStride >= baseWidth * 4`;
- *   `baseStride != 0 || baseWidth * 4 <= 4294967295`;
- *   `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
- *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`; `baseStride % 4 == 0`.
+ *   `baseStride != 0 || baseWidth * 4 <= 4294967295`; `baseWidth` a multiple of 2^(numLevels - 1);
+ *   `baseHeight` a multiple of 2^(numLevels - 1); `baseStride % 4 == 0`.
  */
 NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
@@ -11369,8 +11391,8 @@ NRK_API int32_t nrkPyramidCreatef32_v2(const float32_t* NRK_RESTRICT base, uint3
  *
  * @return 0; -1 for a null level pointer (the levels before it built, its sizes written); -1,
  *   nothing computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
- *   `numLevels > 0`; `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
- *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`.
+ *   `numLevels > 0`; `baseWidth` a multiple of 2^(numLevels - 1); `baseHeight` a multiple of
+ *   2^(numLevels - 1).
  */
 NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels, nrkPyramidLevel* pyramid);
 /**
@@ -11390,9 +11412,8 @@ NRK_API int32_t nrkPyramidCreateu8(const uint8_t* NRK_RESTRICT base, uint32_t ba
  * @return 0; -1 for a null level pointer or a level it cannot write (a source level narrower than 3
  *   pixels or of a single row), the levels before it built and its sizes written; -1, nothing
  *   computed, unless: non-null `base`, `pyramid`; non-zero `baseWidth`, `baseHeight`;
- *   `numLevels > 0`; `baseStride == 0 || baseStride >= baseWidth`;
- *   `baseWidth % (1 << ((numLevels - 1) % 32)) == 0`;
- *   `baseHeight % (1 << ((numLevels - 1) % 32)) == 0`.
+ *   `numLevels > 0`; `baseStride == 0 || baseStride >= baseWidth`; `baseWidth` a multiple of
+ *   2^(numLevels - 1); `baseHeight` a multiple of 2^(numLevels - 1).
  */
 NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride, uint32_t numLevels, nrkPyramidLevel_v2* pyramid);
 /**
@@ -11401,6 +11422,12 @@ NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t
  *   halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value) follows the ORB chain (scale 2^(-1/4)
  *   per level, each octave from the one four levels up): the level before blurred with the 5x5
  *   Gaussian and resampled by nearest neighbour.
+ *
+ * ORB level sizes are nrkPyramidAllocate_v3's. The blur of an ORB level is nrkFilterGaussian5x5u8's
+ * with border 1: the binomial sum over 256 truncated, and near the edges (any level smaller than 5
+ * pixels included) the sum of the taps inside the level over their weight, truncated; no border type
+ * takes part. The resampling is nrkScaleu8's nearest neighbour, from the blurred level to the next
+ * level's size.
  *
  * Level 0 with a NULL pointer is set to the source (aliased: pointer, sizes, stride); otherwise its
  * width, height and stride must equal the source's and the source rows (srcWidth bytes each) are

@@ -649,11 +649,12 @@ int32_t nrkClusterEuclideanu8(const uint8_t* __restrict points, int32_t numPoint
 
 // ---- Statistics and histogram of a rectangle -------------------------------
 
-// A variance needs two pixels at least; the area is the 32-bit product.
+// A variance needs two pixels at least, counted in 64 bits (the 32-bit
+// product wrapped and refused every rectangle of a multiple of 2^32 pixels).
 void nrkImageIntensityStats(const uint8_t* __restrict src, uint32_t srcWidth, int32_t xBegin, int32_t yBegin,
                             uint32_t recWidth, uint32_t recHeight, float32_t* mean, float32_t* variance)
 {
-    NRK_PRECHECK_FAILS(recWidth * recHeight < 2);
+    NRK_PRECHECK_FAILS(uint64_t{recWidth} * recHeight < 2);
     NRK_FRAME(ImageIntensityStats);
     NRK_RULE_DSPX(recWidth * recHeight <= kQcif || notMultiple(8, srcWidth));
     NRK_RULE_GPU(notMultiple(16, src) || notMultiple(8, srcWidth));
@@ -669,7 +670,7 @@ nrkStatus nrkImageIntensityStats_v2(const uint8_t* __restrict src, unsigned int 
     NRK_FRAME(ImageIntensityStats_v2, NORLAK_EBADPARAM);
     NRK_RULE_DSPX(recWidth * recHeight <= kQcif || notMultiple(8, srcWidth));
     NRK_RULE_GPU(notMultiple(16, src) || notMultiple(8, srcWidth));
-    NRK_CHECK(src && mean && variance && srcWidth > 0 && recWidth * recHeight >= 2 &&
+    NRK_CHECK(src && mean && variance && srcWidth > 0 && uint64_t{recWidth} * recHeight >= 2 &&
               static_cast<uint32_t>(varianceEstimator) <= NORLAK_BIASED_VARIANCE_ESTIMATOR);
     NRK_CALL_NO_RETRY(ImageIntensityStats_v2, src, srcWidth, xBegin, yBegin, recWidth, recHeight, mean, variance,
                       varianceEstimator);

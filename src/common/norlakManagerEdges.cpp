@@ -804,6 +804,8 @@ nrkStatus nrkAdaptiveThresholdMean5x5u8_v2(const uint8_t* __restrict src, uint32
 
 // ---- Edge pixels --------------------------------------------------------------
 
+// Coordinates are reported as uint32: a region reaching past column or row
+// 2^32 - 1 would report wrapped ones, so it is refused.
 void nrkImageDetectEdgePixelsu8(const int16_t* __restrict gxgy, const uint32_t* __restrict mag, uint32_t gradStride,
                                 uint32_t topLeftX, uint32_t topLeftY, uint32_t width, uint32_t height,
                                 uint32_t gridSize, float32_t threshold, uint32_t nEdgePixelsMax,
@@ -815,6 +817,7 @@ void nrkImageDetectEdgePixelsu8(const int16_t* __restrict gxgy, const uint32_t* 
     NRK_RULE_GPU(notMultiple(8, gradStride));
     NRK_CHECK(gxgy && mag && nEdgePixels && coordEdgePixels);
     NRK_CHECK(whole(mag, gradStride));
+    NRK_CHECK(uint64_t{topLeftX} + width <= 4294967296u && uint64_t{topLeftY} + height <= 4294967296u);
     NRK_CALL(ImageDetectEdgePixelsu8, gxgy, mag, gradStride, topLeftX, topLeftY, width, height, gridSize, threshold,
              nEdgePixelsMax, nEdgePixels, coordEdgePixels);
 }

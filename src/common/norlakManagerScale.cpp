@@ -1,8 +1,10 @@
 // Entry points: scaling, pyramids, warping and remapping.
 #include "common/norlakEntry.h"
+#include "common/norlakPow2.h"
 
 namespace {
 
+using nrk::multipleOfPow2;
 using nrk::entry::anyNull;
 using nrk::entry::notMultiple;
 using nrk::entry::odd;
@@ -12,12 +14,10 @@ using nrk::entry::whole;
 // divisor leaves the whole dividend as the remainder so that it cannot trap.
 inline uint32_t remainderOf(uint32_t size, uint32_t divisor) { return divisor != 0 ? size % divisor : size; }
 
-// A pyramid of numLevels halvings needs sizes divisible by 2^(numLevels-1);
-// the shift count wraps at 32 like the builders' own test.
-inline bool halvesCleanly(uint32_t size, uint32_t numLevels)
-{
-    return (size & ((1u << ((numLevels - 1u) & 31u)) - 1u)) == 0;
-}
+// A pyramid of numLevels halvings needs sizes divisible by 2^(numLevels-1),
+// tested exactly like the builders' own test: more than 32 levels divide no
+// size the entries accept.
+inline bool halvesCleanly(uint32_t size, uint32_t numLevels) { return multipleOfPow2(size, numLevels - 1u); }
 
 // The float pyramids compare their area in bytes of 4-byte pixels.
 inline bool smallFloatArea(uint32_t width, uint32_t height)

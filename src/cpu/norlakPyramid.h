@@ -35,6 +35,7 @@
 
 #include "common/norlakArith.h"
 #include "common/norlakLog.h"
+#include "common/norlakPow2.h"
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakScale.h"
 #include "cpu/norlakScaleBy2.h"
@@ -153,8 +154,10 @@ int32_t halvingPyramid(const char* name, const HalvingLines& lines, const void* 
         report(Message::kAssert, name, lines.arguments);
         return -1;
     }
-    const uint32_t mask = (1u << ((numLevels - 1) & 31)) - 1;
-    if (((w | h) & mask) != 0) {
+    // Exact: with more than 32 levels no size divides (a count taken modulo
+    // 32 let every size pass, and the halved-down levels were then written
+    // as the down-scaler halves them, up, past their ends).
+    if (!multipleOfPow2(w, numLevels - 1) || !multipleOfPow2(h, numLevels - 1)) {
         report(Message::kAssert, name, lines.divisible);
         return -1;
     }

@@ -196,6 +196,13 @@ LIMITS = {"INT32_MAX": 2**31 - 1, "UINT32_MAX": 2**32 - 1, "INT16_MAX": 2**15 - 
           "NULL": 0}
 
 
+def halves(size, levels):
+    """The entries' halvesCleanly: size a multiple of 2^(levels - 1), the count as the unsigned
+    subtraction gives it (from 32 on only 0 is one)."""
+    n = (levels - 1) % (1 << 32)
+    return int(size % (1 << n) == 0 if n < 32 else size == 0)
+
+
 def evaluate(e, env):
     """The value of an expression over the named values, in unbounded integers (or floats)."""
     k = e.kind
@@ -221,7 +228,7 @@ def evaluate(e, env):
         if e.op == "powerOfTwo":
             return int(a[0] > 0 and a[0] & (a[0] - 1) == 0)
         if e.op == "halvesCleanly":
-            return int(a[0] % (1 << ((a[1] - 1) % 32)) == 0)
+            return halves(a[0], a[1])
         m = re.fullmatch(r"cast_(u?)int(\d+)_t|cast_(int|unsigned)", e.op)
         if m:
             signed = m.group(3) == "int" or (m.group(3) is None and not m.group(1))

@@ -41,7 +41,7 @@ from .sampling import always, witness, wrap_pools
 
 # Helpers of the entry files stated by what their name says rather than by their body.
 PHRASED = {"powerOfTwo": "`{0}` a power of two",
-           "halvesCleanly": "`{0} % (1 << (({1} - 1) % 32)) == 0`",
+           "halvesCleanly": "`{0}` a multiple of 2^({1} - 1)",
            "inPlaceOrApart": "`{0} == {2}`, or no byte shared by the `{1}` bytes from `{0}` and the `{3}` bytes "
                              "from `{2}`"}
 UNSIGNED = {"uint8_t", "uint16_t", "uint32_t", "uint64_t", "size_t", "unsigned int", "unsigned"}

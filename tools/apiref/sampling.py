@@ -5,7 +5,7 @@ import random
 import re
 
 from .arithmetic import range_of
-from .expressions import FLIP, LIMITS, evaluate, names_of
+from .expressions import FLIP, LIMITS, evaluate, halves, names_of
 
 
 SAMPLES = [0, 1, 2, 3, 4, 5, 7, 8, 16, 33, 100, 640, 1001]
@@ -67,7 +67,7 @@ def sample(claim, given, names, fixed, tries, pools):
     lines += ["        seen += 1", "        try:", f"            if not ({python_of(claim, var)}):",
               "                return row", f"        except {errors}:", "            return None",
               "    return True if seen >= 50 else None"]
-    scope = {"_divide": _divide, "_remainder": _remainder, "_cast": _cast, "_unknown": _unknown}
+    scope = {"_divide": _divide, "_remainder": _remainder, "_cast": _cast, "_halves": halves, "_unknown": _unknown}
     exec("\n".join(lines), scope)
     found = scope["run"](rows)
     return {**dict(zip(names, found)), **fixed} if isinstance(found, tuple) else found
@@ -130,7 +130,7 @@ def python_of(e, var):
         if e.op == "powerOfTwo":
             return f"(lambda v: int(v > 0 and v & (v - 1) == 0))({a[0]})"
         if e.op == "halvesCleanly":
-            return f"int({a[0]} % (1 << (({a[1]} - 1) % 32)) == 0)"
+            return f"_halves({a[0]}, {a[1]})"
         m = re.fullmatch(r"cast_(u?)int(\d+)_t|cast_(int|unsigned)", e.op)
         if m:
             signed = m.group(3) == "int" or (m.group(3) is None and not m.group(1))
