@@ -593,10 +593,13 @@ TEST(NCCPatch, SizeAndBorderResultsUnderBothBindings)
         int32_t result;
     };
     const Case cases[] = {
-        {true, 10, 32, 24, 1},  {true, 6, 32, 24, 3},   {true, 9, 32, 24, 3},   {false, 20, 32, 24, 1},
-        {false, 12, 32, 24, 3}, {false, 19, 32, 24, 3}, {true, 5, 8, 24, 2},    {true, 2, 58, 24, 2},
+        // Radius 6 to 9 and side 12 to 19 leave the 19x19 tables: too large,
+        // before the border is looked at (not "nothing found").
+        {true, 10, 32, 24, 1},  {true, 6, 32, 24, 1},   {true, 9, 32, 24, 1},   {false, 20, 32, 24, 1},
+        {false, 12, 32, 24, 1}, {false, 19, 32, 24, 1}, {false, 13, 9, 24, 1},  {true, 6, 5, 5, 1},
+        {true, 5, 8, 24, 2},    {true, 2, 58, 24, 2},
         {true, 2, 57, 24, 0},   {true, 2, 30, 5, 2},    {false, 11, 9, 24, 0},  {false, 11, 9, 39, 2},
-        {true, 9, 10, 10, 2},   {true, 1, 5, 5, 0},     {false, 1, 59, 43, 0},  {false, 1, 60, 43, 2},
+        {true, 9, 10, 10, 1},   {true, 1, 5, 5, 0},     {false, 1, 59, 43, 0},  {false, 1, 60, 43, 2},
     };
     for (const Case& c : cases) {
         const auto [cr, vr] = underBoth([&] { return search8x8(c.circle, patch.data(), img, c.x, c.y, c.size); });

@@ -132,16 +132,17 @@ struct Search8x8 {
 
 // Outputs cleared, then the size and the integral window checked: kFound
 // with the half-extent n, or the result code. Nothing is taken before.
+// A half-extent above 5 (radius 6 or more, side 12 or more) has no room in
+// the 19x19 tables: it is too large, not a search that found nothing.
 inline int32_t start(const Search8x8& s, int32_t& n)
 {
     *s.bestX = 0;
     *s.bestY = 0;
     *s.bestNCC = 0;
-    if (s.circle ? s.size > 9 : s.size > 19) return kTooLarge;
     n = s.circle ? s.size : s.size / 2;
     const int32_t e = n + 4;
+    if (2 * e + 1 > static_cast<int32_t>(kArea)) return kTooLarge;
     if (s.srchX < e || s.srchX >= s.imgW - e || s.srchY < e || s.srchY >= s.imgH - e) return kOutside;
-    if (2 * e + 1 > static_cast<int32_t>(kArea)) return kNotFound;
     return kFound;
 }
 
