@@ -406,8 +406,8 @@ TEST(EntryDotStatsChecks, ValueProductsAndDistances)
          [] { return double(nrkDotProductf32(nullptr, f(1), 8)); },
          [] { return double(nrkDotProductf32(f(0), f(1), 0)); }, {C0, 3, {{2, 0}}}},
         {"nrkBlockDotProductu8", NRK_API_BlockDotProductu8, 0, FAKE(BlockDotProductu8),
-         [] { return double(nrkBlockDotProductu8(u8(0), 256, 257, 0, u8(1), 0)); },
-         [] { return double(nrkBlockDotProductu8(u8(0), 256, 256, 0, u8(1), 0)); }, {C0, 6, {{3, 256}, {5, 256}}}},
+         [] { return double(nrkBlockDotProductu8(u8(0), 256, 257, 0, u8(1), 255)); },
+         [] { return double(nrkBlockDotProductu8(u8(0), 256, 257, 0, u8(1), 0)); }, {C0, 6, {{3, 256}, {5, 256}}}},
         {"nrkBlockDotProductf32", NRK_API_BlockDotProductf32, 0.0, FAKE(BlockDotProductf32),
          [] { return double(nrkBlockDotProductf32(f(0), 10, 10, 0, f(1), 39)); },
          [] { return double(nrkBlockDotProductf32(f(0), 10, 10, 0, f(1), 0)); }, {C0, 6, {{3, 40}, {5, 40}}}},
@@ -1086,10 +1086,15 @@ TEST(EntryDotStatsMended, SizesAreComparedWithoutWrapping)
 {
     LogCapture log;
     {
-        // 65536 x 65536 wraps to 0 in 32 bits; the sum would overflow.
+        // Any area is summed (modulo 2^32): 65536 x 65536, whose area wraps
+        // to 0 in 32 bits, reaches the member with its sizes intact.
         FakeMember fake(nrkFuncTable.nrkBlockDotProductu8_);
-        EXPECT_EQ(nrkBlockDotProductu8(P(0), 65536, 65536, 0, P(1), 0), 0u);
-        EXPECT_TRUE(recordedCalls().empty());
+        fakeResult() = 7;
+        EXPECT_EQ(nrkBlockDotProductu8(P(0), 65536, 65536, 0, P(1), 0), 7u);
+        ASSERT_EQ(recordedCalls().size(), 1u);
+        EXPECT_EQ(recordedCalls()[0].args.at(1).bits, 65536u);
+        EXPECT_EQ(recordedCalls()[0].args.at(2).bits, 65536u);
+        recordedCalls().clear();
     }
     {
         // 0x40000000 x 4 wraps to 0: the default stride 0 must not pass.

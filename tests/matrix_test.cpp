@@ -245,6 +245,29 @@ TEST(MatrixFixture, LargestByteBlock)
     });
 }
 
+// Blocks of any area are summed, modulo 2^32 beyond it: two 257 x 256 blocks
+// of 200 (2,631,680,000, exact), 300 x 300 of 255 (5,852,250,000, which
+// leaves 1,557,282,704), and a 320 x 240 crop of a noise image against itself
+// one row down, strided, against a 64-bit sum (no block of these was summed
+// before: the area was capped at 65,536).
+TEST(MatrixFixture, ByteBlocksOfAnyArea)
+{
+    const std::vector<uint8_t> twos(257 * 256, 200), full(300 * 300, 255);
+    const uint32_t w = 320, h = 240, stride = 333;
+    std::vector<uint8_t> img(size_t{stride} * (h + 1));
+    uint32_t seed = 12345;
+    for (uint8_t& v : img) v = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    uint64_t exact = 0;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) exact += uint64_t{img[y * stride + x]} * img[(y + 1) * stride + x];
+    forEachBinding([&](Binding) {
+        EXPECT_EQ(nrkBlockDotProductu8(twos.data(), 257, 256, 0, twos.data(), 0), 2631680000u);
+        EXPECT_EQ(nrkBlockDotProductu8(twos.data(), 256, 257, 0, twos.data(), 0), 2631680000u);
+        EXPECT_EQ(nrkBlockDotProductu8(full.data(), 300, 300, 0, full.data(), 0), 1557282704u);
+        EXPECT_EQ(nrkBlockDotProductu8(img.data(), w, h, stride, img.data() + stride, stride), uint32_t(exact));
+    });
+}
+
 // ---- C against NEON and references on awkward sizes -----------------------------
 
 namespace {

@@ -266,8 +266,9 @@ float32_t nrkDotProductf32(const float32_t* __restrict a, const float32_t* __res
     NRK_CALL(DotProductf32, a, b, N);
 }
 
-// The area limit keeps the sum of byte products inside 32 bits; it is
-// compared unwrapped, or a block of 65536 x 65536 would pass as area 0.
+// Blocks of every area are summed: the members add modulo 2^32, so a sum
+// past 32 bits is the exact one modulo 2^32 (a 0 for a large block would
+// read as a result).
 uint32_t nrkBlockDotProductu8(const uint8_t* __restrict src1, uint32_t blockWidth, uint32_t blockHeight,
                               uint32_t src1Stride, const uint8_t* __restrict src2, uint32_t src2Stride)
 {
@@ -275,8 +276,7 @@ uint32_t nrkBlockDotProductu8(const uint8_t* __restrict src1, uint32_t blockWidt
     NRK_STRIDE(src2Stride, blockWidth);
     NRK_FRAME(BlockDotProductu8, 0u);
     NRK_RULE_GPU(notMultiple(8, src1Stride, src2Stride));
-    NRK_CHECK_WIDE((blockWidth, blockHeight), src1 && src2 && blockWidth && blockHeight && src1Stride >= blockWidth &&
-                                                  src2Stride >= blockWidth && blockWidth * blockHeight <= 65536);
+    NRK_CHECK(src1 && src2 && blockWidth && blockHeight && src1Stride >= blockWidth && src2Stride >= blockWidth);
     NRK_CALL(BlockDotProductu8, src1, blockWidth, blockHeight, src1Stride, src2, src2Stride);
 }
 
