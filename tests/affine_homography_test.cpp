@@ -11,6 +11,7 @@
 // - OpenCV (native build): invertAffineTransform, getAffineTransform, the
 //   SVD least-squares affine, findHomography (plain and RANSAC),
 //   getPerspectiveTransform, boundingRect.
+#include "common/norlakArith.h"
 #include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
 #include "support/bothBindings.h"
@@ -25,6 +26,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -342,6 +344,131 @@ TEST(InvertAffine, DeterminantsLostInFloatComeFromTheExactProducts)
         for (int i = 0; i < 6; ++i) EXPECT_EQ(inv[i], static_cast<float>(c.want[i])) << c.name << " " << c.M[0] << " " << i;
         EXPECT_EQ((std::array<float, 3>{inv[6], inv[7], inv[8]}), (std::array<float, 3>{0, 0, 1}));
     }
+}
+
+namespace {
+
+// The float nearest (n / d) 2^k, ties to even, from integers alone: a
+// reference that shares nothing with the library's float and double
+// formulas. The quotient is taken to 26 significant bits by long division
+// (floor(x / 2^j) = floor(floor(x) / 2^j) for the shifts down), the rest
+// kept as a sticky bit; results stay in the normal float range here.
+float nearestRational(__int128 n, __int128 d, int k)
+{
+    if (n == 0) return 0.0f;
+    const bool negative = (n < 0) != (d < 0);
+    using U = unsigned __int128;
+    const U un = n < 0 ? U(-n) : U(n), ud = d < 0 ? U(-d) : U(d);
+    auto bits = [](U v) {
+        int b = 0;
+        while (v) v >>= 1, ++b;
+        return b;
+    };
+    // floor(un 2^s / ud) and whether anything was left.
+    auto quotient = [&](int s, bool& sticky) {
+        U q = un / ud, r = un % ud;
+        if (s < 0) {
+            sticky = r != 0 || (q & ((U(1) << -s) - 1)) != 0;
+            return q >> -s;
+        }
+        for (int i = 0; i < s; ++i) {
+            r <<= 1;
+            q <<= 1;
+            if (r >= ud) r -= ud, q |= 1;
+        }
+        sticky = r != 0;
+        return q;
+    };
+    int s = 26 - (bits(un) - bits(ud));
+    bool sticky = false;
+    U q = quotient(s, sticky);
+    while (q >= (U(1) << 26)) q = quotient(--s, sticky);
+    while (q < (U(1) << 25)) q = quotient(++s, sticky);
+    uint64_t m = uint64_t(q >> 2);
+    const bool guard = (q >> 1) & 1, rest = (q & 1) || sticky;
+    if (guard && (rest || (m & 1))) ++m;
+    const float v = std::ldexp(static_cast<float>(m), k - s + 2);
+    return negative ? -v : v;
+}
+
+// The exact inverse entries of [a b c; d e f], each rounded to float by
+// nearestRational: the six floats are brought to integers of one exponent E
+// (their exponents at most 30 apart), so products, the determinant and the
+// translation numerators are exact in 128 bits. False when the exponents
+// are too far apart for that.
+bool exactInverse(const float* M, float* want)
+{
+    int lowest = INT32_MAX;
+    for (int i = 0; i < 6; ++i)
+        if (M[i] != 0.0f) lowest = std::min(lowest, nrk::floatParts(M[i]).e);
+    __int128 v[6];
+    for (int i = 0; i < 6; ++i) {
+        if (M[i] == 0.0f) {
+            v[i] = 0;
+            continue;
+        }
+        const nrk::FloatParts p = nrk::floatParts(M[i]);
+        if (p.e - lowest > 30) return false;
+        v[i] = __int128(p.m) << (p.e - lowest);
+    }
+    const __int128 det = v[0] * v[4] - v[1] * v[3];
+    if (det == 0) return false;
+    // Entries of the 2x2 inverse are (integer / det) 2^-E, the translations
+    // (b f - c e) / det and (c d - a f) / det with no power of two.
+    want[0] = nearestRational(v[4], det, -lowest);
+    want[1] = nearestRational(-v[1], det, -lowest);
+    want[2] = nearestRational(v[1] * v[5] - v[2] * v[4], det, 0);
+    want[3] = nearestRational(-v[3], det, -lowest);
+    want[4] = nearestRational(v[0], det, -lowest);
+    want[5] = nearestRational(v[2] * v[3] - v[0] * v[5], det, 0);
+    return true;
+}
+
+} // namespace
+
+// Every entry of the inverse is the exact one rounded to the nearest float:
+// random matrices of every scale from [-1, 1] to 1e19 (where single
+// precision used to cancel in the translation, up to 1.5 % off), matrices
+// of small integers with a near-zero determinant, and ordinary decimal
+// transforms; checked against integer arithmetic, zeros by value.
+TEST(InvertAffine, EveryEntryIsTheExactOneRounded)
+{
+    std::mt19937 rng(79);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> small(-20, 20);
+    int checked = 0;
+    auto check = [&](const float* M, const char* what) {
+        float want[6];
+        if (!exactInverse(M, want)) return;
+        M9 inv = filled(kNaN);
+        ASSERT_EQ(nrkInvertAffineTransformf32(M, inv.data()), NORLAK_SUCCESS);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(inv[i], want[i]) << what << " entry " << i << " of [" << M[0] << " " << M[1] << " " << M[2]
+                                       << "; " << M[3] << " " << M[4] << " " << M[5] << "]";
+        ++checked;
+    };
+    for (int k = 0; k <= 19; ++k) {
+        const float scale = std::pow(10.0f, float(k));
+        for (int t = 0; t < 150; ++t) {
+            float M[6];
+            for (float& x : M) x = unit(rng) * scale;
+            check(M, "random");
+        }
+    }
+    for (int t = 0; t < 600; ++t) {
+        // Near-singular integer matrices with large translations.
+        float M[6] = {float(small(rng)), float(small(rng)), unit(rng) * 4096.0f,
+                      float(small(rng)), float(small(rng)), unit(rng) * 4096.0f};
+        check(M, "integers");
+    }
+    for (int t = 0; t < 600; ++t) {
+        // Rotations by a few degrees, scales near 1, translations of pixels.
+        const float angle = unit(rng) * 0.3f, sc = 1.0f + 0.1f * unit(rng);
+        const float M[6] = {sc * std::cos(angle), -sc * std::sin(angle), 640.0f * unit(rng),
+                            sc * std::sin(angle), sc * std::cos(angle), 480.0f * unit(rng)};
+        check(M, "rotation");
+    }
+    EXPECT_GT(checked, 3500);
 }
 
 // ---- Homography fit --------------------------------------------------------------

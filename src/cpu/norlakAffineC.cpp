@@ -82,53 +82,121 @@ int32_t nrkGeomAffineEvaluatef32C(const nrkCorrespondences* corrs, float32_t* af
 namespace {
 
 // a e - b d of four floats: both products are exact in double, so the
-// difference is the rounded double d plus its exact error. Rounded to odd
-// (d's last bit set toward the error when there is one) it rounds to the
-// float nearest the exact determinant, f.
-struct Determinant {
-    double d;
-    float f;
-};
-Determinant determinantOf(float a, float e, float b, float d)
+// difference is the rounded double d plus its exact error.
+nrk::Sum2 determinantOf(float a, float e, float b, float d)
 {
-    const nrk::Sum2 r = nrk::twoSum(static_cast<double>(a) * e, -(static_cast<double>(b) * d));
-    double odd = r.s;
-    if (r.e != 0.0 && std::isfinite(r.s)) {
-        uint64_t bits;
-        std::memcpy(&bits, &odd, sizeof bits);
-        if (!(bits & 1u)) odd = std::nextafter(odd, r.e > 0.0 ? HUGE_VAL : -HUGE_VAL);
+    return nrk::twoSum(static_cast<double>(a) * e, -(static_cast<double>(b) * d));
+}
+
+// x y = p + e exactly, p the rounded product (e does not underflow for the
+// operands below).
+nrk::Sum2 twoProduct(double x, double y)
+{
+    const double p = x * y;
+    return {p, std::fma(x, y, -p)};
+}
+
+// The sign of the exact sum of n finite doubles: they are grown one by one
+// into a nonoverlapping expansion (zero components dropped), whose largest
+// non-zero component carries the sign of the whole.
+int signOfExactSum(const double* t, int n)
+{
+    double e[8];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        double q = t[i];
+        int k = 0;
+        for (int j = 0; j < m; ++j) {
+            const nrk::Sum2 r = nrk::twoSum(q, e[j]);
+            if (r.e != 0.0) e[k++] = r.e;
+            q = r.s;
+        }
+        e[k++] = q;
+        m = k;
     }
-    return {r.s, static_cast<float>(odd)};
+    for (int j = m - 1; j >= 0; --j)
+        if (e[j] != 0.0) return e[j] > 0.0 ? 1 : -1;
+    return 0;
+}
+
+// The float nearest the exact quotient (n[0] + .. + n[nn - 1]) / (d.s + d.e),
+// ties to even, for a non-zero divisor. Numerator and divisor are sums of
+// exact products of floats (nn <= 2), so each is rounded to double with a
+// relative error of at most 2^-53 and the double quotient is within 2^-50
+// of the exact one. Its float rounding is therefore the right one unless
+// the exact quotient may lie beyond the midpoint between that float and its
+// neighbour; there the sign of n - m d, summed exactly, decides (a zero is
+// a tie).
+float nearestQuotient(const double* n, int nn, nrk::Sum2 d)
+{
+    const double num = nn == 1 ? n[0] : n[0] + n[1];
+    const double q = num / d.s;
+    const float f = static_cast<float>(q);
+    if (static_cast<double>(f) == q) return f;
+    const bool up = q > static_cast<double>(f);
+    const float g = std::nextafter(f, up ? HUGE_VALF : -HUGE_VALF);
+    // Between FLT_MAX and infinity the midpoint is 2^128 - 2^103.
+    const double m = std::isinf(f) || std::isinf(g)
+                         ? std::copysign(0x1.fffffep127 + 0x1p103, q)
+                         : (static_cast<double>(f) + static_cast<double>(g)) * 0.5;
+    if (std::fabs(q - m) > 0x1p-48 * std::fabs(q)) return f;
+    double t[6];
+    int k = 0;
+    for (int i = 0; i < nn; ++i) t[k++] = n[i];
+    const nrk::Sum2 p0 = twoProduct(-m, d.s), p1 = twoProduct(-m, d.e);
+    t[k++] = p0.s;
+    t[k++] = p0.e;
+    t[k++] = p1.s;
+    t[k++] = p1.e;
+    // Sign of (exact quotient - m), then whether that is away from f.
+    const int beyond = signOfExactSum(t, k) * (d.s > 0.0 ? 1 : -1) * (up ? 1 : -1);
+    if (beyond != 0) return beyond > 0 ? g : f;
+    return (nrk::bitsOf(f) & 1) ? g : f;
 }
 
 } // namespace
 
-// The float inverse is kept wherever its determinant is the exact one
-// rounded to float, neither 0 nor infinite, and every entry is finite.
-// Elsewhere (a determinant cancelled in float, or beyond its range) it is
-// formed in double from the exact products: each entry a quotient of a
-// product difference by the determinant, rounded to float once. A
-// determinant of exactly 0 is singular: zero upper rows.
+// Every entry of the inverse of a finite matrix is the exact entry, a
+// quotient of exact products by the exact determinant, rounded to the
+// nearest float (ties to even). The float formulas (through 1 / (a e - b d))
+// give that value for most matrices and their bits are kept where they do
+// (the sign of a zero among them); elsewhere (a determinant or a translation
+// cancelled in float, or beyond its range) the entry is the rounded exact
+// quotient. A determinant of exactly 0 is singular: zero upper rows. A
+// matrix with an infinite or NaN entry keeps the earlier rule: the float
+// inverse where its determinant is finite, non-zero and right, else the
+// double formulas.
 nrkStatus nrkInvertAffineTransformf32C(const float32_t* M, float32_t* inv)
 {
     const float a = M[0], b = M[1], c = M[2], d = M[3], e = M[4], f = M[5];
     const float det = a * e - b * d;
-    const Determinant exact = determinantOf(a, e, b, d);
-    const float D = det != 0.0f && exact.d != 0.0 ? 1.0f / det : 0.0f;
+    const nrk::Sum2 exact = determinantOf(a, e, b, d);
+    const float D = det != 0.0f && exact.s != 0.0 ? 1.0f / det : 0.0f;
     const float A00 = e * D, A01 = -(b * D), A10 = -(d * D), A11 = a * D;
     float out[6] = {A00, A01, -(A00 * c) - f * A01, A10, A11, -(A10 * c) - f * A11};
-    bool finite = true;
-    for (float v : out) finite = finite && std::isfinite(v);
-    // A float determinant of 0 or infinity equal to the exact one rounded
-    // is not that determinant: its inverse would be zeros.
-    if (exact.d != 0.0 && !(det == exact.f && det != 0.0f && std::isfinite(det) && finite)) {
-        const double x = exact.d, da = a, db = b, dc = c, dd = d, de = e, df = f;
-        out[0] = static_cast<float>(de / x);
-        out[1] = static_cast<float>(-db / x);
-        out[2] = static_cast<float>((db * df - dc * de) / x);
-        out[3] = static_cast<float>(-dd / x);
-        out[4] = static_cast<float>(da / x);
-        out[5] = static_cast<float>((dc * dd - da * df) / x);
+    bool finiteInput = true;
+    for (int i = 0; i < 6; ++i) finiteInput = finiteInput && std::isfinite(M[i]);
+    if (finiteInput && exact.s != 0.0) {
+        const double da = a, db = b, dc = c, dd = d, de = e, df = f;
+        const double numerators[6][2] = {{de, 0.0},       {-db, 0.0}, {db * df, -(dc * de)},
+                                         {-dd, 0.0},      {da, 0.0},  {dc * dd, -(da * df)}};
+        for (int i = 0; i < 6; ++i) {
+            const float v = nearestQuotient(numerators[i], i % 3 == 2 ? 2 : 1, exact);
+            if (!(out[i] == v)) out[i] = v;
+        }
+    } else if (exact.s != 0.0) {
+        bool finite = true;
+        for (float v : out) finite = finite && std::isfinite(v);
+        const float exactFloat = static_cast<float>(exact.s);
+        if (!(det == exactFloat && det != 0.0f && std::isfinite(det) && finite)) {
+            const double x = exact.s, da = a, db = b, dc = c, dd = d, de = e, df = f;
+            out[0] = static_cast<float>(de / x);
+            out[1] = static_cast<float>(-db / x);
+            out[2] = static_cast<float>((db * df - dc * de) / x);
+            out[3] = static_cast<float>(-dd / x);
+            out[4] = static_cast<float>(da / x);
+            out[5] = static_cast<float>((dc * dd - da * df) / x);
+        }
     }
     for (int i = 0; i < 6; ++i) inv[i] = out[i];
     inv[6] = 0.0f;
