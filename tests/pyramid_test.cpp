@@ -1268,6 +1268,28 @@ TEST(PyramidFloat, LevelsAreTheFloatDownScalersLevels)
     EXPECT_EQ(nrkPyramidCreatef32(base.data(), w, h, 3, l1), -1);
 }
 
+// The stated range: a level is finite for inputs up to FLT_MAX / 256 in
+// magnitude (a flat window gives its value back), and a full flat window of
+// a larger value sums past FLT_MAX, whatever the member (level pixel (1, 1)
+// has the source's 5x5 window at (0, 0); edge windows weigh less).
+TEST(PyramidFloat, InputRangeOfFiniteLevels)
+{
+    const uint32_t w = 8, h = 8;
+    for (const float v : {1.3e36f, -1.3e36f, 1.4e36f, -3e38f}) {
+        const std::vector<float> base(size_t{w} * h, v);
+        std::vector<float> level(size_t{w / 2} * h / 2);
+        forEachBinding([&](Binding b) {
+            std::fill(level.begin(), level.end(), 0.0f);
+            nrkPyramidLevel l[2] = {{nullptr, 0, 0}, {level.data(), 0, 0}};
+            ASSERT_EQ(nrkPyramidCreatef32(base.data(), w, h, 2, l), 0);
+            if (std::fabs(v) <= 1.3e36f)
+                for (float p : level) EXPECT_NEAR(p, v, std::fabs(v) * 1e-6f) << v << nameOf(b);
+            else
+                EXPECT_FALSE(std::isfinite(level[w / 2 + 1])) << v << nameOf(b);
+        });
+    }
+}
+
 // ---- Allocation and deletion ---------------------------------------------------------------
 
 TEST(PyramidAllocation, LevelSizesStridesAndBuffers)
