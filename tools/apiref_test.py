@@ -192,8 +192,9 @@ NRK_API void nrkAbsDiffu8_v2(const uint8_t* src);
         rows = tables.group_table(groups[0])
         self.assertEqual(rows[1:-1], [
             "| Entry | What it does | Call |", "|---|---|---|",
-            # The newest that returns nrkStatus, not the newest.
-            "| nrkSmoothu8() (_v2, _v3) | Smooths faster | nrkSmoothu8_v2() |",
+            # The newest that returns nrkStatus, not the newest, described
+            # and named in the description.
+            "| nrkSmoothu8() (_v2, _v3) | _v2: Smooths an image with a border rule, in place | nrkSmoothu8_v2() |",
             "| nrkAbsDiffu8_v2() | Absolute \\|a - b\\| of two images | nrkAbsDiffu8_v2() |"])
 
     def test_table_after_intro_and_stable(self):

@@ -2,8 +2,10 @@
 -----------
 Each @defgroup comment ends (before its "@{") with a table of the group's
 entries between two HTML comments (Doxygen drops them): one row per function
-family (a base name with its _vN versions collapsed), what the newest version
-does (the first sentence of its @brief, whole) and the version to call: the
+family (a base name with its _vN versions collapsed), what the version to
+call does (the first sentence of its @brief, whole; in a family of several
+versions it opens with that version's suffix unless it is the first, so that a rule of one version,
+a rounding say, is not read as the first version's) and that version: the
 newest that returns nrkStatus, else the newest. Hand-written intro text goes
 above the table.
 """
@@ -49,7 +51,8 @@ def group_table(group):
         first = members[0]
         others = [f"_v{version(f.name)[1]}" for f in members[1:]]
         name = first.name + "()" + (f" ({', '.join(others)})" if others else "")
-        rows.append(f"| {name} | {what(newest)} | {call.name}() |")
+        described = what(call) if call is first else f"_v{version(call.name)[1]}: {what(call)}"
+        rows.append(f"| {name} | {described} | {call.name}() |")
     rows.append(TABLE_END)
     return rows
 
