@@ -514,9 +514,9 @@ NRK_API void nrkHeapStatsGet(uint64_t* allocated, uint64_t* freed);
  * |---|---|---|
  * | nrkGeomAffineFitf32() | Least-squares affine transform (3x3 row-major, last row 0 0 1) mapping the from points of the listed pairs to the to points: [a b c; d e f] minimises the sum of (a x + b y + c - u)^2 + (d x + e y + f - v)^2, from the 6x6 float normal equations solved by Cholesky | nrkGeomAffineFitf32() |
  * | nrkGeomAffineEvaluatef32() | Inlier test of an affine transform: lists the indices of the pairs whose squared distance in the to coordinates, (a x + b y + c - u)^2 + (d x + e y + f - v)^2, is below maxsqerr in inliers and their number in *numinliers | nrkGeomAffineEvaluatef32() |
- * | nrkGeomHomographyFitf32() (_v2) | Homography fit of the listed pairs: mode 0 the float fit (with its double-precision fallback), mode 1 the double-precision fit | nrkGeomHomographyFitf32_v2() |
- * | nrkGeomHomographyEvaluatef32() (_v2) | Inlier test of a homography: lists the indices of the pairs whose squared reprojection error is below maxsqerr in inliers, their errors in errinliers and their number in *numinliers; an error is (X - W u)^2 + (Y - W v)^2 for the model's (X, Y, W), not divided by W^2 | nrkGeomHomographyEvaluatef32_v2() |
- * | nrkGeomHomographyRobustFitf32() (_v2) | Robust (RANSAC) homography fit of the listed pairs as nrkGeomHomographyRobustFitf32, the consensus refitted by the float fit (mode 0) or the double-precision fit (mode 1) of nrkGeomHomographyFitf32_v2 | nrkGeomHomographyRobustFitf32_v2() |
+ * | nrkGeomHomographyFitf32() (_v2) | _v2: Homography fit of the listed pairs: mode 0 the float fit (with its double-precision fallback), mode 1 the double-precision fit | nrkGeomHomographyFitf32_v2() |
+ * | nrkGeomHomographyEvaluatef32() (_v2) | _v2: Inlier test of a homography: lists the indices of the pairs whose squared reprojection error is below maxsqerr in inliers, their errors in errinliers and their number in *numinliers; an error is (X - W u)^2 + (Y - W v)^2 for the model's (X, Y, W), not divided by W^2 | nrkGeomHomographyEvaluatef32_v2() |
+ * | nrkGeomHomographyRobustFitf32() (_v2) | _v2: Robust (RANSAC) homography fit of the listed pairs as nrkGeomHomographyRobustFitf32, the consensus refitted by the float fit (mode 0) or the double-precision fit (mode 1) of nrkGeomHomographyFitf32_v2 | nrkGeomHomographyRobustFitf32_v2() |
  * | nrkInvertAffineTransformf32() | Inverts the 2x3 affine transform M (row-major) into invAffineMat; a singular matrix gives zero upper rows | nrkInvertAffineTransformf32() |
  * | nrkGetPerspectiveTransformf32() | Perspective transform (3x3, row-major, h8 = 1) mapping the four (x, y) points of src1 to those of src2, solved in double with partial pivoting; degenerate points (three collinear, coincident) or a non-finite result give nine zeros | nrkGetPerspectiveTransformf32() |
  * | nrkGeom3PointPoseEstimatef32() | Three-point absolute pose: from the first three pairs of world points and normalised image points (corrs->indices is not read), the real roots of the quartic give up to four poses (3x4 each, written one after another to pose) and their number to *numPoses | nrkGeom3PointPoseEstimatef32() |
@@ -921,6 +921,10 @@ NRK_API float32_t nrkGeomPoseEvaluateErrorf32(const nrkCorrespondences* NRK_REST
  * squared distance there (a pixel threshold t becomes about (t / f)^2 for a focal length f in
  * pixels). A NaN error is an outlier. inliers receives pair indices (values of corrs->indices) in
  * list order and must hold numIndices entries.
+ *
+ * The side of the camera is not tested: a point behind it (Zc < 0) whose projection (Xc / Zc, Yc /
+ * Zc) matches its to point counts as an inlier. Where that matters, keep only the inliers whose
+ * invz from nrkGeomPoseEvaluateErrorf32 is positive.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -1363,8 +1367,8 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  * | nrkMserInit() | Creates a handle for 4-connected fixed-point MSER detection on images of up to width x height; *mserHandle receives it (free it with nrkMserRelease) | nrkMserInit() |
  * | nrkMserNN8Init() | Creates a handle for 8-connected fixed-point MSER detection on images of up to width x height; *mserHandle receives it (free it with nrkMserRelease) | nrkMserNN8Init() |
  * | nrkMserRelease() | Frees an MSER handle | nrkMserRelease() |
- * | nrkMseru8() (_v2) | Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray | nrkMseru8_v2() |
- * | nrkMserExtu8() (_v2, _v3) | Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at least), dark and bright with shared paths: regions nested in one another share their points in pathArray, each region starting at staPointsInPath; also bounding boxes, point counts, variation, polarity, node id and node counter per region | nrkMserExtu8_v3() |
+ * | nrkMseru8() (_v2) | _v2: Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray | nrkMseru8_v2() |
+ * | nrkMserExtu8() (_v2, _v3) | _v3: Maximally stable extremal regions of an 8-bit image of at most the handle's size (4 x 4 at least), dark and bright with shared paths: regions nested in one another share their points in pathArray, each region starting at staPointsInPath; also bounding boxes, point counts, variation, polarity, node id and node counter per region | nrkMserExtu8_v3() |
  * | nrkMserNN8u8() | Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray | nrkMserNN8u8() |
  * | nrkMserExtNN8u8() | Maximally stable extremal regions of an 8-bit image (8-connected handle) of at most the handle's size (4 x 4 at least), dark and bright: up to maxContours regions; their number goes to *numContours, their bounding boxes to recArray (4 uint16 values each), the point count of each to numPointsInContour and their points, as (x, y) uint16 pairs, to pointsArray | nrkMserExtNN8u8() |
  * | nrkFindContoursAllocate() | Creates a contour handle for images whose rows are srcStride bytes apart (free it with nrkFindContoursDelete) | nrkFindContoursAllocate() |
@@ -2447,14 +2451,14 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
  * <!-- Entries of this group: generated by tools/apiref.py (scripts/docs.sh --update) -->
  * | Entry | What it does | Call |
  * |---|---|---|
- * | nrkImageDiffu8() (_v2) | Saturating difference of two 8-bit images: dst = max(src1 - src2, 0) | nrkImageDiffu8_v2() |
+ * | nrkImageDiffu8() (_v2) | _v2: Saturating difference of two 8-bit images: dst = max(src1 - src2, 0) | nrkImageDiffu8_v2() |
  * | nrkImageDiffs16() | Saturating difference of two signed 16-bit images: dst = src1 - src2 clamped to -32768..32767 | nrkImageDiffs16() |
  * | nrkImageDifff32() | Difference of two float images: dst = src1 - src2 in single precision | nrkImageDifff32() |
- * | nrkImageDiffu8f32() (_v2) | Difference of two 8-bit images as floats: dst = (float)src1 - (float)src2 (exact), each source with its own stride | nrkImageDiffu8f32_v2() |
+ * | nrkImageDiffu8f32() (_v2) | _v2: Difference of two 8-bit images as floats: dst = (float)src1 - (float)src2 (exact), each source with its own stride | nrkImageDiffu8f32_v2() |
  * | nrkImageDiffu8s8() | Halved difference of two 8-bit images: dst = (src1 >> 1) - (src2 >> 1), in -127..127 | nrkImageDiffu8s8() |
- * | nrkAbsDiffu8() (_v2) | Absolute difference of two 8-bit images: dst = \|src1 - src2\|, each source with its own stride | nrkAbsDiffu8_v2() |
- * | nrkAbsDiffs32() (_v2) | Absolute difference of two signed 32-bit images: dst = \|src1 - src2\|, each source with its own stride | nrkAbsDiffs32_v2() |
- * | nrkAbsDifff32() (_v2) | Absolute difference of two float images: dst = \|src1 - src2\|, each source with its own stride | nrkAbsDifff32_v2() |
+ * | nrkAbsDiffu8() (_v2) | _v2: Absolute difference of two 8-bit images: dst = \|src1 - src2\|, each source with its own stride | nrkAbsDiffu8_v2() |
+ * | nrkAbsDiffs32() (_v2) | _v2: Absolute difference of two signed 32-bit images: dst = \|src1 - src2\|, each source with its own stride | nrkAbsDiffs32_v2() |
+ * | nrkAbsDifff32() (_v2) | _v2: Absolute difference of two float images: dst = \|src1 - src2\|, each source with its own stride | nrkAbsDifff32_v2() |
  * | nrkAbsDiffVu8() | Absolute difference of a 8-bit image from one value: dst = \|src - value\| | nrkAbsDiffVu8() |
  * | nrkAbsDiffVs32() | Absolute difference of a signed 32-bit image from one value: dst = \|src - value\| | nrkAbsDiffVs32() |
  * | nrkAbsDiffVf32() | Absolute difference of a float image from one value: dst = \|src - value\| | nrkAbsDiffVf32() |
@@ -2465,8 +2469,8 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
  * | nrkAbsDiffVc3s32() | Absolute difference of an interleaved 3-channel signed 32-bit image from one value per channel: channel k of a pixel is compared with value(k+1) | nrkAbsDiffVc3s32() |
  * | nrkAbsDiffVc3f32() | Absolute difference of an interleaved 3-channel float image from one value per channel: channel k of a pixel is compared with value(k+1) | nrkAbsDiffVc3f32() |
  * | nrkAddu8u16() | Sum of two 8-bit images into 16 bits: dst = src1 + src2 (exact) | nrkAddu8u16() |
- * | nrkAdds16() (_v2) | Sum of two signed 16-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkAdds16_v2() |
- * | nrkAddf32() (_v2) | Sum of two float images: dst = src1 + src2 in single precision | nrkAddf32_v2() |
+ * | nrkAdds16() (_v2) | _v2: Sum of two signed 16-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkAdds16_v2() |
+ * | nrkAddf32() (_v2) | _v2: Sum of two float images: dst = src1 + src2 in single precision | nrkAddf32_v2() |
  * | nrkAddu8() | Sum of two 8-bit images: dst = src1 + src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkAddu8() |
  * | nrkAddu16u8u16() | Sum of a 16-bit and an 8-bit image: dst = src1 + src2 as 16 bits; policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkAddu16u8u16() |
  * | nrkSubtractu8() | Difference of two 8-bit images: dst = src1 - src2; policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkSubtractu8() |
@@ -2476,9 +2480,9 @@ NRK_API void nrkBGCodeBookClearStaleu8(void* NRK_RESTRICT cbmodel, int32_t stale
  * | nrkAddScalars16() | Adds a scalar to a signed 16-bit image: dst = src + scalar, clamped to -32768..32767 | nrkAddScalars16() |
  * | nrkMultiplyScalarf32() | Multiplies a float image by a scalar: dst = src x scalar | nrkMultiplyScalarf32() |
  * | nrkMultiplyScalars16() | Multiplies a signed 16-bit image by an 8-bit scalar and shifts: dst = src x scalar divided by 2^shift rounding halves up (a negative shift multiplies by 2^-shift), the exact value clamped to -32768..32767 | nrkMultiplyScalars16() |
- * | nrkAddWeightedu8() (_v2) | Weighted sum of two 8-bit images with an offset: dst = (A x src1 + B x src2 + G) / 256 rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in Q8 | nrkAddWeightedu8_v2() |
+ * | nrkAddWeightedu8() (_v2) | _v2: Weighted sum of two 8-bit images with an offset: dst = (A x src1 + B x src2 + G) / 256 rounded half to even and clamped to 0..255, with A, B, G the weights alpha, beta and gamma in Q8 | nrkAddWeightedu8_v2() |
  * | nrkAddSquaredu8u16() | Accumulates squares: dst = src2 + src1 x src1 divided by 2^scaleFactor rounding halves up (a negative factor multiplies), the exact value clamped to 0..65535 | nrkAddSquaredu8u16() |
- * | nrkElementMultiplyu8u16() (_v2) | Product of two 8-bit images into 16 bits: dst = src1 x src2 (exact) | nrkElementMultiplyu8u16_v2() |
+ * | nrkElementMultiplyu8u16() (_v2) | _v2: Product of two 8-bit images into 16 bits: dst = src1 x src2 (exact) | nrkElementMultiplyu8u16_v2() |
  * | nrkElementMultiplyf32() | Product of two float images: dst = src1 x src2 in single precision | nrkElementMultiplyf32() |
  * | nrkElementMultiplys16() | Scaled product of two signed 16-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplys16() |
  * | nrkElementMultiplyu8s16() | Scaled product of two 8-bit images into signed 16 bits: dst = src1 x src2 divided by 2^scaleFactor rounding halves up (a negative factor multiplies by 2^-scaleFactor); policy NORLAK_CONVERT_POLICY_SATURATE clamps to the destination range, NORLAK_CONVERT_POLICY_WRAP keeps the low bits | nrkElementMultiplyu8s16() |
@@ -3443,9 +3447,9 @@ NRK_API nrkStatus nrkPhases16(const int16_t* NRK_RESTRICT src1, uint32_t width, 
  * | nrkBitwiseAndu8() | Bitwise AND of two 8-bit images: dst = src1 & src2; in place when dst is src1 and the strides are equal | nrkBitwiseAndu8() |
  * | nrkBitwiseXoru8() | Bitwise exclusive OR of two 8-bit images: dst = src1 ^ src2; in place when dst is src1 and the strides are equal | nrkBitwiseXoru8() |
  * | nrkBitwiseNotu8() | Bitwise NOT of an 8-bit image: dst = ~src; in place when dst is src and the strides are equal | nrkBitwiseNotu8() |
- * | nrkTransposeu8() (_v2) | Transposes a 8-bit image: source pixel (row y, column x) goes to destination (row x, column y) | nrkTransposeu8_v2() |
- * | nrkTransposeu16() (_v2) | Transposes a 16-bit image: source pixel (row y, column x) goes to destination (row x, column y) | nrkTransposeu16_v2() |
- * | nrkTransposef32() (_v2) | Transposes a float image: source pixel (row y, column x) goes to destination (row x, column y) | nrkTransposef32_v2() |
+ * | nrkTransposeu8() (_v2) | _v2: Transposes a 8-bit image: source pixel (row y, column x) goes to destination (row x, column y) | nrkTransposeu8_v2() |
+ * | nrkTransposeu16() (_v2) | _v2: Transposes a 16-bit image: source pixel (row y, column x) goes to destination (row x, column y) | nrkTransposeu16_v2() |
+ * | nrkTransposef32() (_v2) | _v2: Transposes a float image: source pixel (row y, column x) goes to destination (row x, column y) | nrkTransposef32_v2() |
  * | nrkTransposeRGB888u8() | Transposes an interleaved RGB888 image (3-byte pixels): source pixel (y, x) goes to destination (x, y) | nrkTransposeRGB888u8() |
  * | nrkFlipu8() | Flips an 8-bit image horizontally, vertically or both (dir); in place when src == dst and the strides are equal | nrkFlipu8() |
  * | nrkFlipu16() | Flips a 16-bit image horizontally, vertically or both (dir); in place when src == dst and the strides are equal | nrkFlipu16() |
@@ -3994,7 +3998,7 @@ NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWi
  * | nrkBlockDotProductu8() | Sum of the products of two 8-bit blocks of blockWidth x blockHeight elements (exact, modulo 2^32) | nrkBlockDotProductu8() |
  * | nrkBlockDotProductf32() | Sum of the products of two float blocks of blockWidth x blockHeight elements | nrkBlockDotProductf32() |
  * | nrkMatrixMultiplys8s32() | Matrix product dst = src1 x src2 of signed 8-bit matrices into signed 32 bits | nrkMatrixMultiplys8s32() |
- * | nrkMatrixMultiplyf32() (_v2) | Matrix product dst = src1 x src2 of float matrices | nrkMatrixMultiplyf32_v2() |
+ * | nrkMatrixMultiplyf32() (_v2) | _v2: Matrix product dst = src1 x src2 of float matrices | nrkMatrixMultiplyf32_v2() |
  * | nrkCrossProduct3x1f32() | Cross products of N pairs of 3-vectors: c[3i..3i+2] = a[3i..3i+2] x b[3i..3i+2], each product rounded | nrkCrossProduct3x1f32() |
  * | nrkBitCountu8() | Number of set bits in len bytes | nrkBitCountu8() |
  * | nrkBitCount32x1u8() | Number of set bits in 32 bytes | nrkBitCount32x1u8() |
@@ -4010,7 +4014,7 @@ NRK_API nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWi
  * | nrkHammingDistance32x4u8a4() | Hamming distances of the 32-byte bit string A to B, C, D and E, written to distances[0..3] | nrkHammingDistance32x4u8a4() |
  * | nrkHammingDistance64x4u8() | Hamming distances of the 64-byte bit string A to B, C, D and E, written to distances[0..3] | nrkHammingDistance64x4u8() |
  * | nrkHammingDistance64x4u8a4() | Hamming distances of the 64-byte bit string A to B, C, D and E, written to distances[0..3] | nrkHammingDistance64x4u8a4() |
- * | nrkSumOfAbsoluteDiffs8x8u8() (_v2) | Sum of absolute differences of an 8x8 patch with the window centred at every pixel of an image, one uint16 per pixel; the window of (x, y) has its top-left pixel at (x - 4, y - 4) | nrkSumOfAbsoluteDiffs8x8u8_v2() |
+ * | nrkSumOfAbsoluteDiffs8x8u8() (_v2) | _v2: Sum of absolute differences of an 8x8 patch with the window centred at every pixel of an image, one uint16 per pixel; the window of (x, y) has its top-left pixel at (x - 4, y - 4) | nrkSumOfAbsoluteDiffs8x8u8_v2() |
  * | nrkSumOfSquaredDiffs36x4s8() | Squared distances of the scaled 36-element vector A to B, C, D and E: distances[k] = sum((float(a) x invLenA - float(b) x invLenB[k])^2), each difference squared after rounding | nrkSumOfSquaredDiffs36x4s8() |
  * | nrkSumOfSquaredDiffs36xNs8() | Squared distances of the scaled 36-element vector A to the numB vectors B[k]: distances[k] = sum((float(a) x invLenA - float(b) x invLenB[k])^2) | nrkSumOfSquaredDiffs36xNs8() |
  * | nrkSumOfSquaredDiffsu8() | Squared distances of the scaled 8-bit vector a (length elements) to the numB vectors bList[k]: distances[k] = sum((float(a) x invLenA - float(b) x invLenB[k])^2) | nrkSumOfSquaredDiffsu8() |
@@ -4366,7 +4370,7 @@ NRK_API float32_t nrkDotProductf32(const float32_t* NRK_RESTRICT a, const float3
  * A zero stride stands for `src1Stride` = `blockWidth`, `src2Stride` = `blockWidth` bytes.
  * @return the sum; 0, nothing computed, unless: non-null `src1`, `src2`; non-zero `blockWidth`,
  *   `blockHeight`; `src1Stride == 0 || src1Stride >= blockWidth`;
- *   `src2Stride == 0 || src2Stride >= blockWidth`; `blockWidth * blockHeight <= 65536`.
+ *   `src2Stride == 0 || src2Stride >= blockWidth`.
  */
 NRK_API uint32_t nrkBlockDotProductu8(const uint8_t* NRK_RESTRICT src1, uint32_t blockWidth, uint32_t blockHeight, uint32_t src1Stride, const uint8_t* NRK_RESTRICT src2, uint32_t src2Stride);
 /**
@@ -4486,6 +4490,9 @@ NRK_API nrkStatus nrkCrossProduct3x1f32(const float32_t* NRK_RESTRICT a, const f
 /**
  * @brief Number of set bits in len bytes.
  *
+ * The count is kept in 32 bits: 2^32 set bits or more wrap (modulo 2^32), from 2^29 bytes of
+ * 0xFF on.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `len` uint8_t
  *
@@ -4541,6 +4548,9 @@ NRK_API void nrkBitCount64x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK
 /**
  * @brief Number of set bits in len 32-bit words.
  *
+ * The count is kept in 32 bits: 2^32 set bits or more wrap (modulo 2^32), from 2^27 words of
+ * 0xFFFFFFFF on.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `len` uint32_t
  *
@@ -4549,6 +4559,9 @@ NRK_API void nrkBitCount64x4u8(const uint8_t* NRK_RESTRICT A, const uint8_t* NRK
 NRK_API uint32_t nrkBitCountu32(const uint32_t* NRK_RESTRICT src, uint32_t len);
 /**
  * @brief Hamming distance (number of differing bits) of two bit strings of len bytes.
+ *
+ * The distance is kept in 32 bits: 2^32 differing bits or more wrap (modulo 2^32), from 2^29
+ * bytes that differ in every bit on.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `a` (in): `len` uint8_t
@@ -4820,6 +4833,10 @@ NRK_API int32_t nrkClusterEuclideanNormed36f32(const float32_t* NRK_RESTRICT poi
  * out before points (point k at k x |pointStride| bytes below it). The points are only read, so
  * every such layout clusters the points it describes.
  *
+ * The sums are single precision, added in list order: each distance, and each member's
+ * coordinates behind the new centres, is added to a float running sum, so both carry the rounding
+ * of float additions (a sum of distances of 1 stops growing at 2^24 members).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `points` (in): `numPoints` rows x `dim * 4` bytes, stride `pointStride`
  * - `indices` (in): `numIndices` size_t
@@ -4916,31 +4933,31 @@ NRK_API int32_t nrkClusterEuclideanu8(const uint8_t* NRK_RESTRICT points, int32_
  * <!-- Entries of this group: generated by tools/apiref.py (scripts/docs.sh --update) -->
  * | Entry | What it does | Call |
  * |---|---|---|
- * | nrkImageIntensityStats() (_v2) | Mean and variance of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth, recHeight) of an image whose rows are srcWidth bytes apart | nrkImageIntensityStats_v2() |
+ * | nrkImageIntensityStats() (_v2) | _v2: Mean and variance of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth, recHeight) of an image whose rows are srcWidth bytes apart | nrkImageIntensityStats_v2() |
  * | nrkImageIntensityHistogram() | Histogram of the 8-bit pixels of the rectangle (xBegin, yBegin, recWidth, recHeight) of an image whose rows are srcWidth bytes apart: replaces the 256 counts of histogram | nrkImageIntensityHistogram() |
- * | nrkIntegrateImageu8() (_v2) | Integral image of an 8-bit image: dst has (srcWidth + 1) x (srcHeight + 1) uint32 values, row 0 and column 0 zero, dst[y][x] the sum of the pixels above and left of (x, y) | nrkIntegrateImageu8_v2() |
+ * | nrkIntegrateImageu8() (_v2) | _v2: Integral image of an 8-bit image: dst has (srcWidth + 1) x (srcHeight + 1) uint32 values, row 0 and column 0 zero, dst[y][x] the sum of the pixels above and left of (x, y) | nrkIntegrateImageu8_v2() |
  * | nrkIntegrateImageu8u64() | Integral image and squared integral of an 8-bit image without a zero border: srcWidth x srcHeight values each, [y][x] the sum over rows 0..y and columns 0..x (inclusive); the sums are uint32 (modulo 2^32), the squared sums uint64 | nrkIntegrateImageu8u64() |
  * | nrkTiltedIntegralu8s32() | Tilted (45 degree) integral image of an 8-bit image: (srcWidth + 1) x (srcHeight + 1) int32 values, row 0 zero; T(X, Y) is the sum of the pixels (x, y) with y < Y and \|x - X + 1\| <= Y - 1 - y (pixels outside the image count 0) | nrkTiltedIntegralu8s32() |
  * | nrkIntegrateImageYCbCr420PseudoPlanaru8() | Integral images of the three planes of a pseudo-planar YCbCr 4:2:0 image: integralY has (srcWidth + 1) x (srcHeight + 1) values, integralCb and integralCr (srcWidth/2 + 1) x (srcHeight/2 + 1) (halves rounded down), row 0 and column 0 zero. srcC interleaves Cb, Cr | nrkIntegrateImageYCbCr420PseudoPlanaru8() |
  * | nrkFindForegroundIntegrateImageYCbCr420u32() | Foreground mask from the integral images of a background (bg*) and a current (fg*) YCbCr 4:2:0 frame, as nrkIntegrateImageYCbCr420PseudoPlanaru8 writes them: an outputWidth x outputHeight mask whose cells cover equal blocks of the frame | nrkFindForegroundIntegrateImageYCbCr420u32() |
  * | nrkIntegrateImageLineu8() | Sum and sum of squares of one line of numPxls 8-bit pixels, written to *intgrl and *intgrlSqrd (one uint32 each, exact); numPxls 0 gives 0 and 0 | nrkIntegrateImageLineu8() |
  * | nrkIntegrateImageLine64u8() | Sum and sum of squares of 64 8-bit pixels, written to *intgrl (one uint16) and *intgrlSqrd (one uint32) | nrkIntegrateImageLine64u8() |
- * | nrkIntegratePatchu8() (_v2, _v3) | Integral and squared integral of the patchW x patchH patch at (patchX, patchY): (patchW + 1) x (patchH + 1) uint32 each, row 0 and column 0 zero, output strides in bytes | nrkIntegratePatchu8_v3() |
- * | nrkIntegratePatch12x12u8() (_v2) | Integral and squared integral of the 12x12 patch at (patchX, patchY): packed 13x13 uint32 each; rows and columns 1..12 are written, row 0 and column 0 are left as they are | nrkIntegratePatch12x12u8_v2() |
- * | nrkIntegratePatch18x18u8() (_v2) | Integral and squared integral of the 18x18 patch at (patchX, patchY): packed 19x19 uint32 each; rows and columns 1..18 are written, row 0 and column 0 are left as they are | nrkIntegratePatch18x18u8_v2() |
+ * | nrkIntegratePatchu8() (_v2, _v3) | _v3: Integral and squared integral of the patchW x patchH patch at (patchX, patchY): (patchW + 1) x (patchH + 1) uint32 each, row 0 and column 0 zero, output strides in bytes | nrkIntegratePatchu8_v3() |
+ * | nrkIntegratePatch12x12u8() (_v2) | _v2: Integral and squared integral of the 12x12 patch at (patchX, patchY): packed 13x13 uint32 each; rows and columns 1..12 are written, row 0 and column 0 are left as they are | nrkIntegratePatch12x12u8_v2() |
+ * | nrkIntegratePatch18x18u8() (_v2) | _v2: Integral and squared integral of the 18x18 patch at (patchX, patchY): packed 19x19 uint32 each; rows and columns 1..18 are written, row 0 and column 0 are left as they are | nrkIntegratePatch18x18u8_v2() |
  * | nrkAverages32() | Average of a signed 32-bit image into *avgValue: float(sum / count), the sum exact and the quotient in double; 0 for an image without pixels | nrkAverages32() |
  * | nrkAverageu8() | Average of an 8-bit image into *avgValue: float(sum / count), the sum exact and the quotient in double; 0 for an image without pixels | nrkAverageu8() |
  * | nrkImageMomentsu8() | Spatial moments up to order 3, central moments and 1/sqrt(m00) of a 8-bit image into *moments; with binary non-zero every non-zero pixel counts as 1 | nrkImageMomentsu8() |
  * | nrkImageMomentss32() | Spatial moments up to order 3, central moments and sqrt(\|1 / m00\|) of a signed 32-bit image into *moments; with binary non-zero every non-zero pixel counts as 1 | nrkImageMomentss32() |
  * | nrkImageMomentsf32() | Spatial moments up to order 3, central moments and sqrt(\|1 / m00\|) of a float image into *moments; with binary non-zero every non-zero pixel (NaN included) counts as 1 | nrkImageMomentsf32() |
  * | nrkImageHistogramEqualizeu8() | Histogram equalisation of an 8-bit image: the first occupied level maps to 0, every later level j to c(j) x (255 / (total - h(first))) computed in float (the counts converted to float, the quotient and the product each rounded to float), then rounded to the nearest integer, a half of that float to even, at most 255; c(j) is the count of the levels after the first up to j | nrkImageHistogramEqualizeu8() |
- * | nrkImageSpatialHistogramu8() (_v2) | Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order, numPatterns bins each; bin = count x (normalize_factor / cell pixels), the quotient in double rounded to float (0 for an empty cell) | nrkImageSpatialHistogramu8_v2() |
- * | nrkMinMaxLocu8() (_v2) | Minimum and maximum of a 8-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu8_v2() |
- * | nrkMinMaxLocu16() (_v2) | Minimum and maximum of a 16-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu16_v2() |
- * | nrkMinMaxLocs16() (_v2) | Minimum and maximum of a signed 16-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocs16_v2() |
- * | nrkMinMaxLocu32() (_v2) | Minimum and maximum of a 32-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu32_v2() |
- * | nrkMinMaxLocs32() (_v2) | Minimum and maximum of a signed 32-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocs32_v2() |
- * | nrkMinMaxLocf32() (_v2) | Minimum and maximum of a float image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocf32_v2() |
+ * | nrkImageSpatialHistogramu8() (_v2) | _v2: Cell histograms of a local-binary-pattern image: grid_x x grid_y cells of srcWidth/grid_x x srcHeight/grid_y pixels (remainder columns and rows not counted), in row-major order, numPatterns bins each; bin = count x (normalize_factor / cell pixels), the quotient in double rounded to float (0 for an empty cell) | nrkImageSpatialHistogramu8_v2() |
+ * | nrkMinMaxLocu8() (_v2) | _v2: Minimum and maximum of a 8-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu8_v2() |
+ * | nrkMinMaxLocu16() (_v2) | _v2: Minimum and maximum of a 16-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu16_v2() |
+ * | nrkMinMaxLocs16() (_v2) | _v2: Minimum and maximum of a signed 16-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocs16_v2() |
+ * | nrkMinMaxLocu32() (_v2) | _v2: Minimum and maximum of a 32-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocu32_v2() |
+ * | nrkMinMaxLocs32() (_v2) | _v2: Minimum and maximum of a signed 32-bit image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocs32_v2() |
+ * | nrkMinMaxLocf32() (_v2) | _v2: Minimum and maximum of a float image, with the positions of their occurrences: up to nMinLocSize (nMaxLocSize) positions in row-major order in minLocX/minLocY (maxLocX/maxLocY), and the total numbers of occurrences (saturated at 2^32 - 1) in *minCount and *maxCount | nrkMinMaxLocf32_v2() |
  * <!-- end of the generated entries -->
  * @{
  */
@@ -5201,6 +5218,12 @@ NRK_API void nrkIntegrateImageLine64u8(const uint8_t* NRK_RESTRICT imageIn, uint
  * An empty patch, or one that does not lie inside the image, is refused with a log record and
  * nothing written.
  *
+ * Both integrals are kept modulo 2^32 (uint32 additions that wrap): the squared integral wraps
+ * once the sum of squares above and left of an entry reaches 2^32, from about 66,000 pixels of 255
+ * (a 258 x 257 patch of 255, or a whole 512 x 512 photograph), the integral from about 16.8
+ * million pixels of 255. A box's sum or sum of squares taken as a difference of uint32 corners (D
+ * - B - C + A, modulo 2^32) is still exact while that box's own sum is below 2^32.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, packed
  * - `intgrlImgOut` (out): `patchH + 1` rows x `(patchW + 1) * 4` bytes, packed
@@ -5217,6 +5240,12 @@ NRK_API void nrkIntegratePatchu8(const uint8_t* NRK_RESTRICT src, uint32_t width
  * An empty patch, or one that does not lie inside the image, is refused with a log record and
  * nothing written.
  *
+ * Both integrals are kept modulo 2^32 (uint32 additions that wrap): the squared integral wraps
+ * once the sum of squares above and left of an entry reaches 2^32, from about 66,000 pixels of 255
+ * (a 258 x 257 patch of 255, or a whole 512 x 512 photograph), the integral from about 16.8
+ * million pixels of 255. A box's sum or sum of squares taken as a difference of uint32 corners (D
+ * - B - C + A, modulo 2^32) is still exact while that box's own sum is below 2^32.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `intgrlImgOut` (out): `patchH + 1` rows x `(patchW + 1) * 4` bytes, packed
@@ -5232,6 +5261,12 @@ NRK_API void nrkIntegratePatchu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
 /**
  * @brief Integral and squared integral of the patchW x patchH patch at (patchX, patchY): (patchW +
  *   1) x (patchH + 1) uint32 each, row 0 and column 0 zero, output strides in bytes.
+ *
+ * Both integrals are kept modulo 2^32 (uint32 additions that wrap): the squared integral wraps
+ * once the sum of squares above and left of an entry reaches 2^32, from about 66,000 pixels of 255
+ * (a 258 x 257 patch of 255, or a whole 512 x 512 photograph), the integral from about 16.8
+ * million pixels of 255. A box's sum or sum of squares taken as a difference of uint32 corners (D
+ * - B - C + A, modulo 2^32) is still exact while that box's own sum is below 2^32.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -5744,7 +5779,7 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * | nrkColorYCrCbH2V1toRGB888u8() | Converts decoded JPEG minimum coded units of H2V1 sampling to packed RGB888 (rows 3 x width bytes apart) | nrkColorYCrCbH2V1toRGB888u8() |
  * | nrkColorYCrCbH1V2toRGB888u8() | Converts decoded JPEG minimum coded units of H1V2 sampling to packed RGB888 (rows 3 x width bytes apart) | nrkColorYCrCbH1V2toRGB888u8() |
  * | nrkColorYCrCbH2V2toRGB888u8() | Converts decoded JPEG minimum coded units of H2V2 sampling to packed RGB888 (rows 3 x width bytes apart) | nrkColorYCrCbH2V2toRGB888u8() |
- * | nrkColorRGB888toYCrCbu8() (_v2, _v3) | Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of nrkColorRGB888toYCrCbu8; zero strides are refused | nrkColorRGB888toYCrCbu8_v3() |
+ * | nrkColorRGB888toYCrCbu8() (_v2, _v3) | _v3: Converts RGB888 to interleaved Y, Cr, Cb bytes with the arithmetic of nrkColorRGB888toYCrCbu8; zero strides are refused | nrkColorRGB888toYCrCbu8_v3() |
  * | nrkColorRGB565ToYCbCr444Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:4:4: Y, Cb and Cr planes of srcWidth x srcHeight samples | nrkColorRGB565ToYCbCr444Planaru8() |
  * | nrkColorRGB565ToYCbCr422Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGB565ToYCbCr422Planaru8() |
  * | nrkColorRGB565ToYCbCr420Planaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420Planaru8() |
@@ -5763,23 +5798,23 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * | nrkColorRGBA8888ToYCbCr444PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGBA8888ToYCbCr444PseudoPlanaru8() |
  * | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() |
  * | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() |
- * | nrkColorRGB565ToRGB888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGB888 (3 bytes a pixel, R first) | nrkColorRGB565ToRGB888u8_v2() |
- * | nrkColorRGB565ToRGBA8888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGBA8888 (4 bytes a pixel: R, G, B, alpha) | nrkColorRGB565ToRGBA8888u8_v2() |
+ * | nrkColorRGB565ToRGB888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGB888 (3 bytes a pixel, R first) | nrkColorRGB565ToRGB888u8_v2() |
+ * | nrkColorRGB565ToRGBA8888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGBA8888 (4 bytes a pixel: R, G, B, alpha) | nrkColorRGB565ToRGBA8888u8_v2() |
  * | nrkColorRGB565ToBGR565u8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGR565 (16-bit words, B in bits 0-4, R in bits 11-15) | nrkColorRGB565ToBGR565u8() |
- * | nrkColorRGB565ToBGR888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGR888 (3 bytes a pixel, B first) | nrkColorRGB565ToBGR888u8_v2() |
- * | nrkColorRGB565ToBGRA8888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGRA8888 (4 bytes a pixel: B, G, R, alpha) | nrkColorRGB565ToBGRA8888u8_v2() |
- * | nrkColorRGB888ToRGB565u8() (_v2) | Converts RGB888 (3 bytes a pixel, R first) pixels to RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) | nrkColorRGB888ToRGB565u8_v2() |
+ * | nrkColorRGB565ToBGR888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGR888 (3 bytes a pixel, B first) | nrkColorRGB565ToBGR888u8_v2() |
+ * | nrkColorRGB565ToBGRA8888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGRA8888 (4 bytes a pixel: B, G, R, alpha) | nrkColorRGB565ToBGRA8888u8_v2() |
+ * | nrkColorRGB888ToRGB565u8() (_v2) | _v2: Converts RGB888 (3 bytes a pixel, R first) pixels to RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) | nrkColorRGB888ToRGB565u8_v2() |
  * | nrkColorRGB888ToRGBA8888u8() | Converts RGB888 (3 bytes a pixel, R first) pixels to RGBA8888 (4 bytes a pixel: R, G, B, alpha) | nrkColorRGB888ToRGBA8888u8() |
- * | nrkColorRGB888ToBGR565u8() (_v2) | Converts RGB888 (3 bytes a pixel, R first) pixels to BGR565 (16-bit words, B in bits 0-4, R in bits 11-15) | nrkColorRGB888ToBGR565u8_v2() |
+ * | nrkColorRGB888ToBGR565u8() (_v2) | _v2: Converts RGB888 (3 bytes a pixel, R first) pixels to BGR565 (16-bit words, B in bits 0-4, R in bits 11-15) | nrkColorRGB888ToBGR565u8_v2() |
  * | nrkColorRGB888ToBGR888u8() | Converts RGB888 (3 bytes a pixel, R first) pixels to BGR888 (3 bytes a pixel, B first) | nrkColorRGB888ToBGR888u8() |
  * | nrkColorRGB888ToBGRA8888u8() | Converts RGB888 (3 bytes a pixel, R first) pixels to BGRA8888 (4 bytes a pixel: B, G, R, alpha) | nrkColorRGB888ToBGRA8888u8() |
- * | nrkColorRGBA8888ToRGB565u8() (_v2) | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) | nrkColorRGBA8888ToRGB565u8_v2() |
+ * | nrkColorRGBA8888ToRGB565u8() (_v2) | _v2: Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) | nrkColorRGBA8888ToRGB565u8_v2() |
  * | nrkColorRGBA8888ToRGB888u8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to RGB888 (3 bytes a pixel, R first) | nrkColorRGBA8888ToRGB888u8() |
- * | nrkColorRGBA8888ToBGR565u8() (_v2) | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGR565 (16-bit words, B in bits 0-4, R in bits 11-15) | nrkColorRGBA8888ToBGR565u8_v2() |
+ * | nrkColorRGBA8888ToBGR565u8() (_v2) | _v2: Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGR565 (16-bit words, B in bits 0-4, R in bits 11-15) | nrkColorRGBA8888ToBGR565u8_v2() |
  * | nrkColorRGBA8888ToBGR888u8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGR888 (3 bytes a pixel, B first) | nrkColorRGBA8888ToBGR888u8() |
  * | nrkColorRGBA8888ToBGRA8888u8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to BGRA8888 (4 bytes a pixel: B, G, R, alpha) | nrkColorRGBA8888ToBGRA8888u8() |
  * | nrkColorRGBA8888ToLABu8() | Converts RGBA8888 to 8-bit CIE L*a*b* with alpha (D65 white, sRGB input): bytes L* x 255/100, a* + 128, b* + 128, then the source alpha; integer arithmetic throughout | nrkColorRGBA8888ToLABu8() |
- * | nrkColorRGB888ToGrayu8() (_v2) | Converts RGB888 to gray: Y = (19595 R + 38469 G + 7471 B + 0x8000) >> 16 (weights summing to 65535, rounded half up) | nrkColorRGB888ToGrayu8_v2() |
+ * | nrkColorRGB888ToGrayu8() (_v2) | _v2: Converts RGB888 to gray: Y = (19595 R + 38469 G + 7471 B + 0x8000) >> 16 (weights summing to 65535, rounded half up) | nrkColorRGB888ToGrayu8_v2() |
  * | nrkColorRGB888ToHSV888u8() | Converts RGB888 to HSV888: V = max(R, G, B), S the chroma relative to V on 0..255, H the hue on 0..255 for the full circle (red 0, green 85, blue 170) | nrkColorRGB888ToHSV888u8() |
  * <!-- end of the generated entries -->
  * @{
@@ -6863,6 +6898,11 @@ NRK_API void nrkColorRGBA8888ToBGRA8888u8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Converts RGBA8888 to 8-bit CIE L*a*b* with alpha (D65 white, sRGB input): bytes L* x
  *   255/100, a* + 128, b* + 128, then the source alpha; integer arithmetic throughout.
+ *
+ * Accuracy: over all 2^24 colours each byte lies within 0.95 (L), 1.27 (a) and 0.81 (b) of the
+ * same encoding computed in double precision before rounding (the sRGB decoding curve, the D65
+ * matrix, exact cube roots); the fixed-point steps and the cube-root table make the difference,
+ * in C and NEON alike.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -8333,31 +8373,31 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * <!-- Entries of this group: generated by tools/apiref.py (scripts/docs.sh --update) -->
  * | Entry | What it does | Call |
  * |---|---|---|
- * | nrkFilterMedian3x3u8() (_v2, _v3) | 3x3 median filter of an 8-bit image with a border rule | nrkFilterMedian3x3u8_v3() |
+ * | nrkFilterMedian3x3u8() (_v2, _v3) | _v3: 3x3 median filter of an 8-bit image with a border rule | nrkFilterMedian3x3u8_v3() |
  * | nrkFilterMedianMxNs16() | Median filter of a signed 16-bit image over an M x N window (M columns, N rows, both odd) centred on each pixel; outside positions repeat the nearest edge pixel, so every pixel is written | nrkFilterMedianMxNs16() |
- * | nrkFilterGaussian3x3u8() (_v2, _v3, _v4) | 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, rounded half up) of an 8-bit image with a border rule | nrkFilterGaussian3x3u8_v4() |
- * | nrkFilterGaussian5x5u8() (_v2, _v3) | 5x5 Gaussian blur (binomial kernel / 256, rounded half up) of an 8-bit image with a border rule | nrkFilterGaussian5x5u8_v3() |
- * | nrkFilterGaussian11x11u8() (_v2) | 11x11 Gaussian blur (binomial kernel / 2^20, truncated) of an 8-bit image | nrkFilterGaussian11x11u8_v2() |
- * | nrkFilterGaussian5x5s16() (_v2, _v3) | 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 16-bit image with a border rule; sizes and strides are int, strides in bytes | nrkFilterGaussian5x5s16_v3() |
- * | nrkFilterGaussian5x5s32() (_v2, _v3) | 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes | nrkFilterGaussian5x5s32_v3() |
- * | nrkBoxFilter3x3u8() (_v2, _v3) | 3x3 box filter of an 8-bit image with a border rule: the mean (S x 58254 + 2^18) >> 19 (the nearest integer to S / 9) when normalize is true, else the sum saturated to 255 | nrkBoxFilter3x3u8_v3() |
- * | nrkBoxFilter5x5u8() (_v2) | 5x5 box filter of an 8-bit image with a border rule: the mean (S x 41943 + 2^19) >> 20 (the nearest integer to S / 25) when normalize is true, else the sum saturated to 255 | nrkBoxFilter5x5u8_v2() |
+ * | nrkFilterGaussian3x3u8() (_v2, _v3, _v4) | _v4: 3x3 Gaussian blur (kernel (1 2 1)^T (1 2 1) / 16, rounded half up) of an 8-bit image with a border rule | nrkFilterGaussian3x3u8_v4() |
+ * | nrkFilterGaussian5x5u8() (_v2, _v3) | _v3: 5x5 Gaussian blur (binomial kernel / 256, rounded half up) of an 8-bit image with a border rule | nrkFilterGaussian5x5u8_v3() |
+ * | nrkFilterGaussian11x11u8() (_v2) | _v2: 11x11 Gaussian blur (binomial kernel / 2^20, truncated) of an 8-bit image | nrkFilterGaussian11x11u8_v2() |
+ * | nrkFilterGaussian5x5s16() (_v2, _v3) | _v3: 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 16-bit image with a border rule; sizes and strides are int, strides in bytes | nrkFilterGaussian5x5s16_v3() |
+ * | nrkFilterGaussian5x5s32() (_v2, _v3) | _v3: 5x5 Gaussian blur (binomial kernel / 256, rounded half to even) of a signed 32-bit image with a border rule; sizes and strides are int, strides in bytes | nrkFilterGaussian5x5s32_v3() |
+ * | nrkBoxFilter3x3u8() (_v2, _v3) | _v3: 3x3 box filter of an 8-bit image with a border rule: the mean (S x 58254 + 2^18) >> 19 (the nearest integer to S / 9) when normalize is true, else the sum saturated to 255 | nrkBoxFilter3x3u8_v3() |
+ * | nrkBoxFilter5x5u8() (_v2) | _v2: 5x5 box filter of an 8-bit image with a border rule: the mean (S x 41943 + 2^19) >> 20 (the nearest integer to S / 25) when normalize is true, else the sum saturated to 255 | nrkBoxFilter5x5u8_v2() |
  * | nrkBoxFilter11x11u8() | 11x11 box mean of an 8-bit image, (S x 542 + 2^15) >> 16 (close to S / 121); pixels outside the image count as 0 | nrkBoxFilter11x11u8() |
  * | nrkBoxFilterNxNf32() | N x N box mean of a float image: the sum of the window (N / 2 columns and rows before the pixel, N - 1 - N / 2 after) divided by N x N; taps outside the image are dropped, the divisor stays the full window | nrkBoxFilterNxNf32() |
- * | nrkBilateralFilter5x5u8() (_v2, _v3) | Bilateral filter of an 8-bit image over a disk window of radius 2 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter5x5u8_v3() |
- * | nrkBilateralFilter7x7u8() (_v2, _v3) | Bilateral filter of an 8-bit image over a disk window of radius 3 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter7x7u8_v3() |
- * | nrkBilateralFilter9x9u8() (_v2, _v3) | Bilateral filter of an 8-bit image over a disk window of radius 4 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter9x9u8_v3() |
+ * | nrkBilateralFilter5x5u8() (_v2, _v3) | _v3: Bilateral filter of an 8-bit image over a disk window of radius 2 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter5x5u8_v3() |
+ * | nrkBilateralFilter7x7u8() (_v2, _v3) | _v3: Bilateral filter of an 8-bit image over a disk window of radius 3 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter7x7u8_v3() |
+ * | nrkBilateralFilter9x9u8() (_v2, _v3) | _v3: Bilateral filter of an 8-bit image over a disk window of radius 4 with the given colour and space sigmas and a border choice: each pixel is the weighted mean of its taps, plus 0.5, truncated; with blurBorder non-zero the pixels within the radius of an edge are computed too (outside taps count as value 0), with 0 they are not written | nrkBilateralFilter9x9u8_v3() |
  * | nrkBilateralFilterRecursiveu8() | Recursive bilateral filter of an 8-bit image (causal and anti-causal passes along rows and columns) with the given colour and space sigmas; results rounded half up | nrkBilateralFilterRecursiveu8() |
- * | nrkFilterDilate3x3u8() (_v2, _v3) | 3x3 dilation (maximum over the 3x3 window) of an 8-bit image with a border rule; every pixel is written | nrkFilterDilate3x3u8_v3() |
+ * | nrkFilterDilate3x3u8() (_v2, _v3) | _v3: 3x3 dilation (maximum over the 3x3 window) of an 8-bit image with a border rule; every pixel is written | nrkFilterDilate3x3u8_v3() |
  * | nrkFilterDilateNxNu8() | Dilation of an 8-bit image over a square window of side 2 (N >> 1) + 1 (maximum; N of 0 or 1 copies the image); pixels outside the image do not count, every pixel is written | nrkFilterDilateNxNu8() |
- * | nrkFilterErode3x3u8() (_v2, _v3) | 3x3 erosion (minimum over the 3x3 window) of an 8-bit image with a border rule; every pixel is written | nrkFilterErode3x3u8_v3() |
+ * | nrkFilterErode3x3u8() (_v2, _v3) | _v3: 3x3 erosion (minimum over the 3x3 window) of an 8-bit image with a border rule; every pixel is written | nrkFilterErode3x3u8_v3() |
  * | nrkFilterErodeNxNu8() | Erosion of an 8-bit image over a square window of side 2 (N >> 1) + 1 (minimum; N of 0 or 1 copies the image); pixels outside the image do not count, every pixel is written | nrkFilterErodeNxNu8() |
- * | nrkFilterCorr3x3s8() (_v2) | 3x3 correlation of an 8-bit image with a signed 8-bit kernel (9 values, row-major), the sum divided by 16 rounding toward minus infinity, limited to 0..255; the one-pixel border of dst is not written | nrkFilterCorr3x3s8_v2() |
- * | nrkFilterCorrSep9x9s16() (_v2) | Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep9x9s16_v2() |
- * | nrkFilterCorrSep11x11s16() (_v2) | Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep11x11s16_v2() |
- * | nrkFilterCorrSep13x13s16() (_v2) | Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep13x13s16_v2() |
- * | nrkFilterCorrSep15x15s16() (_v2) | Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep15x15s16_v2() |
- * | nrkFilterCorrSep17x17s16() (_v2) | Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep17x17s16_v2() |
+ * | nrkFilterCorr3x3s8() (_v2) | _v2: 3x3 correlation of an 8-bit image with a signed 8-bit kernel (9 values, row-major), the sum divided by 16 rounding toward minus infinity, limited to 0..255; the one-pixel border of dst is not written | nrkFilterCorr3x3s8_v2() |
+ * | nrkFilterCorrSep9x9s16() (_v2) | _v2: Separable 9x9 correlation of a signed 16-bit image with a Q15 kernel of 9 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep9x9s16_v2() |
+ * | nrkFilterCorrSep11x11s16() (_v2) | _v2: Separable 11x11 correlation of a signed 16-bit image with a Q15 kernel of 11 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep11x11s16_v2() |
+ * | nrkFilterCorrSep13x13s16() (_v2) | _v2: Separable 13x13 correlation of a signed 16-bit image with a Q15 kernel of 13 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep13x13s16_v2() |
+ * | nrkFilterCorrSep15x15s16() (_v2) | _v2: Separable 15x15 correlation of a signed 16-bit image with a Q15 kernel of 15 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep15x15s16_v2() |
+ * | nrkFilterCorrSep17x17s16() (_v2) | _v2: Separable 17x17 correlation of a signed 16-bit image with a Q15 kernel of 17 taps, applied down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSep17x17s16_v2() |
  * | nrkFilterCorrSepNxNs16() | Separable N x N correlation of a signed 16-bit image with a Q15 kernel of knlSize taps, down the columns into tmpImg (w x h, packed) and then along the rows into dstImg; each pass rounds (s + 0x4000) >> 15 and saturates to int16; strides in bytes | nrkFilterCorrSepNxNs16() |
  * | nrkFilterCorrNxNu8f32() | N x N correlation of an 8-bit image with a float kernel (N x N values, row-major) into a float image, taps summed row by row, each product and sum rounded | nrkFilterCorrNxNu8f32() |
  * | nrkFilterCorrNxNu8s16() | N x N correlation of an 8-bit image with a signed 8-bit kernel (N x N, row-major) into signed 16 bits: the exact sum divided by 2^shift rounding halves up (a negative shift multiplies), saturated | nrkFilterCorrNxNu8s16() |
@@ -9073,6 +9113,15 @@ NRK_API nrkStatus nrkBilateralFilter9x9u8_v3(const uint8_t* NRK_RESTRICT src, ui
  * @brief Recursive bilateral filter of an 8-bit image (causal and anti-causal passes along rows and
  *   columns) with the given colour and space sigmas; results rounded half up.
  *
+ * Both sigmas are fractions, not levels or pixels. sigmaColor is a fraction of the 8-bit range:
+ * neighbours that differ by d levels are weighted by exp(-d / (255 sigmaColor)), an exponential of
+ * |d| rather than a Gaussian (0.1 halves the weight every 17.7 levels). sigmaSpace is a fraction of
+ * the image size: a pass along a row blends with the coefficient exp(-sqrt(2) / (srcWidth
+ * sigmaSpace)) (along a column, srcHeight), a decay over about srcWidth sigmaSpace / 1.41 pixels.
+ * Typical values are sigmaColor 0.05 to 0.3 and sigmaSpace 0.01 to 0.1; values in levels and
+ * pixels as other bilateral filters take them (sigmaColor 25.5, sigmaSpace 10) give a plain blur
+ * of the whole image.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstStride`
@@ -9737,30 +9786,30 @@ NRK_API nrkStatus nrkNormalizeLocalBoxf32(const float32_t* NRK_RESTRICT src, uin
  * <!-- Entries of this group: generated by tools/apiref.py (scripts/docs.sh --update) -->
  * | Entry | What it does | Call |
  * |---|---|---|
- * | nrkFilterSobel3x3u8() (_v2) | Sobel edge strength of an 8-bit image: min(\|Gx\| + \|Gy\|, 255) with the 3x3 Sobel operators, for the interior pixels; the border of dst is not written | nrkFilterSobel3x3u8_v2() |
+ * | nrkFilterSobel3x3u8() (_v2) | _v2: Sobel edge strength of an 8-bit image: min(\|Gx\| + \|Gy\|, 255) with the 3x3 Sobel operators, for the interior pixels; the border of dst is not written | nrkFilterSobel3x3u8_v2() |
  * | nrkFilterSobel3x3u8s16() | 3x3 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 0 1) left to right times the column kernel (1 2 1)) and dy (vertical, the transpose), unscaled (-1020..1020); either plane may be NULL to skip it | nrkFilterSobel3x3u8s16() |
  * | nrkFilterSobel5x5u8s16() | 5x5 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 -2 0 2 1) left to right times the column kernel (1 4 6 4 1)) and dy (vertical, the transpose), unscaled (-12240..12240); either plane may be NULL to skip it | nrkFilterSobel5x5u8s16() |
  * | nrkFilterSobel7x7u8s16() | 7x7 Sobel derivatives of an 8-bit image into signed 16-bit planes: dx (horizontal, the row kernel (-1 -4 -5 0 5 4 1) left to right times the column kernel (1 6 15 20 15 6 1)) and dy (vertical, the transpose), unscaled (saturated to -32768..32767); either plane may be NULL to skip it | nrkFilterSobel7x7u8s16() |
- * | nrkFilterCanny3x3u8() (_v2, _v3) | Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) - s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2, non-maximum suppression and a trace along the edge from each strong pixel; low and high (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M) >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on edges, 0 elsewhere | nrkFilterCanny3x3u8_v3() |
+ * | nrkFilterCanny3x3u8() (_v2, _v3) | _v3: Canny edges of an 8-bit image: a 3x3 Gaussian blur s, backward differences dx = s(x, y) - s(x - 1, y) and dy = s(x, y) - s(x, y - 1) with the squared magnitude m = dx^2 + dy^2, non-maximum suppression and a trace along the edge from each strong pixel; low and high (0..255) are thresholds relative to the strongest gradient, a pixel passing t when m >= (t^2 M) >> 16, M the largest m (a gradient of at least about t/256 of the strongest). dst is 255 on edges, 0 elsewhere | nrkFilterCanny3x3u8_v3() |
  * | nrkFilterCannyu8() | Canny edges of an 8-bit image: Sobel derivatives of kernelSize 3, 5 or 7 into gx and gy (int16, gradStride bytes a row; as nrkFilterSobel3x3u8s16 and its 5x5 and 7x7 twins with NORLAK_BORDER_REPLICATE), the L1 or L2 magnitude (normType), non-maximum suppression and 8-connected hysteresis between the absolute thresholds lowThresh and highThresh. dst is 255 on edges, 0 elsewhere | nrkFilterCannyu8() |
- * | nrkImageGradientInterleaveds16() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleaveds16_v2() |
- * | nrkImageGradientInterleavedf32() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleavedf32_v2() |
- * | nrkImageGradientPlanars16() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top) into the int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientPlanars16_v2() |
- * | nrkImageGradientPlanarf32() (_v2) | Gradients of an 8-bit image by central differences (right minus left, bottom minus top) into the float planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientPlanarf32_v2() |
- * | nrkImageGradientSobelInterleaveds16() (_v2, _v3) | Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), as interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientSobelInterleaveds16_v3() |
- * | nrkImageGradientSobelInterleavedf32() (_v2) | Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx, dy) float pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientSobelInterleavedf32_v2() |
- * | nrkImageGradientSobelPlanars16() (_v2, _v3) | Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), into the int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanars16_v3() |
- * | nrkImageGradientSobelPlanars8() (_v2) | Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127), into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanars8_v2() |
- * | nrkImageGradientSobelPlanarf32() (_v2, _v3) | Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled, into the float planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanarf32_v3() |
- * | nrkImageGradientSobelPlanarf32f32() (_v2) | Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in bytes (the first version, nrkImageGradientSobelPlanarf32f32(), counts it in floats and packs dx and dy); border pixels are not written | nrkImageGradientSobelPlanarf32f32_v2() |
- * | nrkFilterThresholdu8() (_v2, _v3) | Threshold of an 8-bit image: trueValue where src > threshold, else falseValue (strictly greater, unlike the earlier versions) | nrkFilterThresholdu8_v3() |
- * | nrkFilterThresholdRangeu8() (_v2) | Range threshold of an 8-bit image: trueValue where lowThresh <= src <= highThresh, else falseValue (never trueValue when lowThresh > highThresh) | nrkFilterThresholdRangeu8_v2() |
+ * | nrkImageGradientInterleaveds16() (_v2) | _v2: Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) int16 pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleaveds16_v2() |
+ * | nrkImageGradientInterleavedf32() (_v2) | _v2: Gradients of an 8-bit image by central differences (right minus left, bottom minus top), as interleaved (dx, dy) float pairs for the interior pixels; the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientInterleavedf32_v2() |
+ * | nrkImageGradientPlanars16() (_v2) | _v2: Gradients of an 8-bit image by central differences (right minus left, bottom minus top) into the int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientPlanars16_v2() |
+ * | nrkImageGradientPlanarf32() (_v2) | _v2: Gradients of an 8-bit image by central differences (right minus left, bottom minus top) into the float planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientPlanarf32_v2() |
+ * | nrkImageGradientSobelInterleaveds16() (_v2, _v3) | _v3: Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), as interleaved (dx, dy) int16 pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientSobelInterleaveds16_v3() |
+ * | nrkImageGradientSobelInterleavedf32() (_v2) | _v2: Gradients of an 8-bit image by the 3x3 Sobel operators, times 0.125, as interleaved (dx, dy) float pairs for the interior pixels: the pair of pixel (x, y) lies at element 2 (x - 1) of gradient row y - 1, rows gradStride bytes apart (srcHeight - 2 rows) | nrkImageGradientSobelInterleavedf32_v2() |
+ * | nrkImageGradientSobelPlanars16() (_v2, _v3) | _v3: Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled (-1020..1020), into the int16 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanars16_v3() |
+ * | nrkImageGradientSobelPlanars8() (_v2) | _v2: Gradients of an 8-bit image by the 3x3 Sobel operators, divided by 8 (floor, -128..127), into the int8 planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanars8_v2() |
+ * | nrkImageGradientSobelPlanarf32() (_v2, _v3) | _v3: Gradients of an 8-bit image by the 3x3 Sobel operators, unscaled, into the float planes dx and dy (dxyStride bytes a row), for the interior pixels; border pixels are not written | nrkImageGradientSobelPlanarf32_v3() |
+ * | nrkImageGradientSobelPlanarf32f32() (_v2) | _v2: Sobel gradients of a float image, times 0.125, into the float planes dx and dy (dxyStride bytes a row), for the interior pixels, in single precision in a fixed order; srcStride in bytes (the first version, nrkImageGradientSobelPlanarf32f32(), counts it in floats and packs dx and dy); border pixels are not written | nrkImageGradientSobelPlanarf32f32_v2() |
+ * | nrkFilterThresholdu8() (_v2, _v3) | _v3: Threshold of an 8-bit image: trueValue where src > threshold, else falseValue (strictly greater, unlike the earlier versions) | nrkFilterThresholdu8_v3() |
+ * | nrkFilterThresholdRangeu8() (_v2) | _v2: Range threshold of an 8-bit image: trueValue where lowThresh <= src <= highThresh, else falseValue (never trueValue when lowThresh > highThresh) | nrkFilterThresholdRangeu8_v2() |
  * | nrkFilterThresholdOtsuu8() | Otsu threshold of an 8-bit image: t maximises the between-class variance of the histogram split into levels <= t and > t (the smallest such t; 0 for an image of one level); NRK_THRESH_BINARY writes 255 where src > t and 0 elsewhere, NRK_THRESH_BINARY_INV the opposite | nrkFilterThresholdOtsuu8() |
- * | nrkAdaptiveThresholdGaussian3x3u8() (_v2) | Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdGaussian3x3u8_v2() |
- * | nrkAdaptiveThresholdGaussian5x5u8() (_v2) | Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdGaussian5x5u8_v2() |
+ * | nrkAdaptiveThresholdGaussian3x3u8() (_v2) | _v2: Adaptive threshold of an 8-bit image against its 3x3 Gaussian: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdGaussian3x3u8_v2() |
+ * | nrkAdaptiveThresholdGaussian5x5u8() (_v2) | _v2: Adaptive threshold of an 8-bit image against its 5x5 Gaussian: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdGaussian5x5u8_v2() |
  * | nrkAdaptiveThresholdGaussian11x11u8() | Adaptive threshold of an 8-bit image against its 11x11 Gaussian: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdGaussian11x11u8() |
- * | nrkAdaptiveThresholdMean3x3u8() (_v2) | Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdMean3x3u8_v2() |
- * | nrkAdaptiveThresholdMean5x5u8() (_v2) | Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdMean5x5u8_v2() |
+ * | nrkAdaptiveThresholdMean3x3u8() (_v2) | _v2: Adaptive threshold of an 8-bit image against its 3x3 box mean: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdMean3x3u8_v2() |
+ * | nrkAdaptiveThresholdMean5x5u8() (_v2) | _v2: Adaptive threshold of an 8-bit image against its 5x5 box mean: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdMean5x5u8_v2() |
  * | nrkAdaptiveThresholdMean11x11u8() | Adaptive threshold of an 8-bit image against its 11x11 box mean: NRK_THRESH_BINARY gives maxValue where src > mean - value, else 0; NRK_THRESH_BINARY_INV the opposite | nrkAdaptiveThresholdMean11x11u8() |
  * | nrkImageDetectEdgePixelsu8() | Lists edge pixels of the width x height region at (topLeftX, topLeftY) of a gradient image, at most one per gridSize x gridSize cell (gridSize 0 counts as 1): the pixel of largest magnitude that exceeds threshold and is a local maximum along its gradient | nrkImageDetectEdgePixelsu8() |
  * <!-- end of the generated entries -->
@@ -10800,37 +10849,37 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
  * <!-- Entries of this group: generated by tools/apiref.py (scripts/docs.sh --update) -->
  * | Entry | What it does | Call |
  * |---|---|---|
- * | nrkScaleDownBy2u8() (_v2) | Halves an 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst is srcWidth/2 x srcHeight/2 | nrkScaleDownBy2u8_v2() |
- * | nrkScaleDownBy4u8() (_v2) | Quarters an 8-bit image: each destination pixel is the floor mean of a 4x4 block; dst is srcWidth/4 x srcHeight/4 | nrkScaleDownBy4u8_v2() |
+ * | nrkScaleDownBy2u8() (_v2) | _v2: Halves an 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst is srcWidth/2 x srcHeight/2 | nrkScaleDownBy2u8_v2() |
+ * | nrkScaleDownBy4u8() (_v2) | _v2: Quarters an 8-bit image: each destination pixel is the floor mean of a 4x4 block; dst is srcWidth/4 x srcHeight/4 | nrkScaleDownBy4u8_v2() |
  * | nrkScaleDown3To2u8() | Scales an 8-bit image by 2/3: every 3x3 block becomes 2x2, each output pixel weighting the block with 9, 3, 3, 1 toward its nearest corner (truncated); dst is 2 (srcWidth/3) x 2 (srcHeight/3); columns and rows past the last whole block are not read | nrkScaleDown3To2u8() |
  * | nrkScaleDownNNu8() | Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight with fixed-point source indices | nrkScaleDownNNu8() |
- * | nrkScaleDownu8() (_v2) | Down-scales an 8-bit image by integer factors srcWidth/dstWidth and srcHeight/dstHeight: each destination pixel is the floor mean of its block | nrkScaleDownu8_v2() |
+ * | nrkScaleDownu8() (_v2) | _v2: Down-scales an 8-bit image by integer factors srcWidth/dstWidth and srcHeight/dstHeight: each destination pixel is the floor mean of its block | nrkScaleDownu8_v2() |
  * | nrkScaleDownBLu8() | Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight: destination column j samples source position (j + 0.5) srcWidth / dstWidth - 0.5 clamped to the image, rows alike, with 11-bit fixed-point weights ((upper r0 + lower r1 + 2^21) >> 22) | nrkScaleDownBLu8() |
  * | nrkScaleDownMNu8() | M/N down-scaling of an 8-bit plane to dstWidth x dstHeight: each destination pixel is the floor mean of its box, the boxes of floor(src/dst) or ceil(src/dst) pixels a direction formed by a Bresenham walk | nrkScaleDownMNu8() |
  * | nrkScaleDownMNInterleaveu8() | M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as by nrkScaleDownMNu8): each channel is the ceiling of the mean of the box's rows, each of those the ceiling of the mean of its pixels | nrkScaleDownMNInterleaveu8() |
- * | nrkScaleUpBy2Gaussian5x5u8() (_v2) | Doubles an 8-bit image with the 5x5 Gaussian up-sampling kernel: source row i gives destination rows 2i (rows i-1, i, i+1 weighted 1, 6, 1) and 2i+1 (rows i, i+1 weighted 4, 4), columns alike, (sum + 32) >> 6, with row or column -1 read as 1 and n as n-1. dst is 2 srcWidth x 2 srcHeight | nrkScaleUpBy2Gaussian5x5u8_v2() |
- * | nrkScaleDownBy2Gaussian5x5u8() (_v2, _v3) | Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2 | nrkScaleDownBy2Gaussian5x5u8_v3() |
+ * | nrkScaleUpBy2Gaussian5x5u8() (_v2) | _v2: Doubles an 8-bit image with the 5x5 Gaussian up-sampling kernel: source row i gives destination rows 2i (rows i-1, i, i+1 weighted 1, 6, 1) and 2i+1 (rows i, i+1 weighted 4, 4), columns alike, (sum + 32) >> 6, with row or column -1 read as 1 and n as n-1. dst is 2 srcWidth x 2 srcHeight | nrkScaleUpBy2Gaussian5x5u8_v2() |
+ * | nrkScaleDownBy2Gaussian5x5u8() (_v2, _v3) | _v3: Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2 | nrkScaleDownBy2Gaussian5x5u8_v3() |
  * | nrkScaleDownBy2Gaussian3x3u8() | Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2 | nrkScaleDownBy2Gaussian3x3u8() |
  * | nrkScaleUpPolyu8() | Polyphase up-scaling of an 8-bit plane to dstWidth x dstHeight, which must be at least the source size in both directions: a 4-tap cubic (a = -0.5) at positions rounded to 1/32 pixel, edge pixels repeated, down the columns then across the rows, each pass rounded and clamped to a byte | nrkScaleUpPolyu8() |
  * | nrkScaleUpPolyInterleaveu8() | Polyphase up-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to dstWidth x dstHeight pairs, at least the source size in both directions; each channel as nrkScaleUpPolyu8 filters it, the vertical phase sited for chroma (about half a line above the planar one) | nrkScaleUpPolyInterleaveu8() |
- * | nrkScaleu8() (_v2) | General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source position ratio/2 + k ratio, ratio = src/dst, truncated), bilinear (truncated; an exact halving in both directions takes the area path), or area (block means rounded half up where each size divides the other, coverage weights rounded otherwise) | nrkScaleu8_v2() |
- * | nrkPyramidAllocate() (_v2, _v3) | Allocates the levels of an image pyramid: sizes halve rounding up for NORLAK_PYRAMID_SCALE_HALF or follow the ORB chain (ceil of the octave base times 2^(-i/4)); level 0 keeps baseStride (0: packed), further strides are rounded up to a multiple of alignment, and every buffer is aligned to it (16 at least) | nrkPyramidAllocate_v3() |
- * | nrkPyramidDelete() (_v2) | Frees pyramid levels startLevel .. numLevels-1 and sets their pointers to NULL; a level 0 that is the caller's image needs startLevel 1 | nrkPyramidDelete_v2() |
- * | nrkPyramidCreatef32() (_v2) | Builds a float Gaussian pyramid with strides: level 0 is the base (aliased), each further level the one before blurred with the 5x5 Gaussian and halved (sizes halve down) | nrkPyramidCreatef32_v2() |
- * | nrkPyramidCreateu8() (_v2, _v3, _v4) | Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3): NORLAK_PYRAMID_SCALE_HALF halves each level as nrkScaleDownBy2Gaussian5x5u8_v3 does with borderType and borderValue (sizes halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value) follows the ORB chain as nrkPyramidCreateu8_v3 does, the border arguments unused | nrkPyramidCreateu8_v4() |
+ * | nrkScaleu8() (_v2) | _v2: General resize of an 8-bit image to dstWidth x dstHeight: nearest neighbour (source position ratio/2 + k ratio, ratio = src/dst, truncated), bilinear (truncated; an exact halving in both directions takes the area path), or area (block means rounded half up where each size divides the other, coverage weights rounded otherwise) | nrkScaleu8_v2() |
+ * | nrkPyramidAllocate() (_v2, _v3) | _v3: Allocates the levels of an image pyramid: sizes halve rounding up for NORLAK_PYRAMID_SCALE_HALF or follow the ORB chain (ceil of the octave base times 2^(-i/4)); level 0 keeps baseStride (0: packed), further strides are rounded up to a multiple of alignment, and every buffer is aligned to it (16 at least) | nrkPyramidAllocate_v3() |
+ * | nrkPyramidDelete() (_v2) | _v2: Frees pyramid levels startLevel .. numLevels-1 and sets their pointers to NULL; a level 0 that is the caller's image needs startLevel 1 | nrkPyramidDelete_v2() |
+ * | nrkPyramidCreatef32() (_v2) | _v2: Builds a float Gaussian pyramid with strides: level 0 is the base (aliased), each further level the one before blurred with the 5x5 Gaussian and halved (sizes halve down) | nrkPyramidCreatef32_v2() |
+ * | nrkPyramidCreateu8() (_v2, _v3, _v4) | _v4: Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3): NORLAK_PYRAMID_SCALE_HALF halves each level as nrkScaleDownBy2Gaussian5x5u8_v3 does with borderType and borderValue (sizes halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value) follows the ORB chain as nrkPyramidCreateu8_v3 does, the border arguments unused | nrkPyramidCreateu8_v4() |
  * | nrkPyramidSobelGradientCreatei16() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (int16, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatei16() |
  * | nrkPyramidSobelGradientCreatei8() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (int8, divided by 8, floor; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatei8() |
  * | nrkPyramidSobelGradientCreatef32() | Sobel gradients of every level of an 8-bit image pyramid into the dx and dy pyramids (float, times 0.125; interior pixels only, as the planar Sobel gradients write them); level sizes halve down from level 0 and every gradient level is packed | nrkPyramidSobelGradientCreatef32() |
- * | nrkTransformAffine8x8u8() (_v2) | Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d), both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit fractions | nrkTransformAffine8x8u8_v2() |
- * | nrkTransformAffineu8() (_v2) | Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine matrix nAffine, bilinear (truncated) | nrkTransformAffineu8_v2() |
- * | nrkTransformAffineClippedu8() (_v2, _v3) | Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed point | nrkTransformAffineClippedu8_v3() |
+ * | nrkTransformAffine8x8u8() (_v2) | _v2: Extracts an 8x8 patch around nPos (x, y) through the affine matrix nAffine (a, b, c, d), both in Q16 (pixels x 65536): patch pixel (u, v) samples (x, y) + (u - 4)(a, c) + (v - 4)(b, d), bilinear with 8-bit fractions | nrkTransformAffine8x8u8_v2() |
+ * | nrkTransformAffineu8() (_v2) | _v2: Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine matrix nAffine, bilinear (truncated) | nrkTransformAffineu8_v2() |
+ * | nrkTransformAffineClippedu8() (_v2, _v3) | _v3: Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed point | nrkTransformAffineClippedu8_v3() |
  * | nrk3ChannelTransformAffineClippedBCu8() | Bicubic affine warp of an RGB888 image (a = -0.75, positions at 1/32 pixel, edge taps replicated) over the spans of each row that map inside the source, as the clipped bilinear warp finds them; 0 elsewhere | nrk3ChannelTransformAffineClippedBCu8() |
- * | nrkWarpPerspectiveu8() (_v2, _v3, _v4, _v5) | Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in single precision | nrkWarpPerspectiveu8_v5() |
- * | nrk3ChannelWarpPerspectiveu8() (_v2) | Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision | nrk3ChannelWarpPerspectiveu8_v2() |
+ * | nrkWarpPerspectiveu8() (_v2, _v3, _v4, _v5) | _v5: Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in single precision | nrkWarpPerspectiveu8_v5() |
+ * | nrk3ChannelWarpPerspectiveu8() (_v2) | _v2: Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision | nrk3ChannelWarpPerspectiveu8_v2() |
  * | nrk2PlaneWarpPerspectiveu8() | Perspective warp of two 8-bit planes of the same size with one sample point per pixel, (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision: bilinear (truncated), a point whose 2x2 neighbourhood leaves the source giving 0; each plane has its own strides | nrk2PlaneWarpPerspectiveu8() |
  * | nrkRemapRGBA8888NNu8() | Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX, mapY) at (x, y); points outside the source (or NaN) give 0 | nrkRemapRGBA8888NNu8() |
  * | nrkRemapRGBA8888BLu8() | Remaps an RGBA8888 image: destination (x, y) takes the bilinear sample of the source at (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not renormalised) | nrkRemapRGBA8888BLu8() |
- * | nrkRemapu8() (_v2) | Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y), nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the other values but _AREA; points outside the source (or NaN) give the border value, and a bilinear point up to one pixel outside blends its in-image neighbours with it | nrkRemapu8_v2() |
+ * | nrkRemapu8() (_v2) | _v2: Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y), nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the other values but _AREA; points outside the source (or NaN) give the border value, and a bilinear point up to one pixel outside blends its in-image neighbours with it | nrkRemapu8_v2() |
  * | nrkJacobianSE2f32() | Accumulates the Gauss-Newton sums of an SE2 (rotation and translation) image alignment over the columns of each row that warpedBorder marks inside: the 3x3 J^T J (upper triangle; the lower is 0) into sumJTJ, J^T e into sumJTE, the sum of \|warped - target\| into *sumError and the pixel count into *numPixels, from the warped image, the target image and its gradients targetDX, targetDY; sums exact in 64 bits, then times 1/65025 (the error times 1/255) as floats | nrkJacobianSE2f32() |
  * | nrkTableLookupu8() | Maps every byte of an 8-bit image through a 256-entry table: dst = lut[src] | nrkTableLookupu8() |
  * | nrkConvertDepthu8s16() | Widens an 8-bit image to signed 16 bits: dst = min(src << shift, 32767) | nrkConvertDepthu8s16() |
@@ -11342,7 +11391,10 @@ NRK_API void nrkPyramidDelete_v2(nrkPyramidLevel_v2* pyr, uint32_t numLevels, ui
  *
  * The call sets every level's width and height (and level 0's pointer). Full windows are S / 256 in
  * single precision; near the edges the taps outside are dropped and S divided by the remaining
- * weight.
+ * weight. S, the sum of the taps times their weights (1 4 6 4 1 by 1 4 6 4 1), is single precision
+ * too: levels are finite for inputs of magnitude up to 1.3e36 (FLT_MAX / 256), and a window of
+ * larger ones can sum past FLT_MAX to an infinite pixel (a NaN where infinities of both signs
+ * meet); scale such data down first.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `base` (in): `baseHeight` rows x `baseWidth * 4` bytes, packed
@@ -11362,7 +11414,10 @@ NRK_API int32_t nrkPyramidCreatef32(const float32_t* NRK_RESTRICT base, uint32_t
  *
  * The call sets every level's width, height and stride (level 0 the base's, the others packed) and
  * level 0's pointer. Full windows are S / 256 in single precision; near the edges the taps outside
- * are dropped and S divided by the remaining weight.
+ * are dropped and S divided by the remaining weight. S, the sum of the taps times their weights (1
+ * 4 6 4 1 by 1 4 6 4 1), is single precision too: levels are finite for inputs of magnitude up to
+ * 1.3e36 (FLT_MAX / 256), and a window of larger ones can sum past FLT_MAX to an infinite pixel (a
+ * NaN where infinities of both signs meet); scale such data down first.
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `base` (in): `baseHeight` rows x `baseWidth * 4` bytes, stride `baseStride`
@@ -11420,10 +11475,12 @@ NRK_API int32_t nrkPyramidCreateu8_v2(const uint8_t* NRK_RESTRICT base, uint32_t
  * @brief Builds an 8-bit Gaussian pyramid into caller-allocated levels (nrkPyramidAllocate_v3):
  *   NORLAK_PYRAMID_SCALE_HALF halves each level as nrkScaleDownBy2Gaussian5x5u8_v2 does (sizes
  *   halve up); NORLAK_PYRAMID_SCALE_ORB (and any other value) follows the ORB chain (scale 2^(-1/4)
- *   per level, each octave from the one four levels up): the level before blurred with the 5x5
- *   Gaussian and resampled by nearest neighbour.
+ *   per level): each level is the level before it blurred with the 5x5 Gaussian and resampled by
+ *   nearest neighbour.
  *
- * ORB level sizes are nrkPyramidAllocate_v3's. The blur of an ORB level is nrkFilterGaussian5x5u8's
+ * ORB level sizes are nrkPyramidAllocate_v3's: only the sizes go by octaves (the octave base of
+ * levels 4o to 4o + 3 is level 4(o - 1) halved); the content of every level, octave bases
+ * included, comes from the level just before it. The blur of an ORB level is nrkFilterGaussian5x5u8's
  * with border 1: the binomial sum over 256 truncated, and near the edges (any level smaller than 5
  * pixels included) the sum of the taps inside the level over their weight, truncated; no border type
  * takes part. The resampling is nrkScaleu8's nearest neighbour, from the blurred level to the next
@@ -11775,6 +11832,11 @@ NRK_API nrkStatus nrkTransformAffineClippedu8_v3(const uint8_t* NRK_RESTRICT src
  * result is rounded ((sum + 2^21) >> 22) and limited to 0..255. Only the portable member computes
  * it.
  *
+ * The weights of the fraction t = k / 32 for the taps at -1, 0, 1 and 2 are the cubic kernel with
+ * a = -0.75 at the distances 1 + t, t, 1 - t and 2 - t, times 2048, each rounded to the nearest
+ * integer (halves up); what the four lack of 2048 (or have over it) goes to the weight of the
+ * nearer centre tap (the tap at 0 for k < 16, the tap at 1 from k = 16 on).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `affineMatrix` (in): 6 float32_t
@@ -11804,12 +11866,13 @@ NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT s
  * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
  * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
  * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
- * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by
- * some units in the last place from X/W, Y/W evaluated afresh, more toward the bottom right as the
- * sums grow, and a pixel from the value there by a level or more where that crosses one: on a
- * 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7 % and
- * 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the accumulation
- * (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
+ * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by up
+ * to a few hundred units in the last place (about 0.01 pixel at coordinates of 300 to 480 under an
+ * ordinary homography, whose sums round) from X/W, Y/W evaluated afresh, more toward the bottom
+ * right as the sums grow, and a pixel from the value there by a level or more where that crosses
+ * one: on a 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7
+ * % and 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the
+ * accumulation (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth` bytes, packed
@@ -11834,12 +11897,13 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
  * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
  * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
  * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
- * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by
- * some units in the last place from X/W, Y/W evaluated afresh, more toward the bottom right as the
- * sums grow, and a pixel from the value there by a level or more where that crosses one: on a
- * 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7 % and
- * 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the accumulation
- * (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
+ * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by up
+ * to a few hundred units in the last place (about 0.01 pixel at coordinates of 300 to 480 under an
+ * ordinary homography, whose sums round) from X/W, Y/W evaluated afresh, more toward the bottom
+ * right as the sums grow, and a pixel from the value there by a level or more where that crosses
+ * one: on a 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7
+ * % and 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the
+ * accumulation (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -11869,12 +11933,13 @@ NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
  * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
  * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
- * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
- * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
- * level or more where that crosses one: on a 720x477 photograph under two homographies that move
- * its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668 came out
- * 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate alone:
- * 0.02 %). C and NEON give the same bits.
+ * + top truncated. So the point can differ by up to a few hundred units in the last place (about
+ * 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums round) from X/W,
+ * Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel from the value
+ * there by a level or more where that crosses one: on a 720x477 photograph under two homographies
+ * that move its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668
+ * came out 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate
+ * alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth * 3` bytes, packed
@@ -11901,12 +11966,13 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
  * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
  * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
- * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
- * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
- * level or more where that crosses one: on a 720x477 photograph under two homographies that move
- * its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668 came out
- * 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate alone:
- * 0.02 %). C and NEON give the same bits.
+ * + top truncated. So the point can differ by up to a few hundred units in the last place (about
+ * 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums round) from X/W,
+ * Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel from the value
+ * there by a level or more where that crosses one: on a 720x477 photograph under two homographies
+ * that move its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668
+ * came out 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate
+ * alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -11936,11 +12002,12 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
  * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
  * 1/W: by division for nearest neighbour; for bilinear, the reciprocal estimate refined by two
  * Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in the groups of four and 1/W by
- * division in the rest of the row. So the point can differ by some units in the last place from
- * X/W, Y/W evaluated directly: with W = 0.3 the refined estimate lies below 1/0.3, and a bilinear
- * pixel in a group whose X is 0.3 k samples just left of column k, where the rest of the row
- * samples column k. Nearest neighbour truncates v + 0.5 in single precision (for a negative v, v
- * minus 0.5), so 0.49999997 takes pixel 1. This is nrkWarpPerspectiveu8_v4 under
+ * division in the rest of the row. So the point can differ by up to a few hundred units in the last
+ * place (about 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums
+ * round) from X/W, Y/W evaluated directly: with W = 0.3 the refined estimate lies below 1/0.3, and
+ * a bilinear pixel in a group whose X is 0.3 k samples just left of column k, where the rest of the
+ * row samples column k. Nearest neighbour truncates v + 0.5 in single precision (for a negative v,
+ * v minus 0.5), so 0.49999997 takes pixel 1. This is nrkWarpPerspectiveu8_v4 under
  * NORLAK_BORDER_UNDEFINED.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -11968,11 +12035,12 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  * have and add m0 (m3, m6) per pixel. The sample point is then (r X, r Y), r the single-precision
  * 1/W: by division for nearest neighbour; for bilinear, the reciprocal estimate refined by two
  * Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in the groups of four and 1/W by
- * division in the rest of the row. So the point can differ by some units in the last place from
- * X/W, Y/W evaluated directly, and nearest neighbour can then take the other pixel where a
- * coordinate lies at a half: with m0 = 1.3, m2 = 0.5 and W = 1, pixel 10 of a row samples 13.499999
- * (column 13) where 1.3 x 10 + 0.5 = 13.5 would give column 14. Nearest neighbour truncates v + 0.5
- * in single precision (for a negative v, v minus 0.5).
+ * division in the rest of the row. So the point can differ by up to a few hundred units in the last
+ * place (about 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums
+ * round) from X/W, Y/W evaluated directly, and nearest neighbour can then take the other pixel
+ * where a coordinate lies at a half: with m0 = 1.3, m2 = 0.5 and W = 1, pixel 10 of a row samples
+ * 13.499999 (column 13) where 1.3 x 10 + 0.5 = 13.5 would give column 14. Nearest neighbour
+ * truncates v + 0.5 in single precision (for a negative v, v minus 0.5).
  *
  * borderType: under NORLAK_BORDER_CONSTANT a point outside the source gives borderValue, and a
  * bilinear point up to one pixel outside blends its in-image neighbours with borderValue; under
@@ -12010,11 +12078,12 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  * 1/W: for both interpolations the reciprocal estimate refined by two Newton-Raphson steps (r = r
  * (2 - W r), with 2 - W r fused) in the groups of four, and 1/W by division in the rest of the row
  * (unlike nrkWarpPerspectiveu8_v4, whose nearest neighbour divides everywhere). So the point can
- * differ by some units in the last place from X/W, Y/W evaluated directly, and nearest neighbour
- * can take the other pixel where a coordinate lies at a half: with W = 0.3 the refined estimate
- * lies below 1/0.3, and X = 0.3 x + 0.15 gives 1.49999988 at pixel 1 (column 1) where the division
- * gives 1.5 (column 2). Nearest neighbour truncates v + 0.5 in single precision (for a negative v,
- * v minus 0.5), so 0.49999997 takes pixel 1.
+ * differ by up to a few hundred units in the last place (about 0.01 pixel at coordinates of 300 to
+ * 480 under an ordinary homography, whose sums round) from X/W, Y/W evaluated directly, and nearest
+ * neighbour can take the other pixel where a coordinate lies at a half: with W = 0.3 the refined
+ * estimate lies below 1/0.3, and X = 0.3 x + 0.15 gives 1.49999988 at pixel 1 (column 1) where the
+ * division gives 1.5 (column 2). Nearest neighbour truncates v + 0.5 in single precision (for a
+ * negative v, v minus 0.5), so 0.49999997 takes pixel 1.
  *
  * borderType: outside the source NORLAK_BORDER_CONSTANT gives borderValue (a bilinear point up to
  * one pixel outside blends its in-image neighbours with it); NORLAK_BORDER_REPLICATE samples the
@@ -12057,12 +12126,13 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint3
  * in the groups of four, and 1/W by division in the rest of the row. Both planes are sampled at the
  * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
  * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
- * + top truncated. So the point can differ by some units in the last place from X/W, Y/W evaluated
- * afresh, more toward the bottom right as the sums grow, and a pixel from the value there by a
- * level or more where that crosses one: on a 720x477 photograph under two homographies that move
- * its corners by up to 90 pixels, 4.7 % and 9.8 % of the pixels came out 1 off and up to 132 came
- * out 2 off, nearly all from the accumulation (the reciprocal estimate alone: 0.02 %). C and NEON
- * give the same bits.
+ * + top truncated. So the point can differ by up to a few hundred units in the last place (about
+ * 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums round) from X/W,
+ * Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel from the value
+ * there by a level or more where that crosses one: on a 720x477 photograph under two homographies
+ * that move its corners by up to 90 pixels, 4.7 % and 9.8 % of the pixels came out 1 off and up to
+ * 132 came out 2 off, nearly all from the accumulation (the reciprocal estimate alone: 0.02 %). C
+ * and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `src1Stride`
@@ -12321,8 +12391,8 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
  * | nrkCornerFast9InMasku8() | FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast9InMasku8() |
  * | nrkCornerFast10u8() | FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast10u8() |
  * | nrkCornerFast10InMasku8() | FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast10InMasku8() |
- * | nrkCornerFast9Scoreu8() (_v2) | FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast9Scoreu8_v2() |
- * | nrkCornerFast9InMaskScoreu8() (_v2) | FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast9InMaskScoreu8_v2() |
+ * | nrkCornerFast9Scoreu8() (_v2) | _v2: FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast9Scoreu8_v2() |
+ * | nrkCornerFast9InMaskScoreu8() (_v2) | _v2: FAST-9 corners of an 8-bit image: pixels with 9 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast9InMaskScoreu8_v2() |
  * | nrkCornerFast10Scoreu8() | FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast10Scoreu8() |
  * | nrkCornerFast10InMaskScoreu8() | FAST-10 corners of an 8-bit image: pixels with 10 contiguous circle pixels (radius 3) all brighter than centre + barrier or all darker than centre - barrier (barrier clamped to 0..255) | nrkCornerFast10InMaskScoreu8() |
  * | nrkCornerHarrisu8() | Harris corners of an 8-bit image: positions whose Harris score (from the 5x5-blurred gradient products) is a local maximum above threshold, tested inside border; written to xy as (x, y) pairs, up to maxnumcorners, their number to *numcorners | nrkCornerHarrisu8() |
@@ -12332,10 +12402,10 @@ NRK_API nrkStatus nrkConvertDepths16u8(const int16_t* NRK_RESTRICT src, uint32_t
  * | nrkCornerHarrisScoreu8() | Harris response of an 8-bit image into harrisResp (float, respStride bytes a row), from Sobel derivatives of kernelSize and box means of blockSize with the sensitivity; lists the pixels above threshold (optionally after rescaling to 0..255 and a local-maximum test) in xy as (x, y) pairs, up to nCornersMax, their number to *nCorners | nrkCornerHarrisScoreu8() |
  * | nrkGoodFeatureToTracku8() | Good features to track of an 8-bit image: positions whose minimum-eigenvalue response (of 5x5-blurred gradient products) exceeds barrier and is strictly above the other 24 of its 5x5 window, inside border, in raster order; with distanceMin above 1 a corner must lie at least distanceMin from every corner already listed. (x, y) pairs go to xy, up to maxnumcorners, their number to *numcorners | nrkGoodFeatureToTracku8() |
  * | nrkCornerRefineSubPixu8() | Refines nCorners corner positions (xyInitial, integer (x, y) pairs) to sub-pixel accuracy by the gradient-orthogonality iteration over a (2 blockWidth + 1) x (2 blockHeight + 1) window; float (x, y) pairs go to xyOut | nrkCornerRefineSubPixu8() |
- * | nrkNCCPatchOnCircle8x8u8() (_v2) | Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised cross-correlation over the positions within search_radius of the search centre; the best position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC | nrkNCCPatchOnCircle8x8u8_v2() |
- * | nrkNCCPatchOnSquare8x8u8() (_v2) | Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised cross-correlation over a square of positions around the search centre; the best position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC | nrkNCCPatchOnSquare8x8u8_v2() |
+ * | nrkNCCPatchOnCircle8x8u8() (_v2) | _v2: Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised cross-correlation over the positions within search_radius of the search centre; the best position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC | nrkNCCPatchOnCircle8x8u8_v2() |
+ * | nrkNCCPatchOnSquare8x8u8() (_v2) | _v2: Searches an image (rows image_w bytes apart) for a packed 8x8 patch by normalised cross-correlation over a square of positions around the search centre; the best position goes to bestX, bestY and its score (128 x NCC, rounded) to bestNCC | nrkNCCPatchOnSquare8x8u8_v2() |
  * | nrkNCCPatchesOnRectu8() | Searches an image for each of several patches (patchWidth x patchHeight, packed one after another) by normalised cross-correlation over a rectangle of positions around its search centre; the best position and score of every search go to bestX, bestY, bestNCC (and sub-pixel offsets from that position to subX, subY with findSubPixel) | nrkNCCPatchesOnRectu8() |
- * | nrkTrackLKOpticalFlowu8() (_v2, _v3) | Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry l of the level arrays, entry 0 unused): at each level Gauss-Newton steps on a windowWidth x windowHeight window (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or the gradient matrix is singular | nrkTrackLKOpticalFlowu8_v3() |
+ * | nrkTrackLKOpticalFlowu8() (_v2, _v3) | _v3: Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry l of the level arrays, entry 0 unused): at each level Gauss-Newton steps on a windowWidth x windowHeight window (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or the gradient matrix is singular | nrkTrackLKOpticalFlowu8_v3() |
  * | nrkTrackLKOpticalFlowf32() | Pyramidal Lucas-Kanade tracking of featureLen points (featureXY, (x, y) float pairs) from image src1 to src2, coarse to fine over their pyramids (level 0 the images, level l >= 1 entry l of the level arrays, entry 0 unused): at each level Gauss-Newton steps on a windowWidth x windowHeight window (odd sides) sampled bilinearly. featureStatus is 1 for a tracked point (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when it leaves the image or the gradient matrix is singular | nrkTrackLKOpticalFlowf32() |
  * | nrkTrackBMOpticalFlow16x16u8() | Block-matching motion between two 8-bit images: for blocks of 16x16 every shiftSize pixels over the region of interest, the displacement of least sum of absolute differences within a search area; block positions go to locX, locY, the vectors to mvX, mvY and their number to *numMv | nrkTrackBMOpticalFlow16x16u8() |
  * | nrkUpdateMotionHistoryu8s32() | Updates a motion history image: where the silhouette src is non-zero dst becomes timeStamp; elsewhere values older than timeStamp - maxHistory become 0 | nrkUpdateMotionHistoryu8s32() |
@@ -12484,6 +12554,10 @@ NRK_API void nrkCornerFast9u8(const uint8_t* NRK_RESTRICT src, uint32_t width, u
  * ..." record under "norlak_lib_log"). When scratch memory cannot be had no corner is found (an
  * "Error - can not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
+ * A fraction of the image needs sides that divide exactly: an image with an odd width or height
+ * accepts no 1/2, 1/4 or 1/8 mask (sides not multiples of 4 or 8, no 1/4 or 1/8 mask), and such a
+ * call finds no corner, with the record above.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
  * - `xy` (out): `maxnumcorners * 2` uint32_t
@@ -12536,6 +12610,10 @@ NRK_API void nrkCornerFast10u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidt
  * bit 7 read); another mask size finds no corner (an "Error - mask of ... fits no size ratio ..."
  * record under "norlak_lib_log"). When scratch memory cannot be had no corner is found (an "Error -
  * can not allocate scratch buffer for ..." record under "norlak_lib_log").
+ *
+ * A fraction of the image needs sides that divide exactly: an image with an odd width or height
+ * accepts no 1/2, 1/4 or 1/8 mask (sides not multiples of 4 or 8, no 1/4 or 1/8 mask), and such a
+ * call finds no corner, with the record above.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12597,6 +12675,10 @@ NRK_API void nrkCornerFast9Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t wid
  * (centre - max(arc)), minus 1 (0 .. 254, whatever barrier is). When scratch memory cannot be had
  * no corner is found (an "Error - can not allocate scratch buffer for ..." record under
  * "norlak_lib_log").
+ *
+ * A fraction of the image needs sides that divide exactly: an image with an odd width or height
+ * accepts no 1/2, 1/4 or 1/8 mask (sides not multiples of 4 or 8, no 1/4 or 1/8 mask), and such a
+ * call finds no corner, with the record above.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -12665,6 +12747,10 @@ NRK_API void nrkCornerFast9Scoreu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t 
  * neighbours (masked-out pixels are no corners), and maxnumcorners counts listed corners. tempBuf
  * is not used and may be NULL. When scratch memory cannot be had no corner is found (an "Error -
  * can not allocate scratch buffer for ..." record under "norlak_lib_log").
+ *
+ * A fraction of the image needs sides that divide exactly: an image with an odd width or height
+ * accepts no 1/2, 1/4 or 1/8 mask (sides not multiples of 4 or 8, no 1/4 or 1/8 mask), and such a
+ * call finds no corner, with the record above.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `height` rows x `width` bytes, stride `stride`
@@ -12735,6 +12821,10 @@ NRK_API void nrkCornerFast10Scoreu8(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * not used and may be NULL. When scratch memory cannot be had no corner is found (an "Error - can
  * not allocate scratch buffer for ..." record under "norlak_lib_log").
  *
+ * A fraction of the image needs sides that divide exactly: an image with an odd width or height
+ * accepts no 1/2, 1/4 or 1/8 mask (sides not multiples of 4 or 8, no 1/4 or 1/8 mask), and such a
+ * call finds no corner, with the record above.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `xy` (out): `nCornersMax * 2` uint32_t
@@ -12786,6 +12876,10 @@ NRK_API void nrkCornerHarrisu8(const uint8_t* NRK_RESTRICT src, uint32_t width, 
  * ceil(maskWidth / 8) bytes; the mask is 1, 2, 4 or 8 times the image or 1/2, 1/4 or 1/8 of it,
  * with the same ratio in both directions; another mask size finds no corner (an "Error - mask of
  * ... fits no size ratio ..." record under "norlak_lib_log").
+ *
+ * A fraction of the image needs sides that divide exactly: an image with an odd width or height
+ * accepts no 1/2, 1/4 or 1/8 mask (sides not multiples of 4 or 8, no 1/4 or 1/8 mask), and such a
+ * call finds no corner, with the record above.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcImg` (in): `height` rows x `width` bytes, stride `stride`
@@ -12905,6 +12999,12 @@ NRK_API nrkStatus nrkCornerHarrisScoreu8(const uint8_t* NRK_RESTRICT src, uint32
  * 2)^2 + Gxy^2) in single precision; rows and columns max(border, 5) .. size-max(border, 5)-1 are
  * tested. Earlier (upper, then left) corners win over later stronger ones.
  *
+ * barrier is in the units of the response: the smaller eigenvalue of the blurred gradient
+ * products, in squared grey levels per pixel (a gradient being a half difference of 8-bit pixels,
+ * each product at most 128^2 = 16,384, and the blur a weighted mean), so it is compared with values
+ * from 0 (a flat window or a straight edge) to 16,384; it is not a fraction of the strongest
+ * response.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `xy` (out): `maxnumcorners * 2` uint32_t
@@ -12969,8 +13069,8 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
  * - `subX` (out): 1 float32_t
  * - `subY` (out): 1 float32_t
  *
- * @return 0 (found); 1 search_radius above 9; 2 the search window leaves the image; 3 nothing found
- *   (no positive numerator, or search_radius 6 to 9); -1, only the cleared outputs written, when
+ * @return 0 (found); 1 search_radius above 5 (too large); 2 the search window leaves the image; 3
+ *   nothing found (no positive numerator); -1, only the cleared outputs written, when
  *   scratch memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
  *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_radius`;
  *   `doSubPixel == 0 || (subX && subY)`.
@@ -13003,8 +13103,8 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  * - `subX` (out): 1 float32_t
  * - `subY` (out): 1 float32_t
  *
- * @return 0 (found); 1 search_w above 19; 2 the search window leaves the image; 3 nothing found (no
- *   positive numerator, or search_w 12 to 19); -1, only the cleared outputs written, when scratch
+ * @return 0 (found); 1 search_w above 11 (too large); 2 the search window leaves the image; 3
+ *   nothing found (no positive numerator); -1, only the cleared outputs written, when scratch
  *   memory cannot be had (C); -1, nothing computed, unless: non-null `patch_pixels`,
  *   `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_w`;
  *   `doSubPixel == 0 || (subX && subY)`.
@@ -13039,8 +13139,8 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  * - `subX` (out): 1 float32_t
  * - `subY` (out): 1 float32_t
  *
- * @return 0 (found); 1 search_radius above 9; 2 the search window leaves the image; 3 nothing found
- *   (no positive numerator, or search_radius 6 to 9); 4 the patch is flat; 5 the best window is
+ * @return 0 (found); 1 search_radius above 5 (too large); 2 the search window leaves the image; 3
+ *   nothing found (no positive numerator); 4 the patch is flat; 5 the best window is
  *   flat; -1, only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing
  *   computed, unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`;
  *   non-zero `image_w`, `image_h`, `search_radius`; `doSubPixel == 0 || (subX && subY)`.
@@ -13075,8 +13175,8 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  * - `subX` (out): 1 float32_t
  * - `subY` (out): 1 float32_t
  *
- * @return 0 (found); 1 search_w above 19; 2 the search window leaves the image; 3 nothing found (no
- *   positive numerator, or search_w 12 to 19); 4 the patch is flat; 5 the best window is flat; -1,
+ * @return 0 (found); 1 search_w above 11 (too large); 2 the search window leaves the image; 3
+ *   nothing found (no positive numerator); 4 the patch is flat; 5 the best window is flat; -1,
  *   only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing computed,
  *   unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero
  *   `image_w`, `image_h`, `search_w`; `doSubPixel == 0 || (subX && subY)`.
