@@ -5791,8 +5791,9 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * Limited-range matrix in Q10, truncated: with Y' = 1192 max(Y - 16, 0), Cr' = Cr - 128, Cb' = Cb -
  * 128, R = (Y' + 1634 Cr') >> 10, G = (Y' - 833 Cr' - 400 Cb') >> 10, B = (Y' + 2066 Cb') >> 10,
  * each sum limited to 0..0x3FFFF first; the word is R | G << 8 | B << 16 | 0xFF000000 (bytes R, G,
- * B, 255). Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1 chroma row j. dst is packed, width
- * words a row.
+ * B, 255). Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1 chroma row j (duplicated, not
+ * interpolated: each pair is taken as sited on the even pixel and even row it serves). dst is
+ * packed, width words a row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `width * height + (height + 1) / 2 * width` uint8_t
@@ -5806,8 +5807,9 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief Converts pseudo-planar YCrCb 4:2:0 (a Y plane and ceil(srcHeight/2) rows of Cr, Cb pairs
  *   starting srcHeight x srcYStride bytes after src) to 32-bit RGBA words.
  *
- * The matrix, rounding and word of nrkColorYUV420toRGB8888u8. Pixels 2i and 2i+1 share pair i,
- * rows 2j and 2j+1 chroma row j. dstStride is used rounded down to a multiple of 4.
+ * The matrix, rounding and word of nrkColorYUV420toRGB8888u8. Pixels 2i and 2i+1 share pair i, rows
+ * 2j and 2j+1 chroma row j (duplicated, not interpolated: each pair is taken as sited on the even
+ * pixel and even row it serves). dstStride is used rounded down to a multiple of 4.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `max((srcHeight - 1) * (srcYStride ? srcYStride : srcWidth) + srcWidth, srcHeight *
@@ -5832,7 +5834,8 @@ NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT
  * Limited-range matrix in Q8, truncated: with Y' = 298 Y - 4768, Cb' = Cb - 128, Cr' = Cr - 128,
  * R = (Y' + 409 Cr') >> 8, G = (Y' - 100 Cb' - 208 Cr') >> 8, B = (Y' + 517 Cb') >> 8, each
  * limited to 0..255, then packed by truncation. Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1
- * chroma row j. dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
+ * chroma row j (duplicated, not interpolated: each pair is taken as sited on the even pixel and
+ * even row it serves). dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `width * height + (height + 1) / 2 * width` uint8_t
@@ -6011,7 +6014,13 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6043,7 +6052,13 @@ NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in).
+ * The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity,
+ * duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4
+ * conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and
+ * 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept
+ * as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6097,7 +6112,13 @@ NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6129,7 +6150,13 @@ NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in).
+ * The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity,
+ * duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4
+ * conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and
+ * 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept
+ * as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6183,7 +6210,13 @@ NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6215,7 +6248,13 @@ NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in).
+ * The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity,
+ * duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4
+ * conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and
+ * 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept
+ * as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6270,7 +6309,13 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
  * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
- * srcWidth, which cannot hold that pair, is refused.
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own
+ * (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6298,7 +6343,13 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
  * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
- * srcWidth, which cannot hold that pair, is refused.
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own, of
+ * the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB,
+ * and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1
+ * and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the
+ * planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through
+ * them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15
+ * 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6347,7 +6398,13 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
  * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
- * srcWidth, which cannot hold that pair, is refused.
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own
+ * (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6375,7 +6432,13 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  *
  * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
  * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
- * srcWidth, which cannot hold that pair, is refused.
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own, of
+ * the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB,
+ * and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1
+ * and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the
+ * planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through
+ * them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15
+ * 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6424,7 +6487,13 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
  * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
- * srcWidth, which cannot hold that pair, is refused.
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own
+ * (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6452,7 +6521,13 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  *
  * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
  * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
- * srcWidth, which cannot hold that pair, is refused.
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own, of
+ * the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB,
+ * and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1
+ * and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the
+ * planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through
+ * them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15
+ * 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6982,7 +7057,13 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there.
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7012,8 +7093,13 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7045,7 +7131,10 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes
  * chroma sample n of its source row (the row's own, under the last luma column), so srcCbStride and
  * srcCrStride must be given there: a zero one, which would pack the rows n bytes apart without that
- * sample, is refused.
+ * sample, is refused. The 3:1 weights take sample k as sited midway between pixels 2k and 2k+1,
+ * while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10 20 30
+ * 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7109,8 +7198,12 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes
  * chroma sample n of its source row (the row's own, under the last luma column), so srcCbStride and
  * srcCrStride must be given there: a zero one, which would pack the rows n bytes apart without that
- * sample, is refused. Rows 2j+1 are byte copies of rows 2j, that column included. Vertically source
- * chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * sample, is refused. The 3:1 weights take sample k as sited midway between pixels 2k and 2k+1,
+ * while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10 20 30
+ * 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50). Rows 2j+1 are byte copies of rows 2j, that column
+ * included. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7195,7 +7288,12 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
  * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
- * refused.
+ * refused. Chroma siting: sample i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not
+ * averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the
+ * planarity, duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x
+ * to 4:4:4 conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels
+ * 2i and 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40
+ * 50 kept as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7221,7 +7319,13 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
  * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
- * refused. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * refused. Chroma siting: sample i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's
+ * chroma is dropped, not averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout
+ * conversions that change the planarity, duplicate it onto pixel 2i+1 and so give the even pixels
+ * their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity interpolate 3:1 as if
+ * it lay midway between pixels 2i and 2i+1, so a round trip through them changes the even columns
+ * too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7247,7 +7351,11 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
  * srcWidth the last output chroma column takes chroma sample n of its source row (the row's own,
  * under the last luma column), so srcCbStride and srcCrStride must be given there: a zero one,
- * which would pack the rows n bytes apart without that sample, is refused.
+ * which would pack the rows n bytes apart without that sample, is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7336,9 +7444,12 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
  * srcWidth the last output chroma column takes chroma sample n of its source row (the row's own,
  * under the last luma column), so srcCbStride and srcCrStride must be given there: a zero one,
- * which would pack the rows n bytes apart without that sample, is refused. Rows 2j+1 are byte
- * copies of rows 2j, that column included. Vertically source chroma row j serves output rows 2j and
- * 2j+1 (ceil(srcHeight/2) source rows).
+ * which would pack the rows n bytes apart without that sample, is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead. Rows 2j+1 are byte copies of rows 2j, that column included. Vertically
+ * source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7429,7 +7540,12 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
  * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
- * refused.
+ * refused. Chroma siting: sample i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not
+ * averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the
+ * planarity, duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x
+ * to 4:4:4 conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels
+ * 2i and 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40
+ * 50 kept as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7455,7 +7571,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
  * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
  * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
- * refused. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * refused. Chroma siting: sample i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's
+ * chroma is dropped, not averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout
+ * conversions that change the planarity, duplicate it onto pixel 2i+1 and so give the even pixels
+ * their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity interpolate 3:1 as if
+ * it lay midway between pixels 2i and 2i+1, so a round trip through them changes the even columns
+ * too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7483,7 +7605,10 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes pair
  * n of its source row (the row's own, under the last luma column), which ends one byte past
  * srcWidth bytes, so srcCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or
- * one of srcWidth is refused.
+ * one of srcWidth is refused. The 3:1 weights take sample k as sited midway between pixels 2k and
+ * 2k+1, while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10
+ * 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7538,8 +7663,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes pair
  * n of its source row (the row's own, under the last luma column), which ends one byte past
  * srcWidth bytes, so srcCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or
- * one of srcWidth is refused. Rows 2j+1 are byte copies of rows 2j, that column included.
- * Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * one of srcWidth is refused. The 3:1 weights take sample k as sited midway between pixels 2k and
+ * 2k+1, while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10
+ * 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50). Rows 2j+1 are byte copies of rows 2j, that column
+ * included. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7614,7 +7743,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there.
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7642,8 +7777,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7671,7 +7811,11 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
  * srcWidth the last output chroma column takes pair n of its source row (the row's own, under the
  * last luma column), which ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth
- * there: a zero one (rows of srcWidth bytes) or one of srcWidth is refused.
+ * there: a zero one (rows of srcWidth bytes) or one of srcWidth is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7759,9 +7903,12 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
  * srcWidth the last output chroma column takes pair n of its source row (the row's own, under the
  * last luma column), which ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth
- * there: a zero one (rows of srcWidth bytes) or one of srcWidth is refused. Rows 2j+1 are byte
- * copies of rows 2j, that column included. Vertically source chroma row j serves output rows 2j and
- * 2j+1 (ceil(srcHeight/2) source rows).
+ * there: a zero one (rows of srcWidth bytes) or one of srcWidth is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead. Rows 2j+1 are byte copies of rows 2j, that column included. Vertically
+ * source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7917,8 +8064,9 @@ NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255; packed to 5 and 6 bits by truncation.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share chroma
+ * sample i (ceil(srcWidth/2) samples a row). Chroma is duplicated, not interpolated: each sample is
+ * taken as sited on the even pixel it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7941,8 +8089,9 @@ NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row). Chroma is duplicated, not interpolated: each sample is taken as sited on the even pixel it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7966,8 +8115,9 @@ NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row). Chroma is duplicated, not interpolated: each sample is taken as sited on the even pixel it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7991,9 +8141,10 @@ NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255; packed to 5 and 6 bits by truncation.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
- * chroma row j (ceil(srcHeight/2) rows).
+ * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share chroma
+ * sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2)
+ * rows). Chroma is duplicated, not interpolated: each sample is taken as sited on the even pixel
+ * and even row it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8016,9 +8167,10 @@ NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
- * chroma row j (ceil(srcHeight/2) rows).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). Chroma is duplicated, not
+ * interpolated: each sample is taken as sited on the even pixel and even row it serves, where the
+ * down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8042,9 +8194,10 @@ NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
- * chroma row j (ceil(srcHeight/2) rows).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). Chroma is duplicated, not
+ * interpolated: each sample is taken as sited on the even pixel and even row it serves, where the
+ * down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8136,7 +8289,9 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share pair i
  * (ceil(srcWidth/2) pairs a row). For an odd srcWidth, 1 included, the last pixel's pair ends one
- * byte past srcWidth bytes, so srcCStride must exceed srcWidth.
+ * byte past srcWidth bytes, so srcCStride must exceed srcWidth. Chroma is duplicated, not
+ * interpolated: each sample is taken as sited on the even pixel it serves, where the down-samplers
+ * of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8160,7 +8315,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an
  * odd srcWidth, 1 included, the last pixel's pair ends one byte past srcWidth bytes, so srcCStride
- * must exceed srcWidth.
+ * must exceed srcWidth. Chroma is duplicated, not interpolated: each sample is taken as sited on
+ * the even pixel it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8184,7 +8340,8 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an
  * odd srcWidth, 1 included, the last pixel's pair ends one byte past srcWidth bytes, so srcCStride
- * must exceed srcWidth.
+ * must exceed srcWidth. Chroma is duplicated, not interpolated: each sample is taken as sited on
+ * the even pixel it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8209,7 +8366,9 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share pair i
  * (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). For
  * an odd srcWidth, 1 included, the last pixel's pair ends one byte past srcWidth bytes, so
- * srcCStride must exceed srcWidth.
+ * srcCStride must exceed srcWidth. Chroma is duplicated, not interpolated: each sample is taken as
+ * sited on the even pixel and even row it serves, where the down-samplers of this library take it
+ * from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8233,7 +8392,9 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows
  * 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). For an odd srcWidth, 1 included, the last
- * pixel's pair ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth.
+ * pixel's pair ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth. Chroma is
+ * duplicated, not interpolated: each sample is taken as sited on the even pixel and even row it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8257,7 +8418,9 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
  * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows
  * 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). For an odd srcWidth, 1 included, the last
- * pixel's pair ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth.
+ * pixel's pair ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth. Chroma is
+ * duplicated, not interpolated: each sample is taken as sited on the even pixel and even row it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
