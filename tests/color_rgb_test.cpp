@@ -131,7 +131,7 @@ struct YuvFmt {
 uint32_t chromaRows(YuvFmt f, uint32_t h) { return f.sub == 420 ? (h + 1) / 2 : h; }
 // Bytes of a chroma row as the entries take it: ceil(w/2) planar samples,
 // ceil(w/2) whole pairs (the entries refuse a pair row of an odd srcWidth
-// bytes, except at width 1).
+// bytes).
 size_t chromaRowBytes(YuvFmt f, uint32_t w)
 {
     if (f.planar) return f.sub == 444 ? w : (w + 1) / 2;
@@ -501,15 +501,11 @@ class YuvToRgbConversion : public testing::TestWithParam<YuvToRgb> {};
 
 // Every awkward geometry (width 1 and odd widths of 4:2:x included): C equal
 // to the model, NEON equal to C, guards intact, no read past the source rows.
-// (The 4:2:2 pseudo-planar to RGB888 entry refuses width 1 by its check; its
-// member converts it, below.)
 TEST_P(YuvToRgbConversion, MatchesTheDefinitionAndNeonMatchesC)
 {
     const YuvToRgb& cv = GetParam();
     const size_t ob = bytesOf(cv.to);
-    const bool refusesWidthOne = cv.pseudo == nrkColorYCbCr422PseudoPlanarToRGB888u8;
     for (const Geometry& g : awkwardGeometries()) {
-        if (refusesWidthOne && g.width == 1) continue;
         const std::vector<Plane> src = yuvImage(cv.from, g.width, g.height, g.layout, 11, Plane::kSource);
         expectPixels(
             std::string(cv.name) + " " + g.name(), ob, g.width, g.height, g.layout,
@@ -562,6 +558,57 @@ TEST_P(YuvToRgbConversion, PairRowsOfAnOddWidthAreReadOnlyInsideTheStride)
                 encode(cv.to, jfif(src[0].row(r)[j], cb, cr), out);
             });
     }
+}
+
+// Through the entries, an odd width's last pixel has a pair of its own,
+// which the chroma rows must hold: a stride of srcWidth, or the zero that
+// stands for it, ends half a pair short and is refused with nothing written
+// (at width 1 too, where the row's one byte would be taken for Cb with Cr
+// 128); srcWidth + 1 converts every pixel. Y 100 throughout, pair (200, 30)
+// before the last pixel and (60, 240) under it, which the matrix takes to
+// R 255, G 43, B 0: (25600 + 359 * 112 + 128) >> 8 = 257, (25600 + 88 * 68 -
+// 183 * 112 + 128) >> 8 = 43, (25600 - 454 * 68 + 128) >> 8 < 0. Taken with
+// Cr 128 it would be (100, 123, 0).
+TEST_P(YuvToRgbConversion, OddWidthsReadTheLastPairOrNothing)
+{
+    const YuvToRgb& cv = GetParam();
+    if (cv.planar || cv.from.sub == 444) GTEST_SKIP() << "no row of 4:2:x pairs";
+    const size_t ob = bytesOf(cv.to);
+    const Px last = jfif(100, 60, 240), before = jfif(100, 200, 30);
+    ASSERT_EQ(last.r, 255);
+    ASSERT_EQ(last.g, 43);
+    ASSERT_EQ(last.b, 0);
+    forEachBinding([&](Binding b) {
+        for (uint32_t w : {1u, 3u, 17u})
+            for (uint32_t stride : {0u, w, w + 1}) {
+                const uint32_t h = 4, n = w / 2;
+                const std::string context = std::string(cv.name) + " " + nameOf(b) + " width " + std::to_string(w) +
+                                            ", chroma stride " + std::to_string(stride);
+                std::vector<Plane> src;
+                src.emplace_back(w, h, kPacked, 1, Plane::kSource);
+                src.emplace_back(stride > w ? w + 1 : w, chromaRows(cv.from, h), kPacked, 2, Plane::kSource);
+                for (uint32_t r = 0; r < h; ++r) std::memset(src[0].row(r), 100, w);
+                for (uint32_t r = 0; r < chromaRows(cv.from, h); ++r)
+                    for (size_t i = 0; i < src[1].rowBytes(); ++i)
+                        src[1].row(r)[i] = i / 2 == n ? (i % 2 ? 240 : 60) : (i % 2 ? 30 : 200);
+                const Plane unchanged(ob * w, h, kPadded, 3);
+                Plane dst(ob * w, h, kPadded, 3);
+                LogCapture log;
+                cv.pseudo(src[0].data(), src[1].data(), w, h, 0, stride, dst.data(), dst.stride());
+                EXPECT_EQ(dst.guardReport(), "") << context;
+                if (stride <= w) {
+                    EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u) << context;
+                    EXPECT_EQ(firstDifference(dst, unchanged), "") << context;
+                    continue;
+                }
+                EXPECT_TRUE(log.records().empty()) << context;
+                for (uint32_t r = 0; r < h; ++r) {
+                    Bytes want(ob * w);
+                    for (uint32_t j = 0; j < w; ++j) encode(cv.to, j / 2 == n ? last : before, want.data() + ob * j);
+                    EXPECT_EQ(rowOf(dst, r), want) << context << ", row " << r;
+                }
+            }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(All, YuvToRgbConversion, testing::ValuesIn(kYuvToRgb), CaseName());
@@ -792,12 +839,12 @@ TEST(RgbToYuvFixture, FourTwoZeroTakesChromaFromTheEvenRows)
 }
 
 // An odd width's last pixel is the even pixel of a pair of its own: its
-// chroma becomes element floor(w/2) of the rows that hold it, a planar row
-// under any stride given, a row of pairs under a stride past w bytes. Width
-// 5, pixels red, white, blue, black and green: chroma (85, 255) and
-// (255, 107) from pixels 0 and 2, and the last, green, gives (43, 21). A row
-// of pairs of w bytes keeps its last byte (0xEE); a zero chroma stride,
-// whose packed rows would leave that chroma out, is refused: nothing written.
+// chroma becomes element floor(w/2) of its row, a planar row under any
+// stride given, a row of pairs under a stride past w bytes. Width 5, pixels
+// red, white, blue, black and green: chroma (85, 255) and (255, 107) from
+// pixels 0 and 2, and the last, green, gives (43, 21). A zero chroma stride,
+// whose packed rows would leave that chroma out, and a row of pairs of w
+// bytes, which ends half a pair short, are refused: nothing written.
 TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
 {
     const uint32_t w = 5, h = 3;
@@ -809,18 +856,18 @@ TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
         RgbToPseudo pseudo;
         bool halfHeight;
         uint32_t stride; // chroma stride; 0 packs the rows
-        bool written;
+        bool refused;
     } cases[] = {
-        {"422P stride 3", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 3, true},
-        {"422P stride 4", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 4, true},
-        {"422P stride 0", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 0, false},
-        {"420P stride 3", nrkColorRGB888ToYCbCr420Planaru8, nullptr, true, 3, true},
-        {"420P stride 0", nrkColorRGB888ToYCbCr420Planaru8, nullptr, true, 0, false},
-        {"422PP stride 6", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 6, true},
-        {"422PP stride 5", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 5, false},
-        {"422PP stride 0", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 0, false},
-        {"420PP stride 7", nullptr, nrkColorRGB888ToYCbCr420PseudoPlanaru8, true, 7, true},
-        {"420PP stride 5", nullptr, nrkColorRGB888ToYCbCr420PseudoPlanaru8, true, 5, false},
+        {"422P stride 3", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 3, false},
+        {"422P stride 4", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 4, false},
+        {"422P stride 0", nrkColorRGB888ToYCbCr422Planaru8, nullptr, false, 0, true},
+        {"420P stride 3", nrkColorRGB888ToYCbCr420Planaru8, nullptr, true, 3, false},
+        {"420P stride 0", nrkColorRGB888ToYCbCr420Planaru8, nullptr, true, 0, true},
+        {"422PP stride 6", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 6, false},
+        {"422PP stride 5", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 5, true},
+        {"422PP stride 0", nullptr, nrkColorRGB888ToYCbCr422PseudoPlanaru8, false, 0, true},
+        {"420PP stride 7", nullptr, nrkColorRGB888ToYCbCr420PseudoPlanaru8, true, 7, false},
+        {"420PP stride 5", nullptr, nrkColorRGB888ToYCbCr420PseudoPlanaru8, true, 5, true},
     };
     forEachBinding([&](Binding) {
         for (const auto& c : cases) {
@@ -834,7 +881,7 @@ TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
                 c.planar(src.data(), w, h, 0, y.data(), cb.data(), cr.data(), 0, c.stride, c.stride);
             else
                 c.pseudo(src.data(), w, h, 0, y.data(), cb.data(), 0, c.stride);
-            if (c.stride == 0) {
+            if (c.refused) {
                 EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u) << c.name;
                 for (const Bytes* b : {&y, &cb, &cr}) EXPECT_EQ(*b, Bytes(b->size(), 0xEE)) << c.name;
                 continue;
@@ -844,20 +891,11 @@ TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
                 const uint8_t* pc = cb.data() + r * row;
                 if (c.planar) {
                     const uint8_t* pr = cr.data() + r * row;
-                    EXPECT_EQ(Bytes(pc, pc + 2), kept) << c.name << " row " << r;
-                    EXPECT_EQ(Bytes(pr, pr + 2), keptCr) << c.name << " row " << r;
-                    if (c.written) { // else byte 2 starts the next row, or the tail checked below
-                        EXPECT_EQ(pc[2], 43) << c.name << " row " << r;
-                        EXPECT_EQ(pr[2], 21) << c.name << " row " << r;
-                    }
+                    EXPECT_EQ(Bytes(pc, pc + 3), (Bytes{kept[0], kept[1], 43})) << c.name << " row " << r;
+                    EXPECT_EQ(Bytes(pr, pr + 3), (Bytes{keptCr[0], keptCr[1], 21})) << c.name << " row " << r;
                     for (size_t x = 3; x < row; ++x) EXPECT_EQ(pc[x], 0xEE) << c.name << " row " << r;
                 } else {
-                    EXPECT_EQ(Bytes(pc, pc + 4), (Bytes{85, 255, 255, 107})) << c.name << " row " << r;
-                    if (c.written) {
-                        EXPECT_EQ(Bytes(pc + 4, pc + 6), (Bytes{43, 21})) << c.name << " row " << r;
-                    } else {
-                        EXPECT_EQ(pc[4], 0xEE) << c.name << " row " << r; // then the next row starts
-                    }
+                    EXPECT_EQ(Bytes(pc, pc + 6), (Bytes{85, 255, 255, 107, 43, 21})) << c.name << " row " << r;
                     for (size_t x = 6; x < row; ++x) EXPECT_EQ(pc[x], 0xEE) << c.name << " row " << r;
                 }
             }
@@ -865,6 +903,53 @@ TEST(RgbToYuvFixture, OddWidthLastPixelGivesItsChromaWhereTheRowHoldsIt)
             EXPECT_EQ(Bytes(cr.begin() + row * rows, cr.end()), Bytes(8, 0xEE)) << c.name;
         }
     });
+}
+
+// The six conversions to 4:2:x pairs at widths 1, 3 and 17, the last pixel
+// green and the others white: a chroma stride of srcWidth, or the zero that
+// stands for it, cannot hold the last pixel's pair and is refused with
+// nothing written, luma included; srcWidth + 1 gives every pixel its luma and
+// every even pixel its pair, the last one's ending at byte srcWidth.
+TEST(RgbToYuvFixture, OddWidthPairRowsHoldTheLastPairOrNothingIsWritten)
+{
+    for (const RgbToYuv& cv : kRgbToYuv) {
+        if (cv.planar || cv.to.sub == 444) continue;
+        const size_t fb = bytesOf(cv.from);
+        forEachBinding([&](Binding b) {
+            for (uint32_t w : {1u, 3u, 17u})
+                for (uint32_t stride : {0u, w, w + 1}) {
+                    const uint32_t h = 3, rows = chromaRows(cv.to, h);
+                    const std::string context = std::string(cv.name) + " " + nameOf(b) + " width " +
+                                                std::to_string(w) + ", chroma stride " + std::to_string(stride);
+                    Plane src(fb * w, h, kPacked, 1, Plane::kSource);
+                    for (uint32_t r = 0; r < h; ++r)
+                        for (uint32_t j = 0; j < w; ++j)
+                            encode(cv.from, j + 1 == w ? Px{0, 255, 0, 255} : Px{255, 255, 255, 255},
+                                   src.row(r) + fb * j);
+                    std::vector<Plane> dst, before;
+                    for (auto* img : {&dst, &before}) {
+                        img->emplace_back(w, h, kPadded, 2);
+                        img->emplace_back(stride > w ? w + 1 : w, rows, kPacked, 3);
+                    }
+                    LogCapture log;
+                    cv.pseudo(src.data(), w, h, 0, dst[0].data(), dst[1].data(), dst[0].stride(), stride);
+                    for (const Plane& p : dst) EXPECT_EQ(p.guardReport(), "") << context;
+                    if (stride <= w) {
+                        EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u) << context;
+                        for (size_t i = 0; i < dst.size(); ++i)
+                            EXPECT_EQ(firstDifference(dst[i], before[i]), "") << context << ", plane " << i;
+                        continue;
+                    }
+                    EXPECT_TRUE(log.records().empty()) << context;
+                    const std::vector<Bytes> expected = expectedYcbcr(cv, src, before, w, h);
+                    for (size_t i = 0; i < dst.size(); ++i)
+                        EXPECT_EQ(payloadOf(dst[i]), expected[i]) << context << ", plane " << i;
+                    const Px green = decode(cv.from, src.row(0) + fb * (w - 1));
+                    EXPECT_EQ(dst[1].row(0)[w - 1], cbOf(green)) << context;
+                    EXPECT_EQ(dst[1].row(0)[w], crOf(green)) << context;
+                }
+        });
+    }
 }
 
 // RGB888 to YCbCr 4:4:4 and back stays within 2 of every channel.

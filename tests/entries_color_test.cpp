@@ -206,13 +206,13 @@ const std::vector<C1Case>& c1Cases()
        "( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorRGB565ToYCbCr420Planaru8, {W2, W1, HALF, HALF},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorRGB888ToYCbCr444Planaru8, {W3, W1, W1, W1},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*3) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
@@ -222,13 +222,13 @@ const std::vector<C1Case>& c1Cases()
        "( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorRGB888ToYCbCr420Planaru8, {W3, W1, HALF, HALF},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorRGBA8888ToYCbCr444Planaru8, {W4, W1, W1, W1},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*4) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
@@ -238,46 +238,46 @@ const std::vector<C1Case>& c1Cases()
        "( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorRGBA8888ToYCbCr420Planaru8, {W4, W1, HALF, HALF},
        "src && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorRGB565ToYCbCr444PseudoPlanaru8, {W2, W1, W2},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorRGB565ToYCbCr422PseudoPlanaru8, {W2, W1, W1},
+    C1(ColorRGB565ToYCbCr422PseudoPlanaru8, {W2, W1, PAIRS},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorRGB565ToYCbCr420PseudoPlanaru8, {W2, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorRGB565ToYCbCr420PseudoPlanaru8, {W2, W1, PAIRS},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
+       "holdsLastPair(srcWidth, dstCStride)"),
     C1(ColorRGB888ToYCbCr444PseudoPlanaru8, {W3, W1, W2},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorRGB888ToYCbCr422PseudoPlanaru8, {W3, W1, W1},
+    C1(ColorRGB888ToYCbCr422PseudoPlanaru8, {W3, W1, PAIRS},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorRGB888ToYCbCr420PseudoPlanaru8, {W3, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorRGB888ToYCbCr420PseudoPlanaru8, {W3, W1, PAIRS},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
+       "holdsLastPair(srcWidth, dstCStride)"),
     C1(ColorRGBA8888ToYCbCr444PseudoPlanaru8, {W4, W1, W2},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorRGBA8888ToYCbCr422PseudoPlanaru8, {W4, W1, W1},
+    C1(ColorRGBA8888ToYCbCr422PseudoPlanaru8, {W4, W1, PAIRS},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorRGBA8888ToYCbCr420PseudoPlanaru8, {W4, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorRGBA8888ToYCbCr420PseudoPlanaru8, {W4, W1, PAIRS},
        "src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
+       "holdsLastPair(srcWidth, dstCStride)"),
     C1(ColorRGB565ToRGB888u8, {W2, W3},
        "src && dst && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*3))"),
@@ -348,19 +348,20 @@ const std::vector<C1Case>& c1Cases()
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorYCbCr444PlanarToYCbCr420Planaru8, {W1, W1, W1, W1, HALF, HALF},
        "srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorYCbCr422PlanarToYCbCr444Planaru8, {W1, HALF, HALF, W1, W1, W1},
        "srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && "
        "( dstCrStride == 0 || dstCrStride >= srcWidth )"),
     C1(ColorYCbCr422PlanarToYCbCr420Planaru8, {W1, HALF, HALF, W1, HALF, HALF},
@@ -368,15 +369,17 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorYCbCr420PlanarToYCbCr444Planaru8, {W1, HALF, HALF, W1, W1, W1},
        "srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && "
        "( dstCrStride == 0 || dstCrStride >= srcWidth )"),
     C1(ColorYCbCr420PlanarToYCbCr422Planaru8, {W1, HALF, HALF, W1, HALF, HALF},
@@ -384,97 +387,108 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorYCbCr444PlanarToYCbCr444PseudoPlanaru8, {W1, W1, W1, W1, W2},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorYCbCr444PlanarToYCbCr422PseudoPlanaru8, {W1, W1, W1, W1, W1},
+    C1(ColorYCbCr444PlanarToYCbCr422PseudoPlanaru8, {W1, W1, W1, W1, PAIRS},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorYCbCr444PlanarToYCbCr420PseudoPlanaru8, {W1, W1, W1, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorYCbCr444PlanarToYCbCr420PseudoPlanaru8, {W1, W1, W1, W1, PAIRS},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && "
        "( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
+       "holdsLastPair(srcWidth, dstCStride)"),
     C1(ColorYCbCr422PlanarToYCbCr444PseudoPlanaru8, {W1, HALF, HALF, W1, W2},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorYCbCr422PlanarToYCbCr422PseudoPlanaru8, {W1, HALF, HALF, W1, W1},
+    C1(ColorYCbCr422PlanarToYCbCr422PseudoPlanaru8, {W1, HALF, HALF, W1, PAIRS},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorYCbCr422PlanarToYCbCr420PseudoPlanaru8, {W1, HALF, HALF, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorYCbCr422PlanarToYCbCr420PseudoPlanaru8, {W1, HALF, HALF, W1, PAIRS},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
+       "holdsLastPair(srcWidth, dstCStride)"),
     C1(ColorYCbCr420PlanarToYCbCr444PseudoPlanaru8, {W1, HALF, HALF, W1, W2},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorYCbCr420PlanarToYCbCr422PseudoPlanaru8, {W1, HALF, HALF, W1, W1},
+    C1(ColorYCbCr420PlanarToYCbCr422PseudoPlanaru8, {W1, HALF, HALF, W1, PAIRS},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorYCbCr420PlanarToYCbCr420PseudoPlanaru8, {W1, HALF, HALF, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorYCbCr420PlanarToYCbCr420PseudoPlanaru8, {W1, HALF, HALF, W1, PAIRS},
        "srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && "
        "( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && "
+       "holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8, {W1, W2, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8, {W1, W2, W1, PAIRS},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8, {W1, W2, W1, W1},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8, {W1, W2, W1, PAIRS},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8, {W1, W1, W1, W2},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8, {W1, PAIRS, W1, W2},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8, {W1, W1, W1, W1},
+    C1(ColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8, {W1, PAIRS, W1, PAIRS},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
-    C1(ColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8, {W1, W1, W1, W2},
+       "holdsLastPair(srcWidth, dstCStride)"),
+    C1(ColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8, {W1, PAIRS, W1, W2},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) )"),
-    C1(ColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8, {W1, W1, W1, W1},
+    C1(ColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8, {W1, PAIRS, W1, PAIRS},
        "srcY && srcC && dstY && dstC && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && "
-       "( srcWidth % 2 == 0 || dstCStride != 0 )"),
+       "holdsLastPair(srcWidth, dstCStride)"),
     C1(ColorYCbCr444PseudoPlanarToYCbCr444Planaru8, {W1, W2, W1, W1, W1},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
@@ -488,7 +502,7 @@ const std::vector<C1Case>& c1Cases()
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorYCbCr444PseudoPlanarToYCbCr420Planaru8, {W1, W2, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && "
@@ -496,45 +510,51 @@ const std::vector<C1Case>& c1Cases()
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
-    C1(ColorYCbCr422PseudoPlanarToYCbCr444Planaru8, {W1, W1, W1, W1, W1},
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
+    C1(ColorYCbCr422PseudoPlanarToYCbCr444Planaru8, {W1, PAIRS, W1, W1, W1},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && "
        "( dstCrStride == 0 || dstCrStride >= srcWidth )"),
-    C1(ColorYCbCr422PseudoPlanarToYCbCr422Planaru8, {W1, W1, W1, HALF, HALF},
+    C1(ColorYCbCr422PseudoPlanarToYCbCr422Planaru8, {W1, PAIRS, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
-    C1(ColorYCbCr422PseudoPlanarToYCbCr420Planaru8, {W1, W1, W1, HALF, HALF},
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
+    C1(ColorYCbCr422PseudoPlanarToYCbCr420Planaru8, {W1, PAIRS, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
-    C1(ColorYCbCr420PseudoPlanarToYCbCr444Planaru8, {W1, W1, W1, W1, W1},
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
+    C1(ColorYCbCr420PseudoPlanarToYCbCr444Planaru8, {W1, PAIRS, W1, W1, W1},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && "
        "( dstCrStride == 0 || dstCrStride >= srcWidth )"),
-    C1(ColorYCbCr420PseudoPlanarToYCbCr422Planaru8, {W1, W1, W1, HALF, HALF},
+    C1(ColorYCbCr420PseudoPlanarToYCbCr422Planaru8, {W1, PAIRS, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
-    C1(ColorYCbCr420PseudoPlanarToYCbCr420Planaru8, {W1, W1, W1, HALF, HALF},
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
+    C1(ColorYCbCr420PseudoPlanarToYCbCr420Planaru8, {W1, PAIRS, W1, HALF, HALF},
        "srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && "
+       "holdsLastPair(srcWidth, srcCStride) && "
        "( dstYStride == 0 || dstYStride >= srcWidth ) && "
        "( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && "
        "( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && "
-       "( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 )"),
+       "holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride)"),
     C1(ColorYCbCr444PlanarToRGB565u8, {W1, W1, W1, W2},
        "srcY && srcCb && srcCr && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
@@ -609,50 +629,61 @@ const std::vector<C1Case>& c1Cases()
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*2*sizeof(uint8_t))) && "
-       "( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )"),
+       "holdsLastPair(srcWidth, srcCStride)"),
     C1(ColorYCbCr422PseudoPlanarToRGB888u8, {W1, PAIRS, W3},
        "srcY && srcC && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && "
-       "( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && srcWidth > 1 && "
-       "( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )"),
+       "( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && "
+       "holdsLastPair(srcWidth, srcCStride)"),
     C1(ColorYCbCr422PseudoPlanarToRGBA8888u8, {W1, PAIRS, W4},
        "srcY && srcC && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*4*sizeof(uint8_t))) && "
-       "( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )"),
+       "holdsLastPair(srcWidth, srcCStride)"),
     C1(ColorYCbCr420PseudoPlanarToRGB565u8, {W1, PAIRS, W2},
        "srcY && srcC && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*2*sizeof(uint8_t))) && "
-       "( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )"),
+       "holdsLastPair(srcWidth, srcCStride)"),
     C1(ColorYCbCr420PseudoPlanarToRGB888u8, {W1, PAIRS, W3},
        "srcY && srcC && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && "
-       "( srcWidth % 2 == 0 || srcCStride > srcWidth )"),
+       "holdsLastPair(srcWidth, srcCStride)"),
     C1(ColorYCbCr420PseudoPlanarToRGBA8888u8, {W1, PAIRS, W4},
        "srcY && srcC && dst && srcWidth && srcHeight && "
        "( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && "
        "( dstStride == 0 || dstStride >= (srcWidth*4*sizeof(uint8_t))) && "
-       "( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )"),
+       "holdsLastPair(srcWidth, srcCStride)"),
     };
     return cases;
 }
 
-// The destination chroma strides (the last one or two) that an odd width
-// needs given: 0 for an entry without that refusal.
-size_t oddColumnStrides(const C1Case& c)
+// What an entry's check asks of the row of one of its strides at an odd
+// width, whose last pixel has a 4:2:x chroma element of its own: a planar
+// row (HALF) its stride given, save in the conversions to RGB, which take a
+// zero one as rows (w + 1)/2 apart; a row of pairs (PAIRS) a stride past
+// srcWidth bytes.
+enum class LastElement { kNone, kPlanarGiven, kPlanarPacked, kPair };
+
+LastElement lastElementOf(const C1Case& c, size_t stride)
 {
-    if (!c.text) return 0;
-    const std::string text = c.text;
-    if (text.find("srcWidth % 2 == 0 || dstCbStride != 0") != std::string::npos) return 2;
-    if (text.find("srcWidth % 2 == 0 || dstCStride != 0") != std::string::npos) return 1;
-    return 0;
+    if (c.mins[stride] == PAIRS) return LastElement::kPair;
+    if (c.mins[stride] != HALF) return LastElement::kNone;
+    return c.entry.name.find("ToRGB") != std::string::npos ? LastElement::kPlanarPacked : LastElement::kPlanarGiven;
+}
+
+// Whether the entry refuses an odd width with every stride zero.
+bool refusesPackedOddWidth(const C1Case& c)
+{
+    for (size_t k = 0; k < c.mins.size(); ++k)
+        if (lastElementOf(c, k) == LastElement::kPair || lastElementOf(c, k) == LastElement::kPlanarGiven) return true;
+    return false;
 }
 
 const C1Case& c1Case(const std::string& name)
@@ -728,7 +759,7 @@ TEST(EntryColorC1, RowLengthsDoNotWrapInto32Bits)
             if (!w) continue;
             std::vector<uint32_t> strides(c.mins.size(), 0);
             const Call packed = c1Call(c, w, 1, strides);
-            if (w % 2 && oddColumnStrides(c))
+            if (w % 2 && refusesPackedOddWidth(c))
                 expectRefused(c.entry, packed, c.text, "packed huge rows, odd width");
             else
                 expectPassed(c.entry, packed, c.entry.own(packed), "packed huge rows");
@@ -806,78 +837,70 @@ TEST(EntryColorC1, SampleProgramConversionOnUltraHd)
     }
 }
 
-// A 4:2:x pair serves two pixels, so an odd width reads one chroma byte past
-// a row of srcWidth bytes: such rows must hold whole pairs, and a zero stride
-// (stepping by srcWidth) is refused for them. The layout conversions convert
-// only whole pairs and keep the row as it was.
-TEST(EntryColorC1, OddWidthsNeedChromaRowsOfWholePairs)
+// At an odd width the last pixel has a 4:2:x chroma element of its own (pair
+// or sample floor(w/2)), which every row that is read or written must hold: a
+// row of pairs needs a stride past srcWidth bytes (srcWidth itself, or the
+// zero that stands for it, ends half a pair short), a planar row a stride
+// given (a zero one packs the rows floor(w/2) apart) except where the
+// conversions to RGB read it, which take zero as rows (w + 1)/2 apart. Each
+// such stride in turn, the others whole, at widths 1, 3 and 17; even widths
+// take zero and srcWidth as before.
+TEST(EntryColorC1, OddWidthsNeedChromaRowsThatHoldTheLastElement)
 {
-    for (const char* name :
-         {"nrkColorYCbCr422PseudoPlanarToRGB565u8", "nrkColorYCbCr422PseudoPlanarToRGB888u8",
-          "nrkColorYCbCr422PseudoPlanarToRGBA8888u8", "nrkColorYCbCr420PseudoPlanarToRGB565u8",
-          "nrkColorYCbCr420PseudoPlanarToRGB888u8", "nrkColorYCbCr420PseudoPlanarToRGBA8888u8"}) {
-        const C1Case& c = c1Case(name);
-        expectRefused(c.entry, c1Call(c, 65, 2, {0, 0, 0}), c.text, "odd width, packed chroma");
-        expectRefused(c.entry, c1Call(c, 65, 2, {0, 65, 0}), c.text, "odd width, chroma of srcWidth");
-        const Call pairs = c1Call(c, 65, 2, {0, 66, 0});
-        expectPassed(c.entry, pairs, c.entry.own(pairs), "odd width, whole pairs");
-        const Call even = c1Call(c, 64, 2, {0, 0, 0});
-        expectPassed(c.entry, even, c.entry.own(even), "even width, packed chroma");
-        // A row of one byte holds half a pair: the RGB565 and RGBA8888 forms
-        // take Cr as 128, the RGB888 forms refuse it; two bytes are a pair.
-        const bool rgb888 = c.entry.name.find("RGB888") != std::string::npos;
-        for (uint32_t stride : {0u, 1u}) {
-            const Call one = c1Call(c, 1, 2, {0, stride, 0});
-            if (rgb888)
-                expectRefused(c.entry, one, c.text, "width 1, chroma stride " + std::to_string(stride));
-            else
-                expectPassed(c.entry, one, c.entry.own(one), "width 1, chroma stride " + std::to_string(stride));
+    struct Try {
+        uint32_t stride;
+        bool passes;
+    };
+    auto tries = [](LastElement rule, uint32_t w) -> std::vector<Try> {
+        switch (rule) {
+        case LastElement::kPair: return {{0, false}, {w, false}, {w + 1, true}};
+        case LastElement::kPlanarGiven: return {{0, false}, {w / 2, false}, {(w + 1) / 2, true}};
+        case LastElement::kPlanarPacked: return {{0, true}, {w / 2, w / 2 == 0}, {(w + 1) / 2, true}};
+        case LastElement::kNone: break;
         }
-        const Call onePair = c1Call(c, 1, 2, {0, 2, 0});
-        if (c.entry.name == "nrkColorYCbCr422PseudoPlanarToRGB888u8")
-            expectRefused(c.entry, onePair, c.text, "width 1, one pair");
-        else
-            expectPassed(c.entry, onePair, c.entry.own(onePair), "width 1, one pair");
-    }
-    // A layout conversion reads a source row of srcWidth bytes (whole pairs
-    // only); its destination chroma strides must be given at an odd width.
-    const C1Case& layout = c1Case("nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8");
-    const Call odd = c1Call(layout, 65, 2, {0, 65, 0, 33, 33});
-    expectPassed(layout.entry, odd, layout.entry.own(odd), "layout conversion, odd width");
-}
-
-// Written with a zero stride, a 4:2:x chroma row has floor(w/2) samples (a
-// pseudo-planar one floor(w/2) pairs and a byte), which drops the last
-// column's chroma at an odd width: every conversion to such a layout refuses
-// an odd width with a zero destination chroma stride, and takes any given one.
-TEST(EntryColorC1, OddWidthsNeedDestinationChromaStrides)
-{
-    size_t planarDst = 0, pseudoDst = 0;
+        return {};
+    };
+    size_t strides[4] = {}, entries[4] = {};
     for (const C1Case& c : c1Cases()) {
-        const size_t chroma = oddColumnStrides(c);
-        if (!chroma) continue;
-        (chroma == 2 ? planarDst : pseudoDst)++;
-        const size_t n = c.mins.size();
-        for (uint32_t w : {1u, 17u}) {
-            std::vector<uint32_t> fit = minimalStrides(c, w);
-            const Call given = c1Call(c, w, 3, fit);
-            expectPassed(c.entry, given, c.entry.own(given), "odd width, strides given");
-            for (size_t k = n - chroma; k < n; ++k) {
-                std::vector<uint32_t> zero = fit;
-                zero[k] = 0;
-                expectRefused(c.entry, c1Call(c, w, 3, zero), c.text,
-                              "width " + std::to_string(w) + ", chroma stride " + std::to_string(k) + " zero");
+        bool has[4] = {};
+        for (size_t k = 0; k < c.mins.size(); ++k) {
+            const LastElement rule = lastElementOf(c, k);
+            if (rule == LastElement::kNone) continue;
+            has[static_cast<int>(rule)] = true;
+            ++strides[static_cast<int>(rule)];
+            for (uint32_t w : {1u, 3u, 17u})
+                for (const Try& t : tries(rule, w)) {
+                    std::vector<uint32_t> given = minimalStrides(c, w);
+                    given[k] = t.stride;
+                    const Call call = c1Call(c, w, 3, given);
+                    const std::string what = "width " + std::to_string(w) + ", stride " + std::to_string(k) +
+                                             " of " + std::to_string(t.stride);
+                    if (t.passes)
+                        expectPassed(c.entry, call, c.entry.own(call), what);
+                    else
+                        expectRefused(c.entry, call, c.text, what);
+                }
+            for (uint32_t stride : {0u, static_cast<uint32_t>(minimum(c.mins[k], 16))}) {
+                std::vector<uint32_t> given = minimalStrides(c, 16);
+                given[k] = stride;
+                const Call even = c1Call(c, 16, 3, given);
+                expectPassed(c.entry, even, c.entry.own(even), "width 16, stride " + std::to_string(k));
             }
-            const std::vector<uint32_t> packedStrides(n, 0);
-            expectRefused(c.entry, c1Call(c, w, 3, packedStrides), c.text, "odd width, packed");
         }
-        const Call even = c1Call(c, 16, 3, std::vector<uint32_t>(n, 0));
-        expectPassed(c.entry, even, c.entry.own(even), "even width, packed");
+        for (int r = 0; r < 4; ++r) entries[r] += has[r];
     }
-    // From RGB565, RGB888, RGBA8888 and the three YCbCr layouts: 4:2:2 and
-    // 4:2:0, planar and pseudo-planar, the 4:2:x to 4:2:x copies included.
-    EXPECT_EQ(planarDst, 16u);
-    EXPECT_EQ(pseudoDst, 16u);
+    // Rows of pairs: the 16 conversions to 4:2:2 and 4:2:0 pseudo-planar (from
+    // RGB565, RGB888, RGBA8888 and the YCbCr layouts), the 10 layout
+    // conversions from them and the 6 conversions of them to RGB (two entries
+    // both read and write such rows). Planar rows given: the 16 conversions to
+    // 4:2:2 and 4:2:0 planar and the 10 layout conversions from them (two
+    // both); read packed: the 6 conversions of them to RGB.
+    EXPECT_EQ(strides[static_cast<int>(LastElement::kPair)], 32u);
+    EXPECT_EQ(entries[static_cast<int>(LastElement::kPair)], 30u);
+    EXPECT_EQ(strides[static_cast<int>(LastElement::kPlanarGiven)], 52u);
+    EXPECT_EQ(entries[static_cast<int>(LastElement::kPlanarGiven)], 24u);
+    EXPECT_EQ(strides[static_cast<int>(LastElement::kPlanarPacked)], 12u);
+    EXPECT_EQ(entries[static_cast<int>(LastElement::kPlanarPacked)], 6u);
 }
 
 TEST(EntryColorC1, StatusFormsRetryTamsaOnHandOver)

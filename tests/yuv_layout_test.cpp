@@ -5,6 +5,7 @@
 // resampling row kernels C against NEON.
 #include "common/norlakHelper.h"
 #include "common/norlakRemoteApi.h"
+#include "support/logCapture.h"
 #include "support/planes.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,8 @@ void invoke(PseudoToPlanar f, const Src& s, const Dst& d, uint32_t w, uint32_t h
 struct Conversion {
     const char* name;
     Format from, to;
-    void (*call)(const Src&, const Dst&, uint32_t w, uint32_t h);
+    void (*call)(const Src&, const Dst&, uint32_t w, uint32_t h);  // the C member
+    void (*entry)(const Src&, const Dst&, uint32_t w, uint32_t h); // the exported entry
 };
 
 void PrintTo(const Conversion& cv, std::ostream* os) { *os << cv.name; }
@@ -127,9 +129,13 @@ void PrintTo(const Conversion& cv, std::ostream* os) { *os << cv.name; }
 #define NRK_TEST_CONVERSION(from, to) \
     Conversion \
     { \
-        #from "To" #to, k##from, k##to, [](const Src& s, const Dst& d, uint32_t w, uint32_t h) { \
-            invoke(nrkFuncTable.nrkColorYCbCr##from##ToYCbCr##to##u8_[NRK_IMPL_C], s, d, w, h); \
-        } \
+        #from "To" #to, k##from, k##to, \
+            [](const Src& s, const Dst& d, uint32_t w, uint32_t h) { \
+                invoke(nrkFuncTable.nrkColorYCbCr##from##ToYCbCr##to##u8_[NRK_IMPL_C], s, d, w, h); \
+            }, \
+            [](const Src& s, const Dst& d, uint32_t w, uint32_t h) { \
+                invoke(nrkColorYCbCr##from##ToYCbCr##to##u8, s, d, w, h); \
+            } \
     }
 
 const Conversion kConversions[] = {
@@ -349,6 +355,68 @@ TEST_P(YuvLayout, SameLumaPlaneIsLeftUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, YuvLayout, testing::ValuesIn(kConversions), CaseName());
+
+// Through the entries, an odd width's last chroma element (pair or sample
+// floor(w/2), under the last luma column) must have room in every 4:2:x row
+// read or written: a row of pairs under a stride past srcWidth bytes, a
+// planar row under a stride given. A source or destination whose stride
+// leaves it out (pairs: srcWidth, or the zero that stands for it; planar:
+// zero, which packs the rows floor(w/2) apart) is refused with nothing
+// written; rows that hold it convert as the model says, the last element
+// included, C and NEON. (17x5 4:2:0 pseudo-planar to 4:2:0 planar under a
+// pair stride of 17 used to leave the last Cb and Cr column as it was.)
+TEST(YuvLayoutEntries, OddWidthRowsMustHoldTheLastChromaElement)
+{
+    for (const Conversion& cv : kConversions) {
+        if (cv.from.sub == k444 && cv.to.sub == k444) continue;
+        for (uint32_t w : {1u, 3u, 17u}) {
+            const uint32_t h = 5;
+            const std::vector<Plane> src = makeImage(cv.from, w, h, kPadded, 51, Plane::kSource, true);
+            struct Short {
+                bool source;
+                uint32_t stride;
+            };
+            std::vector<Short> shorts;
+            for (bool source : {true, false}) {
+                const Format f = source ? cv.from : cv.to;
+                if (f.sub == k444) continue;
+                shorts.push_back({source, 0});
+                if (!f.planar) shorts.push_back({source, w});
+            }
+            forEachBinding([&](Binding b) {
+                const std::string context = std::string(cv.name) + " " + nameOf(b) + " width " + std::to_string(w);
+                const std::vector<Plane> before = makeImage(cv.to, w, h, kPadded, 52, Plane::kDestination, true);
+                std::vector<Plane> dst = makeImage(cv.to, w, h, kPadded, 52, Plane::kDestination, true);
+                {
+                    LogCapture log;
+                    cv.entry(argsOf<const uint8_t>(src, false), argsOf<uint8_t>(dst, false), w, h);
+                    EXPECT_TRUE(log.records().empty()) << context;
+                }
+                const std::vector<Bytes> expected = expectedOf(cv, src, before, w, h);
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    EXPECT_EQ(payloadOf(dst[i]), expected[i]) << context << ", plane " << i;
+                    EXPECT_EQ(dst[i].guardReport(), "") << context << ", plane " << i;
+                }
+                for (const Short& sh : shorts) {
+                    const std::string what = context + (sh.source ? ", source" : ", destination") +
+                                             " chroma stride " + std::to_string(sh.stride);
+                    std::vector<Plane> untouched = makeImage(cv.to, w, h, kPadded, 52, Plane::kDestination, true);
+                    Src s = argsOf<const uint8_t>(src, false);
+                    Dst d = argsOf<uint8_t>(untouched, false);
+                    (sh.source ? s.c0s : d.c0s) = sh.stride;
+                    (sh.source ? s.c1s : d.c1s) = sh.stride;
+                    LogCapture log;
+                    cv.entry(s, d, w, h);
+                    EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u) << what;
+                    for (size_t i = 0; i < untouched.size(); ++i) {
+                        EXPECT_EQ(firstDifference(untouched[i], before[i]), "") << what << ", plane " << i;
+                        EXPECT_EQ(untouched[i].guardReport(), "") << what << ", plane " << i;
+                    }
+                }
+            });
+        }
+    }
+}
 
 // ---- Hand-computed fixtures ---------------------------------------------------
 

@@ -5790,16 +5790,16 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * | nrkColorRGBA8888ToYCbCr422Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:2: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x srcHeight samples, each from the even pixel of its pair (an odd last pixel gives a sample of its own) | nrkColorRGBA8888ToYCbCr422Planaru8() |
  * | nrkColorRGBA8888ToYCbCr420Planaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to planar YCbCr 4:2:0: a Y plane of srcWidth x srcHeight samples and Cb, Cr planes of ceil(srcWidth/2) x ceil(srcHeight/2) samples, each from the top-left pixel of its 2x2 block (an odd last column gives a sample of its own; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420Planaru8() |
  * | nrkColorRGB565ToYCbCr444PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGB565ToYCbCr444PseudoPlanaru8() |
- * | nrkColorRGB565ToYCbCr422PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGB565ToYCbCr422PseudoPlanaru8() |
- * | nrkColorRGB565ToYCbCr420PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420PseudoPlanaru8() |
+ * | nrkColorRGB565ToYCbCr422PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own) | nrkColorRGB565ToYCbCr422PseudoPlanaru8() |
+ * | nrkColorRGB565ToYCbCr420PseudoPlanaru8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own; an odd last row has its own chroma row) | nrkColorRGB565ToYCbCr420PseudoPlanaru8() |
  * | nrkColorRGB888ToYCbCr444PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGB888ToYCbCr444PseudoPlanaru8() |
- * | nrkColorRGB888ToYCbCr422PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGB888ToYCbCr422PseudoPlanaru8() |
- * | nrkColorRGB888ToYCbCr420PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420PseudoPlanaru8() |
+ * | nrkColorRGB888ToYCbCr422PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own) | nrkColorRGB888ToYCbCr422PseudoPlanaru8() |
+ * | nrkColorRGB888ToYCbCr420PseudoPlanaru8() | Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own; an odd last row has its own chroma row) | nrkColorRGB888ToYCbCr420PseudoPlanaru8() |
  * | nrkColorRGBA8888ToYCbCr444PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:4:4: a Y plane and a plane of interleaved Cb, Cr pairs, one per pixel (srcWidth pairs a row) | nrkColorRGBA8888ToYCbCr444PseudoPlanaru8() |
- * | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold it) | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() |
- * | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own where the rows hold it; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() |
- * | nrkColorRGB565ToRGB888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGB888 (3 bytes a pixel, R first) | nrkColorRGB565ToRGB888u8_v2() |
- * | nrkColorRGB565ToRGBA8888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGBA8888 (4 bytes a pixel: R, G, B, alpha) | nrkColorRGB565ToRGBA8888u8_v2() |
+ * | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own) | nrkColorRGBA8888ToYCbCr422PseudoPlanaru8() |
+ * | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() | Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own; an odd last row has its own chroma row) | nrkColorRGBA8888ToYCbCr420PseudoPlanaru8() |
+ * | nrkColorRGB565ToRGB888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGB888 (3 bytes a pixel, R first) | nrkColorRGB565ToRGB888u8_v2() |
+ * | nrkColorRGB565ToRGBA8888u8() (_v2) | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to RGBA8888 (4 bytes a pixel: R, G, B, alpha) | nrkColorRGB565ToRGBA8888u8_v2() |
  * | nrkColorRGB565ToBGR565u8() | Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGR565 (16-bit words, B in bits 0-4, R in bits 11-15) | nrkColorRGB565ToBGR565u8() |
  * | nrkColorRGB565ToBGR888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGR888 (3 bytes a pixel, B first) | nrkColorRGB565ToBGR888u8_v2() |
  * | nrkColorRGB565ToBGRA8888u8() (_v2) | _v2: Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to BGRA8888 (4 bytes a pixel: B, G, R, alpha) | nrkColorRGB565ToBGRA8888u8_v2() |
@@ -5826,8 +5826,9 @@ NRK_API nrkStatus nrkMinMaxLocf32_v2(const float32_t* NRK_RESTRICT src, uint32_t
  * Limited-range matrix in Q10, truncated: with Y' = 1192 max(Y - 16, 0), Cr' = Cr - 128, Cb' = Cb -
  * 128, R = (Y' + 1634 Cr') >> 10, G = (Y' - 833 Cr' - 400 Cb') >> 10, B = (Y' + 2066 Cb') >> 10,
  * each sum limited to 0..0x3FFFF first; the word is R | G << 8 | B << 16 | 0xFF000000 (bytes R, G,
- * B, 255). Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1 chroma row j. dst is packed, width
- * words a row.
+ * B, 255). Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1 chroma row j (duplicated, not
+ * interpolated: each pair is taken as sited on the even pixel and even row it serves). dst is
+ * packed, width words a row.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `width * height + (height + 1) / 2 * width` uint8_t
@@ -5841,8 +5842,9 @@ NRK_API void nrkColorYUV420toRGB8888u8(const uint8_t* NRK_RESTRICT src, uint32_t
  * @brief Converts pseudo-planar YCrCb 4:2:0 (a Y plane and ceil(srcHeight/2) rows of Cr, Cb pairs
  *   starting srcHeight x srcYStride bytes after src) to 32-bit RGBA words.
  *
- * The matrix, rounding and word of nrkColorYUV420toRGB8888u8. Pixels 2i and 2i+1 share pair i,
- * rows 2j and 2j+1 chroma row j. dstStride is used rounded down to a multiple of 4.
+ * The matrix, rounding and word of nrkColorYUV420toRGB8888u8. Pixels 2i and 2i+1 share pair i, rows
+ * 2j and 2j+1 chroma row j (duplicated, not interpolated: each pair is taken as sited on the even
+ * pixel and even row it serves). dstStride is used rounded down to a multiple of 4.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `max((srcHeight - 1) * (srcYStride ? srcYStride : srcWidth) + srcWidth, srcHeight *
@@ -5867,7 +5869,8 @@ NRK_API void nrkColorYCrCb420PseudoPlanarToRGB8888u8(const uint8_t* NRK_RESTRICT
  * Limited-range matrix in Q8, truncated: with Y' = 298 Y - 4768, Cb' = Cb - 128, Cr' = Cr - 128,
  * R = (Y' + 409 Cr') >> 8, G = (Y' - 100 Cb' - 208 Cr') >> 8, B = (Y' + 517 Cb') >> 8, each
  * limited to 0..255, then packed by truncation. Pixels 2i and 2i+1 share pair i, rows 2j and 2j+1
- * chroma row j. dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
+ * chroma row j (duplicated, not interpolated: each pair is taken as sited on the even pixel and
+ * even row it serves). dst is packed: width 16-bit pixels a row, two pixels a 32-bit word.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `width * height + (height + 1) / 2 * width` uint8_t
@@ -6046,7 +6049,13 @@ NRK_API void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6078,7 +6087,13 @@ NRK_API void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in).
+ * The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity,
+ * duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4
+ * conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and
+ * 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept
+ * as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -6132,7 +6147,13 @@ NRK_API void nrkColorRGB888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6164,7 +6185,13 @@ NRK_API void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src, u
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in).
+ * The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity,
+ * duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4
+ * conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and
+ * 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept
+ * as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -6218,7 +6245,13 @@ NRK_API void nrkColorRGBA8888ToYCbCr444Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6250,7 +6283,13 @@ NRK_API void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* NRK_RESTRICT src,
  *
  * For an odd srcWidth the last pixel gives Cb and Cr sample floor(srcWidth/2), so the chroma planes
  * need strides given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows
- * floor(srcWidth/2) bytes apart and leave that sample out, is refused there.
+ * floor(srcWidth/2) bytes apart and leave that sample out, is refused there. Chroma siting: sample
+ * i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in).
+ * The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity,
+ * duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4
+ * conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and
+ * 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept
+ * as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
@@ -6295,23 +6334,28 @@ NRK_API void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* NRK_RESTRICT src,
 NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
+ *   pseudo-planar YCbCr 4:2:2: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2)
  *   pairs a row for srcHeight rows, each from the even pixel of its pair (an odd last pixel gives a
- *   pair of its own where the rows hold it).
+ *   pair of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
- * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
- * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
+ * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own
+ * (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes (an even srcWidth only).
@@ -6319,29 +6363,33 @@ NRK_API void nrkColorRGB565ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB565 (16-bit little-endian words, R in bits 0-4, B in bits 11-15) pixels to
- *   pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2)
+ *   pseudo-planar YCbCr 4:2:0: a Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2)
  *   pairs a row for ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd
- *   last column gives a pair of its own where the rows hold it; an odd last row has its own chroma
- *   row).
+ *   last column gives a pair of its own; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255. The 5- and 6-bit fields are first shifted left to 8 bits (not replicated).
  *
- * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
- * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
+ * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own, of
+ * the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB,
+ * and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1
+ * and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the
+ * planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through
+ * them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15
+ * 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 2`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes (an even srcWidth only).
@@ -6349,7 +6397,7 @@ NRK_API void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 2`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6376,23 +6424,27 @@ NRK_API void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:2: a Y plane
- *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight rows, each
- *   from the even pixel of its pair (an odd last pixel gives a pair of its own where the rows hold
- *   it).
+ *   and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for srcHeight rows, each
+ *   from the even pixel of its pair (an odd last pixel gives a pair of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
- * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
+ * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own
+ * (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes (an even srcWidth only).
@@ -6400,28 +6452,33 @@ NRK_API void nrkColorRGB888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGB888 (3 bytes a pixel, R first) pixels to pseudo-planar YCbCr 4:2:0: a Y plane
- *   and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for ceil(srcHeight/2)
- *   rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its own
- *   where the rows hold it; an odd last row has its own chroma row).
+ *   and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for ceil(srcHeight/2)
+ *   rows, each from the top-left pixel of its 2x2 block (an odd last column gives a pair of its
+ *   own; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
- * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
+ * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own, of
+ * the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB,
+ * and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1
+ * and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the
+ * planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through
+ * them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15
+ * 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes (an even srcWidth only).
@@ -6429,7 +6486,7 @@ NRK_API void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 3`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -6456,23 +6513,27 @@ NRK_API void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT 
 NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:2: a
- *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for srcHeight
- *   rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own where the
- *   rows hold it).
+ *   Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for srcHeight
+ *   rows, each from the even pixel of its pair (an odd last pixel gives a pair of its own).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
- * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
+ * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own
+ * (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes (an even srcWidth only).
@@ -6480,28 +6541,33 @@ NRK_API void nrkColorRGBA8888ToYCbCr444PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts RGBA8888 (4 bytes a pixel: R, G, B, alpha) pixels to pseudo-planar YCbCr 4:2:0: a
- *   Y plane and a plane of interleaved Cb, Cr pairs, floor(srcWidth/2) pairs a row for
+ *   Y plane and a plane of interleaved Cb, Cr pairs, ceil(srcWidth/2) pairs a row for
  *   ceil(srcHeight/2) rows, each from the top-left pixel of its 2x2 block (an odd last column gives
- *   a pair of its own where the rows hold it; an odd last row has its own chroma row).
+ *   a pair of its own; an odd last row has its own chroma row).
  *
  * Full-range JFIF matrix in Q8, rounded half up: Y = (77 R + 150 G + 29 B + 128) >> 8, Cb = ((128
  * B - 43 R - 85 G + 128) >> 8) + 128, Cr = ((128 R - 107 G - 21 B + 128) >> 8) + 128, chroma
  * limited to 255.
  *
- * For an odd srcWidth the last pixel's pair (pair floor(srcWidth/2), ending one byte past srcWidth
- * bytes) is written too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the
- * row's last byte as it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * For an odd srcWidth the last pixel's pair, pair floor(srcWidth/2), ends one byte past srcWidth
+ * bytes, so dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of
+ * srcWidth, which cannot hold that pair, is refused. Chroma siting: sample i is pixel 2i's own, of
+ * the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB,
+ * and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1
+ * and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the
+ * planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through
+ * them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15
+ * 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth * 4`, `dstYStride` = `srcWidth`, `dstCStride` =
  * `srcWidth` bytes (an even srcWidth only).
@@ -6509,7 +6575,7 @@ NRK_API void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* NRK_RESTRIC
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `src`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcStride == 0 || srcStride >= srcWidth * 4`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7031,7 +7097,13 @@ NRK_API nrkStatus nrkColorRGB888ToHSV888u8(const uint8_t* NRK_RESTRICT src, uint
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there.
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7061,8 +7133,13 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7092,9 +7169,12 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes
- * chroma sample n of its source row (the row's own, under the last luma column), or sample n-1
- * where a zero chroma stride packs the rows n bytes apart; at srcWidth 1 it is the row's one
- * sample.
+ * chroma sample n of its source row (the row's own, under the last luma column), so srcCbStride and
+ * srcCrStride must be given there: a zero one, which would pack the rows n bytes apart without that
+ * sample, is refused. The 3:1 weights take sample k as sited midway between pixels 2k and 2k+1,
+ * while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10 20 30
+ * 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7104,14 +7184,15 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * - `dstCb` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth` bytes;
- * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (an even srcWidth only), `dstCbStride` = `dstCrStride` = `srcWidth` bytes; a
+ * 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
  * `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
@@ -7120,12 +7201,11 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to planar YCbCr 4:2:0 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
- * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
- * destination strides are both given (at least (srcWidth + 1) / 2). A zero source stride packs rows
- * floor(srcWidth/2) bytes apart and leaves that sample out, save at a srcWidth of 1, which lays
- * every row on the one sample; a zero destination chroma stride, which would do the same, is
- * refused for an odd srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) of them: for an odd
+ * srcWidth sample floor(srcWidth/2) (under the last luma column) too, so every chroma stride,
+ * source and destination, must be given there (at least (srcWidth + 1) / 2): a zero one, which
+ * would pack the rows floor(srcWidth/2) bytes apart without that sample, is refused. Vertically the
+ * even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7136,13 +7216,14 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
- * = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even
- * srcWidth only); a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * = `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
  * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
  * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
@@ -7155,10 +7236,14 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes
- * chroma sample n of its source row (the row's own, under the last luma column), or sample n-1
- * where a zero chroma stride packs the rows n bytes apart; at srcWidth 1 it is the row's one
- * sample. Rows 2j+1 are byte copies of rows 2j, that column included. Vertically source chroma row
- * j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * chroma sample n of its source row (the row's own, under the last luma column), so srcCbStride and
+ * srcCrStride must be given there: a zero one, which would pack the rows n bytes apart without that
+ * sample, is refused. The 3:1 weights take sample k as sited midway between pixels 2k and 2k+1,
+ * while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10 20 30
+ * 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50). Rows 2j+1 are byte copies of rows 2j, that column
+ * included. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7168,14 +7253,15 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const
  * - `dstCb` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth` bytes;
- * a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (an even srcWidth only), `dstCbStride` = `dstCrStride` = `srcWidth` bytes; a
+ * 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
  * `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
@@ -7184,13 +7270,11 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to planar YCbCr 4:2:2 (Y, Cb and Cr
  *   planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2), and for an odd srcWidth
- * also sample floor(srcWidth/2) (under the last luma column) in each plane whose source and
- * destination strides are both given (at least (srcWidth + 1) / 2). A zero source stride packs rows
- * floor(srcWidth/2) bytes apart and leaves that sample out, save at a srcWidth of 1, which lays
- * every row on the one sample; a zero destination chroma stride, which would do the same, is
- * refused for an odd srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) of them: for an odd
+ * srcWidth sample floor(srcWidth/2) (under the last luma column) too, so every chroma stride,
+ * source and destination, must be given there (at least (srcWidth + 1) / 2): a zero one, which
+ * would pack the rows floor(srcWidth/2) bytes apart without that sample, is refused. Vertically
+ * source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7201,13 +7285,14 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const
  * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
- * = `srcWidth / 2` (rounded down), `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even
- * srcWidth only); a 4:2:x planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * = `dstCbStride` = `dstCrStride` = `srcWidth / 2` bytes (an even srcWidth only); a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
  * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
  * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
@@ -7241,17 +7326,21 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
- * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
- * it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
+ * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
+ * refused. Chroma siting: sample i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not
+ * averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the
+ * planarity, duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x
+ * to 4:4:4 conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels
+ * 2i and 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40
+ * 50 kept as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
  * = `srcWidth`, `dstCStride` = `srcWidth` bytes (an even srcWidth only).
@@ -7260,7 +7349,7 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7268,18 +7357,22 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
- * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
- * it was, and a zero dstCStride (rows of srcWidth bytes) is refused. Vertically the even chroma
- * rows are kept (ceil(srcHeight/2) rows).
+ * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
+ * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
+ * refused. Chroma siting: sample i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's
+ * chroma is dropped, not averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout
+ * conversions that change the planarity, duplicate it onto pixel 2i+1 and so give the even pixels
+ * their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity interpolate 3:1 as if
+ * it lay midway between pixels 2i and 2i+1, so a round trip through them changes the even columns
+ * too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
  * = `srcWidth`, `dstCStride` = `srcWidth` bytes (an even srcWidth only).
@@ -7288,7 +7381,7 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY,
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= srcWidth`;
  * `srcCrStride == 0 || srcCrStride >= srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
- * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7297,8 +7390,12 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
  * srcWidth the last output chroma column takes chroma sample n of its source row (the row's own,
- * under the last luma column), or sample n-1 where a zero chroma stride packs the rows n bytes
- * apart; at srcWidth 1 it is the row's one sample.
+ * under the last luma column), so srcCbStride and srcCrStride must be given there: a zero one,
+ * which would pack the rows n bytes apart without that sample, is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7307,14 +7404,15 @@ NRK_API void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstC` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x
- * planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (an even srcWidth only), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -7322,62 +7420,61 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
- * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
- * srcWidth.
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too. So for an odd srcWidth srcCbStride and srcCrStride must be given (a zero one would pack the
+ * rows floor(srcWidth/2) bytes apart without that sample) and dstCStride must exceed srcWidth (a
+ * zero one stands for rows of srcWidth bytes); other strides are refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
- * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
- * planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * = `srcWidth / 2`, `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x planar chroma
+ * stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts planar YCbCr 4:2:2 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
- * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
- * srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too. So for an odd srcWidth srcCbStride and srcCrStride must be given (a zero one would pack the
+ * rows floor(srcWidth/2) bytes apart without that sample) and dstCStride must exceed srcWidth (a
+ * zero one stands for rows of srcWidth bytes); other strides are refused there. Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
- * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
- * planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * = `srcWidth / 2`, `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x planar chroma
+ * stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7386,10 +7483,13 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
  * srcWidth the last output chroma column takes chroma sample n of its source row (the row's own,
- * under the last luma column), or sample n-1 where a zero chroma stride packs the rows n bytes
- * apart; at srcWidth 1 it is the row's one sample. Rows 2j+1 are byte copies of rows 2j, that
- * column included. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2)
- * source rows).
+ * under the last luma column), so srcCbStride and srcCrStride must be given there: a zero one,
+ * which would pack the rows n bytes apart without that sample, is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead. Rows 2j+1 are byte copies of rows 2j, that column included. Vertically
+ * source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7398,14 +7498,15 @@ NRK_API void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstC` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` =
- * `srcCrStride` = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x
- * planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
+ * = `srcWidth / 2` (an even srcWidth only), `dstCStride` = `srcWidth * 2` bytes; a 4:2:x planar
+ * chroma stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
@@ -7413,63 +7514,62 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY,
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:2 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
- * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
- * srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
- * rows).
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too. So for an odd srcWidth srcCbStride and srcCrStride must be given (a zero one would pack the
+ * rows floor(srcWidth/2) bytes apart without that sample) and dstCStride must exceed srcWidth (a
+ * zero one stands for rows of srcWidth bytes); other strides are refused there. Vertically source
+ * chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
- * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
- * planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * = `srcWidth / 2`, `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x planar chroma
+ * stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
  * @brief Converts planar YCbCr 4:2:0 (Y, Cb and Cr planes) to pseudo-planar YCbCr 4:2:0 (a Y plane
  *   and a plane of Cb, Cr pairs); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where dstCStride exceeds srcWidth and srcCbStride and srcCrStride are both given (at a
- * srcWidth of 1 a zero one will do: it lays every row on the one sample); otherwise the row's last
- * byte is left as it was. A zero dstCStride (rows of srcWidth bytes) is refused for an odd
- * srcWidth. 4:2:0 chroma has ceil(srcHeight/2) rows.
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too. So for an odd srcWidth srcCbStride and srcCrStride must be given (a zero one would pack the
+ * rows floor(srcWidth/2) bytes apart without that sample) and dstCStride must exceed srcWidth (a
+ * zero one stands for rows of srcWidth bytes); other strides are refused there. 4:2:0 chroma has
+ * ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcCb` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCbStride`
  * - `srcCr` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `srcCrStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCbStride` = `srcCrStride`
- * = `srcWidth / 2` (rounded down), `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x
- * planar chroma stride given must be at least (srcWidth + 1) / 2.
+ * = `srcWidth / 2`, `dstCStride` = `srcWidth` bytes (an even srcWidth only); a 4:2:x planar chroma
+ * stride given must be at least (srcWidth + 1) / 2.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcCb`, `srcCr`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCbStride == 0 || srcCbStride >= (srcWidth + 1) /
  * 2`; `srcCrStride == 0 || srcCrStride >= (srcWidth + 1) / 2`;
+ * `srcWidth % 2 == 0 || srcCbStride != 0`; `srcWidth % 2 == 0 || srcCrStride != 0`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcCb, const uint8_t* NRK_RESTRICT srcCr, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCbStride, uint32_t srcCrStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7478,16 +7578,20 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  *   dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
- * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
- * it was, and a zero dstCStride (rows of srcWidth bytes) is refused.
+ * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
+ * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
+ * refused. Chroma siting: sample i is pixel 2i's own (co-sited: pixel 2i+1's chroma is dropped, not
+ * averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout conversions that change the
+ * planarity, duplicate it onto pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x
+ * to 4:4:4 conversions that keep the planarity interpolate 3:1 as if it lay midway between pixels
+ * 2i and 2i+1, so a round trip through them changes the even columns too (a chroma row 10 20 30 40
+ * 50 kept as 10 30 50 comes back 10 15 25 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
@@ -7496,7 +7600,7 @@ NRK_API void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY,
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7505,17 +7609,21 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  *   dstY may be the same plane).
  *
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) pairs a row; for an odd srcWidth
- * the last column's pair (pair floor(srcWidth/2), ending one byte past srcWidth bytes) is written
- * too where dstCStride exceeds srcWidth; one of srcWidth leaves it out and the row's last byte as
- * it was, and a zero dstCStride (rows of srcWidth bytes) is refused. Vertically the even chroma
- * rows are kept (ceil(srcHeight/2) rows).
+ * the last column's too, as pair floor(srcWidth/2), which ends one byte past srcWidth bytes, so
+ * dstCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or one of srcWidth is
+ * refused. Chroma siting: sample i is pixel 2i's own, of the even row (co-sited: pixel 2i+1's
+ * chroma is dropped, not averaged in). The conversions to RGB, and the 4:2:x to 4:4:4 layout
+ * conversions that change the planarity, duplicate it onto pixel 2i+1 and so give the even pixels
+ * their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity interpolate 3:1 as if
+ * it lay midway between pixels 2i and 2i+1, so a round trip through them changes the even columns
+ * too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50). Vertically the even
+ * chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
  * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth * 2`,
  * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
@@ -7524,7 +7632,7 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t*
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth * 2`;
  * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7535,24 +7643,27 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes pair
- * n of its source row where srcCStride exceeds srcWidth (that pair ends one byte past srcWidth
- * bytes), else the row's last whole pair n-1; at srcWidth 1 with srcCStride 0 or 1 the one chroma
- * byte is Cb and Cr is taken as 128.
+ * n of its source row (the row's own, under the last luma column), which ends one byte past
+ * srcWidth bytes, so srcCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or
+ * one of srcWidth is refused. The 3:1 weights take sample k as sited midway between pixels 2k and
+ * 2k+1, while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10
+ * 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstC` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an
+ * even srcWidth only), `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7560,27 +7671,26 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
- * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
- * that last pair goes whole, srcWidth + 1 bytes. A zero dstCStride (rows of srcWidth bytes) is
- * refused for an odd srcWidth. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
+ * Chroma rows of ceil(srcWidth/2) pairs are copied: srcWidth bytes, and srcWidth + 1 for an odd
+ * srcWidth, whose last pair (under the last luma column) ends one byte past srcWidth bytes. So for
+ * an odd srcWidth srcCStride and dstCStride must both exceed srcWidth: a zero one (rows of srcWidth
+ * bytes) or one of srcWidth is refused. Vertically the even chroma rows are kept (ceil(srcHeight/2)
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `dstCStride` =
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7591,25 +7701,29 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t*
  * Horizontally the floor(srcWidth/2) = n chroma samples c of a row are interpolated 3:1: output
  * columns 2k+1 and 2k+2 get (3 c(k) + c(k+1) + 2) >> 2 and (c(k) + 3 c(k+1) + 2) >> 2, columns 0
  * and 2n-1 copies of c(0) and c(n-1). For an odd srcWidth the last output chroma column takes pair
- * n of its source row where srcCStride exceeds srcWidth (that pair ends one byte past srcWidth
- * bytes), else the row's last whole pair n-1; at srcWidth 1 with srcCStride 0 or 1 the one chroma
- * byte is Cb and Cr is taken as 128. Rows 2j+1 are byte copies of rows 2j, that column included.
- * Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * n of its source row (the row's own, under the last luma column), which ends one byte past
+ * srcWidth bytes, so srcCStride must exceed srcWidth there: a zero one (rows of srcWidth bytes) or
+ * one of srcWidth is refused. The 3:1 weights take sample k as sited midway between pixels 2k and
+ * 2k+1, while the down-samplers of this library take it from pixel 2k (co-sited): a chroma row 10
+ * 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30 50. The layout conversions that change the
+ * planarity duplicate instead (10 10 30 30 50). Rows 2j+1 are byte copies of rows 2j, that column
+ * included. Vertically source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source
+ * rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstC` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth * 2` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an
+ * even srcWidth only), `dstCStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth * 2`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth * 2`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7617,28 +7731,26 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t*
  *   pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs); luma is copied (srcY and
  *   dstY may be the same plane).
  *
- * Chroma rows of srcWidth bytes are copied (floor(srcWidth/2) pairs and, for an odd srcWidth, half
- * a pair: the Cb of pair floor(srcWidth/2)); where srcCStride and dstCStride both exceed srcWidth
- * that last pair goes whole, srcWidth + 1 bytes. A zero dstCStride (rows of srcWidth bytes) is
- * refused for an odd srcWidth. Vertically source chroma row j serves output rows 2j and 2j+1
- * (ceil(srcHeight/2) source rows).
+ * Chroma rows of ceil(srcWidth/2) pairs are copied: srcWidth bytes, and srcWidth + 1 for an odd
+ * srcWidth, whose last pair (under the last luma column) ends one byte past srcWidth bytes. So for
+ * an odd srcWidth srcCStride and dstCStride must both exceed srcWidth: a zero one (rows of srcWidth
+ * bytes) or one of srcWidth is refused. Vertically source chroma row j serves output rows 2j and
+ * 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
- * - `dstC` (out): `srcHeight` rows x `srcWidth % 2 && dstCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `dstCStride`
+ * - `dstC` (out): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `dstCStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCStride` = `srcWidth` bytes (an even srcWidth only).
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `dstCStride` =
+ * `srcWidth` bytes (an even srcWidth only).
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstC`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCStride == 0 || dstCStride >= srcWidth`;
- * `srcWidth % 2 == 0 || dstCStride != 0`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCStride == 0 || dstCStride >= srcWidth`; `srcWidth % 2 == 0 || dstCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstC, uint32_t dstYStride, uint32_t dstCStride);
 /**
@@ -7671,7 +7783,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there.
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions to RGB, and the
+ * 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto pixel 2i+1 and so
+ * give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that keep the planarity
+ * interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round trip through them
+ * changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50 comes back 10 15 25 30
+ * 50).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7699,8 +7817,13 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * Horizontally the even chroma columns are kept, floor(srcWidth/2) a row; for an odd srcWidth the
  * Cb and Cr planes also take the last column, as their sample floor(srcWidth/2), and need strides
  * given (at least (srcWidth + 1) / 2): a zero one, which would pack the rows floor(srcWidth/2)
- * bytes apart and leave that column out, is refused there. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * bytes apart and leave that column out, is refused there. Chroma siting: sample i is pixel 2i's
+ * own, of the even row (co-sited: pixel 2i+1's chroma is dropped, not averaged in). The conversions
+ * to RGB, and the 4:2:x to 4:4:4 layout conversions that change the planarity, duplicate it onto
+ * pixel 2i+1 and so give the even pixels their chroma back; the 4:2:x to 4:4:4 conversions that
+ * keep the planarity interpolate 3:1 as if it lay midway between pixels 2i and 2i+1, so a round
+ * trip through them changes the even columns too (a chroma row 10 20 30 40 50 kept as 10 30 50
+ * comes back 10 15 25 30 50). Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7726,42 +7849,45 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
- * srcWidth the last output chroma column takes pair n of its source row where srcCStride exceeds
- * srcWidth (that pair ends one byte past srcWidth bytes), else the row's last whole pair n-1; at
- * srcWidth 1 with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
+ * srcWidth the last output chroma column takes pair n of its source row (the row's own, under the
+ * last luma column), which ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth
+ * there: a zero one (rows of srcWidth bytes) or one of srcWidth is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an
+ * even srcWidth only), `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
- * `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
- * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
- * leave that sample out, is refused for an odd srcWidth.
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too, its Cb to dstCb and its Cr to dstCr. So for an odd srcWidth srcCStride must exceed srcWidth
+ * (a zero one stands for rows of srcWidth bytes) and dstCbStride and dstCrStride must be given (a
+ * zero one would pack the plane's rows floor(srcWidth/2) bytes apart without that sample); other
+ * strides are refused there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
@@ -7773,26 +7899,26 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
- * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:2 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
- * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
- * leave that sample out, is refused for an odd srcWidth. Vertically the even chroma rows are kept
- * (ceil(srcHeight/2) rows).
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too, its Cb to dstCb and its Cr to dstCr. So for an odd srcWidth srcCStride must exceed srcWidth
+ * (a zero one stands for rows of srcWidth bytes) and dstCbStride and dstCrStride must be given (a
+ * zero one would pack the plane's rows floor(srcWidth/2) bytes apart without that sample); other
+ * strides are refused there. Vertically the even chroma rows are kept (ceil(srcHeight/2) rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth + 1 :
- *   srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
  * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
@@ -7804,9 +7930,10 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
- * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7814,45 +7941,47 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY,
  *   4:4:4 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
  * Horizontally each of the floor(srcWidth/2) = n chroma samples of a row is duplicated. For an odd
- * srcWidth the last output chroma column takes pair n of its source row where srcCStride exceeds
- * srcWidth (that pair ends one byte past srcWidth bytes), else the row's last whole pair n-1; at
- * srcWidth 1 with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128. Rows 2j+1 are
- * byte copies of rows 2j, that column included. Vertically source chroma row j serves output rows
- * 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * srcWidth the last output chroma column takes pair n of its source row (the row's own, under the
+ * last luma column), which ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth
+ * there: a zero one (rows of srcWidth bytes) or one of srcWidth is refused. Chroma is duplicated,
+ * not interpolated: sample k serves pixels 2k and 2k+1 as it is, sited on pixel 2k as the
+ * down-samplers of this library take it, so a chroma row 10 20 30 40 50 kept as 10 30 50 comes back
+ * 10 10 30 30 50, the even columns as they were. The layout conversions that keep the planarity
+ * interpolate 3:1 instead. Rows 2j+1 are byte copies of rows 2j, that column included. Vertically
+ * source chroma row j serves output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstCrStride`
  *
- * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth`,
- * `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
+ * A zero stride stands for `srcYStride` = `dstYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an
+ * even srcWidth only), `dstCbStride` = `dstCrStride` = `srcWidth` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= srcWidth`;
- * `dstCrStride == 0 || dstCrStride >= srcWidth`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= srcWidth`; `dstCrStride == 0 || dstCrStride >= srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:2 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
- * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
- * leave that sample out, is refused for an odd srcWidth. Vertically source chroma row j serves
- * output rows 2j and 2j+1 (ceil(srcHeight/2) source rows).
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too, its Cb to dstCb and its Cr to dstCr. So for an odd srcWidth srcCStride must exceed srcWidth
+ * (a zero one stands for rows of srcWidth bytes) and dstCbStride and dstCrStride must be given (a
+ * zero one would pack the plane's rows floor(srcWidth/2) bytes apart without that sample); other
+ * strides are refused there. Vertically source chroma row j serves output rows 2j and 2j+1
+ * (ceil(srcHeight/2) source rows).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
  * - `dstCr` (out): `srcHeight` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
@@ -7864,25 +7993,26 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
- * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
  * @brief Converts pseudo-planar YCbCr 4:2:0 (a Y plane and a plane of Cb, Cr pairs) to planar YCbCr
  *   4:2:0 (Y, Cb and Cr planes); luma is copied (srcY and dstY may be the same plane).
  *
- * The chroma samples of a row are re-arranged unchanged: floor(srcWidth/2) pairs, and for an odd
- * srcWidth also pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth
- * bytes) where srcCStride exceeds srcWidth: its Cb goes to dstCb and its Cr to dstCr. A zero
- * dstCbStride or dstCrStride, which would pack the plane's rows floor(srcWidth/2) bytes apart and
- * leave that sample out, is refused for an odd srcWidth. 4:2:0 chroma has ceil(srcHeight/2) rows.
+ * The chroma samples of a row are re-arranged unchanged, ceil(srcWidth/2) pairs: for an odd
+ * srcWidth pair floor(srcWidth/2) (under the last luma column, ending one byte past srcWidth bytes)
+ * too, its Cb to dstCb and its Cr to dstCr. So for an odd srcWidth srcCStride must exceed srcWidth
+ * (a zero one stands for rows of srcWidth bytes) and dstCbStride and dstCrStride must be given (a
+ * zero one would pack the plane's rows floor(srcWidth/2) bytes apart without that sample); other
+ * strides are refused there. 4:2:0 chroma has ceil(srcHeight/2) rows.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth % 2 && srcCStride > srcWidth ? srcWidth +
- *   1 : srcWidth` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dstY` (out): `srcHeight` rows x `srcWidth` bytes, stride `dstYStride`
  * - `dstCb` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCbStride`
  * - `dstCr` (out): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2` bytes, stride `dstCrStride`
@@ -7894,9 +8024,10 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY,
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dstY`, `dstCb`, `dstCr`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstYStride == 0 || dstYStride >= srcWidth`; `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) /
- * 2`; `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`;
- * `srcWidth % 2 == 0 || dstCbStride != 0`; `srcWidth % 2 == 0 || dstCrStride != 0`.
+ * `srcWidth % 2 == 0 || srcCStride > srcWidth`; `dstYStride == 0 || dstYStride >= srcWidth`;
+ * `dstCbStride == 0 || dstCbStride >= (srcWidth + 1) / 2`;
+ * `dstCrStride == 0 || dstCrStride >= (srcWidth + 1) / 2`; `srcWidth % 2 == 0 || dstCbStride != 0`;
+ * `srcWidth % 2 == 0 || dstCrStride != 0`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* dstY, uint8_t* NRK_RESTRICT dstCb, uint8_t* NRK_RESTRICT dstCr, uint32_t dstYStride, uint32_t dstCbStride, uint32_t dstCrStride);
 /**
@@ -7973,8 +8104,9 @@ NRK_API void nrkColorYCbCr444PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255; packed to 5 and 6 bits by truncation.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share chroma
+ * sample i (ceil(srcWidth/2) samples a row). Chroma is duplicated, not interpolated: each sample is
+ * taken as sited on the even pixel it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -7997,8 +8129,9 @@ NRK_API void nrkColorYCbCr422PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row). Chroma is duplicated, not interpolated: each sample is taken as sited on the even pixel it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8022,8 +8155,9 @@ NRK_API void nrkColorYCbCr422PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row). Chroma is duplicated, not interpolated: each sample is taken as sited on the even pixel it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8047,9 +8181,10 @@ NRK_API void nrkColorYCbCr422PlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255; packed to 5 and 6 bits by truncation.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
- * chroma row j (ceil(srcHeight/2) rows).
+ * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share chroma
+ * sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2)
+ * rows). Chroma is duplicated, not interpolated: each sample is taken as sited on the even pixel
+ * and even row it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8072,9 +8207,10 @@ NRK_API void nrkColorYCbCr420PlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
- * chroma row j (ceil(srcHeight/2) rows).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). Chroma is duplicated, not
+ * interpolated: each sample is taken as sited on the even pixel and even row it serves, where the
+ * down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8098,9 +8234,10 @@ NRK_API void nrkColorYCbCr420PlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a row), and rows 2j and 2j+1
- * chroma row j (ceil(srcHeight/2) rows).
+ * each limited to 0..255. Pixels 2i and 2i+1 share chroma sample i (ceil(srcWidth/2) samples a
+ * row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). Chroma is duplicated, not
+ * interpolated: each sample is taken as sited on the even pixel and even row it serves, where the
+ * down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
@@ -8190,25 +8327,24 @@ NRK_API void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255; packed to 5 and 6 bits by truncation.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
- * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth; at srcWidth 1
- * with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
+ * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share pair i
+ * (ceil(srcWidth/2) pairs a row). For an odd srcWidth, 1 included, the last pixel's pair ends one
+ * byte past srcWidth bytes, so srcCStride must exceed srcWidth. Chroma is duplicated, not
+ * interpolated: each sample is taken as sited on the even pixel it serves, where the down-samplers
+ * of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth + 1) / 2 * 2`
- *   bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
  *
- * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
- * `srcWidth * 2` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an even srcWidth
+ * only), `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcWidth % 2 == 0 || srcWidth == 1 ||
- * srcCStride > srcWidth`.
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8217,23 +8353,23 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth the last
- * pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth. A width of 1 is refused.
+ * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an
+ * odd srcWidth, 1 included, the last pixel's pair ends one byte past srcWidth bytes, so srcCStride
+ * must exceed srcWidth. Chroma is duplicated, not interpolated: each sample is taken as sited on
+ * the even pixel it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `dstStride`
  *
- * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
- * `srcWidth * 3` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an even srcWidth
+ * only), `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth > 1`;
- * `srcWidth % 2 == 0 || srcCStride > srcWidth`.
+ * `dstStride == 0 || dstStride >= srcWidth * 3`; `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8242,25 +8378,23 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an odd srcWidth above 1 the
- * last pixel's pair ends past srcWidth bytes, so srcCStride must exceed srcWidth; at srcWidth 1
- * with srcCStride 0 or 1 the one chroma byte is Cb and Cr is taken as 128.
+ * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row). For an
+ * odd srcWidth, 1 included, the last pixel's pair ends one byte past srcWidth bytes, so srcCStride
+ * must exceed srcWidth. Chroma is duplicated, not interpolated: each sample is taken as sited on
+ * the even pixel it serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `srcHeight` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth + 1) / 2 * 2`
- *   bytes, stride `srcCStride`
+ * - `srcC` (in): `srcHeight` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
  *
- * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
- * `srcWidth * 4` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an even srcWidth
+ * only), `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth % 2 == 0 || srcWidth == 1 ||
- * srcCStride > srcWidth`.
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8269,26 +8403,25 @@ NRK_API void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRIC
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255; packed to 5 and 6 bits by truncation.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
- * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
- * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
- * byte is Cb and Cr is taken as 128.
+ * each limited to 0..255; packed to 5 and 6 bits by truncation. Pixels 2i and 2i+1 share pair i
+ * (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). For
+ * an odd srcWidth, 1 included, the last pixel's pair ends one byte past srcWidth bytes, so
+ * srcCStride must exceed srcWidth. Chroma is duplicated, not interpolated: each sample is taken as
+ * sited on the even pixel and even row it serves, where the down-samplers of this library take it
+ * from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth +
- *   1) / 2 * 2` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 2` bytes, stride `dstStride`
  *
- * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
- * `srcWidth * 2` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an even srcWidth
+ * only), `dstStride` = `srcWidth * 2` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcWidth % 2 == 0 || srcWidth == 1 ||
- * srcCStride > srcWidth`.
+ * `dstStride == 0 || dstStride >= srcWidth * 2`; `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
@@ -8297,18 +8430,19 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
- * (ceil(srcHeight/2) rows). For an odd srcWidth the last pixel's pair ends past srcWidth bytes, so
- * srcCStride must exceed srcWidth, at srcWidth 1 too (a row of 0 or 1 bytes holds no whole pair).
+ * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows
+ * 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). For an odd srcWidth, 1 included, the last
+ * pixel's pair ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth. Chroma is
+ * duplicated, not interpolated: each sample is taken as sited on the even pixel and even row it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
  * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `dstStride`
  *
- * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
- * `srcWidth * 3` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an even srcWidth
+ * only), `dstStride` = `srcWidth * 3` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
@@ -8322,26 +8456,24 @@ NRK_API void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* NRK_RESTRICT 
  *
  * Full-range JFIF matrix in Q8, rounded half up: with Cb' = Cb - 128, Cr' = Cr - 128, R = (256 Y +
  * 359 Cr' + 128) >> 8, G = (256 Y - 88 Cb' - 183 Cr' + 128) >> 8, B = (256 Y + 454 Cb' + 128) >> 8,
- * each limited to 0..255.
- * Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows 2j and 2j+1 chroma row j
- * (ceil(srcHeight/2) rows). For an odd srcWidth above 1 the last pixel's pair ends past srcWidth
- * bytes, so srcCStride must exceed srcWidth; at srcWidth 1 with srcCStride 0 or 1 the one chroma
- * byte is Cb and Cr is taken as 128.
+ * each limited to 0..255. Pixels 2i and 2i+1 share pair i (ceil(srcWidth/2) pairs a row), and rows
+ * 2j and 2j+1 chroma row j (ceil(srcHeight/2) rows). For an odd srcWidth, 1 included, the last
+ * pixel's pair ends one byte past srcWidth bytes, so srcCStride must exceed srcWidth. Chroma is
+ * duplicated, not interpolated: each sample is taken as sited on the even pixel and even row it
+ * serves, where the down-samplers of this library take it from.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcY` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcYStride`
- * - `srcC` (in): `(srcHeight + 1) / 2` rows x `srcWidth == 1 && srcCStride <= 1 ? 1 : (srcWidth +
- *   1) / 2 * 2` bytes, stride `srcCStride`
+ * - `srcC` (in): `(srcHeight + 1) / 2` rows x `(srcWidth + 1) / 2 * 2` bytes, stride `srcCStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
  *
- * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth`, `dstStride` =
- * `srcWidth * 4` bytes.
+ * A zero stride stands for `srcYStride` = `srcWidth`, `srcCStride` = `srcWidth` (an even srcWidth
+ * only), `dstStride` = `srcWidth * 4` bytes.
  *
  * Refused (an "Assertion failed" record under "norlak_lib_log", nothing written) unless: non-null
  * `srcY`, `srcC`, `dst`; non-zero `srcWidth`, `srcHeight`;
  * `srcYStride == 0 || srcYStride >= srcWidth`; `srcCStride == 0 || srcCStride >= srcWidth`;
- * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth % 2 == 0 || srcWidth == 1 ||
- * srcCStride > srcWidth`.
+ * `dstStride == 0 || dstStride >= srcWidth * 4`; `srcWidth % 2 == 0 || srcCStride > srcWidth`.
  */
 NRK_API void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* NRK_RESTRICT srcY, const uint8_t* NRK_RESTRICT srcC, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride, uint32_t srcCStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 

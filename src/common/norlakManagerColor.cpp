@@ -22,6 +22,18 @@ bool ruleC1(std::initializer_list<const void*> planes, uint32_t srcWidth, S... s
     return notMultiple(8, srcWidth, strides...);
 }
 
+// A 4:2:x chroma row serves pixels 2i and 2i+1 with its element i, so at an
+// odd width the last pixel has an element of its own, floor(w/2), which a row
+// must hold whether it is read or written; every entry that reads or writes
+// such rows states it with these two, planar or pairs, source or destination.
+// A planar row holds it when its stride is given (the checks ask for
+// ceil(w/2) then): a zero one packs the rows floor(w/2) samples apart.
+bool holdsLastSample(uint64_t width, uint64_t stride) { return width % 2 == 0 || stride != 0; }
+// A row of Cb, Cr pairs holds it when its stride passes srcWidth bytes: the
+// last pair ends one byte past them, and a zero stride packs the rows
+// srcWidth bytes apart.
+bool holdsLastPair(uint64_t width, uint64_t stride) { return width % 2 == 0 || stride > width; }
+
 } // namespace
 
 // The single-buffer 4:2:0 source has chroma rows of `width` bytes, which hold
@@ -146,12 +158,14 @@ nrkStatus nrkColorRGB888toYCrCbu8_v3(const uint8_t* __restrict src, uint32_t src
 // From here on (HSV aside) every stride is passed on unchanged, 0 included:
 // the table function takes 0 as the packed row of that plane.
 //
-// A 4:2:x chroma plane written with a zero stride has rows of floor(w/2)
-// samples (floor(w/2) pairs and one byte in a pseudo-planar row of w bytes),
-// so for an odd width the last column's chroma would be dropped, and the
-// conversions to RGB read those rows (w + 1)/2 apart. Odd widths therefore
-// need a chroma stride given (which holds that sample); widening the default
-// instead would write past planes sized as packed.
+// A 4:2:x chroma plane with a zero stride has rows of floor(w/2) samples (a
+// pseudo-planar row w bytes, half a pair short), so at an odd width the last
+// column's chroma has no place in it; a pseudo-planar row of w bytes given as
+// the stride has none either. The conversions that write such rows, and the
+// layout conversions that read them, refuse those strides at an odd width
+// (holdsLastSample, holdsLastPair): widening the defaults instead would write
+// past planes sized as packed. The conversions to RGB read zero-stride planar
+// rows (w + 1)/2 apart, as their own default.
 void nrkColorRGB565ToYCbCr444Planaru8(const uint8_t* __restrict src, uint32_t srcWidth, uint32_t srcHeight,
                                       uint32_t srcStride, uint8_t* __restrict dstY, uint8_t* __restrict dstCb,
                                       uint8_t* __restrict dstCr, uint32_t dstYStride, uint32_t dstCbStride,
@@ -171,7 +185,7 @@ void nrkColorRGB565ToYCbCr422Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB565ToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorRGB565ToYCbCr422Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -183,7 +197,7 @@ void nrkColorRGB565ToYCbCr420Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB565ToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorRGB565ToYCbCr420Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -207,7 +221,7 @@ void nrkColorRGB888ToYCbCr422Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB888ToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorRGB888ToYCbCr422Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -219,7 +233,7 @@ void nrkColorRGB888ToYCbCr420Planaru8(const uint8_t* __restrict src, uint32_t sr
 {
     NRK_FRAME(ColorRGB888ToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorRGB888ToYCbCr420Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -243,7 +257,7 @@ void nrkColorRGBA8888ToYCbCr422Planaru8(const uint8_t* __restrict src, uint32_t 
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorRGBA8888ToYCbCr422Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -255,7 +269,7 @@ void nrkColorRGBA8888ToYCbCr420Planaru8(const uint8_t* __restrict src, uint32_t 
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstCb, dstCr}, srcWidth, srcStride, dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorRGBA8888ToYCbCr420Planaru8, src, srcWidth, srcHeight, srcStride, dstY, dstCb, dstCr, dstYStride,
              dstCbStride, dstCrStride);
 }
@@ -277,7 +291,7 @@ void nrkColorRGB565ToYCbCr422PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB565ToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorRGB565ToYCbCr422PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -288,7 +302,7 @@ void nrkColorRGB565ToYCbCr420PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB565ToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*2)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorRGB565ToYCbCr420PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -310,7 +324,7 @@ void nrkColorRGB888ToYCbCr422PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB888ToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorRGB888ToYCbCr422PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -321,7 +335,7 @@ void nrkColorRGB888ToYCbCr420PseudoPlanaru8(const uint8_t* __restrict src, uint3
 {
     NRK_FRAME(ColorRGB888ToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*3)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorRGB888ToYCbCr420PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -343,7 +357,7 @@ void nrkColorRGBA8888ToYCbCr422PseudoPlanaru8(const uint8_t* __restrict src, uin
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorRGBA8888ToYCbCr422PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -354,7 +368,7 @@ void nrkColorRGBA8888ToYCbCr420PseudoPlanaru8(const uint8_t* __restrict src, uin
 {
     NRK_FRAME(ColorRGBA8888ToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({src, dstY, dstC}, srcWidth, srcStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), src && dstY && dstC && srcWidth && srcHeight && ( srcStride == 0 || srcStride >= (srcWidth*4)) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorRGBA8888ToYCbCr420PseudoPlanaru8, src, srcWidth, srcHeight, srcStride, dstY, dstC, dstYStride,
              dstCStride);
 }
@@ -620,7 +634,7 @@ void nrkColorYCbCr444PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr422Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -634,7 +648,7 @@ void nrkColorYCbCr444PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr420Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -648,7 +662,7 @@ void nrkColorYCbCr422PlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr444Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr444Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -662,7 +676,7 @@ void nrkColorYCbCr422PlanarToYCbCr420Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr420Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -676,7 +690,7 @@ void nrkColorYCbCr420PlanarToYCbCr444Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr444Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr444Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -690,7 +704,7 @@ void nrkColorYCbCr420PlanarToYCbCr422Planaru8(const uint8_t* srcY, const uint8_t
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr422Planaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride, srcCbStride,
              srcCrStride, dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -718,7 +732,7 @@ void nrkColorYCbCr444PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr422PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -732,7 +746,7 @@ void nrkColorYCbCr444PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK(srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= srcWidth ) && ( srcCrStride == 0 || srcCrStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr444PlanarToYCbCr420PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -746,7 +760,7 @@ void nrkColorYCbCr422PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr444PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr444PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -760,7 +774,7 @@ void nrkColorYCbCr422PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr422PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -774,7 +788,7 @@ void nrkColorYCbCr422PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr422PlanarToYCbCr420PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -788,7 +802,7 @@ void nrkColorYCbCr420PlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr444PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr444PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -802,7 +816,7 @@ void nrkColorYCbCr420PlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr422PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -816,7 +830,7 @@ void nrkColorYCbCr420PlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcCb, srcCr, dstY, dstC}, srcWidth, srcYStride, srcCbStride, srcCrStride,
                     dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcCb && srcCr && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCbStride == 0 || srcCbStride >= ((srcWidth+1)/2) ) && ( srcCrStride == 0 || srcCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, srcCbStride) && holdsLastSample(srcWidth, srcCrStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr420PlanarToYCbCr420PseudoPlanaru8, srcY, srcCb, srcCr, srcWidth, srcHeight, srcYStride,
              srcCbStride, srcCrStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -829,7 +843,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr422PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -842,7 +856,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr420PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -855,7 +869,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr444PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -868,7 +882,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr420PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -881,7 +895,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= (srcWidth*2) ));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr444PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -894,7 +908,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8(const uint8_t* srcY, c
 {
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstC}, srcWidth, srcYStride, srcCStride, dstYStride, dstCStride));
-    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && ( srcWidth % 2 == 0 || dstCStride != 0 ));
+    NRK_CHECK(srcY && srcC && dstY && dstC && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCStride == 0 || dstCStride >= srcWidth ) && holdsLastPair(srcWidth, dstCStride));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr422PseudoPlanaru8, srcY, srcC, srcWidth, srcHeight, srcYStride,
              srcCStride, dstY, dstC, dstYStride, dstCStride);
 }
@@ -922,7 +936,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr422Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -936,7 +950,7 @@ void nrkColorYCbCr444PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr444PseudoPlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= (srcWidth*2) ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr444PseudoPlanarToYCbCr420Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -950,7 +964,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr444Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK(srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
+    NRK_CHECK(srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr444Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -964,7 +978,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr422Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -978,7 +992,7 @@ void nrkColorYCbCr422PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr422PseudoPlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr422PseudoPlanarToYCbCr420Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -992,7 +1006,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr444Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr444Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK(srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
+    NRK_CHECK(srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= srcWidth ) && ( dstCrStride == 0 || dstCrStride >= srcWidth ));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr444Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -1006,7 +1020,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr422Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr422Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr422Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -1020,7 +1034,7 @@ void nrkColorYCbCr420PseudoPlanarToYCbCr420Planaru8(const uint8_t* srcY, const u
     NRK_FRAME(ColorYCbCr420PseudoPlanarToYCbCr420Planaru8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dstY, dstCb, dstCr}, srcWidth, srcYStride, srcCStride, dstYStride,
                     dstCbStride, dstCrStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && ( srcWidth % 2 == 0 || dstCbStride != 0 ) && ( srcWidth % 2 == 0 || dstCrStride != 0 ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dstY && dstCb && dstCr && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= srcWidth ) && ( srcCStride == 0 || srcCStride >= srcWidth ) && holdsLastPair(srcWidth, srcCStride) && ( dstYStride == 0 || dstYStride >= srcWidth ) && ( dstCbStride == 0 || dstCbStride >= ((srcWidth+1)/2) ) && ( dstCrStride == 0 || dstCrStride >= ((srcWidth+1)/2) ) && holdsLastSample(srcWidth, dstCbStride) && holdsLastSample(srcWidth, dstCrStride));
     NRK_CALL(ColorYCbCr420PseudoPlanarToYCbCr420Planaru8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride,
              dstY, dstCb, dstCr, dstYStride, dstCbStride, dstCrStride);
 }
@@ -1168,16 +1182,14 @@ void nrkColorYCbCr444PseudoPlanarToRGBA8888u8(const uint8_t* __restrict srcY, co
 
 // A 4:2:x pair serves pixels 2i and 2i+1, so an odd width converts one more
 // chroma byte than srcWidth: its rows need a stride that holds whole pairs (0
-// would step by srcWidth). A one-pixel row with a stride of 0 or 1 holds half
-// a pair: the RGB565 and RGBA8888 forms take Cr as 128 there, the RGB888
-// forms refuse it.
+// would step by srcWidth), width 1 too (a row of 0 or 1 bytes is half a pair).
 void nrkColorYCbCr422PseudoPlanarToRGB565u8(const uint8_t* __restrict srcY, const uint8_t* __restrict srcC,
                                             uint32_t srcWidth, uint32_t srcHeight, uint32_t srcYStride,
                                             uint32_t srcCStride, uint8_t* __restrict dst, uint32_t dstStride)
 {
     NRK_FRAME(ColorYCbCr422PseudoPlanarToRGB565u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*2*sizeof(uint8_t))) && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*2*sizeof(uint8_t))) && holdsLastPair(srcWidth, srcCStride));
     NRK_CALL(ColorYCbCr422PseudoPlanarToRGB565u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }
@@ -1188,10 +1200,7 @@ void nrkColorYCbCr422PseudoPlanarToRGB888u8(const uint8_t* __restrict srcY, cons
 {
     NRK_FRAME(ColorYCbCr422PseudoPlanarToRGB888u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    // Width 1 is refused here (unlike the sibling forms), so the width-1 case of the pair rule
-    // is dropped from the condition; the record keeps its text.
-    NRK_CHECK_WIDE_TEXT("srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && srcWidth > 1 && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth )",
-                        (srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && srcWidth > 1 && ( srcWidth % 2 == 0 || srcCStride > srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && holdsLastPair(srcWidth, srcCStride));
     NRK_CALL(ColorYCbCr422PseudoPlanarToRGB888u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }
@@ -1202,7 +1211,7 @@ void nrkColorYCbCr422PseudoPlanarToRGBA8888u8(const uint8_t* __restrict srcY, co
 {
     NRK_FRAME(ColorYCbCr422PseudoPlanarToRGBA8888u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*4*sizeof(uint8_t))) && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*4*sizeof(uint8_t))) && holdsLastPair(srcWidth, srcCStride));
     NRK_CALL(ColorYCbCr422PseudoPlanarToRGBA8888u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }
@@ -1213,7 +1222,7 @@ void nrkColorYCbCr420PseudoPlanarToRGB565u8(const uint8_t* __restrict srcY, cons
 {
     NRK_FRAME(ColorYCbCr420PseudoPlanarToRGB565u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*2*sizeof(uint8_t))) && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*2*sizeof(uint8_t))) && holdsLastPair(srcWidth, srcCStride));
     NRK_CALL(ColorYCbCr420PseudoPlanarToRGB565u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }
@@ -1224,7 +1233,7 @@ void nrkColorYCbCr420PseudoPlanarToRGB888u8(const uint8_t* __restrict srcY, cons
 {
     NRK_FRAME(ColorYCbCr420PseudoPlanarToRGB888u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && ( srcWidth % 2 == 0 || srcCStride > srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*3*sizeof(uint8_t))) && holdsLastPair(srcWidth, srcCStride));
     NRK_CALL(ColorYCbCr420PseudoPlanarToRGB888u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }
@@ -1235,7 +1244,7 @@ void nrkColorYCbCr420PseudoPlanarToRGBA8888u8(const uint8_t* __restrict srcY, co
 {
     NRK_FRAME(ColorYCbCr420PseudoPlanarToRGBA8888u8);
     NRK_RULE_DSPGPU(ruleC1({srcY, srcC, dst}, srcWidth, srcYStride, srcCStride, dstStride));
-    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*4*sizeof(uint8_t))) && ( srcWidth % 2 == 0 || srcWidth == 1 || srcCStride > srcWidth ));
+    NRK_CHECK_WIDE((srcWidth), srcY && srcC && dst && srcWidth && srcHeight && ( srcYStride == 0 || srcYStride >= (srcWidth*sizeof(uint8_t)) ) && ( srcCStride == 0 || srcCStride >= (srcWidth*sizeof(uint8_t)) ) && ( dstStride == 0 || dstStride >= (srcWidth*4*sizeof(uint8_t))) && holdsLastPair(srcWidth, srcCStride));
     NRK_CALL(ColorYCbCr420PseudoPlanarToRGBA8888u8, srcY, srcC, srcWidth, srcHeight, srcYStride, srcCStride, dst,
              dstStride);
 }

@@ -198,7 +198,9 @@ void upDeinterleave(const Kernels& k, const ChromaRow& r, const Widths& w)
 // ceil(w/2)), the zero default of floor(w/2) does not; a source of width 1
 // does under any stride, as a zero one lays every row on that one byte. A
 // 4:2:x row of pairs is w bytes, half a pair short of it, so only a stride
-// past w bytes holds the whole pair.
+// past w bytes holds the whole pair. (The entries refuse an odd width with
+// any 4:2:x row that does not hold it; the members, which callers of the
+// table may reach with such rows, keep to what the rows hold.)
 bool holdsLast(Format f, size_t stride, uint32_t width, bool source)
 {
     const size_t n = width / 2;
