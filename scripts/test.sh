@@ -10,12 +10,16 @@
 #   4. the API reference (scripts/docs.sh --require-statuses): no undocumented
 #      public declaration, and every comment agrees with the fuzz shape table,
 #      the statuses both builds' fuzz regressions saw and the group tables
-#   5. the library alone (no tests, no samples) for aarch64 at -O0, where a
-#      NEON lane argument must be a constant without inlining's help:
-#      build/aarch64-O0 with the GCC cross compiler and build/aarch64-clang
-#      with clang 14. Both run in the background beside 1-4, one compile job
-#      each at low priority (beyond NORLAK_JOBS, the jobs of every other
-#      build), each into its own log (build/aarch64-O0.log,
+#   5. the library for aarch64 at -O0, where a NEON lane argument must be a
+#      constant without inlining's help: build/aarch64-O0 with the GCC cross
+#      compiler (the library alone) and build/aarch64-clang with clang 14:
+#      the library and the fuzz replay under UndefinedBehaviorSanitizer in
+#      trap mode (NORLAK_UBSAN_TRAP), then the committed fuzz corpus replayed
+#      under qemu-aarch64; clang's checks see what GCC's in lane 1 do not (a
+#      pointer formed before a row by an unsigned column, p[x - 3] at x = 0,
+#      wraps the address). Both run in the background beside 1-4, one
+#      compile job each at low priority (beyond NORLAK_JOBS, the jobs of
+#      every other build), each into its own log (build/aarch64-O0.log,
 #      build/aarch64-clang.log).
 # Every build treats a warning in the library's sources as an error
 # (NORLAK_WERROR). This is what .ci/run runs.
@@ -96,25 +100,36 @@ run_tsan() {
   RESULT[tsan]="ok ($((SECONDS - t0)) s)"
 }
 
-# A compile-only lane in the background: the library target alone at -O0,
-# one compile job at low priority, so that it mostly takes what the lanes
-# above leave idle (configure steps, links, serial tests) and adds one
-# process to their NORLAK_JOBS.
+# A lane in the background at -O0, one compile job at low priority, so that
+# it mostly takes what the lanes above leave idle (configure steps, links,
+# serial tests) and adds one process to their NORLAK_JOBS:
+#   start_compile NAME DIR library CMAKE_ARGS...   the library target alone
+#   start_compile NAME DIR replay CMAKE_ARGS...    the library and the fuzz
+#     replay, then the committed corpus replayed under qemu-aarch64
 declare -A PIDS
 start_compile() {
-  local name="$1" dir="$2"; shift 2
+  local name="$1" dir="$2" what="$3"; shift 3
+  local targets=(--target norlakopt) tests=OFF
+  if [ "$what" = replay ]; then targets+=(--target norlak_fuzz_replay); tests=ON; fi
   mkdir -p build
   (
     renice -n 10 -p "$BASHPID" >/dev/null 2>&1 || true
     t0=$SECONDS
-    echo "=== [$name] configure + build of the library ($dir, 1 job)"
+    echo "=== [$name] configure + build of the $what ($dir, 1 job)"
     if ! configure "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0" \
          -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DCMAKE_ASM_FLAGS_DEBUG="-O0" \
-         -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF -DNORLAK_WERROR=ON "$@"; then
+         -DNORLAK_TESTS="$tests" -DNORLAK_SAMPLES=OFF -DNORLAK_WERROR=ON "$@"; then
       echo "FAILED (configure)"; exit 1
     fi
-    if ! cmake --build "$dir" -j 1 --target norlakopt; then
+    if ! cmake --build "$dir" -j 1 "${targets[@]}"; then
       echo "FAILED (build)"; exit 1
+    fi
+    if [ "$what" = replay ]; then
+      echo "=== [$name] the fuzz corpus replayed"
+      # A trapped check ends the replay with the input, the call and the check.
+      if ! qemu-aarch64 -L / "$dir/tests/fuzz/norlak_fuzz_replay" tests/fuzz/corpus; then
+        echo "FAILED (corpus replay)"; exit 1
+      fi
     fi
     echo "ok ($((SECONDS - t0)) s)"
   ) >"build/$name.log" 2>&1 &
@@ -143,10 +158,10 @@ if [ "$TSAN" = 1 ]; then
   exit 0
 fi
 
-start_compile aarch64-O0 build/aarch64-O0 \
+start_compile aarch64-O0 build/aarch64-O0 library \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake"
-start_compile aarch64-clang build/aarch64-clang \
-  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu-clang.cmake"
+start_compile aarch64-clang build/aarch64-clang replay \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu-clang.cmake" -DNORLAK_UBSAN_TRAP=ON
 
 run_build native build/native \
   -DCMAKE_BUILD_TYPE=Debug \
@@ -184,7 +199,7 @@ echo "aarch64 (cross, qemu-aarch64):      ${RESULT[aarch64]}"
 echo "tsan    x86_64 (threaded tests):    ${RESULT[tsan]}"
 echo "docs    API reference (Doxygen):     ${RESULT[docs]}"
 echo "aarch64 -O0 library, GCC:           ${RESULT[aarch64-O0]}"
-echo "aarch64 -O0 library, clang 14:      ${RESULT[aarch64-clang]}"
+echo "aarch64 -O0 clang 14, UBSan corpus:  ${RESULT[aarch64-clang]}"
 if [ "$FAILED" != 0 ]; then
   echo "test.sh: FAILED"
   exit 1

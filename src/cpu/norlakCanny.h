@@ -262,7 +262,8 @@ inline int16_t saturateToInt16(int32_t v) { return static_cast<int16_t>(std::cla
 inline void sobel7HorizontalScalar(const int16_t* s, const int16_t* d, int32_t* gx, int32_t* gy, int16_t* ox,
                                    int16_t* oy, size_t from, size_t end)
 {
-    for (size_t x = from; x < end; ++x) {
+    // Signed: the columns near 0 read the border elements before the row.
+    for (ptrdiff_t x = static_cast<ptrdiff_t>(from); x < static_cast<ptrdiff_t>(end); ++x) {
         const int32_t a = s[x + 3] - s[x - 3] + 4 * (s[x + 2] - s[x - 2]) + 5 * (s[x + 1] - s[x - 1]);
         const int32_t b = d[x - 3] + d[x + 3] + 6 * (d[x - 2] + d[x + 2]) + 15 * (d[x - 1] + d[x + 1]) + 20 * d[x];
         gx[x] = a;

@@ -560,15 +560,7 @@ void describeOnDeath()
             std::fprintf(stderr, "nrkfuzz: could not write the input to %s\n", path.c_str());
         }
     }
-    if (!g_current) return;
-    std::fprintf(stderr, "nrkfuzz: the process ended in a call under %s:\n    %s\n", nameOf(g_currentBinding),
-                 g_current->describe().c_str());
-    const std::string zero = g_current->zeroStrided();
-    if (!zero.empty())
-        std::fprintf(stderr,
-                     "nrkfuzz: %s laid out for a zero stride (rows 0 bytes apart, one row's block): an access past "
-                     "it reads zero as a stride the entry does not state (a default applied below the entry?)\n",
-                     zero.c_str());
+    describeCallInProgress();
 }
 
 Run::Run(const Entry& entry, Input& input, uint8_t mode) : entry_(entry), input_(input), mode_(mode)
@@ -1179,6 +1171,19 @@ void saveOnDeath(const char* artifactPrefix, const char* exactPath)
 {
     g_deathPrefix = new std::string(artifactPrefix ? artifactPrefix : "");
     g_deathPath = new std::string(exactPath ? exactPath : "");
+}
+
+void describeCallInProgress()
+{
+    if (!g_current) return;
+    std::fprintf(stderr, "nrkfuzz: the process ended in a call under %s:\n    %s\n", nameOf(g_currentBinding),
+                 g_current->describe().c_str());
+    const std::string zero = g_current->zeroStrided();
+    if (!zero.empty())
+        std::fprintf(stderr,
+                     "nrkfuzz: %s laid out for a zero stride (rows 0 bytes apart, one row's block): an access past "
+                     "it reads zero as a stride the entry does not state (a default applied below the entry?)\n",
+                     zero.c_str());
 }
 
 void countFaults(bool on) { g_counting = on; }

@@ -575,6 +575,9 @@ bool selected(size_t index);
 // itself, as libFuzzer names it: artifactPrefix + "crash-" + its SHA-1 in
 // hex, or exactPath when that is not empty (-exact_artifact_path).
 void saveOnDeath(const char* artifactPrefix, const char* exactPath);
+// Prints the call in progress (entry, arguments, C or NEON) to stderr, as
+// the death callback does: for a driver that ends on a signal of its own.
+void describeCallInProgress();
 
 // Faults end the process (libFuzzer keeps the input) unless counting is on.
 void countFaults(bool on);

@@ -36,6 +36,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,6 +109,54 @@ double processSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// ---- Trapped checks ------------------------------------------------------------
+//
+// A build whose undefined-behaviour checks trap (-DNORLAK_UBSAN_TRAP=ON: no
+// runtime prints a report) ends on SIGTRAP (aarch64's brk) or SIGILL
+// (x86's ud2). The input and the call in progress are named, and on aarch64
+// the check: clang's trap is brk #0x55NN, NN its number for the check.
+
+const char* checkName(unsigned n)
+{
+    // clang 14's numbers.
+    switch (n) {
+    case 0x00: return "signed addition overflow";
+    case 0x01: return "unreachable code reached";
+    case 0x03: return "division overflow or by zero";
+    case 0x05: return "float to integer conversion out of range";
+    case 0x0A: return "load of a value invalid for its type";
+    case 0x0B: return "end of a value-returning function reached";
+    case 0x0C: return "signed multiplication overflow";
+    case 0x0D: return "signed negation overflow";
+    case 0x10: return "null passed as a nonnull argument";
+    case 0x12: return "index out of bounds";
+    case 0x13: return "pointer overflow, an offset that wraps the address";
+    case 0x14: return "shift out of bounds";
+    case 0x15: return "signed subtraction overflow";
+    case 0x16: return "null, misaligned or too small object";
+    default: return "a check this list does not name";
+    }
+}
+
+void trapped(int sig, siginfo_t*, void* context)
+{
+    char what[160];
+    std::snprintf(what, sizeof what, "signal %d, a trap", sig);
+#if defined(__aarch64__) && defined(__linux__)
+    const uint64_t pc = static_cast<const ucontext_t*>(context)->uc_mcontext.pc;
+    uint32_t insn = 0;
+    std::memcpy(&insn, reinterpret_cast<const void*>(pc), sizeof insn);
+    const unsigned imm = (insn >> 5) & 0xFFFF;
+    if ((insn & 0xFFE0001F) == 0xD4200000 && imm >> 8 == 0x55)
+        std::snprintf(what, sizeof what, "undefined behaviour, check 0x%02x: %s", imm & 0xFF, checkName(imm & 0xFF));
+#else
+    (void)context;
+#endif
+    std::fprintf(stderr, "nrkfuzz: FAULT %s, in %s\n", what, g_running);
+    nrkfuzz::describeCallInProgress();
+    _exit(1);
 }
 
 struct Slowest {
@@ -445,6 +494,11 @@ int main(int argc, char** argv)
     nrkfuzz::countFaults(true);
     nrkfuzz::recordResults(!statuses.empty());
     if (g_limit > 0) signal(SIGPROF, outOfTime);
+    struct sigaction trap{};
+    trap.sa_sigaction = trapped;
+    trap.sa_flags = SA_SIGINFO;
+    sigaction(SIGTRAP, &trap, nullptr);
+    sigaction(SIGILL, &trap, nullptr);
     Slowest slowest;
 
     size_t replayed = 0, listed = 0;

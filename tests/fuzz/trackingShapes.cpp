@@ -18,9 +18,10 @@
 //
 // Mean shift and CamShift: a window's steps each cover the window clipped
 // to the image, up to criteria.max_iter of them (a window that cycles runs
-// them all), and CamShift then the window grown by 10 pixels each way. The
-// count is drawn mostly among small ones, now and then as a dimension (a
-// count whose steps pass the work cap is not run); epsilon as any float.
+// them all), and CamShift then the window grown by 10 pixels each way. A
+// step costs its pixels and a constant besides (see meanShift). The count
+// is drawn mostly among small ones, now and then as a dimension (a count
+// whose steps pass the work cap is not run); epsilon as any float.
 #include "fuzzEngine.h"
 #include "levelShapes.h"
 
@@ -202,12 +203,17 @@ Outcome meanShift(Run& run)
     nrkBox2D* circuBox = Cam ? run.buffer<nrkBox2D*>("circuBox", 1, sizeof(nrkBox2D), sizeof(nrkBox2D), false) : nullptr;
 
     // The pixels of one step: the window clipped to the image (at least one,
-    // the restart of a window that misses it).
+    // the restart of a window that misses it). A step also clips the window
+    // and divides its sums exactly (128-bit quotients): under qemu-aarch64
+    // about what the sums of 130 32-bit pixels cost (15 float pixels), so a
+    // step counts as its pixels plus 128, and a tiny window that cycles
+    // through every step costs per unit what a large one does.
+    constexpr Z kStepCost = 128;
     const Z W = srcWidth, H = srcHeight;
     const Z w = window && run.sizeOf(window) ? min2(Z(window->width), W) : W;
     const Z h = window && run.sizeOf(window) ? min2(Z(window->height), H) : H;
     const Z steps = max2(Z(criteria.max_iter), 1);
-    run.work(steps * max2(w * h, 1) + (Cam ? min2(w + 20, W) * min2(h + 20, H) : 0));
+    run.work(steps * (max2(w * h, 1) + kStepCost) + (Cam ? min2(w + 20, W) * min2(h + 20, H) : 0));
     return run.call([&] {
         if constexpr (Cam) {
             if constexpr (std::is_same_v<T, uint8_t>)
