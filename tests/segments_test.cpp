@@ -1,8 +1,9 @@
 // Line segments and multiple maxima: hand-computed step edges (a vertical
 // run fitted to its mean x, its refinement on the finer level read with
-// that level's stride, a derivative plateau), the size and count limits,
-// the margin of the maxima, refused scratch, the angle table against its
-// formula, and C against NEON on awkward scenes.
+// that level's stride, a derivative plateau), runs two pixels thick up to
+// every border, lines and edges against their transposes, the size and
+// count limits, the margin of the maxima, refused scratch, the angle table
+// against its formula, and C against NEON on awkward scenes.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakAtan2Table.h"
 #include "support/bothBindings.h"
@@ -50,12 +51,12 @@ struct Result {
 };
 
 Result detect(const nrkPyramidLevel_v2* pyr, uint32_t level, uint32_t blur, uint32_t minLen, uint32_t minMag,
-              uint32_t maxNum, bool withIndex = true)
+              uint32_t maxNum, bool withIndex = true, float maxLineAngle = 0.9f)
 {
     const size_t maxLength = size_t{pyr[0].width} + pyr[0].height;
     Result r{NORLAK_EFAIL, 777, std::vector<nrkLineSegment>(maxNum + 1), std::vector<uint32_t>(maxNum * maxLength + 1, 0xABCD)};
     std::memset(r.segs.data(), 0x5A, r.segs.size() * sizeof(nrkLineSegment));
-    r.status = nrkImageDetectLineSegmentsu8(pyr, level, blur, 0.9f, minLen, minMag, maxNum,
+    r.status = nrkImageDetectLineSegmentsu8(pyr, level, blur, maxLineAngle, minLen, minMag, maxNum,
                                             withIndex ? r.index.data() : nullptr, r.segs.data(), &r.count);
     EXPECT_EQ(r.index.back(), 0xABCDu) << "index buffer overrun";
     uint8_t guard[sizeof(nrkLineSegment)];
@@ -197,6 +198,137 @@ TEST(LineSegments, LongRunIsReportedWhole)
             }
             EXPECT_EQ(r.index[listed - 1] / 320, 121u) << "the last entry is segment 1's";
             EXPECT_EQ(r.index[listed], 0u);
+        });
+    }
+}
+
+// A bright line one pixel wide spread over its neighbours as a blur
+// leaves it (100 | 200 | 100 across it, 0 around) makes two runs two pixels
+// thick, all of magnitude 100: before it the gradients of rows (columns)
+// p - 2 and p - 1, after it those of p and p + 1. Each run is as long in
+// both its rows, so it is fitted midway, at p - 1.5 and p + 0.5, every
+// point exactly half a pixel off. The line's tips lean 45 and 72 degrees
+// off and join neither run, so a run covers the 2x2 windows lying wholly
+// on the line, within the gradients' reach [3, size - 4]: it ends at the
+// last of them and starts at its seed, the first at least 4 in (3 or 4 for
+// a run from the border, which reaches 3). Such runs had no end point
+// (a point had to lie strictly within half a pixel of the line) and were
+// dropped, whether the line ends inside or at a border.
+TEST(LineSegments, RunsTwoPixelsThickAreReportedUpToTheBorder)
+{
+    const uint32_t W = 64, H = 48;
+    struct Case {
+        bool vertical;
+        uint32_t at, from, to; // the line's row (column) and its extent
+    };
+    const Case cases[] = {
+        {false, 20, 10, 40}, {false, 20, 10, 62}, {false, 20, 10, 63}, {false, 20, 0, 40}, {false, 20, 0, 63},
+        {true, 30, 8, 30},   {true, 30, 8, 46},   {true, 30, 8, 47},   {true, 30, 0, 30},   {true, 30, 0, 47},
+    };
+    for (const Case& c : cases) {
+        Image img(W, H, 3);
+        for (uint32_t a = c.from; a <= c.to; ++a)
+            for (uint32_t d : {0u, 1u, 2u}) {
+                const uint8_t v = d == 1 ? 200 : 100;
+                if (c.vertical)
+                    img.at(c.at + d - 1, a) = v;
+                else
+                    img.at(a, c.at + d - 1) = v;
+            }
+        const nrkPyramidLevel_v2 pyr[1] = {img.level()};
+        const uint32_t size = c.vertical ? H : W;
+        const uint32_t first = std::max(c.from, 3u), last = std::min(c.to - 1, size - 4);
+        const uint32_t nPoints = 2 * (last - first + 1);
+        forEachBinding([&](Binding b) {
+            const Result r = detect(pyr, 1, 0, 10, 20, 8);
+            ASSERT_EQ(r.status, NORLAK_SUCCESS);
+            ASSERT_EQ(r.count, 2u) << nameOf(b) << (c.vertical ? " column " : " row ") << c.at << " from " << c.from
+                                   << " to " << c.to;
+            for (uint32_t k = 0; k < 2; ++k) {
+                const nrkLineSegment& s = r.segs[k];
+                SCOPED_TRACE(::testing::Message() << nameOf(b) << (c.vertical ? " column " : " row ") << c.at
+                                                  << " from " << c.from << " to " << c.to << " segment " << k);
+                const float across = static_cast<float>(c.at) + (k == 0 ? -1.5f : 0.5f);
+                const nrkPoint2D start = c.vertical ? nrkPoint2D{s.start.y, s.start.x} : s.start;
+                const nrkPoint2D end = c.vertical ? nrkPoint2D{s.end.y, s.end.x} : s.end;
+                EXPECT_EQ(s.nPoints, nPoints);
+                EXPECT_EQ(s.sumMag, static_cast<float>(nPoints - 1) * 10000.0f);
+                EXPECT_NEAR(start.y, across, 1e-3);
+                EXPECT_NEAR(end.y, across, 1e-3);
+                if (first == 3)
+                    EXPECT_TRUE(start.x == 3.0f || start.x == 4.0f) << start.x;
+                else
+                    EXPECT_EQ(start.x, static_cast<float>(first));
+                EXPECT_EQ(end.x, static_cast<float>(last));
+            }
+        });
+    }
+}
+
+// Whether a line runs down or across, its runs are the same: the detector
+// on an image and on its transpose gives the same segments, x and y
+// swapped. A gradient along -x has the angle pi or -pi as it leans down or
+// up, so a right-hand edge used to split wherever its lean changed sign
+// (its transpose, at -pi/2, did not): the right edge of a blurred
+// vertical line lost the pixels by its tips and, where its columns then
+// held as many points, its end points; a dark-right step whose bright side
+// darkens by 10 halfway down fell in two at the change.
+TEST(LineSegments, OrientationsAgree)
+{
+    const uint32_t W = 80, H = 60;
+    struct Scene {
+        const char* name;
+        uint32_t from, to; // the rows of the line or edge
+        uint32_t blur;
+        float maxLineAngle;
+        uint32_t count;
+    };
+    // A line of 255 on column 40, blurred, as a user would meet it; the
+    // step: 200 left of column 40 (190 from row 30 on), 0 from it on.
+    const Scene scenes[] = {
+        {"line", 10, 56, 1, 0.95f, 2}, {"line", 10, 57, 1, 0.95f, 2}, {"line", 10, 58, 1, 0.95f, 2},
+        {"line", 10, 59, 1, 0.95f, 2}, {"line", 0, 59, 1, 0.95f, 2},  {"step", 0, 59, 0, 0.9f, 1},
+    };
+    for (const Scene& sc : scenes) {
+        Image down(W, H, 2), across(H, W, 5);
+        for (uint32_t y = sc.from; y <= sc.to; ++y)
+            for (uint32_t x = 0; x < W; ++x) {
+                uint8_t v = 0;
+                if (sc.name[0] == 'l')
+                    v = x == 40 ? 255 : 0;
+                else if (x < 40)
+                    v = y < 30 ? 200 : 190;
+                down.at(x, y) = v;
+                across.at(y, x) = v;
+            }
+        const nrkPyramidLevel_v2 pyrDown[1] = {down.level()}, pyrAcross[1] = {across.level()};
+        forEachBinding([&](Binding b) {
+            const Result d = detect(pyrDown, 1, sc.blur, 10, 20, 8, true, sc.maxLineAngle);
+            const Result a = detect(pyrAcross, 1, sc.blur, 10, 20, 8, true, sc.maxLineAngle);
+            SCOPED_TRACE(::testing::Message() << nameOf(b) << " " << sc.name << " rows " << sc.from << " to " << sc.to);
+            ASSERT_EQ(d.count, sc.count);
+            ASSERT_EQ(a.count, sc.count);
+            for (uint32_t k = 0; k < sc.count; ++k) {
+                const nrkLineSegment &s = d.segs[k], &t = a.segs[k];
+                EXPECT_EQ(s.nPoints, t.nPoints) << k;
+                EXPECT_EQ(s.sumMag, t.sumMag) << k;
+                // The fit rounds differently both ways (its float
+                // covariance cancels): ends within a thousandth or two.
+                EXPECT_NEAR(s.start.x, t.start.y, 2e-3) << k;
+                EXPECT_NEAR(s.start.y, t.start.x, 2e-3) << k;
+                EXPECT_NEAR(s.end.x, t.end.y, 2e-3) << k;
+                EXPECT_NEAR(s.end.y, t.end.x, 2e-3) << k;
+                // The edges: the line's two sides about 39.5 +- 1 (the
+                // gradient of column x lies between x and x + 1; a tip
+                // inside the image leans the fit by a few hundredths),
+                // the step's one column at 39.
+                const float at = sc.name[0] == 'l' ? (k == 0 ? 38.5f : 40.5f) : 39.0f;
+                EXPECT_NEAR(s.start.x, at, 0.05) << k;
+                EXPECT_NEAR(s.end.x, at, 0.05) << k;
+                // Down to the last row of gradients, or the last whole
+                // window on the line.
+                EXPECT_EQ(s.end.y, static_cast<float>(std::min(sc.to - 1, H - 4))) << k;
+            }
         });
     }
 }

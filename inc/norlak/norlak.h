@@ -13967,10 +13967,17 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  *   points to indexBuffer and their number to *numLineSegments.
  *
  * The working level is srcPyr[0] for pyrLevel 1; from 2 on it is srcPyr[1], whose points are then
- * refined on srcPyr[0]. Gradients are the 2x2 differences halved (floor); a pixel is strong when
- * gx^2 + gy^2 >= minMagnitude^2. Seeds are taken in raster order and grow through 8-neighbours
- * whose gradient angle lies within acos(maxLineAngle) radians of the run's mean angle (maxLineAngle
- * is a cosine). A segment is kept when its seed and last point lie more than minLineLength apart
+ * refined on srcPyr[0]. Gradients are the 2x2 differences halved (floor), taken 3 pixels in from
+ * every side; a pixel is strong when gx^2 + gy^2 >= minMagnitude^2. Seeds are taken in raster
+ * order from 4 pixels in and grow through 8-neighbours whose gradient angle lies within
+ * acos(maxLineAngle) radians of the run's mean angle (maxLineAngle is a cosine), angles compared
+ * around the circle, so an edge grows alike whichever way its gradient points. The ends are the
+ * first and last points of the run in the order it grew (the seed first) that lie within half a
+ * pixel of its least-squares line, projected onto it; exactly half a pixel off counts where no
+ * point lies nearer (a run two pixels thick whose rows are equally long, as an edge spread over
+ * two rows that runs to the border gives, is fitted midway between them). So a run that meets
+ * the border is reported up to the last column (width - 4) or row (height - 4) of gradients, and
+ * from its seed. A segment is kept when its seed and last point lie more than minLineLength apart
  * and its fitted ends at least minLineLength. In each nrkLineSegment: start and end in srcPyr[0]
  * pixels; normal the (cos, sin) of the seed's gradient angle; nPoints; pointsStartIndex the index
  * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over

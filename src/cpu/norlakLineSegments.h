@@ -4,9 +4,10 @@
 // samples and the candidate test of the maxima).
 //
 // Line segments: 2x2 gradients halved with an arithmetic shift (floor),
-// strong pixels grown breadth first into runs of similar angle (the running
-// mean, no wrap at plus or minus pi), optional refinement on the finer
-// level, a least-squares fit and end points projected onto it.
+// strong pixels grown breadth first into runs of similar angle (within the
+// threshold of the running mean, angles compared modulo a turn), optional
+// refinement on the finer level, a least-squares fit and end points
+// projected onto it (from points within half a pixel of the line).
 //
 // Mended faults, all sizes that can outgrow 16 or 32 bits: maxLength (a
 // segment's share of the index buffer, full-resolution width + height), the
@@ -21,7 +22,11 @@
 // (0 included) is refused (NORLAK_EBADPARAM) like one without pixels. The
 // refinement reads the fine level with its own stride and examines only
 // samples whose 3x3 neighbourhood lies inside the image (a centre at
-// x = w - 1 is admitted, its column w is never read).
+// x = w - 1 is admitted, its column w is never read). Angles were compared
+// without wrapping, which split every right-hand edge (pi and -pi) where its
+// lean changed sign; and a run two pixels thick with rows of equal length
+// (an edge spread over two rows that runs to the border) had no point
+// strictly within half a pixel of its line, so no ends, and was dropped.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -41,7 +46,8 @@
 
 namespace nrk::segments {
 
-inline constexpr int32_t kPiQ = 12717; // 4048 * pi
+inline constexpr int32_t kPiQ = 12717;       // 4048 * pi
+inline constexpr int32_t kTurnQ = 2 * kPiQ; // a whole turn: -kPiQ and kPiQ are one angle
 
 enum : uint8_t { kWeak = 0, kTaken = 1, kStrong = 2 };
 
@@ -166,13 +172,14 @@ inline Fit fitLine(const Point* p, uint32_t n)
     return e0 < e1 ? l0 : l1;
 }
 
-// Projection of point k onto the line when its residual is small and the
-// projection lies inside [1, W0-1] x [1, H0-1].
-inline bool endPoint(const Fit& l, const Point& p, uint32_t W0, uint32_t H0, nrkPoint2D* out)
+// Projection of point k onto the line when it lies within half a pixel of
+// it (exactly half a pixel only when halfIncluded) and the projection lies
+// inside [1, W0-1] x [1, H0-1].
+inline bool endPoint(const Fit& l, const Point& p, uint32_t W0, uint32_t H0, bool halfIncluded, nrkPoint2D* out)
 {
     float x = p.x, y = p.y;
     const float res = l.a * x + l.b * y + l.c;
-    if (!(res * res < 0.25f)) return false;
+    if (!(res * res < 0.25f || (halfIncluded && res * res == 0.25f))) return false;
     if (l.a * l.a < l.b * l.b)
         y = (-l.a * x - l.c) / l.b;
     else
@@ -280,14 +287,34 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
                 for (int k = 0; k < 8; ++k) {
                     const size_t ni = size_t(py + kNy[k]) * w + size_t(px + kNx[k]);
                     if (status[ni] != kStrong) continue;
-                    const int64_t t = angle[ni];
-                    const int64_t dev = static_cast<int64_t>(n) * t - sumAngle;
-                    if ((dev < 0 ? -dev : dev) > angleThreshold * static_cast<int64_t>(n)) continue;
+                    int64_t t = angle[ni];
+                    const int64_t nn = static_cast<int64_t>(n);
+                    int64_t dev = nn * t - sumAngle;
+                    // pi and -pi are one direction (a gradient along -x,
+                    // a right-hand edge): the neighbour's angle is taken
+                    // a turn off where that brings it within half a turn
+                    // of the mean, so a run across the seam grows as a run
+                    // in any other direction does. Elsewhere t is itself.
+                    if (dev > nn * kPiQ) {
+                        t -= kTurnQ;
+                        dev -= nn * kTurnQ;
+                    } else if (dev < -nn * kPiQ) {
+                        t += kTurnQ;
+                        dev += nn * kTurnQ;
+                    }
+                    if ((dev < 0 ? -dev : dev) > angleThreshold * nn) continue;
                     status[ni] = kTaken;
                     pts[n] = Point{static_cast<uint16_t>(px + kNx[k]), static_cast<uint16_t>(py + kNy[k])};
                     sumMag += static_cast<float>(mag[ni]);
                     ++n;
                     sumAngle += t;
+                    // The mean is kept within [-pi, pi] (the sum moved
+                    // by a turn a point), so one turn above suffices.
+                    const int64_t half = static_cast<int64_t>(n) * kPiQ;
+                    if (sumAngle > half)
+                        sumAngle -= 2 * half;
+                    else if (sumAngle < -half)
+                        sumAngle += 2 * half;
                 }
             }
             const int64_t dx = int64_t{pts[n - 1].x} - pts[0].x, dy = int64_t{pts[n - 1].y} - pts[0].y;
@@ -334,10 +361,21 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
             continue;
         }
         const Fit l = fitLine(pts, n);
+        // The ends come from the first and last points strictly within
+        // half a pixel of the line. Where none is, they come from points
+        // exactly half a pixel off: a run of two equally long rows (or
+        // columns) is fitted midway between them, as an edge spread over
+        // two rows is once it runs to the border, where the gradients stop
+        // at the same column in both rows.
         uint32_t ks = 0, ke = n - 1;
         bool haveStart = false, haveEnd = false;
-        for (; ks < n && !haveStart; ++ks) haveStart = endPoint(l, pts[ks], W0, H0, &seg.start);
-        for (; ke >= 1 && !haveEnd; --ke) haveEnd = endPoint(l, pts[ke], W0, H0, &seg.end);
+        for (int pass = 0; pass < 2 && !haveStart; ++pass) {
+            const bool halfIncluded = pass == 1;
+            for (ks = 0; ks < n && !haveStart; ++ks)
+                haveStart = endPoint(l, pts[ks], W0, H0, halfIncluded, &seg.start);
+            for (ke = n - 1; ke >= 1 && !haveEnd; --ke)
+                haveEnd = endPoint(l, pts[ke], W0, H0, halfIncluded, &seg.end);
+        }
         // The loops step once past the point they accepted.
         const bool same = haveStart && haveEnd && ks - 1 == ke + 1;
         const float ddx = seg.start.x - seg.end.x, ddy = seg.start.y - seg.end.y;
