@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
@@ -423,15 +424,183 @@ nrkStatus registerImage(const Plane& src, uint32_t w, uint32_t h, const Camera& 
                                     cam.Kc, cam.R, cam.T, reinterpret_cast<float*>(dst.data()), dst.stride());
 }
 
-// The registration written out in float in the stated order: RK = R Kdinv,
-// P = z (RK (x, y, 1)) + T, p = Kc P, (u, v) = (p0 / p2, p1 / p2) truncated;
-// a (u, v) within (w + h) 2^-18 (at most 1/16) of a whole number takes its
-// target from the same chain in double from RK; every accepted point lands
-// at its target, nearer points winning.
+// Exact arithmetic for the reference: signed integers of any length
+// (little-endian 32-bit limbs, sign and magnitude). Every term of a position
+// is a product of at most four floats (24-bit significands times 2^e,
+// e >= -172) and the column or row, so in units of 2^-700 every term is a
+// whole number.
+class BigInt {
+  public:
+    BigInt() = default;
+    explicit BigInt(uint64_t v) : mag_{uint32_t(v), uint32_t(v >> 32)} { trim(); }
+
+    BigInt& times(uint64_t k)
+    {
+        const uint32_t parts[2] = {uint32_t(k), uint32_t(k >> 32)};
+        std::vector<uint32_t> out(mag_.size() + 2, 0);
+        for (size_t i = 0; i < mag_.size(); ++i)
+            for (size_t j = 0; j < 2; ++j) {
+                uint64_t carry = uint64_t{mag_[i]} * parts[j];
+                for (size_t at = i + j; carry; ++at) {
+                    carry += out[at];
+                    out[at] = uint32_t(carry);
+                    carry >>= 32;
+                }
+            }
+        mag_ = out;
+        trim();
+        return *this;
+    }
+    BigInt& shiftLeft(uint32_t bits)
+    {
+        mag_.insert(mag_.begin(), bits / 32, 0u);
+        if (bits % 32) {
+            mag_.push_back(0);
+            for (size_t i = mag_.size(); i-- > 0;)
+                mag_[i] = (mag_[i] << (bits % 32)) | (i ? mag_[i - 1] >> (32 - bits % 32) : 0);
+        }
+        trim();
+        return *this;
+    }
+    BigInt& negate()
+    {
+        negative_ = !negative_ && !mag_.empty();
+        return *this;
+    }
+    BigInt& operator+=(const BigInt& b)
+    {
+        if (negative_ == b.negative_) {
+            addMagnitude(b.mag_);
+        } else if (compareMagnitude(mag_, b.mag_) >= 0) {
+            subtractMagnitude(b.mag_);
+        } else {
+            BigInt r = b;
+            r.subtractMagnitude(mag_);
+            *this = r;
+        }
+        trim();
+        return *this;
+    }
+    int sign() const { return mag_.empty() ? 0 : negative_ ? -1 : 1; }
+
+  private:
+    static int compareMagnitude(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+        for (size_t i = a.size(); i-- > 0;)
+            if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        return 0;
+    }
+    void addMagnitude(const std::vector<uint32_t>& b)
+    {
+        mag_.resize(std::max(mag_.size(), b.size()) + 1, 0);
+        uint64_t carry = 0;
+        for (size_t i = 0; i < mag_.size(); ++i) {
+            carry += uint64_t{mag_[i]} + (i < b.size() ? b[i] : 0);
+            mag_[i] = uint32_t(carry);
+            carry >>= 32;
+        }
+    }
+    void subtractMagnitude(const std::vector<uint32_t>& b) // |this| >= |b|
+    {
+        int64_t borrow = 0;
+        for (size_t i = 0; i < mag_.size(); ++i) {
+            int64_t d = int64_t{mag_[i]} - (i < b.size() ? b[i] : 0) - borrow;
+            borrow = d < 0;
+            mag_[i] = uint32_t(d + (borrow << 32));
+        }
+    }
+    void trim()
+    {
+        while (!mag_.empty() && mag_.back() == 0) mag_.pop_back();
+        if (mag_.empty()) negative_ = false;
+    }
+
+    std::vector<uint32_t> mag_;
+    bool negative_ = false;
+};
+
+// The product of floats and whole numbers, in units of 2^-700.
+BigInt exactProduct(std::initializer_list<float> factors, std::initializer_list<uint64_t> wholes = {})
+{
+    BigInt v(1);
+    int exponent = 700;
+    bool negative = false;
+    for (float f : factors) {
+        int e;
+        const double m = std::frexp(std::fabs(double(f)), &e); // f = m 2^e, m in [0.5, 1)
+        v.times(uint64_t(std::ldexp(m, 24)));                   // whole for a float
+        exponent += e - 24;
+        negative = negative != std::signbit(f);
+        if (f == 0) return BigInt();
+    }
+    for (uint64_t k : wholes) v.times(k);
+    EXPECT_GE(exponent, 0);
+    v.shiftLeft(uint32_t(exponent));
+    return negative ? v.negate() : v;
+}
+
+// Where the exact chain from the float inputs puts pixel (x, y) of depth z:
+// P = z (Rd2c (Kdinv (x, y, 1))) + Td2c and (U, V, S) = Kc P, summed over
+// every product of the inputs; lands when P_z > 0 and U / S, V / S lie in
+// (-1, w) x (-1, h), at their truncations.
+struct ExactTarget {
+    bool lands = false;
+    int64_t x = 0, y = 0;
+};
+
+ExactTarget exactTarget(const Camera& c, float z, uint32_t x, uint32_t y, uint32_t w, uint32_t h)
+{
+    ExactTarget out;
+    if (!(z > 0.0f) || std::isinf(z)) return out;
+    const uint64_t X[3] = {x, y, 1};
+    BigInt p[3], Pz;
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < 3; ++j) {
+            for (int m = 0; m < 3; ++m)
+                for (int k = 0; k < 3; ++k) {
+                    const BigInt t = exactProduct({c.Kc[3 * r + j], c.R[3 * j + m], c.Kdinv[3 * m + k], z}, {X[k]});
+                    p[r] += t;
+                    if (r == 0 && j == 2) Pz += exactProduct({c.R[6 + m], c.Kdinv[3 * m + k], z}, {X[k]});
+                }
+            p[r] += exactProduct({c.Kc[3 * r + j], c.T[j]});
+        }
+    Pz += exactProduct({c.T[2]});
+    const int s = p[2].sign();
+    if (Pz.sign() <= 0 || s == 0) return out;
+    // sign(q - k) for q = p_r / p_2: sign(p_r - k p_2) sign(p_2).
+    auto compare = [&](int r, int64_t k) {
+        BigInt d = p[2];
+        d.times(uint64_t(k < 0 ? -k : k));
+        if (k >= 0) d.negate();
+        d += p[r];
+        return d.sign() * s;
+    };
+    // The largest whole number at most q, found from -1 up by halving; the
+    // position lands in (-1, n).
+    auto truncation = [&](int r, int64_t n, int64_t& t) {
+        if (compare(r, -1) <= 0 || compare(r, n) >= 0) return false;
+        int64_t lo = -1, hi = n - 1; // q in [lo, hi + 1)
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo + 1) / 2;
+            if (compare(r, mid) >= 0)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        t = std::max<int64_t>(lo, 0);
+        return true;
+    };
+    out.lands = truncation(0, w, out.x) && truncation(1, h, out.y);
+    return out;
+}
+
+// The registration by its definition: targets from the exact chain, the
+// depth kept the float P_z of the chain written out in the stated order
+// (RK = R Kdinv, P = z (RK (x, y, 1)) + T), every landing point at its
+// target, nearer points winning, the first in raster order among equals.
 std::vector<float> registrationRef(const Plane& src, uint32_t w, uint32_t h, const Camera& c)
 {
-    const double tol = std::min(double(w + h) / (1 << 18), 1.0 / 16);
-    auto nearWhole = [&](float q) { return std::fabs(double(q) - std::round(double(q))) <= tol; };
     float rk[9];
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k)
@@ -441,29 +610,14 @@ std::vector<float> registrationRef(const Plane& src, uint32_t w, uint32_t h, con
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             const float z = frow(src, y)[x];
-            if (!(z > 0.0f)) continue;
-            float P[3], p[3];
-            for (int r = 0; r < 3; ++r)
-                P[r] = z * ((rk[3 * r] * static_cast<float>(x) + rk[3 * r + 1] * static_cast<float>(y)) + rk[3 * r + 2]) +
-                       c.T[r];
-            if (!(P[2] > 0.0f)) continue;
-            for (int r = 0; r < 3; ++r) p[r] = (c.Kc[3 * r] * P[0] + c.Kc[3 * r + 1] * P[1]) + c.Kc[3 * r + 2] * P[2];
-            const float u = p[0] / p[2], v = p[1] / p[2];
-            double du = u, dv = v;
-            if (!(u > -1 - tol && v > -1 - tol && u < 2147483648.0f && v < 2147483648.0f)) continue;
-            if (nearWhole(u) || nearWhole(v)) {
-                double Q[3], q[3];
-                for (int r = 0; r < 3; ++r)
-                    Q[r] = double(z) * ((double(rk[3 * r]) * x + double(rk[3 * r + 1]) * y) + rk[3 * r + 2]) + c.T[r];
-                for (int r = 0; r < 3; ++r)
-                    q[r] = (double(c.Kc[3 * r]) * Q[0] + double(c.Kc[3 * r + 1]) * Q[1]) + double(c.Kc[3 * r + 2]) * Q[2];
-                du = q[0] / q[2];
-                dv = q[1] / q[2];
-            }
-            if (!(du > -1 && dv > -1 && du < w && dv < h)) continue;
-            const size_t at = size_t(dv) * w + size_t(du);
-            if (!seen[at] || P[2] < out[at]) {
-                out[at] = P[2];
+            const ExactTarget t = exactTarget(c, z, x, y, w, h);
+            if (!t.lands) continue;
+            const float Pz =
+                z * ((rk[6] * static_cast<float>(x) + rk[7] * static_cast<float>(y)) + rk[8]) + c.T[2];
+            EXPECT_GT(Pz, 0.0f) << "a fixture whose float depth lost its sign";
+            const size_t at = size_t(t.y) * w + size_t(t.x);
+            if (!seen[at] || Pz < out[at]) {
+                out[at] = Pz;
                 seen[at] = true;
             }
         }
@@ -523,8 +677,9 @@ TEST(Registration, HandComputedTargetsAndDepthBuffer)
 
 // A depth camera 2.5 cm beside a colour camera, slightly rotated, with other
 // focal lengths; depths with holes, NaN and a near object that occludes: C
-// and NEON give the bytes of the float formula on every awkward geometry.
-TEST(Registration, NeonMatchesCAndTheFloatFormula)
+// and NEON give the bytes of the definition (exact targets, float depth) on
+// every awkward geometry.
+TEST(Registration, NeonMatchesCAndTheDefinition)
 {
     const float fx = 38.0f, fy = 36.0f;
     Camera cam{{1 / fx, 0, -8.0f / fx, 0, 1 / fy, -2.5f / fy, 0, 0, 1},
@@ -550,6 +705,148 @@ TEST(Registration, NeonMatchesCAndTheFloatFormula)
         const std::vector<float> out = payloadFloats(dst, g.width, g.height);
         for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(bits(out[i]), bits(expected[i])) << g.name() << " " << i;
     }
+}
+
+// The camera depth nearly cancels (Td2c_z = -9 cm, depth 9.05 cm), so the
+// float chain's position is off by more than a fixed window round a whole
+// number: the exact position from the float inputs is (144.99828,
+// 32.43511), so the pixel lands in column 144, row 32, where the float
+// quotient is past 145.
+TEST(Registration, CancellingCameraDepthStillTruncatesTheExactPosition)
+{
+    const Camera cam{{0.000525281765f, 0, -0.0764848888f, 0, 0.000525281765f, -0.00166988117f, 0, 0, 1},
+                     {491.638275f, 0, 9.68257809f, 0, 491.638275f, 30.5534172f, 0, 0, 1},
+                     {0.340830415f, 0.939937353f, -0.0187726188f, -0.938514829f, 0.341347009f, 0.0516925193f,
+                      0.0549957082f, 0, 0.998486578f},
+                     {0.000408070366f, -0.00747262966f, -0.0900270715f}};
+    const uint32_t w = 210, h = 81;
+    const float z = 0.0905094817f;
+    const Plane src = floats(w, h, kPacked, [&](uint32_t x, uint32_t y) { return x == 100 && y == 50 ? z : 0.0f; });
+    const ExactTarget t = exactTarget(cam, z, 100, 50, w, h);
+    ASSERT_TRUE(t.lands);
+    EXPECT_EQ(t.x, 144);
+    EXPECT_EQ(t.y, 32);
+    const std::vector<float> expected = registrationRef(src, w, h, cam);
+    forEachBinding([&](Binding b) {
+        Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+        ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
+        EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+        EXPECT_GT(frow(dst, 32)[144], 0.0f) << nameOf(b);
+        EXPECT_EQ(frow(dst, 32)[145], kInvalid) << nameOf(b);
+        const std::vector<float> out = payloadFloats(dst, w, h);
+        for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(bits(out[i]), bits(expected[i])) << nameOf(b) << " " << i;
+    });
+}
+
+// Rotation R(axis, degrees) as floats, row-major.
+Camera rotated(Camera c, int axis, double degrees)
+{
+    const double a = degrees * 3.14159265358979323846 / 180, co = std::cos(a), si = std::sin(a);
+    const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+    double R[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    R[4 * axis] = 1;
+    R[3 * i + i] = co;
+    R[3 * i + j] = -si;
+    R[3 * j + i] = si;
+    R[3 * j + j] = co;
+    for (int k = 0; k < 9; ++k) c.R[k] = float(R[k]);
+    return c;
+}
+
+// Intrinsics f about (cx, cy) and their inverse as the float division gives
+// it, scaled by s and 1 / s (the positions do not change).
+Camera intrinsics(float fd, float cxd, float cyd, float fc, float cxc, float cyc, float s = 1)
+{
+    return {{s / fd, 0, -cxd / fd * s, 0, s / fd, -cyd / fd * s, 0, 0, s},
+            {fc / s, 0, cxc / s, 0, fc / s, cyc / s, 0, 0, 1 / s},
+            {1, 0, 0, 0, 1, 0, 0, 0, 1},
+            {0, 0, 0}};
+}
+
+// Calibrations chosen to defeat a fixed window: positions within a float
+// rounding of whole numbers (near-aligned intrinsics whose inverse is the
+// rounded one, exact quarter turns, scales of 1e-21 and 1e21), camera depths
+// that cancel, depths from denormal to near the float limit (where the float
+// chain underflows or overflows and the position does not depend on the
+// depth), and a colour camera turned so far that part of the depth camera's
+// view lies behind it. C and NEON land every pixel where the exact chain
+// from the float inputs puts it, the first and last columns included.
+TEST(Registration, AdversarialCalibrationsLandWhereTheExactPositionPuts)
+{
+    struct Case {
+        const char* name;
+        Camera cam;
+        float zLow, zHigh; // log-uniform depths
+    };
+    const float t[3] = {0.000408070366f, -0.00747262966f, -0.0900270715f};
+    auto shifted = [](Camera c, float tx, float ty, float tz) {
+        c.T[0] = tx;
+        c.T[1] = ty;
+        c.T[2] = tz;
+        return c;
+    };
+    const Camera nearAligned = intrinsics(500, 18, 9.5f, 500, 18, 9.5f);
+    // The calibration of the cancelling case above, its pixel (100, 50) and
+    // target (145, 32) moved to (18, 9), every pixel's ray within 4e-5 of
+    // that pixel's: camera depths of 2e-4 m and less, positions spread over
+    // the image.
+    const Camera issueAround{{2e-6f, 0, -0.02394493f - 18 * 2e-6f, 0, 2e-6f, 0.02462754f - 9 * 2e-6f, 0, 0, 1},
+                             {491.638275f, 0, -117.3f, 0, 491.638275f, 7.55f, 0, 0, 1},
+                             {0.340830415f, 0.939937353f, -0.0187726188f, -0.938514829f, 0.341347009f,
+                              0.0516925193f, 0.0549957082f, 0, 0.998486578f},
+                             {0.000408070366f, -0.00747262966f, -0.0900270715f}};
+    Camera quarter = intrinsics(1, 0, 0, 1, 0, 0);
+    quarter = rotated(quarter, 2, 90);
+    quarter.Kc[2] = 36; // (x, y) lands on (36 - y, x): exactly whole
+    const std::vector<Case> cases = {
+        {"issue calibration", shifted(rotated(intrinsics(1903.74f, 145.6f, 3.18f, 491.638275f, 9.68257809f, 30.5534172f), 1, 3.15), t[0], t[1], t[2]),
+         0.05f, 10.0f},
+        {"near-cancelling depth", issueAround, 0.09050f, 0.09054f},
+        {"near-aligned", nearAligned, 0.05f, 10.0f},
+        {"near-aligned, 1e-21 and 1e21", intrinsics(500, 18, 9.5f, 500, 18, 9.5f, 1e-21f), 0.05f, 10.0f},
+        {"near-aligned, offset", shifted(nearAligned, 0.004f, -0.002f, 0.0f), 0.05f, 10.0f},
+        {"quarter turn", quarter, 0.05f, 10.0f},
+        {"rotated about each axis",
+         shifted(rotated(rotated(intrinsics(40, 18, 9, 41, 19, 8), 0, 7), 2, 33), 0.02f, 0.01f, 0.03f), 0.05f, 10.0f},
+        {"denormal to huge depths", rotated(intrinsics(40, 18, 9, 41, 19, 8), 2, 15), 1e-44f, 3e38f},
+        {"partly behind the colour camera", shifted(rotated(intrinsics(12, 18, 9, 10, 18, 9), 1, 80), 0, 0, 0.2f), 0.05f,
+         10.0f},
+    };
+    const uint32_t w = 37, h = 19;
+    for (const Case& c : cases) {
+        std::mt19937 random(uint32_t(std::hash<std::string>{}(c.name)));
+        std::uniform_real_distribution<double> unit(0, 1);
+        const Plane src = floats(w, h, kFloatPadded, [&](uint32_t, uint32_t) {
+            const uint32_t k = random() % 17;
+            if (k == 0) return 0.0f;
+            if (k == 1) return -1.0f;
+            const double low = std::log(double(c.zLow)), high = std::log(double(c.zHigh));
+            return float(std::exp(low + unit(random) * (high - low)));
+        });
+        const std::vector<float> expected = registrationRef(src, w, h, c.cam);
+        int landed = 0;
+        for (float e : expected) landed += e != kInvalid;
+        EXPECT_GT(landed, 0) << c.name;
+        forEachBinding([&](Binding b) {
+            Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+            ASSERT_EQ(registerImage(src, w, h, c.cam, dst), NORLAK_SUCCESS);
+            EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+            const std::vector<float> out = payloadFloats(dst, w, h);
+            int wrong = 0;
+            for (size_t i = 0; i < out.size(); ++i) wrong += bits(out[i]) != bits(expected[i]);
+            EXPECT_EQ(wrong, 0) << c.name << " " << nameOf(b);
+        });
+    }
+    // Without a finite calibration there is no exact position: the float
+    // chain decides, and a NaN offset lands nothing.
+    Camera nan = nearAligned;
+    nan.T[0] = kNaN;
+    const Plane src = floats(w, h, kPacked, [](uint32_t x, uint32_t) { return 1.0f + x; });
+    forEachBinding([&](Binding b) {
+        Plane dst(size_t{w} * 4, h, kPacked, 3);
+        ASSERT_EQ(registerImage(src, w, h, nan, dst), NORLAK_SUCCESS);
+        for (float v : payloadFloats(dst, w, h)) ASSERT_EQ(v, kInvalid) << nameOf(b);
+    });
 }
 
 // Aligned cameras land every pixel on itself in exact arithmetic: identity

@@ -1154,14 +1154,22 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  *   Kdinv, moved by Rd2c, Td2c and projected with Kc; dst holds the nearest depth that lands on
  *   each target pixel and -10000 where no point lands.
  *
- * Pixel (x, y) (column, row) with a depth z > 0 becomes P = Rd2c z Kdinv (x, y, 1) + Td2c in the
- * colour camera frame (matrices row-major, Td2c in the unit of the depth values); with (U, V, S) =
- * Kc P it lands on pixel (U / S, V / S) truncated toward zero, when Pz > 0 and that pixel lies in
- * dst, which has the source's size. The chain is evaluated in float; where U / S or V / S comes
- * within (srcWidth + srcHeight) 2^-18 (at most 1/16) of a whole number, the pixel is decided by the
- * chain evaluated again in double (from Rd2c Kdinv as formed in float), so that aligned cameras land each
- * pixel on itself. The value kept is Pz in float, the depth in the colour camera: the smallest of
- * the points that land on a pixel, the first in raster order among equals.
+ * Pixel (x, y) (column, row) with a finite depth z > 0 becomes P = Rd2c z Kdinv (x, y, 1) + Td2c in
+ * the colour camera frame (matrices row-major, Td2c in the unit of the depth values); with
+ * (U, V, S) = Kc P it lands on pixel (U / S, V / S) truncated toward zero, when Pz > 0 and that
+ * pixel lies in dst, which has the source's size. Every pixel lands where the exact position puts
+ * it: the real numbers the float inputs give, not their float approximation, decide Pz > 0, the
+ * range and the truncation, for any finite calibration and depth (aligned cameras land each pixel
+ * on itself; a position a rounding short of a whole number truncates below it). The float chain
+ * decides wherever a bound on its rounding, derived once per call from the matrices, shows the
+ * exact position in the same unit interval; the few other points are settled in double and, where
+ * even that leaves a whole number in reach, exactly. Depths below a per-call limit where the
+ * camera depth could nearly cancel (about 0.4 m when Td2c moves the colour camera 9 cm forward)
+ * take that slower path for every point. The value kept is Pz of the chain evaluated in float
+ * (RK = Rd2c Kdinv formed first), the depth in the colour camera: the smallest of the points that
+ * land on a pixel, the first in raster order among equals (a Pz rounded to 0 or below while the
+ * exact one is positive is replaced by the exact one rounded). A calibration with an infinite or
+ * NaN entry has no exact position; the float chain decides there.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`

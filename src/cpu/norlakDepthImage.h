@@ -19,25 +19,26 @@
 // - Registration writes each accepted point at its target pixel, the depth
 //   comparison acting as a depth buffer (strictly nearer wins, so a tie keeps
 //   the earlier source pixel in raster order); a target no point reaches
-//   holds the invalid value. A depth that is not positive (NaN included), a
-//   camera-frame depth that is not positive, and a projection outside
-//   (-1, width) x (-1, height) (NaN included) land nowhere; the test is made
-//   in float before the truncation, so no out-of-range value is converted.
-// - The float position truncated can fall on the neighbour of the pixel it
-//   stands for: a quotient one ulp short of a whole number (aligned cameras,
-//   where every pixel lands on itself, lost 6 to 23 % of their pixels that
-//   way). A float position within tol = (width + height) 2^-18 (at most
-//   1/16) of a whole number, -1 included, is settled by the position formed
-//   again in double from the same float parameters (products of two floats
-//   exact, so aligned cameras land exactly); one further away truncates as
-//   it is. tol stands well above the float chain's rounding for positions
-//   inside an image of that size.
+//   holds the invalid value. A depth that is not positive (NaN included) or
+//   is infinite lands nowhere.
+// - Which pixel a point lands on is decided by its exact position, the real
+//   number the float inputs give (the float quotient one ulp short of a
+//   whole number truncated to the neighbour: aligned cameras lost 6 to 23 %
+//   of their pixels that way). The float chain's truncation stands wherever
+//   a per-call bound on its error shows the exact position in the same unit
+//   interval; the other points are settled in double and, where that cannot
+//   tell, in exact fixed point (norlakDepthPosition.h). Acceptance follows
+//   the exact values too (camera depth > 0, position in (-1, width) x
+//   (-1, height)); the depth kept is the float Pz (where it lost the sign
+//   the exact one has, the exact one rounded). A calibration that is not
+//   finite has no exact position: the float chain decides.
 // - The point cloud treats a NaN depth as invalid, like a depth <= 0.
 #pragma once
 
 #include "common/norlakArith.h"
 #include "common/norlakRuntime.h"
 #include "common/norlakScratch.h"
+#include "cpu/norlakDepthPosition.h"
 
 #include <norlak/norlak.h>
 
@@ -45,6 +46,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace nrk::depth {
 
@@ -178,91 +180,108 @@ inline Rays rotatedRays(const float* R, const float* Kdinv)
     return rk;
 }
 
-// Exclusive upper bound of an accepted projection: below 2^31, so the
-// truncation is in range (the target is then compared with the image size
-// as an integer). The lower one is -1 - tol: a position at -1 or just
-// below it is settled in double.
+// Exclusive bound of a float position truncated as it is: below 2^31, so
+// the conversion is in range (the target is then compared with the image
+// size as an integer).
 inline constexpr float kProjectionHigh = 2147483648.0f;
 
-// The distance from a whole number below which the float position is
-// settled in double (see the top of this file).
-inline float nearWholeTolerance(uint32_t width, uint32_t height)
-{
-    const float tol = static_cast<float>((uint64_t{width} + height) * 0x1p-18);
-    return tol < 0x1p-4f ? tol : 0x1p-4f;
-}
+// Distance from the float position to the nearest whole number (exact:
+// the difference of a float and its rounding is a float), whatever the
+// rounding mode (FRINTA).
+inline float offWhole(float u) { return std::fabs(u - std::round(u)); }
 
-inline bool nearWhole(float u, float tol) { return std::fabs(u - std::nearbyint(u)) <= tol; }
-
-struct Registration {
-    Rays rk;
-    float kc[9];
-    float t[3];
-    uint32_t width, height;
+// The depth buffer: an unvisited target takes the point, a visited one only
+// a strictly nearer point. The row loops hold it in locals, out of reach of
+// their own stores, so that its fields stay in registers.
+struct DepthBuffer {
     float* dst;
-    uint32_t dstStride;
+    size_t rowFloats; // dstStride / 4
     uint8_t* visited; // width x height, row-major
-    float low, tol;   // -1 - tol; nearWholeTolerance
-    uint32_t y;       // the current source row
+    size_t width;
 
-    // The depth buffer: an unvisited target takes the point, a visited one
-    // only a strictly nearer point.
-    void land(float Z, int32_t tx, int32_t ty) const
+    void land(float Z, uint32_t ux, uint32_t uy) const
     {
-        landAt(Z, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
-    }
-    void landAt(float Z, uint32_t ux, uint32_t uy) const
-    {
-        if (ux >= width || uy >= height) return;
-        uint8_t& seen = visited[size_t{uy} * width + ux];
-        float& out = rowOf(dst, dstStride, uy)[ux];
+        uint8_t& seen = visited[uy * width + ux];
+        float& out = dst[uy * rowFloats + ux];
         if (!seen || Z < out) {
             out = Z;
             seen = 1;
         }
     }
+};
 
-    // An accepted point of depth z at column i of the current row whose
-    // float position lies near a whole number: its target from the position
-    // in double (each step as the float one, products exact), its depth Z
-    // the float one.
-    void landExact(float Z, float z, size_t i) const
-    {
-        const double fx = static_cast<double>(i), fy = static_cast<double>(y);
-        double P[3];
-        for (int r = 0; r < 3; ++r) {
-            const double ray = (static_cast<double>(rk.m[3 * r]) * fx + static_cast<double>(rk.m[3 * r + 1]) * fy) +
-                               static_cast<double>(rk.m[3 * r + 2]);
-            P[r] = static_cast<double>(z) * ray + static_cast<double>(t[r]);
-        }
-        double p[3];
-        for (int r = 0; r < 3; ++r)
-            p[r] = (static_cast<double>(kc[3 * r]) * P[0] + static_cast<double>(kc[3 * r + 1]) * P[1]) +
-                   static_cast<double>(kc[3 * r + 2]) * P[2];
-        const double u = p[0] / p[2], v = p[1] / p[2];
-        // Inside (-1, width) x (-1, height) the truncations are in range.
-        if (!(u > -1.0 && u < static_cast<double>(width) && v > -1.0 && v < static_cast<double>(height))) return;
-        landAt(Z, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
+// The depth buffer of one call and the row being registered, as the
+// settling of a point takes it (by value: its address never leaves the
+// caller).
+struct Landing {
+    uint32_t width, height;
+    float* dst;
+    uint32_t dstStride;
+    uint8_t* visited;
+    const ExactChain* chain; // null: a calibration that is not finite
+    uint32_t y;              // the current source row
+
+    DepthBuffer buffer() const { return {dst, dstStride / 4, visited, width}; }
+};
+
+// A point of depth z > 0 at column i of the current row that the fast test
+// leaves open (float depth Z, float position (u, v)): it lands where its
+// exact position puts it, with the float depth (or, where the float depth
+// lost its sign, the exact one rounded). Under a calibration that is not
+// finite no exact position exists; the float one decides.
+[[gnu::noinline]] inline void settle(const Landing to, float Z, float z, float u, float v, size_t i)
+{
+    int64_t tx, ty;
+    if (!to.chain) {
+        if (!(Z > 0.0f && u > -1.0f && u < kProjectionHigh && v > -1.0f && v < kProjectionHigh)) return;
+        tx = static_cast<int32_t>(u);
+        ty = static_cast<int32_t>(v);
+        if (tx >= to.width || ty >= to.height) return;
+    } else {
+        if (!(z < std::numeric_limits<float>::infinity())) return;
+        ExactPoint point(*to.chain, z, i, to.y);
+        if (point.depthSign() <= 0) return;
+        tx = point.target(0, to.width);
+        if (tx < 0) return;
+        ty = point.target(1, to.height);
+        if (ty < 0) return;
+        if (!(Z > 0.0f)) Z = point.depthFloat();
     }
+    to.buffer().land(Z, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
+}
+
+struct Registration {
+    Rays rk;
+    float kc[9];
+    float t[3];
+    FastTest fast;
+    Landing to;
 
     // Columns i0 .. n-1 of the current source row, in raster order.
     void rowFrom(size_t i0, size_t n, const float* src) const
     {
+        const DepthBuffer buffer = to.buffer();
+        const uint32_t width = to.width, height = to.height;
         for (size_t i = i0; i < n; ++i) {
             const float z = src[i];
             if (!(z > 0.0f)) continue;
             const float fx = static_cast<float>(i);
             float P[3];
             for (int r = 0; r < 3; ++r) P[r] = z * rk.at(r, fx) + t[r];
-            if (!(P[2] > 0.0f)) continue;
             float p[3];
             for (int r = 0; r < 3; ++r) p[r] = (kc[3 * r] * P[0] + kc[3 * r + 1] * P[1]) + kc[3 * r + 2] * P[2];
             const float u = p[0] / p[2], v = p[1] / p[2];
-            if (!(u > low && u < kProjectionHigh && v > low && v < kProjectionHigh)) continue;
-            if (nearWhole(u, tol) || nearWhole(v, tol))
-                landExact(P[2], z, i);
-            else
-                land(P[2], cvtF32ToS32(u), cvtF32ToS32(v));
+            // The fast test (a NaN fails it); the conditions are combined
+            // without branches.
+            if (!((z >= fast.zMin) & (offWhole(u) > fast.window) & (offWhole(v) > fast.window))) {
+                settle(to, P[2], z, u, v, i);
+                continue;
+            }
+            // Here P[2] > 0 and neither position is near a whole number.
+            if (!((u > -1.0f) & (u < kProjectionHigh) & (v > -1.0f) & (v < kProjectionHigh))) continue;
+            const uint32_t ux = static_cast<uint32_t>(static_cast<int32_t>(u));
+            const uint32_t uy = static_cast<uint32_t>(static_cast<int32_t>(v));
+            if ((ux < width) & (uy < height)) buffer.land(P[2], ux, uy);
         }
     }
 };
@@ -280,14 +299,17 @@ inline nrkStatus registerDepth(const float* src, uint32_t width, uint32_t height
     ScratchBlock visited(cells, 16);
     if (!visited) return NORLAK_ENORES;
     std::memset(visited.get(), 0, static_cast<size_t>(cells));
-    const float tol = nearWholeTolerance(width, height);
-    Registration reg{rotatedRays(Rd2c, Kdinv), {}, {Td2c[0], Td2c[1], Td2c[2]}, width, height, dst, dstStride,
-                     visited.get(), -1.0f - tol, tol, 0};
+    const bool finite = allFinite(Kdinv, 9) && allFinite(Kc, 9) && allFinite(Rd2c, 9) && allFinite(Td2c, 3);
+    const ExactChain chain(Kdinv, Kc, Rd2c, Td2c);
+    const FastTest fast = finite ? fastTest(Kdinv, Kc, Rd2c, Td2c, chain, width, height)
+                                 : FastTest{kNoFastTest};
+    Registration reg{rotatedRays(Rd2c, Kdinv), {}, {Td2c[0], Td2c[1], Td2c[2]}, fast,
+                     {width, height, dst, dstStride, visited.get(), finite ? &chain : nullptr, 0}};
     for (int i = 0; i < 9; ++i) reg.kc[i] = Kc[i];
     for (uint32_t y = 0; y < height; ++y) fill(rowOf(dst, dstStride, y), size_t{width});
     for (uint32_t y = 0; y < height; ++y) {
         reg.rk.setRow(y);
-        reg.y = y;
+        reg.to.y = y;
         row(reg, rowOf(src, srcStride, y), size_t{width});
     }
     return NORLAK_SUCCESS;

@@ -19,7 +19,13 @@ void disparityRowC(const float* src, const uint8_t* mask, const float* distortio
 
 void cloudRowC(const float* src, const Rays& k, float* dst, size_t n) { cloudRowFrom(0, n, src, k, dst); }
 
-void registerRowC(const Registration& reg, const float* src, size_t n) { reg.rowFrom(0, n, src); }
+// A local copy: stores through dst and the visit map cannot reach it, so
+// its constants stay in registers.
+void registerRowC(const Registration& reg, const float* src, size_t n)
+{
+    const Registration local = reg;
+    local.rowFrom(0, n, src);
+}
 
 void fillInvalidC(float* row, size_t n) { std::fill(row, row + n, kInvalid); }
 

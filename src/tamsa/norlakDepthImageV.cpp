@@ -13,10 +13,11 @@
 // group divide, as the C member does.
 //
 // Registration: the projection runs in lanes and ends in the same float
-// values, truncated targets and near-whole tests as the C member; the depth
-// buffer is then updated lane by lane in raster order, since two pixels of
-// one vector may reach the same target, a lane near a whole number through
-// the scalar double position.
+// values as the C member, the fast test of norlakDepthPosition.h in lanes;
+// the depth buffer is then updated lane by lane in raster order, since two
+// pixels of one vector may reach the same target, a lane the fast test
+// leaves open through the scalar exact settlement. Every lane lands where
+// its exact position puts it, as in the C member.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakDepthImage.h"
 #include "tamsa/norlakExpLanesV.h"
@@ -165,17 +166,47 @@ void cloudRowV(const float* src, const Rays& k, float* dst, size_t n)
     cloudRowFrom(i, n, src, k, dst);
 }
 
-// Out of line: the rare path keeps its registers off the vector loop.
-[[gnu::noinline]] void landExactV(const Registration& reg, float Z, float z, size_t i) { reg.landExact(Z, z, i); }
+// A vector with lanes the fast test leaves open: accepted lanes land and
+// open lanes are settled, in raster order. Out of line, so that the vector
+// loop's registers are saved only on this rare path.
+[[gnu::noinline]] void landOpenLanes(const Landing to, const float* src, size_t i, uint32x4_t ok, uint32x4_t open,
+                                     uint32x4_t tx, uint32x4_t ty, float32x4_t Pz, float32x4_t u, float32x4_t v)
+{
+    uint32_t X[4], Y[4], accepted[4], settled[4];
+    float Z[4], U[4], V[4];
+    vst1q_u32(X, tx);
+    vst1q_u32(Y, ty);
+    vst1q_u32(accepted, ok);
+    vst1q_u32(settled, open);
+    vst1q_f32(Z, Pz);
+    vst1q_f32(U, u);
+    vst1q_f32(V, v);
+    const DepthBuffer buffer = to.buffer();
+    for (int k = 0; k < 4; ++k) {
+        if (accepted[k])
+            buffer.land(Z[k], X[k], Y[k]);
+        else if (settled[k])
+            settle(to, Z[k], src[i + k], U[k], V[k], i + k);
+    }
+}
+
+// The scalar columns after the last whole vector.
+[[gnu::noinline]] void registerTailV(const Registration& reg, const float* src, size_t i, size_t n)
+{
+    const Registration local = reg;
+    local.rowFrom(i, n, src);
+}
 
 void registerRowV(const Registration& reg, const float* src, size_t n)
 {
+    const Landing to = reg.to;
+    const DepthBuffer buffer = to.buffer();
     const RayLanes rays(reg.rk);
     float32x4_t t[3], kc[9];
     for (int r = 0; r < 3; ++r) t[r] = vdupq_n_f32(reg.t[r]);
     for (int j = 0; j < 9; ++j) kc[j] = vdupq_n_f32(reg.kc[j]);
-    const float32x4_t zero = vdupq_n_f32(0.0f), low = vdupq_n_f32(reg.low), high = vdupq_n_f32(kProjectionHigh),
-                      tol = vdupq_n_f32(reg.tol);
+    const float32x4_t zMin = vdupq_n_f32(reg.fast.zMin), window = vdupq_n_f32(reg.fast.window);
+    const uint32x4_t width = vdupq_n_u32(to.width), height = vdupq_n_u32(to.height);
     ColumnLanes columns;
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -187,38 +218,31 @@ void registerRowV(const Registration& reg, const float* src, size_t n)
             p[r] = vaddq_f32(vaddq_f32(vmulq_f32(kc[3 * r], P[0]), vmulq_f32(kc[3 * r + 1], P[1])),
                              vmulq_f32(kc[3 * r + 2], P[2]));
         const float32x4_t u = vdivq_f32(p[0], p[2]), v = vdivq_f32(p[1], p[2]);
-        uint32x4_t ok = vandq_u32(vcgtq_f32(z, zero), vcgtq_f32(P[2], zero));
-        ok = vandq_u32(ok, vandq_u32(vcgtq_f32(u, low), vcltq_f32(u, high)));
-        ok = vandq_u32(ok, vandq_u32(vcgtq_f32(v, low), vcltq_f32(v, high)));
-        if (vmaxvq_u32(ok) == 0) continue;
-        // Rejected lanes are zeroed before the conversion: only in-range
-        // values are truncated. Accepted lanes whose position lies near a
-        // whole number are settled in double.
-        const uint32x4_t near = vandq_u32(ok, vorrq_u32(vcleq_f32(vabsq_f32(vsubq_f32(u, vrndnq_f32(u))), tol),
-                                                        vcleq_f32(vabsq_f32(vsubq_f32(v, vrndnq_f32(v))), tol)));
-        int32_t tx[4], ty[4];
-        uint32_t accepted[4];
-        float Z[4];
-        vst1q_s32(tx, vcvtq_s32_f32(keepLanes(u, ok)));
-        vst1q_s32(ty, vcvtq_s32_f32(keepLanes(v, ok)));
-        vst1q_f32(Z, P[2]);
-        if (vmaxvq_u32(near) == 0) {
-            vst1q_u32(accepted, ok);
-            for (int k = 0; k < 4; ++k)
-                if (accepted[k]) reg.land(Z[k], tx[k], ty[k]);
+        // The scalar fast test, both coordinates at once (the minimum keeps
+        // a NaN, which fails it).
+        const float32x4_t off = vminq_f32(vabdq_f32(u, vrndnq_f32(u)), vabdq_f32(v, vrndnq_f32(v)));
+        const uint32x4_t fast = vandq_u32(vcgeq_f32(z, zMin), vcgtq_f32(off, window));
+        const uint32x4_t open = vbicq_u32(vcgtq_f32(z, vdupq_n_f32(0.0f)), fast);
+        // Fast lanes are not near a whole number: the saturating truncation
+        // compared as unsigned with the size is the range test ((-1, 0)
+        // truncates to 0, -1 and below wrap past it).
+        const uint32x4_t tx = vreinterpretq_u32_s32(vcvtq_s32_f32(u)), ty = vreinterpretq_u32_s32(vcvtq_s32_f32(v));
+        const uint32x4_t ok = vandq_u32(fast, vandq_u32(vcltq_u32(tx, width), vcltq_u32(ty, height)));
+        if (vmaxvq_u32(open) != 0) {
+            landOpenLanes(to, src, i, ok, open, tx, ty, P[2], u, v);
             continue;
         }
-        uint32_t exact[4];
+        if (vmaxvq_u32(ok) == 0) continue;
+        uint32_t X[4], Y[4], accepted[4];
+        float Z[4];
+        vst1q_u32(X, tx);
+        vst1q_u32(Y, ty);
+        vst1q_f32(Z, P[2]);
         vst1q_u32(accepted, ok);
-        vst1q_u32(exact, near);
-        for (int k = 0; k < 4; ++k) {
-            if (exact[k])
-                landExactV(reg, Z[k], src[i + k], i + k);
-            else if (accepted[k])
-                reg.land(Z[k], tx[k], ty[k]);
-        }
+        for (int k = 0; k < 4; ++k)
+            if (accepted[k]) buffer.land(Z[k], X[k], Y[k]);
     }
-    reg.rowFrom(i, n, src);
+    if (i < n) registerTailV(reg, src, i, n);
 }
 
 void fillInvalidV(float* row, size_t n)
