@@ -11,9 +11,12 @@
 // inverted image. Every region must be the whole connected component of
 // the pixels at or beyond its extreme grey (a flood fill in the test), on
 // small images where components merge at a region's level and on blurred
-// noise and shapes. Threaded members, both bindings and every variant must
-// give identical outputs; thread starts and scratch requests are made to
-// fail. Handle limits, flood tables, the reciprocal, the pre-processing
+// noise and shapes. Strips where a smaller run merges in at a level the
+// stability, area or diversity test reads check that each reads the whole
+// component; on the noise and shapes every region's area, variation and
+// diversity are recomputed from flood fills. Threaded members, both
+// bindings and every variant must give identical outputs; thread starts
+// and scratch requests are made to fail. Handle limits, flood tables, the reciprocal, the pre-processing
 // kernels and the box kernels have their own tests. OpenCV's MSER is a
 // qualitative peer for separated blobs.
 #include "common/norlakHelper.h"
@@ -406,6 +409,32 @@ std::set<std::pair<uint32_t, uint32_t>> rowRun(uint32_t y, uint32_t x0, uint32_t
 }
 
 using PixelSets = std::set<std::set<std::pair<uint32_t, uint32_t>>>;
+
+// The interior pixels at or below `level` (dark) or at or above it (bright)
+// that are 4- or 8-connected to `seed` (the outer ring excluded): the
+// region at that level which holds the seed, empty when the seed itself
+// lies beyond the level.
+std::set<std::pair<uint32_t, uint32_t>> component(const Img& m, bool nn8, bool dark, int level,
+                                                  std::pair<uint32_t, uint32_t> seed)
+{
+    auto inside = [&](uint32_t x, uint32_t y) { return dark ? m.at(x, y) <= level : m.at(x, y) >= level; };
+    std::set<std::pair<uint32_t, uint32_t>> comp;
+    if (!inside(seed.first, seed.second)) return comp;
+    std::vector<std::pair<uint32_t, uint32_t>> stack = {seed};
+    comp.insert(seed);
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || (!nn8 && dx != 0 && dy != 0)) continue;
+                const uint32_t xx = x + dx, yy = y + dy;
+                if (xx < 1 || yy < 1 || xx + 1 >= m.w || yy + 1 >= m.h || !inside(xx, yy)) continue;
+                if (comp.insert({xx, yy}).second) stack.push_back({xx, yy});
+            }
+    }
+    return comp;
+}
 
 const Variant kAllVariants[] = {Variant::U8, Variant::Ext, Variant::V2, Variant::ExtV2, Variant::V3, Variant::Split};
 
@@ -1500,44 +1529,78 @@ TEST(MserScratch, RefusedRequestsFailInOrderAndTheHandleRecovers)
 std::vector<size_t> partialRegions(const Img& m, const Outcome& r, bool nn8)
 {
     std::vector<size_t> bad;
-    // mark: region number + 1 of the pixels in the region, seen: of those reached.
-    std::vector<size_t> mark(size_t{m.w} * m.h, 0), seen(mark.size(), 0);
-    std::vector<std::pair<uint32_t, uint32_t>> stack;
     size_t first = 0;
     for (size_t i = 0; i < r.count; first += r.numPoints[i], ++i) {
         const bool dark = r.polarity[i] == 1;
         int extreme = dark ? 0 : 255;
         for (size_t k = 0; k < r.numPoints[i]; ++k) {
-            const uint32_t x = r.points[2 * (first + k)], y = r.points[2 * (first + k) + 1];
-            extreme = dark ? std::max<int>(extreme, m.at(x, y)) : std::min<int>(extreme, m.at(x, y));
-            mark[size_t{y} * m.w + x] = i + 1;
+            const uint8_t v = m.at(r.points[2 * (first + k)], r.points[2 * (first + k) + 1]);
+            extreme = dark ? std::max<int>(extreme, v) : std::min<int>(extreme, v);
         }
-        stack = {{r.points[2 * first], r.points[2 * first + 1]}};
-        seen[size_t{stack[0].second} * m.w + stack[0].first] = i + 1;
-        size_t reached = 0;
-        bool inside = true;
-        while (!stack.empty()) {
-            const auto [x, y] = stack.back();
-            stack.pop_back();
-            ++reached;
-            inside = inside && mark[size_t{y} * m.w + x] == i + 1;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if ((dx == 0 && dy == 0) || (!nn8 && dx != 0 && dy != 0)) continue;
-                    const uint32_t xx = x + dx, yy = y + dy;
-                    if (xx < 1 || yy < 1 || xx + 1 >= m.w || yy + 1 >= m.h) continue;
-                    if (dark ? m.at(xx, yy) > extreme : m.at(xx, yy) < extreme) continue;
-                    size_t& s = seen[size_t{yy} * m.w + xx];
-                    if (s == i + 1) continue;
-                    s = i + 1;
-                    stack.push_back({xx, yy});
-                }
-        }
-        // The component lies inside the region and has as many pixels as
-        // the region lists: they are the same set, listed once each.
-        if (!inside || reached != r.numPoints[i] || pointSet(r, i).size() != reached) bad.push_back(i);
+        // The same set, each pixel listed once.
+        const auto listed = pointSet(r, i);
+        if (listed.size() != r.numPoints[i] ||
+            component(m, nn8, dark, extreme, {r.points[2 * first], r.points[2 * first + 1]}) != listed)
+            bad.push_back(i);
     }
     return bad;
+}
+
+// What the definition says of each region of an extended run, from flood
+// fills alone. Its size lies within the area limits. Its variation is v(g)
+// at g, the first level past the region's own at which its component grows,
+// against g - delta (bright: g + delta), or one level back from the
+// region's own when that is already at or beyond g - delta, never before the
+// level of the region's first listed point, the pixel its component grew
+// from (the reference is the component that holds it). It adds more than
+// minDiversity to the largest region of its polarity inside it (regions of
+// one polarity nest or are apart, so one shared pixel means inside). One
+// line per fault.
+std::vector<std::string> definitionFaults(const Img& m, const Outcome& r, bool nn8, const Params& p)
+{
+    std::vector<std::string> faults;
+    std::vector<std::pair<uint32_t, uint32_t>> firstPoint;
+    size_t first = 0;
+    for (size_t i = 0; i < r.count; first += r.numPoints[i], ++i)
+        firstPoint.push_back({r.points[2 * first], r.points[2 * first + 1]});
+    for (size_t i = 0; i < r.count; ++i) {
+        const bool dark = r.polarity[i] == 1;
+        const int step = dark ? 1 : -1;
+        const uint32_t size = r.numPoints[i];
+        const auto pixels = pointSet(r, i);
+        const auto seed = firstPoint[i];
+        const std::string name = "region " + std::to_string(i) + " of " + std::to_string(size) + " pixels: ";
+        if (size <= p.minArea || size >= p.maxArea) faults.push_back(name + "outside the area limits");
+        int level = dark ? 0 : 255;
+        for (const auto& [x, y] : pixels)
+            level = dark ? std::max<int>(level, m.at(x, y)) : std::min<int>(level, m.at(x, y));
+        int g = level;
+        size_t grown = size;
+        while (grown == size && g + step >= 0 && g + step <= 255) {
+            g += step;
+            grown = component(m, nn8, dark, g, seed).size();
+        }
+        if (grown == size) {
+            faults.push_back(name + "its component never grows");
+            continue;
+        }
+        const int back = g - step * static_cast<int>(p.delta), seedLevel = m.at(seed.first, seed.second);
+        int ref = (level - back) * step > 0 ? back : level - step;
+        if ((ref - seedLevel) * step < 0) ref = seedLevel;
+        const double base = static_cast<double>(component(m, nn8, dark, ref, seed).size());
+        const float v = static_cast<float>((static_cast<double>(grown) - base) / base);
+        const uint32_t variation = static_cast<uint32_t>(static_cast<double>(v) * 10000.0);
+        if (r.variation[i] != variation)
+            faults.push_back(name + "variation " + std::to_string(r.variation[i]) + " where v(" + std::to_string(g) +
+                             ") against level " + std::to_string(ref) + " gives " + std::to_string(variation));
+        uint32_t inside = 0;
+        for (size_t j = 0; j < r.count; ++j)
+            if (r.polarity[j] == r.polarity[i] && r.numPoints[j] < size && pixels.count(firstPoint[j]))
+                inside = std::max(inside, r.numPoints[j]);
+        if (!(static_cast<float>(static_cast<double>(size - inside) / size) > p.minDiv))
+            faults.push_back(name + "too little more than the " + std::to_string(inside) + " inside it");
+    }
+    return faults;
 }
 
 // Small images inside a ring of 9 on a 51 x 6 handle (delta 1, minArea 0).
@@ -1546,7 +1609,9 @@ std::vector<size_t> partialRegions(const Img& m, const Outcome& r, bool nn8)
 // smaller component merging in at the region's level left a record of the
 // size before the merge, and the first 6 pixels of level 6 (without the
 // pair) were reported; the region is the 5 pixels of level 5, variation
-// (9 - 5) / 5 taken leaving level 6. "hanging" has the same sizes for an
+// taken leaving level 6: level 5 is g - delta itself, so the reference is
+// one level further back, (9 - 4) / 4 (the merge record at 6 once stood for
+// the level before 6, (9 - 5) / 5). "hanging" has the same sizes for an
 // 8-connected flood, which reaches the 6 under the start (the pair of 5s
 // hangs below it) after the other 6. In "two merges" a region taken from
 // such a record was not even connected.
@@ -1593,15 +1658,105 @@ TEST(MserDetect, RegionsAreWholeComponentsAfterMerges)
                 EXPECT_EQ(pointSet(r, i), c.dark) << i;
                 variation.push_back(r.variation[i]);
             }
-            EXPECT_EQ(variation, std::vector<uint32_t>{8000}); // 0.8f x 10000, truncated
+            EXPECT_EQ(variation, std::vector<uint32_t>{12500}); // 1.25f x 10000
+        }
+    }
+}
+
+// Strips along row 1 of a 51 x 6 image (the rest 200, so a strip is one row
+// in either connectivity) where a smaller run merges into the growing
+// component at a level a test reads. Every test reads the size of the whole
+// component of the strip's first pixel at the level in question; a merge at
+// level g once left a record of the size before it, which the tests took
+// for the previous level's size.
+// - "diversity": levels 10 x 10, 11 x 2, 12, 13, 14 x 2, 15, 16 x 2, 15, 100,
+//   sizes 10, 12, 13, 14, 16, 17, 20 at 10 to 16 (the last 15 joins at 16).
+//   v(13) = 2/12 falls, v(14) = 3/13 rises: the 14 pixels of level 13, 2307.
+//   v(15) = 3/14 falls, v(16) = 4/16 rises, but the 17 pixels of level 15
+//   add 3/17 < 0.2 to the 14 (the 18 held at 16 before the merge, 4/18,
+//   let them out).
+// - "maxArea 15": 10 x 10, 11 x 2, 12, 13, 14 x 2, 13, 100, sizes 10, 12, 13,
+//   14, 17: v(13) = 2/12 falls, v(14) = 4/13 rises: the 14 pixels of level
+//   13, 3076 (the 15 held at 14 before the merge kept them out).
+// - "region merged in": 10 x 10, 11 x 2, 12, 13, 14 x 3, a branch 5 x 8, 6 x 2,
+//   7, 8 x 2, 10, 12, then 100. The branch (8, 10, 11, 13, 14, 15 pixels at
+//   5, 6, 7, 8, 10, 12) gives its 13 pixels of level 8: v(8) = 3/10 falls
+//   after 3/8, level 9 is skipped, v(10) = 3/11, 2727. It joins at 14 (sizes
+//   10, 12, 13, 14, 32 at 10 to 14): v(13) = 2/12 falls, v(14) = 19/13 rises:
+//   the 14 pixels of level 13, 14615, with nothing reported inside them (the
+//   13 that joined at 14 against the 16 held before the merge, 3/16, kept
+//   them out).
+// - "merge at the first level": 10 x 4, 5, 10 x 5, 11 x 2, 12, 13 x 3, 100; the 5
+//   joins at 10: sizes 10, 12, 13, 16 at 10 to 13, v(11) = 2/10 (against the
+//   first level), v(12) = 3/10, v(13) = 4/12 rise throughout, delta 2 or 1:
+//   no region (the 3 pixels held at 10 before the merge gave v(11) = 9/3, and
+//   the 13 pixels of level 12 came out).
+// Bright: the inverted strip gives the same regions.
+TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
+{
+    using Runs = std::vector<std::pair<int, int>>; // (level, pixels) along the strip
+    struct Case {
+        const char* name;
+        Runs strip;
+        Params p;
+        std::vector<std::pair<uint32_t, uint32_t>> regions; // first and last x on row 1, in the order found
+        std::vector<uint32_t> variation;
+    };
+    const Runs mainStairs = {{10, 10}, {11, 2}, {12, 1}, {13, 1}, {14, 2}};
+    auto join = [](Runs a, const Runs& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Runs firstLevelMerge = {{10, 4}, {5, 1}, {10, 5}, {11, 2}, {12, 1}, {13, 3}, {100, 1}};
+    const Case cases[] = {
+        {"diversity", join(mainStairs, {{15, 1}, {16, 2}, {15, 1}, {100, 1}}), {2, 5, 1000, 0.5f, 0.2f}, {{1, 14}},
+         {2307}},
+        {"maxArea 15", join(mainStairs, {{13, 1}, {100, 1}}), {2, 5, 15, 0.5f, 0.2f}, {{1, 14}}, {3076}},
+        {"region merged in",
+         join(mainStairs, {{14, 1}, {5, 8}, {6, 2}, {7, 1}, {8, 2}, {10, 1}, {12, 1}, {100, 1}}),
+         {2, 5, 1000, 0.5f, 0.2f},
+         {{18, 30}, {1, 14}},
+         {2727, 14615}},
+        {"merge at the first level, delta 2", firstLevelMerge, {2, 5, 1000, 0.5f, 0.2f}, {}, {}},
+        {"merge at the first level, delta 1", firstLevelMerge, {1, 5, 1000, 0.5f, 0.2f}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Img dark(51, 6, 0, 0, 200);
+        uint32_t x = 1;
+        for (const auto& [level, n] : c.strip)
+            for (int k = 0; k < n; ++k) dark.at(x++, 1) = static_cast<uint8_t>(level);
+        std::vector<std::set<std::pair<uint32_t, uint32_t>>> expected;
+        for (const auto& [x0, x1] : c.regions) expected.push_back(rowRun(1, x0, x1));
+        for (bool nn8 : {false, true}) {
+            Handle handle(51, 6, nn8, c.p);
+            for (bool bright : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (nn8 ? ", 8-connected" : "") + (bright ? ", inverted" : ""));
+                const Img img = bright ? dark.inverted() : dark;
+                const auto [r, neon] = underBoth(
+                    [&] { return run(nn8 ? Variant::ExtNN8 : Variant::ExtV2, handle.get(), img, 50, 1000, 1); });
+                ASSERT_EQ(r.result, 1);
+                EXPECT_EQ(r, neon);
+                std::vector<std::set<std::pair<uint32_t, uint32_t>>> regions;
+                std::vector<uint32_t> variation;
+                for (size_t i = 0; i < r.count; ++i) {
+                    if (r.polarity[i] != (bright ? -1 : 1)) continue;
+                    regions.push_back(pointSet(r, i));
+                    variation.push_back(r.variation[i]);
+                }
+                EXPECT_EQ(regions, expected);
+                EXPECT_EQ(variation, c.variation);
+                EXPECT_EQ(definitionFaults(img, r, nn8, c.p), std::vector<std::string>{});
+            }
         }
     }
 }
 
 // Blurred noise and overlapping shapes (many merges of either polarity at a
-// region's level): every region of both passes is a whole component, C and
-// NEON alike, under the loose parameters and a typical set.
-TEST(MserDetect, RegionsAreWholeComponentsOnSyntheticScenes)
+// region's level): every region of both passes is a whole component and
+// holds to the definition (area limits, variation, diversity, recomputed
+// from flood fills), C and NEON alike, under the loose parameters
+// and a typical set.
+TEST(MserDetect, RegionsFollowTheDefinitionOnSyntheticScenes)
 {
     Img shapes(80, 48, 0, 0, 0);
     for (uint32_t y = 0; y < shapes.h; ++y)
@@ -1641,6 +1796,7 @@ TEST(MserDetect, RegionsAreWholeComponentsOnSyntheticScenes)
                 ASSERT_EQ(r.result, 1);
                 EXPECT_EQ(r, neon);
                 EXPECT_EQ(partialRegions(c.img, r, nn8), std::vector<size_t>{});
+                EXPECT_EQ(definitionFaults(c.img, r, nn8, p), std::vector<std::string>{});
                 regions += r.count;
             }
         }
@@ -1700,21 +1856,7 @@ std::vector<RefRegion> referenceDark(const Img& m, bool nn8, const Params& p)
         for (uint32_t x = 1; x + 1 < m.w; ++x) present.insert(m.at(x, y));
     for (int g : present) {
         if (g < m.at(1, 1)) continue;
-        std::set<std::pair<uint32_t, uint32_t>> comp;
-        std::vector<std::pair<uint32_t, uint32_t>> stack = {{1, 1}};
-        comp.insert({1, 1});
-        while (!stack.empty()) {
-            const auto [x, y] = stack.back();
-            stack.pop_back();
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if ((dx == 0 && dy == 0) || (!nn8 && dx != 0 && dy != 0)) continue;
-                    const uint32_t xx = x + dx, yy = y + dy;
-                    if (xx < 1 || yy < 1 || xx + 1 >= m.w || yy + 1 >= m.h || m.at(xx, yy) > g) continue;
-                    if (comp.insert({xx, yy}).second) stack.push_back({xx, yy});
-                }
-        }
-        levels.push_back({g, comp});
+        levels.push_back({g, component(m, nn8, true, g, {1, 1})});
     }
     std::vector<RefRegion> out;
     float increment = 0.0f;

@@ -1415,7 +1415,8 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  * - delta (grey levels): the step of the stability measure, the variation
  *   v(g) = (|R(g)| - |R(g')|) / |R(g')|, g' being the region's last level at or below g - delta
  *   (bright: at or above g + delta), or its first level when it appeared later (one level further
- *   back when it came to g from beyond g - delta in one step). Useful: 1 to about 10, 2 to 5
+ *   back when it came to g from g - delta or beyond in one step); where R grew from regions that
+ *   merged, R(g') is the one that holds R's first listed point. Useful: 1 to about 10, 2 to 5
  *   usual.
  * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
  *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
@@ -1424,8 +1425,8 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
  *   level, after it). Useful: about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
- *   the last region reported from the same growing component (|P| = 0 before the first), so that
- *   a region must add that fraction of its size to the nested region reported before it. Useful:
+ *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
+ *   that fraction of its size to the nested regions reported before it. Useful:
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
  *
@@ -1454,7 +1455,8 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  * - delta (grey levels): the step of the stability measure, the variation
  *   v(g) = (|R(g)| - |R(g')|) / |R(g')|, g' being the region's last level at or below g - delta
  *   (bright: at or above g + delta), or its first level when it appeared later (one level further
- *   back when it came to g from beyond g - delta in one step). Useful: 1 to about 10, 2 to 5
+ *   back when it came to g from g - delta or beyond in one step); where R grew from regions that
+ *   merged, R(g') is the one that holds R's first listed point. Useful: 1 to about 10, 2 to 5
  *   usual.
  * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
  *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
@@ -1463,8 +1465,8 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
  *   level, after it). Useful: about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
- *   the last region reported from the same growing component (|P| = 0 before the first), so that
- *   a region must add that fraction of its size to the nested region reported before it. Useful:
+ *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
+ *   that fraction of its size to the nested regions reported before it. Useful:
  *   0 to about 0.5, 0.2 usual; a negative value keeps every nested region, 1 or more reports
  *   nothing at all.
  *

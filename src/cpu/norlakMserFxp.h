@@ -65,10 +65,15 @@ struct MSER_sHistory {
     MSER_sHistory* pPrev;
 };
 
+// A component of the tree while it grows. Its history holds one record per
+// level it has left, newest first: the level and the size of the whole
+// connected component there (no record for the current level, however many
+// smaller components merge in at it).
 struct MSER_sComponent {
     Word32 nGreyLevel;
     UNS_Word32 nSize;
-    UNS_Word32 nPrevMserSize;
+    UNS_Word32 nPrevMserSize;      // largest region reported inside the component, 0 if none
+    UNS_Word32 nPrevMserSizeBelow; // the same inside the component of its previous level
     MSER_sPosition* pHead;
     MSER_sPosition* pTail;
     MSER_sHistory* pHistory;

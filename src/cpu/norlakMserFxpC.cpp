@@ -415,6 +415,7 @@ void initComponent(MSER_sComponent* c, Word32 grey, UNS_Word32* nodeCounter)
     c->nGreyLevel = grey;
     c->nSize = 0;
     c->nPrevMserSize = 0;
+    c->nPrevMserSizeBelow = 0;
     c->pHead = c->pTail = nullptr;
     c->pHistory = nullptr;
     c->nSizeBase = 1;
@@ -433,21 +434,12 @@ UNS_Word32 variationOf(float var)
     return static_cast<UNS_Word32>(v);
 }
 
-// Pixels of the region found at a component's previous level: the size of
-// its newest history record below the current level g, the state it left at
-// its last change of level, whose pixels head its list. A record at g itself
-// comes from a smaller component merged in at g and holds the size before
-// that merge, a region without the merged pixels and those of g that came
-// later. The stability test keeps deciding on the newest record's size.
-UNS_Word32 regionSize(const MSER_sHistory* hist, Word32 g)
-{
-    while (hist->nGreyLevel == g && hist->pPrev) hist = hist->pPrev;
-    return hist->nSize;
-}
-
 // Stability of the component's previous level, tested before it leaves
 // level g: the variation against the reference level g -/+ delta must have
-// fallen and now rise again. On a region, *pSize receives its pixel count.
+// fallen and now rise again. Every size read is that of the whole component
+// at the level in question: nSize at g, the history records below it; the
+// region, the whole component of the previous level (the newest record),
+// is the first a pixels of the list. On a region, *pSize receives a.
 template <bool Plus>
 UNS_Word8 checkStable(const MSER_sHandle* h, MSER_sComponent* T, float* pCurDiv, UNS_Word32* pSize)
 {
@@ -471,14 +463,17 @@ UNS_Word8 checkStable(const MSER_sHandle* h, MSER_sComponent* T, float* pCurDiv,
     T->nSizeBase = r->nSize;
     T->nSizeIncrement = var;
     if (prev < var || jump) {
+        // Diversity against the largest region inside the region itself:
+        // those reported from components that joined it at or below its
+        // level, not from those that merged in at g.
         const bool stable = T->bVarCmpFlag == 0 && prev < h->nMaxVar &&
-                            h->nMinDiv < nrk::mser::sizeRatio(a - T->nPrevMserSize, a) &&
+                            h->nMinDiv < nrk::mser::sizeRatio(a - T->nPrevMserSizeBelow, a) &&
                             var > 0.0f;
         T->bVarCmpFlag = 1;
         if (stable) {
-            T->nPrevMserSize = a;
+            if (T->nPrevMserSize < a) T->nPrevMserSize = a;
             *pCurDiv = var;
-            *pSize = regionSize(hist, g);
+            *pSize = a;
             return 1;
         }
         return 0;
@@ -610,15 +605,19 @@ UNS_Word32 extractPass(MSER_sHandle* h)
                 *H = {T->nGreyLevel, T->nSize, T->pHistory};
                 T->pHistory = H;
                 T->nGreyLevel = k;
+                T->nPrevMserSizeBelow = T->nPrevMserSize;
             } else {
-                MSER_sHistory* const H = history++;
                 if (T->nSize < B->nSize) {
+                    // B goes on with its own history: a record of its size
+                    // before the merge would be the component at no level,
+                    // so none is made.
                     if (T->pHead) {
                         B->pTail->pNext = T->pHead;
                         B->pTail = T->pTail;
                     }
-                    *H = {B->nGreyLevel, B->nSize, B->pHistory};
                 } else {
+                    // B goes on with T's history and state; T's level is the
+                    // one it left, T whole at it.
                     if (T->pHead) {
                         if (B->pHead)
                             T->pTail->pNext = B->pHead;
@@ -626,12 +625,14 @@ UNS_Word32 extractPass(MSER_sHandle* h)
                             B->pTail = T->pTail;
                         B->pHead = T->pHead;
                     }
+                    MSER_sHistory* const H = history++;
                     *H = {T->nGreyLevel, T->nSize, T->pHistory};
+                    B->pHistory = H;
                     B->nSizeBase = T->nSizeBase;
                     B->nSizeIncrement = T->nSizeIncrement;
                     B->bVarCmpFlag = T->bVarCmpFlag;
+                    B->nPrevMserSizeBelow = T->nPrevMserSize;
                 }
-                B->pHistory = H;
                 B->nSize += T->nSize;
                 B->nPrevMserSize = T->nPrevMserSize > B->nPrevMserSize ? T->nPrevMserSize : B->nPrevMserSize;
                 T = B;
