@@ -399,57 +399,171 @@ TEST(RemapBindings, LookupAndDepthConversionsAgree)
 
 // ---- Perspective warps: stated values -------------------------------------------------
 
-TEST(WarpPerspectiveFixture, IdentityCopiesAndTreatsTheLastColumnAndRowPerMode)
+// The identity copies the whole image in every mode and version: a bilinear
+// point on the last column or row has fraction 0 there and is that pixel.
+TEST(WarpPerspectiveFixture, IdentityCopiesTheWholeImageInEveryMode)
 {
     const uint32_t w = 9, h = 5; // eight pixels in groups, one in the tail
     const Plane src = image(w, h, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>(10 + 20 * y + x); });
+    const Plane rgb = image(3 * w, h, [&](uint32_t x, uint32_t y) { return static_cast<uint8_t>(src.row(y)[x / 3] + x % 3); });
     const Mat9 identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-    auto expectRows = [&](const Plane& out, uint32_t cn, const std::function<int(uint32_t x, uint32_t y)>& expected,
-                          const Plane* before) {
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                for (uint32_t c = 0; c < cn; ++c) {
-                    const int e = expected(x, y);
-                    const int got = out.row(y)[x * cn + c];
-                    EXPECT_EQ(got, e < 0 ? before->row(y)[x * cn + c] : e) << x << "," << y;
-                }
-    };
-    auto copied = [&](uint32_t x, uint32_t y) { return static_cast<int>(src.row(y)[x]); };
-    auto zeroEdge = [&](uint32_t x, uint32_t y) { return x == w - 1 || y == h - 1 ? 0 : copied(x, y); };
-    auto untouchedEdge = [&](uint32_t x, uint32_t y) { return x == w - 1 || y == h - 1 ? -1 : copied(x, y); };
     forEachBinding([&](Binding) {
-        Plane undefined4(w, h, kPadded, 1), replicate4(w, h, kPadded, 1);
-        EXPECT_EQ(warp4(src, w, h, undefined4, w, h, identity, BL, UNDEF, 50), NORLAK_SUCCESS);
-        expectRows(undefined4, 1, zeroEdge, nullptr);
-        EXPECT_EQ(warp4(src, w, h, replicate4, w, h, identity, BL, REPL, 50), NORLAK_SUCCESS);
-        expectRows(replicate4, 1, copied, nullptr);
-        Plane constant(w, h, kPadded, 1), nearest(w, h, kPadded, 1);
-        EXPECT_EQ(warp4(src, w, h, constant, w, h, identity, BL, CONST, 50), NORLAK_SUCCESS);
-        expectRows(constant, 1, copied, nullptr);
-        EXPECT_EQ(warp4(src, w, h, nearest, w, h, identity, NN, UNDEF, 50), NORLAK_SUCCESS);
-        expectRows(nearest, 1, copied, nullptr);
-
-        Plane undefined(w, h, kPadded, 2);
-        const Plane before = planeOf({rowOf(undefined, 0), rowOf(undefined, 1), rowOf(undefined, 2),
-                                      rowOf(undefined, 3), rowOf(undefined, 4)});
-        EXPECT_EQ(warp5(src, w, h, 1, undefined, w, h, identity, BL, UNDEF, 50), NORLAK_SUCCESS);
-        expectRows(undefined, 1, untouchedEdge, &before);
-        Plane replicate(w, h, kPadded, 2);
-        EXPECT_EQ(warp5(src, w, h, 1, replicate, w, h, identity, BL, REPL, 50), NORLAK_SUCCESS);
-        expectRows(replicate, 1, copied, nullptr);
-
-        const Plane rgb = image(3 * w, h, [&](uint32_t x, uint32_t y) { return src.row(y)[x / 3]; });
-        Plane three(3 * w, h, kPadded, 3);
+        for (nrkInterpolationType interpolation : {BL, AREA, NN})
+            for (nrkBorderType border : {UNDEF, CONST, REPL}) {
+                SCOPED_TRACE(std::to_string(interpolation) + " border " + std::to_string(border));
+                Plane v4(w, h, kPadded, 1), v5(w, h, kMisaligned, 2), v5c3(3 * w, h, kPadded, 3);
+                EXPECT_EQ(warp4(src, w, h, v4, w, h, identity, interpolation, border, 50), NORLAK_SUCCESS);
+                EXPECT_EQ(warp5(src, w, h, 1, v5, w, h, identity, interpolation, border, 50), NORLAK_SUCCESS);
+                EXPECT_EQ(warp5(rgb, w, h, 3, v5c3, w, h, identity, interpolation, border, 50), NORLAK_SUCCESS);
+                EXPECT_EQ(payloadOf(v4), payloadOf(src));
+                EXPECT_EQ(payloadOf(v5), payloadOf(src));
+                EXPECT_EQ(payloadOf(v5c3), payloadOf(rgb));
+            }
         Mat9 m = identity;
+        Plane three(3 * w, h, kPadded, 3), p1(w, h, kPadded, 4), p2(w, h, kMisaligned, 5);
         nrk3ChannelWarpPerspectiveu8_v2(rgb.data(), w, h, rgb.stride(), three.data(), w, h, three.stride(), m.m);
-        expectRows(three, 3, zeroEdge, nullptr);
-        Plane p1(w, h, kPadded, 4), p2(w, h, kMisaligned, 5);
-        EXPECT_EQ(nrk2PlaneWarpPerspectiveu8(src.data(), src.data(), w, h, src.stride(), src.stride(), p1.data(),
+        EXPECT_EQ(payloadOf(three), payloadOf(rgb));
+        EXPECT_EQ(nrk2PlaneWarpPerspectiveu8(src.data(), rgb.data(), w, h, src.stride(), rgb.stride(), p1.data(),
                                              p2.data(), w, h, p1.stride(), p2.stride(), m.m),
                   NORLAK_SUCCESS);
-        expectRows(p1, 1, zeroEdge, nullptr);
-        expectRows(p2, 1, zeroEdge, nullptr);
+        EXPECT_EQ(payloadOf(p1), payloadOf(src));
+        for (uint32_t y = 0; y < h; ++y) EXPECT_EQ(rowOf(p2, y), Bytes(rgb.row(y), rgb.row(y) + w)) << y;
     });
+}
+
+// Bilinear points on and beside the last column and row, by hand, through
+// every bilinear version that samples the image itself: -1 marks a point
+// outside (0 there; left as it was by the channel version under UNDEFINED).
+// Sources end where their heap blocks end, so a tap read past the last row
+// is a sanitizer report. The three-channel and two-plane sources add c + 1
+// to channel (plane) c, which every blend here carries through exactly.
+struct EdgeCase {
+    const char* name;
+    std::vector<Bytes> src;
+    Mat9 m;
+    std::vector<std::vector<int>> expected; // destination rows
+};
+
+const std::vector<EdgeCase>& edgeCases()
+{
+    static const std::vector<EdgeCase> cases = {
+        {"identity of 4x3 (10..120)",
+         {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}},
+         {{1, 0, 0, 0, 1, 0, 0, 0, 1}},
+         {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}}},
+        {"identity of 1x1", {{200}}, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}, {{200}}},
+        {"1x1 sampled at its pixel by a group and a tail",
+         {{200}},
+         {{0, 0, 0, 0, 0, 0, 0, 0, 1}},
+         {{200, 200, 200, 200, 200, 200}, {200, 200, 200, 200, 200, 200}}},
+        {"1x1 into 5x2 by the identity",
+         {{200}},
+         {{1, 0, 0, 0, 1, 0, 0, 0, 1}},
+         {{200, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}}},
+        {"column of 1x4 into 5x4",
+         {{11}, {22}, {33}, {44}},
+         {{1, 0, 0, 0, 1, 0, 0, 0, 1}},
+         {{11, -1, -1, -1, -1}, {22, -1, -1, -1, -1}, {33, -1, -1, -1, -1}, {44, -1, -1, -1, -1}}},
+        {"row of 9x1 into 9x2",
+         {{10, 20, 30, 40, 50, 60, 70, 80, 90}},
+         {{1, 0, 0, 0, 1, 0, 0, 0, 1}},
+         {{10, 20, 30, 40, 50, 60, 70, 80, 90}, {-1, -1, -1, -1, -1, -1, -1, -1, -1}}},
+        {"shift by one column left",
+         {{10, 20, 30, 40, 50}, {60, 70, 80, 90, 100}},
+         {{1, 0, 1, 0, 1, 0, 0, 0, 1}},
+         {{20, 30, 40, 50, -1}, {70, 80, 90, 100, -1}}},
+        {"shift by one column right and one row down",
+         {{10, 20, 30, 40, 50}, {60, 70, 80, 90, 100}},
+         {{1, 0, -1, 0, 1, -1, 0, 0, 1}},
+         {{-1, -1, -1, -1, -1}, {-1, 10, 20, 30, 40}}},
+        {"crop of the bottom right 2x2",
+         {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}},
+         {{1, 0, 2, 0, 1, 1, 0, 0, 1}},
+         {{70, 80}, {110, 120}}},
+        // 1/1024 right of and below the pixels: the last column and row
+        // are beyond the image; elsewhere p + (10 + 40 / 1024) / 1024.
+        {"1/1024 past the last column and row",
+         {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}},
+         {{1, 0, 1.0f / 1024, 0, 1, 1.0f / 1024, 0, 0, 1}},
+         {{10, 20, 30, -1}, {50, 60, 70, -1}, {-1, -1, -1, -1}}},
+        // Half steps over the ramp 10 + 10 x + 50 y: 10 + 5 x + 25 y, the
+        // last pixel of the rows and the last row landing on the image's.
+        {"zoom by two onto the last column and row",
+         {{10, 20, 30, 40, 50}, {60, 70, 80, 90, 100}, {110, 120, 130, 140, 150}},
+         {{0.5f, 0, 0, 0, 0.5f, 0, 0, 0, 1}},
+         {{10, 15, 20, 25, 30, 35, 40, 45, 50},
+          {35, 40, 45, 50, 55, 60, 65, 70, 75},
+          {60, 65, 70, 75, 80, 85, 90, 95, 100},
+          {85, 90, 95, 100, 105, 110, 115, 120, 125},
+          {110, 115, 120, 125, 130, 135, 140, 145, 150}}},
+    };
+    return cases;
+}
+
+TEST(WarpPerspectiveFixture, BilinearPointsOnTheLastColumnOrRowAreInside)
+{
+    for (const EdgeCase& e : edgeCases()) {
+        SCOPED_TRACE(e.name);
+        const uint32_t sw = static_cast<uint32_t>(e.src[0].size()), sh = static_cast<uint32_t>(e.src.size());
+        const uint32_t dw = static_cast<uint32_t>(e.expected[0].size()), dh = static_cast<uint32_t>(e.expected.size());
+        // Source and expected rows of cn channels, channel c adding c + add.
+        auto widen = [](const std::vector<Bytes>& rows, uint32_t cn, int add) {
+            std::vector<Bytes> out;
+            for (const Bytes& r : rows) {
+                Bytes o;
+                for (uint8_t v : r)
+                    for (uint32_t c = 0; c < cn; ++c) o.push_back(static_cast<uint8_t>(v + c + add));
+                out.push_back(o);
+            }
+            return out;
+        };
+        // untouched: the payload before the call, for the points left as they were.
+        auto expectRows = [&](const Plane& out, uint32_t cn, int add, const Bytes* untouched) {
+            for (uint32_t y = 0; y < dh; ++y)
+                for (uint32_t x = 0; x < dw * cn; ++x) {
+                    const int e0 = e.expected[y][x / cn];
+                    const int want = e0 >= 0    ? e0 + static_cast<int>(x % cn) + add
+                                     : untouched ? (*untouched)[size_t{y} * dw * cn + x]
+                                                 : 0;
+                    EXPECT_EQ(out.row(y)[x], want) << "byte " << x << ", row " << y;
+                }
+            EXPECT_TRUE(out.guardsIntact()) << out.guardReport();
+        };
+        const Plane packed = planeOf(e.src, kPacked), padded = planeOf(e.src, kPadded);
+        const Plane rgb = planeOf(widen(e.src, 3, 1), kMisaligned), second = planeOf(widen(e.src, 1, 1), kPadded);
+        forEachBinding([&](Binding) {
+            Mat9 m = e.m;
+            Plane v1(dw, dh, kPacked, 1), v2(dw, dh, kPadded, 2), v3(dw, dh, kMisaligned, 3), v4(dw, dh, kPadded, 4);
+            nrkWarpPerspectiveu8(packed.data(), sw, sh, v1.data(), dw, dh, m.m);
+            nrkWarpPerspectiveu8_v2(padded.data(), sw, sh, padded.stride(), v2.data(), dw, dh, v2.stride(), m.m);
+            EXPECT_EQ(nrkWarpPerspectiveu8_v3(padded.data(), sw, sh, padded.stride(), v3.data(), dw, dh, v3.stride(),
+                                              m.m, BL),
+                      NORLAK_SUCCESS);
+            EXPECT_EQ(warp4(padded, sw, sh, v4, dw, dh, e.m, AREA, UNDEF, 9), NORLAK_SUCCESS);
+            for (const Plane* p : {&v1, &v2, &v3, &v4}) expectRows(*p, 1, 0, nullptr);
+
+            Plane v5(dw, dh, kPadded, 5), v5c3(3 * dw, dh, kMisaligned, 6);
+            const Bytes before5 = payloadOf(v5), before5c3 = payloadOf(v5c3);
+            EXPECT_EQ(warp5(padded, sw, sh, 1, v5, dw, dh, e.m, BL, UNDEF, 9), NORLAK_SUCCESS);
+            EXPECT_EQ(warp5(rgb, sw, sh, 3, v5c3, dw, dh, e.m, BL, UNDEF, 9), NORLAK_SUCCESS);
+            expectRows(v5, 1, 0, &before5);
+            expectRows(v5c3, 3, 1, &before5c3);
+
+            Plane c1(3 * dw, dh, kPacked, 7), c2(3 * dw, dh, kPadded, 8), p1(dw, dh, kMisaligned, 9),
+                p2(dw, dh, kPacked, 10);
+            const Plane rgbPacked = planeOf(widen(e.src, 3, 1), kPacked);
+            nrk3ChannelWarpPerspectiveu8(rgbPacked.data(), sw, sh, c1.data(), dw, dh, m.m);
+            nrk3ChannelWarpPerspectiveu8_v2(rgb.data(), sw, sh, rgb.stride(), c2.data(), dw, dh, c2.stride(), m.m);
+            EXPECT_EQ(nrk2PlaneWarpPerspectiveu8(padded.data(), second.data(), sw, sh, padded.stride(),
+                                                 second.stride(), p1.data(), p2.data(), dw, dh, p1.stride(),
+                                                 p2.stride(), m.m),
+                      NORLAK_SUCCESS);
+            expectRows(c1, 3, 1, nullptr);
+            expectRows(c2, 3, 1, nullptr);
+            expectRows(p1, 1, 0, nullptr);
+            expectRows(p2, 1, 1, nullptr);
+        });
+    }
 }
 
 TEST(WarpPerspectiveFixture, NearestHalfPixelBeforeColumnZeroIsOutsideInGroupsAndTail)
@@ -601,8 +715,10 @@ TEST(WarpPerspectiveFixture, GroupsUseTheRefinedEstimateAndTheTailDivides)
 // model of the walk their comments state: X, Y, W accumulated per row and in
 // groups of four (lane k from the row's value + k m, 4 m a group), the tail
 // from lane 0 of the next group adding m, r the estimate refined twice in the
-// groups and 1/W in the tail, then bilinear truncated, 0 where the 2x2
-// neighbourhood leaves the source. The estimate and its step are the scalar
+// groups and 1/W in the tail, then bilinear truncated, 0 where the point
+// leaves [0, w - 1] x [0, h - 1] (on the last column or row the tap beyond
+// weighs 0 and the model reads the edge pixel in its place). The estimate
+// and its step are the scalar
 // mirrors of FRECPE and FRECPS (runtime_numeric_test holds them to the
 // instructions). Widths 13 and 7 end their rows with tails of 1 and 3.
 Bytes walkModel(const Plane& src, uint32_t sw, uint32_t sh, uint32_t cn, uint32_t dw, uint32_t dh, const Mat9& mat)
@@ -610,14 +726,16 @@ Bytes walkModel(const Plane& src, uint32_t sw, uint32_t sh, uint32_t cn, uint32_
     const float* m = mat.m;
     Bytes out(size_t{dw} * dh * cn);
     auto sample = [&](float sx, float sy, uint8_t* px) {
-        const float x0 = std::floor(sx), y0 = std::floor(sy);
-        if (!(x0 >= 0 && x0 < float(sw) - 1 && y0 >= 0 && y0 < float(sh) - 1)) {
+        if (!(sx >= 0 && sx <= float(sw - 1) && sy >= 0 && sy <= float(sh - 1))) {
             std::memset(px, 0, cn);
             return;
         }
+        const float x0 = std::floor(sx), y0 = std::floor(sy);
         const float fx = sx - x0, fy = sy - y0;
         for (uint32_t c = 0; c < cn; ++c) {
-            auto p = [&](float x, float y) { return float(src.row(size_t(y))[size_t(x) * cn + c]); };
+            auto p = [&](float x, float y) {
+                return float(src.row(std::min<size_t>(size_t(y), sh - 1))[std::min<size_t>(size_t(x), sw - 1) * cn + c]);
+            };
             const float top = (p(x0 + 1, y0) - p(x0, y0)) * fx + p(x0, y0);
             const float bottom = (p(x0 + 1, y0 + 1) - p(x0, y0 + 1)) * fx + p(x0, y0 + 1);
             px[c] = static_cast<uint8_t>((bottom - top) * fy + top);
@@ -658,10 +776,14 @@ TEST(WarpPerspectiveFixture, BilinearOnlyVersionsFollowTheStatedWalk)
     // Beside the shared matrices, two whose points land on whole columns and
     // rows of a source that alternates 250 with darker levels pixel by pixel:
     // there the walk takes other values than a division everywhere (1 to 4
-    // pixels of a warp) and than X/W, Y/W evaluated afresh (1 to 7).
+    // pixels of a warp) and than X/W, Y/W evaluated afresh (1 to 7). Two
+    // more reach the last column (28) and row (16) exactly, in the tail of
+    // a row (x = 12) and in a group (x = 11), on the last destination row.
     std::vector<Mat9> matrices = perspectives();
     matrices.push_back({{0.8f, 0.2f, 0.4f, 0.6f, 1.3f, 1.9f, 0.02f, 0, 1.2f}});
     matrices.push_back({{1.5f, 0.9f, 0.1f, 0.6f, 1.2f, 1.2f, 0, 0.02f, 0.6f}});
+    matrices.push_back({{2, 0, 4, 0, 2, 0, 0, 0, 1}});
+    matrices.push_back({{2, 0, 6, 0, 2, 0, 0, 0, 1}});
     const uint32_t sw = 29, sh = 17;
     const Plane gray = image(
         sw, sh, [](uint32_t x, uint32_t y) { return static_cast<uint8_t>((x + y) % 2 ? 250 : (x * 7 + y * 3) % 40); },
@@ -1758,6 +1880,95 @@ TEST(WarpOpenCV, PerspectiveReplicateAgreesOutsideTheSourceToo)
             }
         });
     }
+}
+
+// Identity, whole-pixel shifts and crops (every fraction 0) give OpenCV's
+// bits at every size, the last column and row included: CONSTANT against
+// its constant border (the versions without a border argument and UNDEFINED
+// against 0), REPLICATE against its replicated border, and the channel
+// version under UNDEFINED writes exactly the pixels whose point lies on the
+// image, leaving the rest as they were.
+TEST(WarpOpenCV, WholePixelShiftsAndCropsGiveOpenCVsBitsAtEverySize)
+{
+    cv::setNumThreads(1);
+    struct Shift {
+        const char* name;
+        int dx, dy, dw, dh; // source point (x + dx, y + dy); destination size added to the source's
+    };
+    const Shift shifts[] = {{"identity", 0, 0, 0, 0},     {"left", 1, 0, 0, 0},       {"right", -1, 0, 0, 0},
+                            {"up", 0, 1, 0, 0},           {"down", 0, -1, 0, 0},      {"diagonal", 3, -2, 0, 0},
+                            {"larger", -2, -1, 5, 3},     {"crop bottom right", 1, 1, -1, -1},
+                            {"crop top left", 0, 0, -1, -1}};
+    const struct {
+        uint32_t w, h;
+    } sizes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {13, 9}, {37, 23}};
+    for (const auto& size : sizes)
+        for (const Shift& sh : shifts) {
+            const uint32_t w = size.w, h = size.h;
+            const int dwi = static_cast<int>(w) + sh.dw, dhi = static_cast<int>(h) + sh.dh;
+            if (dwi < 1 || dhi < 1) continue;
+            const uint32_t dw = static_cast<uint32_t>(dwi), dh = static_cast<uint32_t>(dhi);
+            SCOPED_TRACE(std::string(sh.name) + " of " + std::to_string(w) + "x" + std::to_string(h));
+            const Mat9 m{{1, 0, float(sh.dx), 0, 1, float(sh.dy), 0, 0, 1}};
+            const cv::Mat M(3, 3, CV_32F, const_cast<float*>(m.m));
+            auto onImage = [&](int x, int y) {
+                return x + sh.dx >= 0 && x + sh.dx < int(w) && y + sh.dy >= 0 && y + sh.dy < int(h);
+            };
+            for (uint32_t cn : {1u, 3u}) {
+                const Plane src = image(w * cn, h, [](uint32_t x, uint32_t y) { return smooth(3 * x, 5 * y); });
+                const Plane packed = image(w * cn, h, [](uint32_t x, uint32_t y) { return smooth(3 * x, 5 * y); },
+                                           kPacked);
+                auto peer = [&](int border, uint8_t value) {
+                    cv::Mat out;
+                    cv::warpPerspective(matOf(src, w, CV_8UC(int(cn))), out, M, cv::Size(int(dw), int(dh)),
+                                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, border, cv::Scalar::all(value));
+                    return out;
+                };
+                const cv::Mat zero = peer(cv::BORDER_CONSTANT, 0), constant = peer(cv::BORDER_CONSTANT, 77),
+                              replicate = peer(cv::BORDER_REPLICATE, 0);
+                auto expectEqual = [&](const cv::Mat& want, const Plane& got, const Bytes* untouched) {
+                    for (uint32_t y = 0; y < dh; ++y)
+                        for (uint32_t x = 0; x < dw * cn; ++x) {
+                            const bool leftAlone = untouched && !onImage(int(x / cn), int(y));
+                            const int e = leftAlone ? (*untouched)[size_t{y} * dw * cn + x] : want.at<uint8_t>(int(y), int(x));
+                            ASSERT_EQ(got.row(y)[x], e) << "byte " << x << ", row " << y << ", cn " << cn;
+                        }
+                };
+                forEachBinding([&](Binding) {
+                    Mat9 mm = m;
+                    Plane v5z(dw * cn, dh, kPadded, 1), v5c(dw * cn, dh, kMisaligned, 2), v5r(dw * cn, dh, kPadded, 3);
+                    const Bytes before = payloadOf(v5z);
+                    EXPECT_EQ(warp5(src, w, h, cn, v5z, dw, dh, m, BL, UNDEF, 0), NORLAK_SUCCESS);
+                    EXPECT_EQ(warp5(src, w, h, cn, v5c, dw, dh, m, BL, CONST, 77), NORLAK_SUCCESS);
+                    EXPECT_EQ(warp5(src, w, h, cn, v5r, dw, dh, m, BL, REPL, 0), NORLAK_SUCCESS);
+                    expectEqual(zero, v5z, &before);
+                    expectEqual(constant, v5c, nullptr);
+                    expectEqual(replicate, v5r, nullptr);
+                    if (cn == 1) {
+                        Plane v1(dw, dh, kPacked, 4), v4z(dw, dh, kPadded, 5), v4c(dw, dh, kPadded, 6),
+                            v4r(dw, dh, kMisaligned, 7), p1(dw, dh, kPadded, 8), p2(dw, dh, kPacked, 9);
+                        nrkWarpPerspectiveu8(packed.data(), w, h, v1.data(), dw, dh, mm.m);
+                        EXPECT_EQ(warp4(src, w, h, v4z, dw, dh, m, BL, UNDEF, 0), NORLAK_SUCCESS);
+                        EXPECT_EQ(warp4(src, w, h, v4c, dw, dh, m, BL, CONST, 77), NORLAK_SUCCESS);
+                        EXPECT_EQ(warp4(src, w, h, v4r, dw, dh, m, BL, REPL, 0), NORLAK_SUCCESS);
+                        EXPECT_EQ(nrk2PlaneWarpPerspectiveu8(src.data(), packed.data(), w, h, src.stride(),
+                                                             packed.stride(), p1.data(), p2.data(), dw, dh,
+                                                             p1.stride(), p2.stride(), mm.m),
+                                  NORLAK_SUCCESS);
+                        for (const Plane* p : {&v1, &v4z, &p1, &p2}) expectEqual(zero, *p, nullptr);
+                        expectEqual(constant, v4c, nullptr);
+                        expectEqual(replicate, v4r, nullptr);
+                    } else {
+                        Plane c1(3 * dw, dh, kPacked, 4), c2(3 * dw, dh, kPadded, 5);
+                        nrk3ChannelWarpPerspectiveu8(packed.data(), w, h, c1.data(), dw, dh, mm.m);
+                        nrk3ChannelWarpPerspectiveu8_v2(src.data(), w, h, src.stride(), c2.data(), dw, dh,
+                                                        c2.stride(), mm.m);
+                        expectEqual(zero, c1, nullptr);
+                        expectEqual(zero, c2, nullptr);
+                    }
+                });
+            }
+        }
 }
 
 TEST(WarpOpenCV, ClippedBilinearAndBicubicAgreeWithinTheirSpans)

@@ -11016,9 +11016,9 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
  * | nrkTransformAffineu8() (_v2) | _v2: Extracts a patchWidth x patchHeight patch centred at nPos through the float 2x2 affine matrix nAffine, bilinear (truncated) | nrkTransformAffineu8_v2() |
  * | nrkTransformAffineClippedu8() (_v2, _v3) | _v3: Affine warp of an 8-bit image into dstWidth x dstHeight: destination (x, y) samples the source at (a0 x + a1 y + a2, a3 x + a4 y + a5) (affineMatrix, 2x3 row-major), in Q16 fixed point | nrkTransformAffineClippedu8_v3() |
  * | nrk3ChannelTransformAffineClippedBCu8() | Bicubic affine warp of an RGB888 image (a = -0.75, positions at 1/32 pixel, edge taps replicated) over the spans of each row that map inside the source, as the clipped bilinear warp finds them; 0 elsewhere | nrk3ChannelTransformAffineClippedBCu8() |
- * | nrkWarpPerspectiveu8() (_v2, _v3, _v4, _v5) | _v5: Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in single precision | nrkWarpPerspectiveu8_v5() |
- * | nrk3ChannelWarpPerspectiveu8() (_v2) | _v2: Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision | nrk3ChannelWarpPerspectiveu8_v2() |
- * | nrk2PlaneWarpPerspectiveu8() | Perspective warp of two 8-bit planes of the same size with one sample point per pixel, (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision: bilinear (truncated), a point whose 2x2 neighbourhood leaves the source giving 0; each plane has its own strides | nrk2PlaneWarpPerspectiveu8() |
+ * | nrkWarpPerspectiveu8() (_v2, _v3, _v4, _v5) | Perspective warp of an image of cn interleaved 8-bit channels: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in single precision | nrkWarpPerspectiveu8_v5() |
+ * | nrk3ChannelWarpPerspectiveu8() (_v2) | Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W), (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision | nrk3ChannelWarpPerspectiveu8_v2() |
+ * | nrk2PlaneWarpPerspectiveu8() | Perspective warp of two 8-bit planes of the same size with one sample point per pixel, (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision: bilinear (truncated), a point outside 0 <= x <= srcWidth - 1, 0 <= y <= srcHeight - 1 giving 0 (the last column and row are inside); each plane has its own strides | nrk2PlaneWarpPerspectiveu8() |
  * | nrkRemapRGBA8888NNu8() | Remaps an RGBA8888 image: destination (x, y) takes the source pixel nearest to (mapX, mapY) at (x, y); points outside the source (or NaN) give 0 | nrkRemapRGBA8888NNu8() |
  * | nrkRemapRGBA8888BLu8() | Remaps an RGBA8888 image: destination (x, y) takes the bilinear sample of the source at (mapX, mapY) at (x, y), rounded; neighbours outside the source add nothing (weights not renormalised) | nrkRemapRGBA8888BLu8() |
  * | nrkRemapu8() (_v2) | _v2: Remaps an 8-bit image: destination (x, y) samples the source at (mapX, mapY) at (x, y), nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear (rounded) for the other values but _AREA; points outside the source (or NaN) give the border value, and a bilinear point up to one pixel outside blends its in-image neighbours with it | nrkRemapu8_v2() |
@@ -11997,7 +11997,8 @@ NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT s
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
- *   rows; bilinear (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
+ *   rows; bilinear (truncated); a point outside 0 <= x <= srcwidth - 1, 0 <= y <= srcheight - 1
+ *   gives 0 (the last column and row are inside: the identity copies the image).
  *
  * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
  * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
@@ -12008,13 +12009,14 @@ NRK_API void nrk3ChannelTransformAffineClippedBCu8(const uint8_t* NRK_RESTRICT s
  * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
  * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
  * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
- * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by up
- * to a few hundred units in the last place (about 0.01 pixel at coordinates of 300 to 480 under an
- * ordinary homography, whose sums round) from X/W, Y/W evaluated afresh, more toward the bottom
- * right as the sums grow, and a pixel from the value there by a level or more where that crosses
- * one: on a 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7
- * % and 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the
- * accumulation (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
+ * likewise from the row below, and (bottom - top) fy + top truncated; on the last column (row) the
+ * fraction there is 0 and the pixel beyond, which weighs nothing, is not read. So the point can
+ * differ by up to a few hundred units in the last place (about 0.01 pixel at coordinates of 300 to
+ * 480 under an ordinary homography, whose sums round) from X/W, Y/W evaluated afresh, more toward
+ * the bottom right as the sums grow, and a pixel from the value there by a level or more where that
+ * crosses one: on a 720x477 photograph under two homographies that move its corners by up to 90
+ * pixels, 4.7 % and 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all
+ * from the accumulation (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth` bytes, packed
@@ -12028,7 +12030,8 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
 /**
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
- *   (truncated); a point whose 2x2 neighbourhood leaves the source gives 0.
+ *   (truncated); a point outside 0 <= x <= srcWidth - 1, 0 <= y <= srcHeight - 1 gives 0 (the last
+ *   column and row are inside: the identity copies the image).
  *
  * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
  * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
@@ -12039,13 +12042,14 @@ NRK_API void nrkWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint32_t srcw
  * reciprocal estimate refined by two Newton-Raphson steps (r = r (2 - W r), with 2 - W r fused) in
  * the groups of four, and 1/W by division in the rest of the row. Bilinear takes the floor of each
  * coordinate and the fractions fx, fy in single precision: top = (p01 - p00) fx + p00, bottom
- * likewise from the row below, and (bottom - top) fy + top truncated. So the point can differ by up
- * to a few hundred units in the last place (about 0.01 pixel at coordinates of 300 to 480 under an
- * ordinary homography, whose sums round) from X/W, Y/W evaluated afresh, more toward the bottom
- * right as the sums grow, and a pixel from the value there by a level or more where that crosses
- * one: on a 720x477 photograph under two homographies that move its corners by up to 90 pixels, 4.7
- * % and 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all from the
- * accumulation (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
+ * likewise from the row below, and (bottom - top) fy + top truncated; on the last column (row) the
+ * fraction there is 0 and the pixel beyond, which weighs nothing, is not read. So the point can
+ * differ by up to a few hundred units in the last place (about 0.01 pixel at coordinates of 300 to
+ * 480 under an ordinary homography, whose sums round) from X/W, Y/W evaluated afresh, more toward
+ * the bottom right as the sums grow, and a pixel from the value there by a level or more where that
+ * crosses one: on a 720x477 photograph under two homographies that move its corners by up to 90
+ * pixels, 4.7 % and 9.8 % of the pixels came out 1 off and up to 132 came out 2 off, nearly all
+ * from the accumulation (the reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12062,8 +12066,8 @@ NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
 /**
  * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Packed
- *   rows; bilinear per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives
- *   0.
+ *   rows; bilinear per channel (truncated); a point outside 0 <= x <= srcwidth - 1, 0 <= y <=
+ *   srcheight - 1 gives 0 (the last column and row are inside: the identity copies the image).
  *
  * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
  * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
@@ -12075,13 +12079,14 @@ NRK_API void nrkWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
  * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
  * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
- * + top truncated. So the point can differ by up to a few hundred units in the last place (about
- * 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums round) from X/W,
- * Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel from the value
- * there by a level or more where that crosses one: on a 720x477 photograph under two homographies
- * that move its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668
- * came out 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate
- * alone: 0.02 %). C and NEON give the same bits.
+ * + top truncated; on the last column (row) the fraction there is 0 and the pixel beyond, which
+ * weighs nothing, is not read. So the point can differ by up to a few hundred units in the last
+ * place (about 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums
+ * round) from X/W, Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel
+ * from the value there by a level or more where that crosses one: on a 720x477 photograph under two
+ * homographies that move its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1
+ * off, up to 668 came out 2 off and 3 came out 3 off, nearly all from the accumulation (the
+ * reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcheight` rows x `srcwidth * 3` bytes, packed
@@ -12095,8 +12100,9 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of an RGB888 image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = proj x (x, y, 1) with the 3x3 matrix proj row-major, in single precision. Bilinear
- *   per channel (truncated); a point whose 2x2 neighbourhood leaves the source gives 0. Strides are
- *   in bytes of 3-byte pixels.
+ *   per channel (truncated); a point outside 0 <= x <= srcWidth - 1, 0 <= y <= srcHeight - 1 gives
+ *   0 (the last column and row are inside: the identity copies the image). Strides are in bytes of
+ *   3-byte pixels.
  *
  * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
  * warp walks the image (m0..m8 being proj): per row they start at (m2, m5, m8) and grow by (m1, m4,
@@ -12108,13 +12114,14 @@ NRK_API void nrk3ChannelWarpPerspectiveu8(const uint8_t* NRK_RESTRICT src, uint3
  * the groups of four, and 1/W by division in the rest of the row. Each channel is blended at the
  * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
  * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
- * + top truncated. So the point can differ by up to a few hundred units in the last place (about
- * 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums round) from X/W,
- * Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel from the value
- * there by a level or more where that crosses one: on a 720x477 photograph under two homographies
- * that move its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1 off, up to 668
- * came out 2 off and 3 came out 3 off, nearly all from the accumulation (the reciprocal estimate
- * alone: 0.02 %). C and NEON give the same bits.
+ * + top truncated; on the last column (row) the fraction there is 0 and the pixel beyond, which
+ * weighs nothing, is not read. So the point can differ by up to a few hundred units in the last
+ * place (about 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums
+ * round) from X/W, Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel
+ * from the value there by a level or more where that crosses one: on a 720x477 photograph under two
+ * homographies that move its corners by up to 90 pixels, 5.0 % and 10.4 % of the bytes came out 1
+ * off, up to 668 came out 2 off and 3 came out 3 off, nearly all from the accumulation (the
+ * reciprocal estimate alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -12133,8 +12140,8 @@ NRK_API void nrk3ChannelWarpPerspectiveu8_v2(const uint8_t* NRK_RESTRICT src, ui
  * @brief Perspective warp of an 8-bit image: destination (x, y) samples the source at (X/W, Y/W),
  *   (X, Y, W) = projectionMatrix x (x, y, 1) with the 3x3 matrix projectionMatrix row-major, in
  *   single precision. Nearest neighbour for NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR, bilinear
- *   (truncated) for any other value; a point outside the source (bilinear: whose 2x2 neighbourhood
- *   leaves it) gives 0.
+ *   (truncated) for any other value; a point outside the source gives 0 (bilinear: outside 0 <= x
+ *   <= srcWidth - 1, 0 <= y <= srcHeight - 1, so the last column and row are inside).
  *
  * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
  * warp walks the image (m0..m8 being projectionMatrix): per row they start at (m2, m5, m8) and grow
@@ -12188,8 +12195,8 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v3(const uint8_t* NRK_RESTRICT src, uint3
  * bilinear point up to one pixel outside blends its in-image neighbours with borderValue; under
  * REPLICATE every point samples the source at the point clamped to it, as nrkWarpPerspectiveu8_v5
  * does (the same bits for bilinear; nearest neighbour keeps the division above); under UNDEFINED a
- * point outside (bilinear: whose 2x2 neighbourhood leaves the source) gives 0; other types are
- * refused.
+ * point outside gives 0 (bilinear: outside 0 <= x <= srcWidth - 1, 0 <= y <= srcHeight - 1, so the
+ * last column and row are inside); other types are refused.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -12232,8 +12239,9 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v4(const uint8_t* NRK_RESTRICT src, uint3
  * point clamped to the source, x to 0 .. srcWidth - 1 and y to 0 .. srcHeight - 1, as each tap
  * clamped to the source would give: nearest neighbour takes the nearest edge pixel, bilinear the
  * edge pixel nearest a point outside in both directions and the blend along the edge beside any
- * other; NORLAK_BORDER_UNDEFINED leaves those pixels unwritten (bilinear: every point whose 2x2
- * neighbourhood leaves the source); other types are refused. Rows are cn bytes per pixel long.
+ * other; NORLAK_BORDER_UNDEFINED leaves those pixels unwritten (bilinear: every point outside 0 <=
+ * x <= srcWidth - 1, 0 <= y <= srcHeight - 1, so the last column and row are written); other types
+ * are refused. Rows are cn bytes per pixel long.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * cn` bytes, stride `srcStride`
@@ -12255,8 +12263,8 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint3
 /**
  * @brief Perspective warp of two 8-bit planes of the same size with one sample point per pixel,
  *   (X/W, Y/W) with (X, Y, W) = warpmatrix x (x, y, 1) (3x3, row-major), in single precision:
- *   bilinear (truncated), a point whose 2x2 neighbourhood leaves the source giving 0; each plane
- *   has its own strides.
+ *   bilinear (truncated), a point outside 0 <= x <= srcWidth - 1, 0 <= y <= srcHeight - 1 giving
+ *   0 (the last column and row are inside); each plane has its own strides.
  *
  * X, Y and W are not evaluated afresh for each pixel but accumulated in single precision as the
  * warp walks the image (m0..m8 being warpmatrix): per row they start at (m2, m5, m8) and grow by
@@ -12268,13 +12276,14 @@ NRK_API nrkStatus nrkWarpPerspectiveu8_v5(const uint8_t* NRK_RESTRICT src, uint3
  * in the groups of four, and 1/W by division in the rest of the row. Both planes are sampled at the
  * pixel's point. Bilinear takes the floor of each coordinate and the fractions fx, fy in single
  * precision: top = (p01 - p00) fx + p00, bottom likewise from the row below, and (bottom - top) fy
- * + top truncated. So the point can differ by up to a few hundred units in the last place (about
- * 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums round) from X/W,
- * Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel from the value
- * there by a level or more where that crosses one: on a 720x477 photograph under two homographies
- * that move its corners by up to 90 pixels, 4.7 % and 9.8 % of the pixels came out 1 off and up to
- * 132 came out 2 off, nearly all from the accumulation (the reciprocal estimate alone: 0.02 %). C
- * and NEON give the same bits.
+ * + top truncated; on the last column (row) the fraction there is 0 and the pixel beyond, which
+ * weighs nothing, is not read. So the point can differ by up to a few hundred units in the last
+ * place (about 0.01 pixel at coordinates of 300 to 480 under an ordinary homography, whose sums
+ * round) from X/W, Y/W evaluated afresh, more toward the bottom right as the sums grow, and a pixel
+ * from the value there by a level or more where that crosses one: on a 720x477 photograph under two
+ * homographies that move its corners by up to 90 pixels, 4.7 % and 9.8 % of the pixels came out 1
+ * off and up to 132 came out 2 off, nearly all from the accumulation (the reciprocal estimate
+ * alone: 0.02 %). C and NEON give the same bits.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `srcHeight` rows x `srcWidth` bytes, stride `src1Stride`

@@ -15,14 +15,19 @@
 // both give the same bits; the point of a pixel depends on whether it falls
 // in a group or in the tail.
 //
-// Samplers. A sample is inside when its integer position (floor for
-// bilinear, rounded half away from zero for nearest neighbour) lies in the
-// sampler's bounds and both coordinates are numbers: a NaN coordinate (W = 0
-// with X = 0, say) is outside everywhere, whatever the conversion makes of
-// it. Bilinear blends in single precision in a fixed order and truncates;
-// the fractions are clamped to [0, 1], which changes nothing for a point
-// inside and keeps the replicate rule below in range for infinite and
-// saturated coordinates.
+// Samplers. Nearest neighbour: a sample is inside when its rounded position
+// (half away from zero) lies in the sampler's bounds and both coordinates
+// are numbers (a NaN coordinate, W = 0 with X = 0 say, is outside
+// everywhere, whatever the conversion makes of it). Bilinear: inside when
+// each coordinate lies in the sampler's closed float span, which holds
+// exactly the points whose taps of non-zero weight exist (NaN lies in no
+// span). On the image itself that is 0 <= s <= last column (row): a point
+// exactly on the last column or row needs that pixel alone, and the taps
+// beyond it, of weight 0, are not read. On a padded copy the span is
+// [-1, size), the padding holding the neighbours. Bilinear blends in single
+// precision in a fixed order and truncates; the fractions are clamped to
+// [0, 1], which changes nothing for a point inside and keeps the replicate
+// rule below in range for infinite and saturated coordinates.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -31,6 +36,7 @@
 #include <norlak/norlak.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,10 +57,13 @@ struct Sampler {
     const uint8_t* src; // image pixel (0, 0); inside a padded copy for the padded modes
     size_t stride;
     uint32_t cn;
-    int32_t loX, loY; // inside when lo <= position < hi
-    int32_t hiX, hiY;
+    int32_t loX = 0, loY = 0; // nearest: inside when lo <= position < hi
+    int32_t hiX = 0, hiY = 0;
+    float minX = 0.0f, minY = 0.0f; // bilinear: inside when min <= coordinate <= max
+    float maxX = 0.0f, maxY = 0.0f;
     int32_t lastX, lastY; // last column and row of the image (replicate clamp)
     bool nearest;
+    bool edgeTaps; // bilinear on the image: no tap past lastX or lastY is read
     Outside outside;
     uint8_t border;
 };
@@ -64,29 +73,56 @@ struct Sampler {
 // then only tightening the test).
 inline int32_t bound(int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); }
 
-// Bilinear on the image itself: x0 in [0, w - 1), y0 in [0, h - 1).
+// The largest float not above v (0 <= v <= INT32_MAX), so that a float
+// coordinate s <= v exactly when s <= floatAtMost(v); beyond 2^24 the
+// nearest float can lie above v.
+inline float floatAtMost(int32_t v)
+{
+    const float f = static_cast<float>(v);
+    return static_cast<int64_t>(f) > v ? std::nextafter(f, 0.0f) : f;
+}
+
+// The largest float below v (1 <= v <= INT32_MAX).
+inline float floatBelow(int32_t v)
+{
+    const float f = floatAtMost(v);
+    return static_cast<int64_t>(f) == v ? std::nextafter(f, 0.0f) : f;
+}
+
+// Bilinear on the image itself: 0 <= sx <= w - 1, 0 <= sy <= h - 1. The
+// floor then lies in [0, w - 1], and on w - 1 only with fraction 0. The span
+// stops below INT32_MAX, where the floor would saturate; in an image wider
+// than that the right tap of a point there still lies inside it.
 inline Sampler bilinearOnSource(const uint8_t* src, size_t stride, uint32_t w, uint32_t h, uint32_t cn,
                                 Outside outside, uint8_t border)
 {
-    return {src, stride, cn, 0, 0, bound(int64_t{w} - 1), bound(int64_t{h} - 1), bound(int64_t{w} - 1),
-            bound(int64_t{h} - 1), false, outside, border};
+    const int32_t lastX = bound(int64_t{w} - 1), lastY = bound(int64_t{h} - 1);
+    return {.src = src, .stride = stride, .cn = cn, .minX = 0.0f, .minY = 0.0f, .maxX = floatAtMost(lastX),
+            .maxY = floatAtMost(lastY), .lastX = lastX, .lastY = lastY, .nearest = false, .edgeTaps = true,
+            .outside = outside, .border = border};
 }
 
-// Bilinear on a padded copy: x0 in [-1, w), y0 in [-1, h).
+// Bilinear on a padded copy: -1 <= sx < w, -1 <= sy < h (floor in [-1, w)).
 inline Sampler bilinearOnPadded(const resample::PaddedCopy& padded, uint32_t w, uint32_t h, uint32_t cn,
                                 Outside outside, uint8_t border)
 {
-    return {padded.origin(), padded.stride(), cn, -1, -1, bound(w), bound(h), bound(int64_t{w} - 1),
-            bound(int64_t{h} - 1), false, outside, border};
+    return {.src = padded.origin(), .stride = padded.stride(), .cn = cn, .minX = -1.0f, .minY = -1.0f,
+            .maxX = floatBelow(bound(w)), .maxY = floatBelow(bound(h)), .lastX = bound(int64_t{w} - 1),
+            .lastY = bound(int64_t{h} - 1), .nearest = false, .edgeTaps = false, .outside = outside,
+            .border = border};
 }
 
 // Nearest neighbour: ix in [0, w), iy in [0, h).
 inline Sampler nearest(const uint8_t* src, size_t stride, uint32_t w, uint32_t h, uint32_t cn, Outside outside,
                        uint8_t border)
 {
-    return {src, stride, cn, 0, 0, bound(w), bound(h), bound(int64_t{w} - 1), bound(int64_t{h} - 1), true,
-            outside, border};
+    return {.src = src, .stride = stride, .cn = cn, .loX = 0, .loY = 0, .hiX = bound(w), .hiY = bound(h),
+            .lastX = bound(int64_t{w} - 1), .lastY = bound(int64_t{h} - 1), .nearest = true, .edgeTaps = false,
+            .outside = outside, .border = border};
 }
+
+// Whether a bilinear coordinate lies in the span (false for NaN).
+inline bool inSpan(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 // ---- Scalar forms: the C members and the NEON tails ----------------------
 
@@ -114,8 +150,8 @@ inline int32_t clampTo(int32_t v, int32_t last) { return v < 0 ? 0 : (v > last ?
 // One destination pixel (cn bytes at out) from the sample point (sx, sy).
 inline void samplePixel(const Sampler& s, float sx, float sy, uint8_t* out)
 {
-    const bool numbers = sx == sx && sy == sy;
     if (s.nearest) {
+        const bool numbers = sx == sx && sy == sy;
         int32_t ix = roundHalfAway(sx), iy = roundHalfAway(sy);
         const bool inside = numbers && ix >= s.loX && ix < s.hiX && iy >= s.loY && iy < s.hiY;
         if (!inside) {
@@ -130,33 +166,42 @@ inline void samplePixel(const Sampler& s, float sx, float sy, uint8_t* out)
         std::memcpy(out, s.src + static_cast<size_t>(iy) * s.stride + static_cast<size_t>(ix) * s.cn, s.cn);
         return;
     }
-    int32_t x0 = cvtFloorF32ToS32(sx), y0 = cvtFloorF32ToS32(sy);
-    float fx = fraction(sx, x0);
-    const bool inside = numbers && x0 >= s.loX && x0 < s.hiX && y0 >= s.loY && y0 < s.hiY;
-    float fy = fraction(sy, y0);
-    if (!inside) {
+    const bool spanX = inSpan(sx, s.minX, s.maxX), spanY = inSpan(sy, s.minY, s.maxY);
+    int32_t x0, y0;
+    float fx, fy;
+    if (spanX && spanY) {
+        // In the spans the floors are numbers well inside int32.
+        x0 = static_cast<int32_t>(std::floor(sx));
+        y0 = static_cast<int32_t>(std::floor(sy));
+        fx = fraction(sx, x0);
+        fy = fraction(sy, y0);
+    } else {
         if (s.outside == Outside::kSkip) return;
         if (s.outside == Outside::kConstant) {
             std::memset(out, s.border, s.cn);
             return;
         }
-        // An axis whose floor lies in [-1, last] keeps its blend (the
-        // padded copy replicates the edge beside it); beyond, both taps
-        // of that axis are the edge pixel.
-        if (x0 < s.loX || x0 >= s.hiX) {
-            x0 = clampTo(x0, s.lastX);
-            fx = 0.0f;
-        }
-        if (y0 < s.loY || y0 >= s.hiY) {
-            y0 = clampTo(y0, s.lastY);
-            fy = 0.0f;
-        }
+        // An axis whose point lies in the span keeps its blend (the padded
+        // copy replicates the edge beside it); beyond, both taps of that
+        // axis are the edge pixel.
+        x0 = cvtFloorF32ToS32(sx);
+        y0 = cvtFloorF32ToS32(sy);
+        fx = spanX ? fraction(sx, x0) : 0.0f;
+        fy = spanY ? fraction(sy, y0) : 0.0f;
+        if (!spanX) x0 = clampTo(x0, s.lastX);
+        if (!spanY) y0 = clampTo(y0, s.lastY);
     }
-    const size_t right = s.cn;
+    // On the image a point on the last column (row) has fraction 0 there:
+    // the tap beyond would weigh nothing and is not read.
+    size_t right = s.cn, below = s.stride;
+    if (s.edgeTaps) {
+        if (x0 == s.lastX) right = 0;
+        if (y0 == s.lastY) below = 0;
+    }
     const uint8_t* p = s.src + static_cast<ptrdiff_t>(y0) * static_cast<ptrdiff_t>(s.stride) +
                        static_cast<ptrdiff_t>(x0) * static_cast<ptrdiff_t>(s.cn);
     for (uint32_t c = 0; c < s.cn; ++c, ++p)
-        out[c] = blend(p[0], p[right], p[s.stride], p[s.stride + right], fx, fy);
+        out[c] = blend(p[0], p[right], p[below], p[below + right], fx, fy);
 }
 
 // The refined reciprocal of the four-pixel groups.

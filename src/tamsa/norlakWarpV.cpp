@@ -41,30 +41,89 @@ inline uint32x4_t within(int32x4_t v, int32_t lo, int32_t hi)
     return vandq_u32(vcgeq_s32(v, vdupq_n_s32(lo)), vcltq_s32(v, vdupq_n_s32(hi)));
 }
 
-// Four destination pixels (cn bytes each at out) from four sample points.
-void sampleGroup(const Sampler& s, float32x4_t sx, float32x4_t sy, uint8_t* out)
+// Whether each lane lies in the closed span [lo, hi] (false for NaN).
+inline uint32x4_t inSpanV(float32x4_t v, float lo, float hi)
 {
-    const uint32x4_t numbers = vandq_u32(vceqq_f32(sx, sx), vceqq_f32(sy, sy));
+    return vandq_u32(vcgeq_f32(v, vdupq_n_f32(lo)), vcleq_f32(v, vdupq_n_f32(hi)));
+}
+
+// The bilinear blends of four lanes, cn channels each, from the lanes' tap
+// addresses (null: outside). With kEdgeTaps a lane on the image's last
+// column (row) has fraction 0 there and reads that pixel for its missing
+// neighbour, so nothing past the row or the last row is read.
+template <bool kEdgeTaps>
+inline void blendGroup(const Sampler& s, const uint8_t* const (&at)[4], int32x4_t ix, int32x4_t iy, float32x4_t fx,
+                       float32x4_t fy, uint32x4_t inside, uint8_t* out)
+{
+    const size_t cn = s.cn, stride = s.stride;
+    const bool constant = s.outside == Outside::kConstant;
+    const uint32x4_t border = vdupq_n_u32(s.border);
+    uint32_t notLastX[4], notLastY[4];
+    if constexpr (kEdgeTaps) {
+        vst1q_u32(notLastX, vcltq_s32(ix, vdupq_n_s32(s.lastX)));
+        vst1q_u32(notLastY, vcltq_s32(iy, vdupq_n_s32(s.lastY)));
+    }
+    for (size_t c = 0; c < cn; ++c) {
+        uint8_t taps[16] = {};
+        for (int k = 0; k < 4; ++k) {
+            if (!at[k]) continue;
+            const uint8_t* p = at[k] + c;
+            const size_t right = !kEdgeTaps || notLastX[k] ? cn : 0;
+            const size_t below = !kEdgeTaps || notLastY[k] ? stride : 0;
+            taps[k] = p[0];
+            taps[4 + k] = p[right];
+            taps[8 + k] = p[below];
+            taps[12 + k] = p[below + right];
+        }
+        const uint8x16_t t = vld1q_u8(taps);
+        const uint16x8_t upper = vmovl_u8(vget_low_u8(t)), lower = vmovl_u8(vget_high_u8(t));
+        const float32x4_t p00 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(upper)));
+        const float32x4_t p01 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(upper)));
+        const float32x4_t p10 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(lower)));
+        const float32x4_t p11 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(lower)));
+        const float32x4_t top = vaddq_f32(vmulq_f32(vsubq_f32(p01, p00), fx), p00);
+        const float32x4_t bottom = vaddq_f32(vmulq_f32(vsubq_f32(p11, p10), fx), p10);
+        uint32x4_t v = vcvtq_u32_f32(vaddq_f32(vmulq_f32(vsubq_f32(bottom, top), fy), top));
+        if (constant) v = vbslq_u32(inside, v, border);
+        uint32_t values[4];
+        vst1q_u32(values, v);
+        for (int k = 0; k < 4; ++k)
+            if (at[k] || constant) out[k * cn + c] = static_cast<uint8_t>(values[k]);
+    }
+}
+
+// Four destination pixels (cn bytes each at out) from four sample points.
+// Inlined into the walk over a local copy of the sampler, whose fields and
+// the vectors made from them then stay in registers across the row.
+[[gnu::always_inline]] inline void sampleGroup(const Sampler& s, float32x4_t sx, float32x4_t sy, uint8_t* out)
+{
     const float32x4_t zero = vdupq_n_f32(0.0f);
     int32x4_t ix, iy;
     float32x4_t fx = zero, fy = zero;
+    uint32x4_t spanX, spanY, inside;
     if (s.nearest) {
         ix = roundHalfAwayV(sx);
         iy = roundHalfAwayV(sy);
+        spanX = within(ix, s.loX, s.hiX);
+        spanY = within(iy, s.loY, s.hiY);
+        const uint32x4_t numbers = vandq_u32(vceqq_f32(sx, sx), vceqq_f32(sy, sy));
+        inside = vandq_u32(numbers, vandq_u32(spanX, spanY));
     } else {
         ix = vcvtmq_s32_f32(sx);
         iy = vcvtmq_s32_f32(sy);
         fx = fractionV(sx, ix);
         fy = fractionV(sy, iy);
+        spanX = inSpanV(sx, s.minX, s.maxX);
+        spanY = inSpanV(sy, s.minY, s.maxY);
+        inside = vandq_u32(spanX, spanY);
     }
-    const uint32x4_t inside = vandq_u32(numbers, vandq_u32(within(ix, s.loX, s.hiX), within(iy, s.loY, s.hiY)));
     const bool replicate = s.outside == Outside::kReplicate, constant = s.outside == Outside::kConstant;
     if (replicate) {
         // As samplePixel: an outside lane clamps each axis whose position
         // leaves the sampler's span, and drops that axis's fraction.
         const int32x4_t z = vdupq_n_s32(0);
-        const uint32x4_t clampX = vbicq_u32(vmvnq_u32(within(ix, s.loX, s.hiX)), inside);
-        const uint32x4_t clampY = vbicq_u32(vmvnq_u32(within(iy, s.loY, s.hiY)), inside);
+        const uint32x4_t clampX = vbicq_u32(vmvnq_u32(spanX), inside);
+        const uint32x4_t clampY = vbicq_u32(vmvnq_u32(spanY), inside);
         ix = vbslq_s32(clampX, vminq_s32(vmaxq_s32(ix, z), vdupq_n_s32(s.lastX)), ix);
         iy = vbslq_s32(clampY, vminq_s32(vmaxq_s32(iy, z), vdupq_n_s32(s.lastY)), iy);
         fx = vbslq_f32(clampX, zero, fx);
@@ -76,15 +135,12 @@ void sampleGroup(const Sampler& s, float32x4_t sx, float32x4_t sy, uint8_t* out)
     vst1q_s32(ys, iy);
     vst1q_u32(in, inside);
     const uint8_t* at[4];
-    size_t right[4];
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4; ++k)
         at[k] = in[k] || replicate ? s.src + static_cast<ptrdiff_t>(ys[k]) * static_cast<ptrdiff_t>(s.stride) +
                                          static_cast<ptrdiff_t>(xs[k]) * static_cast<ptrdiff_t>(s.cn)
                                    : nullptr;
-        right[k] = in[k] || replicate ? s.cn : 0;
-    }
-    const size_t cn = s.cn;
     if (s.nearest) {
+        const size_t cn = s.cn;
         for (int k = 0; k < 4; ++k) {
             if (at[k])
                 std::memcpy(out + k * cn, at[k], cn);
@@ -93,32 +149,13 @@ void sampleGroup(const Sampler& s, float32x4_t sx, float32x4_t sy, uint8_t* out)
         }
         return;
     }
-    const size_t below = s.stride;
-    for (size_t c = 0; c < cn; ++c) {
-        uint8_t taps[16] = {};
-        for (int k = 0; k < 4; ++k) {
-            if (!at[k]) continue;
-            const uint8_t* p = at[k] + c;
-            taps[k] = p[0];
-            taps[4 + k] = p[right[k]];
-            taps[8 + k] = p[below];
-            taps[12 + k] = p[below + right[k]];
-        }
-        const uint8x16_t t = vld1q_u8(taps);
-        const uint16x8_t upper = vmovl_u8(vget_low_u8(t)), lower = vmovl_u8(vget_high_u8(t));
-        const float32x4_t p00 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(upper)));
-        const float32x4_t p01 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(upper)));
-        const float32x4_t p10 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(lower)));
-        const float32x4_t p11 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(lower)));
-        const float32x4_t top = vaddq_f32(vmulq_f32(vsubq_f32(p01, p00), fx), p00);
-        const float32x4_t bottom = vaddq_f32(vmulq_f32(vsubq_f32(p11, p10), fx), p10);
-        uint32x4_t v = vcvtq_u32_f32(vaddq_f32(vmulq_f32(vsubq_f32(bottom, top), fy), top));
-        if (constant) v = vbslq_u32(inside, v, vdupq_n_u32(s.border));
-        uint32_t values[4];
-        vst1q_u32(values, v);
-        for (int k = 0; k < 4; ++k)
-            if (at[k] || constant) out[k * cn + c] = static_cast<uint8_t>(values[k]);
-    }
+    // Only a group with a lane on the last column or row of the image
+    // takes the per-lane tap offsets.
+    if (s.edgeTaps &&
+        vmaxvq_u32(vorrq_u32(vceqq_s32(ix, vdupq_n_s32(s.lastX)), vceqq_s32(iy, vdupq_n_s32(s.lastY)))) != 0)
+        blendGroup<true>(s, at, ix, iy, fx, fy, inside, out);
+    else
+        blendGroup<false>(s, at, ix, iy, fx, fy, inside, out);
 }
 
 struct GroupsV {
@@ -127,6 +164,8 @@ struct GroupsV {
                         float rowY, float rowW, bool estimate, float& tx, float& ty, float& tw)
     {
         const float* m = M.m;
+        Sampler samplers[P];
+        for (size_t p = 0; p < P; ++p) samplers[p] = t.sampler[p];
         const float32x4_t lanes = vld1q_f32(kLanes);
         float32x4_t X = vaddq_f32(vdupq_n_f32(rowX), vmulq_f32(lanes, vdupq_n_f32(m[0])));
         float32x4_t Y = vaddq_f32(vdupq_n_f32(rowY), vmulq_f32(lanes, vdupq_n_f32(m[3])));
@@ -144,7 +183,7 @@ struct GroupsV {
                 r = vdivq_f32(vdupq_n_f32(1.0f), W);
             }
             const float32x4_t sx = vmulq_f32(r, X), sy = vmulq_f32(r, Y);
-            for (size_t p = 0; p < P; ++p) sampleGroup(t.sampler[p], sx, sy, row[p] + size_t{x} * t.sampler[p].cn);
+            for (size_t p = 0; p < P; ++p) sampleGroup(samplers[p], sx, sy, row[p] + size_t{x} * samplers[p].cn);
             X = vaddq_f32(X, stepX);
             Y = vaddq_f32(Y, stepY);
             W = vaddq_f32(W, stepW);
