@@ -87,7 +87,11 @@ using Colour = std::array<uint8_t, 3>;
 struct Gray {
     static void put(uint8_t* row, size_t, int64_t x0, int64_t n, const Colour& c)
     {
-        std::memset(row + x0, c[0], static_cast<size_t>(n));
+        // Single pixels (line steps, lower ends) are the commonest runs.
+        if (n == 1)
+            row[x0] = c[0];
+        else
+            std::memset(row + x0, c[0], static_cast<size_t>(n));
     }
 };
 struct Interleaved {
