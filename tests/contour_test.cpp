@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -478,25 +479,53 @@ std::vector<std::string> draw(Set& s, uint32_t w, uint32_t h, int32_t thickness,
     return out;
 }
 
-TEST(ContourDraw, FilledRectangleLeavesOutItsEndPoints)
+// The set drawn by all three forms: the gray picture of draw(), after
+// checking that the interleaved and planar forms (colour 10, 20, 30, hole
+// colour 1, 2, 3 on 0) paint the same pixels, each channel its own value,
+// and touch nothing outside their rows.
+std::vector<std::string> drawForms(Set& s, uint32_t w, uint32_t h, int32_t thickness)
 {
-    Set s({kRectanglePoints}, {{-1, -1, -1, -1}});
-    // Columns x0 .. x1-1 of rows y0 .. y1, plus (x1, y0).
-    EXPECT_EQ(draw(s, 7, 6, 0), (std::vector<std::string>{".......", ".......", "..###..", "..##...", ".......", "......."}));
-    // The outline is every contour pixel.
-    EXPECT_EQ(draw(s, 7, 6, 1), (std::vector<std::string>{".......", ".......", "..###..", "..###..", ".......", "......."}));
+    const std::vector<std::string> gray = draw(s, w, h, thickness);
+    Plane inter(3 * w, h, Layout{5, 0, "padded+5"}, 1), planar(w, 3 * h, kPadded, 1);
+    for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
+    for (uint32_t y = 0; y < 3 * h; ++y) std::memset(planar.row(y), 0, w);
+    nrkDrawContourInterleavedu8(inter.data(), w, h, inter.stride(), 1, s.holeFlag(), s.counts.data(), s.starts.data(),
+                                s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
+    nrkDrawContourPlanaru8(planar.data(), w, h, planar.stride(), 1, s.holeFlag(), s.counts.data(), s.starts.data(),
+                           s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
+    EXPECT_TRUE(inter.guardsIntact()) << inter.guardReport();
+    EXPECT_TRUE(planar.guardsIntact()) << planar.guardReport();
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint8_t v = static_cast<uint8_t>(gray[y][x] == '#' ? 10 * (k + 1) : gray[y][x] == 'o' ? k + 1 : 0);
+                if (inter.row(y)[3 * x + k] != v || planar.row(k * h + y)[x] != v) {
+                    ADD_FAILURE() << "three-channel forms differ from the gray one at " << x << "," << y << " channel " << k;
+                    return gray;
+                }
+            }
+    return gray;
 }
 
-TEST(ContourDraw, DiamondIsFilledDownToTheRowAboveItsLowestVertex)
+TEST(ContourDraw, FilledRectangleCoversItsBorder)
+{
+    Set s({kRectanglePoints}, {{-1, -1, -1, -1}});
+    const std::vector<std::string> whole = {".......", ".......", "..###..", "..###..", ".......", "......."};
+    EXPECT_EQ(draw(s, 7, 6, 0), whole);
+    // The outline is every contour pixel.
+    EXPECT_EQ(draw(s, 7, 6, 1), whole);
+}
+
+TEST(ContourDraw, DiamondIsFilledToItsVertices)
 {
     Set s({{{3, 1}, {2, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 4}, {5, 3}, {4, 2}}}, {{-1, -1, -1, -1}});
     EXPECT_EQ(draw(s, 7, 7, 0), (std::vector<std::string>{
                                     ".......",
                                     "...#...",
-                                    "..##...",
-                                    ".####..",
-                                    "..##...",
-                                    ".......",
+                                    "..###..",
+                                    ".#####.",
+                                    "..###..",
+                                    "...#...",
                                     ".......",
                                 }));
 }
@@ -505,10 +534,12 @@ TEST(ContourDraw, OnePointOpenOutlineAndEmptyCalls)
 {
     Set one({{{2, 1}}}, {{-1, -1, -1, -1}});
     EXPECT_EQ(draw(one, 4, 3, 1), (std::vector<std::string>{"....", "..#.", "...."}));
-    EXPECT_EQ(draw(one, 4, 3, 0), (std::vector<std::string>{"....", "....", "...."}));
-    // The last point is not next to the first: no closing edge.
+    EXPECT_EQ(draw(one, 4, 3, 0), (std::vector<std::string>{"....", "..#.", "...."}));
+    // The last point is not next to the first: no closing edge. Lines leave
+    // out their end point; a fill covers every point on its edges.
     Set open({{{0, 0}, {3, 0}, {3, 2}}}, {{-1, -1, -1, -1}});
     EXPECT_EQ(draw(open, 5, 3, 1), (std::vector<std::string>{"####.", "...#.", "....."}));
+    EXPECT_EQ(draw(open, 5, 3, 0), (std::vector<std::string>{"####.", "...#.", "...#."}));
     const std::vector<std::string> blank = {".....", ".....", "....."};
     EXPECT_EQ(draw(open, 5, 3, 1, 0), blank) << "nContours 0";
     EXPECT_EQ(draw(open, 5, 3, 1, 1, false), blank) << "no hierarchy";
@@ -523,12 +554,11 @@ TEST(ContourDraw, RingWithAndWithoutHoleFlags)
     ASSERT_EQ(t.n, 2u);
     Set flagged(t.contours, t.hierarchy, t.holeFlag);
     const std::vector<std::string> filled = draw(flagged, 11, 11, 0);
-    // Ring in the colour, the hole painted by the hole colour (its own
-    // end-point rule: columns 3..7 of rows 3..7 minus the last column
-    // below the first row).
+    // The ring in the colour, what lies inside the hole border in the hole
+    // colour.
     EXPECT_EQ(filled[2], "..#######..");
-    EXPECT_EQ(filled[5], "..#ooooo#..");
-    EXPECT_EQ(filled[8], "..######...") << "last row of the outer: x0 .. x1-1";
+    for (uint32_t y = 3; y <= 7; ++y) EXPECT_EQ(filled[y], "..#ooooo#..") << y;
+    EXPECT_EQ(filled[8], "..#######..");
     Set unflagged(t.contours, t.hierarchy);
     const std::vector<std::string> noHoles = draw(unflagged, 11, 11, 0);
     EXPECT_EQ(noHoles[5], "..#.....#..") << "even-odd: the hole stays as it was";
@@ -549,7 +579,7 @@ TEST(ContourDraw, BrokenSetsStayInsideTheImage)
         const std::vector<std::string> out = draw(s, 6, 4, thickness, 3);
         EXPECT_EQ(out[0], "....##") << thickness;
         EXPECT_EQ(out[1], ".#....") << thickness;
-        EXPECT_EQ(out[2], thickness ? ".##..." : ".#....") << thickness;
+        EXPECT_EQ(out[2], ".##...") << thickness;
     }
     // Points inside the image keep their pixels when the rest is clipped.
     Set wide({{{1, 1}, {20, 1}}}, {{-1, -1, -1, -1}});
@@ -559,24 +589,9 @@ TEST(ContourDraw, BrokenSetsStayInsideTheImage)
 TEST(ContourDraw, ThreeChannelFormsPaintEachChannel)
 {
     Set s({kRectanglePoints}, {{-1, -1, -1, -1}});
-    const uint32_t w = 7, h = 6;
     for (int32_t thickness : {0, 1}) {
-        const std::vector<std::string> gray = draw(s, w, h, thickness);
-        Plane inter(3 * w, h, Layout{6, 0, "padded+6"}, 1), planar(w, 3 * h, kPadded, 1);
-        for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
-        for (uint32_t y = 0; y < 3 * h; ++y) std::memset(planar.row(y), 0, w);
-        nrkDrawContourInterleavedu8(inter.data(), w, h, inter.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
-                                    s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
-        nrkDrawContourPlanaru8(planar.data(), w, h, planar.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
-                               s.size(), s.buffer.data(), s.h(), 2, thickness, 10, 20, 30, 1, 2, 3);
-        EXPECT_TRUE(inter.guardsIntact() && planar.guardsIntact());
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                for (uint32_t c = 0; c < 3; ++c) {
-                    const uint8_t want = gray[y][x] == '#' ? static_cast<uint8_t>(10 * (c + 1)) : 0;
-                    EXPECT_EQ(inter.row(y)[3 * x + c], want) << x << "," << y << " channel " << c;
-                    EXPECT_EQ(planar.row(c * h + y)[x], want) << x << "," << y << " plane " << c;
-                }
+        SCOPED_TRACE(thickness);
+        drawForms(s, 7, 6, thickness);
     }
 }
 
@@ -589,8 +604,8 @@ TEST(ContourDraw, InterleavedRowsLieExactlyAStrideApart)
     // finders list it, in a 5 x 4 image: 15 bytes a row.
     Set s({{{1, 1}, {1, 2}, {2, 2}, {3, 2}, {3, 1}, {2, 1}}}, {{-1, -1, -1, -1}});
     const uint32_t w = 5, h = 4;
-    const std::vector<std::string> filled = {".....", ".###.", ".##..", "....."};
-    const std::vector<std::string> outlined = {".....", ".###.", ".###.", "....."};
+    const std::vector<std::string> filled = {".....", ".###.", ".###.", "....."};
+    const std::vector<std::string> outlined = filled;
     for (uint32_t pad : {1u, 2u}) {
         for (int32_t thickness : {0, 1}) {
             Plane inter(3 * w, h, Layout{pad, 0, "padded"}, 1);
@@ -649,20 +664,19 @@ TEST(ContourDraw, OutlineCoversEveryTracedPoint)
             for (const Pt& p : c) want[p.second][p.first] = '#';
         EXPECT_EQ(out, want) << pic[1];
     }
-    // The horizontal line: its fill is the closing pair of edges, the first
-    // two columns (the spur merged into one edge, as before).
+    // The horizontal line fills whole: the spur's far end lies on an edge.
     const Traced line = traceRows(Mode::Ccomp, picture(pictures[0]));
     Set s(line.contours, line.hierarchy, line.holeFlag);
-    EXPECT_EQ(draw(s, 9, 3, 0)[1], ".##......");
+    EXPECT_EQ(draw(s, 9, 3, 0)[1], ".#######.");
 }
 
 // Each row's crossing is exact: a slanted edge from (1, 1) to (1 + K, 1 + m K),
 // the line x = 1 + (y - 1) / m, closed by (0, 0) and the far corners
 // (0, 1 + m K) and (1 + K, 1 + m K). Wherever the far vertex lies, the fill
 // of a 64 x 48 image is pixel 0 of row 0 and, on row y >= 1, the pixels
-// left of the crossing: x < 1 + (y - 1) / m (whole crossings included, which
+// up to the crossing: x <= 1 + (y - 1) / m (whole crossings included, which
 // a single-precision slope landed a pixel short of, near vertex or far).
-// With m = 3 and K = 16 that is 393 pixels. All three forms.
+// With m = 3 and K = 16 that is 440 pixels. All three forms.
 TEST(ContourDraw, SlantedEdgeCrossesEveryRowExactly)
 {
     const uint32_t w = 64, h = 48;
@@ -680,35 +694,22 @@ TEST(ContourDraw, SlantedEdgeCrossesEveryRowExactly)
         want[0][0] = '#';
         uint32_t count = 1;
         for (uint32_t y = 1; y < h; ++y) {
-            const uint32_t n = 1 + (y - 1) / c.m;
+            const uint32_t n = 2 + (y - 1) / c.m;
             want[y].replace(0, n, n, '#');
             count += n;
         }
-        if (c.m == 3) ASSERT_EQ(count, 393u);
-        EXPECT_EQ(draw(s, w, h, 0), want) << "m " << c.m << " K " << c.K;
-        Plane inter(3 * w, h, Layout{5, 0, "padded+5"}, 1), planar(w, 3 * h, kPadded, 1);
-        for (uint32_t y = 0; y < h; ++y) std::memset(inter.row(y), 0, 3 * w);
-        for (uint32_t y = 0; y < 3 * h; ++y) std::memset(planar.row(y), 0, w);
-        nrkDrawContourInterleavedu8(inter.data(), w, h, inter.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
-                                    s.size(), s.buffer.data(), s.h(), 2, 0, 10, 20, 30, 1, 2, 3);
-        nrkDrawContourPlanaru8(planar.data(), w, h, planar.stride(), 1, nullptr, s.counts.data(), s.starts.data(),
-                               s.size(), s.buffer.data(), s.h(), 2, 0, 10, 20, 30, 1, 2, 3);
-        EXPECT_TRUE(inter.guardsIntact() && planar.guardsIntact());
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                for (uint32_t k = 0; k < 3; ++k) {
-                    const uint8_t v = want[y][x] == '#' ? static_cast<uint8_t>(10 * (k + 1)) : 0;
-                    ASSERT_EQ(inter.row(y)[3 * x + k], v) << "m " << c.m << " K " << c.K << " at " << x << "," << y;
-                    ASSERT_EQ(planar.row(k * h + y)[x], v) << "m " << c.m << " K " << c.K << " at " << x << "," << y;
-                }
+        if (c.m == 3) ASSERT_EQ(count, 440u);
+        EXPECT_EQ(drawForms(s, w, h, 0), want) << "m " << c.m << " K " << c.K;
     }
 }
 
-// An edge that was left unpaired on some rows (its x not moved on) takes its
-// exact crossing again once it is paired. A, the closed block of rows 0 to
-// 10, holds two open children: B from (40, 2) down to (40 + K, 2 + 2 K), the
-// line x = 40 + (y - 2) / 2, unpaired right of A, and the column C of x = 3
-// from row 12 to 40. From row 13 on B's crossing bounds the span from C.
+// Every active edge crosses every row at its exact position, paired or
+// not. A, the closed block of rows 0 to 10, holds two open children: B
+// from (40, 2) down to (40 + K, 2 + 2 K), the line x = 40 + (y - 2) / 2,
+// unpaired right of A and alone on row 11, and the column C of x = 3 from
+// row 12 to 40, paired with B. B's crossing bounds the span from C from
+// row 12 on; where B is unpaired its whole crossings are painted (even
+// rows), and each edge's lower end.
 TEST(ContourDraw, EdgeLeftUnpairedTakesItsExactCrossing)
 {
     const uint32_t w = 64, h = 48;
@@ -716,12 +717,250 @@ TEST(ContourDraw, EdgeLeftUnpairedTakesItsExactCrossing)
         Set s({{{0, 0}, {0, 10}, {30, 10}, {30, 0}, {1, 0}}, {{40, 2}, {40 + K, 2 + 2 * K}}, {{3, 12}, {3, 40}}},
               {{-1, -1, 1, -1}, {2, -1, -1, 0}, {-1, 1, -1, 0}});
         const std::vector<std::string> out = draw(s, w, h, 0);
-        for (uint32_t y = 13; y < h; ++y) {
+        const uint64_t bEnd = 2 + 2 * uint64_t{K};
+        for (uint32_t y = 0; y < h; ++y) {
             std::string want(w, '.');
-            if (y < 40) want.replace(3, 37 + (y - 2) / 2, 37 + (y - 2) / 2, '#');
+            if (y <= 10) want.replace(0, 31, 31, '#');
+            const uint32_t b = 40 + (y - 2) / 2; // B's crossing, truncated
+            if (y >= 12 && y < 40)
+                want.replace(3, b - 2, b - 2, '#');
+            else if (y >= 2 && y <= bEnd && y % 2 == 0)
+                want[b] = '#';
+            if (y == 40) want[3] = '#';
             EXPECT_EQ(out[y], want) << "K " << K << " row " << y;
         }
     }
+}
+
+// A traced set fills as the picture it was traced from: every foreground
+// pixel in the colour ('#'), the background that hole borders enclose in
+// the hole colour ('o'), the rest untouched. Foreground on the image's
+// one-pixel frame ('+') is cleared by the tracer, so it is not drawn. Both
+// nesting modes, all three forms, C and NEON.
+TEST(ContourDraw, TracedSetFillsAsItsPicture)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> pic;
+    };
+    const Case cases[] = {
+        {"12 x 10 blob with a 4 x 4 hole",
+         {
+             "..................",
+             "..................",
+             "....############..",
+             "....############..",
+             "....############..",
+             "....####oooo####..",
+             "....####oooo####..",
+             "....####oooo####..",
+             "....####oooo####..",
+             "....############..",
+             "....############..",
+             "....############..",
+             "..................",
+             "..................",
+         }},
+        {"rings nested in holes, down to a one-row hole",
+         {
+             "...............",
+             ".#############.",
+             ".#ooooooooooo#.",
+             ".#o#########o#.",
+             ".#o#ooooooo#o#.",
+             ".#o#o#####o#o#.",
+             ".#o#o#ooo#o#o#.",
+             ".#o#o#####o#o#.",
+             ".#o#ooooooo#o#.",
+             ".#o#########o#.",
+             ".#ooooooooooo#.",
+             ".#############.",
+             "...............",
+         }},
+        {"one-pixel shapes: lines, a plus, a lone pixel, a diagonal ring",
+         {
+             "..............",
+             ".#.....#......",
+             "..#...###.....",
+             "...#...#......",
+             "....#.........",
+             "..........###.",
+             ".######.......",
+             "......#...#...",
+             "......#..#o#..",
+             "..#.......#...",
+             "..............",
+         }},
+        {"diagonal one-pixel ring",
+         {
+             "...........",
+             ".....#.....",
+             "....#o#....",
+             "...#ooo#...",
+             "..#ooooo#..",
+             "...#ooo#...",
+             "....#o#....",
+             ".....#.....",
+             "...........",
+         }},
+        {"spurs into a hole and out of a blob",
+         {
+             ".............",
+             ".#########...",
+             ".#ooooooo#...",
+             ".#ooo#ooo###.",
+             ".#ooo#ooo#...",
+             ".#########...",
+             "......#......",
+             "......#......",
+             ".............",
+         }},
+        {"blobs reaching into the frame",
+         {
+             "++++++........",
+             "+#####......#+",
+             "+#oo##.....##+",
+             "+#####....###+",
+             "..........###+",
+             "...........##+",
+             "+++++++++++++.",
+         }},
+    };
+    for (const Case& c : cases) {
+        const uint32_t w = static_cast<uint32_t>(c.pic[0].size()), h = static_cast<uint32_t>(c.pic.size());
+        Rows rows(h, std::vector<uint8_t>(w, 0));
+        std::vector<std::string> want = c.pic;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                rows[y][x] = c.pic[y][x] == '#' || c.pic[y][x] == '+' ? 200 : 0;
+                if (want[y][x] == '+') want[y][x] = '.';
+            }
+        for (Mode mode : {Mode::Ccomp, Mode::Tree}) {
+            const Traced t = traceRows(mode, rows);
+            ASSERT_GT(t.n, 0u) << c.name;
+            Set s(t.contours, t.hierarchy, t.holeFlag);
+            forEachBinding([&](Binding) { EXPECT_EQ(drawForms(s, w, h, 0), want) << c.name << ", " << nameOf(mode); });
+        }
+    }
+}
+
+// Pixel (x, y) inside or on the closed polygon: on a side, or crossed by an
+// odd number of sides right of it on its row (a side counting on the rows
+// from its upper end to the one above its lower end). Exact for any 32-bit
+// vertex.
+bool insideOrOn(const std::vector<Pt>& poly, int64_t x, int64_t y)
+{
+    using Wide = __int128;
+    bool inside = false;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        int64_t ax = poly[i].first, ay = poly[i].second;
+        int64_t bx = poly[(i + 1) % poly.size()].first, by = poly[(i + 1) % poly.size()].second;
+        if (Wide{bx - ax} * (y - ay) == Wide{by - ay} * (x - ax) && std::min(ax, bx) <= x && x <= std::max(ax, bx) &&
+            std::min(ay, by) <= y && y <= std::max(ay, by))
+            return true;
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        if (y >= ay && y < by && Wide{bx} * (by - ay) - Wide{by - y} * (bx - ax) > Wide{x} * (by - ay)) inside = !inside;
+    }
+    return inside;
+}
+
+// A vertex far outside the image (any 32-bit coordinate) crosses the rows
+// as a near one does. Each far contour has a near twin of the same shape
+// within the image (the sides running to the far vertices are vertical or
+// horizontal); both fill and outline alike. The first case drew column 29
+// short from row 4 on: the 32-bit products of the collinearity test
+// wrapped and merged the far corner's two sides into one slanted edge.
+TEST(ContourDraw, FarVerticesDrawAsNearOnes)
+{
+    const uint32_t w = 64, h = 48;
+    struct Case {
+        std::vector<std::vector<Pt>> far, near;
+        std::vector<Hier> hier;
+        std::vector<uint32_t> holes;
+    };
+    const auto one = [](std::vector<Pt> far, std::vector<Pt> near) {
+        return Case{{std::move(far)}, {std::move(near)}, {{-1, -1, -1, -1}}, {}};
+    };
+    const uint32_t F = 2147483651u; // 2^31 + 3
+    const Case cases[] = {
+        one({{0, 0}, {0, F}, {30, F}, {30, 3}, {1, 1}}, {{0, 0}, {0, 63}, {30, 63}, {30, 3}, {1, 1}}),
+        one({{0, 0}, {0, 2147483648u}, {30, 2147483648u}, {30, 3}, {1, 1}}, {{0, 0}, {0, 63}, {30, 63}, {30, 3}, {1, 1}}),
+        one({{0, 0}, {0, 4294967295u}, {30, 4294967295u}, {30, 3}, {1, 1}}, {{0, 0}, {0, 63}, {30, 63}, {30, 3}, {1, 1}}),
+        one({{2, 2}, {4294967294u, 2}, {4294967294u, 20}, {10, 20}, {3, 3}}, {{2, 2}, {70, 2}, {70, 20}, {10, 20}, {3, 3}}),
+        one({{5, 5}, {5, F}, {2147483650u, F}, {2147483650u, 5}, {6, 5}}, {{5, 5}, {5, 50}, {70, 50}, {70, 5}, {6, 5}}),
+        // A far outer border around a near hole.
+        Case{{{{0, 0}, {0, F}, {40, F}, {40, 0}, {1, 0}}, {{10, 10}, {10, 20}, {20, 20}, {20, 10}, {11, 10}}},
+             {{{0, 0}, {0, 60}, {40, 60}, {40, 0}, {1, 0}}, {{10, 10}, {10, 20}, {20, 20}, {20, 10}, {11, 10}}},
+             {{-1, -1, 1, -1}, {-1, -1, -1, 0}},
+             {0, 1}},
+    };
+    for (const Case& c : cases) {
+        Set far(c.far, c.hier, c.holes), near(c.near, c.hier, c.holes);
+        forEachBinding([&](Binding) {
+            for (int32_t thickness : {0, 1})
+                EXPECT_EQ(drawForms(far, w, h, thickness), drawForms(near, w, h, thickness))
+                    << c.far[0][1].second << " thickness " << thickness;
+        });
+    }
+    // The issue's case: every pixel of the near twin inside or on it.
+    Set s(cases[0].near, cases[0].hier);
+    const std::vector<std::string> out = draw(s, w, h, 0);
+    uint32_t count = 0;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            count += out[y][x] == '#';
+            EXPECT_EQ(out[y][x] == '#', insideOrOn(cases[0].far[0], x, y)) << x << "," << y;
+        }
+    EXPECT_EQ(count, 1414u); // rows 0 to 2: 1, 2 and 31 pixels, then 31 a row
+}
+
+// Random closed polygons with vertices near the image or far from it (2^31
+// from the one before, where 32-bit products wrap, or anywhere) fill exactly the
+// pixels inside or on them. Each vertex moves on from the one before in x,
+// in y or in both, so that sides running to far vertices are often
+// vertical or horizontal.
+TEST(ContourDraw, RandomFarPolygonsFillInsideOrOn)
+{
+    const uint32_t w = 40, h = 30;
+    std::mt19937 rng(79);
+    // Near, or 2^31 away from the coordinate before (a product with an even
+    // difference wraps to 0 in 32 bits), the largest, or anywhere.
+    const auto coordinate = [&](uint32_t nearRange, uint32_t before) -> uint32_t {
+        switch (rng() % 6) {
+        case 0: return before ^ 0x80000000u;
+        case 1: return 4294967295u - rng() % 4;
+        case 2: return static_cast<uint32_t>(rng());
+        default: return rng() % nearRange;
+        }
+    };
+    int failed = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<Pt> poly{{rng() % w, rng() % h}};
+        const uint32_t n = 3 + rng() % 4;
+        for (uint32_t i = 1; i < n; ++i) {
+            const uint32_t move = rng() % 3;
+            const Pt before = poly.back();
+            poly.emplace_back(move != 1 ? coordinate(w + 8, before.first) : before.first,
+                              move != 0 ? coordinate(h + 8, before.second) : before.second);
+        }
+        // Closed: the last point next to the first.
+        const auto nextTo = [&](uint32_t v) { return v + (v < UINT32_MAX ? rng() % 2 : 0); };
+        poly.emplace_back(nextTo(poly[0].first), nextTo(poly[0].second));
+        Set s({poly}, {{-1, -1, -1, -1}});
+        std::vector<std::string> want(h, std::string(w, '.'));
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (insideOrOn(poly, x, y)) want[y][x] = '#';
+        std::string name;
+        for (const Pt& p : poly) name += "(" + std::to_string(p.first) + "," + std::to_string(p.second) + ") ";
+        forEachBinding([&](Binding b) {
+            if (draw(s, w, h, 0) != want && failed++ == 0) ADD_FAILURE() << "first one under " << nameOf(b) << ": " << name;
+        });
+    }
+    EXPECT_EQ(failed, 0) << "fills that differ from the polygon";
 }
 
 // ---- Fixed-point twin of the drawing --------------------------------------------------
@@ -747,10 +986,46 @@ std::vector<std::string> drawFix(Set& s, uint32_t w, uint32_t h, int32_t thickne
 
 const std::vector<Pt> kDiamondPoints = {{3, 1}, {2, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 4}, {5, 3}, {4, 2}};
 
+// The first fill rule, which the twin keeps, over closed polygons without
+// spurs, painted in c: on row y every side with upper end <= y < lower end
+// crosses at its exact x; the crossings pair up in order, and a pair paints
+// from the left one truncated up to the right one truncated, which is left
+// out (one pixel when both truncate alike); a horizontal side paints from
+// its first point toward its second, which is left out (a lone point's
+// side paints the point).
+void paintFirstRule(std::vector<std::string>& img, const std::vector<std::vector<Pt>>& polygons, char c)
+{
+    const int64_t w = static_cast<int64_t>(img[0].size());
+    for (int64_t y = 0; y < static_cast<int64_t>(img.size()); ++y) {
+        std::vector<std::pair<int64_t, int64_t>> crossings; // numerator, height
+        for (const auto& poly : polygons)
+            for (size_t i = 0; i < poly.size(); ++i) {
+                Pt a = poly[i], b = poly[(i + 1) % poly.size()];
+                if (a.second == b.second) {
+                    if (a.second != y) continue;
+                    const int64_t step = b.first > a.first ? 1 : -1;
+                    img[y][a.first] = c; // a lone point's side is that pixel
+                    for (int64_t x = a.first; x != static_cast<int64_t>(b.first); x += step) img[y][x] = c;
+                    continue;
+                }
+                if (a.second > b.second) std::swap(a, b);
+                if (y < a.second || y >= b.second) continue;
+                const int64_t hgt = int64_t{b.second} - a.second;
+                crossings.push_back({int64_t{b.first} * hgt - (int64_t{b.second} - y) * (int64_t{b.first} - a.first), hgt});
+            }
+        std::vector<int64_t> xs;
+        for (const auto& [num, hgt] : crossings) xs.push_back(num / hgt); // numerators are not negative here
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (int64_t x = xs[i]; x < std::max(xs[i + 1], xs[i] + 1) && x < w; ++x) img[y][x] = c;
+    }
+}
+
 // Where no position along an edge or line is a whole number short of its
 // ends (axis-aligned sides; slopes of fifths), fixed and float slopes
-// truncate alike: the twin paints the float drawing's pixels, holes and
-// islands included.
+// truncate alike: the twin paints the float drawing's outlines and the
+// first rule's fills, holes (in their own first-rule fill) and islands
+// included.
 TEST(ContourDrawFix, PaintsTheFloatPixelsWhereNoPositionIsWhole)
 {
     const Traced ring = traceRows(Mode::Tree, picture(kRingWithBlob));
@@ -765,11 +1040,20 @@ TEST(ContourDrawFix, PaintsTheFloatPixelsWhereNoPositionIsWhole)
         {"ring, hole and island", Set(ring.contours, ring.hierarchy, ring.holeFlag), 11, 11},
         {"pentagon", Set({{{4, 0}, {9, 4}, {6, 9}, {1, 6}, {3, 1}}}, {{-1, -1, -1, -1}}), 11, 11},
     };
-    for (Shape& sh : shapes)
-        for (int32_t thickness : {0, 1}) {
-            const std::vector<std::string> want = draw(sh.set, sh.w, sh.h, thickness);
-            EXPECT_EQ(drawFix(sh.set, sh.w, sh.h, thickness), want) << sh.name << " thickness " << thickness;
+    for (Shape& sh : shapes) {
+        EXPECT_EQ(drawFix(sh.set, sh.w, sh.h, 1), draw(sh.set, sh.w, sh.h, 1)) << sh.name;
+        std::vector<std::vector<Pt>> all, holes;
+        for (size_t i = 0; i < sh.set.counts.size(); ++i) {
+            std::vector<Pt> poly;
+            for (uint32_t k = 0; k < sh.set.counts[i]; ++k) poly.emplace_back(sh.set.starts[i][2 * k], sh.set.starts[i][2 * k + 1]);
+            all.push_back(poly);
+            if (sh.set.holeFlag() && sh.set.holes[i]) holes.push_back(poly);
         }
+        std::vector<std::string> want(sh.h, std::string(sh.w, '.'));
+        paintFirstRule(want, holes, 'o');
+        paintFirstRule(want, all, '#');
+        EXPECT_EQ(drawFix(sh.set, sh.w, sh.h, 0), want) << sh.name;
+    }
     // The records: collinear points merged, the closing edge, slopes unknown.
     INRK_Edges_Fix edges[8];
     std::vector<uint32_t> pts;
@@ -789,8 +1073,8 @@ TEST(ContourDrawFix, PaintsTheFloatPixelsWhereNoPositionIsWhole)
 // The Newton reciprocal of a power of two converges from below, so slopes
 // of 1 and 1/2 come out a hair short: a position that is a whole number
 // truncates one pixel toward the start of a line, and a fill edge running
-// down to the left lands one pixel left. The diamond's float pixels are in
-// DiamondIsFilledDownToTheRowAboveItsLowestVertex.
+// down to the left lands one pixel left. The diamond's exact first-rule
+// pixels are "..##..." on rows 2 and 4 and ".####.." on row 3.
 TEST(ContourDrawFix, WholePositionsOnShortSlopesLandOnePixelOver)
 {
     Set diamond({kDiamondPoints}, {{-1, -1, -1, -1}});
@@ -1060,6 +1344,108 @@ TEST(ContourMaskOpenCV, FilledOuterBordersOfRandomMasks)
                         << "seed " << seed << " perimScale " << perimScale << " at " << x << "," << y;
         }
     }
+}
+
+// A coins-like scene: bright discs with darker flecks on a textured
+// background, thresholded at 110: ragged blobs with holes, islands in them,
+// specks and one-pixel spurs.
+Rows coinsLike(uint32_t w, uint32_t h, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<int> grey(size_t{w} * h);
+    for (int& v : grey) v = 60 + static_cast<int>(rng() % 40);
+    for (int k = 0; k < 9; ++k) {
+        const int cx = 8 + static_cast<int>(rng() % (w - 16)), cy = 8 + static_cast<int>(rng() % (h - 16));
+        const int r = 4 + static_cast<int>(rng() % 9);
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x)
+                if (x >= 0 && y >= 0 && x < static_cast<int>(w) && y < static_cast<int>(h) &&
+                    (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    grey[size_t(y) * w + x] = rng() % 19 == 0 ? 90 : 130 + static_cast<int>(rng() % 90);
+    }
+    for (int k = 0; k < 25; ++k) grey[rng() % grey.size()] = 200;
+    Rows rows(h, std::vector<uint8_t>(w));
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) rows[y][x] = grey[size_t{y} * w + x] > 110;
+    return rows;
+}
+
+// A traced set (both nesting modes) drawn filled with its hierarchy paints
+// in the colour exactly what cv::drawContours(FILLED, LINE_8) paints with
+// the same contours and hierarchy, and in the hole colour exactly the
+// other pixels strictly inside a hole border (cv::pointPolygonTest). Random
+// blobs with holes, islands and specks, coins-like scenes, and hand sets
+// with points on every edge of the image. C and NEON.
+TEST(ContourDrawOpenCV, FilledTracedSetsMatchDrawContours)
+{
+    struct Scene {
+        std::string name;
+        Rows rows;
+    };
+    std::vector<Scene> scenes;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        Rows rows = randomBlobs(41, 33, seed);
+        std::mt19937 rng(seed);
+        for (int k = 0; k < 60; ++k) rows[1 + rng() % 31][1 + rng() % 39] = 1;
+        scenes.push_back({"blobs " + std::to_string(seed), rows});
+    }
+    for (uint32_t seed = 1; seed <= 3; ++seed) scenes.push_back({"coins-like " + std::to_string(seed), coinsLike(96, 72, seed)});
+    const auto check = [](const std::string& name, uint32_t w, uint32_t h, const std::vector<std::vector<Pt>>& contours,
+                          const std::vector<Hier>& hierarchy, const std::vector<uint32_t>& holeFlag) -> uint32_t {
+        std::vector<std::vector<cv::Point>> cvContours;
+        for (const auto& c : contours) {
+            cvContours.emplace_back();
+            for (const Pt& p : c) cvContours.back().emplace_back(static_cast<int>(p.first), static_cast<int>(p.second));
+        }
+        std::vector<cv::Vec4i> cvHier;
+        for (const Hier& r : hierarchy) cvHier.emplace_back(r[0], r[1], r[2], r[3]);
+        cv::Mat filled = cv::Mat::zeros(static_cast<int>(h), static_cast<int>(w), CV_8U);
+        cv::drawContours(filled, cvContours, -1, cv::Scalar(1), cv::FILLED, cv::LINE_8, cvHier);
+        std::vector<std::string> want(h, std::string(w, '.'));
+        uint32_t nFilled = 0, nHole = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const cv::Point2f p(static_cast<float>(x), static_cast<float>(y));
+                if (filled.at<uint8_t>(static_cast<int>(y), static_cast<int>(x))) {
+                    want[y][x] = '#';
+                    ++nFilled;
+                    continue;
+                }
+                for (size_t i = 0; i < contours.size(); ++i)
+                    if (holeFlag[i] && cv::pointPolygonTest(cvContours[i], p, false) > 0) {
+                        want[y][x] = 'o';
+                        ++nHole;
+                        break;
+                    }
+            }
+        EXPECT_GT(nFilled, 0u) << name;
+        Set s(contours, hierarchy, holeFlag);
+        forEachBinding([&](Binding) {
+            const std::vector<std::string> ours = drawForms(s, w, h, 0);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(ours[y][x], want[y][x]) << name << " at " << x << "," << y;
+        });
+        return nHole;
+    };
+    uint32_t holePixels = 0;
+    for (const Scene& sc : scenes) {
+        const uint32_t w = static_cast<uint32_t>(sc.rows[0].size()), h = static_cast<uint32_t>(sc.rows.size());
+        for (Mode mode : {Mode::Ccomp, Mode::Tree}) {
+            const Traced t = traceRows(mode, sc.rows, 126, 16384);
+            ASSERT_GT(t.n, 1u) << sc.name;
+            ASSERT_LT(t.n, 126u) << sc.name << ": a set cut by the count";
+            holePixels += check(sc.name + ", " + nameOf(mode), w, h, t.contours, t.hierarchy, t.holeFlag);
+        }
+    }
+    EXPECT_GT(holePixels, 0u) << "no scene had a hole";
+    // Points on the image's first and last rows and columns (sides at
+    // multiples of 45 degrees, where OpenCV's lines are the points on
+    // them): the frame with a hole inside it, a hexagon on every edge.
+    const uint32_t w = 12, h = 9;
+    check("frame", w, h, {{{0, 0}, {0, 8}, {11, 8}, {11, 0}, {1, 0}}, {{1, 1}, {1, 7}, {10, 7}, {10, 1}, {2, 1}}},
+          {{-1, -1, 1, -1}, {-1, -1, -1, 0}}, {0, 1});
+    check("hexagon", w, h, {{{0, 4}, {4, 0}, {11, 0}, {11, 8}, {8, 8}, {4, 4}, {1, 4}}}, {{-1, -1, -1, -1}}, {0});
 }
 
 TEST(ContourDrawOpenCV, OutlineOfTracedContours)

@@ -2019,13 +2019,17 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
  * collinear points makes one edge, a contour whose last point is next to (or on) its first is
  * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
- * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
- * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
- * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. The outline of a traced contour covers all its points, where the border turns
- * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
- * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
- * pixels around the hole, so the hole colour can cover some of them.
+ * of pointBuffer is skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image
+ * are written. A fill paints every pixel inside or on the contour, by the even-odd rule over the
+ * contour and its descendants: both ends of every span, and every point on an edge (a one-point
+ * contour fills its pixel, a one-pixel line fills whole). The hole colour stays on the pixels
+ * strictly inside a hole border: the border runs through the foreground pixels around the hole,
+ * which take the fill colour. A traced set thus fills as the image it was traced from, as
+ * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. Outline lines leave out their end
+ * pixel; the outline of a traced contour covers all its points, where the border turns back along
+ * a one-pixel line and around a hole too. Under outlines, the hole colour covers each row of the
+ * hole from its left crossing up to its right one, both truncated and the right one left out,
+ * before the outlines are drawn.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -2058,13 +2062,17 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
  * collinear points makes one edge, a contour whose last point is next to (or on) its first is
  * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
- * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
- * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
- * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. The outline of a traced contour covers all its points, where the border turns
- * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
- * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
- * pixels around the hole, so the hole colour can cover some of them. Pixel (x, y) starts
+ * of pointBuffer is skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image
+ * are written. A fill paints every pixel inside or on the contour, by the even-odd rule over the
+ * contour and its descendants: both ends of every span, and every point on an edge (a one-point
+ * contour fills its pixel, a one-pixel line fills whole). The hole colour stays on the pixels
+ * strictly inside a hole border: the border runs through the foreground pixels around the hole,
+ * which take the fill colour. A traced set thus fills as the image it was traced from, as
+ * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. Outline lines leave out their end
+ * pixel; the outline of a traced contour covers all its points, where the border turns back along
+ * a one-pixel line and around a hole too. Under outlines, the hole colour covers each row of the
+ * hole from its left crossing up to its right one, both truncated and the right one left out,
+ * before the outlines are drawn. Pixel (x, y) starts
  * y * srcStride + 3 * x bytes in, whatever the stride; the bytes after a row's 3 * srcWidth are
  * not touched.
  *
@@ -2100,13 +2108,17 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
  * collinear points makes one edge, a contour whose last point is next to (or on) its first is
  * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
- * of pointBuffer is skipped. Only pixels inside the image are written; lines and spans leave out
- * their end pixel, so the fill of a traced rectangle with corners (x0, y0) and (x1, y1) covers
- * columns x0 to x1 - 1 of rows y0 to y1 and the pixel (x1, y0), and a one-point contour shows only
- * as an outline. The outline of a traced contour covers all its points, where the border turns
- * back along a one-pixel line and around a hole too; a fill merges such a turn into the edge it
- * reverses, so a traced one-pixel line fills as its first two pixels. A hole border runs through the foreground
- * pixels around the hole, so the hole colour can cover some of them.
+ * of pointBuffer is skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image
+ * are written. A fill paints every pixel inside or on the contour, by the even-odd rule over the
+ * contour and its descendants: both ends of every span, and every point on an edge (a one-point
+ * contour fills its pixel, a one-pixel line fills whole). The hole colour stays on the pixels
+ * strictly inside a hole border: the border runs through the foreground pixels around the hole,
+ * which take the fill colour. A traced set thus fills as the image it was traced from, as
+ * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. Outline lines leave out their end
+ * pixel; the outline of a traced contour covers all its points, where the border turns back along
+ * a one-pixel line and around a hole too. Under outlines, the hole colour covers each row of the
+ * hole from its left crossing up to its right one, both truncated and the right one left out,
+ * before the outlines are drawn.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight * 3` rows x `srcWidth` bytes, stride `srcStride`; planes R, G and B of

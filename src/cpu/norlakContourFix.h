@@ -1,11 +1,14 @@
 // Fixed-point twin of the one-channel contour drawing
-// (cpu/norlakSegmentMaskC.cpp): the same edge, line, fill and sorting rules
-// on records whose slopes are mantissa and exponent pairs, (m, Q) meaning
-// m / 2^Q, formed as the numerator times the Newton reciprocal of the
-// denominator (four steps, processor/norlakBasicOp.h). Nothing in the
-// library calls it.
+// (cpu/norlakSegmentMaskC.cpp): the same edge, line and sorting rules and
+// the drawing's first fill rule (points that turn back merged into the
+// edge they reverse; spans from the truncated left crossing up to the
+// truncated right one, left out), which the drawing keeps for the hole
+// colour under outlines, on records whose slopes are mantissa and exponent
+// pairs, (m, Q) meaning m / 2^Q, formed as the numerator times the Newton
+// reciprocal of the denominator (four steps, processor/norlakBasicOp.h).
+// Nothing in the library calls it.
 //
-// Where it paints other pixels than the float drawing: the Newton
+// Where it paints other pixels than the exact first rule: the Newton
 // reciprocal converges from below (for a power of two by about 2e-8), so a
 // slope nearly always comes out a hair smaller in magnitude than its exact
 // value. Where the exact position is a whole number, the truncation then
@@ -13,9 +16,9 @@
 // line of slope 1 or 1/2 lags one step at each whole position); in a fill,
 // where x is taken back from the lower end, an edge running down to the
 // left lies one pixel further left on the rows between its ends, while one
-// running down to the right is not affected. Where the float slope rounds
-// below the exact one it is the float drawing that falls short; where no
-// position is whole, both paint the same pixels.
+// running down to the right is not affected. Where the double slope of the
+// drawing's lines rounds below the exact one it is the drawing's line that
+// falls short; where no position is whole, both paint the same pixels.
 //
 // Like the float drawing, pixels are written only inside the image, and
 // edges of points beyond 2^31 are carried modulo 2^32.

@@ -3,16 +3,28 @@
 // foreground-mask clean-up that traces a mask's outer borders and repaints
 // it as the filled union of the long ones.
 //
-// Contours become edges with collinear points merged and a closing edge
-// when the last point touches the first. For a fill, a point that turns
-// back along the line shortens or extends the current edge; an outline
-// starts a new edge there, so that it covers every point of a one-pixel
-// spur. A hole's outline is drawn from the edges its fill has reoriented
-// (each line from its upper end), with the hole's points drawn as well,
-// which those lines can leave out. Lines leave out their end point; the
-// fill is even-odd over all edges of a contour and its descendants, one
-// active edge list per scan line, each edge crossing each line at its
-// exact x (from its integer end points), truncated.
+// Contours become edges with collinear points merged (the test exact for
+// any 32-bit coordinates) and a closing edge when the last point touches
+// the first. A point that turns back along the line starts a new edge, so
+// that every point of a one-pixel spur lies on an edge; only a hole under
+// outlines merges it into the current edge. A hole's outline is drawn from
+// the edges its fill has reoriented (each line from its upper end), with
+// the hole's points drawn as well, which those lines can leave out. Lines
+// leave out their end point.
+//
+// A fill paints every pixel inside or on the contour: even-odd over all
+// edges of a contour and its descendants, one active edge list per scan
+// line, each edge crossing each line at its exact x (from its integer end
+// points), and each span from the ceiling of its left crossing to the floor
+// of its right one, both included, with horizontal edges and lower ends
+// added. A hole is filled so in the hole colour first; the fill of the
+// contour holding it then paints the hole's border, which lies on its
+// edges, so the hole colour stays on what lies strictly inside the border.
+// Traced sets thus fill as the picture they were traced from, and as
+// OpenCV's drawContours(FILLED, LINE_8) with the hierarchy fills them. The
+// hole colour under outlines keeps the drawing's first fill rule (spans
+// from the truncated left crossing up to the truncated right one, left
+// out).
 //
 // What the drawing does with contour sets it was not made for:
 // - Only pixels inside the image are written; coordinates are carried in 64
@@ -75,7 +87,11 @@ using Colour = std::array<uint8_t, 3>;
 struct Gray {
     static void put(uint8_t* row, size_t, int64_t x0, int64_t n, const Colour& c)
     {
-        std::memset(row + x0, c[0], static_cast<size_t>(n));
+        // Single pixels (line steps, lower ends) are the commonest runs.
+        if (n == 1)
+            row[x0] = c[0];
+        else
+            std::memset(row + x0, c[0], static_cast<size_t>(n));
     }
 };
 struct Interleaved {
@@ -212,11 +228,13 @@ INRK_Edges_Fix fixEdge(const Point& s, const Point& e)
     return {{w(s.x), w(s.y)}, {w(e.x), w(e.y)}, -1, 0};
 }
 
-// (y1-y0)(x2-x0) == (y2-y0)(x1-x0) in wrapping 32-bit arithmetic.
+// (y1-y0)(x2-x0) == (y2-y0)(x1-x0), exactly: differences of 32-bit
+// coordinates reach 2^32 and their products 2^64, which wrapped in 32 bits
+// had merged a far vertex's sides into one slanted edge.
 bool collinear(const Point& a, const Point& b, const Point& p)
 {
-    const auto u = [](int64_t v) { return static_cast<uint32_t>(v); };
-    return u(b.y - a.y) * u(p.x - a.x) == u(p.y - a.y) * u(b.x - a.x);
+    using Wide = __int128;
+    return Wide{b.y - a.y} * (p.x - a.x) == Wide{p.y - a.y} * (b.x - a.x);
 }
 
 // p turns back along the edge a-b it is collinear with.
@@ -227,10 +245,10 @@ bool turnsBack(const Point& a, const Point& b, const Point& p)
 }
 
 // Edges of n >= 1 points (x, y pairs) into out; at most n. make turns two
-// points into a record. Fills merge a point that turns back into the
-// current edge; outlines (Outline) start a new edge there, so that the far
-// end of a spur is drawn.
-template <bool Outline = false, class E, class Make>
+// points into a record. A point that turns back is merged into the current
+// edge, or with SplitTurns starts a new edge, so that the far end of a spur
+// lies on an edge.
+template <bool SplitTurns = false, class E, class Make>
 uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
 {
     const auto at = [pts](uint32_t i) { return Point{pts[2 * size_t{i}], pts[2 * size_t{i} + 1]}; };
@@ -243,7 +261,7 @@ uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
     Edge cur{first, at(1)};
     for (uint32_t i = 2; i < n; ++i) {
         const Point p = at(i);
-        if (!collinear(cur.s, cur.e, p) || (Outline && turnsBack(cur.s, cur.e, p))) {
+        if (!collinear(cur.s, cur.e, p) || (SplitTurns && turnsBack(cur.s, cur.e, p))) {
             out[count++] = make(cur.s, cur.e);
             cur.s = cur.e;
         }
@@ -285,6 +303,17 @@ void quicksort(T* a, int64_t left, int64_t right, Less less)
     }
 }
 
+// Which pixels of a line a fill paints.
+// - Closed (the drawing's fills): every pixel inside or on the edges. A pair
+//   of crossings paints from the ceiling of the left one to the floor of the
+//   right one, both ends included; a horizontal edge is painted whole, and
+//   every edge's lower end on the line where the edge ends.
+// - HalfOpen (the hole colour under outlines, and the fixed-point twin): the
+//   first rule, from the truncated left crossing up to the truncated right
+//   one, which is left out (a pair on one pixel paints it); a horizontal edge
+//   as a line without its end point.
+enum class Span { HalfOpen, Closed };
+
 // How a fill keeps its active edges. The drawing: a record with the edge and
 // its x on the current line, the exact crossing of that line truncated
 // (coordinates are never negative, so truncation is the floor). The
@@ -320,6 +349,9 @@ struct ExactFill {
     }
     static const Edge& edge(const Active& a) { return a.edge; }
     static int64_t x(const Active& a) { return a.x; }
+    // The ceiling of the crossing, and whether it is a whole number.
+    static int64_t ceilX(const Active& a) { return a.x + (a.rem != 0); }
+    static bool whole(const Active& a) { return a.rem == 0; }
     static void orient(Edge& e)
     {
         if (e.s.y > e.e.y) std::swap(e.s, e.e);
@@ -328,13 +360,23 @@ struct ExactFill {
     {
         quicksort(e, 0, int64_t{n} - 1, [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; });
     }
+    // By truncated crossing; a closed fill puts a whole crossing before the
+    // others of its pixel, so that it ends a span left of them or starts one
+    // (their order among themselves changes no pixel).
+    template <Span S>
     static void sortByX(Active* a, uint32_t n)
     {
-        quicksort(a, 0, int64_t{n} - 1, [](const Active& p, const Active& q) { return p.x < q.x; });
+        if constexpr (S == Span::Closed)
+            quicksort(a, 0, int64_t{n} - 1, [](const Active& p, const Active& q) {
+                return p.x < q.x || (p.x == q.x && p.rem == 0 && q.rem != 0);
+            });
+        else
+            quicksort(a, 0, int64_t{n} - 1, [](const Active& p, const Active& q) { return p.x < q.x; });
     }
     // x on line y + 1 (y lies above the edge's lower end, so its height is
     // at least 1). One step from line y; an edge that was not stepped on
-    // the line before (an unpaired one) is computed afresh in 128 bits.
+    // the line before (one a half-open fill left unpaired) is computed
+    // afresh in 128 bits.
     static void advance(Active& a, int64_t y)
     {
         const Edge& e = a.edge;
@@ -375,7 +417,11 @@ struct FixFill {
         if (e.s.y > e.e.y) inrkSwapEdgeFix(&e);
     }
     static void sortByTop(INRK_Edges_Fix* e, uint32_t n) { sortFix(e, n, edgeCompareYFix); }
-    static void sortByX(Active* a, uint32_t n) { sortFix(a, n, edgeCompareXFix); }
+    template <Span>
+    static void sortByX(Active* a, uint32_t n)
+    {
+        sortFix(a, n, edgeCompareXFix);
+    }
     static void advance(Active& a, int64_t y)
     {
         FixSlope slope;
@@ -396,12 +442,18 @@ struct FixFill {
 
 // Even-odd scan-line fill of n edges, reordered in place (upper end first,
 // sorted by it); activeLine is the line reported when the active list
-// cannot be obtained.
-template <class F, class L>
+// cannot be obtained. An edge is active on the lines from its upper end to
+// the one above its lower end; the crossings of a line pair up in order.
+// A closed fill moves every active edge on, so each crossing is exact on
+// each line, and paints the crossing of an edge left unpaired (an open
+// contour) where it is a whole number; a half-open fill moves only the
+// paired ones.
+template <class F, Span S = Span::HalfOpen, class L>
 void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const Colour& c, int activeLine)
 {
     using Active = typename F::Active;
-    if (n < 2) return;
+    // A closed fill paints a lone point's edge; a half-open one needs two.
+    if (n < (S == Span::Closed ? 1u : 2u)) return;
     int64_t yEnd = 0;
     for (uint32_t i = 0; i < n; ++i) {
         F::orient(edges[i]);
@@ -426,15 +478,32 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
                 ++i;
                 continue;
             }
-            if (e.s.y == y) drawLine<typename F::Slope>(cv, F::x(a), y, e.e.x, y, c);
+            if constexpr (S == Span::Closed) {
+                if (e.s.y == y)
+                    cv.span(y, std::min<int64_t>(e.s.x, e.e.x), std::max<int64_t>(e.s.x, e.e.x) + 1, c);
+                else
+                    cv.pixel(e.e.x, y, c);
+            } else if (e.s.y == y) {
+                drawLine<typename F::Slope>(cv, F::x(a), y, e.e.x, y, c);
+            }
             a = active[--nActive];
         }
-        F::sortByX(active, nActive);
-        for (uint32_t i = 0; i + 1 < nActive; i += 2) {
-            const int64_t from = F::x(active[i]), to = F::x(active[i + 1]);
-            cv.span(y, from, std::max(to, from + 1), c);
-            F::advance(active[i], y);
-            F::advance(active[i + 1], y);
+        F::template sortByX<S>(active, nActive);
+        if constexpr (S == Span::Closed) {
+            for (uint32_t i = 0; i < nActive; i += 2) {
+                if (i + 1 < nActive)
+                    cv.span(y, F::ceilX(active[i]), F::x(active[i + 1]) + 1, c);
+                else if (F::whole(active[i]))
+                    cv.pixel(F::x(active[i]), y, c);
+            }
+            for (uint32_t i = 0; i < nActive; ++i) F::advance(active[i], y);
+        } else {
+            for (uint32_t i = 0; i + 1 < nActive; i += 2) {
+                const int64_t from = F::x(active[i]), to = F::x(active[i + 1]);
+                cv.span(y, from, std::max(to, from + 1), c);
+                F::advance(active[i], y);
+                F::advance(active[i + 1], y);
+            }
         }
     }
 }
@@ -500,22 +569,31 @@ struct ContourSet {
     }
 };
 
+// What a drawing does with the contours of a set: a fill puts every point
+// on an edge (spurs included) and fills holes closed; an outline does so
+// for all but the holes, whose half-open fills keep their first pixels
+// (and whose outlines are drawn from those fills' records); the
+// fixed-point twin keeps the first rule throughout.
+enum class Style { Twin, Outline, Fill };
+
 // Collects the edges of contour `top` and its descendants into edges (holes
 // filled in the hole colour as they are met); returns their number. A hole
 // keeps its fill's edges, reoriented and reordered, for its outline too.
-template <class F, bool Outline = false, class L, class Make>
+template <class F, Style D, class L, class Make>
 uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, typename F::EdgeT* edges,
                       const Colour& holeColour, int activeLine, Make make)
 {
+    constexpr Span holeSpan = D == Style::Fill ? Span::Closed : Span::HalfOpen;
     uint32_t count = 0;
     set.walkSubtree(top, [&](int32_t i, uint32_t) {
         const uint32_t* pts;
         const uint32_t n = set.pointsOf(i, pts);
         if (n == 0) return;
         const bool hole = set.holeFlag && set.holeFlag[i];
-        const uint32_t made = Outline && !hole ? retrieveEdges<true>(n, pts, edges + count, make)
-                                               : retrieveEdges(n, pts, edges + count, make);
-        if (hole) fillEdges<F>(cv, edges + count, made, holeColour, activeLine);
+        const bool split = D == Style::Fill || (D == Style::Outline && !hole);
+        const uint32_t made = split ? retrieveEdges<true>(n, pts, edges + count, make)
+                                    : retrieveEdges(n, pts, edges + count, make);
+        if (hole) fillEdges<F, holeSpan>(cv, edges + count, made, holeColour, activeLine);
         count += made;
     });
     return count;
@@ -558,12 +636,16 @@ void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set
         }
         Edge* edges = block.as<Edge>();
         if (thickness != 0) {
-            const uint32_t n = collectEdges<ExactFill, true>(cv, set, top, edges, holeColour, activeLine, plainEdge);
+            const uint32_t n = collectEdges<ExactFill, Style::Outline>(cv, set, top, edges, holeColour, activeLine,
+                                                                         plainEdge);
             drawEdges<ExactFill>(cv, edges, n, colour);
             drawHolePoints(cv, set, top, colour);
         } else {
-            const uint32_t n = collectEdges<ExactFill>(cv, set, top, edges, holeColour, activeLine, plainEdge);
-            fillEdges<ExactFill>(cv, edges, n, colour, activeLine);
+            // The hole colour stays on what lies strictly inside a hole's
+            // border: the border's own pixels are on an edge of the subtree.
+            const uint32_t n = collectEdges<ExactFill, Style::Fill>(cv, set, top, edges, holeColour, activeLine,
+                                                                      plainEdge);
+            fillEdges<ExactFill, Span::Closed>(cv, edges, n, colour, activeLine);
         }
     }
 }
@@ -648,11 +730,11 @@ uint32_t inrkRetrieveAllEdgesFix(uint8_t* src, uint32_t srcWidth, uint32_t srcHe
     const Canvas<Gray> cv{src, srcWidth, srcHeight, srcStride, 0};
     const ContourSet set{holeFlag, numContourPoints, contourStartPoints, pointBufferSize, pointBuffer, hierarchy};
     const Colour hole{hole_color, hole_color, hole_color};
-    if (level == 0) return collectEdges<FixFill>(cv, set, curIndex, edges, hole, 592, fixEdge);
+    if (level == 0) return collectEdges<FixFill, Style::Twin>(cv, set, curIndex, edges, hole, 592, fixEdge);
     // Deeper levels go on along the next links of curIndex.
     uint32_t count = 0, budget = set.limit();
     for (int32_t i = curIndex; set.indexed(i) && set.contourStartPoints[i] && budget > 0; i = hierarchy[i][0], --budget)
-        count += collectEdges<FixFill>(cv, set, i, edges + count, hole, 592, fixEdge);
+        count += collectEdges<FixFill, Style::Twin>(cv, set, i, edges + count, hole, 592, fixEdge);
     return count;
 }
 
@@ -751,11 +833,10 @@ class Flood {
 
 } // namespace
 
-// The repaint is done on pixels, not by filling the kept borders as
-// polygons: the drawing's spans leave out their end pixels, which would lose
-// the right-hand column of every blob, and lone pixels and one-pixel lines
-// altogether. Each kept border starts on a pixel of its blob; the blob is
-// the 8-connected set of non-zero pixels around it. What a kept blob
+// The repaint is done on pixels, by floods over the label plane rather
+// than by filling the kept borders as polygons. Each kept border starts on
+// a pixel of its blob; the blob is the 8-connected set of non-zero pixels
+// around it. What a kept blob
 // encloses is what the background, 4-connected as the tracer sees it,
 // cannot reach from the cleared frame without crossing a kept blob.
 void nrkSegmentFGMasku8C(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t,
