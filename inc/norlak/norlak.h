@@ -10807,7 +10807,7 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
  * | nrkScaleDownu8() (_v2) | Down-scales an 8-bit image by integer factors srcWidth/dstWidth and srcHeight/dstHeight: each destination pixel is the floor mean of its block | nrkScaleDownu8_v2() |
  * | nrkScaleDownBLu8() | Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight: destination column j samples source position (j + 0.5) srcWidth / dstWidth - 0.5 clamped to the image, rows alike, with 11-bit fixed-point weights ((upper r0 + lower r1 + 2^21) >> 22) | nrkScaleDownBLu8() |
  * | nrkScaleDownMNu8() | M/N down-scaling of an 8-bit plane to dstWidth x dstHeight: each destination pixel is the floor mean of its box, the boxes of floor(src/dst) or ceil(src/dst) pixels a direction formed by a Bresenham walk | nrkScaleDownMNu8() |
- * | nrkScaleDownMNInterleaveu8() | M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as by nrkScaleDownMNu8): each channel is the ceiling of the mean of the box's rows, each of those the ceiling of the mean of its pixels | nrkScaleDownMNInterleaveu8() |
+ * | nrkScaleDownMNInterleaveu8() | M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as by nrkScaleDownMNu8): each channel is the ceiling of the mean of its box's pixels | nrkScaleDownMNInterleaveu8() |
  * | nrkScaleUpBy2Gaussian5x5u8() (_v2) | Doubles an 8-bit image with the 5x5 Gaussian up-sampling kernel: source row i gives destination rows 2i (rows i-1, i, i+1 weighted 1, 6, 1) and 2i+1 (rows i, i+1 weighted 4, 4), columns alike, (sum + 32) >> 6, with row or column -1 read as 1 and n as n-1. dst is 2 srcWidth x 2 srcHeight | nrkScaleUpBy2Gaussian5x5u8_v2() |
  * | nrkScaleDownBy2Gaussian5x5u8() (_v2, _v3) | Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2 | nrkScaleDownBy2Gaussian5x5u8_v3() |
  * | nrkScaleDownBy2Gaussian3x3u8() | Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2 | nrkScaleDownBy2Gaussian3x3u8() |
@@ -11004,8 +11004,7 @@ NRK_API void nrkScaleDownMNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 /**
  * @brief M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to
  *   dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as
- *   by nrkScaleDownMNu8): each channel is the ceiling of the mean of the box's rows, each of those
- *   the ceiling of the mean of its pixels.
+ *   by nrkScaleDownMNu8): each channel is the ceiling of the mean of its box's pixels.
  *
  * The destination must not be larger than the source. Zero strides stand for packed rows. When
  * scratch memory cannot be had nothing is written.
