@@ -355,24 +355,20 @@ Rows boxReference(const Rows& src, uint32_t dw, uint32_t dh)
     return out;
 }
 
-// Two stages, each the ceiling of the mean: across each line per channel,
-// then down the box's line results.
+// Per channel, the ceiling of the mean of the box's pixels.
 Rows interleavedReference(const Rows& src, uint32_t dw, uint32_t dh)
 {
     const std::vector<uint32_t> bw = boxSizes(static_cast<uint32_t>(src[0].size() / 2), dw);
     const std::vector<uint32_t> bh = boxSizes(static_cast<uint32_t>(src.size()), dh);
-    const auto ceilMean = [](uint32_t total, uint32_t n) { return (total + n - 1) / n; };
     Rows out(dh, std::vector<uint8_t>(2 * size_t{dw}));
     for (size_t i = 0, y0 = 0; i < dh; y0 += bh[i++])
         for (size_t j = 0, x0 = 0; j < dw; x0 += bw[j++])
             for (size_t c = 0; c < 2; ++c) {
                 uint32_t total = 0;
-                for (size_t y = y0; y < y0 + bh[i]; ++y) {
-                    uint32_t sum = 0;
-                    for (size_t x = x0; x < x0 + bw[j]; ++x) sum += src[y][2 * x + c];
-                    total += ceilMean(sum, bw[j]);
-                }
-                out[i][2 * j + c] = static_cast<uint8_t>(ceilMean(total, bh[i]));
+                for (size_t y = y0; y < y0 + bh[i]; ++y)
+                    for (size_t x = x0; x < x0 + bw[j]; ++x) total += src[y][2 * x + c];
+                const uint32_t n = bw[j] * bh[i];
+                out[i][2 * j + c] = static_cast<uint8_t>((total + n - 1) / n);
             }
     return out;
 }
@@ -385,11 +381,12 @@ TEST(ScaleDownMN, Tables)
     EXPECT_EQ(mn_div_table[2], 0x80000000u);
     EXPECT_EQ(mn_div_table[3], 1431655766u);
     // The high half of sum * entry is floor(sum / n) for every sum of n
-    // bytes; the error would show first just below a multiple of n.
+    // bytes, and for the sum plus n - 1 a ceiling adds; the error would
+    // show first just below a multiple of n.
     for (uint32_t n = 2; n <= 400; ++n)
-        for (uint32_t q = 1; q <= 255; ++q)
+        for (uint32_t q = 1; q <= 256; ++q)
             for (uint32_t sum : {q * n - 1, q * n, q * n + n - 1}) {
-                if (sum > 255 * n) continue;
+                if (sum > 256 * n - 1) continue;
                 ASSERT_EQ((uint64_t{sum} * mn_div_table[n]) >> 32, sum / n) << sum << " / " << n;
             }
     const uint16_t q10[17] = {1024, 1024, 512, 341, 256, 205, 171, 146, 128, 114, 102, 93, 85, 79, 73, 68, 64};
@@ -540,8 +537,8 @@ TEST(ScaleDownMN, RowsBeyondFourGiB)
         // Boxes of 2 columns and 3 rows: floors of 523/6, 607/6.
         nrkScaleDownMNu8(block.data(), 4, 3, s, planar, 2, 1, 2);
         EXPECT_EQ(std::vector<uint8_t>(planar, planar + 2), (std::vector<uint8_t>{87, 101}));
-        // Two-channel pixels (1, 2) (3, 4) ...: across 2, 3; 60, 70; 210,
-        // 220; then down ceil(272 / 3), ceil(293 / 3).
+        // Two-channel pixels (1, 2) (3, 4) ...: one box of 2 x 3 pixels,
+        // ceil(544 / 6), ceil(586 / 6).
         nrkScaleDownMNInterleaveu8(block.data(), 2, 3, s, interleaved, 1, 1, 2);
         EXPECT_EQ(std::vector<uint8_t>(interleaved, interleaved + 2), (std::vector<uint8_t>{91, 98}));
     });
@@ -554,7 +551,8 @@ Rows runInterleaved(const Rows& src, uint32_t dw, uint32_t dh, Layout layout = k
     return run(nrkScaleDownMNInterleaveu8, src, 2, dw, dh, layout);
 }
 
-// The mended rounding: the ceiling of the mean in both stages.
+// One ceiling of the whole box's mean, exact for every count (a Q10
+// reciprocal would not be), never a ceiling of row ceilings.
 TEST(ScaleDownMNInterleave, CeilingOfTheMean)
 {
     const Fixture fixtures[] = {
@@ -563,13 +561,26 @@ TEST(ScaleDownMNInterleave, CeilingOfTheMean)
         {"five down", {{1, 9}, {1, 9}, {1, 9}, {1, 9}, {1, 10}}, 1, 1, {{1, 10}}},
         {"six 255s", constantRows(12, 1, 255), 1, 1, {{255, 255}}},
         {"thirteen 254s down", constantRows(2, 13, 254), 1, 1, {{254, 254}}},
-        // Across: ceil(1/2) = 1, ceil(0/2) = 0; down: ceil(1/2) = 1.
-        {"two stages", {{0, 0, 1, 0}, {0, 0, 0, 0}}, 1, 1, {{1, 0}}},
+        // 0, 1 over 1, 2 (first channel; the second 9, 9 over 9, 10):
+        // ceil(4 / 4) = 1 and ceil(37 / 4) = 10; the ceilings of the rows'
+        // ceilings gave ceil((1 + 2) / 2) = 2.
+        {"2x2 mean 1", {{0, 9, 1, 9}, {1, 9, 2, 10}}, 1, 1, {{1, 10}}},
+        // First channel rows 1, 2, 1 / 2, 1, 1 / 1, 0, 0: ceil(9 / 9) = 1
+        // where the rows' ceilings 2, 2, 1 gave 2; second channel 1, 1, 1 /
+        // 1, 0, 0 / 0, 0, 0: 1 either way.
+        {"3x3", {{1, 1, 2, 1, 1, 1}, {2, 1, 1, 0, 1, 0}, {1, 0, 0, 0, 0, 0}}, 1, 1, {{1, 1}}},
+        // Rows whose sums divide by the width keep the two stages' value:
+        // (3 + 5) / 2 -> 4, (7 + 8) / 2 -> 8.
+        {"whole rows", {{2, 6, 4, 8}, {5, 7, 5, 9}}, 1, 1, {{4, 8}}},
+        // Boxes of 2 and 1 columns, 2 rows: ceil(7 / 4), ceil(5 / 2).
+        {"3x2 to 2x1", {{1, 0, 2, 0, 3, 0}, {2, 0, 2, 0, 2, 1}}, 2, 1, {{2, 0, 3, 1}}},
+        // 16 x 16 boxes, the largest the entry takes: 65280 in the 16-bit sums.
+        {"16x16 of 255", constantRows(64, 32, 255), 2, 2, constantRows(4, 2, 255)},
         {"equal sizes", randomRows(10, 3, 6), 5, 3, randomRows(10, 3, 6)},
     };
     for (const auto& f : fixtures) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(runInterleaved(f.src, f.dw, f.dh), f.expected);
+        forEachBinding([&](Binding) { EXPECT_EQ(runInterleaved(f.src, f.dw, f.dh), f.expected); });
     }
 }
 
@@ -584,13 +595,13 @@ TEST(ScaleDownMNInterleave, MatchesCeilingReference)
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " to " + std::to_string(c.dw) + "x" +
                      std::to_string(c.dh));
         const Rows src = randomRows(2 * size_t{c.w}, c.h, c.h * 3 + c.dw);
-        EXPECT_EQ(runInterleaved(src, c.dw, c.dh, c.layout), interleavedReference(src, c.dw, c.dh));
+        const Rows expected = interleavedReference(src, c.dw, c.dh);
+        forEachBinding([&](Binding) { EXPECT_EQ(runInterleaved(src, c.dw, c.dh, c.layout), expected); });
     }
 }
 
-// The accumulator line (dstWidth * 4 bytes: two 16-bit sums a pixel) and the
-// line buffer (dstWidth * 2 bytes), refused in turn, leave the destination
-// as it was, release what was obtained and leave the entry's record: the
+// The accumulator line (dstWidth * 4 bytes: two 16-bit box sums a pixel),
+// refused, leaves the destination as it was and the entry's record: the
 // entry has no status to report the refusal through.
 TEST(ScaleDownMNInterleave, RefusedScratchWritesNothing)
 {
@@ -599,20 +610,17 @@ TEST(ScaleDownMNInterleave, RefusedScratchWritesNothing)
         RefuseScratch scratch(0);
         LogCapture log;
         runInterleaved(src, 12, 5);
-        EXPECT_EQ(scratch.sizes(), (std::vector<uint32_t>{48, 24}));
+        EXPECT_EQ(scratch.sizes(), (std::vector<uint32_t>{48}));
         EXPECT_EQ(scratch.outstanding(), 0);
         EXPECT_TRUE(log.records().empty());
     }
-    for (int n = 1; n <= 2; ++n) {
-        RefuseScratch scratch(n);
-        LogCapture log;
-        EXPECT_EQ(runInterleaved(src, 12, 5), payload(Plane(24, 5, kPadded, 99))) << n;
-        EXPECT_EQ(scratch.outstanding(), 0);
-        EXPECT_EQ(log.messages("norlak_lib_log"),
-                  std::vector<std::string>{"No scratch memory @nrkScaleDownMNInterleaveu8: output not written or "
-                                           "incomplete\n"})
-            << n;
-    }
+    RefuseScratch scratch(1);
+    LogCapture log;
+    EXPECT_EQ(runInterleaved(src, 12, 5), payload(Plane(24, 5, kPadded, 99)));
+    EXPECT_EQ(scratch.outstanding(), 0);
+    EXPECT_EQ(log.messages("norlak_lib_log"),
+              std::vector<std::string>{"No scratch memory @nrkScaleDownMNInterleaveu8: output not written or "
+                                       "incomplete\n"});
 }
 
 // Destination rows 2^31 and 2^32 - 1 bytes apart (strides the entry
@@ -634,7 +642,7 @@ TEST(ScaleDownMNInterleave, DestinationRowsFarApart)
             ScratchFault probe;
             LogCapture log;
             nrkScaleDownMNInterleaveu8(s.data(), c[0], c[1], s.stride(), dst, c[2], c[3], stride);
-            EXPECT_EQ(probe.sizes(), (std::vector<uint32_t>{4 * c[2], 2 * c[2]}));
+            EXPECT_EQ(probe.sizes(), (std::vector<uint32_t>{4 * c[2]}));
             EXPECT_EQ(probe.outstanding(), 0);
             EXPECT_TRUE(log.records().empty());
             for (uint32_t y = 0; y < c[3]; ++y) {

@@ -1,10 +1,10 @@
 // Resizing: the general resize (nearest neighbour, bilinear with its three
 // borders, area), the fixed-ratio down-scalers (halve, quarter, 3 to 2,
-// integer box) and the fixed-point nearest-neighbour and bilinear
-// down-scalers. Hand-computed fixtures for every formula, C against NEON on
-// awkward sizes and strides with guard bytes, the members' own refusals,
-// every scratch request refused in turn, rows beyond 4 GiB, positions that
-// drift past the last column, and OpenCV as a peer.
+// integer box), the nearest-neighbour down-scaler and the fixed-point
+// bilinear down-scaler. Hand-computed fixtures for every formula, C against
+// NEON on awkward sizes and strides with guard bytes, the members' own
+// refusals, every scratch request refused in turn, rows beyond 4 GiB,
+// positions that drift past the last column, and OpenCV as a peer.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakScale.h"
 #include "support/logCapture.h"
@@ -891,130 +891,100 @@ Picked pickedIndices(uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh)
     return p;
 }
 
-TEST(ScaleDownFixedPoint, NearestNeighbourStatedIndices)
+// floor(j src / dst) for j < dst, the index the scaler's comment states.
+std::vector<uint32_t> floorIndices(uint32_t src, uint32_t dst)
 {
-    forEachBinding([&](Binding) {
-        // 640 -> 320: ratio 1048575 / 2^19, just under 2: 0, 1, 3, 5, ...
-        const Picked a = pickedIndices(640, 480, 320, 240);
-        ASSERT_EQ(a.result, 0);
-        for (uint32_t j = 0; j < 320; ++j) EXPECT_EQ(a.cols[j], j ? 2 * j - 1 : 0) << j;
-        for (uint32_t i = 0; i < 240; ++i) EXPECT_EQ(a.rows[i], i ? 2 * i - 1 : 0) << i;
-        // 100 -> 33: 0, 3, ..., 96.
-        const Picked b = pickedIndices(100, 100, 33, 33);
-        for (uint32_t j = 0; j < 33; ++j) EXPECT_EQ(b.cols[j], 3 * j) << j;
-        // 4000 -> 3999 and 3000 -> 2999 split their products: columns 0 and 1
-        // both take column 0, the last rows the clamped row 2999.
-        const Picked c = pickedIndices(4000, 2, 3999, 1);
-        EXPECT_EQ(c.cols[0], 0u);
-        EXPECT_EQ(c.cols[1], 0u);
-        const Picked d = pickedIndices(2, 3000, 1, 2999);
-        EXPECT_EQ(d.rows[2997], 2999u);
-        EXPECT_EQ(d.rows[2998], 2999u);
-    });
+    std::vector<uint32_t> v;
+    for (uint64_t j = 0; j < dst; ++j) v.push_back(static_cast<uint32_t>(j * src / dst));
+    return v;
 }
 
-TEST(ScaleDownFixedPoint, NearestNeighbourIndicesStayNearTheExactOnes)
+TEST(ScaleDownFixedPoint, NearestNeighbourStatedValues)
 {
-    // Sizes whose fixed-point ratio lost its bits (65534 -> 777 ended 3371
-    // columns early, 50000 -> 65535 took column 0 everywhere) and ordinary
-    // ones: every index within 2 of floor(j src / dst), C and NEON alike.
     const struct {
-        uint32_t sw, sh, dw, dh;
-    } sizes[] = {{65534, 2, 777, 1}, {50000, 2, 65535, 1}, {2, 65534, 1, 777}, {2, 50000, 1, 65535},
-                 {65535, 2, 5, 2},   {999, 3, 777, 2}, {640, 480, 320, 240}, {4000, 2, 3999, 1}};
-    for (const auto& z : sizes) {
-        std::vector<Picked> picked;
-        forEachBinding([&](Binding) { picked.push_back(pickedIndices(z.sw, z.sh, z.dw, z.dh)); });
-        const std::string what = std::to_string(z.sw) + "x" + std::to_string(z.sh) + " -> " + std::to_string(z.dw) +
-                                 "x" + std::to_string(z.dh);
-        ASSERT_EQ(picked[0].result, 0) << what;
-        EXPECT_EQ(picked[0].cols, picked[1].cols) << what;
-        EXPECT_EQ(picked[0].rows, picked[1].rows) << what;
-        auto near = [](uint32_t got, uint64_t j, uint32_t src, uint32_t dst) {
-            const uint64_t exact = j * src / dst;
-            return got + 2 >= exact && got <= exact + 2;
-        };
-        for (uint32_t j = 0; j < z.dw; ++j)
-            if (!near(picked[0].cols[j], j, z.sw, z.dw)) {
-                ADD_FAILURE() << what << ": column " << j << " takes " << picked[0].cols[j];
-                break;
-            }
-        for (uint32_t i = 0; i < z.dh; ++i)
-            if (!near(picked[0].rows[i] % 65536, i, z.sh, z.dh)) {
-                ADD_FAILURE() << what << ": row " << i << " takes " << picked[0].rows[i];
-                break;
-            }
+        const char* name;
+        Rows src;
+        uint32_t dw, dh;
+        Rows expected;
+    } fixtures[] = {
+        // floor(j 6 / 3) = 0, 2, 4 (a ratio rounded below 2 read 0, 1, 3).
+        {"6 to 3", {{0, 10, 20, 30, 40, 50}}, 3, 1, {{0, 20, 40}}},
+        // Columns 0, 2, 4 (7/3), rows 0, 1 (3/2).
+        {"7x3 to 3x2", {{1, 2, 3, 4, 5, 6, 7}, {11, 12, 13, 14, 15, 16, 17}, {21, 22, 23, 24, 25, 26, 27}},
+         3, 2, {{1, 3, 5}, {11, 13, 15}}},
+        // An enlargement repeats: floor(j 2 / 5) = 0, 0, 0, 1, 1.
+        {"2 to 5", {{7, 9}}, 5, 1, {{7, 7, 7, 9, 9}}},
+    };
+    for (const auto& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        forEachBinding([&](Binding) {
+            const Plane s = planeOf(f.src);
+            Plane d(f.dw, f.dh, kPadded, 3);
+            EXPECT_EQ(nrkScaleDownNNu8(s.data(), static_cast<uint32_t>(f.src[0].size()),
+                                       static_cast<uint32_t>(f.src.size()), s.stride(), d.data(), f.dw, f.dh,
+                                       d.stride()),
+                      0);
+            EXPECT_EQ(payload(d), f.expected);
+            EXPECT_TRUE(d.guardsIntact()) << d.guardReport();
+        });
     }
 }
 
-// Where the per-call bound lets the fixed-point indices stand uncorrected,
-// none of them lies more than 2 from floor(j src / dst): skipping the
-// correction changes no index.
-TEST(ScaleDownFixedPoint, NearestNeighbourBoundSkipsOnlyIndicesWithinTwo)
+// Every column and row index is floor(j src / dst), C and NEON, each pair
+// of sizes across a wide image and down a tall one: halvings and thirds (a
+// fixed-point ratio rounded below the exact one read columns 0, 1, 3, 5,
+// ... at 640 -> 320 and was off in 239 of 240 at 720 -> 240),
+// near-identities whose products were split (4000 -> 3999 took column 0
+// twice, 3000 -> 2999 ended on the last row), sizes whose ratio ran out of
+// bits (65534 -> 777 ended 3371 columns early, 50000 -> 65535 read column 0
+// everywhere, 65533 -> 65535 was refused), enlargements, and steps whose
+// 16-bit remainders wrap in the vector lanes (65535 -> 65534, 40000).
+TEST(ScaleDownFixedPoint, NearestNeighbourIndicesAreTheExactFloor)
 {
-    size_t skipped = 0, kept = 0;
-    auto check = [&](uint32_t src, uint32_t dst) {
-        nrk::scale::FixedAxis ax;
-        if (src == dst || !nrk::scale::fixedAxis(src, dst, &ax)) return;
-        if (nrk::scale::mayLeaveExact(ax, src, dst)) {
-            ++kept;
-            return;
-        }
-        ++skipped;
-        for (uint32_t j = 0; j < dst; ++j) {
-            const uint64_t exact = uint64_t{j} * src / dst, got = ax(j);
-            if (got + 2 < exact || got > exact + 2) {
-                ADD_FAILURE() << src << " -> " << dst << ": index " << j << " is " << got << ", exact " << exact;
+    const std::pair<uint32_t, uint32_t> sizes[] = {
+        {640, 320},   {480, 240},    {720, 240},    {6, 3},        {7, 3},          {1000, 999},  {100, 33},
+        {640, 427},   {4000, 3999},  {3000, 2999},  {65534, 777},  {50000, 65535},  {65533, 65535},
+        {65535, 65534}, {65535, 40000}, {9, 65535}, {17, 16},      {31, 17},        {3, 7}};
+    for (const auto& [src, dst] : sizes) {
+        const std::string what = std::to_string(src) + " -> " + std::to_string(dst);
+        const std::vector<uint32_t> expected = floorIndices(src, dst);
+        // Rows step as the scalar columns do; sizes past 4000 are checked
+        // across only (tall images of 65535 rows are slow under emulation).
+        const bool tall = std::max(src, dst) <= 4000;
+        forEachBinding([&](Binding b) {
+            const Picked across = pickedIndices(src, 2, dst, 1);
+            ASSERT_EQ(across.result, 0) << what;
+            EXPECT_EQ(across.cols, expected) << nameOf(b) << " columns " << what;
+            if (!tall) return;
+            const Picked down = pickedIndices(2, src, 1, dst);
+            ASSERT_EQ(down.result, 0) << what;
+            EXPECT_EQ(down.rows, expected) << nameOf(b) << " rows " << what;
+        });
+    }
+}
+
+// Many size pairs through the entry, one-row images: the vector column
+// steps (eight lanes from 16 columns on, their tail) against the floor.
+// Rows take the scalar steps the tables above check.
+TEST(ScaleDownFixedPoint, NearestNeighbourIndicesOverManySizes)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (uint32_t src = 1; src <= 70; ++src)
+        for (uint32_t dst : {1u, 2u, 3u, 8u, 15u, 16u, 17u, 24u, 33u, src / 2, 2 * src / 3, src - 1, src + 1, 3 * src})
+            if (dst >= 1 && dst != src) pairs.emplace_back(src, dst);
+    Lcg r(17);
+    for (int i = 0; i < 24; ++i) {
+        const uint32_t src = 1 + r.below(65535);
+        pairs.emplace_back(src, 1 + r.below(i % 3 ? src : 65535));
+    }
+    for (const auto& [src, dst] : pairs) {
+        const std::vector<uint32_t> expected = floorIndices(src, dst);
+        forEachBinding([&](Binding b) {
+            const Picked wide = pickedIndices(src, 1, dst, 1);
+            if (wide.result != 0 || wide.cols != expected) {
+                ADD_FAILURE() << nameOf(b) << " " << src << " -> " << dst << " (result " << wide.result << ")";
                 return;
             }
-        }
-    };
-    for (uint32_t src = 2; src <= 2000; ++src)
-        for (uint32_t dst : {src - 1, src - 2, src - 3, src - 7, src / 2 + 1, 2 * src / 3, src / 3 + 1})
-            if (dst >= 1 && dst < src) check(src, dst);
-    Lcg r(11);
-    for (int i = 0; i < 300; ++i) {
-        const uint32_t src = 2 + r.below(65534);
-        check(src, 1 + r.below(src));
-    }
-    // Both sides of the bound are walked.
-    EXPECT_GT(skipped, 1000u);
-    EXPECT_GT(kept, 1000u) << skipped;
-}
-
-// Size pairs on both sides of the per-call bound, through the entry, C and
-// NEON: each column and row index is the fixed-point one, replaced by
-// floor(j src / dst) where it lies more than 2 away.
-TEST(ScaleDownFixedPoint, NearestNeighbourIndicesAroundTheBound)
-{
-    const struct {
-        uint32_t src, dst;
-        const char* side;
-    } sizes[] = {{640, 426, "bound met"},
-                 {476, 473, "bound met, indices 2 off"},
-                 {492, 491, "bound met closely"},
-                 {656, 653, "bound missed, indices within 2"},
-                 {688, 687, "bound missed, within 2"},
-                 {560, 553, "bound missed, an index 3 off"},
-                 {752, 749, "bound missed, an index 4 off"},
-                 {776, 389, "bound missed, halving"}};
-    auto model = [](uint32_t src, uint32_t dst) {
-        nrk::scale::FixedAxis ax;
-        EXPECT_TRUE(nrk::scale::fixedAxis(src, dst, &ax));
-        std::vector<uint32_t> v;
-        for (uint32_t j = 0; j < dst; ++j) {
-            const uint32_t exact = static_cast<uint32_t>(uint64_t{j} * src / dst), got = ax(j);
-            v.push_back(got + 2 < exact || got > exact + 2 ? exact : got);
-        }
-        return v;
-    };
-    for (const auto& c : sizes) {
-        const std::vector<uint32_t> expected = model(c.src, c.dst);
-        forEachBinding([&](Binding) {
-            const Picked wide = pickedIndices(c.src, 4, c.dst, 3), tall = pickedIndices(4, c.src, 3, c.dst);
-            ASSERT_EQ(wide.result, 0) << c.side;
-            EXPECT_EQ(wide.cols, expected) << c.src << " -> " << c.dst << " (" << c.side << ")";
-            EXPECT_EQ(tall.rows, expected) << c.src << " -> " << c.dst << " (" << c.side << ")";
         });
     }
 }
@@ -1026,12 +996,11 @@ TEST(ScaleDownFixedPoint, NearestNeighbourCopiesEqualSizesAndRefusesTheRest)
         Plane d(9, 4, kMisaligned, 2);
         EXPECT_EQ(nrkScaleDownNNu8(src.data(), 9, 4, src.stride(), d.data(), 9, 4, d.stride()), 0);
         EXPECT_EQ(payload(d), payload(src));
-        // Precision out of reach (65533 -> 65535 leaves 24 bits), and sizes
-        // of 65536 and more, which the 16-bit arithmetic would cut: 1,
+        // Sizes of 65536 and more, beyond the 16-bit column table: 1,
         // nothing written.
         const struct {
             uint32_t sw, dw, dh;
-        } refused[] = {{65533, 65535, 1}, {65536, 4, 1}, {4, 65536, 1}, {4, 2, 65536}};
+        } refused[] = {{65536, 4, 1}, {4, 65536, 1}, {4, 2, 65536}};
         for (const auto& r : refused) {
             const Plane s(r.sw, 2, kPacked, 3, Plane::kSource);
             std::vector<uint8_t> out(size_t{r.dw} * r.dh, 0x5A);
@@ -1192,7 +1161,7 @@ TEST(ScaleDownFixedPoint, RowsBeyondFourGiB)
     const uint32_t s = static_cast<uint32_t>(stride);
     forEachBinding([&](Binding) {
         uint8_t nn[4] = {}, bl[3] = {};
-        // 4x3 -> 2x2: columns 0, 2 (ratio 2), rows 0, 1 (ratio 3/2 from below).
+        // 4x3 -> 2x2: columns 0, 2, rows 0, 1 (floor(3 / 2)).
         EXPECT_EQ(nrkScaleDownNNu8(block.data(), 4, 3, s, nn, 2, 2, 2), 0);
         EXPECT_EQ(std::vector<uint8_t>(nn, nn + 4), (std::vector<uint8_t>{1, 3, 5, 7}));
         // 4x3 -> 3x1: row position 1 (weight 2048); column 0 at 1/6: weights
@@ -1282,6 +1251,52 @@ TEST(ScalePeer, NearestColumnsWithinOneOfOpenCV)
             const int ours = ol[0][j] | (oh[0][j] << 8), peer = pl[0][j] | (ph[0][j] << 8);
             EXPECT_LE(std::abs(ours - peer), 1) << sw << "->" << dw << " column " << j;
         }
+    }
+}
+
+// The nearest-neighbour down-scaler's floor(j src / dst) is INTER_NEAREST's
+// rule. OpenCV forms the ratio as 1 / (dst / src) in double, which can put
+// an index one below where j src / dst is a whole number (1210 -> 315 at
+// column 63); elsewhere, and at every index of the sizes listed first, the
+// two agree.
+TEST(ScalePeer, NearestDownScalerAgainstOpenCVNearest)
+{
+    const struct {
+        uint32_t sw, sh, dw, dh;
+    } sizes[] = {{640, 480, 320, 240}, {720, 480, 240, 160}, {6, 6, 3, 3},         {7, 7, 3, 3},
+                 {1000, 9, 999, 8},    {100, 100, 33, 33},  {640, 480, 427, 320}, {3, 5, 7, 11},
+                 {1210, 630, 315, 164}, {2532, 3, 2492, 2}};
+    for (size_t k = 0; k < std::size(sizes); ++k) {
+        const auto& z = sizes[k];
+        const std::string what = std::to_string(z.sw) + "x" + std::to_string(z.sh) + " -> " + std::to_string(z.dw) +
+                                 "x" + std::to_string(z.dh);
+        const Rows src = randomRows(z.sw, z.sh, 20 + static_cast<uint32_t>(k));
+        const Rows peer = cvResize(src, z.dw, z.dh, cv::INTER_NEAREST);
+        const bool listed = k < 8;
+        const Plane s = planeOf(src);
+        forEachBinding([&](Binding b) {
+            Plane d(z.dw, z.dh, kPadded, 4);
+            ASSERT_EQ(nrkScaleDownNNu8(s.data(), z.sw, z.sh, s.stride(), d.data(), z.dw, z.dh, d.stride()), 0);
+            const Rows ours = payload(d);
+            if (listed) {
+                EXPECT_EQ(ours, peer) << nameOf(b) << " " << what;
+                return;
+            }
+            // Where they differ OpenCV took the column or row before a whole
+            // position.
+            for (uint32_t i = 0; i < z.dh; ++i)
+                for (uint32_t j = 0; j < z.dw; ++j) {
+                    if (ours[i][j] == peer[i][j]) continue;
+                    const uint64_t x = uint64_t{j} * z.sw, y = uint64_t{i} * z.sh;
+                    const size_t sx = x / z.dw, sy = y / z.dh;
+                    const size_t backX = x > 0 && x % z.dw == 0, backY = y > 0 && y % z.dh == 0;
+                    bool explained = false;
+                    for (size_t dy = 0; dy <= backY; ++dy)
+                        for (size_t dx = 0; dx <= backX; ++dx)
+                            explained = explained || src[sy - dy][sx - dx] == peer[i][j];
+                    EXPECT_TRUE(explained) << nameOf(b) << " " << what << " at " << j << "," << i;
+                }
+        });
     }
 }
 

@@ -11006,11 +11006,11 @@ NRK_API void nrkImageDetectEdgePixelsu8(const int16_t* NRK_RESTRICT gxgy, const 
  * | nrkScaleDownBy2u8() (_v2) | _v2: Halves an 8-bit image: each destination pixel is the floor mean of a 2x2 block; dst is srcWidth/2 x srcHeight/2 | nrkScaleDownBy2u8_v2() |
  * | nrkScaleDownBy4u8() (_v2) | _v2: Quarters an 8-bit image: each destination pixel is the floor mean of a 4x4 block; dst is srcWidth/4 x srcHeight/4 | nrkScaleDownBy4u8_v2() |
  * | nrkScaleDown3To2u8() | Scales an 8-bit image by 2/3: every 3x3 block becomes 2x2, each output pixel weighting the block with 9, 3, 3, 1 toward its nearest corner (truncated); dst is 2 (srcWidth/3) x 2 (srcHeight/3); columns and rows past the last whole block are not read | nrkScaleDown3To2u8() |
- * | nrkScaleDownNNu8() | Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight with fixed-point source indices | nrkScaleDownNNu8() |
+ * | nrkScaleDownNNu8() | Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight: destination column j takes source column floor(j srcWidth / dstWidth), rows alike | nrkScaleDownNNu8() |
  * | nrkScaleDownu8() (_v2) | _v2: Down-scales an 8-bit image by integer factors srcWidth/dstWidth and srcHeight/dstHeight: each destination pixel is the floor mean of its block | nrkScaleDownu8_v2() |
  * | nrkScaleDownBLu8() | Bilinear down-scaling of an 8-bit image to dstWidth x dstHeight: destination column j samples source position (j + 0.5) srcWidth / dstWidth - 0.5 clamped to the image, rows alike, with 11-bit fixed-point weights ((upper r0 + lower r1 + 2^21) >> 22) | nrkScaleDownBLu8() |
  * | nrkScaleDownMNu8() | M/N down-scaling of an 8-bit plane to dstWidth x dstHeight: each destination pixel is the floor mean of its box, the boxes of floor(src/dst) or ceil(src/dst) pixels a direction formed by a Bresenham walk | nrkScaleDownMNu8() |
- * | nrkScaleDownMNInterleaveu8() | M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as by nrkScaleDownMNu8): each channel is the ceiling of the mean of the box's rows, each of those the ceiling of the mean of its pixels | nrkScaleDownMNInterleaveu8() |
+ * | nrkScaleDownMNInterleaveu8() | M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as by nrkScaleDownMNu8): each channel is the ceiling of the mean of its box's pixels | nrkScaleDownMNInterleaveu8() |
  * | nrkScaleUpBy2Gaussian5x5u8() (_v2) | _v2: Doubles an 8-bit image with the 5x5 Gaussian up-sampling kernel: source row i gives destination rows 2i (rows i-1, i, i+1 weighted 1, 6, 1) and 2i+1 (rows i, i+1 weighted 4, 4), columns alike, (sum + 32) >> 6, with row or column -1 read as 1 and n as n-1. dst is 2 srcWidth x 2 srcHeight | nrkScaleUpBy2Gaussian5x5u8_v2() |
  * | nrkScaleDownBy2Gaussian5x5u8() (_v2, _v3) | _v3: Halves an 8-bit image with a border rule: the 5x5 Gaussian blur, then every second pixel of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2 | nrkScaleDownBy2Gaussian5x5u8_v3() |
  * | nrkScaleDownBy2Gaussian3x3u8() | Halves an 8-bit image: the 3x3 Gaussian blur, then every second pixel of every second row; dst is (srcWidth+1)/2 x (srcHeight+1)/2 | nrkScaleDownBy2Gaussian3x3u8() |
@@ -11109,21 +11109,22 @@ NRK_API int32_t nrkScaleDownBy4u8_v2(const uint8_t* NRK_RESTRICT src, uint32_t s
  */
 NRK_API int32_t nrkScaleDown3To2u8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstStride);
 /**
- * @brief Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight with fixed-point
- *   source indices.
+ * @brief Nearest-neighbour down-scaling of an 8-bit image to dstWidth x dstHeight: destination
+ *   column j takes source column floor(j srcWidth / dstWidth), rows alike.
  *
- * Destination column j takes a source column within 2 of floor(j srcWidth / dstWidth), as the
- * fixed-point ratio rounds (an index it would put further off, or wrap, is replaced by the exact
- * one); rows alike.
+ * The index is exact (formed in integers), with no half-pixel offset: halving reads columns 0, 2,
+ * 4, ... . This is the rule of cv::resize INTER_NEAREST, whose double-precision ratio can fall one
+ * index short where j srcWidth / dstWidth is whole (1210 to 315 columns, at column 63). A
+ * destination larger than the source repeats pixels.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
  *
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `dstWidth` bytes.
- * @return 0; 1 when a size exceeds 65535, the sizes leave too few bits of ratio precision or its
- *   column table cannot be allocated; -1, nothing computed, unless: non-null `src`, `dst`; non-zero
- *   `srcWidth`, `srcHeight`, `dstWidth`, `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
+ * @return 0; 1 when a size exceeds 65535 or its column table cannot be allocated; -1, nothing
+ *   computed, unless: non-null `src`, `dst`; non-zero `srcWidth`, `srcHeight`, `dstWidth`,
+ *   `dstHeight`; `srcStride == 0 || srcStride >= srcWidth`;
  *   `dstStride == 0 || dstStride >= dstWidth`.
  */
 NRK_API int32_t nrkScaleDownNNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* NRK_RESTRICT dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstStride);
@@ -11206,8 +11207,7 @@ NRK_API void nrkScaleDownMNu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
 /**
  * @brief M/N down-scaling of an interleaved 2-channel plane (srcWidth pairs a row, such as CbCr) to
  *   dstWidth x dstHeight pairs by box averaging (boxes of at most 16 pixels a direction, formed as
- *   by nrkScaleDownMNu8): each channel is the ceiling of the mean of the box's rows, each of those
- *   the ceiling of the mean of its pixels.
+ *   by nrkScaleDownMNu8): each channel is the ceiling of the mean of its box's pixels.
  *
  * The destination must not be larger than the source. Zero strides stand for packed rows. When
  * scratch memory cannot be had nothing is written.

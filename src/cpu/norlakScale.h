@@ -1,8 +1,9 @@
-// General resize (nearest neighbour, bilinear, area) and the fixed-point
-// nearest-neighbour and bilinear down-scalers: what the portable and NEON
-// members share. The tables, the padded copy and the walks over destination
-// rows live here once; the members differ only in the row kernels they pass
-// (cpu/norlakScaleC.cpp plain loops, tamsa/norlakScaleV.cpp vector loops).
+// General resize (nearest neighbour, bilinear, area), the nearest-neighbour
+// down-scaler and the fixed-point bilinear down-scaler: what the portable
+// and NEON members share. The tables, the padded copy and the walks over
+// destination rows live here once; the members differ only in the row
+// kernels they pass (cpu/norlakScaleC.cpp plain loops, tamsa/norlakScaleV.cpp
+// vector loops).
 //
 // Exactness. Source positions are formed from their indices in integers
 // (see ExactSteps), never accumulated, and every float expression keeps its
@@ -57,7 +58,8 @@ NRK_SCALE_WORKERS(V)
 #undef NRK_SCALE_WORKERS
 
 // Bit length of w (0 for 0) and the number of trailing zero bits of w below
-// 16 (15 for 0): the sizes of the fixed-point nearest-neighbour ratio.
+// 16 (15 for 0), exported with the internal interface (the nearest-neighbour
+// down-scaler no longer sizes a fixed-point ratio with them).
 NRK_INTERNAL_API uint8_t nrkGetNumBits(uint16_t in_word);
 NRK_INTERNAL_API uint8_t nrkGetMaxNumTrail0s(uint16_t in_word);
 
@@ -710,66 +712,23 @@ nrkStatus resize(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint
     }
 }
 
-// ---- Fixed-point nearest neighbour (down-scaler) -------------------------------
+// ---- Nearest neighbour (down-scaler) ---------------------------------------------
 
-// Source index of destination index j: ((((j mod 2^m)*W) >> m) + (j >> m)*W)
-// >> A in 32-bit unsigned arithmetic, cut to 16 bits, at most size-1.
-struct FixedAxis {
-    uint32_t w, a, m, last;
-    uint32_t operator()(uint32_t j) const
-    {
-        const uint32_t x = ((((j & ((1u << m) - 1)) * w) >> m) + (j >> m) * w) >> a;
-        return std::min<uint32_t>(x & 0xFFFF, last);
-    }
-};
-
-// The ratio srcSize/dstSize as W / 2^(A+m) with P bits of precision, P
-// chosen from the bit lengths so that the products stay in 32 bits (split
-// into two products of m bits when one would not); false when the sizes
-// leave fewer than 12 bits.
-NRK_INTERNAL_API bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* axis);
-
-// The fixed-point ratio keeps its indices within 2 of floor(j src / dst) for
-// most sizes (3000 to 2999 rows ends on the last row two early), but for
-// some it falls short by thousands of pixels or wraps (65534 to 777 columns
-// ended 3371 columns early; 50000 to 65535 gave 0 everywhere): an index
-// further than 2 from the exact one becomes it.
-class ExactIndex {
-  public:
-    ExactIndex(uint32_t src, uint32_t dst) : exact_(src, 0, dst) {}
-    // The index of the next j, counting up from 0.
-    uint32_t correct(uint32_t fixed)
-    {
-        const uint32_t exact = static_cast<uint32_t>(exact_.floor());
-        exact_.next();
-        return fixed + 2 < exact || fixed > exact + 2 ? exact : fixed;
-    }
-
-  private:
-    ExactSteps exact_; // floor and remainder of j src / dst
-};
-
-// Whether some index of the axis (dst indices over src) can leave
-// floor(j src / dst) by more than 2, decided once per call so that the common
-// ratios skip the correction. Without a wrap of its 32-bit sums the index is
-// floor(j w / 2^(a+m)) (the split product's first floor only drops a
-// fraction beside an integer), which lies j |w dst - src 2^(a+m)| /
-// (dst 2^(a+m)) from j src / dst, most at j = dst - 1; where that is at most
-// 2 the two floors differ by at most 2, the cut to 16 bits changes nothing
-// and the clamp to size - 1 (the exact index's ceiling) keeps it so.
-inline bool mayLeaveExact(const FixedAxis& axis, uint32_t src, uint32_t dst)
+// Destination index j takes source index floor(j src / dst), stepped
+// exactly (ExactSteps) from one index to the next, as the general resize
+// forms its positions: a fixed-point ratio rounded to nearest can land
+// below src / dst, and 640 -> 320 then reads columns 0, 1, 3, 5, ... The
+// index lies below src for every j < dst; no clamp is needed.
+inline void nearestDownIndices(uint32_t srcSize, uint32_t dstSize, uint16_t* index, size_t from = 0)
 {
-    const uint64_t last = dst - 1, shift = axis.a + axis.m;
-    const uint64_t low = std::min<uint64_t>((uint64_t{1} << axis.m) - 1, last);
-    if (low * axis.w > 0xFFFFFFFFu || ((last * axis.w) >> axis.m) > 0xFFFFFFFFu) return true;
-    if (((last * axis.w) >> shift) > 0xFFFF) return true;
-    const __int128 gap = static_cast<__int128>(axis.w) * dst - (static_cast<__int128>(src) << shift);
-    return static_cast<__int128>(last) * (gap < 0 ? -gap : gap) > (static_cast<__int128>(2 * dst) << shift);
+    ExactSteps x(srcSize, static_cast<int64_t>(uint64_t{srcSize} * from), dstSize);
+    for (size_t j = from; j < dstSize; ++j, x.next()) index[j] = static_cast<uint16_t>(x.floor());
 }
 
-// Row kernels K: indices(axis, cols, n) fills the column table;
-// gather(row, cols, dst, n, plan), plan a K::Plan of the table (in
-// K::planBytes(n) bytes after it). Zero strides mean packed rows. The column
+// Row kernels K: indices(src, dst, cols) fills the column table of dst
+// entries; gather(row, cols, dst, n, plan), plan a K::Plan of the table (in
+// K::planBytes(n) bytes after it). Zero strides mean packed rows. Sizes are
+// 16-bit (the column table's entries): 65536 or more returns 1. The column
 // table of a destination of 161 or more columns comes from the scratch
 // service; without it the scaler prints its line and returns 1.
 template <class K>
@@ -782,8 +741,6 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
             std::memcpy(rowAt(dst, y, dstStride), rowAt(src, y, srcStride), dstWidth);
         return 0;
     }
-    FixedAxis ax, ay;
-    if (!fixedAxis(srcWidth, dstWidth, &ax) || !fixedAxis(srcHeight, dstHeight, &ay)) return 1;
     constexpr uint32_t kOnStack = 160;
     alignas(16) uint8_t onStack[2 * kOnStack + K::planBytes(kOnStack)];
     const Scratch table = dstWidth > kOnStack ? Scratch(2 * uint64_t{dstWidth} + K::planBytes(dstWidth)) : Scratch();
@@ -793,17 +750,14 @@ int32_t nearestDown(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, u
         return 1;
     }
     uint16_t* cols = reinterpret_cast<uint16_t*>(memory);
-    K::indices(ax, cols, dstWidth);
-    ExactIndex exactCol(srcWidth, dstWidth), exactRow(srcHeight, dstHeight);
-    if (mayLeaveExact(ax, srcWidth, dstWidth))
-        for (uint32_t j = 0; j < dstWidth; ++j) cols[j] = static_cast<uint16_t>(exactCol.correct(cols[j]));
-    const bool correctRows = mayLeaveExact(ay, srcHeight, dstHeight);
+    K::indices(srcWidth, dstWidth, cols);
     const typename K::Plan plan(memory + 2 * size_t{dstWidth}, cols, dstWidth, srcWidth);
-    uint32_t prev = 0;
-    for (uint32_t i = 0; i < dstHeight; ++i) {
-        const uint32_t y = correctRows ? exactRow.correct(ay(i)) : ay(i);
+    ExactSteps rows(srcHeight, 0, dstHeight);
+    int64_t prev = -1;
+    for (uint32_t i = 0; i < dstHeight; ++i, rows.next()) {
+        const int64_t y = rows.floor();
         uint8_t* out = rowAt(dst, i, dstStride);
-        if (i > 0 && y == prev)
+        if (y == prev)
             std::memcpy(out, out - dstStride, dstWidth);
         else
             K::gather(rowAt(src, y, srcStride), cols, out, dstWidth, plan);

@@ -1,11 +1,11 @@
-// Portable general resize (nearest neighbour, bilinear, area) and the
-// fixed-point nearest-neighbour and bilinear down-scalers: the walks and
+// Portable general resize (nearest neighbour, bilinear, area), the
+// nearest-neighbour and the fixed-point bilinear down-scalers: the walks and
 // tables of cpu/norlakScale.h with plain row loops. These are the reference
 // of the NEON members.
 //
-// The nearest-neighbour down-scaler takes its sizes as 16-bit values: a size
-// of 65536 or more is refused (result 1, nothing written), as its ratio
-// arithmetic would cut it and divide by zero.
+// The nearest-neighbour down-scaler takes its sizes as 16-bit values (its
+// column table's entries): a size of 65536 or more is refused (result 1,
+// nothing written).
 #include "cpu/norlakScale.h"
 
 #include <cstdio>
@@ -26,32 +26,6 @@ uint8_t nrkGetMaxNumTrail0s(uint16_t in_word)
     while (n < 15 && (in_word & (1u << n)) == 0) ++n;
     return n;
 }
-
-namespace nrk::scale {
-
-bool fixedAxis(uint32_t srcSize, uint32_t dstSize, FixedAxis* axis)
-{
-    const int nbDst = nrkGetNumBits(static_cast<uint16_t>(dstSize));
-    const int nbSrc = nrkGetNumBits(static_cast<uint16_t>(srcSize));
-    const int tzDst = nrkGetMaxNumTrail0s(static_cast<uint16_t>(dstSize));
-    const int tzSrc = nrkGetMaxNumTrail0s(static_cast<uint16_t>(srcSize));
-    const int k = nbDst + nbSrc - tzSrc;
-    const bool split = k > 16;
-    const int r = split ? nbDst >> 1 : 0;
-    const int m = split ? (nbDst + 1) >> 1 : 0;
-    if (k - r < 1 || k - r > 20) return false;
-    const int precision = 32 - (k - r);
-    const uint32_t oddDst = dstSize >> tzDst, oddSrc = srcSize >> tzSrc;
-    const int a = tzDst + precision - tzSrc - m;
-    if (a < 0 || a > 31) return false;
-    axis->w = (((1u << precision) + (oddDst >> 1)) / oddDst) * oddSrc;
-    axis->a = static_cast<uint32_t>(a);
-    axis->m = static_cast<uint32_t>(m);
-    axis->last = srcSize - 1;
-    return true;
-}
-
-} // namespace nrk::scale
 
 namespace {
 
@@ -119,7 +93,7 @@ struct ResizeC {
     static constexpr PathFn nearest = scaleu8NearestNeighborC;
 };
 
-// ---- Fixed-point down-scalers ----------------------------------------------------
+// ---- Down-scalers ----------------------------------------------------------------
 
 struct DownC {
     using Plan = NoPlan;
@@ -127,10 +101,7 @@ struct DownC {
     static constexpr auto planBytes = NoPlan::planBytes;
     static constexpr auto bilinearPlanBytes = NoPlan::planBytes;
 
-    static void indices(const FixedAxis& axis, uint16_t* cols, uint32_t n)
-    {
-        for (uint32_t j = 0; j < n; ++j) cols[j] = static_cast<uint16_t>(axis(j));
-    }
+    static void indices(uint32_t src, uint32_t dst, uint16_t* cols) { nearestDownIndices(src, dst, cols); }
     static void gather(const uint8_t* row, const uint16_t* cols, uint8_t* dst, uint32_t n, const Plan&)
     {
         for (uint32_t j = 0; j < n; ++j) dst[j] = row[cols[j]];

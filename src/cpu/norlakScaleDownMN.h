@@ -49,29 +49,41 @@ inline uint32_t floorMean(uint32_t sum, uint32_t area)
     return area == 1 ? sum : static_cast<uint32_t>((uint64_t{sum} * mn_div_table[area]) >> 32);
 }
 
-// ceil(total / n) for a total of n bytes (n = 1..400): floor((total + n - 1) / n).
+// ceil(total / n) for a total of n bytes (n = 1..400): floor((total + n - 1) / n)
+// (total + n - 1 stays below 256 n, inside what the reciprocal holds exact).
 inline uint32_t ceilMean(uint32_t total, uint32_t n) { return floorMean(total + n - 1, n); }
 
 // ---- The walk -----------------------------------------------------------------------
 
 // Box widths of the walk over srcSize columns onto 1 <= dstSize <= srcSize
-// boxes, one byte each (at most 20), formed a box at a time: box j closes
-// at the first column x with (x + 1) * dstSize >= (j + 1) * srcSize, so its
-// width is ceil((j + 1) * src / dst) - ceil(j * src / dst), floor(src / dst)
-// or one more, as the remainder b = ceil(j * src / dst) * dst - j * src
-// (below dst) says. The last box closes at the last column.
+// boxes (at most 20 each), formed a box at a time: box j closes at the
+// first column x with (x + 1) * dstSize >= (j + 1) * srcSize, so its width
+// is ceil((j + 1) * src / dst) - ceil(j * src / dst), floor(src / dst) or
+// one more, as the remainder b = ceil(j * src / dst) * dst - j * src (below
+// dst) says. The last box closes at the last column.
+class BoxWidths {
+  public:
+    BoxWidths(uint32_t srcSize, uint32_t dstSize) : q_(srcSize / dstSize), r_(srcSize % dstSize), dst_(dstSize) {}
+    // The width of the next box.
+    uint32_t next()
+    {
+        const bool wider = r_ > b_;
+        if (wider)
+            b_ += dst_ - r_;
+        else
+            b_ -= r_;
+        return q_ + wider;
+    }
+
+  private:
+    uint32_t q_, r_, dst_, b_ = 0;
+};
+
+// The widths of all dstSize boxes, one byte each.
 inline void columnCounts(uint32_t srcSize, uint32_t dstSize, uint8_t* counts)
 {
-    const uint32_t q = srcSize / dstSize, r = srcSize % dstSize;
-    uint32_t b = 0;
-    for (size_t j = 0; j < dstSize; ++j) {
-        const bool wider = r > b;
-        counts[j] = static_cast<uint8_t>(q + wider);
-        if (wider)
-            b += dstSize - r;
-        else
-            b -= r;
-    }
+    BoxWidths widths(srcSize, dstSize);
+    for (size_t j = 0; j < dstSize; ++j) counts[j] = static_cast<uint8_t>(widths.next());
 }
 
 // Scalar bodies from column `from` on: the portable kernels, and the NEON

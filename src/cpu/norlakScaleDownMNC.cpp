@@ -9,13 +9,16 @@
 // helper pointer ScaleDownMNu8Core_ sums each box's rows into the raster
 // and each box's columns from it. Means round down.
 //
-// Interleaved: each source line is reduced across into a line of box means,
-// which are summed down into a 16-bit accumulator line until the row box
-// closes. Both stages take the ceiling of the mean, ceil(total / n), exact
-// for every n. A Q10 reciprocal formula, (total * round(1024 / n) + 1023)
-// >> 10, gives that value for n = 1, 2, 3, 4, 8 and 16 only; for the other
-// n it can be one more (n = 5, 6, 9, 13: five 1s would give 2, six 255s
-// 256) or one less (n = 7, 10, 11, 12, 14, 15), never further off.
+// Interleaved: the box sums across each source line (per channel) are
+// added into a 16-bit accumulator line until the row box closes; a box of
+// at most 16 x 16 pixels sums to at most 65280, which the line holds. Each
+// channel is then the ceiling of the whole box's mean, ceil(total / (n b))
+// for n columns and b lines, rounded once (the ceiling of the mean of the
+// rows' ceilings rounds up twice: a 2x2 box 0, 1 over 1, 2, mean 1, would
+// give 2; it agrees where every row's sum divides by n). The ceiling is
+// exact: a Q10 reciprocal formula, (total * round(1024 / n) + 1023) >> 10,
+// gives it for n = 1, 2, 3, 4, 8 and 16 only and is one off for the other
+// counts up to 16 (five 1s would give 2, six 255s 256).
 // Scratch is sized by what is used (never by a stride), counted in 64 bits;
 // a size that does not fit the service's 32-bit count is refused like a
 // missing block, and a refused block leaves the destination unwritten (the
@@ -47,7 +50,7 @@ struct RowsC {
 // ---- Interleaved -----------------------------------------------------------------
 
 // The vertical state: source and destination heights, lines summed minus
-// one, the walk's accumulator and the accumulator line (one entry per
+// one, the walk's accumulator and the accumulator line (one box sum per
 // destination byte).
 struct ppf_scale_mn_v_info_t {
     uint32_t height;
@@ -61,36 +64,30 @@ struct BlockParamMN {
     ppf_scale_mn_v_info_t vInfo;
 };
 
-// Box means across one line of two-channel pixels.
-void inrk_scale_mn_hscale_2bytes(uint8_t* p_output_line, uint32_t output_width, const uint8_t* p_input_line,
+// Adds the box sums across one line of two-channel pixels to the
+// accumulator line.
+void inrk_scale_mn_hscale_2bytes(uint16_t* p_accum_line, uint32_t output_width, const uint8_t* p_input_line,
                                  uint32_t input_width)
 {
-    uint64_t acc = 0;
-    uint32_t n = 0, sum0 = 0, sum1 = 0;
-    size_t j = 0;
-    for (size_t x = 0; x < input_width && j < output_width; ++x) {
-        sum0 += p_input_line[2 * x];
-        sum1 += p_input_line[2 * x + 1];
-        ++n;
-        acc += output_width;
-        if (acc >= input_width) {
-            p_output_line[2 * j] = static_cast<uint8_t>(ceilMean(sum0, n));
-            p_output_line[2 * j + 1] = static_cast<uint8_t>(ceilMean(sum1, n));
-            ++j;
-            acc -= input_width;
-            n = sum0 = sum1 = 0;
+    BoxWidths widths(input_width, output_width);
+    const uint8_t* p = p_input_line;
+    for (size_t j = 0; j < output_width; ++j) {
+        uint32_t sum0 = 0, sum1 = 0;
+        for (const uint8_t* const end = p + 2 * size_t{widths.next()}; p != end; p += 2) {
+            sum0 += p[0];
+            sum1 += p[1];
         }
+        p_accum_line[2 * j] = static_cast<uint16_t>(p_accum_line[2 * j] + sum0);
+        p_accum_line[2 * j + 1] = static_cast<uint16_t>(p_accum_line[2 * j + 1] + sum1);
     }
 }
 
-// Adds a line of box means; when the row box closes writes its means to
-// p_output_line, clears the accumulator line and returns 1.
+// Counts a line into the row box; when the box closes writes the ceiling of
+// each box's mean to p_output_line (ceil(total / (columns * lines))),
+// clears the accumulator line and returns 1.
 int inrk_scale_mn_vscale_2bytes(ppf_scale_mn_v_info_t* p_v_info, uint8_t* p_output_line, uint32_t output_width,
-                                const uint8_t* p_input_line)
+                                uint32_t input_width)
 {
-    uint16_t* accum = p_v_info->p_v_accum_line;
-    const size_t bytes = size_t{output_width} * 2;
-    for (size_t i = 0; i < bytes; ++i) accum[i] = static_cast<uint16_t>(accum[i] + p_input_line[i]);
     const uint64_t count = uint64_t{p_v_info->count} + p_v_info->output_height;
     if (count < p_v_info->height) {
         p_v_info->count = static_cast<uint32_t>(count);
@@ -98,8 +95,14 @@ int inrk_scale_mn_vscale_2bytes(ppf_scale_mn_v_info_t* p_v_info, uint8_t* p_outp
         return 0;
     }
     const uint32_t lines = p_v_info->step + 1;
-    for (size_t i = 0; i < bytes; ++i) p_output_line[i] = static_cast<uint8_t>(ceilMean(accum[i], lines));
-    std::memset(accum, 0, bytes * sizeof(uint16_t));
+    uint16_t* accum = p_v_info->p_v_accum_line;
+    BoxWidths widths(input_width, output_width);
+    for (size_t j = 0; j < output_width; ++j) {
+        const uint32_t area = widths.next() * lines;
+        p_output_line[2 * j] = static_cast<uint8_t>(ceilMean(accum[2 * j], area));
+        p_output_line[2 * j + 1] = static_cast<uint8_t>(ceilMean(accum[2 * j + 1], area));
+    }
+    std::memset(accum, 0, size_t{output_width} * 2 * sizeof(uint16_t));
     p_v_info->step = 0;
     p_v_info->count = static_cast<uint32_t>(count - p_v_info->height);
     return 1;
@@ -149,13 +152,11 @@ void nrkScaleDownMNInterleaveu8C(const uint8_t* src, uint32_t srcWidth, uint32_t
     const Scratch accumLine(uint64_t{dstWidth} * 2 * sizeof(uint16_t));
     BlockParamMN block;
     if (!scalingInitMN(&block, accumLine, srcHeight, dstHeight, dstWidth)) return;
-    const Scratch hLine(uint64_t{dstWidth} * 2);
-    if (!hLine) return;
     uint8_t* out = dst;
     size_t written = 0;
     for (size_t y = 0; y < srcHeight && written < dstHeight; ++y) {
-        inrk_scale_mn_hscale_2bytes(hLine.as<uint8_t>(), dstWidth, src + y * inStride, srcWidth);
-        if (inrk_scale_mn_vscale_2bytes(&block.vInfo, out, dstWidth, hLine.as<uint8_t>())) {
+        inrk_scale_mn_hscale_2bytes(block.vInfo.p_v_accum_line, dstWidth, src + y * inStride, srcWidth);
+        if (inrk_scale_mn_vscale_2bytes(&block.vInfo, out, dstWidth, srcWidth)) {
             ++written;
             out += outStride;
         }

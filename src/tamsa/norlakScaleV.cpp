@@ -1,7 +1,7 @@
-// NEON general resize (nearest neighbour, bilinear, area) and fixed-point
-// nearest-neighbour and bilinear down-scalers: the walks and tables of
-// cpu/norlakScale.h with vector row kernels, 16 destination pixels a step,
-// the portable kernels' scalar loops finishing each row.
+// NEON general resize (nearest neighbour, bilinear, area), the
+// nearest-neighbour and the fixed-point bilinear down-scalers: the walks and
+// tables of cpu/norlakScale.h with vector row kernels, 16 destination pixels
+// a step, the portable kernels' scalar loops finishing each row.
 //
 // Gathers. Sixteen source bytes picked by an index table are read as one
 // 64-byte window and a four-register table look-up when the indices span
@@ -645,30 +645,41 @@ struct ResizeV {
     static constexpr PathFn nearest = scaleu8NearestNeighborV;
 };
 
-// ---- Fixed-point down-scaler kernels -------------------------------------------------
+// ---- Down-scaler kernels -------------------------------------------------------------
 
 struct DownV {
-    // X(j) for eight destination columns a step.
-    static void indices(const FixedAxis& axis, uint16_t* cols, uint32_t n)
+    // floor(j src / dst) for eight destination columns a step: each lane
+    // steps its quotient and remainder by 8 src / dst, as ExactSteps steps
+    // by src / dst, in 16-bit lanes. From 16 columns on the quotient of the
+    // step, 8 src / dst, is below 2^15; remainders stay below dst < 2^16,
+    // and where r + stepR wraps the carry's subtraction of dst undoes it.
+    static void indices(uint32_t src, uint32_t dst, uint16_t* cols)
     {
-        const uint32x4_t mask = vdupq_n_u32((1u << axis.m) - 1), w = vdupq_n_u32(axis.w);
-        const uint32x4_t last = vdupq_n_u32(axis.last), low16 = vdupq_n_u32(0xFFFF), four = vdupq_n_u32(4);
-        const int32x4_t byM = vdupq_n_s32(-static_cast<int32_t>(axis.m));
-        const int32x4_t byA = vdupq_n_s32(-static_cast<int32_t>(axis.a));
-        const auto x = [&](uint32x4_t j) {
-            const uint32x4_t lo = vshlq_u32(vmulq_u32(vandq_u32(j, mask), w), byM);
-            const uint32x4_t hi = vmulq_u32(vshlq_u32(j, byM), w);
-            return vminq_u32(vandq_u32(vshlq_u32(vaddq_u32(lo, hi), byA), low16), last);
-        };
-        static const uint32_t iota[4] = {0, 1, 2, 3};
-        uint32x4_t j0 = vld1q_u32(iota);
-        size_t j = 0;
-        for (; j + 8 <= n; j += 8) {
-            const uint32x4_t j1 = vaddq_u32(j0, four);
-            vst1q_u16(cols + j, vcombine_u16(vmovn_u32(x(j0)), vmovn_u32(x(j1))));
-            j0 = vaddq_u32(j1, four);
+        if (dst < 16) {
+            nearestDownIndices(src, dst, cols);
+            return;
         }
-        for (; j < n; ++j) cols[j] = static_cast<uint16_t>(axis(static_cast<uint32_t>(j)));
+        const uint64_t step = 8 * uint64_t{src};
+        alignas(16) uint16_t q0[8], r0[8];
+        for (uint32_t k = 0; k < 8; ++k) {
+            const ExactSteps lane(src, int64_t{src} * k, dst);
+            q0[k] = static_cast<uint16_t>(lane.floor());
+            r0[k] = static_cast<uint16_t>(lane.remainder());
+        }
+        uint16x8_t q = vld1q_u16(q0), r = vld1q_u16(r0);
+        const uint16x8_t stepQ = vdupq_n_u16(static_cast<uint16_t>(step / dst));
+        const uint16x8_t stepR = vdupq_n_u16(static_cast<uint16_t>(step % dst));
+        const uint16x8_t den = vdupq_n_u16(static_cast<uint16_t>(dst));
+        // A lane carries where r + stepR >= dst, that is r >= dst - stepR.
+        const uint16x8_t carryFrom = vsubq_u16(den, stepR);
+        size_t j = 0;
+        for (; j + 8 <= dst; j += 8) {
+            vst1q_u16(cols + j, q);
+            const uint16x8_t carry = vcgeq_u16(r, carryFrom);
+            r = vsubq_u16(vaddq_u16(r, stepR), vandq_u16(carry, den));
+            q = vsubq_u16(vaddq_u16(q, stepQ), carry);
+        }
+        nearestDownIndices(src, dst, cols, j);
     }
 
     // The nearest-neighbour scaler's columns.
