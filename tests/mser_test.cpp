@@ -13,8 +13,10 @@
 // small images where components merge at a region's level and on blurred
 // noise and shapes. Strips where a smaller run merges in at a level the
 // stability, area or diversity test reads check that each reads the whole
-// component; on the noise and shapes every region's area, variation and
-// diversity are recomputed from flood fills. Threaded members, both
+// component; strips where the component is the larger side of a merge at
+// the level after a tested one check that the level left by the merge is
+// tested; on the noise and shapes every region's area, variation, local
+// minimum below maxVariation and diversity are recomputed from flood fills. Threaded members, both
 // bindings and every variant must give identical outputs; thread starts
 // and scratch requests are made to fail. Handle limits, flood tables, the reciprocal, the pre-processing
 // kernels and the box kernels have their own tests. OpenCV's MSER is a
@@ -1547,15 +1549,19 @@ std::vector<size_t> partialRegions(const Img& m, const Outcome& r, bool nn8)
 }
 
 // What the definition says of each region of an extended run, from flood
-// fills alone. Its size lies within the area limits. Its variation is v(g)
-// at g, the first level past the region's own at which its component grows,
-// against g - delta (bright: g + delta), or one level back from the
-// region's own when that is already at or beyond g - delta, never before the
-// level of the region's first listed point, the pixel its component grew
-// from (the reference is the component that holds it). It adds more than
-// minDiversity to the largest region of its polarity inside it (regions of
-// one polarity nest or are apart, so one shared pixel means inside). One
-// line per fault.
+// fills alone. The component of the region's first listed point (the pixel
+// its component grew from) at level l is C(l); the level it came to l from
+// is the extreme grey of C(l - 1) (bright: l + 1), none at the level of that
+// first point. v(l) is taken against C(l - delta), or against C one level
+// back from the previous one when that is already at or beyond l - delta,
+// never before the first point's level; v is 0 at that level. The region
+// is C(l) at its own level l, and g is the first level past l at which C
+// grows. The region lies within the area limits; v fell into l (did not
+// rise, l reached from the level next to it), v(l) is below maxVariation,
+// and v rises at g or g is not next to l; the variation reported is v(g).
+// It adds more than minDiversity to the largest region of its polarity
+// inside it (regions of one polarity nest or are apart, so one shared pixel
+// means inside). One line per fault.
 std::vector<std::string> definitionFaults(const Img& m, const Outcome& r, bool nn8, const Params& p)
 {
     std::vector<std::string> faults;
@@ -1569,30 +1575,55 @@ std::vector<std::string> definitionFaults(const Img& m, const Outcome& r, bool n
         const uint32_t size = r.numPoints[i];
         const auto pixels = pointSet(r, i);
         const auto seed = firstPoint[i];
+        const int seedLevel = m.at(seed.first, seed.second);
         const std::string name = "region " + std::to_string(i) + " of " + std::to_string(size) + " pixels: ";
+        std::map<int, std::set<std::pair<uint32_t, uint32_t>>> fills;
+        auto fill = [&](int l) -> const std::set<std::pair<uint32_t, uint32_t>>& {
+            auto it = fills.find(l);
+            if (it == fills.end()) it = fills.emplace(l, component(m, nn8, dark, l, seed)).first;
+            return it->second;
+        };
+        auto sizeAt = [&](int l) { return fill(l).size(); };
+        auto extreme = [&](const std::set<std::pair<uint32_t, uint32_t>>& set) {
+            int e = dark ? 0 : 255;
+            for (const auto& [x, y] : set) e = dark ? std::max<int>(e, m.at(x, y)) : std::min<int>(e, m.at(x, y));
+            return e;
+        };
+        // The level C came to l from, l itself at the first point's level.
+        auto previous = [&](int l) { return l == seedLevel ? l : extreme(fill(l - step)); };
+        auto variation = [&](int l) {
+            const int prev = previous(l), back = l - step * static_cast<int>(p.delta);
+            if (prev == l) return 0.0f;
+            int ref = (prev - back) * step > 0 ? back : prev - step;
+            if ((ref - seedLevel) * step < 0) ref = seedLevel;
+            const double base = static_cast<double>(sizeAt(ref));
+            return static_cast<float>((static_cast<double>(sizeAt(l)) - base) / base);
+        };
         if (size <= p.minArea || size >= p.maxArea) faults.push_back(name + "outside the area limits");
-        int level = dark ? 0 : 255;
-        for (const auto& [x, y] : pixels)
-            level = dark ? std::max<int>(level, m.at(x, y)) : std::min<int>(level, m.at(x, y));
+        const int level = extreme(pixels);
         int g = level;
         size_t grown = size;
         while (grown == size && g + step >= 0 && g + step <= 255) {
             g += step;
-            grown = component(m, nn8, dark, g, seed).size();
+            grown = sizeAt(g);
         }
         if (grown == size) {
             faults.push_back(name + "its component never grows");
             continue;
         }
-        const int back = g - step * static_cast<int>(p.delta), seedLevel = m.at(seed.first, seed.second);
-        int ref = (level - back) * step > 0 ? back : level - step;
-        if ((ref - seedLevel) * step < 0) ref = seedLevel;
-        const double base = static_cast<double>(component(m, nn8, dark, ref, seed).size());
-        const float v = static_cast<float>((static_cast<double>(grown) - base) / base);
-        const uint32_t variation = static_cast<uint32_t>(static_cast<double>(v) * 10000.0);
-        if (r.variation[i] != variation)
+        const float v = variation(level), vBefore = variation(previous(level)), vAfter = variation(g);
+        const std::string at = "v(" + std::to_string(level) + ") = " + std::to_string(v);
+        if (!(v < p.maxVar)) faults.push_back(name + at + " not below maxVariation");
+        if (previous(level) != level - step || vBefore < v)
+            faults.push_back(name + at + " after v(" + std::to_string(previous(level)) + ") = " +
+                             std::to_string(vBefore) + ": no fall into its level");
+        if (g == level + step && !(v < vAfter))
+            faults.push_back(name + at + " and v(" + std::to_string(g) + ") = " + std::to_string(vAfter) +
+                             ": no rise after its level");
+        const uint32_t reported = static_cast<uint32_t>(static_cast<double>(vAfter) * 10000.0);
+        if (r.variation[i] != reported)
             faults.push_back(name + "variation " + std::to_string(r.variation[i]) + " where v(" + std::to_string(g) +
-                             ") against level " + std::to_string(ref) + " gives " + std::to_string(variation));
+                             ") gives " + std::to_string(reported));
         uint32_t inside = 0;
         for (size_t j = 0; j < r.count; ++j)
             if (r.polarity[j] == r.polarity[i] && r.numPoints[j] < size && pixels.count(firstPoint[j]))
@@ -1691,6 +1722,20 @@ TEST(MserDetect, RegionsAreWholeComponentsAfterMerges)
 //   first level), v(12) = 3/10, v(13) = 4/12 rise throughout, delta 2 or 1:
 //   no region (the 3 pixels held at 10 before the merge gave v(11) = 9/3, and
 //   the 13 pixels of level 12 came out).
+// - "larger side at the next level": 15 x 2, then 10 x 10, 11 x 2, 12, 13,
+//   14 x 16, 15 x 2, 100. The flood starts on the first 15, which the
+//   component of 15 holds when the run of 10s opens a component below it;
+//   that one grows 10, 12, 13, 14, 30 at 10 to 14 and merges at 15 as the
+//   larger side. It leaves 14 there and is tested as a raise would test it:
+//   v(13) = 2/12 fell, v(14) = 17/13 rises: the 14 pixels of level 13,
+//   13076. Untested at the merge, the test leaving 15 read v(13) and its
+//   fall and gave the 30 pixels of level 14, whose own v(14) is over
+//   maxVariation 0.25.
+// - "larger side, fall at its level": 14 x 2, then 10 x 10, 11 x 2, 12, 13,
+//   14 x 4, 100: sizes 10, 12, 13, 14 at 10 to 13, the merge at 14. Leaving
+//   13 at the merge, v(13) = 2/12 falls after v(12) = 3/10, and v(14) =
+//   (20 - 13) / 13 rises: the 14 pixels of level 13, 5384 (untested at the
+//   merge, the test leaving 14 read v(12) and its rise: none).
 // Bright: the inverted strip gives the same regions.
 TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
 {
@@ -1719,6 +1764,16 @@ TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
          {2727, 14615}},
         {"merge at the first level, delta 2", firstLevelMerge, {2, 5, 1000, 0.5f, 0.2f}, {}, {}},
         {"merge at the first level, delta 1", firstLevelMerge, {1, 5, 1000, 0.5f, 0.2f}, {}, {}},
+        {"larger side at the next level",
+         join({{15, 2}}, join(mainStairs, {{14, 14}, {15, 2}, {100, 1}})),
+         {2, 5, 1000, 0.25f, 0.2f},
+         {{3, 16}},
+         {13076}},
+        {"larger side, fall at its level",
+         join({{14, 2}}, join(mainStairs, {{14, 2}, {100, 1}})),
+         {2, 5, 1000, 0.25f, 0.2f},
+         {{3, 16}},
+         {5384}},
     };
     for (const Case& c : cases) {
         Img dark(51, 6, 0, 0, 200);
@@ -1753,8 +1808,9 @@ TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
 
 // Blurred noise and overlapping shapes (many merges of either polarity at a
 // region's level): every region of both passes is a whole component and
-// holds to the definition (area limits, variation, diversity, recomputed
-// from flood fills), C and NEON alike, under the loose parameters
+// holds to the definition (area limits, a local minimum of v below
+// maxVariation at its own level, the variation reported, diversity, all
+// recomputed from flood fills), C and NEON alike, under loose parameters
 // and a typical set.
 TEST(MserDetect, RegionsFollowTheDefinitionOnSyntheticScenes)
 {

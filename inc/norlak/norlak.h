@@ -1422,8 +1422,9 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
  *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
  * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
- *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
- *   level, after it). Useful: about 0.1 to 1.
+ *   has a local minimum below maxVariation: v(g) < maxVariation, v(g) is no larger than v at the
+ *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. Useful:
+ *   about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
  *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
  *   that fraction of its size to the nested regions reported before it. Useful:
@@ -1462,8 +1463,9 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
  *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
  * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
- *   has a local minimum below maxVariation (v fell into level g and rises, or the region skips a
- *   level, after it). Useful: about 0.1 to 1.
+ *   has a local minimum below maxVariation: v(g) < maxVariation, v(g) is no larger than v at the
+ *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. Useful:
+ *   about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
  *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
  *   that fraction of its size to the nested regions reported before it. Useful:

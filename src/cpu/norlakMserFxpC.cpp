@@ -435,8 +435,9 @@ UNS_Word32 variationOf(float var)
 }
 
 // Stability of the component's previous level, tested before it leaves
-// level g: the variation against the reference level g -/+ delta must have
-// fallen and now rise again. Every size read is that of the whole component
+// level g (raised, or merged into the component below as the larger side):
+// the variation against the reference level g -/+ delta must have fallen
+// and now rise again. Every size read is that of the whole component
 // at the level in question: nSize at g, the history records below it; the
 // region, the whole component of the previous level (the newest record),
 // is the first a pixels of the list. On a region, *pSize receives a.
@@ -529,6 +530,36 @@ UNS_Word32 extractPass(MSER_sHandle* h)
         *++top = q;
     };
 
+    // The stability test of a component leaving its level, by a raise or
+    // as the larger side of a merge; a region found is recorded. false
+    // when the region records are full.
+    auto reportIfStable = [&](MSER_sComponent* c) {
+        float var = 0.0f;
+        UNS_Word32 size = 0;
+        if (!checkStable<Plus>(h, c, &var, &size)) return true;
+        if (numOut >= capacity) {
+            nrk::logFormat(nrk::kLogError, nrk::kTagLib,
+                           "ERROR: maxContours = %i,  detected more MSER regions beyond this capacity. "
+                           "Please consider increasing maxContours.\n",
+                           static_cast<int>(capacity));
+            return false;
+        }
+        out[numOut] = {size, c->pHead};
+        if (ext) {
+            h->contourNodeId[p][numOut] = c->nNodeID;
+            h->contourNodeCounter[p][numOut] = *nodeCounter;
+            h->contourVariation[p][numOut] = variationOf(var);
+            if (void* pol = h->contourPolarity[p]) {
+                if (v2)
+                    static_cast<int8_t*>(pol)[numOut] = Plus ? 1 : -1;
+                else
+                    static_cast<int32_t*>(pol)[numOut] = Plus ? 1 : -1;
+            }
+        }
+        ++numOut;
+        return true;
+    };
+
     Pixel* P = mask + S + 1;
     markReached(P);
     UNS_Word32 unused = *nodeCounter;
@@ -577,30 +608,7 @@ UNS_Word32 extractPass(MSER_sHandle* h)
             MSER_sComponent* const B = T - 1;
             if (history == historyEnd) return 0; // cannot happen: one record per level change
             if (Plus ? k < B->nGreyLevel : k > B->nGreyLevel) {
-                float var = 0.0f;
-                UNS_Word32 size = 0;
-                if (checkStable<Plus>(h, T, &var, &size)) {
-                    if (numOut >= capacity) {
-                        nrk::logFormat(nrk::kLogError, nrk::kTagLib,
-                                       "ERROR: maxContours = %i,  detected more MSER regions beyond this capacity. "
-                                       "Please consider increasing maxContours.\n",
-                                       static_cast<int>(capacity));
-                        return 2;
-                    }
-                    out[numOut] = {size, T->pHead};
-                    if (ext) {
-                        h->contourNodeId[p][numOut] = T->nNodeID;
-                        h->contourNodeCounter[p][numOut] = *nodeCounter;
-                        h->contourVariation[p][numOut] = variationOf(var);
-                        if (void* pol = h->contourPolarity[p]) {
-                            if (v2)
-                                static_cast<int8_t*>(pol)[numOut] = Plus ? 1 : -1;
-                            else
-                                static_cast<int32_t*>(pol)[numOut] = Plus ? 1 : -1;
-                        }
-                    }
-                    ++numOut;
-                }
+                if (!reportIfStable(T)) return 2;
                 MSER_sHistory* const H = history++;
                 *H = {T->nGreyLevel, T->nSize, T->pHistory};
                 T->pHistory = H;
@@ -616,8 +624,11 @@ UNS_Word32 extractPass(MSER_sHandle* h)
                         B->pTail = T->pTail;
                     }
                 } else {
-                    // B goes on with T's history and state; T's level is the
-                    // one it left, T whole at it.
+                    // B goes on with T's history and state: T leaves its
+                    // level here, whole at it, and gets the test a raise
+                    // gives, so the next test reads the variation of this
+                    // level and the region it may report is T at it.
+                    if (!reportIfStable(T)) return 2;
                     if (T->pHead) {
                         if (B->pHead)
                             T->pTail->pNext = B->pHead;
