@@ -1,9 +1,10 @@
 // Line segments and multiple maxima: hand-computed step edges (a vertical
 // run fitted to its mean x, its refinement on the finer level read with
 // that level's stride, a derivative plateau), runs two pixels thick up to
-// every border, lines and edges against their transposes, the size and
-// count limits, the margin of the maxima, refused scratch, the angle table
-// against its formula, and C against NEON on awkward scenes.
+// every border, diagonal runs from every border, lines and edges against
+// their transposes, the size and count limits, the margin of the maxima,
+// refused scratch, the angle table against its formula, and C against NEON
+// on awkward scenes.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakAtan2Table.h"
 #include "support/bothBindings.h"
@@ -66,7 +67,8 @@ Result detect(const nrkPyramidLevel_v2* pyr, uint32_t level, uint32_t blur, uint
 }
 
 // A vertical step at x = 20 makes the pixels of column 19 strong (gx 200,
-// angle 0). The seed (19, 4) grows up to row 3 and down to row 36.
+// angle 0). The seed (19, 4) grows up to row 3 and down to row 36; the run
+// starts at row 3, the first of the gradients, which seeds do not reach.
 TEST(LineSegments, VerticalRunFitsItsMeanX)
 {
     Image img = stepEdge(40, 40, 20, 3);
@@ -78,7 +80,7 @@ TEST(LineSegments, VerticalRunFitsItsMeanX)
         const nrkLineSegment& s = r.segs[0];
         EXPECT_EQ(s.nPoints, 34u);
         EXPECT_EQ(s.start.x, 19.0f);
-        EXPECT_EQ(s.start.y, 4.0f);
+        EXPECT_EQ(s.start.y, 3.0f);
         EXPECT_EQ(s.end.x, 19.0f);
         EXPECT_EQ(s.end.y, 36.0f);
         EXPECT_EQ(s.normal[0], 1.0f);
@@ -118,8 +120,9 @@ TEST(LineSegments, RefinementOnTheFinerLevel)
         ASSERT_EQ(r.status, NORLAK_SUCCESS);
         ASSERT_EQ(r.count, 1u);
         // Sobel responses at 39 and 40 are equal; the first examined wins.
+        // The run starts at coarse row 3 (2 * 3 + 1 = 7), its seed at 4.
         EXPECT_EQ(r.segs[0].start.x, 39.0f);
-        EXPECT_EQ(r.segs[0].start.y, 9.0f);
+        EXPECT_EQ(r.segs[0].start.y, 7.0f);
         EXPECT_EQ(r.segs[0].end.x, 39.0f);
         EXPECT_EQ(r.segs[0].end.y, 73.0f);
         EXPECT_EQ(r.index[0], 80u * 9 + 39);
@@ -209,11 +212,11 @@ TEST(LineSegments, LongRunIsReportedWhole)
 // both its rows, so it is fitted midway, at p - 1.5 and p + 0.5, every
 // point exactly half a pixel off. The line's tips lean 45 and 72 degrees
 // off and join neither run, so a run covers the 2x2 windows lying wholly
-// on the line, within the gradients' reach [3, size - 4]: it ends at the
-// last of them and starts at its seed, the first at least 4 in (3 or 4 for
-// a run from the border, which reaches 3). Such runs had no end point
-// (a point had to lie strictly within half a pixel of the line) and were
-// dropped, whether the line ends inside or at a border.
+// on the line, within the gradients' reach [3, size - 4], and runs from the
+// first of them to the last. Such runs had no end point (a point had to lie
+// strictly within half a pixel of the line) and were dropped, whether the
+// line ends inside or at a border; and a run from the left or top border
+// started at its seed, 4 in, although its gradients reach 3.
 TEST(LineSegments, RunsTwoPixelsThickAreReportedUpToTheBorder)
 {
     const uint32_t W = 64, H = 48;
@@ -255,11 +258,63 @@ TEST(LineSegments, RunsTwoPixelsThickAreReportedUpToTheBorder)
                 EXPECT_EQ(s.sumMag, static_cast<float>(nPoints - 1) * 10000.0f);
                 EXPECT_NEAR(start.y, across, 1e-3);
                 EXPECT_NEAR(end.y, across, 1e-3);
-                if (first == 3)
-                    EXPECT_TRUE(start.x == 3.0f || start.x == 4.0f) << start.x;
-                else
-                    EXPECT_EQ(start.x, static_cast<float>(first));
+                EXPECT_EQ(start.x, static_cast<float>(first));
                 EXPECT_EQ(end.x, static_cast<float>(last));
+            }
+        });
+    }
+}
+
+// A diagonal line of 255 on 0, one pixel wide, makes two runs one pixel
+// thick, the 2x2 windows that hold one pixel of the line at a corner
+// (magnitude 127^2 + 128^2; the windows holding two are flat, and those by
+// its tips lean a quarter turn off and join neither). Seeds lie 4 in, the
+// gradients reach 3: a run that leaves the seeds' reach where its seed
+// lies, by the left, the top or (rising to the right) the right, grows a
+// point of the outermost column or row before its seed in raster order,
+// and starts there, as a run leaving by the other end ends at the last
+// window. Such runs started at their seed, a pixel short. A line within
+// the image starts at its seed. Expected: the windows of the line, clipped
+// to [3, 60] x [3, 44]; the first seed in raster order gives segment 0.
+TEST(LineSegments, DiagonalRunsStartWhereTheirGradientsStart)
+{
+    const uint32_t W = 64, H = 48;
+    struct End {
+        float x, y;
+    };
+    struct Case {
+        const char* name;
+        int32_t x0, y0, dx; // pixels (x0 + t dx, y0 + t), t = 0 .. 30
+        struct {
+            uint32_t nPoints;
+            End start, end;
+        } want[2];
+    };
+    const Case cases[] = {
+        {"down-right from the left", 0, 10, 1, {{28, {3, 12}, {30, 39}}, {27, {3, 14}, {29, 40}}}},
+        {"down-right from the top", 10, 0, 1, {{28, {12, 3}, {39, 30}}, {27, {14, 3}, {40, 29}}}},
+        {"down-left from the right", 63, 10, -1, {{29, {60, 11}, {32, 39}}, {28, {60, 13}, {33, 40}}}},
+        {"down-left from the top", 50, 0, -1, {{27, {45, 3}, {19, 29}}, {28, {47, 3}, {20, 30}}}},
+        {"inside", 10, 10, 1, {{31, {10, 9}, {40, 39}}, {31, {9, 10}, {39, 40}}}},
+    };
+    for (const Case& c : cases) {
+        Image img(W, H, 3);
+        for (int32_t t = 0; t <= 30; ++t)
+            img.at(static_cast<uint32_t>(c.x0 + t * c.dx), static_cast<uint32_t>(c.y0 + t)) = 255;
+        const nrkPyramidLevel_v2 pyr[1] = {img.level()};
+        forEachBinding([&](Binding b) {
+            SCOPED_TRACE(::testing::Message() << nameOf(b) << " " << c.name);
+            const Result r = detect(pyr, 1, 0, 10, 20, 8);
+            ASSERT_EQ(r.status, NORLAK_SUCCESS);
+            ASSERT_EQ(r.count, 2u);
+            for (int k = 0; k < 2; ++k) {
+                const nrkLineSegment& s = r.segs[k];
+                EXPECT_EQ(s.nPoints, c.want[k].nPoints) << k;
+                // The fit of a diagonal rounds in float: within a thousandth.
+                EXPECT_NEAR(s.start.x, c.want[k].start.x, 1e-3) << k;
+                EXPECT_NEAR(s.start.y, c.want[k].start.y, 1e-3) << k;
+                EXPECT_NEAR(s.end.x, c.want[k].end.x, 1e-3) << k;
+                EXPECT_NEAR(s.end.y, c.want[k].end.y, 1e-3) << k;
             }
         });
     }

@@ -14008,10 +14008,14 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * first and last points of the run in the order it grew (the seed first) that lie within half a
  * pixel of its least-squares line, projected onto it; exactly half a pixel off counts where no
  * point lies nearer (a run two pixels thick whose rows are equally long, as an edge spread over
- * two rows that runs to the border gives, is fitted midway between them). So a run that meets
- * the border is reported up to the last column (width - 4) or row (height - 4) of gradients, and
- * from its seed. A segment is kept when its seed and last point lie more than minLineLength apart
- * and its fitted ends at least minLineLength. In each nrkLineSegment: start and end in srcPyr[0]
+ * two rows that runs to the border gives, is fitted midway between them). A run that leaves the
+ * seeds' reach where its seed lies (by the top, the left, or rising to the right by the right)
+ * holds points of the outermost row or column of gradients that come before its seed in raster
+ * order: of these and the seed, it starts at the one lying farthest from its end. So a run that
+ * meets the border is reported from the first column or row of gradients (3) and up to the last
+ * (width - 4 or height - 4). A segment is kept when its seed and last point lie more than
+ * minLineLength apart and its fitted ends at least minLineLength. In each nrkLineSegment: start
+ * and end in srcPyr[0]
  * pixels; normal the (cos, sin) of the seed's gradient angle; nPoints; pointsStartIndex the index
  * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over
  * its points after the seed. A run grows to its last pixel, however long, and is fitted over all

@@ -27,6 +27,9 @@
 // lean changed sign; and a run two pixels thick with rows of equal length
 // (an edge spread over two rows that runs to the border) had no point
 // strictly within half a pixel of its line, so no ends, and was dropped.
+// A run through the top or left border (or the right, rising to it)
+// started at its seed, 4 in, although it holds points of the outermost row
+// or column of gradients beyond it.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -49,7 +52,9 @@ namespace nrk::segments {
 inline constexpr int32_t kPiQ = 12717;       // 4048 * pi
 inline constexpr int32_t kTurnQ = 2 * kPiQ; // a whole turn: -kPiQ and kPiQ are one angle
 
-enum : uint8_t { kWeak = 0, kTaken = 1, kStrong = 2 };
+// kLateSeed: a kept run's seed, taken, whose run may hold points before it
+// in raster order.
+enum : uint8_t { kWeak = 0, kTaken = 1, kStrong = 2, kLateSeed = 3 };
 
 // Angle of a strong gradient from its quadrant and the table.
 inline int16_t gradientAngle(int32_t gx, int32_t gy)
@@ -276,6 +281,17 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
             uint64_t n = 1;
             pts[0] = Point{static_cast<uint16_t>(sx), static_cast<uint16_t>(sy)};
             status[si] = kTaken;
+            // Seeds lie 4 pixels in, the gradients reach 3; no pixel within
+            // the seeds' reach comes before the seed in raster order (it
+            // would have been a seed itself), and the outermost pixels grow
+            // no further. So the points of a run before its seed lie in row
+            // 3 when the seed lies in row 4, in column 3 at the seed's row or
+            // the row above when it lies in column 4, and otherwise are only
+            // (3, sy), joined from (4, sy + 1), and (w - 4, sy - 1), joined
+            // from (w - 5, sy). Whether the run takes these two is seen from
+            // their status before and after it grows.
+            const size_t left = size_t{sy} * w + 3, right = size_t{sy - 1} * w + w - 4;
+            const bool leftFree = status[left] == kStrong, rightFree = status[right] == kStrong;
             int64_t sumAngle = angle[si];
             float sumMag = 0;
             static const int kNx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
@@ -329,16 +345,36 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
                 seg.pointsStartIndex = static_cast<uint32_t>(pointsUsed);
                 pointsUsed += n;
                 ++kept;
+                if (sy == 4 || sx == 4 || (leftFree && status[left] != kStrong) ||
+                    (rightFree && status[right] != kStrong))
+                    status[si] = kLateSeed;
             }
         }
 
     uint32_t detected = 0;
     uint64_t running = 0;
+    // Every run has grown: the angle array's bytes now mark, for the run
+    // being fitted, the points that come before its seed in raster order (a
+    // run holds at most P points).
+    uint8_t* precedesSeed = reinterpret_cast<uint8_t*>(angle);
     if (indexBuffer) std::memset(indexBuffer, 0, static_cast<size_t>(indexEntries) * sizeof(uint32_t));
     for (uint32_t s = 0; s < kept; ++s) {
         nrkLineSegment& seg = segs[s];
         Point* pts = points + seg.pointsStartIndex;
         const uint32_t n = seg.nPoints;
+        // A run that leaves the seeds' reach by the top or a side, where
+        // its seed lies, holds points of the outermost row or column of
+        // gradients that come before the seed in raster order. Such a run
+        // starts at the one of them or the seed that lies farthest from its
+        // end. Only a late seed's run can hold such points.
+        const uint32_t x0 = pts[0].x, y0 = pts[0].y;
+        bool anyPrecedes = false;
+        if (status[size_t{y0} * w + x0] == kLateSeed)
+            for (uint32_t k = 1; k < n; ++k) {
+                const bool before = pts[k].y < y0 || (pts[k].y == y0 && pts[k].x < x0);
+                precedesSeed[k] = before;
+                anyPrecedes = anyPrecedes || before;
+            }
         if (pyrLevel > 1) {
             uint32_t ok = 0;
             for (uint32_t k = 0; k < n; ++k) {
@@ -366,18 +402,37 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
         // exactly half a pixel off: a run of two equally long rows (or
         // columns) is fitted midway between them, as an edge spread over
         // two rows is once it runs to the border, where the gradients stop
-        // at the same column in both rows.
-        uint32_t ks = 0, ke = n - 1;
+        // at the same column in both rows. The start is sought first among
+        // the seed and the points before it in raster order.
+        uint32_t ks = 0, ke = 0;
         bool haveStart = false, haveEnd = false;
         for (int pass = 0; pass < 2 && !haveStart; ++pass) {
             const bool halfIncluded = pass == 1;
-            for (ks = 0; ks < n && !haveStart; ++ks)
-                haveStart = endPoint(l, pts[ks], W0, H0, halfIncluded, &seg.start);
-            for (ke = n - 1; ke >= 1 && !haveEnd; --ke)
-                haveEnd = endPoint(l, pts[ke], W0, H0, halfIncluded, &seg.end);
+            for (uint32_t k = n - 1; k >= 1 && !haveEnd; --k)
+                if (endPoint(l, pts[k], W0, H0, halfIncluded, &seg.end)) {
+                    haveEnd = true;
+                    ke = k;
+                }
+            double farthest = -1;
+            for (uint32_t k = 0; k < (anyPrecedes ? n : 1); ++k) {
+                nrkPoint2D p;
+                if ((k > 0 && !precedesSeed[k]) || !endPoint(l, pts[k], W0, H0, halfIncluded, &p)) continue;
+                const double dx = double{p.x} - seg.end.x, dy = double{p.y} - seg.end.y;
+                const double d = haveEnd ? dx * dx + dy * dy : 0;
+                if (d > farthest) {
+                    farthest = d;
+                    seg.start = p;
+                    ks = k;
+                    haveStart = true;
+                }
+            }
+            for (uint32_t k = 1; k < n && !haveStart; ++k)
+                if (endPoint(l, pts[k], W0, H0, halfIncluded, &seg.start)) {
+                    haveStart = true;
+                    ks = k;
+                }
         }
-        // The loops step once past the point they accepted.
-        const bool same = haveStart && haveEnd && ks - 1 == ke + 1;
+        const bool same = haveStart && haveEnd && ks == ke;
         const float ddx = seg.start.x - seg.end.x, ddy = seg.start.y - seg.end.y;
         if (!haveStart || !haveEnd || same ||
             static_cast<double>(ddx * ddx + ddy * ddy) < static_cast<double>(minLineLengthSqr)) {
