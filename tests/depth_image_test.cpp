@@ -763,6 +763,62 @@ Camera intrinsics(float fd, float cxd, float cyd, float fc, float cxc, float cyc
             {0, 0, 0}};
 }
 
+// Depths of a registration fixture: 0 and -1 now and then, else
+// log-uniform in [zLow, zHigh], from a generator seeded by the case name.
+Plane registrationDepths(const char* name, uint32_t w, uint32_t h, float zLow, float zHigh)
+{
+    std::mt19937 random(uint32_t(std::hash<std::string>{}(name)));
+    std::uniform_real_distribution<double> unit(0, 1);
+    return floats(w, h, kFloatPadded, [&](uint32_t, uint32_t) {
+        const uint32_t k = random() % 17;
+        if (k == 0) return 0.0f;
+        if (k == 1) return -1.0f;
+        const double low = std::log(double(zLow)), high = std::log(double(zHigh));
+        return float(std::exp(low + unit(random) * (high - low)));
+    });
+}
+
+// C and NEON land every pixel of src where the exact chain puts it, with the
+// float depth (registrationRef), the first and last columns included.
+void expectExactRegistration(const char* name, const Camera& cam, const Plane& src, uint32_t w, uint32_t h)
+{
+    const std::vector<float> expected = registrationRef(src, w, h, cam);
+    int landed = 0;
+    for (float e : expected) landed += e != kInvalid;
+    EXPECT_GT(landed, 0) << name;
+    forEachBinding([&](Binding b) {
+        Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+        ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
+        EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+        const std::vector<float> out = payloadFloats(dst, w, h);
+        int wrong = 0;
+        for (size_t i = 0; i < out.size(); ++i) wrong += bits(out[i]) != bits(expected[i]);
+        EXPECT_EQ(wrong, 0) << name << " " << nameOf(b);
+    });
+}
+
+// The calibration of the cancelling case above, its pixel (100, 50) and
+// target (145, 32) moved to (18, 9), every pixel's ray within 4e-5 of that
+// pixel's: camera depths of 2e-4 m and less, positions spread over a 37x19
+// image.
+const Camera kIssueAround{{2e-6f, 0, -0.02394493f - 18 * 2e-6f, 0, 2e-6f, 0.02462754f - 9 * 2e-6f, 0, 0, 1},
+                          {491.638275f, 0, -117.3f, 0, 491.638275f, 7.55f, 0, 0, 1},
+                          {0.340830415f, 0.939937353f, -0.0187726188f, -0.938514829f, 0.341347009f, 0.0516925193f,
+                           0.0549957082f, 0, 0.998486578f},
+                          {0.000408070366f, -0.00747262966f, -0.0900270715f}};
+
+// The same a little further from the cancelling depth (0.09074 to 0.0908
+// m), where the float chain meets its test with the widest of the windows
+// for points nearer than the fast test's least depth; the colour centre
+// moved to keep the positions in the image.
+Camera issueFurther()
+{
+    Camera c = kIssueAround;
+    c.Kc[2] = -47.3f;
+    c.Kc[5] = -13.45f;
+    return c;
+}
+
 // Calibrations chosen to defeat a fixed window: positions within a float
 // rounding of whole numbers (near-aligned intrinsics whose inverse is the
 // rounded one, exact quarter turns, scales of 1e-21 and 1e21), camera depths
@@ -786,22 +842,18 @@ TEST(Registration, AdversarialCalibrationsLandWhereTheExactPositionPuts)
         return c;
     };
     const Camera nearAligned = intrinsics(500, 18, 9.5f, 500, 18, 9.5f);
-    // The calibration of the cancelling case above, its pixel (100, 50) and
-    // target (145, 32) moved to (18, 9), every pixel's ray within 4e-5 of
-    // that pixel's: camera depths of 2e-4 m and less, positions spread over
-    // the image.
-    const Camera issueAround{{2e-6f, 0, -0.02394493f - 18 * 2e-6f, 0, 2e-6f, 0.02462754f - 9 * 2e-6f, 0, 0, 1},
-                             {491.638275f, 0, -117.3f, 0, 491.638275f, 7.55f, 0, 0, 1},
-                             {0.340830415f, 0.939937353f, -0.0187726188f, -0.938514829f, 0.341347009f,
-                              0.0516925193f, 0.0549957082f, 0, 0.998486578f},
-                             {0.000408070366f, -0.00747262966f, -0.0900270715f}};
     Camera quarter = intrinsics(1, 0, 0, 1, 0, 0);
     quarter = rotated(quarter, 2, 90);
     quarter.Kc[2] = 36; // (x, y) lands on (36 - y, x): exactly whole
+    const Camera issue = shifted(
+        rotated(intrinsics(1903.74f, 145.6f, 3.18f, 491.638275f, 9.68257809f, 30.5534172f), 1, 3.15), t[0], t[1], t[2]);
     const std::vector<Case> cases = {
-        {"issue calibration", shifted(rotated(intrinsics(1903.74f, 145.6f, 3.18f, 491.638275f, 9.68257809f, 30.5534172f), 1, 3.15), t[0], t[1], t[2]),
-         0.05f, 10.0f},
-        {"near-cancelling depth", issueAround, 0.09050f, 0.09054f},
+        {"issue calibration", issue, 0.05f, 10.0f},
+        // Every depth between the cancelling one and the fast test's least
+        // (0.41 m), where the float chain's bound falls with the depth.
+        {"issue calibration, near range", issue, 0.0905f, 0.42f},
+        {"near-cancelling depth", kIssueAround, 0.09050f, 0.09054f},
+        {"near-cancelling depth, a little further", issueFurther(), 0.09074f, 0.0908f},
         {"near-aligned", nearAligned, 0.05f, 10.0f},
         {"near-aligned, 1e-21 and 1e21", intrinsics(500, 18, 9.5f, 500, 18, 9.5f, 1e-21f), 0.05f, 10.0f},
         {"near-aligned, offset", shifted(nearAligned, 0.004f, -0.002f, 0.0f), 0.05f, 10.0f},
@@ -813,30 +865,8 @@ TEST(Registration, AdversarialCalibrationsLandWhereTheExactPositionPuts)
          10.0f},
     };
     const uint32_t w = 37, h = 19;
-    for (const Case& c : cases) {
-        std::mt19937 random(uint32_t(std::hash<std::string>{}(c.name)));
-        std::uniform_real_distribution<double> unit(0, 1);
-        const Plane src = floats(w, h, kFloatPadded, [&](uint32_t, uint32_t) {
-            const uint32_t k = random() % 17;
-            if (k == 0) return 0.0f;
-            if (k == 1) return -1.0f;
-            const double low = std::log(double(c.zLow)), high = std::log(double(c.zHigh));
-            return float(std::exp(low + unit(random) * (high - low)));
-        });
-        const std::vector<float> expected = registrationRef(src, w, h, c.cam);
-        int landed = 0;
-        for (float e : expected) landed += e != kInvalid;
-        EXPECT_GT(landed, 0) << c.name;
-        forEachBinding([&](Binding b) {
-            Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
-            ASSERT_EQ(registerImage(src, w, h, c.cam, dst), NORLAK_SUCCESS);
-            EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
-            const std::vector<float> out = payloadFloats(dst, w, h);
-            int wrong = 0;
-            for (size_t i = 0; i < out.size(); ++i) wrong += bits(out[i]) != bits(expected[i]);
-            EXPECT_EQ(wrong, 0) << c.name << " " << nameOf(b);
-        });
-    }
+    for (const Case& c : cases)
+        expectExactRegistration(c.name, c.cam, registrationDepths(c.name, w, h, c.zLow, c.zHigh), w, h);
     // Without a finite calibration there is no exact position: the float
     // chain decides, and a NaN offset lands nothing.
     Camera nan = nearAligned;
@@ -894,6 +924,89 @@ TEST(Registration, AlignedCamerasLandEachPixelOnItself)
             EXPECT_EQ(wrong, 0) << c.name << " " << nameOf(b);
         });
     }
+}
+
+// Near points a hair from a whole column: at depths of 0.09074 to 0.0908 m
+// under the calibration above (the float chain's error there about 1e-3 of
+// a pixel, its window for such depths 0.05), each pixel's depth is the
+// float nearest the one that puts its column on a whole number (in
+// double), so that the exact column is within about 1e-5 of it, on either
+// side. C and NEON land every pixel where the exact chain puts it.
+TEST(Registration, NearPointsAHairFromAWholeColumn)
+{
+    const Camera cam = issueFurther();
+    const uint32_t w = 37, h = 19;
+    double Q[9] = {}, g[3] = {}; // Kc Rd2c Kdinv and Kc Td2c
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < 3; ++j) {
+            g[r] += double(cam.Kc[3 * r + j]) * cam.T[j];
+            for (int c = 0; c < 3; ++c)
+                for (int m = 0; m < 3; ++m)
+                    Q[3 * r + c] += double(cam.Kc[3 * r + j]) * cam.R[3 * j + m] * cam.Kdinv[3 * m + c];
+        }
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> depth(0.09075, 0.09079);
+    const Plane src = floats(w, h, kFloatPadded, [&](uint32_t x, uint32_t y) {
+        const double a0 = (Q[0] * x + Q[1] * y) + Q[2], a2 = (Q[6] * x + Q[7] * y) + Q[8];
+        const double z0 = depth(random);
+        const double k = std::round((z0 * a0 + g[0]) / (z0 * a2 + g[2]));
+        return float((k * g[2] - g[0]) / (a0 - k * a2)); // (z a0 + g0) / (z a2 + g2) = k
+    });
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) ASSERT_TRUE(frow(src, y)[x] > 0.09074f && frow(src, y)[x] < 0.0908f);
+    expectExactRegistration("a hair from a whole column", cam, src, w, h);
+}
+
+// Aligned rigs, where the exact position of a coordinate does not depend on
+// the depth and is affine in the pixel (no rotation, no offset along that
+// image axis or along the optical axis): positions within float roundings
+// of whole numbers (the colour intrinsics the float inverse of the depth
+// camera's), drifting over the image (nearly equal intrinsics), offsets
+// along one image axis (the other coordinate still from the float chain),
+// the colour matrix scaled by 2 or negated (the same positions), a shift of
+// half a pixel that sends columns 0 and 1 (and rows) to 0, the nearer depth
+// winning, and leaves the last one empty, and columns 2^32 apart (only
+// column 0 lands; the others must not wrap into the image); the colour
+// matrix scaled by 3 (no longer a power of two) for contrast. Depths from denormal to near
+// the float limit, where the float chain overflows or underflows but the
+// exact position stays. C and NEON land every pixel where the exact chain
+// puts it.
+TEST(Registration, AlignedRigsLandWhereTheExactPositionPuts)
+{
+    struct Case {
+        const char* name;
+        Camera cam;
+        float zLow, zHigh;
+    };
+    auto offset = [](Camera c, float tx, float ty) {
+        c.T[0] = tx;
+        c.T[1] = ty;
+        return c;
+    };
+    auto scaled = [](Camera c, float k) {
+        for (float& e : c.Kc) e *= k;
+        return c;
+    };
+    const Camera equal = intrinsics(40.3f, 18.2f, 9.4f, 40.3f, 18.2f, 9.4f);
+    const std::vector<Case> cases = {
+        {"equal intrinsics", equal, 0.2f, 9.0f},
+        {"equal intrinsics, offset along x", offset(equal, 0.025f, 0), 0.2f, 9.0f},
+        {"equal intrinsics, offset along y", offset(equal, 0, -0.03f), 0.2f, 9.0f},
+        {"nearly equal intrinsics", intrinsics(40.3f, 18.2f, 9.4f, 40.38f, 18.9f, 9.1f), 0.2f, 9.0f},
+        {"colour matrix doubled", scaled(equal, 2), 0.2f, 9.0f},
+        {"colour matrix negated", scaled(equal, -1), 0.2f, 9.0f},
+        {"half a pixel up and left", intrinsics(1, 0, 0, 1, -0.5f, -0.5f), 0.2f, 9.0f},
+        {"colour matrix times 3", scaled(equal, 3), 0.2f, 9.0f},
+        {"columns 2^32 apart",
+         {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0x1p32f, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}},
+         0.2f,
+         9.0f},
+        {"denormal to huge depths", equal, 1e-44f, 3e38f},
+        {"denormal to huge depths, doubled", scaled(equal, 2), 1e-44f, 3e38f},
+    };
+    const uint32_t w = 37, h = 19;
+    for (const Case& c : cases)
+        expectExactRegistration(c.name, c.cam, registrationDepths(c.name, w, h, c.zLow, c.zHigh), w, h);
 }
 
 // Without its visit map the registration ends with NORLAK_ENORES, writes

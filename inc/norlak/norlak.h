@@ -1162,10 +1162,13 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  * range and the truncation, for any finite calibration and depth (aligned cameras land each pixel
  * on itself; a position a rounding short of a whole number truncates below it). The float chain
  * decides wherever a bound on its rounding, derived once per call from the matrices, shows the
- * exact position in the same unit interval; the few other points are settled in double and, where
- * even that leaves a whole number in reach, exactly. Depths below a per-call limit where the
- * camera depth could nearly cancel (about 0.4 m when Td2c moves the colour camera 9 cm forward)
- * take that slower path for every point. The value kept is Pz of the chain evaluated in float
+ * exact position in the same unit interval (below a per-call depth where the camera depth could
+ * nearly cancel, about 0.4 m when Td2c moves the colour camera 9 cm forward, with wider bounds
+ * that hold from the point's depth on); the few other points are settled in double and, where
+ * even that leaves a whole number in reach, exactly. A coordinate whose exact position does not
+ * depend on the depth and is affine in the pixel (no rotation between the cameras, no offset
+ * along that image axis or the optical axis, as with aligned cameras) is computed exactly in
+ * fixed point for every pixel instead. The value kept is Pz of the chain evaluated in float
  * (RK = Rd2c Kdinv formed first), the depth in the colour camera: the smallest of the points that
  * land on a pixel, the first in raster order among equals (a Pz rounded to 0 or below while the
  * exact one is positive is replaced by the exact one rounded). A calibration with an infinite or

@@ -26,8 +26,12 @@
 //   whole number truncated to the neighbour: aligned cameras lost 6 to 23 %
 //   of their pixels that way). The float chain's truncation stands wherever
 //   a per-call bound on its error shows the exact position in the same unit
-//   interval; the other points are settled in double and, where that cannot
-//   tell, in exact fixed point (norlakDepthPosition.h). Acceptance follows
+//   interval (for near points, a wider bound from their depth on); the
+//   other points are settled in double and, where that cannot tell, in
+//   exact fixed point (norlakDepthPosition.h). A coordinate whose exact
+//   position is the same at every depth and affine in the pixel (aligned
+//   cameras) takes its target from that affine value in whole numbers, for
+//   every pixel, whatever the float position. Acceptance follows
 //   the exact values too (camera depth > 0, position in (-1, width) x
 //   (-1, height)); the depth kept is the float Pz (where it lost the sign
 //   the exact one has, the exact one rounded). A calibration that is not
@@ -225,10 +229,11 @@ struct Landing {
 };
 
 // A point of depth z > 0 at column i of the current row that the fast test
-// leaves open (float depth Z, float position (u, v)): it lands where its
-// exact position puts it, with the float depth (or, where the float depth
-// lost its sign, the exact one rounded). Under a calibration that is not
-// finite no exact position exists; the float one decides.
+// and its tier leave open (float depth Z, float position (u, v), a
+// coordinate of an affine axis unused): it lands where its exact position
+// puts it, with the float depth (or, where the float depth lost its sign,
+// the exact one rounded). Under a calibration that is not finite no exact
+// position exists; the float one decides.
 [[gnu::noinline]] inline void settle(const Landing to, float Z, float z, float u, float v, size_t i)
 {
     int64_t tx, ty;
@@ -250,38 +255,101 @@ struct Landing {
     to.buffer().land(Z, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
 }
 
+// A point nearer than zMin (float depth positive) meets the float chain's
+// test with its tier's window.
+template <bool exactU, bool exactV>
+inline bool nearPasses(const NearTiers& near, float z, float u, float v)
+{
+    const float window = near.windowAt(z);
+    return (exactU || offWhole(u) > window) & (exactV || offWhole(v) > window);
+}
+
+// How a call finds its targets: the float chain's truncation for both
+// coordinates, or the exact affine target for either or both (the row loops
+// are instantiated for each).
+enum class Axes { kFloat, kExactU, kExactV, kExact };
+
 struct Registration {
     Rays rk;
     float kc[9];
     float t[3];
     FastTest fast;
+    const NearTiers* near; // the call's, outside any row loop's copy
+    AffineAxes axes;
+    Axes kind;
+    int64_t rowStart[2]; // N of column 0 on the current row, for the affine axes
     Landing to;
 
+    void setRow(uint32_t y)
+    {
+        rk.setRow(y);
+        to.y = y;
+        for (int r = 0; r < 2; ++r) rowStart[r] = axes.axis[r].on ? axes.axis[r].rowStart(y) : 0;
+    }
+
     // Columns i0 .. n-1 of the current source row, in raster order.
+    template <Axes kKind>
     void rowFrom(size_t i0, size_t n, const float* src) const
     {
+        constexpr bool exactU = kKind == Axes::kExactU || kKind == Axes::kExact;
+        constexpr bool exactV = kKind == Axes::kExactV || kKind == Axes::kExact;
         const DepthBuffer buffer = to.buffer();
         const uint32_t width = to.width, height = to.height;
+        const AffineAxis& ax = axes.axis[0];
+        const AffineAxis& ay = axes.axis[1];
         for (size_t i = i0; i < n; ++i) {
             const float z = src[i];
             if (!(z > 0.0f)) continue;
             const float fx = static_cast<float>(i);
             float P[3];
             for (int r = 0; r < 3; ++r) P[r] = z * rk.at(r, fx) + t[r];
-            float p[3];
-            for (int r = 0; r < 3; ++r) p[r] = (kc[3 * r] * P[0] + kc[3 * r + 1] * P[1]) + kc[3 * r + 2] * P[2];
-            const float u = p[0] / p[2], v = p[1] / p[2];
-            // The fast test (a NaN fails it); the conditions are combined
-            // without branches.
-            if (!((z >= fast.zMin) & (offWhole(u) > fast.window) & (offWhole(v) > fast.window))) {
+            float u = std::numeric_limits<float>::quiet_NaN(), v = u;
+            bool passes;
+            if constexpr (exactU && exactV) {
+                // Both targets exact: the float depth has only to be positive.
+                passes = (z < std::numeric_limits<float>::infinity()) & (P[2] > 0.0f);
+            } else {
+                float p[3];
+                for (int r = 0; r < 3; ++r)
+                    p[r] = (kc[3 * r] * P[0] + kc[3 * r + 1] * P[1]) + kc[3 * r + 2] * P[2];
+                if constexpr (!exactU) u = p[0] / p[2];
+                if constexpr (!exactV) v = p[1] / p[2];
+                // The fast test (a NaN fails it); the conditions are combined
+                // without branches.
+                passes = (z >= fast.zMin) & (exactU || offWhole(u) > fast.window) &
+                         (exactV || offWhole(v) > fast.window);
+            }
+            // A nearer point meets the test with its tier's window (the
+            // float depth is then positive).
+            if (!passes && !(z < fast.zMin && P[2] > 0.0f && nearPasses<exactU, exactV>(*near, z, u, v))) {
                 settle(to, P[2], z, u, v, i);
                 continue;
             }
-            // Here P[2] > 0 and neither position is near a whole number.
-            if (!((u > -1.0f) & (u < kProjectionHigh) & (v > -1.0f) & (v < kProjectionHigh))) continue;
-            const uint32_t ux = static_cast<uint32_t>(static_cast<int32_t>(u));
-            const uint32_t uy = static_cast<uint32_t>(static_cast<int32_t>(v));
+            // Here P[2] > 0 and neither float position is near a whole number.
+            bool inRange = true;
+            if constexpr (!exactU) inRange = (u > -1.0f) & (u < kProjectionHigh);
+            if constexpr (!exactV) inRange = inRange & (v > -1.0f) & (v < kProjectionHigh);
+            if (!inRange) continue;
+            uint32_t ux, uy;
+            if constexpr (exactU)
+                ux = ax.target(ax.at(rowStart[0], i));
+            else
+                ux = static_cast<uint32_t>(static_cast<int32_t>(u));
+            if constexpr (exactV)
+                uy = ay.target(ay.at(rowStart[1], i));
+            else
+                uy = static_cast<uint32_t>(static_cast<int32_t>(v));
             if ((ux < width) & (uy < height)) buffer.land(P[2], ux, uy);
+        }
+    }
+
+    void rowFrom(size_t i0, size_t n, const float* src) const
+    {
+        switch (kind) {
+        case Axes::kFloat: return rowFrom<Axes::kFloat>(i0, n, src);
+        case Axes::kExactU: return rowFrom<Axes::kExactU>(i0, n, src);
+        case Axes::kExactV: return rowFrom<Axes::kExactV>(i0, n, src);
+        case Axes::kExact: return rowFrom<Axes::kExact>(i0, n, src);
         }
     }
 };
@@ -301,15 +369,26 @@ inline nrkStatus registerDepth(const float* src, uint32_t width, uint32_t height
     std::memset(visited.get(), 0, static_cast<size_t>(cells));
     const bool finite = allFinite(Kdinv, 9) && allFinite(Kc, 9) && allFinite(Rd2c, 9) && allFinite(Td2c, 3);
     const ExactChain chain(Kdinv, Kc, Rd2c, Td2c);
-    const FastTest fast = finite ? fastTest(Kdinv, Kc, Rd2c, Td2c, chain, width, height)
-                                 : FastTest{kNoFastTest};
-    Registration reg{rotatedRays(Rd2c, Kdinv), {}, {Td2c[0], Td2c[1], Td2c[2]}, fast,
+    NearTiers near = kNoNearTiers;
+    Registration reg{rotatedRays(Rd2c, Kdinv),
+                     {},
+                     {Td2c[0], Td2c[1], Td2c[2]},
+                     kNoFastTest,
+                     &near,
+                     {},
+                     Axes::kFloat,
+                     {0, 0},
                      {width, height, dst, dstStride, visited.get(), finite ? &chain : nullptr, 0}};
+    if (finite) {
+        reg.fast = fastTest(Kdinv, Kc, Rd2c, Td2c, chain, width, height, near);
+        reg.axes = affineAxes(chain, width, height);
+        const bool u = reg.axes.axis[0].on, v = reg.axes.axis[1].on;
+        reg.kind = u ? (v ? Axes::kExact : Axes::kExactU) : (v ? Axes::kExactV : Axes::kFloat);
+    }
     for (int i = 0; i < 9; ++i) reg.kc[i] = Kc[i];
     for (uint32_t y = 0; y < height; ++y) fill(rowOf(dst, dstStride, y), size_t{width});
     for (uint32_t y = 0; y < height; ++y) {
-        reg.rk.setRow(y);
-        reg.to.y = y;
+        reg.setRow(y);
         row(reg, rowOf(src, srcStride, y), size_t{width});
     }
     return NORLAK_SUCCESS;

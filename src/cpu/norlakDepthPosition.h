@@ -33,10 +33,26 @@
 // alike (its edges -1 and w are whole numbers). The bound is a Moebius
 // function of z, so its largest value over z >= zMin is at zMin or at
 // infinity; zMin is chosen where it is 3/2 of the limit (at least where
-// L(z) and the float camera depth P_2 are surely positive); smaller depths
-// are settled here. The window is a per-call constant: a point pays two
-// roundings, two differences, a minimum and a comparison, and its depth is
-// compared with zMin. An overflow needs no test of its own (see FastTest).
+// L(z) and the float camera depth P_2 are surely positive). The window is a
+// per-call constant: a point pays two roundings, two differences, a minimum
+// and a comparison, and its depth is compared with zMin. An overflow needs
+// no test of its own (see FastTest). A point nearer than zMin that fails
+// (where the camera depth can nearly cancel, a good share of the near
+// range) meets the same test with the tiers' windows (NearTiers), 3, 6,
+// 12, ... times the limit, each chosen the same way and valid from its own
+// depth on; only what fails its tier is settled here.
+//
+// Affine coordinates (AffineAxis). Where the exact p_2 is z q22 (no tilt
+// between the cameras and Kc_2 Td2c = 0) and Kc_r Td2c = 0, the depth
+// cancels: U_r = (Q_r (x, y, 1)) / q22 with the exact Q = Kc Rd2c Kdinv, the
+// same at every depth and affine in the pixel. With q22 a power of two and
+// the terms' exponents close enough (aligned cameras: no rotation, equal or
+// nearly equal intrinsics, no offset along that image axis or the optical
+// axis), Q_r and q22 are whole numbers in one unit that fit 62 bits over the
+// image, so the target is a shift of N = Q_r (x, y, 1), exact for every
+// pixel without the float position; the exact camera depth z c (c > 0
+// checked) needs no test. The members then take such a coordinate's target
+// from N and keep the float chain for the other, or only for the depth kept.
 //
 // The double chain (ExactPoint): p_r = z ((Q_r0 x + Q_r1 y) + Q_r2) + g_r
 // with Q = Kc Rd2c Kdinv summed in double (a product of two floats is exact
@@ -47,13 +63,14 @@
 //
 // The exact signs (FixedSum): every term of p_r is a product of at most four
 // floats (three matrix entries and the depth) and the column or row, so
-// m 2^e with m < 2^128 and e >= -596; 20 limbs of two's complement with the unit 2^-596 hold p_r, and
-// p_r - k p_2 for |k| <= 2^33, exactly.
+// m 2^e with m < 2^128 and e >= -596; 20 limbs of two's complement with the
+// unit 2^-596 hold p_r, and p_r - k p_2 for |k| <= 2^33, exactly.
 #pragma once
 
 #include "common/norlakArith.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -220,6 +237,115 @@ struct ExactChain {
     }
 };
 
+// A coordinate whose exact position does not depend on the depth (see the
+// top of this file): its position is N / q, N = perColumn x + perRow y +
+// offset and q = 2^shift whole numbers in one unit, |N| < 2^62 over the
+// image, so its target is N >> shift where N / q lies in (-1, n).
+struct AffineAxis {
+    bool on;
+    int64_t perColumn, perRow, offset;
+    uint32_t shift;
+    uint64_t below, span; // N / q in (-1, n): N + below, as unsigned, < span
+
+    int64_t rowStart(uint32_t y) const { return perRow * static_cast<int64_t>(y) + offset; }
+    int64_t at(int64_t rowStartN, size_t x) const
+    {
+        return static_cast<int64_t>(static_cast<uint64_t>(rowStartN) +
+                                    static_cast<uint64_t>(perColumn) * static_cast<uint64_t>(x));
+    }
+    // The target of N, UINT32_MAX (past every size) where it lands nowhere.
+    uint32_t target(int64_t N) const
+    {
+        if (static_cast<uint64_t>(N) + below >= span) return UINT32_MAX;
+        const int64_t t = sar64(N, shift);
+        return t < 0 ? 0u : static_cast<uint32_t>(t); // (-1, 0) truncates to 0
+    }
+};
+
+struct AffineAxes {
+    AffineAxis axis[2];
+};
+
+// Recognises the coordinates of the call that are affine: the exact p_2 is
+// z q22 (Q_20 = Q_21 = 0, Kc_2 Td2c = 0) with q22 a power of two, the exact
+// camera depth is z c with c > 0 (Rd2c_2 Kdinv = (0, 0, c), Td2c_2 = 0), and
+// Kc_r Td2c = 0, which makes p_r / p_2 = (Q_r (x, y, 1)) / q22 at every
+// depth; taken where the terms' exponents let N and q fit the bounds above.
+// Aligned cameras (no rotation, equal or scaled intrinsics, an offset along
+// one image axis or none) are such calls.
+inline AffineAxes affineAxes(const ExactChain& c, uint32_t width, uint32_t height)
+{
+    using Term = ExactChain::Term;
+    AffineAxes out{};
+    // The exact sign of the terms of one column (3: all).
+    auto sign = [](const Term* terms, uint32_t count, int column) {
+        FixedSum s;
+        s.clear();
+        for (uint32_t k = 0; k < count; ++k)
+            if (column == 3 || terms[k].column == column) s.add(terms[k].m, terms[k].e, terms[k].negative);
+        return s.sign();
+    };
+    if (sign(c.scaled[2], c.scaledCount[2], 0) != 0 || sign(c.scaled[2], c.scaledCount[2], 1) != 0 ||
+        sign(c.fixed[2], c.fixedCount[2], 3) != 0 || sign(c.depth, c.depthCount, 0) != 0 ||
+        sign(c.depth, c.depthCount, 1) != 0 || sign(c.depth, c.depthCount, 2) <= 0 || c.t2.m != 0)
+        return out;
+    auto zeros = [](Wide m) {
+        const uint64_t lo = static_cast<uint64_t>(m);
+        return lo ? std::countr_zero(lo) : 64 + std::countr_zero(static_cast<uint64_t>(m >> 64));
+    };
+    auto bits = [](Wide m) {
+        const uint64_t hi = static_cast<uint64_t>(m >> 64);
+        return hi ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(static_cast<uint64_t>(m));
+    };
+    const uint32_t size[2] = {width, height};
+    for (int r = 0; r < 2; ++r) {
+        if (sign(c.fixed[r], c.fixedCount[r], 3) != 0) continue;
+        // Q_r0, Q_r1, Q_r2 and q22 in units of the least exponent among
+        // their terms (each below 2^104: 9 terms of at most 100 bits).
+        const Term* groups[2] = {c.scaled[r], c.scaled[2]};
+        const uint32_t counts[2] = {c.scaledCount[r], c.scaledCount[2]};
+        int32_t unit = std::numeric_limits<int32_t>::max();
+        for (int g = 0; g < 2; ++g)
+            for (uint32_t k = 0; k < counts[g]; ++k)
+                if (g == 0 || groups[g][k].column == 2) unit = std::min(unit, groups[g][k].e + zeros(groups[g][k].m));
+        __int128 v[4] = {0, 0, 0, 0}; // Q_r0, Q_r1, Q_r2, q22
+        bool fits = true;
+        for (int g = 0; g < 2; ++g)
+            for (uint32_t k = 0; k < counts[g]; ++k) {
+                const Term& t = groups[g][k];
+                if (g == 1 && t.column != 2) continue;
+                const int z = zeros(t.m);
+                const int32_t up = t.e + z - unit;
+                const Wide m = t.m >> z;
+                if (bits(m) + up > 100) {
+                    fits = false;
+                    break;
+                }
+                const __int128 term = static_cast<__int128>(m << up);
+                v[g == 0 ? t.column : 3] += t.negative ? -term : term;
+            }
+        if (!fits || v[3] == 0) continue;
+        if (v[3] < 0)
+            for (__int128& x : v) x = -x;
+        const __int128 q = v[3], limit = static_cast<__int128>(1) << 62;
+        if ((q & (q - 1)) != 0) continue;
+        __int128 magnitude[3];
+        for (int k = 0; k < 3; ++k) magnitude[k] = v[k] < 0 ? -v[k] : v[k];
+        if (magnitude[0] >= limit || magnitude[1] >= limit || magnitude[2] >= limit || q >= limit) continue;
+        if (magnitude[0] * (width - 1) + magnitude[1] * (height - 1) + magnitude[2] >= limit ||
+            q * (static_cast<__int128>(size[r]) + 1) >= limit)
+            continue;
+        out.axis[r] = {true,
+                       static_cast<int64_t>(v[0]),
+                       static_cast<int64_t>(v[1]),
+                       static_cast<int64_t>(v[2]),
+                       static_cast<uint32_t>(zeros(static_cast<Wide>(q))),
+                       static_cast<uint64_t>(q - 1),
+                       static_cast<uint64_t>(q * (static_cast<__int128>(size[r]) + 1) - 1)};
+    }
+    return out;
+}
+
 inline bool allFinite(const float* v, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -357,12 +483,35 @@ struct FastTest {
     float zMin, window;
 };
 
-inline constexpr FastTest kNoFastTest{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+inline constexpr float kInfinite = std::numeric_limits<float>::infinity();
+inline constexpr FastTest kNoFastTest{kInfinite, kInfinite};
+
+// The same test for points nearer than zMin: tier k holds for depths of at
+// least z[k] with window[k], depths falling from zMin and windows growing;
+// unused tiers are infinite.
+struct NearTiers {
+    static constexpr int kCount = 8;
+    float z[kCount], window[kCount];
+
+    // The window for a point of depth z below zMin, infinite below the last
+    // tier.
+    float windowAt(float depth) const
+    {
+        for (int k = 0; k < kCount; ++k)
+            if (depth >= z[k]) return window[k];
+        return kInfinite;
+    }
+};
+
+inline constexpr NearTiers kNoNearTiers{
+    {kInfinite, kInfinite, kInfinite, kInfinite, kInfinite, kInfinite, kInfinite, kInfinite},
+    {kInfinite, kInfinite, kInfinite, kInfinite, kInfinite, kInfinite, kInfinite, kInfinite}};
 
 inline FastTest fastTest(const float* Kdinv, const float* Kc, const float* R, const float* T, const ExactChain& chain,
-                         uint32_t width, uint32_t height)
+                         uint32_t width, uint32_t height, NearTiers& near)
 {
-    const FastTest none = kNoFastTest;
+    FastTest test = kNoFastTest;
+    near = kNoNearTiers;
     const double eps = 0x1p-24, eta = 0x1p-150;
     auto gamma = [&](int k) { return k * eps / (1 - k * eps); };
     const double w = width, h = height;
@@ -404,23 +553,39 @@ inline FastTest fastTest(const float* Kdinv, const float* Kc, const float* R, co
         }
     const double c1 = a2 - A[2], d1 = chain.g[2] - 0x1p-44 * chain.gAbs[2] - B[2];
     const double cP = r2 - aP, dP = chain.t2d - bP;
-    if (!(c1 > 0 && cP > 0 && largest < 0x1p100 && offsets < 0x1p100)) return none;
+    if (!(c1 > 0 && cP > 0 && largest < 0x1p100 && offsets < 0x1p100)) return test;
     const double alpha = std::max(A[0] + w * A[2], A[1] + h * A[2]);
     const double beta = std::max(B[0] + w * B[2], B[1] + h * B[2]);
-    const double kappa = 0.5;
-    double zMin = (c1 * beta - (1 + kappa) * alpha * d1) / (kappa * alpha * c1);
-    if (d1 < 0) zMin = std::max(zMin, -d1 / c1 * (1 + 0x1p-30));
-    if (dP < 0) zMin = std::max(zMin, -dP / cP * (1 + 0x1p-30));
-    zMin = std::max(zMin, 0x1p-149);
-    const double low = c1 * zMin + d1;
-    if (!(zMin < 0x1p127 && low > 0)) return none;
-    double window = std::max((alpha * zMin + beta) / low, alpha / c1);
-    window = window * (1 + 0x1p-20) + eps * (std::max(w, h) + 1) * 1.01 + 0x1p-140;
-    if (!(window < 0.25)) return none;
-    float wf = static_cast<float>(window), lo = static_cast<float>(zMin);
-    if (wf < window) wf = std::nextafter(wf, 1.0f);
-    if (lo < zMin) lo = std::nextafter(lo, std::numeric_limits<float>::infinity());
-    return {lo, wf};
+    // The least depth from which the bound stays within 1 + kappa times its
+    // limit alpha / c1, and the window there.
+    auto tier = [&](double kappa, float& zOut, float& windowOut) {
+        double zMin = (c1 * beta - (1 + kappa) * alpha * d1) / (kappa * alpha * c1);
+        if (d1 < 0) zMin = std::max(zMin, -d1 / c1 * (1 + 0x1p-30));
+        if (dP < 0) zMin = std::max(zMin, -dP / cP * (1 + 0x1p-30));
+        zMin = std::max(zMin, 0x1p-149);
+        const double low = c1 * zMin + d1;
+        if (!(zMin < 0x1p127 && low > 0)) return false;
+        double window = std::max((alpha * zMin + beta) / low, alpha / c1);
+        window = window * (1 + 0x1p-20) + eps * (std::max(w, h) + 1) * 1.01 + 0x1p-140;
+        if (!(window < 0.25)) return false;
+        float wf = static_cast<float>(window), lo = static_cast<float>(zMin);
+        if (wf < window) wf = std::nextafter(wf, 1.0f);
+        if (lo < zMin) lo = std::nextafter(lo, std::numeric_limits<float>::infinity());
+        zOut = lo;
+        windowOut = wf;
+        return true;
+    };
+    if (!tier(0.5, test.zMin, test.window)) return kNoFastTest;
+    // Windows 3, 6, 12, ... times the limit for nearer points, while the
+    // depth they start from falls.
+    float above = test.zMin;
+    for (int k = 0; k < NearTiers::kCount; ++k) {
+        float z, window;
+        if (!tier(1.5 * std::ldexp(2.0, k) - 1, z, window) || !(z < above)) break;
+        near.z[k] = above = z;
+        near.window[k] = window;
+    }
+    return test;
 }
 
 } // namespace nrk::depth

@@ -13,10 +13,13 @@
 // group divide, as the C member does.
 //
 // Registration: the projection runs in lanes and ends in the same float
-// values as the C member, the fast test of norlakDepthPosition.h in lanes;
-// the depth buffer is then updated lane by lane in raster order, since two
-// pixels of one vector may reach the same target, a lane the fast test
-// leaves open through the scalar exact settlement. Every lane lands where
+// values as the C member, the fast test of norlakDepthPosition.h in lanes
+// (on the float coordinates only where the call has affine ones, whose
+// targets come from 64-bit lanes); the depth buffer is then updated lane by
+// lane in raster order, since two pixels of one vector may reach the same
+// target. A vector with a lane the fast test leaves open goes out of line:
+// lanes nearer than zMin meet their tier's test in lanes, and the lanes
+// still open go through the scalar exact settlement. Every lane lands where
 // its exact position puts it, as in the C member.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakDepthImage.h"
@@ -166,12 +169,35 @@ void cloudRowV(const float* src, const Rays& k, float* dst, size_t n)
     cloudRowFrom(i, n, src, k, dst);
 }
 
-// A vector with lanes the fast test leaves open: accepted lanes land and
-// open lanes are settled, in raster order. Out of line, so that the vector
-// loop's registers are saved only on this rare path.
-[[gnu::noinline]] void landOpenLanes(const Landing to, const float* src, size_t i, uint32x4_t ok, uint32x4_t open,
-                                     uint32x4_t tx, uint32x4_t ty, float32x4_t Pz, float32x4_t u, float32x4_t v)
+// The open lanes (depth z, off: the distance of their float coordinates
+// from a whole number) that meet the test with their tier's window, each
+// valid from its depth on: the first one the depth reaches (the float
+// depth is then positive). Out of line, like the landing of such lanes.
+[[gnu::noinline]] uint32x4_t nearLanes(const NearTiers& near, float32x4_t z, float32x4_t off, uint32x4_t open)
 {
+    float32x4_t window = vdupq_n_f32(std::numeric_limits<float>::infinity());
+    for (int k = NearTiers::kCount - 1; k >= 0; --k)
+        window = vbslq_f32(vcgeq_f32(z, vdupq_n_f32(near.z[k])), vdupq_n_f32(near.window[k]), window);
+    return vandq_u32(open, vcgtq_f32(off, window));
+}
+
+// A vector with lanes the fast test leaves open (off as above, NaN where
+// both targets are exact): lanes nearer than zMin first meet their tier's
+// test, then accepted lanes land and the lanes still open are settled, in
+// raster order. Out of line, so that the vector loop's registers are saved
+// only on this rare path.
+[[gnu::noinline]] void landOpenLanes(const Landing to, const Registration& reg, const float* src, size_t i,
+                                     uint32x4_t ok, uint32x4_t open, uint32x4_t tx, uint32x4_t ty, float32x4_t Pz,
+                                     float32x4_t u, float32x4_t v, float32x4_t off)
+{
+    const float32x4_t z = vld1q_f32(src + i);
+    if (vmaxvq_u32(vandq_u32(open, vcltq_f32(z, vdupq_n_f32(reg.fast.zMin)))) != 0) {
+        const uint32x4_t near = nearLanes(*reg.near, z, off, open);
+        const uint32x4_t inside =
+            vandq_u32(vcltq_u32(tx, vdupq_n_u32(to.width)), vcltq_u32(ty, vdupq_n_u32(to.height)));
+        open = vbicq_u32(open, near);
+        ok = vorrq_u32(ok, vandq_u32(near, inside));
+    }
     uint32_t X[4], Y[4], accepted[4], settled[4];
     float Z[4], U[4], V[4];
     vst1q_u32(X, tx);
@@ -197,8 +223,46 @@ void cloudRowV(const float* src, const Rays& k, float* dst, size_t n)
     local.rowFrom(i, n, src);
 }
 
-void registerRowV(const Registration& reg, const float* src, size_t n)
+// The exact targets of an affine axis for successive four-pixel vectors of
+// a row: N in two 64-bit lanes a half, the truncation an arithmetic shift,
+// the range one unsigned comparison (AffineAxis::target, lane by lane).
+class AxisLanes {
+  public:
+    AxisLanes(const AffineAxis& a, int64_t rowStart, size_t i)
+        : step_(vdupq_n_u64(static_cast<uint64_t>(a.perColumn) * 4)), below_(vdupq_n_u64(a.below)),
+          span_(vdupq_n_u64(a.span)), shift_(vdupq_n_s64(-static_cast<int64_t>(a.shift)))
+    {
+        const uint64_t n0 = static_cast<uint64_t>(a.at(rowStart, i)), d = static_cast<uint64_t>(a.perColumn);
+        const uint64_t first[4] = {n0, n0 + d, n0 + 2 * d, n0 + 3 * d};
+        low_ = vld1q_u64(first);
+        high_ = vld1q_u64(first + 2);
+    }
+    uint32x4_t next()
+    {
+        const uint32x4_t t = vcombine_u32(half(low_), half(high_));
+        low_ = vaddq_u64(low_, step_);
+        high_ = vaddq_u64(high_, step_);
+        return t;
+    }
+
+  private:
+    uint32x2_t half(uint64x2_t n) const
+    {
+        const uint64x2_t inside = vcltq_u64(vaddq_u64(n, below_), span_);
+        int64x2_t t = vshlq_s64(vreinterpretq_s64_u64(n), shift_);
+        t = vbicq_s64(t, vshrq_n_s64(t, 63)); // (-1, 0) truncates to 0
+        return vmovn_u64(vornq_u64(vreinterpretq_u64_s64(t), inside));
+    }
+
+    uint64x2_t low_, high_, step_, below_, span_;
+    int64x2_t shift_;
+};
+
+template <Axes kKind>
+void registerRowAxesV(const Registration& reg, const float* src, size_t n)
 {
+    constexpr bool exactU = kKind == Axes::kExactU || kKind == Axes::kExact;
+    constexpr bool exactV = kKind == Axes::kExactV || kKind == Axes::kExact;
     const Landing to = reg.to;
     const DepthBuffer buffer = to.buffer();
     const RayLanes rays(reg.rk);
@@ -206,30 +270,53 @@ void registerRowV(const Registration& reg, const float* src, size_t n)
     for (int r = 0; r < 3; ++r) t[r] = vdupq_n_f32(reg.t[r]);
     for (int j = 0; j < 9; ++j) kc[j] = vdupq_n_f32(reg.kc[j]);
     const float32x4_t zMin = vdupq_n_f32(reg.fast.zMin), window = vdupq_n_f32(reg.fast.window);
+    const float32x4_t zero = vdupq_n_f32(0.0f), infinity = vdupq_n_f32(std::numeric_limits<float>::infinity());
     const uint32x4_t width = vdupq_n_u32(to.width), height = vdupq_n_u32(to.height);
+    AxisLanes exactX(reg.axes.axis[0], reg.rowStart[0], 0), exactY(reg.axes.axis[1], reg.rowStart[1], 0);
     ColumnLanes columns;
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         const float32x4_t z = vld1q_f32(src + i);
         const float32x4_t fx = columns.next();
-        float32x4_t P[3], p[3];
+        float32x4_t P[3];
         for (int r = 0; r < 3; ++r) P[r] = vaddq_f32(vmulq_f32(z, rays.at(r, fx)), t[r]);
-        for (int r = 0; r < 3; ++r)
-            p[r] = vaddq_f32(vaddq_f32(vmulq_f32(kc[3 * r], P[0]), vmulq_f32(kc[3 * r + 1], P[1])),
-                             vmulq_f32(kc[3 * r + 2], P[2]));
-        const float32x4_t u = vdivq_f32(p[0], p[2]), v = vdivq_f32(p[1], p[2]);
-        // The scalar fast test, both coordinates at once (the minimum keeps
-        // a NaN, which fails it).
-        const float32x4_t off = vminq_f32(vabdq_f32(u, vrndnq_f32(u)), vabdq_f32(v, vrndnq_f32(v)));
-        const uint32x4_t fast = vandq_u32(vcgeq_f32(z, zMin), vcgtq_f32(off, window));
-        const uint32x4_t open = vbicq_u32(vcgtq_f32(z, vdupq_n_f32(0.0f)), fast);
+        float32x4_t u = vdupq_n_f32(std::numeric_limits<float>::quiet_NaN()), v = u, off = u;
+        uint32x4_t fast, tx, ty;
+        if constexpr (exactU && exactV) {
+            // Both targets exact: the float depth has only to be positive.
+            fast = vandq_u32(vcltq_f32(z, infinity), vcgtq_f32(P[2], zero));
+        } else {
+            float32x4_t p[3];
+            for (int r = 0; r < 3; ++r)
+                p[r] = vaddq_f32(vaddq_f32(vmulq_f32(kc[3 * r], P[0]), vmulq_f32(kc[3 * r + 1], P[1])),
+                                 vmulq_f32(kc[3 * r + 2], P[2]));
+            if constexpr (!exactU) u = vdivq_f32(p[0], p[2]);
+            if constexpr (!exactV) v = vdivq_f32(p[1], p[2]);
+            // The scalar fast test, both float coordinates at once (the
+            // minimum keeps a NaN, which fails it).
+            if constexpr (exactU)
+                off = vabdq_f32(v, vrndnq_f32(v));
+            else if constexpr (exactV)
+                off = vabdq_f32(u, vrndnq_f32(u));
+            else
+                off = vminq_f32(vabdq_f32(u, vrndnq_f32(u)), vabdq_f32(v, vrndnq_f32(v)));
+            fast = vandq_u32(vcgeq_f32(z, zMin), vcgtq_f32(off, window));
+        }
         // Fast lanes are not near a whole number: the saturating truncation
         // compared as unsigned with the size is the range test ((-1, 0)
         // truncates to 0, -1 and below wrap past it).
-        const uint32x4_t tx = vreinterpretq_u32_s32(vcvtq_s32_f32(u)), ty = vreinterpretq_u32_s32(vcvtq_s32_f32(v));
+        if constexpr (exactU)
+            tx = exactX.next();
+        else
+            tx = vreinterpretq_u32_s32(vcvtq_s32_f32(u));
+        if constexpr (exactV)
+            ty = exactY.next();
+        else
+            ty = vreinterpretq_u32_s32(vcvtq_s32_f32(v));
+        const uint32x4_t open = vbicq_u32(vcgtq_f32(z, zero), fast);
         const uint32x4_t ok = vandq_u32(fast, vandq_u32(vcltq_u32(tx, width), vcltq_u32(ty, height)));
         if (vmaxvq_u32(open) != 0) {
-            landOpenLanes(to, src, i, ok, open, tx, ty, P[2], u, v);
+            landOpenLanes(to, reg, src, i, ok, open, tx, ty, P[2], u, v, off);
             continue;
         }
         if (vmaxvq_u32(ok) == 0) continue;
@@ -243,6 +330,16 @@ void registerRowV(const Registration& reg, const float* src, size_t n)
             if (accepted[k]) buffer.land(Z[k], X[k], Y[k]);
     }
     if (i < n) registerTailV(reg, src, i, n);
+}
+
+void registerRowV(const Registration& reg, const float* src, size_t n)
+{
+    switch (reg.kind) {
+    case Axes::kFloat: return registerRowAxesV<Axes::kFloat>(reg, src, n);
+    case Axes::kExactU: return registerRowAxesV<Axes::kExactU>(reg, src, n);
+    case Axes::kExactV: return registerRowAxesV<Axes::kExactV>(reg, src, n);
+    case Axes::kExact: return registerRowAxesV<Axes::kExact>(reg, src, n);
+    }
 }
 
 void fillInvalidV(float* row, size_t n)
