@@ -15,6 +15,7 @@
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakRemap.h"
 #include "cpu/norlakResample.h"
+#include "tamsa/norlakScaleLanesV.h"
 #include "tamsa/norlakV.h"
 
 namespace {
@@ -115,12 +116,8 @@ void bilinearRow(const float* mx, const float* my, uint32_t width, const uint8_t
             taps[8 + k] = q[stride];
             taps[12 + k] = q[stride + 1];
         }
-        const uint8x16_t t = vld1q_u8(taps);
-        const uint16x8_t upper = vmovl_u8(vget_low_u8(t)), lower = vmovl_u8(vget_high_u8(t));
-        const float32x4_t p00 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(upper)));
-        const float32x4_t p01 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(upper)));
-        const float32x4_t p10 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(lower)));
-        const float32x4_t p11 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(lower)));
+        const float32x4x4_t px = nrk::scale::widenTaps(taps);
+        const float32x4_t p00 = px.val[0], p01 = px.val[1], p10 = px.val[2], p11 = px.val[3];
         const float32x4_t sum = vaddq_f32(
             vmulq_f32(p11, wt.val[3]),
             vaddq_f32(vmulq_f32(p10, wt.val[2]), vaddq_f32(vmulq_f32(p01, wt.val[1]), vmulq_f32(p00, wt.val[0]))));

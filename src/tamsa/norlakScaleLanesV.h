@@ -1,4 +1,4 @@
-// Lane helpers shared by the NEON resizing modules.
+// Lane helpers shared by the NEON resizing and resampling modules.
 #pragma once
 
 #include "tamsa/norlakV.h"
@@ -56,6 +56,17 @@ inline size_t halveRows(const uint8_t* r0, const uint8_t* r1, uint8_t* out, size
     const uint16x8_t hi = vpadalq_u8(vpaddlq_u8(vld1q_u8(r0 + 16)), vld1q_u8(r1 + 16));
     vst1q_u8(out, narrow(lo, hi));
     return 32 * steps + 16;
+}
+
+// The taps of four bilinear lanes, laid out as four bytes each of the
+// top-left, top-right, bottom-left and bottom-right neighbours, widened to
+// float: val[0] p00, val[1] p01, val[2] p10, val[3] p11.
+inline float32x4x4_t widenTaps(const uint8_t (&taps)[16])
+{
+    const uint8x16_t t = vld1q_u8(taps);
+    const uint16x8_t upper = vmovl_u8(vget_low_u8(t)), lower = vmovl_u8(vget_high_u8(t));
+    return {{vcvtq_f32_u32(vmovl_u16(vget_low_u16(upper))), vcvtq_f32_u32(vmovl_u16(vget_high_u16(upper))),
+             vcvtq_f32_u32(vmovl_u16(vget_low_u16(lower))), vcvtq_f32_u32(vmovl_u16(vget_high_u16(lower)))}};
 }
 
 } // namespace nrk::scale

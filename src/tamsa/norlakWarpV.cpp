@@ -9,6 +9,7 @@
 #include "cpu/norlakResample.h"
 #include "cpu/norlakWarpAffine.h"
 #include "cpu/norlakWarpPerspective.h"
+#include "tamsa/norlakScaleLanesV.h"
 #include "tamsa/norlakV.h"
 
 namespace {
@@ -75,12 +76,8 @@ inline void blendGroup(const Sampler& s, const uint8_t* const (&at)[4], int32x4_
             taps[8 + k] = p[below];
             taps[12 + k] = p[below + right];
         }
-        const uint8x16_t t = vld1q_u8(taps);
-        const uint16x8_t upper = vmovl_u8(vget_low_u8(t)), lower = vmovl_u8(vget_high_u8(t));
-        const float32x4_t p00 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(upper)));
-        const float32x4_t p01 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(upper)));
-        const float32x4_t p10 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(lower)));
-        const float32x4_t p11 = vcvtq_f32_u32(vmovl_u16(vget_high_u16(lower)));
+        const float32x4x4_t px = nrk::scale::widenTaps(taps);
+        const float32x4_t p00 = px.val[0], p01 = px.val[1], p10 = px.val[2], p11 = px.val[3];
         const float32x4_t top = vaddq_f32(vmulq_f32(vsubq_f32(p01, p00), fx), p00);
         const float32x4_t bottom = vaddq_f32(vmulq_f32(vsubq_f32(p11, p10), fx), p10);
         uint32x4_t v = vcvtq_u32_f32(vaddq_f32(vmulq_f32(vsubq_f32(bottom, top), fy), top));
