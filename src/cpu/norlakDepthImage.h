@@ -261,7 +261,8 @@ template <bool exactU, bool exactV>
 inline bool nearPasses(const NearTiers& near, float z, float u, float v)
 {
     const float window = near.windowAt(z);
-    return (exactU || offWhole(u) > window) & (exactV || offWhole(v) > window);
+    const bool uClear = exactU || offWhole(u) > window, vClear = exactV || offWhole(v) > window;
+    return uClear & vClear;
 }
 
 // How a call finds its targets: the float chain's truncation for both
@@ -316,8 +317,9 @@ struct Registration {
                 if constexpr (!exactV) v = p[1] / p[2];
                 // The fast test (a NaN fails it); the conditions are combined
                 // without branches.
-                passes = (z >= fast.zMin) & (exactU || offWhole(u) > fast.window) &
-                         (exactV || offWhole(v) > fast.window);
+                const bool uClear = exactU || offWhole(u) > fast.window;
+                const bool vClear = exactV || offWhole(v) > fast.window;
+                passes = (z >= fast.zMin) & uClear & vClear;
             }
             // A nearer point meets the test with its tier's window (the
             // float depth is then positive).
