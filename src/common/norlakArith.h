@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -107,6 +108,41 @@ inline Sum2 twoSum(double a, double b)
 {
     const double s = a + b, bb = s - a;
     return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// x y = p + e exactly, p the rounded product, for finite x, y whose product's
+// error does not underflow.
+inline Sum2 twoProduct(double x, double y)
+{
+    const double p = x * y;
+    return {p, std::fma(x, y, -p)};
+}
+
+// The sign of the exact sum of n <= 8 finite doubles: they grow a
+// non-overlapping expansion one by one (every step exact), whose largest
+// non-zero part carries the sign.
+inline int signOfSum(const double* t, size_t n)
+{
+    double e[8];
+    size_t m = 0;
+    for (size_t k = 0; k < n; ++k) {
+        double q = t[k];
+        for (size_t i = 0; i < m; ++i) {
+            const Sum2 r = twoSum(q, e[i]);
+            e[i] = r.e;
+            q = r.s;
+        }
+        e[m++] = q;
+    }
+    for (size_t i = m; i-- > 0;)
+        if (e[i] != 0.0) return e[i] > 0.0 ? 1 : -1;
+    return 0;
+}
+template <size_t N>
+inline int signOfSum(const double (&t)[N])
+{
+    static_assert(N <= 8);
+    return signOfSum(t, N);
 }
 
 // Arithmetic right shift of a signed value (sign-extending), any count.

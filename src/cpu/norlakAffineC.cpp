@@ -88,37 +88,6 @@ nrk::Sum2 determinantOf(float a, float e, float b, float d)
     return nrk::twoSum(static_cast<double>(a) * e, -(static_cast<double>(b) * d));
 }
 
-// x y = p + e exactly, p the rounded product (e does not underflow for the
-// operands below).
-nrk::Sum2 twoProduct(double x, double y)
-{
-    const double p = x * y;
-    return {p, std::fma(x, y, -p)};
-}
-
-// The sign of the exact sum of n finite doubles: they are grown one by one
-// into a nonoverlapping expansion (zero components dropped), whose largest
-// non-zero component carries the sign of the whole.
-int signOfExactSum(const double* t, int n)
-{
-    double e[8];
-    int m = 0;
-    for (int i = 0; i < n; ++i) {
-        double q = t[i];
-        int k = 0;
-        for (int j = 0; j < m; ++j) {
-            const nrk::Sum2 r = nrk::twoSum(q, e[j]);
-            if (r.e != 0.0) e[k++] = r.e;
-            q = r.s;
-        }
-        e[k++] = q;
-        m = k;
-    }
-    for (int j = m - 1; j >= 0; --j)
-        if (e[j] != 0.0) return e[j] > 0.0 ? 1 : -1;
-    return 0;
-}
-
 // The float nearest the exact quotient (n[0] + .. + n[nn - 1]) / (d.s + d.e),
 // ties to even, for a non-zero divisor. Numerator and divisor are sums of
 // exact products of floats (nn <= 2), so each is rounded to double with a
@@ -143,13 +112,13 @@ float nearestQuotient(const double* n, int nn, nrk::Sum2 d)
     double t[6];
     int k = 0;
     for (int i = 0; i < nn; ++i) t[k++] = n[i];
-    const nrk::Sum2 p0 = twoProduct(-m, d.s), p1 = twoProduct(-m, d.e);
+    const nrk::Sum2 p0 = nrk::twoProduct(-m, d.s), p1 = nrk::twoProduct(-m, d.e);
     t[k++] = p0.s;
     t[k++] = p0.e;
     t[k++] = p1.s;
     t[k++] = p1.e;
     // Sign of (exact quotient - m), then whether that is away from f.
-    const int beyond = signOfExactSum(t, k) * (d.s > 0.0 ? 1 : -1) * (up ? 1 : -1);
+    const int beyond = nrk::signOfSum(t, static_cast<size_t>(k)) * (d.s > 0.0 ? 1 : -1) * (up ? 1 : -1);
     if (beyond != 0) return beyond > 0 ? g : f;
     return (nrk::bitsOf(f) & 1) ? g : f;
 }

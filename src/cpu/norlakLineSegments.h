@@ -477,27 +477,6 @@ inline void candidatesScalar(const int16_t* D, uint32_t k0, uint32_t k1, int32_t
 // the terms are doubles without rounding, and an estimate that lies near a
 // whole number is settled by the exact sign of the sum.
 
-// Sign of the exact sum of the terms: they grow a non-overlapping expansion
-// (every step exact), whose largest non-zero part carries the sign.
-template <size_t N>
-inline int signOfSum(const double (&t)[N])
-{
-    double e[N];
-    size_t m = 0;
-    for (double b : t) {
-        double q = b;
-        for (size_t i = 0; i < m; ++i) {
-            const Sum2 r = twoSum(q, e[i]);
-            e[i] = r.e;
-            q = r.s;
-        }
-        e[m++] = q;
-    }
-    for (size_t i = m; i-- > 0;)
-        if (e[i] != 0.0) return e[i] > 0.0 ? 1 : -1;
-    return 0;
-}
-
 // j n as two doubles without rounding, for |j| <= 2^33: j split at 2^20
 // leaves 13 + 24 and 20 + 24 significant bits.
 struct Product {
