@@ -81,6 +81,23 @@ struct MSER_sComponent {
     float nSizeIncrement;
     UNS_Word32 bVarCmpFlag;
     UNS_Word32 nNodeID;
+    UNS_Word32 nPendingBase; // its pending smaller sides start here in the pass's pending stack
+};
+
+// A smaller side that merged into the component at its level and is a
+// region if the variation along its own levels rises at the merge level:
+// its size and list, the size of its reference record for that level, the
+// variation the growth there must exceed (its own at its level, or -1 when
+// it skips a level to the merge) and its node. Held until the component
+// leaves the level, when the size there is known. A pending record needs a
+// fall of the variation into its level, so three levels of its own
+// component: a pass holds at most one per three pixels.
+struct MSER_sPending {
+    MSER_sPosition* pHead;
+    UNS_Word32 nSize;
+    UNS_Word32 nRefSize;
+    float nRiseAbove;
+    UNS_Word32 nNodeID;
 };
 
 // One reported region: its first nSize pixels along the list from pHead.
@@ -102,6 +119,8 @@ struct MSER_sHandle {
     void* pMaskMinus;
     MSER_sHistory* pHistoryPoolPlus;
     MSER_sHistory* pHistoryPoolMinus;
+    MSER_sPending* pPendingPoolPlus;  // nNumPixels / 3 + 1 records each
+    MSER_sPending* pPendingPoolMinus;
     UNS_Word32 nWidth;
     UNS_Word32 nHeight;
     void** ppBoundaryQueuePlus;
