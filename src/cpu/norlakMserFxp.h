@@ -81,17 +81,20 @@ struct MSER_sComponent {
     float nSizeIncrement;
     UNS_Word32 bVarCmpFlag;
     UNS_Word32 nNodeID;
-    UNS_Word32 nPendingBase; // its pending smaller sides start here in the pass's pending stack
+    UNS_Word32 nPendingBase; // its records in the pass's pending stack start here
 };
 
-// A smaller side that merged into the component at its level and is a
-// region if the variation along its own levels rises at the merge level:
-// its size and list, the size of its reference record for that level, the
-// variation the growth there must exceed (its own at its level, or -1 when
-// it skips a level to the merge) and its node. Held until the component
-// leaves the level, when the size there is known. A pending record needs a
-// fall of the variation into its level, so three levels of its own
-// component: a pass holds at most one per three pixels.
+// A region whose history ended at a merge into a component at that
+// component's level (the smaller side, or the component that went on with
+// the other side's history) and that is reported if the variation along its
+// own levels rises at the merge level: its size and list, the size of its
+// reference record for that level, the variation the growth there must
+// exceed (its own at its level, or -1 when it skips a level to the merge)
+// and its node. Held until the merged component leaves the level, when its
+// size there is known. A record needs a fall of the variation into the
+// region's level, so three nodes of its own history, each with pixels of
+// its own level, and no two records share a node: a pass holds at most one
+// per three pixels.
 struct MSER_sPending {
     MSER_sPosition* pHead;
     UNS_Word32 nSize;

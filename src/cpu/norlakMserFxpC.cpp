@@ -568,16 +568,16 @@ UNS_Word32 extractPass(MSER_sHandle* h)
         return true;
     };
 
-    // Smaller sides that merged into a component at its level wait on a
-    // stack above the records of the components below it.
+    // The pending records of a component lie on one stack above those of
+    // the components below it.
     MSER_sPending* const pending = Plus ? h->pPendingPoolPlus : h->pPendingPoolMinus;
     const UNS_Word32 pendingCapacity = N / 3 + 1;
     UNS_Word32 pendingTop = 0;
 
     // A component leaves its level, raised or merged into the component
     // below as either side: the stability test of its previous level, then
-    // its pending smaller sides, whose growth at this level is now known;
-    // the regions found count as reported inside it. false when the region
+    // its pending records, whose growth at this level is now known; the
+    // regions found count as reported inside it. false when the region
     // records are full.
     auto leave = [&](MSER_sComponent* c) {
         float var = 0.0f;
