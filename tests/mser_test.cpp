@@ -39,6 +39,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if NORLAK_HAVE_OPENCV
@@ -1548,88 +1549,203 @@ std::vector<size_t> partialRegions(const Img& m, const Outcome& r, bool nn8)
     return bad;
 }
 
-// What the definition says of each region of an extended run, from flood
-// fills alone. The component of the region's first listed point (the pixel
-// its component grew from) at level l is C(l); the level it came to l from
-// is the extreme grey of C(l - 1) (bright: l + 1), none at the level of that
-// first point. v(l) is taken against C(l - delta), or against C one level
-// back from the previous one when that is already at or beyond l - delta,
-// never before the first point's level; v is 0 at that level. The region
-// is C(l) at its own level l, and g is the first level past l at which C
-// grows. The region lies within the area limits; v fell into l (did not
+// The component tree of one polarity, by union-find over the levels (apart
+// from the detector's flood): a node wherever a component of the interior
+// gains pixels, with its size and parent. Levels are keys, the grey for the
+// dark polarity and 255 - grey for the bright one, so a parent's key is
+// always larger; nodes come children first.
+struct ComponentTree {
+    struct Node {
+        int key;
+        uint32_t size;
+        int parent;
+    };
+    using Pixel = std::pair<uint32_t, uint32_t>;
+    std::vector<Node> nodes;
+    std::vector<int> nodeAt; // node of each interior pixel at its own key
+    std::vector<Pixel> any;  // a pixel of each node's own key
+    uint32_t w;
+    int root = -1;
+
+    ComponentTree(const Img& m, bool nn8, bool dark) : nodeAt(size_t{m.w} * m.h, -1), w(m.w)
+    {
+        std::vector<std::vector<uint32_t>> byKey(256);
+        for (uint32_t y = 1; y + 1 < m.h; ++y)
+            for (uint32_t x = 1; x + 1 < m.w; ++x) byKey[dark ? m.at(x, y) : 255 - m.at(x, y)].push_back(y * m.w + x);
+        std::vector<uint32_t> up(nodeAt.size()), count(nodeAt.size(), 0);
+        std::vector<int> last(nodeAt.size(), -1); // per set: its node of an earlier key
+        auto find = [&](uint32_t i) {
+            while (up[i] != i) i = up[i] = up[up[i]];
+            return i;
+        };
+        for (int key = 0; key < 256; ++key) {
+            std::vector<int> joined; // nodes of earlier keys that meet at this key
+            for (uint32_t i : byKey[key]) {
+                up[i] = i;
+                count[i] = 1;
+                const int x = static_cast<int>(i % m.w), y = static_cast<int>(i / m.w);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if ((dx == 0 && dy == 0) || (!nn8 && dx != 0 && dy != 0)) continue;
+                        const uint32_t q = static_cast<uint32_t>((y + dy) * static_cast<int>(m.w) + x + dx);
+                        if (x + dx < 1 || y + dy < 1 || x + dx + 1 >= static_cast<int>(m.w) ||
+                            y + dy + 1 >= static_cast<int>(m.h) || count[q] == 0)
+                            continue;
+                        uint32_t a = find(i), b = find(q);
+                        if (a == b) continue;
+                        if (count[a] < count[b]) std::swap(a, b);
+                        up[b] = a;
+                        count[a] += count[b];
+                        for (const uint32_t s : {a, b})
+                            if (last[s] >= 0) joined.push_back(std::exchange(last[s], -1));
+                    }
+            }
+            std::map<uint32_t, int> made; // set -> its node at this key
+            for (uint32_t i : byKey[key]) {
+                const uint32_t s = find(i);
+                if (!made.count(s)) {
+                    if (last[s] >= 0) joined.push_back(last[s]); // grew without meeting another set
+                    made[s] = static_cast<int>(nodes.size());
+                    nodes.push_back({key, count[s], -1});
+                    any.push_back({i % m.w, i / m.w});
+                }
+                nodeAt[i] = last[s] = made[s];
+            }
+            for (const int n : joined) nodes[n].parent = made[find(any[n].second * m.w + any[n].first)];
+        }
+        for (size_t n = 0; n < nodes.size(); ++n)
+            if (nodes[n].parent < 0) root = static_cast<int>(n);
+    }
+    // The node holding p at key k, -1 when p lies beyond k.
+    int nodeOf(Pixel p, int k) const
+    {
+        int n = nodeAt[p.second * w + p.first];
+        if (n < 0 || nodes[n].key > k) return -1;
+        while (nodes[n].parent >= 0 && nodes[nodes[n].parent].key <= k) n = nodes[n].parent;
+        return n;
+    }
+};
+
+// What the definition says of the regions of an extended run and of every
+// other node of each polarity's component tree, from the tree alone. The
+// component of a region's first listed point (the pixel its component grew
+// from) at level l is C(l); the level it came to l from is the level of
+// C(l - 1) (bright: l + 1), none at the level of that first point. v(l) is
+// taken against C(l - delta), or against C one level back from the
+// previous one when that is already at or beyond l - delta, never before
+// the first point's level; v is 0 at that level. A region is C(l) at its
+// own level l, and g is the level of its parent node, where C grows: along
+// the region's own levels, also where it merges into a larger component
+// there. The region lies within the area limits; v fell into l (did not
 // rise, l reached from the level next to it), v(l) is below maxVariation,
 // and v rises at g or g is not next to l; the variation reported is v(g).
 // It adds more than minDiversity to the largest region of its polarity
-// inside it (regions of one polarity nest or are apart, so one shared pixel
-// means inside). One line per fault.
+// reported inside it. At the last level, where the component is the whole
+// interior, the flood ends and tests nothing, so a node whose parent that is
+// is never a region. A node's first listed point is a region's own, which
+// all nodes of its component below it share, or else that of a child
+// holding more than half its pixels (a merged component's list starts with
+// the side that was larger when they met, and a child of more than half is
+// larger than all the rest of the node); nodes with neither (a node whose
+// first point does not follow) are left out. Every region is checked; every
+// other node is checked to be no region when minArea is 0: with a minArea,
+// a level whose region below lies outside the limits does not update the
+// variation the next test compares with, which this model leaves out. One
+// line per fault.
 std::vector<std::string> definitionFaults(const Img& m, const Outcome& r, bool nn8, const Params& p)
 {
     std::vector<std::string> faults;
-    std::vector<std::pair<uint32_t, uint32_t>> firstPoint;
-    size_t first = 0;
-    for (size_t i = 0; i < r.count; first += r.numPoints[i], ++i)
-        firstPoint.push_back({r.points[2 * first], r.points[2 * first + 1]});
-    for (size_t i = 0; i < r.count; ++i) {
-        const bool dark = r.polarity[i] == 1;
-        const int step = dark ? 1 : -1;
-        const uint32_t size = r.numPoints[i];
-        const auto pixels = pointSet(r, i);
-        const auto seed = firstPoint[i];
-        const int seedLevel = m.at(seed.first, seed.second);
-        const std::string name = "region " + std::to_string(i) + " of " + std::to_string(size) + " pixels: ";
-        std::map<int, std::set<std::pair<uint32_t, uint32_t>>> fills;
-        auto fill = [&](int l) -> const std::set<std::pair<uint32_t, uint32_t>>& {
-            auto it = fills.find(l);
-            if (it == fills.end()) it = fills.emplace(l, component(m, nn8, dark, l, seed)).first;
-            return it->second;
-        };
-        auto sizeAt = [&](int l) { return fill(l).size(); };
-        auto extreme = [&](const std::set<std::pair<uint32_t, uint32_t>>& set) {
-            int e = dark ? 0 : 255;
-            for (const auto& [x, y] : set) e = dark ? std::max<int>(e, m.at(x, y)) : std::min<int>(e, m.at(x, y));
-            return e;
-        };
-        // The level C came to l from, l itself at the first point's level.
-        auto previous = [&](int l) { return l == seedLevel ? l : extreme(fill(l - step)); };
-        auto variation = [&](int l) {
-            const int prev = previous(l), back = l - step * static_cast<int>(p.delta);
-            if (prev == l) return 0.0f;
-            int ref = (prev - back) * step > 0 ? back : prev - step;
-            if ((ref - seedLevel) * step < 0) ref = seedLevel;
-            const double base = static_cast<double>(sizeAt(ref));
-            return static_cast<float>((static_cast<double>(sizeAt(l)) - base) / base);
-        };
-        if (size <= p.minArea || size >= p.maxArea) faults.push_back(name + "outside the area limits");
-        const int level = extreme(pixels);
-        int g = level;
-        size_t grown = size;
-        while (grown == size && g + step >= 0 && g + step <= 255) {
-            g += step;
-            grown = sizeAt(g);
+    using Pixel = ComponentTree::Pixel;
+    for (const bool dark : {true, false}) {
+        const ComponentTree t(m, nn8, dark);
+        auto key = [&](Pixel q) { return dark ? m.at(q.first, q.second) : 255 - m.at(q.first, q.second); };
+        auto grey = [&](int k) { return std::to_string(dark ? k : 255 - k); };
+        std::vector<int> region(t.nodes.size(), -1);
+        std::vector<Pixel> seed(t.nodes.size());
+        std::vector<bool> seeded(t.nodes.size(), false);
+        size_t first = 0;
+        for (size_t i = 0; i < r.count; first += r.numPoints[i], ++i) {
+            if (r.polarity[i] != (dark ? 1 : -1)) continue;
+            const Pixel f{r.points[2 * first], r.points[2 * first + 1]};
+            int k = 0;
+            for (size_t j = 0; j < r.numPoints[i]; ++j)
+                k = std::max(k, key({r.points[2 * (first + j)], r.points[2 * (first + j) + 1]}));
+            const int n = t.nodeOf(f, k);
+            if (n < 0 || t.nodes[n].size != r.numPoints[i]) {
+                faults.push_back("region " + std::to_string(i) + ": not a whole component");
+                continue;
+            }
+            region[n] = static_cast<int>(i);
+            // The nodes of its component below it share its first point.
+            for (int c = t.nodeAt[f.second * m.w + f.first]; c >= 0 && c != t.nodes[n].parent; c = t.nodes[c].parent) {
+                if (seeded[c] && seed[c] != f) faults.push_back("region " + std::to_string(i) + ": first point differs");
+                seed[c] = f;
+                seeded[c] = true;
+            }
         }
-        if (grown == size) {
-            faults.push_back(name + "its component never grows");
-            continue;
+        std::vector<uint32_t> inside(t.nodes.size(), 0);
+        std::vector<int> major(t.nodes.size(), -1);
+        std::vector<bool> leaf(t.nodes.size(), true);
+        for (size_t n = 0; n < t.nodes.size(); ++n) {
+            const int up = t.nodes[n].parent;
+            if (up < 0) continue;
+            inside[up] = std::max({inside[up], inside[n], region[n] >= 0 ? t.nodes[n].size : 0u});
+            if (2 * t.nodes[n].size > t.nodes[up].size) major[up] = static_cast<int>(n);
+            leaf[up] = false;
         }
-        const float v = variation(level), vBefore = variation(previous(level)), vAfter = variation(g);
-        const std::string at = "v(" + std::to_string(level) + ") = " + std::to_string(v);
-        if (!(v < p.maxVar)) faults.push_back(name + at + " not below maxVariation");
-        if (previous(level) != level - step || vBefore < v)
-            faults.push_back(name + at + " after v(" + std::to_string(previous(level)) + ") = " +
-                             std::to_string(vBefore) + ": no fall into its level");
-        if (g == level + step && !(v < vAfter))
-            faults.push_back(name + at + " and v(" + std::to_string(g) + ") = " + std::to_string(vAfter) +
-                             ": no rise after its level");
-        const uint32_t reported = static_cast<uint32_t>(static_cast<double>(vAfter) * 10000.0);
-        if (r.variation[i] != reported)
-            faults.push_back(name + "variation " + std::to_string(r.variation[i]) + " where v(" + std::to_string(g) +
-                             ") gives " + std::to_string(reported));
-        uint32_t inside = 0;
-        for (size_t j = 0; j < r.count; ++j)
-            if (r.polarity[j] == r.polarity[i] && r.numPoints[j] < size && pixels.count(firstPoint[j]))
-                inside = std::max(inside, r.numPoints[j]);
-        if (!(static_cast<float>(static_cast<double>(size - inside) / size) > p.minDiv))
-            faults.push_back(name + "too little more than the " + std::to_string(inside) + " inside it");
+        for (size_t n = 0; n < t.nodes.size(); ++n) {
+            if (seeded[n]) continue;
+            if (leaf[n] || (major[n] >= 0 && seeded[major[n]])) {
+                seed[n] = leaf[n] ? t.any[n] : seed[major[n]];
+                seeded[n] = true;
+            }
+        }
+        for (size_t n = 0; n < t.nodes.size(); ++n) {
+            const int up = t.nodes[n].parent;
+            const int i = region[n];
+            if (up < 0 && i >= 0) faults.push_back("region " + std::to_string(i) + ": its component never grows");
+            if (up < 0 || (i < 0 && (!seeded[n] || p.minArea != 0))) continue;
+            const Pixel s = seed[n];
+            const int seedKey = key(s);
+            auto sizeAt = [&](int k) { return t.nodes[t.nodeOf(s, k)].size; };
+            // The level C came to k from, k itself at the first point's level.
+            auto previous = [&](int k) { return k == seedKey ? k : t.nodes[t.nodeOf(s, k - 1)].key; };
+            auto variation = [&](int k) {
+                const int prev = previous(k), back = k - static_cast<int>(p.delta);
+                if (prev == k) return 0.0f;
+                const int ref = std::max(prev > back ? back : prev - 1, seedKey);
+                const double base = static_cast<double>(sizeAt(ref));
+                return static_cast<float>((static_cast<double>(sizeAt(k)) - base) / base);
+            };
+            const int level = t.nodes[n].key, g = t.nodes[up].key;
+            const uint32_t size = t.nodes[n].size;
+            const float v = variation(level), vBefore = variation(previous(level)), vAfter = variation(g);
+            std::vector<std::string> why;
+            const std::string at = "v(" + grey(level) + ") = " + std::to_string(v);
+            if (up == t.root) why.push_back("the component is the whole interior at the next level");
+            if (size <= p.minArea || size >= p.maxArea) why.push_back("outside the area limits");
+            if (!(v < p.maxVar)) why.push_back(at + " not below maxVariation");
+            if (previous(level) != level - 1 || vBefore < v)
+                why.push_back(at + " after v(" + grey(previous(level)) + ") = " + std::to_string(vBefore) +
+                              ": no fall into its level");
+            if (g == level + 1 && !(v < vAfter))
+                why.push_back(at + " and v(" + grey(g) + ") = " + std::to_string(vAfter) + ": no rise after its level");
+            if (!(static_cast<float>(static_cast<double>(size - inside[n]) / size) > p.minDiv))
+                why.push_back("too little more than the " + std::to_string(inside[n]) + " inside it");
+            const std::string name = (i >= 0 ? "region " + std::to_string(i) : std::string(dark ? "dark" : "bright") +
+                                                                                    " node at " + grey(level)) +
+                                     " of " + std::to_string(size) + " pixels from (" + std::to_string(s.first) +
+                                     ", " + std::to_string(s.second) + "): ";
+            if (i < 0) {
+                if (why.empty()) faults.push_back(name + "a region by the definition, not reported");
+                continue;
+            }
+            for (const std::string& w : why) faults.push_back(name + w);
+            const uint32_t reported = static_cast<uint32_t>(static_cast<double>(vAfter) * 10000.0);
+            if (r.variation[i] != reported)
+                faults.push_back(name + "variation " + std::to_string(r.variation[i]) + " where v(" + grey(g) +
+                                 ") gives " + std::to_string(reported));
+        }
     }
     return faults;
 }
@@ -1736,6 +1852,33 @@ TEST(MserDetect, RegionsAreWholeComponentsAfterMerges)
 //   13 at the merge, v(13) = 2/12 falls after v(12) = 3/10, and v(14) =
 //   (20 - 13) / 13 rises: the 14 pixels of level 13, 5384 (untested at the
 //   merge, the test leaving 14 read v(12) and its rise: none).
+// Strips where the history of one side of a merge ends there (the flood
+// starts on the left; minArea 0):
+// - "smaller side at its level": 14 x 20, then 13, 12, 11 x 2, 10 x 10.
+//   From the 20th 14 the flood descends into the branch, which grows 10,
+//   12, 13, 14 at 10 to 13 and meets the 19 pixels of 14 as the smaller
+//   side. Along its own levels v(12) = 3/10, v(13) = 2/12 falls, and at 14
+//   the 34 pixels give (34 - 13) / 13: the 14 pixels of level 13, 16153
+//   (the merged component leaves 14 before the rise is known). With maxArea
+//   14 they are outside the limits: none.
+// - "smaller side below its level": 15 x 17, then 13, 12, 11, 10 x 4, 14 x 8:
+//   the branch grows 4, 5, 6, 7, 15 at 10 to 14 (v(11) = 1/4, v(12) = 2/4,
+//   v(13) = 2/5 falls, v(14) = 9/6 rises) and meets the 16 pixels of 15 as
+//   the smaller side: leaving 14 it gives the 7 pixels of level 13, 15000.
+// - "merged into a larger top": 10 x 4, 11, 12, 13, 14, then 12 x 12: the
+//   component grows 4, 5, 6, 7 at 10 to 13 (v(13) = 2/5 falls after 2/4)
+//   and is raised to 14, where the 12 pixels of 12 merge in as the larger
+//   side and go on with their own history. Along the first one's levels
+//   v(14) = (20 - 6) / 6 rises: the 7 pixels of level 13, 23333.
+// - "diversity, larger side's parent": 9, 10, 11 x 3, 12, 13, 12, 11 x 2,
+//   10, 9, 14 x 3, delta 2, maxVariation 4. The left basin grows 1, 2, 5,
+//   6 at 9 to 12 (v 1, 4, then 4/2 falls), the right one 1, 2, 4, 5 (v 1, 3,
+//   then 3/2 falls) and meets it at 13 as the smaller side: 12 pixels there,
+//   v(13) = 8/4 along the right basin rises: its 5 pixels of level 12,
+//   20000. Along the left basin v(13) = 7/5 falls again and v(14) =
+//   (15 - 6) / 6 rises: the 12 pixels of level 13, 15000, which add 7/12 to
+//   the 5 inside them: a region under minDiversity 0.5 (found after the 5),
+//   none under 0.6 (and the only one before the smaller side was tested).
 // Bright: the inverted strip gives the same regions.
 TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
 {
@@ -1753,6 +1896,8 @@ TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
         return a;
     };
     const Runs firstLevelMerge = {{10, 4}, {5, 1}, {10, 5}, {11, 2}, {12, 1}, {13, 3}, {100, 1}};
+    const Runs smallerAtItsLevel = {{14, 20}, {13, 1}, {12, 1}, {11, 2}, {10, 10}};
+    const Runs twoBasins = {{9, 1}, {10, 1}, {11, 3}, {12, 1}, {13, 1}, {12, 1}, {11, 2}, {10, 1}, {9, 1}, {14, 3}};
     const Case cases[] = {
         {"diversity", join(mainStairs, {{15, 1}, {16, 2}, {15, 1}, {100, 1}}), {2, 5, 1000, 0.5f, 0.2f}, {{1, 14}},
          {2307}},
@@ -1774,6 +1919,20 @@ TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
          {2, 5, 1000, 0.25f, 0.2f},
          {{3, 16}},
          {5384}},
+        {"smaller side at its level", smallerAtItsLevel, {2, 0, 1000, 0.5f, 0.2f}, {{21, 34}}, {16153}},
+        {"smaller side at its level, maxArea 14", smallerAtItsLevel, {2, 0, 14, 0.5f, 0.2f}, {}, {}},
+        {"smaller side below its level",
+         {{15, 17}, {13, 1}, {12, 1}, {11, 1}, {10, 4}, {14, 8}},
+         {2, 0, 1000, 0.5f, 0.2f},
+         {{18, 24}},
+         {15000}},
+        {"merged into a larger top",
+         {{10, 4}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {12, 12}},
+         {2, 0, 1000, 0.5f, 0.2f},
+         {{1, 7}},
+         {23333}},
+        {"diversity, larger side's parent, 0.5", twoBasins, {2, 0, 1000, 4.0f, 0.5f}, {{8, 12}, {1, 12}}, {20000, 15000}},
+        {"diversity, larger side's parent, 0.6", twoBasins, {2, 0, 1000, 4.0f, 0.6f}, {{8, 12}}, {20000}},
     };
     for (const Case& c : cases) {
         Img dark(51, 6, 0, 0, 200);
@@ -1839,7 +1998,8 @@ TEST(MserDetect, RegionsFollowTheDefinitionOnSyntheticScenes)
         {"noise 60x60 padded", smoothNoise(60, 60, 21, 67, 5)},
         {"shapes 80x48", shapes},
     };
-    const Params params[] = {{1, 0, 100000, 1.0f, 0.2f}, {2, 10, 1500, 0.25f, 0.2f}};
+    const Params params[] = {{1, 0, 100000, 1.0f, 0.2f}, {2, 0, 100000, 0.25f, 0.2f}, {2, 0, 100000, 4.0f, 0.6f},
+                             {2, 10, 1500, 0.25f, 0.2f}};
     size_t regions = 0;
     for (const Case& c : images) {
         for (const Params& p : params) {

@@ -1426,8 +1426,10 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
  * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
  *   has a local minimum below maxVariation: v(g) < maxVariation, v(g) is no larger than v at the
- *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. Useful:
- *   about 0.1 to 1.
+ *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. v after g
+ *   is R's own: the size of the region R becomes there against R's own earlier levels, also where
+ *   that region lists the points of another region that merged with R first (and so takes its own
+ *   v from that one). Useful: about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
  *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
  *   that fraction of its size to the nested regions reported before it. Useful:
@@ -1467,8 +1469,10 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
  * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
  *   has a local minimum below maxVariation: v(g) < maxVariation, v(g) is no larger than v at the
- *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. Useful:
- *   about 0.1 to 1.
+ *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. v after g
+ *   is R's own: the size of the region R becomes there against R's own earlier levels, also where
+ *   that region lists the points of another region that merged with R first (and so takes its own
+ *   v from that one). Useful: about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
  *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
  *   that fraction of its size to the nested regions reported before it. Useful:

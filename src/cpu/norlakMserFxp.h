@@ -81,6 +81,26 @@ struct MSER_sComponent {
     float nSizeIncrement;
     UNS_Word32 bVarCmpFlag;
     UNS_Word32 nNodeID;
+    UNS_Word32 nPendingBase; // its records in the pass's pending stack start here
+};
+
+// A region whose history ended at a merge into a component at that
+// component's level (the smaller side, or the component that went on with
+// the other side's history) and that is reported if the variation along its
+// own levels rises at the merge level: its size and list, the size of its
+// reference record for that level, the variation the growth there must
+// exceed (its own at its level, or -1 when it skips a level to the merge)
+// and its node. Held until the merged component leaves the level, when its
+// size there is known. A record needs a fall of the variation into the
+// region's level, so three nodes of its own history, each with pixels of
+// its own level, and no two records share a node: a pass holds at most one
+// per three pixels.
+struct MSER_sPending {
+    MSER_sPosition* pHead;
+    UNS_Word32 nSize;
+    UNS_Word32 nRefSize;
+    float nRiseAbove;
+    UNS_Word32 nNodeID;
 };
 
 // One reported region: its first nSize pixels along the list from pHead.
@@ -102,6 +122,8 @@ struct MSER_sHandle {
     void* pMaskMinus;
     MSER_sHistory* pHistoryPoolPlus;
     MSER_sHistory* pHistoryPoolMinus;
+    MSER_sPending* pPendingPoolPlus;  // nNumPixels / 3 + 1 records each
+    MSER_sPending* pPendingPoolMinus;
     UNS_Word32 nWidth;
     UNS_Word32 nHeight;
     void** ppBoundaryQueuePlus;

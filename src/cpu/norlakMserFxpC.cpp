@@ -269,6 +269,8 @@ void MSER_Release(uintptr_t nHandle)
     freeBlock(h->ppBoundaryQueueMinus);
     freeBlock(h->pHistoryPoolPlus);
     freeBlock(h->pHistoryPoolMinus);
+    freeBlock(h->pPendingPoolPlus);
+    freeBlock(h->pPendingPoolMinus);
     if (h->bImgCopied && h->pImgAligned) nrkMemAlignFree(h->pImgAligned);
     freeBlock(h->pComponentBufferPlus);
     freeBlock(h->pComponentBufferMinus);
@@ -346,8 +348,10 @@ uintptr_t MSER_Initialize(UNS_Word32 nWidth, UNS_Word32 nHeight, UNS_Word32 nStr
     h->ppBoundaryQueueMinus = zeroedBlock<void*>(N + 256);
     h->pHistoryPoolPlus = zeroedBlock<MSER_sHistory>(N);
     h->pHistoryPoolMinus = zeroedBlock<MSER_sHistory>(N);
+    h->pPendingPoolPlus = zeroedBlock<MSER_sPending>(N / 3 + 1);
+    h->pPendingPoolMinus = zeroedBlock<MSER_sPending>(N / 3 + 1);
     if (!h->pPositionPoolPlus || !h->pPositionPoolMinus || !h->ppBoundaryQueuePlus || !h->ppBoundaryQueueMinus ||
-        !h->pHistoryPoolPlus || !h->pHistoryPoolMinus) {
+        !h->pHistoryPoolPlus || !h->pHistoryPoolMinus || !h->pPendingPoolPlus || !h->pPendingPoolMinus) {
         logError("ERROR: out of memory initializing MSER.\n");
         MSER_Release(handle);
         return 0;
@@ -410,7 +414,7 @@ struct Conn<true> {
     static constexpr int oppositeBit(int i) { return (i + 4) & 7; }
 };
 
-void initComponent(MSER_sComponent* c, Word32 grey, UNS_Word32* nodeCounter)
+void initComponent(MSER_sComponent* c, Word32 grey, UNS_Word32* nodeCounter, UNS_Word32 pendingBase)
 {
     c->nGreyLevel = grey;
     c->nSize = 0;
@@ -422,6 +426,7 @@ void initComponent(MSER_sComponent* c, Word32 grey, UNS_Word32* nodeCounter)
     c->nSizeIncrement = 0.0f;
     c->bVarCmpFlag = 1;
     c->nNodeID = (*nodeCounter)++;
+    c->nPendingBase = pendingBase;
 }
 
 // Variation in the extended outputs: var x 10000 in double, truncated,
@@ -434,8 +439,24 @@ UNS_Word32 variationOf(float var)
     return static_cast<UNS_Word32>(v);
 }
 
+// The reference record of the variation at level g of a component whose
+// newest record is `newest`: walking back, the first record at or below
+// g - delta (minus: at or above g + delta), or the oldest; when the newest
+// is already there (the component came to g from that far in one step),
+// the one before it, or the newest when there is none.
+template <bool Plus>
+const MSER_sHistory* referenceRecord(const MSER_sHistory* newest, Word32 g, Word32 delta)
+{
+    const Word32 threshold = Plus ? g - delta : g + delta;
+    auto beyond = [threshold](Word32 grey) { return Plus ? grey > threshold : grey < threshold; };
+    if (!beyond(newest->nGreyLevel)) return newest->pPrev ? newest->pPrev : newest;
+    const MSER_sHistory* r = newest;
+    while (beyond(r->nGreyLevel) && r->pPrev) r = r->pPrev;
+    return r;
+}
+
 // Stability of the component's previous level, tested before it leaves
-// level g (raised, or merged into the component below as the larger side):
+// level g (raised, or merged into the component below as either side):
 // the variation against the reference level g -/+ delta must have fallen
 // and now rise again. Every size read is that of the whole component
 // at the level in question: nSize at g, the history records below it; the
@@ -449,15 +470,7 @@ UNS_Word8 checkStable(const MSER_sHandle* h, MSER_sComponent* T, float* pCurDiv,
     const UNS_Word32 a = hist->nSize;
     if (a <= h->nMinSize || a >= h->nMaxSize) return 0;
     const Word32 g = T->nGreyLevel;
-    const Word32 threshold = Plus ? g - h->nDelta : g + h->nDelta;
-    auto beyond = [threshold](Word32 grey) { return Plus ? grey > threshold : grey < threshold; };
-    const MSER_sHistory* r;
-    if (beyond(hist->nGreyLevel)) {
-        r = hist;
-        while (beyond(r->nGreyLevel) && r->pPrev) r = r->pPrev;
-    } else {
-        r = hist->pPrev ? hist->pPrev : hist;
-    }
+    const MSER_sHistory* const r = referenceRecord<Plus>(hist, g, h->nDelta);
     const float var = nrk::mser::sizeRatio(T->nSize - r->nSize, r->nSize);
     const float prev = T->nSizeIncrement;
     const bool jump = Plus ? g > hist->nGreyLevel + 1 : g < hist->nGreyLevel - 1;
@@ -530,13 +543,8 @@ UNS_Word32 extractPass(MSER_sHandle* h)
         *++top = q;
     };
 
-    // The stability test of a component leaving its level, by a raise or
-    // as the larger side of a merge; a region found is recorded. false
-    // when the region records are full.
-    auto reportIfStable = [&](MSER_sComponent* c) {
-        float var = 0.0f;
-        UNS_Word32 size = 0;
-        if (!checkStable<Plus>(h, c, &var, &size)) return true;
+    // Records a region found; false when the region records are full.
+    auto record = [&](UNS_Word32 size, MSER_sPosition* head, float var, UNS_Word32 nodeId) {
         if (numOut >= capacity) {
             nrk::logFormat(nrk::kLogError, nrk::kTagLib,
                            "ERROR: maxContours = %i,  detected more MSER regions beyond this capacity. "
@@ -544,9 +552,9 @@ UNS_Word32 extractPass(MSER_sHandle* h)
                            static_cast<int>(capacity));
             return false;
         }
-        out[numOut] = {size, c->pHead};
+        out[numOut] = {size, head};
         if (ext) {
-            h->contourNodeId[p][numOut] = c->nNodeID;
+            h->contourNodeId[p][numOut] = nodeId;
             h->contourNodeCounter[p][numOut] = *nodeCounter;
             h->contourVariation[p][numOut] = variationOf(var);
             if (void* pol = h->contourPolarity[p]) {
@@ -560,13 +568,62 @@ UNS_Word32 extractPass(MSER_sHandle* h)
         return true;
     };
 
+    // The pending records of a component lie on one stack above those of
+    // the components below it.
+    MSER_sPending* const pending = Plus ? h->pPendingPoolPlus : h->pPendingPoolMinus;
+    const UNS_Word32 pendingCapacity = N / 3 + 1;
+    UNS_Word32 pendingTop = 0;
+
+    // A component leaves its level, raised or merged into the component
+    // below as either side: the stability test of its previous level, then
+    // its pending records, whose growth at this level is now known; the
+    // regions found count as reported inside it. false when the region
+    // records are full.
+    auto leave = [&](MSER_sComponent* c) {
+        float var = 0.0f;
+        UNS_Word32 size = 0;
+        if (checkStable<Plus>(h, c, &var, &size) && !record(size, c->pHead, var, c->nNodeID)) return false;
+        for (UNS_Word32 i = c->nPendingBase; i < pendingTop; ++i) {
+            const MSER_sPending& s = pending[i];
+            const float v = nrk::mser::sizeRatio(c->nSize - s.nRefSize, s.nRefSize);
+            if (!(s.nRiseAbove < v && v > 0.0f)) continue;
+            if (!record(s.nSize, s.pHead, v, s.nNodeID)) return false;
+            if (c->nPrevMserSize < s.nSize) c->nPrevMserSize = s.nSize;
+        }
+        pendingTop = c->nPendingBase;
+        return true;
+    };
+
+    // A merge into a component at level g ends the history of one side:
+    // that of T, merging as the smaller side after its stability test, or
+    // that of B, which goes on with T's. Its newest level is then a region
+    // when its variation fell into that level, below maxVariation, the
+    // region lies within the area limits and adds enough to the largest
+    // region reported inside it, and the variation along its own levels
+    // rises at g, or it skips a level to g: all but the rise is known now,
+    // the rise when the merged component leaves g. `newest` is the
+    // region's level and size followed by its history, c the component
+    // whose variation state it has. false when the pending stack is full
+    // (cannot happen, see MSER_sPending).
+    auto defer = [&](const MSER_sHistory* newest, const MSER_sComponent* c, UNS_Word32 inside, Word32 g) {
+        const UNS_Word32 a = newest->nSize;
+        if (a <= h->nMinSize || a >= h->nMaxSize || c->bVarCmpFlag != 0 || !(c->nSizeIncrement < h->nMaxVar) ||
+            !(h->nMinDiv < nrk::mser::sizeRatio(a - inside, a)))
+            return true;
+        if (pendingTop == pendingCapacity) return false;
+        const MSER_sHistory* const r = referenceRecord<Plus>(newest, g, h->nDelta);
+        const bool jump = Plus ? g > newest->nGreyLevel + 1 : g < newest->nGreyLevel - 1;
+        pending[pendingTop++] = {c->pHead, a, r->nSize, jump ? -1.0f : c->nSizeIncrement, c->nNodeID};
+        return true;
+    };
+
     Pixel* P = mask + S + 1;
     markReached(P);
     UNS_Word32 unused = *nodeCounter;
-    initComponent(&stack[0], Plus ? 256 : -1, &unused);
+    initComponent(&stack[0], Plus ? 256 : -1, &unused, 0);
     *nodeCounter = 0;
     MSER_sComponent* T = &stack[1];
-    initComponent(T, P->nGreyLevel, nodeCounter);
+    initComponent(T, P->nGreyLevel, nodeCounter, 0);
     numOut = 0;
 
     for (UNS_Word32 accumulated = 0; accumulated < N; ++accumulated) {
@@ -578,7 +635,7 @@ UNS_Word32 extractPass(MSER_sHandle* h)
             } else {
                 push(P);
                 ++T;
-                initComponent(T, Q->nGreyLevel, nodeCounter);
+                initComponent(T, Q->nGreyLevel, nodeCounter, pendingTop);
                 P = Q;
             }
         }
@@ -607,8 +664,8 @@ UNS_Word32 extractPass(MSER_sHandle* h)
         while (T->nGreyLevel != k) {
             MSER_sComponent* const B = T - 1;
             if (history == historyEnd) return 0; // cannot happen: one record per level change
+            if (!leave(T)) return 2;
             if (Plus ? k < B->nGreyLevel : k > B->nGreyLevel) {
-                if (!reportIfStable(T)) return 2;
                 MSER_sHistory* const H = history++;
                 *H = {T->nGreyLevel, T->nSize, T->pHistory};
                 T->pHistory = H;
@@ -618,17 +675,20 @@ UNS_Word32 extractPass(MSER_sHandle* h)
                 if (T->nSize < B->nSize) {
                     // B goes on with its own history: a record of its size
                     // before the merge would be the component at no level,
-                    // so none is made.
+                    // so none is made. T's list stays a run of B's.
+                    const MSER_sHistory whole{T->nGreyLevel, T->nSize, T->pHistory};
+                    if (!defer(&whole, T, T->nPrevMserSize, B->nGreyLevel)) return 0;
                     if (T->pHead) {
                         B->pTail->pNext = T->pHead;
                         B->pTail = T->pTail;
                     }
                 } else {
-                    // B goes on with T's history and state: T leaves its
-                    // level here, whole at it, and gets the test a raise
-                    // gives, so the next test reads the variation of this
-                    // level and the region it may report is T at it.
-                    if (!reportIfStable(T)) return 2;
+                    // B goes on with T's history and state: T left its
+                    // level whole and had the test a raise gives, so the
+                    // next test reads the variation of this level and the
+                    // region it may report is T at it. B, raised to its
+                    // level earlier, has its previous level left to test.
+                    if (B->pHistory && !defer(B->pHistory, B, B->nPrevMserSizeBelow, B->nGreyLevel)) return 0;
                     if (T->pHead) {
                         if (B->pHead)
                             T->pTail->pNext = B->pHead;
