@@ -655,8 +655,8 @@ ExactTarget exactTarget(const Camera& c, float z, uint32_t x, uint32_t y, uint32
     return out;
 }
 
-// The registration by its definition: targets from the exact chain, the
-// depth kept the float P_z of the chain written out in the stated order
+// The registration by its definition: targets from the exact chain and
+// the allowance (exactTarget), the depth kept the float P_z of the chain written out in the stated order
 // (RK = R Kdinv, P = z (RK (x, y, 1)) + T), every landing point at its
 // target, nearer points winning, the first in raster order among equals.
 std::vector<float> registrationRef(const Plane& src, uint32_t w, uint32_t h, const Camera& c)
@@ -850,8 +850,9 @@ Plane registrationDepths(const char* name, uint32_t w, uint32_t h, float zLow, f
     });
 }
 
-// C and NEON land every pixel of src where the exact chain puts it, with the
-// float depth (registrationRef), the first and last columns included.
+// C and NEON land every pixel of src where the exact chain and the
+// allowance put it, with the float depth (registrationRef), the first and
+// last columns included.
 void expectExactRegistration(const char* name, const Camera& cam, const Plane& src, uint32_t w, uint32_t h)
 {
     const std::vector<float> expected = registrationRef(src, w, h, cam);
@@ -898,7 +899,8 @@ Camera issueFurther()
 // chain underflows or overflows and the position does not depend on the
 // depth), and a colour camera turned so far that part of the depth camera's
 // view lies behind it. C and NEON land every pixel where the exact chain
-// from the float inputs puts it, the first and last columns included.
+// from the float inputs and the allowance put it, the first and last columns
+// included.
 TEST(Registration, AdversarialCalibrationsLandWhereTheExactPositionPuts)
 {
     struct Case {
@@ -1175,7 +1177,8 @@ TEST(Registration, AnAllowanceOverAPixelRaisesOnlyWhatIsNotWhole)
 // a pixel, its window for such depths 0.05), each pixel's depth is the
 // float nearest the one that puts its column on a whole number (in
 // double), so that the exact column is within about 1e-5 of it, on either
-// side. C and NEON land every pixel where the exact chain puts it.
+// side (below it, within the allowance, which raises it). C and NEON land
+// every pixel where the exact chain and the allowance put it.
 TEST(Registration, NearPointsAHairFromAWholeColumn)
 {
     const Camera cam = issueFurther();
@@ -1214,7 +1217,7 @@ TEST(Registration, NearPointsAHairFromAWholeColumn)
 // matrix scaled by 3 (no longer a power of two) for contrast. Depths from denormal to near
 // the float limit, where the float chain overflows or underflows but the
 // exact position stays. C and NEON land every pixel where the exact chain
-// puts it.
+// and the allowance put it.
 TEST(Registration, AlignedRigsLandWhereTheExactPositionPuts)
 {
     struct Case {
