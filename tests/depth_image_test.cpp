@@ -520,16 +520,17 @@ class BigInt {
     bool negative_ = false;
 };
 
-// The product of floats and whole numbers, in units of 2^-700.
-BigInt exactProduct(std::initializer_list<float> factors, std::initializer_list<uint64_t> wholes = {})
+// The product of floats (or powers of two from 2^-150) and whole numbers,
+// in units of 2^-700.
+BigInt exactProduct(const std::vector<double>& factors, std::initializer_list<uint64_t> wholes = {})
 {
     BigInt v(1);
     int exponent = 700;
     bool negative = false;
-    for (float f : factors) {
+    for (double f : factors) {
         int e;
-        const double m = std::frexp(std::fabs(double(f)), &e); // f = m 2^e, m in [0.5, 1)
-        v.times(uint64_t(std::ldexp(m, 24)));                   // whole for a float
+        const double m = std::frexp(std::fabs(f), &e); // f = m 2^e, m in [0.5, 1)
+        v.times(uint64_t(std::ldexp(m, 24)));          // whole for a float
         exponent += e - 24;
         negative = negative != std::signbit(f);
         if (f == 0) return BigInt();
@@ -540,10 +541,27 @@ BigInt exactProduct(std::initializer_list<float> factors, std::initializer_list<
     return negative ? v.negate() : v;
 }
 
+// Half a unit in the last place of a float: 2^(e - 25) for f = m 2^e,
+// m in [0.5, 1), 2^-150 for subnormals.
+double halfUlp(float f)
+{
+    int e;
+    std::frexp(double(f), &e);
+    return std::ldexp(1.0, std::max(e, -125) - 25);
+}
+
 // Where the exact chain from the float inputs puts pixel (x, y) of depth z:
 // P = z (Rd2c (Kdinv (x, y, 1))) + Td2c and (U, V, S) = Kc P, summed over
-// every product of the inputs; lands when P_z > 0 and U / S, V / S lie in
-// (-1, w) x (-1, h), at their truncations.
+// every product of the inputs. A position that is not a whole number and
+// lies at most d below the next one counts as that one, with
+// d = (Ue + w Se) / |S| for the column (Ve and h for the row), where
+// (Ue, Ve, Se) is the chain at the last pixel (w - 1, h - 1) with every
+// product of non-zero entries replaced by the sum over its entries of the
+// entry's half unit in the last place times the others' magnitudes (the
+// first-order change of the product when each entry moves by half a unit);
+// the pixel lands when P_z > 0 and U / S, V / S lie in (-1, w) x (-1, h), at
+// the truncations of the positions so counted, where these lie below w and
+// h.
 struct ExactTarget {
     bool lands = false;
     int64_t x = 0, y = 0;
@@ -566,6 +584,29 @@ ExactTarget exactTarget(const Camera& c, float z, uint32_t x, uint32_t y, uint32
             p[r] += exactProduct({c.Kc[3 * r + j], c.T[j]});
         }
     Pz += exactProduct({c.T[2]});
+    const uint64_t corner[3] = {w - uint64_t{1}, h - uint64_t{1}, 1};
+    // The first-order change of a product of entries (the others' factors
+    // wholes and z) when each entry moves by half a unit.
+    auto change = [](const std::vector<float>& entries, std::initializer_list<double> more, uint64_t whole) {
+        BigInt sum;
+        for (float e : entries)
+            if (e == 0) return sum;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            std::vector<double> factors(more);
+            for (size_t j = 0; j < entries.size(); ++j)
+                factors.push_back(i == j ? halfUlp(entries[j]) : std::fabs(entries[j]));
+            sum += exactProduct(factors, {whole});
+        }
+        return sum;
+    };
+    BigInt bar[3];
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < 3; ++j) {
+            for (int m = 0; m < 3; ++m)
+                for (int k = 0; k < 3; ++k)
+                    bar[r] += change({c.Kc[3 * r + j], c.R[3 * j + m], c.Kdinv[3 * m + k]}, {double(z)}, corner[k]);
+            bar[r] += change({c.Kc[3 * r + j], c.T[j]}, {}, 1);
+        }
     const int s = p[2].sign();
     if (Pz.sign() <= 0 || s == 0) return out;
     // sign(q - k) for q = p_r / p_2: sign(p_r - k p_2) sign(p_2).
@@ -576,8 +617,25 @@ ExactTarget exactTarget(const Camera& c, float z, uint32_t x, uint32_t y, uint32
         d += p[r];
         return d.sign() * s;
     };
-    // The largest whole number at most q, found from -1 up by halving; the
-    // position lands in (-1, n).
+    // Whether q, below the whole number k, lies at most d below it:
+    // (k - q) |p_2| <= bar_r + n bar_2, that is
+    // bar_r + n bar_2 + sign(p_2) (p_r - k p_2) >= 0.
+    auto withinAllowance = [&](int r, int64_t k, int64_t n) {
+        BigInt f = bar[r];
+        BigInt b2 = bar[2];
+        b2.times(uint64_t(n));
+        f += b2;
+        BigInt d = p[2];
+        d.times(uint64_t(k));
+        d.negate();
+        d += p[r];
+        if (s < 0) d.negate();
+        f += d;
+        return f.sign() >= 0;
+    };
+    // The largest whole number at most q, found from -1 up by halving, then
+    // the next one where q is not whole and within the allowance below it;
+    // the position lands in (-1, n).
     auto truncation = [&](int r, int64_t n, int64_t& t) {
         if (compare(r, -1) <= 0 || compare(r, n) >= 0) return false;
         int64_t lo = -1, hi = n - 1; // q in [lo, hi + 1)
@@ -588,6 +646,8 @@ ExactTarget exactTarget(const Camera& c, float z, uint32_t x, uint32_t y, uint32
             else
                 hi = mid - 1;
         }
+        if (compare(r, lo) != 0 && withinAllowance(r, lo + 1, n)) ++lo;
+        if (lo == n) return false;
         t = std::max<int64_t>(lo, 0);
         return true;
     };
@@ -595,8 +655,8 @@ ExactTarget exactTarget(const Camera& c, float z, uint32_t x, uint32_t y, uint32
     return out;
 }
 
-// The registration by its definition: targets from the exact chain, the
-// depth kept the float P_z of the chain written out in the stated order
+// The registration by its definition: targets from the exact chain and
+// the allowance (exactTarget), the depth kept the float P_z of the chain written out in the stated order
 // (RK = R Kdinv, P = z (RK (x, y, 1)) + T), every landing point at its
 // target, nearer points winning, the first in raster order among equals.
 std::vector<float> registrationRef(const Plane& src, uint32_t w, uint32_t h, const Camera& c)
@@ -707,12 +767,18 @@ TEST(Registration, NeonMatchesCAndTheDefinition)
     }
 }
 
-// The camera depth nearly cancels (Td2c_z = -9 cm, depth 9.05 cm), so the
-// float chain's position is off by more than a fixed window round a whole
-// number: the exact position from the float inputs is (144.99828,
-// 32.43511), so the pixel lands in column 144, row 32, where the float
-// quotient is past 145.
-TEST(Registration, CancellingCameraDepthStillTruncatesTheExactPosition)
+// The camera depth nearly cancels (Td2c_z = -9 cm, depths near 9 cm), where
+// the float chain is off by a few thousandths of a pixel and the rounding of
+// the float inputs moves a position by more. At depth 0.0905094817 the exact
+// position of pixel (100, 50) is (144.99828, 32.43511): 0.0017 below column
+// 145, within the allowance there (0.025; moving each input by half a unit
+// in its last place moves this column by up to 0.0084), so the pixel lands
+// in column 145, as the float quotient (145.0021) puts it. At depth
+// 0.0904955193 it is (153.99764, 29.88821), 0.0024 below column 154 with
+// the allowance 0.027 (and a movement of up to 0.0095): column 154, where
+// the float quotient (153.99846) truncates to 153. (Values from an exact
+// model in rational arithmetic.)
+TEST(Registration, CancellingCameraDepthLandsWhereTheRulePutsIt)
 {
     const Camera cam{{0.000525281765f, 0, -0.0764848888f, 0, 0.000525281765f, -0.00166988117f, 0, 0, 1},
                      {491.638275f, 0, 9.68257809f, 0, 491.638275f, 30.5534172f, 0, 0, 1},
@@ -720,22 +786,28 @@ TEST(Registration, CancellingCameraDepthStillTruncatesTheExactPosition)
                       0.0549957082f, 0, 0.998486578f},
                      {0.000408070366f, -0.00747262966f, -0.0900270715f}};
     const uint32_t w = 210, h = 81;
-    const float z = 0.0905094817f;
-    const Plane src = floats(w, h, kPacked, [&](uint32_t x, uint32_t y) { return x == 100 && y == 50 ? z : 0.0f; });
-    const ExactTarget t = exactTarget(cam, z, 100, 50, w, h);
-    ASSERT_TRUE(t.lands);
-    EXPECT_EQ(t.x, 144);
-    EXPECT_EQ(t.y, 32);
-    const std::vector<float> expected = registrationRef(src, w, h, cam);
-    forEachBinding([&](Binding b) {
-        Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
-        ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
-        EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
-        EXPECT_GT(frow(dst, 32)[144], 0.0f) << nameOf(b);
-        EXPECT_EQ(frow(dst, 32)[145], kInvalid) << nameOf(b);
-        const std::vector<float> out = payloadFloats(dst, w, h);
-        for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(bits(out[i]), bits(expected[i])) << nameOf(b) << " " << i;
-    });
+    struct Case {
+        float z;
+        int64_t x, y;
+    };
+    for (const Case& c : {Case{0.0905094817f, 145, 32}, Case{0.0904955193f, 154, 29}}) {
+        const Plane src = floats(w, h, kPacked, [&](uint32_t x, uint32_t y) { return x == 100 && y == 50 ? c.z : 0.0f; });
+        const ExactTarget t = exactTarget(cam, c.z, 100, 50, w, h);
+        ASSERT_TRUE(t.lands);
+        EXPECT_EQ(t.x, c.x);
+        EXPECT_EQ(t.y, c.y);
+        const std::vector<float> expected = registrationRef(src, w, h, cam);
+        forEachBinding([&](Binding b) {
+            Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+            ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
+            EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+            EXPECT_GT(frow(dst, uint32_t(c.y))[c.x], 0.0f) << nameOf(b);
+            EXPECT_EQ(frow(dst, uint32_t(c.y))[c.x - 1], kInvalid) << nameOf(b);
+            const std::vector<float> out = payloadFloats(dst, w, h);
+            for (size_t i = 0; i < out.size(); ++i)
+                EXPECT_EQ(bits(out[i]), bits(expected[i])) << nameOf(b) << " " << i;
+        });
+    }
 }
 
 // Rotation R(axis, degrees) as floats, row-major.
@@ -778,8 +850,9 @@ Plane registrationDepths(const char* name, uint32_t w, uint32_t h, float zLow, f
     });
 }
 
-// C and NEON land every pixel of src where the exact chain puts it, with the
-// float depth (registrationRef), the first and last columns included.
+// C and NEON land every pixel of src where the exact chain and the
+// allowance put it, with the float depth (registrationRef), the first and
+// last columns included.
 void expectExactRegistration(const char* name, const Camera& cam, const Plane& src, uint32_t w, uint32_t h)
 {
     const std::vector<float> expected = registrationRef(src, w, h, cam);
@@ -826,7 +899,8 @@ Camera issueFurther()
 // chain underflows or overflows and the position does not depend on the
 // depth), and a colour camera turned so far that part of the depth camera's
 // view lies behind it. C and NEON land every pixel where the exact chain
-// from the float inputs puts it, the first and last columns included.
+// from the float inputs and the allowance put it, the first and last columns
+// included.
 TEST(Registration, AdversarialCalibrationsLandWhereTheExactPositionPuts)
 {
     struct Case {
@@ -926,12 +1000,185 @@ TEST(Registration, AlignedCamerasLandEachPixelOnItself)
     }
 }
 
+// Aligned rigs whose Kdinv is the inverse of Kc as users form it in floats
+// (f about (cx, cy) on both cameras, no rotation or offset): each quotient
+// in float, each in double rounded to float, or the centre times the float
+// reciprocal.
+enum class Inverse { kFloat, kDouble, kReciprocal };
+
+Camera alignedRig(float f, float cx, float cy, Inverse how)
+{
+    Camera c{{0, 0, 0, 0, 0, 0, 0, 0, 1}, {f, 0, cx, 0, f, cy, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+    const float inverse = 1.0f / f;
+    c.Kdinv[0] = c.Kdinv[4] = how == Inverse::kDouble ? float(1.0 / double(f)) : inverse;
+    const float centre[2] = {cx, cy};
+    for (int r = 0; r < 2; ++r)
+        c.Kdinv[3 * r + 2] = how == Inverse::kFloat    ? -centre[r] / f
+                             : how == Inverse::kDouble ? float(-double(centre[r]) / double(f))
+                                                       : -centre[r] * inverse;
+    return c;
+}
+
+// The 8x4 rig at f 500 and 525 about (3.5, 1.5), Kdinv (float)(1 / f),
+// (float)(-3.5 / f), ..., depth 2.0 everywhere: exact positions 1e-8 to
+// 1.6e-7 below whole numbers, which truncated made row 0
+// "2 2 -10000 2 2 2 2 2" at f 500 and moved every pixel one column left at
+// f 525. Those distances lie within the allowance (3.4e-6 and 3.5e-6 for
+// columns, 1.6e-6 for rows): every pixel lands on itself.
+TEST(Registration, FloatInverseRigLandsEachPixelOnItself)
+{
+    const uint32_t w = 8, h = 4;
+    const Plane src = floats(w, h, kPacked, [](uint32_t, uint32_t) { return 2.0f; });
+    for (float f : {500.0f, 525.0f}) {
+        const Camera cam = alignedRig(f, 3.5f, 1.5f, Inverse::kDouble);
+        forEachBinding([&](Binding b) {
+            Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+            ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
+            EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) EXPECT_EQ(frow(dst, y)[x], 2.0f) << f << " " << nameOf(b) << " " << x << "," << y;
+        });
+    }
+}
+
+// Forty aligned rigs (f 500 to 539, 160x120) with each way of forming the
+// float inverse and principal points mid-image, on the pixel grid's half and
+// off it: every pixel lands on itself. The depths are all different, so a
+// pixel that lands elsewhere leaves its own target empty or another depth
+// there. Truncating the exact positions moved 440,320 (principal point
+// (80, 60)) and 487,474 ((79.5, 59.5)) of the 768,000 pixels of each set.
+TEST(Registration, AlignedRigsFromFloatInversesLandEachPixelOnItself)
+{
+    const uint32_t w = 160, h = 120;
+    const Plane src = floats(w, h, kFloatPadded, [&](uint32_t x, uint32_t y) { return 0.5f + 1e-4f * float(y * w + x); });
+    const float centres[][2] = {{80, 60}, {79.5f, 59.5f}, {83.37f, 58.61f}};
+    const Inverse inverses[] = {Inverse::kFloat, Inverse::kDouble, Inverse::kReciprocal};
+    forEachBinding([&](Binding b) {
+        Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+        for (const auto& centre : centres)
+            for (Inverse how : inverses) {
+                int rigs = 0;
+                for (int f = 500; f < 540; ++f) {
+                    const Camera cam = alignedRig(float(f), centre[0], centre[1], how);
+                    ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
+                    int moved = 0;
+                    for (uint32_t y = 0; y < h; ++y)
+                        for (uint32_t x = 0; x < w; ++x) moved += frow(dst, y)[x] != frow(src, y)[x];
+                    EXPECT_EQ(moved, 0) << "f " << f << " about (" << centre[0] << ", " << centre[1] << "), inverse "
+                                        << int(how) << " " << nameOf(b);
+                    rigs += moved == 0;
+                }
+                EXPECT_EQ(rigs, 40);
+            }
+        EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+    });
+}
+
+// The allowance at its edge, in units u = 2^-24, on 9 columns with
+// identity matrices but the colour camera's first two rows (1, s, c) and
+// (0, 1, c') and Td2c = (t, 0, 0). Half a unit in the last place is u for
+// 1 and s in [1, 2), u / 2 for c in [1/2, 1), 2u for t in [2, 4).
+// - Through the exact affine targets (t = 0, 4 rows): pixel (x, y) lies at
+//   (x + c, y + c'), c = 1 - m u, with the allowance (e_0 + 9 e_2) / z =
+//   (3 8 + (1/2 + 2c) + 9 3) u = (53.5 - 2m u) u for columns and
+//   (3 3 + (1/2 + 2c') + 4 3) u = (23.5 - 2m' u) u for rows: m = 53 and
+//   m' = 23 are raised to x + 1 and y + 1 (the last column and row then land
+//   nowhere), m = 54 and m' = 24 are not, nor positions 0.0008 below, and a
+//   position a float step above a whole number stays on it. With the skew
+//   s = 1.125 + 15 2^-23 on 3 rows (depths on row 0 only) the columns'
+//   allowance gains (h - 1)(1 + 2s) u and is exactly 60 u at m = 60, which
+//   is raised (the test is "at most"), as m = 59 is, while m = 61 is not.
+// - Through the float chain and the exact settlement (t from 2 to 4, a
+//   depth of 4 on row 0 of 2, s = 1.25 + 14 2^-23, c = c' = 0): pixel x lies
+//   at x + t / 4 with the allowance (3 8 + (1 + 2s) + (t + 2) / 4 + 9 3) u;
+//   at t = 4 - 4a u that is (56 + (56 - a) u) u, so a = 52 and a = 56 (the
+//   tie) are raised and a = 60 is not.
+TEST(Registration, PositionsWithinTheAllowanceBelowAWholeNumberAreRaised)
+{
+    struct Case {
+        const char* name;
+        float c, skew, cRow, t;
+        uint32_t h;
+        uint32_t dx, dy; // the expected move
+    };
+    const float u = 0x1p-24f, tie = 1.125f + 15 * 0x1p-23f, skewFloat = 1.25f + 14 * 0x1p-23f;
+    const Case cases[] = {
+        {"53 and 23 steps below", 1 - 53 * u, 0, 1 - 23 * u, 0, 4, 1, 1},
+        {"54 and 24 steps below", 1 - 54 * u, 0, 1 - 24 * u, 0, 4, 0, 0},
+        {"53 below, 24 below", 1 - 53 * u, 0, 1 - 24 * u, 0, 4, 1, 0},
+        {"0.0008 below", 0.9992f, 0, 0.9992f, 0, 4, 0, 0},
+        {"a step above", 1 + 2 * u, 0, 1 + 2 * u, 0, 4, 1, 1},
+        {"59 steps below, skewed", 1 - 59 * u, tie, 0, 0, 3, 1, 0},
+        {"60 steps below, skewed: the allowance", 1 - 60 * u, tie, 0, 0, 3, 1, 0},
+        {"61 steps below, skewed", 1 - 61 * u, tie, 0, 0, 3, 0, 0},
+        {"offset, 52 steps below", 0, skewFloat, 0, 4 - 4 * 52 * u, 2, 1, 0},
+        {"offset, 56 steps below: the allowance", 0, skewFloat, 0, 4 - 4 * 56 * u, 2, 1, 0},
+        {"offset, 60 steps below", 0, skewFloat, 0, 4 - 4 * 60 * u, 2, 0, 0},
+        {"offset, 0.0008 below", 0, skewFloat, 0, 4 * 0.9992f, 2, 0, 0},
+    };
+    const uint32_t w = 9;
+    for (const Case& c : cases) {
+        const uint32_t h = c.h;
+        const bool rowZero = c.skew != 0; // depths on row 0 only
+        const Plane src = floats(w, h, kPacked, [&](uint32_t x, uint32_t y) {
+            if (rowZero && y > 0) return 0.0f;
+            return c.t != 0 ? 4.0f : 1.0f + 0.125f * float(y * w + x);
+        });
+        const Camera cam{{1, 0, 0, 0, 1, 0, 0, 0, 1},
+                         {1, c.skew, c.c, 0, 1, c.cRow, 0, 0, 1},
+                         {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                         {c.t, 0, 0}};
+        std::vector<float> want(size_t{w} * h, kInvalid);
+        for (uint32_t y = c.dy; y < h; ++y)
+            for (uint32_t x = c.dx; x < w; ++x) {
+                const float z = frow(src, y - c.dy)[x - c.dx];
+                if (z > 0) want[size_t{y} * w + x] = z;
+            }
+        // The exact model of the other tests agrees at the edge.
+        EXPECT_EQ(registrationRef(src, w, h, cam), want) << c.name;
+        forEachBinding([&](Binding b) {
+            Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+            ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
+            EXPECT_TRUE(dst.guardsIntact()) << dst.guardReport();
+            EXPECT_EQ(payloadFloats(dst, w, h), want) << c.name << " " << nameOf(b);
+        });
+    }
+}
+
+// Where the camera depth cancels to 2^-20 of the depth the allowance passes
+// a whole pixel: identity matrices, Td2c = (0, 0, -1), depth 1 + 2^-20 on a
+// 3x3 image. Pixel (0, 0) lies at the colour centre (c, c') with camera
+// depth 2^-20 and an allowance of about (16.5 + 7) 2^-24 / 2^-20 = 1.5
+// columns and 1.4 rows (the other pixels lie 2^20 columns or rows away): on
+// (0, 0) it stays, at (0.5, 0.25) it is raised to (1, 1).
+TEST(Registration, AnAllowanceOverAPixelRaisesOnlyWhatIsNotWhole)
+{
+    const uint32_t w = 3, h = 3;
+    const float z = 1 + 0x1p-20f;
+    const Plane src = floats(w, h, kPacked, [&](uint32_t, uint32_t) { return z; });
+    for (const float centre : {0.0f, 0.5f}) {
+        const Camera cam{{1, 0, 0, 0, 1, 0, 0, 0, 1},
+                         {1, 0, centre, 0, 1, centre / 2, 0, 0, 1},
+                         {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                         {0, 0, -1}};
+        std::vector<float> want(size_t{w} * h, kInvalid);
+        want[centre == 0 ? 0 : w + 1] = 0x1p-20f;
+        EXPECT_EQ(registrationRef(src, w, h, cam), want) << centre;
+        forEachBinding([&](Binding b) {
+            Plane dst(size_t{w} * 4, h, kFloatPadded, 3);
+            ASSERT_EQ(registerImage(src, w, h, cam, dst), NORLAK_SUCCESS);
+            EXPECT_EQ(payloadFloats(dst, w, h), want) << centre << " " << nameOf(b);
+        });
+    }
+}
+
 // Near points a hair from a whole column: at depths of 0.09074 to 0.0908 m
 // under the calibration above (the float chain's error there about 1e-3 of
 // a pixel, its window for such depths 0.05), each pixel's depth is the
 // float nearest the one that puts its column on a whole number (in
 // double), so that the exact column is within about 1e-5 of it, on either
-// side. C and NEON land every pixel where the exact chain puts it.
+// side (below it, within the allowance, which raises it). C and NEON land
+// every pixel where the exact chain and the allowance put it.
 TEST(Registration, NearPointsAHairFromAWholeColumn)
 {
     const Camera cam = issueFurther();
@@ -970,7 +1217,7 @@ TEST(Registration, NearPointsAHairFromAWholeColumn)
 // matrix scaled by 3 (no longer a power of two) for contrast. Depths from denormal to near
 // the float limit, where the float chain overflows or underflows but the
 // exact position stays. C and NEON land every pixel where the exact chain
-// puts it.
+// and the allowance put it.
 TEST(Registration, AlignedRigsLandWhereTheExactPositionPuts)
 {
     struct Case {

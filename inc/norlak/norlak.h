@@ -1159,15 +1159,24 @@ NRK_API nrkStatus nrkUndistortDisparityConvertDepthf32(const float32_t* NRK_REST
  * (U, V, S) = Kc P it lands on pixel (U / S, V / S) truncated toward zero, when Pz > 0 and that
  * pixel lies in dst, which has the source's size. Every pixel lands where the exact position puts
  * it: the real numbers the float inputs give, not their float approximation, decide Pz > 0, the
- * range and the truncation, for any finite calibration and depth (aligned cameras land each pixel
- * on itself; a position a rounding short of a whole number truncates below it). The float chain
- * decides wherever a bound on its rounding, derived once per call from the matrices, shows the
- * exact position in the same unit interval (below a per-call depth where the camera depth could
- * nearly cancel, about 0.4 m when Td2c moves the colour camera 9 cm forward, with wider bounds
- * that hold from the point's depth on); the few other points are settled in double and, where
- * even that leaves a whole number in reach, exactly. A coordinate whose exact position does not
- * depend on the depth and is affine in the pixel (no rotation between the cameras, no offset
- * along that image axis or the optical axis, as with aligned cameras) is computed exactly in
+ * range and the truncation, for any finite calibration and depth. Kdinv, Rd2c, Kc and Td2c stand
+ * for the calibration only to within their rounding, so a position that is not a whole number and
+ * lies at most d below the next whole number counts as that number: d = (Ue + w Se) / |S| for U / S
+ * and (Ve + h Se) / |S| for V / S (w, h the image's width and height), where (Ue, Ve, Se) is how
+ * far (U, V, S) of the image's last pixel (w - 1, h - 1) at depth z can move, to first order, when
+ * every non-zero entry of the four moves by half a unit in its last place (each product of entries
+ * in Kc P by the sum, over its entries, of that entry's half unit times the other factors'
+ * magnitudes). So aligned cameras land each pixel on itself, Kdinv the exact inverse of Kc or one
+ * formed in float or double and rounded to float, and a position further below a whole number keeps
+ * its truncation (0.0008 below a column of a 160x120 image with f = 500 about its centre, where d
+ * is about 7.6e-5 for columns, lands in the column before). The float chain decides wherever a
+ * bound on its rounding and on d, derived once per call from the matrices, shows the exact position
+ * in the same unit interval and further than d below its end (below a per-call depth where the
+ * camera depth could nearly cancel, about 0.4 m when Td2c moves the colour camera 9 cm forward,
+ * with wider bounds that hold from the point's depth on); the few other points are settled in
+ * double and, where even that leaves the question open, exactly. A coordinate whose exact position
+ * does not depend on the depth and is affine in the pixel (no rotation between the cameras, no
+ * offset along that image axis or the optical axis, as with aligned cameras) is computed exactly in
  * fixed point for every pixel instead. The value kept is Pz of the chain evaluated in float
  * (RK = Rd2c Kdinv formed first), the depth in the colour camera: the smallest of the points that
  * land on a pixel, the first in raster order among equals (a Pz rounded to 0 or below while the

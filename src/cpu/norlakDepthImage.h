@@ -24,18 +24,22 @@
 // - Which pixel a point lands on is decided by its exact position, the real
 //   number the float inputs give (the float quotient one ulp short of a
 //   whole number truncated to the neighbour: aligned cameras lost 6 to 23 %
-//   of their pixels that way). The float chain's truncation stands wherever
-//   a per-call bound on its error shows the exact position in the same unit
-//   interval (for near points, a wider bound from their depth on); the
-//   other points are settled in double and, where that cannot tell, in
-//   exact fixed point (norlakDepthPosition.h). A coordinate whose exact
-//   position is the same at every depth and affine in the pixel (aligned
-//   cameras) takes its target from that affine value in whole numbers, for
-//   every pixel, whatever the float position. Acceptance follows
-//   the exact values too (camera depth > 0, position in (-1, width) x
-//   (-1, height)); the depth kept is the float Pz (where it lost the sign
-//   the exact one has, the exact one rounded). A calibration that is not
-//   finite has no exact position: the float chain decides.
+//   of their pixels that way), raised to the next whole number where it lies
+//   below it by no more than the inputs' rounding can move it (a float
+//   inverse of the colour intrinsics put aligned cameras' positions 1e-8 to
+//   1e-5 below their own pixels). The float chain's truncation stands
+//   wherever a per-call bound on its error and on that allowance shows the
+//   exact position in the same unit interval and short of the allowance (for
+//   near points, a wider bound from their depth on); the other points are
+//   settled in double and, where that cannot tell, in exact fixed point
+//   (norlakDepthPosition.h). A coordinate whose exact position is the same
+//   at every depth and affine in the pixel (aligned cameras) takes its
+//   target from that affine value in whole numbers, for every pixel,
+//   whatever the float position. Acceptance follows the exact values too
+//   (camera depth > 0, the position, raised, in (-1, width) x (-1, height));
+//   the depth kept is the float Pz (where it lost the sign the exact one
+//   has, the exact one rounded). A calibration that is not finite has no
+//   exact position: the float chain decides.
 // - The point cloud treats a NaN depth as invalid, like a depth <= 0.
 #pragma once
 
@@ -246,9 +250,10 @@ struct Landing {
         if (!(z < std::numeric_limits<float>::infinity())) return;
         ExactPoint point(*to.chain, z, i, to.y);
         if (point.depthSign() <= 0) return;
-        tx = point.target(0, to.width);
+        const float cap = to.chain->allowanceCap(z);
+        tx = point.target(0, to.width, cap);
         if (tx < 0) return;
-        ty = point.target(1, to.height);
+        ty = point.target(1, to.height, cap);
         if (ty < 0) return;
         if (!(Z > 0.0f)) Z = point.depthFloat();
     }
@@ -370,19 +375,18 @@ inline nrkStatus registerDepth(const float* src, uint32_t width, uint32_t height
     if (!visited) return NORLAK_ENORES;
     std::memset(visited.get(), 0, static_cast<size_t>(cells));
     const bool finite = allFinite(Kdinv, 9) && allFinite(Kc, 9) && allFinite(Rd2c, 9) && allFinite(Td2c, 3);
-    const ExactChain chain(Kdinv, Kc, Rd2c, Td2c);
-    NearTiers near = kNoNearTiers;
+    ExactChain chain(Kdinv, Kc, Rd2c, Td2c, width, height);
+    if (finite) chain.fast = fastTest(Kdinv, Kc, Rd2c, Td2c, chain, width, height, chain.near);
     Registration reg{rotatedRays(Rd2c, Kdinv),
                      {},
                      {Td2c[0], Td2c[1], Td2c[2]},
-                     kNoFastTest,
-                     &near,
+                     chain.fast,
+                     &chain.near,
                      {},
                      Axes::kFloat,
                      {0, 0},
                      {width, height, dst, dstStride, visited.get(), finite ? &chain : nullptr, 0}};
     if (finite) {
-        reg.fast = fastTest(Kdinv, Kc, Rd2c, Td2c, chain, width, height, near);
         reg.axes = affineAxes(chain, width, height);
         const bool u = reg.axes.axis[0].on, v = reg.axes.axis[1].on;
         reg.kind = u ? (v ? Axes::kExact : Axes::kExactU) : (v ? Axes::kExactV : Axes::kFloat);
