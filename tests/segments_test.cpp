@@ -394,8 +394,9 @@ TEST(LineSegments, OrientationsAgree)
 // line in long double (through the mean, along the eigenvector of the
 // larger eigenvalue of the scatter), the first and last points within half
 // a pixel of it (exactly half where none lies nearer; ties closer than
-// 1e-12 do not occur in the scenes below), each moved onto the line along x
-// where the line is steeper than 45 degrees, along y where it is flatter.
+// 1e-12 do not occur in the scenes below), each moved onto the line along y
+// where the line is flatter than 45 degrees (the points spread more along x
+// than along y, in integers), along x otherwise.
 struct StatedEnds {
     nrkPoint2D start, end;
     long double startOff, endOff; // the chosen points' distances from the line
@@ -405,19 +406,26 @@ StatedEnds statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
 {
     std::vector<long double> x(n), y(n);
     long double mx = 0, my = 0;
+    int64_t sx = 0, sy = 0, sxx = 0, syy = 0;
     for (uint32_t k = 0; k < n; ++k) {
-        x[k] = index[k] % width;
-        y[k] = index[k] / width;
+        const int64_t ix = index[k] % width, iy = index[k] / width;
+        sx += ix;
+        sy += iy;
+        sxx += ix * ix;
+        syy += iy * iy;
+        x[k] = static_cast<long double>(ix);
+        y[k] = static_cast<long double>(iy);
         mx += x[k] / n;
         my += y[k] / n;
     }
-    long double sxx = 0, syy = 0, sxy = 0;
+    const bool flatter = n * sxx - sx * sx > n * syy - sy * sy;
+    long double cxx = 0, cyy = 0, cxy = 0;
     for (uint32_t k = 0; k < n; ++k) {
-        sxx += (x[k] - mx) * (x[k] - mx);
-        syy += (y[k] - my) * (y[k] - my);
-        sxy += (x[k] - mx) * (y[k] - my);
+        cxx += (x[k] - mx) * (x[k] - mx);
+        cyy += (y[k] - my) * (y[k] - my);
+        cxy += (x[k] - mx) * (y[k] - my);
     }
-    const long double theta = 0.5L * std::atan2(2 * sxy, sxx - syy); // the line's direction
+    const long double theta = 0.5L * std::atan2(2 * cxy, cxx - cyy); // the line's direction
     const long double dx = std::cos(theta), dy = std::sin(theta);
     std::vector<long double> off(n);
     for (uint32_t k = 0; k < n; ++k) off[k] = std::fabs(-dy * (x[k] - mx) + dx * (y[k] - my));
@@ -431,9 +439,8 @@ StatedEnds statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
         if (first != n) break;
     }
     auto onto = [&](uint32_t k) {
-        if (std::fabs(dy) > std::fabs(dx))
-            return nrkPoint2D{static_cast<float>(mx + (y[k] - my) * dx / dy), static_cast<float>(y[k])};
-        return nrkPoint2D{static_cast<float>(x[k]), static_cast<float>(my + (x[k] - mx) * dy / dx)};
+        if (flatter) return nrkPoint2D{static_cast<float>(x[k]), static_cast<float>(my + (x[k] - mx) * dy / dx)};
+        return nrkPoint2D{static_cast<float>(mx + (y[k] - my) * dx / dy), static_cast<float>(y[k])};
     };
     if (first == n) return {{-1, -1}, {-1, -1}, 9, 9};
     return {onto(first), onto(last), off[first], off[last]};
@@ -444,8 +451,8 @@ StatedEnds statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
 // of a normal shorter than a unit (by up to 1 / sqrt 2 at 45 degrees), so a
 // band up to 0.71 pixels wide was taken for half a pixel and runs across
 // the diagonals ended on points 0.5 to 0.7 off their line; and where a
-// point lay within about 1e-4 of half a pixel, the float fit's rounding
-// decided. Runs touching the border rows and columns of the gradients are
+// point lay within about 1e-4 of half a pixel, or a line within rounding
+// of 45 degrees (the axis its ends move along), the float fit decided. Runs touching the border rows and columns of the gradients are
 // left out (their start follows the border rule).
 TEST(LineSegments, EndsFollowTheStatedRule)
 {

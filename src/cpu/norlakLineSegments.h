@@ -307,6 +307,10 @@ class Strip {
         return exactSide(u, v);
     }
 
+    // Whether the line is flatter than 45 degrees: the points spread more
+    // along x than along y (A > B), exactly.
+    bool flatter() const { return isotropic_ ? fit_.a * fit_.a < fit_.b * fit_.b : ba_ < 0; }
+
   private:
     // v within two roundings (the exact conversion is a library call that
     // costs more than the rest of the test).
@@ -348,20 +352,24 @@ class Strip {
     double baD_, cD_, rootD_, nnD_;
 };
 
-// Projection of point p onto the fitted line along one axis (the one
-// nearer its normal) when p lies within half a pixel of the least-squares
-// line (exactly half a pixel only when halfIncluded) and the projection
-// lies inside [1, W0-1] x [1, H0-1].
+// Projection of point p onto the fitted line along one axis (along y where
+// the least-squares line is flatter than 45 degrees, else along x) when p
+// lies within half a pixel of the least-squares line (exactly half a pixel
+// only when halfIncluded) and the projection lies inside [1, W0-1] x
+// [1, H0-1].
 inline bool endPoint(const Fit& l, const Strip& strip, const Point& p, uint32_t W0, uint32_t H0, bool halfIncluded,
                      nrkPoint2D* out)
 {
     const int side = strip.side(p);
     if (!(side < 0 || (halfIncluded && side == 0))) return false;
     float x = p.x, y = p.y;
-    if (l.a * l.a < l.b * l.b)
+    if (strip.flatter()) {
+        if (l.b == 0) return false; // a fit far off its least-squares line
         y = (-l.a * x - l.c) / l.b;
-    else
+    } else {
+        if (l.a == 0) return false;
         x = (-l.b * y - l.c) / l.a;
+    }
     if (!(x >= 1 && x <= static_cast<float>(W0) - 1 && y >= 1 && y <= static_cast<float>(H0) - 1)) return false;
     *out = nrkPoint2D{x, y};
     return true;
