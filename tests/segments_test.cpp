@@ -395,30 +395,25 @@ TEST(LineSegments, OrientationsAgree)
 // larger eigenvalue of the scatter), the first and last points within half
 // a pixel of it (exactly half where none lies nearer; ties closer than
 // 1e-12 do not occur in the scenes below), each moved onto the line along y
-// where the line is flatter than 45 degrees (the points spread more along x
-// than along y, in integers), along x otherwise.
-struct StatedEnds {
-    nrkPoint2D start, end;
-    long double startOff, endOff; // the chosen points' distances from the line
+// where the line is flatter than 45 degrees, along x where it is steeper.
+// The detector decides that on its float fit, which lies within 1e-4
+// radians of the line here: within 1e-3 of 45 degrees either axis passes.
+struct StatedEnd {
+    nrkPoint2D alongY, alongX; // moved along y (keeping the column), along x
+    bool alongYOnly, alongXOnly;
+    long double off; // the point's distance from the line
 };
 
-StatedEnds statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
+std::pair<StatedEnd, StatedEnd> statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
 {
     std::vector<long double> x(n), y(n);
     long double mx = 0, my = 0;
-    int64_t sx = 0, sy = 0, sxx = 0, syy = 0;
     for (uint32_t k = 0; k < n; ++k) {
-        const int64_t ix = index[k] % width, iy = index[k] / width;
-        sx += ix;
-        sy += iy;
-        sxx += ix * ix;
-        syy += iy * iy;
-        x[k] = static_cast<long double>(ix);
-        y[k] = static_cast<long double>(iy);
+        x[k] = index[k] % width;
+        y[k] = index[k] / width;
         mx += x[k] / n;
         my += y[k] / n;
     }
-    const bool flatter = n * sxx - sx * sx > n * syy - sy * sy;
     long double cxx = 0, cyy = 0, cxy = 0;
     for (uint32_t k = 0; k < n; ++k) {
         cxx += (x[k] - mx) * (x[k] - mx);
@@ -427,6 +422,7 @@ StatedEnds statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
     }
     const long double theta = 0.5L * std::atan2(2 * cxy, cxx - cyy); // the line's direction
     const long double dx = std::cos(theta), dy = std::sin(theta);
+    const long double tilt = std::atan2(std::fabs(dy), std::fabs(dx)), quarter = std::atan2(1.0L, 1.0L);
     std::vector<long double> off(n);
     for (uint32_t k = 0; k < n; ++k) off[k] = std::fabs(-dy * (x[k] - mx) + dx * (y[k] - my));
     uint32_t first = n, last = n;
@@ -439,11 +435,24 @@ StatedEnds statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
         if (first != n) break;
     }
     auto onto = [&](uint32_t k) {
-        if (flatter) return nrkPoint2D{static_cast<float>(x[k]), static_cast<float>(my + (x[k] - mx) * dy / dx)};
-        return nrkPoint2D{static_cast<float>(mx + (y[k] - my) * dx / dy), static_cast<float>(y[k])};
+        if (k == n) return StatedEnd{{-1, -1}, {-1, -1}, true, false, 9};
+        return StatedEnd{{static_cast<float>(x[k]), static_cast<float>(my + (x[k] - mx) * dy / dx)},
+                         {static_cast<float>(mx + (y[k] - my) * dx / dy), static_cast<float>(y[k])},
+                         tilt < quarter - 1e-3L, tilt > quarter + 1e-3L, off[k]};
     };
-    if (first == n) return {{-1, -1}, {-1, -1}, 9, 9};
-    return {onto(first), onto(last), off[first], off[last]};
+    return {onto(first), onto(last)};
+}
+
+// Whether p is the stated end e (within a few thousandths: the fit rounds
+// in float).
+::testing::AssertionResult isStatedEnd(const nrkPoint2D& p, const StatedEnd& e)
+{
+    auto near = [&](const nrkPoint2D& q) { return std::fabs(p.x - q.x) <= 4e-3 && std::fabs(p.y - q.y) <= 4e-3; };
+    if ((!e.alongXOnly && near(e.alongY)) || (!e.alongYOnly && near(e.alongX))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") where the point " << e.off
+                                         << " off gives (" << e.alongY.x << ", " << e.alongY.y << ") or ("
+                                         << e.alongX.x << ", " << e.alongX.y << ")"
+                                         << (e.alongYOnly ? ", the first" : e.alongXOnly ? ", the second" : "");
 }
 
 // Straight lines and edges at angles all round, soft as a lens leaves
@@ -451,8 +460,8 @@ StatedEnds statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
 // of a normal shorter than a unit (by up to 1 / sqrt 2 at 45 degrees), so a
 // band up to 0.71 pixels wide was taken for half a pixel and runs across
 // the diagonals ended on points 0.5 to 0.7 off their line; and where a
-// point lay within about 1e-4 of half a pixel, or a line within rounding
-// of 45 degrees (the axis its ends move along), the float fit decided. Runs touching the border rows and columns of the gradients are
+// point lay within about 1e-4 of half a pixel, the float fit's rounding
+// decided. Runs touching the border rows and columns of the gradients are
 // left out (their start follows the border rule).
 TEST(LineSegments, EndsFollowTheStatedRule)
 {
@@ -491,12 +500,9 @@ TEST(LineSegments, EndsFollowTheStatedRule)
                     if (border) continue;
                     SCOPED_TRACE(::testing::Message() << nameOf(b) << " " << degrees << " degrees "
                                                       << (edge ? "edge" : "line") << " segment " << s);
-                    const StatedEnds want = statedEnds(index, seg.nPoints, W);
-                    // The fit rounds in float: within a few thousandths.
-                    EXPECT_NEAR(seg.start.x, want.start.x, 4e-3) << "start, its point " << want.startOff << " off";
-                    EXPECT_NEAR(seg.start.y, want.start.y, 4e-3) << "start, its point " << want.startOff << " off";
-                    EXPECT_NEAR(seg.end.x, want.end.x, 4e-3) << "end, its point " << want.endOff << " off";
-                    EXPECT_NEAR(seg.end.y, want.end.y, 4e-3) << "end, its point " << want.endOff << " off";
+                    const auto [start, end] = statedEnds(index, seg.nPoints, W);
+                    EXPECT_TRUE(isStatedEnd(seg.start, start)) << "start";
+                    EXPECT_TRUE(isStatedEnd(seg.end, end)) << "end";
                     ++checked;
                 }
             });

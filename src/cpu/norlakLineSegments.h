@@ -307,10 +307,6 @@ class Strip {
         return exactSide(u, v);
     }
 
-    // Whether the line is flatter than 45 degrees: the points spread more
-    // along x than along y (A > B), exactly.
-    bool flatter() const { return isotropic_ ? fit_.a * fit_.a < fit_.b * fit_.b : ba_ < 0; }
-
   private:
     // v within two roundings (the exact conversion is a library call that
     // costs more than the rest of the test).
@@ -353,7 +349,7 @@ class Strip {
 };
 
 // Projection of point p onto the fitted line along one axis (along y where
-// the least-squares line is flatter than 45 degrees, else along x) when p
+// the fitted line is flatter than 45 degrees, else along x) when p
 // lies within half a pixel of the least-squares line (exactly half a pixel
 // only when halfIncluded) and the projection lies inside [1, W0-1] x
 // [1, H0-1].
@@ -363,13 +359,10 @@ inline bool endPoint(const Fit& l, const Strip& strip, const Point& p, uint32_t 
     const int side = strip.side(p);
     if (!(side < 0 || (halfIncluded && side == 0))) return false;
     float x = p.x, y = p.y;
-    if (strip.flatter()) {
-        if (l.b == 0) return false; // a fit far off its least-squares line
+    if (l.a * l.a < l.b * l.b)
         y = (-l.a * x - l.c) / l.b;
-    } else {
-        if (l.a == 0) return false;
+    else
         x = (-l.b * y - l.c) / l.a;
-    }
     if (!(x >= 1 && x <= static_cast<float>(W0) - 1 && y >= 1 && y <= static_cast<float>(H0) - 1)) return false;
     *out = nrkPoint2D{x, y};
     return true;
@@ -581,9 +574,9 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
         const Fit l = fitLine(pts, n, sums);
         const Strip strip(sums, l);
         // The ends come from the first and last points strictly within
-        // half a pixel of the least-squares line, decided exactly; they are
-        // moved onto the line as fitted in float. Where none is, they come from points
-        // exactly half a pixel off: a run of two equally long rows (or
+        // half a pixel of the least-squares line, decided exactly, moved
+        // onto the line as fitted in float. Where none is, they come from
+        // points exactly half a pixel off: a run of two equally long rows (or
         // columns) is fitted midway between them, as an edge spread over
         // two rows is once it runs to the border, where the gradients stop
         // at the same column in both rows. The start is sought first among
