@@ -134,6 +134,33 @@ TEST(HoughLines, ThresholdMinusHalf)
     EXPECT_TRUE(houghLines(Image(40, 33), -3.0f).empty());
 }
 
+// A peak is compared with its 4 neighbours (one step of angle or distance),
+// and the angles below pi/2 are not compared with those from pi/2 on. A
+// row of 32 pixels at y = 8 votes 32 at (pi/2, 8); at 31 pi/64 (distance
+// 8 + x sin(pi/64) from the upper-left corner) and at 33 pi/64 (8 + (32 - x)
+// sin(pi/64) from the upper-right one) 20 of its pixels fall in distance 9,
+// the first across the split, the second diagonal to the peak: peaks of 20
+// votes, which a peak threshold of 19 (threshold 1.375) keeps and one of 20
+// (1.5) does not. Kept, they pull the fitted row off y = 8.
+TEST(HoughLines, PeaksBesideALineJoinItBelowTheirVotes)
+{
+    Image img(32, 32, 3);
+    for (uint32_t x = 0; x < 32; ++x) img.set(x, 8);
+    forEachBinding([&](Binding b) {
+        for (const float threshold : {1.375f, 1.5f}) {
+            const std::vector<nrkLine> lines = houghLines(img, threshold);
+            ASSERT_EQ(lines.size(), 1u) << nameOf(b) << " " << threshold;
+            const bool alone = threshold == 1.5f;
+            for (const float y : {lines[0].start.y, lines[0].end.y}) {
+                if (alone)
+                    EXPECT_EQ(y, 8.0f) << nameOf(b);
+                else
+                    EXPECT_GT(y, 8.1f) << nameOf(b);
+            }
+        }
+    });
+}
+
 TEST(HoughLines, RunAcrossTilesIsOneLine)
 {
     Image img(128, 64, 5);

@@ -7,6 +7,7 @@
 // on awkward scenes.
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakAtan2Table.h"
+#include "cpu/norlakLineSegments.h"
 #include "support/bothBindings.h"
 #include "support/scratchFault.h"
 #include "support/selectedMember.h"
@@ -386,6 +387,168 @@ TEST(LineSegments, OrientationsAgree)
             }
         });
     }
+}
+
+// The stated ends, modelled independently of the detector: the run's points
+// as the index buffer lists them (the order it grew), their least-squares
+// line in long double (through the mean, along the eigenvector of the
+// larger eigenvalue of the scatter), the first and last points within half
+// a pixel of it (exactly half where none lies nearer; ties closer than
+// 1e-12 do not occur in the scenes below), each moved onto the line along y
+// where the line is flatter than 45 degrees, along x where it is steeper.
+// The detector decides that on its float fit, which lies within 1e-4
+// radians of the line here: within 1e-3 of 45 degrees either axis passes.
+struct StatedEnd {
+    nrkPoint2D alongY, alongX; // moved along y (keeping the column), along x
+    bool alongYOnly, alongXOnly;
+    long double off; // the point's distance from the line
+};
+
+std::pair<StatedEnd, StatedEnd> statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
+{
+    std::vector<long double> x(n), y(n);
+    long double mx = 0, my = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        x[k] = index[k] % width;
+        y[k] = index[k] / width;
+        mx += x[k] / n;
+        my += y[k] / n;
+    }
+    long double cxx = 0, cyy = 0, cxy = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        cxx += (x[k] - mx) * (x[k] - mx);
+        cyy += (y[k] - my) * (y[k] - my);
+        cxy += (x[k] - mx) * (y[k] - my);
+    }
+    const long double theta = 0.5L * std::atan2(2 * cxy, cxx - cyy); // the line's direction
+    const long double dx = std::cos(theta), dy = std::sin(theta);
+    const long double tilt = std::atan2(std::fabs(dy), std::fabs(dx)), quarter = std::atan2(1.0L, 1.0L);
+    std::vector<long double> off(n);
+    for (uint32_t k = 0; k < n; ++k) off[k] = std::fabs(-dy * (x[k] - mx) + dx * (y[k] - my));
+    uint32_t first = n, last = n;
+    for (const long double limit : {0.5L - 1e-12L, 0.5L + 1e-12L}) {
+        for (uint32_t k = 0; k < n; ++k)
+            if (off[k] < limit) {
+                if (first == n) first = k;
+                last = k;
+            }
+        if (first != n) break;
+    }
+    auto onto = [&](uint32_t k) {
+        if (k == n) return StatedEnd{{-1, -1}, {-1, -1}, true, false, 9};
+        return StatedEnd{{static_cast<float>(x[k]), static_cast<float>(my + (x[k] - mx) * dy / dx)},
+                         {static_cast<float>(mx + (y[k] - my) * dx / dy), static_cast<float>(y[k])},
+                         tilt < quarter - 1e-3L, tilt > quarter + 1e-3L, off[k]};
+    };
+    return {onto(first), onto(last)};
+}
+
+// Whether p is the stated end e (within a few thousandths: the fit rounds
+// in float).
+::testing::AssertionResult isStatedEnd(const nrkPoint2D& p, const StatedEnd& e)
+{
+    auto near = [&](const nrkPoint2D& q) { return std::fabs(p.x - q.x) <= 4e-3 && std::fabs(p.y - q.y) <= 4e-3; };
+    if ((!e.alongXOnly && near(e.alongY)) || (!e.alongYOnly && near(e.alongX))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") where the point " << e.off
+                                         << " off gives (" << e.alongY.x << ", " << e.alongY.y << ") or ("
+                                         << e.alongX.x << ", " << e.alongX.y << ")"
+                                         << (e.alongYOnly ? ", the first" : e.alongXOnly ? ", the second" : "");
+}
+
+// Straight lines and edges at angles all round, soft as a lens leaves
+// them, against the model above. The half-pixel test measured the residual
+// of a normal shorter than a unit (by up to 1 / sqrt 2 at 45 degrees), so a
+// band up to 0.71 pixels wide was taken for half a pixel and runs across
+// the diagonals ended on points 0.5 to 0.7 off their line; and where a
+// point lay within about 1e-4 of half a pixel, the float fit's rounding
+// decided. Runs touching the border rows and columns of the gradients are
+// left out (their start follows the border rule).
+TEST(LineSegments, EndsFollowTheStatedRule)
+{
+    const uint32_t W = 120, H = 100;
+    const double pi = 3.14159265358979323846;
+    uint32_t checked = 0;
+    for (const double degrees : {3.0, 17.0, 29.0, 38.0, 43.0, 47.5, 56.0, 63.0, 77.0, 88.0, 101.0, 124.0, 133.0,
+                                 139.0, 152.0, 171.0}) {
+        for (const bool edge : {false, true}) {
+            // A line 1.2 pixels wide (or an edge) through (60.3, 50.2),
+            // 70 pixels long, with a one-pixel linear ramp either side.
+            Image img(W, H, 3);
+            const double ux = std::cos(degrees * pi / 180), uy = std::sin(degrees * pi / 180);
+            for (uint32_t py = 0; py < H; ++py)
+                for (uint32_t px = 0; px < W; ++px) {
+                    const double rx = px - 60.3, ry = py - 50.2;
+                    const double along = rx * ux + ry * uy, across = -rx * uy + ry * ux;
+                    if (std::fabs(along) > 35) continue;
+                    const double t = edge ? std::clamp(across + 0.5, 0.0, 1.0)
+                                          : std::clamp(1.6 - std::fabs(across), 0.0, 1.0);
+                    img.at(px, py) = static_cast<uint8_t>(30 + std::lround(170 * t));
+                }
+            const nrkPyramidLevel_v2 pyr[1] = {img.level()};
+            forEachBinding([&](Binding b) {
+                const Result r = detect(pyr, 1, 0, 10, 20, 16, true, 0.95f);
+                ASSERT_EQ(r.status, NORLAK_SUCCESS);
+                for (uint32_t s = 0; s < r.count; ++s) {
+                    const nrkLineSegment& seg = r.segs[s];
+                    ASSERT_LE(seg.nPoints, W + H);
+                    const uint32_t* index = &r.index[seg.pointsStartIndex];
+                    bool border = false;
+                    for (uint32_t k = 0; k < seg.nPoints; ++k) {
+                        const uint32_t x = index[k] % W, y = index[k] / W;
+                        border = border || x <= 3 || y <= 3 || x >= W - 4 || y >= H - 4;
+                    }
+                    if (border) continue;
+                    SCOPED_TRACE(::testing::Message() << nameOf(b) << " " << degrees << " degrees "
+                                                      << (edge ? "edge" : "line") << " segment " << s);
+                    const auto [start, end] = statedEnds(index, seg.nPoints, W);
+                    EXPECT_TRUE(isStatedEnd(seg.start, start)) << "start";
+                    EXPECT_TRUE(isStatedEnd(seg.end, end)) << "end";
+                    ++checked;
+                }
+            });
+        }
+    }
+    EXPECT_GT(checked, 80u) << "the scenes should hold segments";
+}
+
+// The half-pixel test on hand-made runs whose points lie exactly half a
+// pixel off their least-squares line, where no rounding may decide. Two
+// strands along (4, 3), five points each: (0, 0) + k (4, 3), k = 0 .. 4, and
+// (1, 2) + k (4, 3), k = -1, 0, 1, 3, 5; along the line the first lie at
+// 0, 5, .. 20, the second at -3, 2, 7, 17, 27 (the same mean, 10), across
+// it at 0 and 1: no covariance, so the line runs midway, every point 1/2
+// off. Two rows of five likewise; rows of seven and five centred on one
+// column put the line at y = 5/12, the rows 5/12 and 7/12 off. Each set
+// also near the far corner of the largest level.
+TEST(LineSegments, HalfPixelTestIsExact)
+{
+    using nrk::segments::Point;
+    struct Set {
+        const char* name;
+        std::vector<std::pair<int, int>> pts;
+        std::vector<int> want; // -1 within, 0 exactly half, 1 beyond
+    };
+    const std::vector<Set> sets = {
+        {"strands along (4, 3)",
+         {{0, 0}, {4, 3}, {8, 6}, {12, 9}, {16, 12}, {-3, -1}, {1, 2}, {5, 5}, {13, 11}, {21, 17}},
+         std::vector<int>(10, 0)},
+        {"two rows of five", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}},
+         std::vector<int>(10, 0)},
+        {"rows of seven and five",
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
+         {-1, -1, -1, -1, -1, -1, -1, 1, 1, 1, 1, 1}},
+    };
+    for (const Set& set : sets)
+        for (const int at : {10, 65000}) {
+            std::vector<Point> pts;
+            for (const auto& [x, y] : set.pts)
+                pts.push_back(Point{static_cast<uint16_t>(x + at), static_cast<uint16_t>(y + at)});
+            const uint32_t n = static_cast<uint32_t>(pts.size());
+            const nrk::segments::Sums sums = nrk::segments::sumsOf(pts.data(), n);
+            const nrk::segments::Strip strip(sums, nrk::segments::fitLine(pts.data(), n, sums));
+            for (uint32_t k = 0; k < n; ++k)
+                EXPECT_EQ(strip.side(pts[k]), set.want[k]) << set.name << " at " << at << " point " << k;
+        }
 }
 
 TEST(LineSegments, LimitsAndRefusals)

@@ -13957,8 +13957,17 @@ NRK_API void nrkHoughCircleu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   none).
  *
  * Every non-zero pixel of a tile votes for 64 angles (steps of pi/64) at distances rounded to whole
- * pixels; a tile peak is a local maximum of the tile's accumulator with more than trunc(8
- * threshold) + 8 votes, the three largest of a tile kept. A segment's ends are where its fitted
+ * pixels, measured from the tile's upper-left corner for the angles below pi/2 and from its
+ * upper-right corner for the others. A tile peak is a cell of the tile's accumulator with more
+ * than trunc(8 threshold) + 8 votes compared with its 4 neighbours only, one step of angle or of
+ * distance away (not the diagonal ones): it has more votes than the cells one step below it and at
+ * least as many as those one step above. The two corners' angles are not compared across: 31 pi/64
+ * is never compared with pi/2, nor 63 pi/64 with 0. The three largest peaks of a tile are kept. So
+ * a line can make peaks beside its own, diagonal to it or across that split, and where the
+ * threshold lets them through they join its fit: a row of 32 pixels at y = 8 of a 32 x 32 tile
+ * votes 32 at (pi/2, 8) and 20 at each of (31 pi/64, 9) and (33 pi/64, 9), and comes back at
+ * y = 8.15 for a threshold below 1.5, at y = 8 from 1.5 on (a 128-pixel row at y = 40 of a
+ * 128 x 128 image likewise at 40.15 and 40). A segment's ends are where its fitted
  * line leaves the block of tiles from its first to its last (cut at the image, so an end can lie at
  * x = srcWidth or y = srcHeight), not its end pixels: a segment can run up to a tile past its
  * pixels, and it stops before a tile whose share of the line makes no peak there. An image wider
@@ -14022,9 +14031,11 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * acos(maxLineAngle) radians of the run's mean angle (maxLineAngle is a cosine), angles compared
  * around the circle, so an edge grows alike whichever way its gradient points. The ends are the
  * first and last points of the run in the order it grew (the seed first) that lie within half a
- * pixel of its least-squares line, projected onto it; exactly half a pixel off counts where no
- * point lies nearer (a run two pixels thick whose rows are equally long, as an edge spread over
- * two rows that runs to the border gives, is fitted midway between them). A run that leaves the
+ * pixel of its least-squares line (decided exactly), each moved along one axis onto the line as
+ * fitted in single precision: a point keeps its column where the line is flatter than 45 degrees,
+ * its row otherwise. Exactly half a pixel off counts where no point lies nearer (a run two pixels
+ * thick whose rows are equally long, as an edge spread over two rows that runs to the border
+ * gives, is fitted midway between them). A run that leaves the
  * seeds' reach where its seed lies (by the top, the left, or rising to the right by the right)
  * holds points of the outermost row or column of gradients that come before its seed in raster
  * order: of these and the seed, it starts at the one lying farthest from its end. So a run that

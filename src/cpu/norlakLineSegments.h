@@ -7,7 +7,8 @@
 // strong pixels grown breadth first into runs of similar angle (within the
 // threshold of the running mean, angles compared modulo a turn), optional
 // refinement on the finer level, a least-squares fit and end points
-// projected onto it (from points within half a pixel of the line).
+// projected onto it (from points within half a pixel of the line, a
+// distance decided exactly from the points' integer moments).
 //
 // Mended faults, all sizes that can outgrow 16 or 32 bits: maxLength (a
 // segment's share of the index buffer, full-resolution width + height), the
@@ -29,7 +30,10 @@
 // strictly within half a pixel of its line, so no ends, and was dropped.
 // A run through the top or left border (or the right, rising to it)
 // started at its seed, 4 in, although it holds points of the outermost row
-// or column of gradients beyond it.
+// or column of gradients beyond it. The half-pixel test took the residual
+// of the fitted line's normal, whose length is not 1 (down to 1 / sqrt 2
+// across a diagonal), so a band up to 0.71 pixels wide passed for half a
+// pixel, and near its edge the float fit's rounding decided.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -136,18 +140,32 @@ struct Fit {
     float a, b, c;
 };
 
-// Least-squares line of n points; sums in 64 bits, then float.
-inline Fit fitLine(const Point* p, uint32_t n)
+// The sums of a run's n points. Coordinates are at most 65536 and n at
+// most 2^32 (distinct pixels of a level of at most 65535 x 65535; refined,
+// at most 2^30 points of a coarse level below 32768 x 32768), so Sx, Sy
+// < 2^48 and Sxx, Syy, Sxy < 2^63.
+struct Sums {
+    uint64_t n, sx, sy, sxx, syy, sxy;
+};
+
+inline Sums sumsOf(const Point* p, uint32_t n)
 {
-    uint64_t sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    Sums s{n, 0, 0, 0, 0, 0};
     for (uint32_t k = 0; k < n; ++k) {
         const uint64_t x = p[k].x, y = p[k].y;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        syy += y * y;
-        sxy += x * y;
+        s.sx += x;
+        s.sy += y;
+        s.sxx += x * x;
+        s.syy += y * y;
+        s.sxy += x * y;
     }
+    return s;
+}
+
+// Least-squares line of n points from their sums, in float.
+inline Fit fitLine(const Point* p, uint32_t n, const Sums& sums)
+{
+    const uint64_t sx = sums.sx, sy = sums.sy, sxx = sums.sxx, syy = sums.syy, sxy = sums.sxy;
     const float fsx = static_cast<float>(sx), fsy = static_cast<float>(sy);
     const float inv = 1.0f / static_cast<float>(n);
     const float mx = inv * fsx, my = inv * fsy;
@@ -177,14 +195,170 @@ inline Fit fitLine(const Point* p, uint32_t n)
     return e0 < e1 ? l0 : l1;
 }
 
-// Projection of point k onto the line when it lies within half a pixel of
-// it (exactly half a pixel only when halfIncluded) and the projection lies
-// inside [1, W0-1] x [1, H0-1].
-inline bool endPoint(const Fit& l, const Point& p, uint32_t W0, uint32_t H0, bool halfIncluded, nrkPoint2D* out)
+// Signed integers modulo 2^512 in two's complement: sums and products are
+// exact while they stay below 2^511 in magnitude.
+struct Int512 {
+    uint64_t limb[8];
+
+    static Int512 of(__int128 v)
+    {
+        Int512 r;
+        r.limb[0] = static_cast<uint64_t>(v);
+        r.limb[1] = static_cast<uint64_t>(static_cast<unsigned __int128>(v) >> 64);
+        for (int i = 2; i < 8; ++i) r.limb[i] = v < 0 ? ~uint64_t{0} : 0;
+        return r;
+    }
+    friend Int512 operator*(const Int512& x, const Int512& y)
+    {
+        Int512 r{};
+        for (int i = 0; i < 8; ++i) {
+            uint64_t carry = 0;
+            for (int j = 0; i + j < 8; ++j) {
+                const unsigned __int128 t =
+                    static_cast<unsigned __int128>(x.limb[i]) * y.limb[j] + r.limb[i + j] + carry;
+                r.limb[i + j] = static_cast<uint64_t>(t);
+                carry = static_cast<uint64_t>(t >> 64);
+            }
+        }
+        return r;
+    }
+    friend Int512 operator-(const Int512& x, const Int512& y)
+    {
+        Int512 r;
+        uint64_t borrow = 0;
+        for (int i = 0; i < 8; ++i) {
+            const unsigned __int128 t = static_cast<unsigned __int128>(x.limb[i]) - y.limb[i] - borrow;
+            r.limb[i] = static_cast<uint64_t>(t);
+            borrow = static_cast<uint64_t>(t >> 64) & 1;
+        }
+        return r;
+    }
+    friend Int512 operator+(const Int512& x, const Int512& y)
+    {
+        Int512 r;
+        uint64_t carry = 0;
+        for (int i = 0; i < 8; ++i) {
+            const unsigned __int128 t = static_cast<unsigned __int128>(x.limb[i]) + y.limb[i] + carry;
+            r.limb[i] = static_cast<uint64_t>(t);
+            carry = static_cast<uint64_t>(t >> 64);
+        }
+        return r;
+    }
+    int sign() const
+    {
+        if (limb[7] >> 63) return -1;
+        for (uint64_t l : limb)
+            if (l) return 1;
+        return 0;
+    }
+};
+
+// The half-pixel strip around the least-squares line of a run, decided
+// exactly. With n points, sums Sx, Sy and the centred moments times n,
+// A = n Sxx - Sx^2, B = n Syy - Sy^2, C = n Sxy - Sx Sy (below 2^96), the
+// line passes through the mean along the larger eigenvector of
+// [A C; C B], whose eigenvalues lie sqrt(D) apart, D = (A - B)^2 + 4 C^2.
+// A point at u = n x - Sx, v = n y - Sy (below 2^48) lies d off it with
+// n^2 d^2 = (l1 (u^2 + v^2) - (A u^2 + 2 C u v + B v^2)) / sqrt(D), l1 the
+// larger eigenvalue, so d < 1/2 exactly when
+//   2 L < R sqrt(D),  L = (B - A)(u^2 - v^2) - 4 C u v,  R = n^2 - 2 (u^2 + v^2),
+// and d = 1/2 when the two are equal. Double settles it unless the two lie
+// within its error bound (2^-40 of the terms' magnitudes, where a few
+// roundings make about 2^-50); then 512-bit integers do (4 L^2 and R^2 D
+// stay below 2^394). With D = 0 (the points spread alike every way) any
+// line through the mean is a least-squares line: the fitted one is taken,
+// measured in float. The constructor and the test stay out of line: inlined
+// into the detector they cost its growth loop more than they take.
+class Strip {
+  public:
+    [[gnu::noinline]] Strip(const Sums& s, const Fit& fit)
+        : fit_(fit), n_(static_cast<int64_t>(s.n)), sx_(static_cast<int64_t>(s.sx)), sy_(static_cast<int64_t>(s.sy))
+    {
+        const __int128 nn = n_, sx = sx_, sy = sy_;
+        const __int128 A = nn * s.sxx - sx * sx, B = nn * s.syy - sy * sy;
+        ba_ = B - A;
+        c_ = nn * s.sxy - sx * sy;
+        isotropic_ = ba_ == 0 && c_ == 0;
+        baD_ = approximate(ba_);
+        cD_ = approximate(c_);
+        rootD_ = std::sqrt(baD_ * baD_ + 4 * (cD_ * cD_));
+        nnD_ = static_cast<double>(n_) * static_cast<double>(n_);
+    }
+
+    // -1 within half a pixel of the line, 0 exactly half a pixel off, 1
+    // further.
+    [[gnu::noinline]] int side(const Point& p) const
+    {
+        if (isotropic_) {
+            const float res = fit_.a * p.x + fit_.b * p.y + fit_.c;
+            const float limit = 0.25f * (fit_.a * fit_.a + fit_.b * fit_.b);
+            return res * res < limit ? -1 : (res * res == limit ? 0 : 1);
+        }
+        const int64_t u = n_ * p.x - sx_, v = n_ * p.y - sy_;
+        const double du = static_cast<double>(u), dv = static_cast<double>(v);
+        const double uu = du * du, vv = dv * dv, uv = du * dv;
+        const double t1 = baD_ * (uu - vv), t2 = 4 * (cD_ * uv);
+        const double twoL = 2 * (t1 - t2), R = nnD_ - 2 * (uu + vv);
+        const double delta = R * rootD_ - twoL;
+        const double bound =
+            0x1p-40 * ((nnD_ + 2 * (uu + vv)) * rootD_ + 2 * (std::fabs(baD_) * (uu + vv) + std::fabs(t2)));
+        if (delta > bound) return -1;
+        if (delta < -bound) return 1;
+        return exactSide(u, v);
+    }
+
+  private:
+    // v within two roundings (the exact conversion is a library call that
+    // costs more than the rest of the test).
+    static double approximate(__int128 v)
+    {
+        const unsigned __int128 m = v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+        const double hi = static_cast<double>(static_cast<uint64_t>(m >> 64));
+        const double d = hi * 0x1p64 + static_cast<double>(static_cast<uint64_t>(m));
+        return v < 0 ? -d : d;
+    }
+
+    // The sign of 2 L - R sqrt(D), exactly: near the strip's edge only.
+    [[gnu::noinline]] int exactSide(int64_t u, int64_t v) const
+    {
+        const __int128 U = u, V = v;
+        const Int512 twoLx = Int512::of(2 * ba_) * Int512::of(U * U - V * V) - Int512::of(8 * c_) * Int512::of(U * V);
+        const __int128 Rx = static_cast<__int128>(n_) * n_ - 2 * (U * U + V * V);
+        const int sL = twoLx.sign(), sR = Rx > 0 ? 1 : (Rx < 0 ? -1 : 0);
+        int s; // sign of R sqrt(D) - 2 L
+        if (sR >= 0 && sL < 0)
+            s = 1;
+        else if (sR <= 0 && sL > 0)
+            s = -1;
+        else if (sR == 0)
+            s = 0;
+        else {
+            const Int512 r = Int512::of(Rx);
+            const Int512 D = Int512::of(ba_) * Int512::of(ba_) + Int512::of(2 * c_) * Int512::of(2 * c_);
+            const int cmp = (r * r * D - twoLx * twoLx).sign(); // R^2 D - 4 L^2
+            s = sR > 0 ? cmp : -cmp;
+        }
+        return -s;
+    }
+
+    Fit fit_;
+    int64_t n_, sx_, sy_;
+    __int128 ba_, c_;
+    bool isotropic_;
+    double baD_, cD_, rootD_, nnD_;
+};
+
+// Projection of point p onto the fitted line along one axis (along y where
+// the fitted line is flatter than 45 degrees, else along x) when p
+// lies within half a pixel of the least-squares line (exactly half a pixel
+// only when halfIncluded) and the projection lies inside [1, W0-1] x
+// [1, H0-1].
+inline bool endPoint(const Fit& l, const Strip& strip, const Point& p, uint32_t W0, uint32_t H0, bool halfIncluded,
+                     nrkPoint2D* out)
 {
+    const int side = strip.side(p);
+    if (!(side < 0 || (halfIncluded && side == 0))) return false;
     float x = p.x, y = p.y;
-    const float res = l.a * x + l.b * y + l.c;
-    if (!(res * res < 0.25f || (halfIncluded && res * res == 0.25f))) return false;
     if (l.a * l.a < l.b * l.b)
         y = (-l.a * x - l.c) / l.b;
     else
@@ -396,10 +570,13 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
             seg.nPoints = 0;
             continue;
         }
-        const Fit l = fitLine(pts, n);
+        const Sums sums = sumsOf(pts, n);
+        const Fit l = fitLine(pts, n, sums);
+        const Strip strip(sums, l);
         // The ends come from the first and last points strictly within
-        // half a pixel of the line. Where none is, they come from points
-        // exactly half a pixel off: a run of two equally long rows (or
+        // half a pixel of the least-squares line, decided exactly, moved
+        // onto the line as fitted in float. Where none is, they come from
+        // points exactly half a pixel off: a run of two equally long rows (or
         // columns) is fitted midway between them, as an edge spread over
         // two rows is once it runs to the border, where the gradients stop
         // at the same column in both rows. The start is sought first among
@@ -409,14 +586,14 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
         for (int pass = 0; pass < 2 && !haveStart; ++pass) {
             const bool halfIncluded = pass == 1;
             for (uint32_t k = n - 1; k >= 1 && !haveEnd; --k)
-                if (endPoint(l, pts[k], W0, H0, halfIncluded, &seg.end)) {
+                if (endPoint(l, strip, pts[k], W0, H0, halfIncluded, &seg.end)) {
                     haveEnd = true;
                     ke = k;
                 }
             double farthest = -1;
             for (uint32_t k = 0; k < (anyPrecedes ? n : 1); ++k) {
                 nrkPoint2D p;
-                if ((k > 0 && !precedesSeed[k]) || !endPoint(l, pts[k], W0, H0, halfIncluded, &p)) continue;
+                if ((k > 0 && !precedesSeed[k]) || !endPoint(l, strip, pts[k], W0, H0, halfIncluded, &p)) continue;
                 const double dx = double{p.x} - seg.end.x, dy = double{p.y} - seg.end.y;
                 const double d = haveEnd ? dx * dx + dy * dy : 0;
                 if (d > farthest) {
@@ -427,7 +604,7 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
                 }
             }
             for (uint32_t k = 1; k < n && !haveStart; ++k)
-                if (endPoint(l, pts[k], W0, H0, halfIncluded, &seg.start)) {
+                if (endPoint(l, strip, pts[k], W0, H0, halfIncluded, &seg.start)) {
                     haveStart = true;
                     ks = k;
                 }
