@@ -1451,6 +1451,10 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
  * which regions are found.
  *
+ * A handle serves one call at a time: the detectors keep their working state in it, so calls on
+ * one handle from several threads at once corrupt it (and crash); give each thread its own
+ * handle.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): 1 void*; receives the handle
  *
@@ -1491,6 +1495,10 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
  * which regions are found.
+ *
+ * A handle serves one call at a time: the detectors keep their working state in it, so calls on
+ * one handle from several threads at once corrupt it (and crash); give each thread its own
+ * handle.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): 1 void*; receives the handle
@@ -1810,6 +1818,9 @@ NRK_API int32_t nrkMserExtNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT sr
 /**
  * @brief Creates a contour handle for images whose rows are srcStride bytes apart (free it with
  *   nrkFindContoursDelete).
+ *
+ * The handle holds only the neighbour steps of that stride, and the tracers only read it: any
+ * number of calls, from any threads, may share one handle (each with its own image and outputs).
  *
  * @return the handle; NULL for a zero stride or when memory cannot be had.
  */
@@ -2364,6 +2375,11 @@ NRK_API nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* NRK_RESTR
  * The map holds srcWidth x srcHeight list heads, row after row (pixel (x, y) at entry
  * y * srcWidth + x); pass it, and the same size, to the other code-book calls. The model time
  * starts at 0 and counts nrkBGCodeBookUpdateu8 calls.
+ *
+ * nrkBGCodeBookUpdateu8, nrkBGCodeBookClearStaleu8, nrkConfigBGCodeBookModel and
+ * nrkReleaseBGCodeBookModel change the model and its map and need them alone; nrkBGCodeBookDiffu8
+ * only reads them, so several of its calls may share a model at once, but never beside a call
+ * that changes it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `cbmodel` (out): 1 void*; receives the model
@@ -11483,6 +11499,9 @@ NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   (free them with nrkPyramidDelete). With allocateBase 0 level 0 stays NULL (the builders then use
  *   the caller's image).
  *
+ * The levels are plain buffers the library keeps no state in: any number of calls may read them at
+ * once, and a call that writes them (a builder, nrkPyramidDelete) needs them alone.
+ *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -11499,6 +11518,9 @@ NRK_API int32_t nrkPyramidAllocate(nrkPyramidLevel* pyr, uint32_t baseWidth, uin
  *   levels are packed. With allocateBase 0 level 0 stays NULL.
  *
  * These are the levels nrkPyramidCreateu8_v2 writes for the bases and level counts it accepts.
+ *
+ * The levels are plain buffers the library keeps no state in: any number of calls may read them at
+ * once, and a call that writes them (a builder, nrkPyramidDelete) needs them alone.
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
@@ -11522,6 +11544,9 @@ NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidt
  * itself), and level 4o + k (k = 1, 2, 3) is ceil(octave base x 2^(-k/4)), exactly. Sizes taken
  * from level 0 instead (ceil(baseWidth x 2^(-i/4))) differ: 13 gives 13, 11, 10, 8, 7, 6, 5, 5, 4,
  * where level 7 from level 0 would be 4, and 1,817 of the bases 1 to 3000 differ within 12 levels.
+ *
+ * The levels are plain buffers the library keeps no state in: any number of calls may read them at
+ * once, and a call that writes them (a builder, nrkPyramidDelete) needs them alone.
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
@@ -13732,6 +13757,11 @@ NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint3
  * has an infinite or NaN distance to every query: it is left out of the tree, never reported, and
  * takes no part in the split statistics, values and bounds nor in the query's check budget; a tree
  * with no finite row finds nothing.
+ *
+ * A tree serves one query at a time: nrkKDTreeQuery36s8f32 keeps its search state (the branch
+ * heap, the marks of the rows it has checked) in the tree, so queries on one tree from several
+ * threads at once corrupt each other; give each thread its own tree (trees over the same vectors
+ * may be queried at once: the vectors are only read).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `vectors` (in): `numVectors * 36` int8_t; kept by the tree (not copied): they must outlive it
