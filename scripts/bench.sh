@@ -34,7 +34,7 @@ if [ "${1:-}" = --aarch64 ]; then
   shift
   DIR=build/bench-aarch64
   cmake -S . -B "$DIR" "${GEN[@]}" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DNORLAK_BENCH=ON -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF >&2
+    -DCMAKE_BUILD_TYPE=Release -DNORLAK_BENCH=ON -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF -DNORLAK_WERROR=ON >&2
   cmake --build "$DIR" -j "$JOBS" --target norlak_bench >&2
   # Debian's interpreter: the chart needs its python3-matplotlib.
   PY=python3
@@ -44,6 +44,6 @@ fi
 
 DIR=build/bench
 cmake -S . -B "$DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DNORLAK_BENCH=ON -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF
+  -DNORLAK_BENCH=ON -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF -DNORLAK_WERROR=ON
 cmake --build "$DIR" -j "$JOBS" --target norlak_bench
 exec "$DIR/bench/norlak_bench" "$@"

@@ -31,7 +31,7 @@ GEN=()
 if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$DIR" "${GEN[@]}" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DNORLAK_FUZZ=ON -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF -DNORLAK_SANITIZE=OFF >/dev/null
+  -DNORLAK_FUZZ=ON -DNORLAK_TESTS=OFF -DNORLAK_SAMPLES=OFF -DNORLAK_SANITIZE=OFF -DNORLAK_WERROR=ON >/dev/null
 cmake --build "$DIR" -j "$BUILD_JOBS" --target norlak_fuzz norlak_fuzz_replay
 
 BIN="$DIR/tests/fuzz"

@@ -21,8 +21,8 @@
 #      compile job each at low priority (beyond NORLAK_JOBS, the jobs of
 #      every other build), each into its own log (build/aarch64-O0.log,
 #      build/aarch64-clang.log).
-# Every build treats a warning in the library's sources as an error
-# (NORLAK_WERROR). This is what .ci/run runs.
+# Every build treats a warning in any target's sources (library, tests,
+# sample, fuzz replay) as an error (NORLAK_WERROR). This is what .ci/run runs.
 #
 #   scripts/test.sh --tsan   the ThreadSanitizer lane alone.
 set -euo pipefail

@@ -407,8 +407,9 @@ TEST(ArithValues, NonFiniteWeightsAreRefused)
             const bool imageWeight = std::isfinite(w.alpha) && std::isfinite(w.beta);
             EXPECT_EQ(nrkAddWeightedu8(a, 37, 1, 0, b, 0, w.alpha, w.beta, d, 0),
                       imageWeight ? NORLAK_SUCCESS : NORLAK_EBADPARAM);
-            if (!imageWeight)
+            if (!imageWeight) {
                 for (uint8_t v : d) ASSERT_EQ(v, 0xA5);
+            }
             std::memset(d, 0xA5, sizeof d);
             EXPECT_EQ(nrkAddWeightedu8_v2(a, 37, 1, 0, b, 0, w.alpha, w.beta, w.gamma, d, 0), NORLAK_EBADPARAM);
             for (uint8_t v : d) ASSERT_EQ(v, 0xA5);

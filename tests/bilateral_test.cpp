@@ -425,7 +425,9 @@ TEST(BilateralWindow, VersionsTwoAndThreeRefuseShortRowsAndVanishingSigmas)
                 nrkStatus status;
                 const Img out = run(narrowed(f), img, kPadded, 0x3C, &status);
                 EXPECT_EQ(status, c.expected);
-                if (c.expected != NORLAK_SUCCESS) EXPECT_EQ(out.px, filled(20, 11, 0x3C).px);
+                if (c.expected != NORLAK_SUCCESS) {
+                    EXPECT_EQ(out.px, filled(20, 11, 0x3C).px);
+                }
             }
         }
     });

@@ -813,7 +813,9 @@ TEST(ThreePointPose, AgreesWithOpenCV)
             bool positive = true;
             for (int k = 0; k < 3; ++k)
                 positive = positive && q[8] * P[3 * k] + q[9] * P[3 * k + 1] + q[10] * P[3 * k + 2] + q[11] > 0.0f;
-            if (positive) EXPECT_LT(closest(out, n, q), 1e-3f) << "trial " << trial << " solution " << i;
+            if (positive) {
+                EXPECT_LT(closest(out, n, q), 1e-3f) << "trial " << trial << " solution " << i;
+            }
         }
     }
 }

@@ -682,7 +682,9 @@ TEST(CannyGeneral, ThresholdsOfAnySizeAndSignFollowTheModel)
                     EXPECT_EQ(g.gx, saturated(ex)) << what;
                     EXPECT_EQ(g.gy, saturated(ey)) << what;
                     EXPECT_EQ(g.map, generalModel(ex, ey, img.w, img.h, c.lo, c.hi, c.norm)) << what;
-                    if (img.w == 96) EXPECT_EQ(std::count(g.map.begin(), g.map.end(), 255) > 0, c.edges) << what;
+                    if (img.w == 96) {
+                        EXPECT_EQ(std::count(g.map.begin(), g.map.end(), 255) > 0, c.edges) << what;
+                    }
                 });
             }
         }
@@ -802,7 +804,7 @@ TEST(EdgePixels, StrongestLocalMaximumPerCell)
     // An empty region (no columns, any number of rows; no rows, any number
     // of columns) reports nothing and writes no coordinate.
     coords.assign(8, 0xDEADBEEF);
-    for (const auto [rw, rh] : {std::pair<uint32_t, uint32_t>{0, 0xFFFFFFFFu}, {0xFFFFFFFFu, 0}}) {
+    for (const auto& [rw, rh] : {std::pair<uint32_t, uint32_t>{0, 0xFFFFFFFFu}, {0xFFFFFFFFu, 0}}) {
         count = 99;
         nrkImageDetectEdgePixelsu8(grad.data(), mag.data(), 0, 0, 0, rw, rh, 0, 0.0f, 4, &count, coords.data());
         EXPECT_EQ(count, 0u);

@@ -146,8 +146,12 @@ TEST(ContourTrace, RectangleIsOneOuterBorderInEveryMode)
         const Traced t = traceRows(m, picture(kRectangle));
         ASSERT_EQ(t.n, 1u);
         EXPECT_EQ(t.contours[0], kRectanglePoints);
-        if (m == Mode::Ccomp || m == Mode::Tree) EXPECT_EQ(t.holeFlag[0], 0u);
-        if (m != Mode::List) EXPECT_EQ(t.hierarchy[0], (Hier{-1, -1, -1, -1}));
+        if (m == Mode::Ccomp || m == Mode::Tree) {
+            EXPECT_EQ(t.holeFlag[0], 0u);
+        }
+        if (m != Mode::List) {
+            EXPECT_EQ(t.hierarchy[0], (Hier{-1, -1, -1, -1}));
+        }
     }
 }
 
@@ -316,7 +320,9 @@ TEST(ContourTrace, CutContourIsNamedByALinkEqualToTheCount)
         EXPECT_EQ(hier[0][c.linkField], 1) << "the link that shows the cut";
         EXPECT_EQ(starts[1], buffer.data() + c.firstValues);
         EXPECT_EQ(counts[1], 0u) << "stopped at its first point";
-        if (c.mode != Mode::External) EXPECT_EQ(flags[1], c.holeFlag);
+        if (c.mode != Mode::External) {
+            EXPECT_EQ(flags[1], c.holeFlag);
+        }
         EXPECT_EQ(hier[1][3], c.linkField == 2 ? 0 : -1) << "its own row names its parent";
         EXPECT_EQ(buffer[c.bufferSize], kUnset);
         EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
@@ -698,7 +704,9 @@ TEST(ContourDraw, SlantedEdgeCrossesEveryRowExactly)
             want[y].replace(0, n, n, '#');
             count += n;
         }
-        if (c.m == 3) ASSERT_EQ(count, 440u);
+        if (c.m == 3) {
+            ASSERT_EQ(count, 440u);
+        }
         EXPECT_EQ(drawForms(s, w, h, 0), want) << "m " << c.m << " K " << c.K;
     }
 }

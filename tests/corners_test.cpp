@@ -1375,6 +1375,129 @@ TEST(CornerHarrisAdaptive, StatedCases)
     });
 }
 
+// The score as the comment states it, in 64-bit integers over the image
+// with 0 outside it: the 5-tap derivatives, the Q14 products, the two
+// Gaussian windows (taps round(32768 w_j / sum w) of exp(-(j - c)^2 / 2v),
+// computed here in double), each pass rounded and saturated to 16 bits, R
+// normalised by the energy. The detector must select exactly the positions
+// this model's R selects, at thresholds taken from the model's own scores.
+struct AdaptiveModel {
+    int64_t w, h;
+    std::vector<int64_t> score; // R, w x h
+
+    explicit AdaptiveModel(const Gray& g) : w(g.w), h(g.h), score(size_t(w * h))
+    {
+        constexpr int64_t pad = 16; // beyond every reach: 2 + 12 + 2
+        const int64_t W = w + 2 * pad, H = h + 2 * pad;
+        using Field = std::vector<int64_t>;
+        auto at = [&](const Field& f, int64_t x, int64_t y) {
+            return x < 0 || y < 0 || x >= W || y >= H ? int64_t{0} : f[size_t(y * W + x)];
+        };
+        auto sat16 = [](int64_t v) { return std::clamp<int64_t>(v, -32768, 32767); };
+        Field img(size_t(W * H), 0);
+        for (int64_t y = 0; y < h; ++y)
+            for (int64_t x = 0; x < w; ++x) img[size_t((y + pad) * W + x + pad)] = g.at(x, y);
+        const int64_t d[5] = {112, 283, 0, -283, -112}, p[5] = {39, 255, 437, 255, 39};
+        Field xx(img.size()), yy(img.size()), xy(img.size());
+        for (int64_t y = 0; y < H; ++y)
+            for (int64_t x = 0; x < W; ++x) {
+                int64_t sx = 0, sy = 0;
+                for (int j = 0; j < 5; ++j)
+                    for (int i = 0; i < 5; ++i) {
+                        const int64_t v = at(img, x + i - 2, y + j - 2);
+                        sx += p[j] * d[i] * v;
+                        sy += d[j] * p[i] * v;
+                    }
+                const int64_t ix = floorDiv(sx + 4096, 8192), iy = floorDiv(sy + 4096, 8192);
+                const size_t k = size_t(y * W + x);
+                xx[k] = sat16(floorDiv(ix * ix + 8192, 16384));
+                yy[k] = sat16(floorDiv(iy * iy + 8192, 16384));
+                xy[k] = sat16(floorDiv(ix * iy + 8192, 16384));
+            }
+        auto taps = [](int n, double variance) {
+            std::vector<double> wt(static_cast<size_t>(n));
+            double sum = 0;
+            for (int j = 0; j < n; ++j) sum += wt[size_t(j)] = std::exp(-double((j - n / 2) * (j - n / 2)) / (2 * variance));
+            std::vector<int64_t> t(static_cast<size_t>(n));
+            for (int j = 0; j < n; ++j) t[size_t(j)] = std::lround(32768 * wt[size_t(j)] / sum);
+            return t;
+        };
+        auto window = [&](const Field& f, const std::vector<int64_t>& t) {
+            const int64_t half = int64_t(t.size()) / 2;
+            Field down(f.size()), out(f.size());
+            for (int64_t y = 0; y < H; ++y)
+                for (int64_t x = 0; x < W; ++x) {
+                    int64_t s = 0;
+                    for (int64_t k = 0; k < int64_t(t.size()); ++k) s += t[size_t(k)] * at(f, x, y + k - half);
+                    down[size_t(y * W + x)] = sat16(floorDiv(s + 16384, 32768));
+                }
+            for (int64_t y = 0; y < H; ++y)
+                for (int64_t x = 0; x < W; ++x) {
+                    int64_t s = 0;
+                    for (int64_t k = 0; k < int64_t(t.size()); ++k) s += t[size_t(k)] * at(down, x + k - half, y);
+                    out[size_t(y * W + x)] = sat16(floorDiv(s + 16384, 32768));
+                }
+            return out;
+        };
+        const auto g13 = taps(13, 4), g25 = taps(25, 16);
+        const Field a = window(xx, g13), b = window(yy, g13), c = window(xy, g13);
+        const Field sxx = window(xx, g25), syy = window(yy, g25);
+        for (int64_t y = 0; y < h; ++y)
+            for (int64_t x = 0; x < w; ++x) {
+                const size_t k = size_t((y + pad) * W + x + pad);
+                const int64_t r = a[k] * b[k] - c[k] * c[k] - (a[k] + b[k]) * (a[k] + b[k]) / 25;
+                const int64_t e = std::max<int64_t>(1, (sxx[k] + syy[k]) * (sxx[k] + syy[k]) / 40000);
+                score[size_t(y * w + x)] = r / e; // truncating, as the comment says
+            }
+    }
+
+    int64_t at(int64_t x, int64_t y) const { return score[size_t(y * w + x)]; }
+
+    // Positions at least 2 inside, equal to their 5x5 maximum and above
+    // the threshold (both as floats), column by column.
+    std::vector<std::array<int64_t, 2>> corners(int32_t threshold) const
+    {
+        std::vector<std::array<int64_t, 2>> list;
+        for (int64_t x = 2; x + 2 < w; ++x)
+            for (int64_t y = 2; y + 2 < h; ++y) {
+                int64_t m = INT64_MIN;
+                for (int64_t j = -2; j <= 2; ++j)
+                    for (int64_t i = -2; i <= 2; ++i) m = std::max(m, at(x + i, y + j));
+                if (at(x, y) == m && static_cast<float>(threshold) < static_cast<float>(m)) list.push_back({x, y});
+            }
+        return list;
+    }
+};
+
+TEST(CornerHarrisAdaptive, ScoreFollowsItsStatedSteps)
+{
+    const Gray images[] = {blocks(48, 40, 3, 40), texture(41, 37, 5), checkerboard(36, 30, 5)};
+    for (const Gray& g : images) {
+        SCOPED_TRACE(std::to_string(g.w) + "x" + std::to_string(g.h));
+        const AdaptiveModel model(g);
+        // Thresholds at the model's local maxima: each one excludes itself.
+        std::vector<int64_t> maxima;
+        for (const auto& p : model.corners(INT32_MIN)) maxima.push_back(model.at(p[0], p[1]));
+        std::sort(maxima.begin(), maxima.end());
+        ASSERT_GT(maxima.size(), 4u);
+        std::vector<int32_t> thresholds = {0};
+        for (size_t k : {size_t{0}, maxima.size() / 3, maxima.size() / 2, maxima.size() - 2})
+            thresholds.push_back(static_cast<int32_t>(std::clamp<int64_t>(maxima[k], INT32_MIN, INT32_MAX)));
+        const Plane src = sourceOf(g);
+        forEachBinding([&](Binding) {
+            for (int32_t threshold : thresholds) {
+                const auto want = model.corners(threshold);
+                const AdaptiveCorners got = adaptiveCorners(src, g.w, g.h, threshold);
+                ASSERT_EQ(got.count, want.size()) << "threshold " << threshold;
+                for (size_t k = 0; k < want.size(); ++k) {
+                    EXPECT_LE(std::fabs(got.xy[2 * k] - float(want[k][0])), 0.5f) << "threshold " << threshold;
+                    EXPECT_LE(std::fabs(got.xy[2 * k + 1] - float(want[k][1])), 0.5f) << "threshold " << threshold;
+                }
+            }
+        });
+    }
+}
+
 // ===========================================================================
 // Harris response image
 // ===========================================================================

@@ -315,7 +315,9 @@ TEST(EntryStrides, ZeroStridesWhosePackedRowLeaves32BitsAreRefused)
             log.clear();
             EXPECT_EQ(c.call(size), c.refusal);
             EXPECT_TRUE(recordedCalls().empty());
-            if (c.refusal == kVoid) EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u);
+            if (c.refusal == kVoid) {
+                EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u);
+            }
         }
     }
 }

@@ -337,6 +337,26 @@ TEST(LBP, SampleOnAPixelTakesThatPixelAloneUnderBothBindings)
     }
 }
 
+// The samples at 60, 120, 240 and 300 degrees lie exactly half a row from
+// the centre (the tables' halves 16383.5 round away from zero, to 16384):
+// each blends two rows equally, here 90 and 110 beside the column of 100s,
+// to exactly the centre's 100, which sets its bit. Had cos 120 degrees
+// been taken as -16383 / 32768 (32767 cos(2 pi / 3) in double rounds so),
+// the sample at 120 degrees would lean to the centre row's 90 and fall
+// just short of it.
+TEST(LBP, SamplesHalfARowAwayBlendTheTwoRowsEquallyUnderBothBindings)
+{
+    TypedImage<uint8_t> src(3, 3, 3);
+    const uint8_t px[3][3] = {{110, 100, 110}, {90, 100, 90}, {110, 100, 110}};
+    src.fill([&](uint32_t x, uint32_t y) { return px[y][x]; });
+    for (const auto& [neighbors, want] : {std::pair{3u, 0x07}, std::pair{6u, 0x3F}})
+        forEachBinding([&](Binding) {
+            uint8_t code = 0x5A;
+            ASSERT_EQ(nrkGLBPu8(src.data(), 3, 3, 3, 1, neighbors, &code, 1), NORLAK_SUCCESS);
+            EXPECT_EQ(code, want) << neighbors << " neighbours";
+        });
+}
+
 TEST(LBP, AwkwardGeometriesSameUnderBothBindings)
 {
     for (const Geometry& g : awkwardGeometries())

@@ -1089,14 +1089,17 @@ TEST(MserDetect, CutKeepsExactlyMaxContoursForEveryDetector)
                 EXPECT_TRUE(r.guardsIntact);
                 ASSERT_EQ(r.count, std::min(m, B + D));
                 ASSERT_EQ(r.count, keepB + keepD);
-                if (v != Variant::U8 && v != Variant::Ext) EXPECT_EQ(r.result, cut ? 0 : 1);
+                if (v != Variant::U8 && v != Variant::Ext) {
+                    EXPECT_EQ(r.result, cut ? 0 : 1);
+                }
                 int64_t shift = 0;
                 for (uint32_t i = 0; i < r.count; ++i) {
                     const size_t from = i < keepB ? i : B + (i - keepB);
                     EXPECT_EQ(r.numPoints[i], full.numPoints[from]) << i;
                     EXPECT_EQ(regionValues(r, v, i), regionValues(full, v, from)) << i;
-                    if (!r.boxes.empty())
+                    if (!r.boxes.empty()) {
                         for (size_t k = 0; k < 4; ++k) EXPECT_EQ(r.boxes[4 * i + k], full.boxes[4 * from + k]) << i;
+                    }
                     if (!hasExt(v)) continue;
                     EXPECT_EQ(r.polarity[i], i < keepB ? -1 : 1) << i;
                     EXPECT_EQ(r.variation[i], full.variation[from]) << i;
@@ -1109,7 +1112,9 @@ TEST(MserDetect, CutKeepsExactlyMaxContoursForEveryDetector)
                     if (i == keepB) shift = s;
                     EXPECT_EQ(s, shift) << i;
                     EXPECT_EQ(int64_t{full.nodeCounter[from]} - r.nodeCounter[i], shift) << i;
-                    if (B <= m) EXPECT_EQ(shift, 0) << i;
+                    if (B <= m) {
+                        EXPECT_EQ(shift, 0) << i;
+                    }
                 }
             }
         }
@@ -1279,7 +1284,7 @@ TEST(MserDetect, SmallerSourceScalesMaxAreaExactly)
     for (uint32_t y = 1; y < 5; ++y)
         for (uint32_t x = 1; x < 43; ++x, ++i)
             img.at(x, y) = static_cast<uint8_t>(i < 40 ? 10 : i < 48 ? 11 : i < 52 ? 12 : i < 54 ? 13 : i < 120 ? 14 : 200);
-    for (const auto [maxArea, reported] : {std::pair{85u, true}, std::pair{84u, false}}) {
+    for (const auto& [maxArea, reported] : {std::pair{85u, true}, std::pair{84u, false}}) {
         Params p;
         p.maxArea = maxArea;
         Handle handle(51, 8, false, p);

@@ -417,6 +417,46 @@ TEST(MeanShift, StopsBelowTheRoundedSquareOfEpsilon)
         }
 }
 
+// The window's centre is (x + width / 2, y + height / 2) with pixel i of
+// the window at i, and the moved window is clamped back inside the image,
+// keeping its size. One iteration on 8x8 images holding 100 in one column
+// (or row), every pixel type: mass at offset 3 of a 4-wide window moves it
+// by 1 (a centre at x + (width - 1) / 2 would give round(1.5) = 2); shifts
+// that would leave the image stop at its edge.
+TEST(MeanShift, CentreAtHalfTheSizeAndClampedInsideTheImage)
+{
+    struct Case {
+        const char* name;
+        bool row;      // the line of 100s is a row (else a column)
+        uint32_t line; // its index
+        nrkRectangleInt start, end;
+    };
+    const Case cases[] = {
+        {"column 0: shift (-2, 0) clamped to 0", false, 0, {0, 2, 4, 4}, {0, 2, 4, 4}},
+        {"column 5: shift (1, 0)", false, 5, {2, 2, 4, 4}, {3, 2, 4, 4}},
+        {"column 6, 5 wide: shift (round(1.5), 0) = (2, 0) clamped to 1", false, 6, {2, 2, 5, 4}, {3, 2, 5, 4}},
+        {"row 1, 5 high: shift (0, round(-2.5)) = (0, -2) clamped to -1", true, 1, {1, 1, 3, 5}, {1, 0, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        Image img(8, 8);
+        for (uint32_t k = 0; k < 8; ++k) (c.row ? img.at(k, c.line) : img.at(c.line, k)) = 100;
+        const std::vector<int32_t> s32(img.px.begin(), img.px.end());
+        const std::vector<float> f32(img.px.begin(), img.px.end());
+        for (int type = 0; type < 3; ++type) {
+            const auto [cRun, vRun] = underBoth([&] {
+                nrkRectangleInt w = c.start;
+                const uint32_t n = type == 0   ? nrkMeanShiftu8(img.data(), 8, 8, 0, &w, {1, 0.0f})
+                                   : type == 1 ? nrkMeanShifts32(s32.data(), 8, 8, 0, &w, {1, 0.0f})
+                                               : nrkMeanShiftf32(f32.data(), 8, 8, 0, &w, {1, 0.0f});
+                return std::make_tuple(n, w.x, w.y, w.width, w.height);
+            });
+            EXPECT_EQ(cRun, std::make_tuple(1u, c.end.x, c.end.y, c.end.width, c.end.height))
+                << c.name << ", type " << type;
+            EXPECT_EQ(cRun, vRun) << c.name << ", type " << type;
+        }
+    }
+}
+
 TEST(MeanShift, RefusesEmptyWindowsAndImages)
 {
     Image img(8, 8, 1);

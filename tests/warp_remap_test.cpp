@@ -1196,9 +1196,10 @@ TEST(ClippedAffineWide, PositionsDoNotWrapInAnyVersion)
                     for (size_t x = 3 * size_t{spans[2 * y + 1]}; x < got.size(); ++x) zeros = zeros && got[x] == 0;
                     for (size_t x = 0; x < 3 * size_t{spans[2 * y]}; ++x) zeros = zeros && got[x] == 0;
                     EXPECT_TRUE(zeros) << c.name << " bicubic row " << y << ": outside the span not 0";
-                    if (identity && y < c.sh)
+                    if (identity && y < c.sh) {
                         EXPECT_TRUE(std::equal(got.begin(), got.begin() + 3 * size_t{spans[2 * y + 1]}, rgb.row(y)))
                             << c.name << " bicubic row " << y;
+                    }
                 }
                 EXPECT_EQ(pairs[2 * c.dh], 0xA5A5A5A5u) << c.name << " bicubic";
                 EXPECT_TRUE(out.guardsIntact()) << c.name << " bicubic: " << out.guardReport();

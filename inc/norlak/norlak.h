@@ -695,6 +695,16 @@ NRK_API int32_t nrkGeomHomographyEvaluatef32_v2(const nrkCorrespondences* NRK_RE
  * its h8. Mode 0 takes the double-precision fit itself when its float solve is refused, as for
  * coordinates of more than about a hundred units: the two modes then give the same bits.
  *
+ * Accuracy on exact pairs (each to point the image of its from point, in float) of moderate
+ * perspective: mode 1 is limited by the float rounding of its result, its from points landing
+ * within about 1.5e-7 of the coordinates' extent of their to points (7e-7 over coordinates of 0.03
+ * to 4.9, 1e-4 pixels over 0 to 640; ten times that where W varies by half across the points).
+ * Mode 0's float solve, which serves coordinates up to about a hundred units, squares the
+ * condition of the pairs: over 0.03 to 4.9 it is off by up to 5e-5 with 20 or more pairs, 2e-4
+ * with 8 and, with four pairs, by as much as 0.19 (of 3,000 random sets). Use mode 1 for small or
+ * normalised coordinates; on pixel coordinates mode 0 runs the double-precision fit and both modes
+ * give the same bits.
+ *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
  *
@@ -742,7 +752,8 @@ NRK_API nrkStatus nrkGeomHomographyRobustFitf32(const nrkCorrespondences* NRK_RE
  *   nrkGeomHomographyFitf32_v2.
  *
  * reprojThreshold is a distance in the to coordinates, not squared. The result is 3x3, row-major,
- * with h8 = 1, and maps the from points to the to points.
+ * with h8 = 1, and maps the from points to the to points. The refit is as accurate as its mode in
+ * nrkGeomHomographyFitf32_v2: use mode 1 for small or normalised coordinates.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
@@ -1451,6 +1462,10 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
  * which regions are found.
  *
+ * A handle serves one call at a time: the detectors keep their working state in it, so calls on
+ * one handle from several threads at once corrupt it (and crash); give each thread its own
+ * handle.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): 1 void*; receives the handle
  *
@@ -1493,6 +1508,10 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  * The check admits every delta from 1 to 255, every maxVariation above 0 and every minDiversity
  * below 256 (negative ones too): values outside the useful ranges are accepted and only change
  * which regions are found.
+ *
+ * A handle serves one call at a time: the detectors keep their working state in it, so calls on
+ * one handle from several threads at once corrupt it (and crash); give each thread its own
+ * handle.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): 1 void*; receives the handle
@@ -1812,6 +1831,9 @@ NRK_API int32_t nrkMserExtNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT sr
 /**
  * @brief Creates a contour handle for images whose rows are srcStride bytes apart (free it with
  *   nrkFindContoursDelete).
+ *
+ * The handle holds only the neighbour steps of that stride, and the tracers only read it: any
+ * number of calls, from any threads, may share one handle (each with its own image and outputs).
  *
  * @return the handle; NULL for a zero stride or when memory cannot be had.
  */
@@ -2366,6 +2388,11 @@ NRK_API nrkStatus nrkImageSegmentationSeedRegionGrows16(const int16_t* NRK_RESTR
  * The map holds srcWidth x srcHeight list heads, row after row (pixel (x, y) at entry
  * y * srcWidth + x); pass it, and the same size, to the other code-book calls. The model time
  * starts at 0 and counts nrkBGCodeBookUpdateu8 calls.
+ *
+ * nrkBGCodeBookUpdateu8, nrkBGCodeBookClearStaleu8, nrkConfigBGCodeBookModel and
+ * nrkReleaseBGCodeBookModel change the model and its map and need them alone; nrkBGCodeBookDiffu8
+ * only reads them, so several of its calls may share a model at once, but never beside a call
+ * that changes it.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `cbmodel` (out): 1 void*; receives the model
@@ -9925,6 +9952,13 @@ NRK_API nrkStatus nrkNormalizeLocalBoxu8(const uint8_t* NRK_RESTRICT src, uint32
  *   image edges): each pixel minus the box mean, divided by the box standard deviation when
  *   useStdDev is non-zero (0 where the box is flat); sums in double.
  *
+ * The box of (x, y) spans columns x - floor(patchWidth / 2) .. x + patchWidth - 1 -
+ * floor(patchWidth / 2), and rows likewise: an even box reaches one pixel further left than right
+ * and further up than down. Its n pixels inside the image count: mean = sum / n and deviation =
+ * sqrt(sum of squares / n - mean^2), divided by n, not n - 1 (the sums in double, down each
+ * column of the box, then across); x - mean, or (x - mean) / deviation, is formed in double and
+ * rounded to float, and a scaled pixel whose box variance so formed is not above 0 gives 0.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 4` bytes, stride `srcStride`
  * - `dst` (out): `srcHeight` rows x `srcWidth * 4` bytes, stride `dstStride`
@@ -11478,6 +11512,9 @@ NRK_API nrkStatus nrkScaleu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   (free them with nrkPyramidDelete). With allocateBase 0 level 0 stays NULL (the builders then use
  *   the caller's image).
  *
+ * The levels are plain buffers the library keeps no state in: any number of calls may read them at
+ * once, and a call that writes them (a builder, nrkPyramidDelete) needs them alone.
+ *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
@@ -11494,6 +11531,9 @@ NRK_API int32_t nrkPyramidAllocate(nrkPyramidLevel* pyr, uint32_t baseWidth, uin
  *   levels are packed. With allocateBase 0 level 0 stays NULL.
  *
  * These are the levels nrkPyramidCreateu8_v2 writes for the bases and level counts it accepts.
+ *
+ * The levels are plain buffers the library keeps no state in: any number of calls may read them at
+ * once, and a call that writes them (a builder, nrkPyramidDelete) needs them alone.
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
@@ -11517,6 +11557,9 @@ NRK_API int32_t nrkPyramidAllocate_v2(nrkPyramidLevel_v2* pyr, uint32_t baseWidt
  * itself), and level 4o + k (k = 1, 2, 3) is ceil(octave base x 2^(-k/4)), exactly. Sizes taken
  * from level 0 instead (ceil(baseWidth x 2^(-i/4))) differ: 13 gives 13, 11, 10, 8, 7, 6, 5, 5, 4,
  * where level 7 from level 0 would be 4, and 1,817 of the bases 1 to 3000 differ within 12 levels.
+ *
+ * The levels are plain buffers the library keeps no state in: any number of calls may read them at
+ * once, and a call that writes them (a builder, nrkPyramidDelete) needs them alone.
  *
  * On failure every buffer the call took is freed and every pointer left NULL.
  *
@@ -13079,20 +13122,27 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  * @brief Harris corners of an 8-bit image with an adaptive selection, as float (x, y) pairs in xy,
  *   up to nCornersMax, their number to *nCorners.
  *
- * 5-tap derivatives whose products (16-bit, saturating; a ramp of slope s grey levels a pixel gives
- * about 0.98 s^2) are windowed by a Gaussian of variance 4 into a, b, c; R = a b - c^2 - floor((a +
- * b)^2 / 25), divided (truncating) by max(1, floor((Sxx + Syy)^2 / 40000)), Sxx and Syy the squared
- * derivatives under a Gaussian of variance 16. threshold is in the units of that quotient. Corners
- * are the positions at least 2 pixels inside the image where R equals the maximum of its 5x5
- * window (a plateau gives several) and exceeds threshold, listed column by column (x ascending,
- * then y), up to nCornersMax, *nCorners counting them; each coordinate carries the offset of the
- * parabola through its two neighbours' R, in steps of 1/128 pixel (within +-0.5). border is
- * not used. When scratch memory cannot be had no corner is found. The work planes, two of 4 bytes
- * and six of 2 bytes an element, hold (srcWidth + 24) x (srcHeight + 24) elements each and are
- * asked for one by one, each a request the scratch service counts in 32 bits: from
- * (srcWidth + 24) (srcHeight + 24) = 2^30 elements on (a 4-byte plane of 4 GiB), whatever the
- * image's shape, no corner is found and a "No scratch memory" record is left under
- * "norlak_lib_log".
+ * With the image 0 outside it, Ix = (sum over i, j of p_j d_i I(x + i - 2, y + j - 2) + 4096) >> 13
+ * for the derivative taps d = (112, 283, 0, -283, -112) along the row and the smoothing taps
+ * p = (39, 255, 437, 255, 39) down the column, and Iy the same with d down and p along (a ramp of
+ * slope s grey levels a pixel gives |Ix| of about 126.9 s). The products Ixx, Iyy, Ixy, each
+ * (u v + 8192) >> 14 saturated to 16 bits (about 0.98 s^2 on that ramp), are windowed into a, b, c
+ * by a Gaussian of variance 4: 13 Q15 taps round(32768 w_j / sum of w), w_j = exp(-(j - 6)^2 / 8)
+ * for j = 0 .. 12 (73 287 885 2124 3969 5774 6543 and back), down the columns, then along the rows,
+ * each pass (s + 16384) >> 15 saturated to 16 bits. R = a b - c^2 - floor((a + b)^2 / 25), divided
+ * (truncating) by max(1, floor((Sxx + Syy)^2 / 40000)), Sxx and Syy being Ixx and Iyy under a
+ * Gaussian of variance 16 formed alike, 25 taps of w_j = exp(-(j - 12)^2 / 32) (36 75 144 260 443
+ * 708 1063 1499 1986 2471 2889 3173 3274 and back). threshold is in the units of that quotient,
+ * compared with it as floats. Corners are the positions at least 2 pixels inside the image where R
+ * equals the maximum of its 5x5 window (a plateau gives several) and exceeds threshold, listed
+ * column by column (x ascending, then y), up to nCornersMax, *nCorners counting them; each
+ * coordinate carries the offset of the parabola through its two neighbours' R, in steps of 1/128
+ * pixel (within +-0.5). border is not used. When scratch memory cannot be had no corner is found.
+ * The work planes, two of 4 bytes and six of 2 bytes an element, hold (srcWidth + 24) x
+ * (srcHeight + 24) elements each and are asked for one by one, each a request the scratch service
+ * counts in 32 bits: from (srcWidth + 24) (srcHeight + 24) = 2^30 elements on (a 4-byte plane of 4
+ * GiB), whatever the image's shape, no corner is found and a "No scratch memory" record is left
+ * under "norlak_lib_log".
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -13415,19 +13465,25 @@ NRK_API nrkStatus nrkNCCPatchesOnRectu8(const uint8_t* NRK_RESTRICT patches, uin
  *   (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when
  *   it leaves the image or the gradient matrix is singular.
  *
- * Coordinates are pixels of level 0, divided by 2^l at level l. G sums Ix^2, Ix Iy, Iy^2 over
- * the window, the derivatives the 3x3 Sobel / 8 (grey levels a pixel); singular means det(G /
- * window area) below FLT_EPSILON at level 0 (at a coarser level that, or a point outside it, only
- * skips the level). Levels are packed. When dx1Pyr and dy1Pyr are both given, their float
- * gradient planes (entry l for level l, 0 included: Sobel / 8 of the level, packed) are sampled
- * instead. A point is also lost when the smaller eigenvalue of G / window area is below
- * minEigenvalue at level 0, or the mean absolute difference of the final windows exceeds
- * maxResidue (grey levels). A level stops after maxIterations steps (clamped to 0..100), at a step
- * shorter than minDisplacement (pixels of the level), or when two steps cancel within 0.01 pixel
- * (the guess goes back half a step). lightingNormalized compares windows brought to zero mean and
- * unit deviation. Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that
- * cannot be had, lose every feature. featureXY_out may be featureXY (in place: a point is read
- * before its result is written); no other overlap is allowed.
+ * Coordinates are pixels of level 0, divided by 2^l at level l. G sums Ix^2, Ix Iy, Iy^2 over the
+ * window, the derivatives the 3x3 Sobel / 8 (grey levels a pixel); singular means det(G / window
+ * area) below FLT_EPSILON at level 0 (at a coarser level that, or a point outside it, only skips
+ * the level). Levels are packed. When dx1Pyr and dy1Pyr are both given, their float gradient planes
+ * (entry l for level l, 0 included: Sobel / 8 of the level, packed) are sampled instead, clamped to
+ * their interior (columns 1 .. width - 2 and rows 1 .. height - 2 of the level; the gradient
+ * builder leaves the outer ring unwritten). A window that reaches that ring reads the nearest
+ * interior gradients where the plain path differentiates the edge-repeated level, so points near
+ * the edges (at level l, within about (half the window + 2) 2^l pixels of one) are lost more often
+ * than on the plain path; elsewhere the two agree. On 320x240 photographs (21 x 21 window, 3
+ * levels) the planes lost 3 to 193 more of a 4,800-point grid, all within 19 pixels of an edge. A
+ * point is also lost when the smaller eigenvalue of G / window area is below minEigenvalue at level
+ * 0, or the mean absolute difference of the final windows exceeds maxResidue (grey levels). A level
+ * stops after maxIterations steps (clamped to 0..100), at a step shorter than minDisplacement
+ * (pixels of the level), or when two steps cancel within 0.01 pixel (the guess goes back half a
+ * step). lightingNormalized compares windows brought to zero mean and unit deviation. Sizes,
+ * windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had, lose
+ * every feature. featureXY_out may be featureXY (in place: a point is read before its result is
+ * written); no other overlap is allowed.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, packed
@@ -13494,18 +13550,24 @@ NRK_API void nrkTrackLKOpticalFlowu8_v2(const uint8_t* NRK_RESTRICT src1, const 
  *   (featureXY_out the final guess) and 0 for a lost one (featureXY_out the input point): lost when
  *   it leaves the image or the gradient matrix is singular.
  *
- * Coordinates are pixels of level 0, divided by 2^l at level l. G sums Ix^2, Ix Iy, Iy^2 over
- * the window, the derivatives the 3x3 Sobel / 8 (grey levels a pixel); singular means det(G /
- * window area) below FLT_EPSILON at level 0 (at a coarser level that, or a point outside it, only
- * skips the level). Levels are packed. When dx1Pyr and dy1Pyr are both given, their float
- * gradient planes (entry l for level l, 0 included: Sobel / 8 of the level, packed) are sampled
- * instead. A point is also lost when the smaller eigenvalue of G / window area is below
- * minEigenvalue at level 0, or the mean absolute difference of the final windows exceeds
- * maxResidue (grey levels). A level stops after maxIterations steps (clamped to 0..100), at a step
- * shorter than minDisplacement (pixels of the level), or when two steps cancel within 0.01 pixel
- * (the guess goes back half a step). lightingNormalized compares windows brought to zero mean and
- * unit deviation. Sizes, windows or pyramid levels the tracker cannot take, or scratch memory that
- * cannot be had, lose every feature.
+ * Coordinates are pixels of level 0, divided by 2^l at level l. G sums Ix^2, Ix Iy, Iy^2 over the
+ * window, the derivatives the 3x3 Sobel / 8 (grey levels a pixel); singular means det(G / window
+ * area) below FLT_EPSILON at level 0 (at a coarser level that, or a point outside it, only skips
+ * the level). Levels are packed. When dx1Pyr and dy1Pyr are both given, their float gradient planes
+ * (entry l for level l, 0 included: Sobel / 8 of the level, packed) are sampled instead, clamped to
+ * their interior (columns 1 .. width - 2 and rows 1 .. height - 2 of the level; the gradient
+ * builder leaves the outer ring unwritten). A window that reaches that ring reads the nearest
+ * interior gradients where the plain path differentiates the edge-repeated level, so points near
+ * the edges (at level l, within about (half the window + 2) 2^l pixels of one) are lost more often
+ * than on the plain path; elsewhere the two agree. On 320x240 photographs (21 x 21 window, 3
+ * levels) the planes lost 3 to 193 more of a 4,800-point grid, all within 19 pixels of an edge. A
+ * point is also lost when the smaller eigenvalue of G / window area is below minEigenvalue at level
+ * 0, or the mean absolute difference of the final windows exceeds maxResidue (grey levels). A level
+ * stops after maxIterations steps (clamped to 0..100), at a step shorter than minDisplacement
+ * (pixels of the level), or when two steps cancel within 0.01 pixel (the guess goes back half a
+ * step). lightingNormalized compares windows brought to zero mean and unit deviation. Sizes,
+ * windows or pyramid levels the tracker cannot take, or scratch memory that cannot be had, lose
+ * every feature.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src1` (in): `height` rows x `width` bytes, packed
@@ -13709,6 +13771,11 @@ NRK_API int32_t nrkLinearSearchPrepare8x36s8(uint32_t* NRK_RESTRICT dbLUT, uint3
  * takes no part in the split statistics, values and bounds nor in the query's check budget; a tree
  * with no finite row finds nothing.
  *
+ * A tree serves one query at a time: nrkKDTreeQuery36s8f32 keeps its search state (the branch
+ * heap, the marks of the rows it has checked) in the tree, so queries on one tree from several
+ * threads at once corrupt each other; give each thread its own tree (trees over the same vectors
+ * may be queried at once: the vectors are only read).
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `vectors` (in): `numVectors * 36` int8_t; kept by the tree (not copied): they must outlive it
  * - `invLengths` (in): `numVectors` float32_t
@@ -13769,6 +13836,11 @@ NRK_API int32_t nrkKDTreeQuery36s8f32(nrkKDTreeDatas8f32* kdtrees, const int8_t*
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
  *
+ * The shift is the centre of mass less the window's centre (x + width / 2, y + height / 2), the
+ * halves exact and pixel (i, j) weighing at (i, j); the moved window is then clamped back inside
+ * the image, its size kept: over an 8x8 image holding 100 in column 0 the window (0, 2, 4, 4)
+ * stays where it is (its shift (-2, 0) clamped to (0, 0)).
+ *
  * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
  * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
  * shift (as 0).
@@ -13789,6 +13861,11 @@ NRK_API uint32_t nrkMeanShiftu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWid
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
+ *
+ * The shift is the centre of mass less the window's centre (x + width / 2, y + height / 2), the
+ * halves exact and pixel (i, j) weighing at (i, j); the moved window is then clamped back inside
+ * the image, its size kept: over an 8x8 image holding 100 in column 0 the window (0, 2, 4, 4)
+ * stays where it is (its shift (-2, 0) clamped to (0, 0)).
  *
  * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
  * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
@@ -13811,6 +13888,11 @@ NRK_API uint32_t nrkMeanShifts32(const int32_t* NRK_RESTRICT src, uint32_t srcWi
  *   until criteria.max_iter iterations (at least 1), an empty window, or a squared shift below
  *   round(epsilon^2). The last window is written back (a window that misses the image restarts as a
  *   1x1 window at the image centre).
+ *
+ * The shift is the centre of mass less the window's centre (x + width / 2, y + height / 2), the
+ * halves exact and pixel (i, j) weighing at (i, j); the moved window is then clamped back inside
+ * the image, its size kept: over an 8x8 image holding 100 in column 0 the window (0, 2, 4, 4)
+ * stays where it is (its shift (-2, 0) clamped to (0, 0)).
  *
  * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
  * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
@@ -13835,6 +13917,10 @@ NRK_API uint32_t nrkMeanShiftf32(const float32_t* NRK_RESTRICT src, uint32_t src
  *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * Each shift is the centre of mass less the window's centre (x + width / 2, y + height / 2), the
+ * halves exact and pixel (i, j) weighing at (i, j); the moved window is then clamped back inside
+ * the image, its size kept (as nrkMeanShiftu8).
  *
  * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
  * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
@@ -13866,6 +13952,10 @@ NRK_API uint32_t nrkConAdaTracku8(const uint8_t* NRK_RESTRICT src, uint32_t srcW
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
  *
+ * Each shift is the centre of mass less the window's centre (x + width / 2, y + height / 2), the
+ * halves exact and pixel (i, j) weighing at (i, j); the moved window is then clamped back inside
+ * the image, its size kept (as nrkMeanShiftu8).
+ *
  * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
  * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
  * shift (as 0).
@@ -13896,6 +13986,10 @@ NRK_API uint32_t nrkConAdaTracks32(const int32_t* NRK_RESTRICT src, uint32_t src
  *   1x1 window at the image centre). Then the window grown by 10 pixels on every side gives the
  *   moments of the equivalent ellipse: the window becomes the box around it and circuBox the
  *   oriented box (centre, size, angle in degrees in [0, 180)).
+ *
+ * Each shift is the centre of mass less the window's centre (x + width / 2, y + height / 2), the
+ * halves exact and pixel (i, j) weighing at (i, j); the moved window is then clamped back inside
+ * the image, its size kept (as nrkMeanShiftu8).
  *
  * The stop on the shift takes round(epsilon^2) of any finite epsilon, so that a negative epsilon
  * stops as its magnitude; an infinite one stops after the first iteration, and a NaN never on the
@@ -14077,10 +14171,16 @@ NRK_API nrkStatus nrkImageDetectLineSegmentsu8(const nrkPyramidLevel_v2* NRK_RES
  * dst (x, y) is the code of src (x + radius, y + radius). Bit i (0 .. neighbors - 1; the others are
  * 0) is set when the sample at angle a = 2 pi i / neighbors, bilinear from Q15 offsets (row radius
  * cos a, column -radius sin a: sample 0 directly below the centre, the next ones turning through
- * the left), is at least the centre (a sample equal to it sets the bit). cos a and sin a are taken
- * as round(32767 cos a) / 32768 and round(32767 sin a) / 32768, except that +-1 are exact: a sample
- * on an axis (below, left of, above or right of the centre) is the pixel radius away, alone. An
- * image of at most 2 radius rows writes nothing.
+ * the left), is at least the centre (a sample equal to it sets the bit; the sample is not rounded,
+ * so one of 100.5 sets it against a centre of 100, not of 101). cos a and sin a are taken as
+ * round(32767 cos a) / 32768 and round(32767 sin a) / 32768, except that +-1 are exact: a sample on
+ * an axis (below, left of, above or right of the centre) is the pixel radius away, alone. The
+ * rounding takes the exact value, halves away from zero: 32767 cos 60 degrees = 16383.5 gives 16384
+ * and 32767 cos 120 degrees gives -16384, so the 3- and 6-neighbour samples off the vertical axis
+ * lie exactly radius / 2 rows from the centre, halfway between two rows for an odd radius (cos 120
+ * degrees evaluated in double, -16383.4999..., would round to -16383 and change 0.2 to 0.3 % of the
+ * 6-neighbour codes of photographs at radius 1 or 3). An image of at most 2 radius rows writes
+ * nothing.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

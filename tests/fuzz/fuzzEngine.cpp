@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
-#include <regex>
+#include <regex.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -50,7 +50,10 @@ bool g_tails = false;
 size_t g_faults = 0;
 size_t g_libRecords = 0;
 int g_bound = -1;
-std::regex* g_filter = nullptr;
+// POSIX extended expressions: GCC 12's std::regex warns from its own headers
+// (-Wmaybe-uninitialized) under the sanitizers.
+regex_t g_filterExpr;
+bool g_filtered = false;
 
 uint8_t guardByte(size_t offset) { return static_cast<uint8_t>(0x5A ^ (offset * 29)); }
 
@@ -1145,11 +1148,15 @@ void Run::probePadding(Binding binding, const std::function<Result()>& invoke, c
 
 void setFilter(const char* regex)
 {
-    delete g_filter;
-    g_filter = (regex && *regex) ? new std::regex(regex, std::regex::extended) : nullptr;
+    if (g_filtered) regfree(&g_filterExpr);
+    g_filtered = regex && *regex;
+    if (g_filtered && regcomp(&g_filterExpr, regex, REG_EXTENDED | REG_NOSUB) != 0) {
+        std::fprintf(stderr, "nrkfuzz: not an extended regular expression: %s\n", regex);
+        std::exit(2);
+    }
 }
 
-bool selected(size_t index) { return !g_filter || std::regex_search(entries()[index].name, *g_filter); }
+bool selected(size_t index) { return !g_filtered || regexec(&g_filterExpr, entries()[index].name, 0, nullptr, 0) == 0; }
 
 bool runInput(const uint8_t* data, size_t size)
 {

@@ -118,6 +118,8 @@ double processSeconds()
 // (x86's ud2). The input and the call in progress are named, and on aarch64
 // the check: clang's trap is brk #0x55NN, NN its number for the check.
 
+#if defined(__aarch64__) && defined(__linux__)
+// Only aarch64's trap carries the check's number (x86's ud2 none).
 const char* checkName(unsigned n)
 {
     // clang 14's numbers.
@@ -139,6 +141,7 @@ const char* checkName(unsigned n)
     default: return "a check this list does not name";
     }
 }
+#endif
 
 void trapped(int sig, siginfo_t*, void* context)
 {
