@@ -113,8 +113,8 @@ inline Sampler bilinearOnPadded(const resample::PaddedCopy& padded, uint32_t w, 
 }
 
 // Nearest neighbour: ix in [0, w), iy in [0, h).
-inline Sampler nearest(const uint8_t* src, size_t stride, uint32_t w, uint32_t h, uint32_t cn, Outside outside,
-                       uint8_t border)
+inline Sampler nearestSampler(const uint8_t* src, size_t stride, uint32_t w, uint32_t h, uint32_t cn, Outside outside,
+                              uint8_t border)
 {
     return {.src = src, .stride = stride, .cn = cn, .loX = 0, .loY = 0, .hiX = bound(w), .hiY = bound(h),
             .lastX = bound(int64_t{w} - 1), .lastY = bound(int64_t{h} - 1), .nearest = true, .edgeTaps = false,
@@ -130,7 +130,7 @@ inline bool inSpan(float v, float lo, float hi) { return v >= lo && v <= hi; }
 inline int32_t roundHalfAway(float v) { return cvtF32ToS32(v >= 0.0f ? v + 0.5f : v - 0.5f); }
 
 // s - floor(s), clamped to [0, 1] (NaN to 0).
-inline float fraction(float s, int32_t floorOfS)
+inline float clampedFraction(float s, int32_t floorOfS)
 {
     const float f = s - static_cast<float>(floorOfS);
     return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
@@ -173,8 +173,8 @@ inline void samplePixel(const Sampler& s, float sx, float sy, uint8_t* out)
         // In the spans the floors are numbers well inside int32.
         x0 = static_cast<int32_t>(std::floor(sx));
         y0 = static_cast<int32_t>(std::floor(sy));
-        fx = fraction(sx, x0);
-        fy = fraction(sy, y0);
+        fx = clampedFraction(sx, x0);
+        fy = clampedFraction(sy, y0);
     } else {
         if (s.outside == Outside::kSkip) return;
         if (s.outside == Outside::kConstant) {
@@ -186,8 +186,8 @@ inline void samplePixel(const Sampler& s, float sx, float sy, uint8_t* out)
         // axis are the edge pixel.
         x0 = cvtFloorF32ToS32(sx);
         y0 = cvtFloorF32ToS32(sy);
-        fx = spanX ? fraction(sx, x0) : 0.0f;
-        fy = spanY ? fraction(sy, y0) : 0.0f;
+        fx = spanX ? clampedFraction(sx, x0) : 0.0f;
+        fy = spanY ? clampedFraction(sy, y0) : 0.0f;
         if (!spanX) x0 = clampTo(x0, s.lastX);
         if (!spanY) y0 = clampTo(y0, s.lastY);
     }
@@ -292,7 +292,7 @@ nrkStatus warpSingle(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, 
     const bool replicate = borderType == NORLAK_BORDER_REPLICATE;
     const Outside outside = replicate ? Outside::kReplicate : Outside::kConstant;
     if (interpolation == NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR) {
-        const Targets<1> t{{nearest(src, srcStride, srcWidth, srcHeight, 1, outside, outVal)}, {dst}, {dstStride}};
+        const Targets<1> t{{nearestSampler(src, srcStride, srcWidth, srcHeight, 1, outside, outVal)}, {dst}, {dstStride}};
         walk<Groups>(M, t, dstWidth, dstHeight, false);
         return NORLAK_SUCCESS;
     }
@@ -318,7 +318,7 @@ nrkStatus warpChannels(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
                                                                     : Outside::kSkip;
     if (interpolation == NORLAK_INTERPOLATION_TYPE_NEAREST_NEIGHBOR) {
         const Targets<1> t{
-            {nearest(src, srcStride, srcWidth, srcHeight, cn, outside, borderValue)}, {dst}, {dstStride}};
+            {nearestSampler(src, srcStride, srcWidth, srcHeight, cn, outside, borderValue)}, {dst}, {dstStride}};
         walk<Groups>(M, t, dstWidth, dstHeight, true);
         return NORLAK_SUCCESS;
     }
