@@ -2045,7 +2045,7 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * - `contourStartPoints` (in): not tabulated: a pointer into pointBuffer per contour of the set
  *   (the rows hierarchy's links reach from contour 0; nContours does not bound them)
  * - `pointBuffer` (in): `pointBufferSize` uint32_t
- * - `hierarchy` (out): not tabulated: 4 links per contour of the set (the rows its links reach from
+ * - `hierarchy` (in): not tabulated: 4 links per contour of the set (the rows its links reach from
  *   contour 0; nContours does not bound them), or NULL: nothing drawn
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -2090,7 +2090,7 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * - `contourStartPoints` (in): not tabulated: a pointer into pointBuffer per contour of the set
  *   (the rows hierarchy's links reach from contour 0; nContours does not bound them)
  * - `pointBuffer` (in): `pointBufferSize` uint32_t
- * - `hierarchy` (out): not tabulated: 4 links per contour of the set (the rows its links reach from
+ * - `hierarchy` (in): not tabulated: 4 links per contour of the set (the rows its links reach from
  *   contour 0; nContours does not bound them), or NULL: nothing drawn
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
@@ -2135,7 +2135,7 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  * - `contourStartPoints` (in): not tabulated: a pointer into pointBuffer per contour of the set
  *   (the rows hierarchy's links reach from contour 0; nContours does not bound them)
  * - `pointBuffer` (in): `pointBufferSize` uint32_t
- * - `hierarchy` (out): not tabulated: 4 links per contour of the set (the rows its links reach from
+ * - `hierarchy` (in): not tabulated: 4 links per contour of the set (the rows its links reach from
  *   contour 0; nContours does not bound them), or NULL: nothing drawn
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
