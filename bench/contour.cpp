@@ -8,6 +8,8 @@
 //   cv::drawContours(FILLED) of the same contours and hierarchy.
 // - Convex fill of an octagon covering most of the image, 1 and 3
 //   channels, vs cv::fillConvexPoly (LINE_8).
+// - Convex hull of every traced contour of the scene (simple chains, which
+//   keep Melkman's deque, checked in one pass) vs cv::convexHull.
 // Bytes per second count the image (one channel, or three for the fill).
 #include "benchCommon.h"
 
@@ -103,6 +105,26 @@ void BM_ContourDrawFilled(benchmark::State& s, Kind kind)
     finish(s, int64_t{w} * h);
 }
 
+void BM_ConvexHull(benchmark::State& s, Kind kind)
+{
+    const uint32_t w = static_cast<uint32_t>(width(s)), h = static_cast<uint32_t>(height(s));
+    const Buffer dst = scene(w, h);
+    void* handle = nrkFindContoursAllocate(w);
+    const Traced t = traceTree(dst.get(), w, h, handle);
+    nrkFindContoursDelete(handle);
+    std::vector<uint32_t> hull(t.points.size() + 2), work(2 * t.points.size());
+    select(kind);
+    for (auto _ : s) {
+        for (uint32_t i = 0; i < t.n; ++i) {
+            uint32_t n = 0;
+            nrkFindConvexHull(t.starts[i], 2 * t.counts[i], hull.data(), &n, work.data());
+        }
+        benchmark::ClobberMemory();
+    }
+    select(kC);
+    finish(s, int64_t{w} * h);
+}
+
 // Octagon inscribed in the image, 10 % in from its sides.
 std::vector<uint32_t> octagon(uint32_t w, uint32_t h)
 {
@@ -135,6 +157,7 @@ void BM_FillConvexPoly3(benchmark::State& s, Kind kind) { runFill(s, kind, 3); }
 
 void BM_ContourTreeMemcpy(benchmark::State& s) { copyPeer(s, static_cast<size_t>(width(s) * height(s))); }
 void BM_ContourDrawFilledMemcpy(benchmark::State& s) { copyPeer(s, static_cast<size_t>(width(s) * height(s))); }
+void BM_ConvexHullMemcpy(benchmark::State& s) { copyPeer(s, static_cast<size_t>(width(s) * height(s))); }
 void BM_FillConvexPoly1Memcpy(benchmark::State& s) { copyPeer(s, static_cast<size_t>(width(s) * height(s))); }
 void BM_FillConvexPoly3Memcpy(benchmark::State& s) { copyPeer(s, static_cast<size_t>(width(s) * height(s) * 3)); }
 
@@ -154,18 +177,42 @@ void BM_ContourTreeOpenCV(benchmark::State& s)
     finish(s, int64_t{w} * h);
 }
 
+// The scene's contours as OpenCV traces them (tree).
+struct TracedOpenCV {
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy;
+};
+
+TracedOpenCV traceOpenCV(int w, int h)
+{
+    const Buffer src = scene(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    const cv::Mat in(h, w, CV_8UC1, src.get());
+    TracedOpenCV t;
+    cv::findContours(in, t.contours, t.hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE);
+    return t;
+}
+
 void BM_ContourDrawFilledOpenCV(benchmark::State& s)
 {
     cv::setNumThreads(1);
     const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
-    const Buffer src = scene(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
-    const cv::Mat in(h, w, CV_8UC1, src.get());
-    std::vector<std::vector<cv::Point>> contours;
-    std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(in, contours, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE);
+    const TracedOpenCV t = traceOpenCV(w, h);
     cv::Mat out = cv::Mat::zeros(h, w, CV_8UC1);
     for (auto _ : s) {
-        cv::drawContours(out, contours, -1, cv::Scalar(255), cv::FILLED, cv::LINE_8, hierarchy);
+        cv::drawContours(out, t.contours, -1, cv::Scalar(255), cv::FILLED, cv::LINE_8, t.hierarchy);
+        benchmark::ClobberMemory();
+    }
+    finish(s, int64_t{w} * h);
+}
+
+void BM_ConvexHullOpenCV(benchmark::State& s)
+{
+    cv::setNumThreads(1);
+    const int w = static_cast<int>(width(s)), h = static_cast<int>(height(s));
+    const TracedOpenCV t = traceOpenCV(w, h);
+    std::vector<cv::Point> hull;
+    for (auto _ : s) {
+        for (const auto& c : t.contours) cv::convexHull(c, hull);
         benchmark::ClobberMemory();
     }
     finish(s, int64_t{w} * h);
@@ -193,15 +240,18 @@ void BM_FillConvexPoly3OpenCV(benchmark::State& s) { runFillOpenCV(s, CV_8UC3); 
 
 NRK_BENCH_KINDS(BM_ContourTree);
 NRK_BENCH_KINDS(BM_ContourDrawFilled);
+NRK_BENCH_KINDS(BM_ConvexHull);
 NRK_BENCH_KINDS(BM_FillConvexPoly1);
 NRK_BENCH_KINDS(BM_FillConvexPoly3);
 BENCHMARK(BM_ContourTreeMemcpy)->Apply(nrkbench::sizes);
 BENCHMARK(BM_ContourDrawFilledMemcpy)->Apply(nrkbench::sizes);
+BENCHMARK(BM_ConvexHullMemcpy)->Apply(nrkbench::sizes);
 BENCHMARK(BM_FillConvexPoly1Memcpy)->Apply(nrkbench::sizes);
 BENCHMARK(BM_FillConvexPoly3Memcpy)->Apply(nrkbench::sizes);
 #if NORLAK_HAVE_OPENCV
 BENCHMARK(BM_ContourTreeOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_ContourDrawFilledOpenCV)->Apply(nrkbench::sizes);
+BENCHMARK(BM_ConvexHullOpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_FillConvexPoly1OpenCV)->Apply(nrkbench::sizes);
 BENCHMARK(BM_FillConvexPoly3OpenCV)->Apply(nrkbench::sizes);
 #endif

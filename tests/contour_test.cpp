@@ -971,6 +971,73 @@ TEST(ContourDraw, RandomFarPolygonsFillInsideOrOn)
     EXPECT_EQ(failed, 0) << "fills that differ from the polygon";
 }
 
+// A comb: T teeth of columns 4i .. 4i+2 hanging from row 0 to row R - 1,
+// on a spine of rows R - 1 and R; 2T sides cross every row above R - 1,
+// their order the same on each. Filled, the teeth and the spine; as a
+// hole under outlines, the first rule's spans (4i to 4i+2, the right end
+// left out) and the spine's, with the outline over them.
+TEST(ContourDraw, CombOfManyTeeth)
+{
+    const uint32_t T = 64, R = 20, w = 4 * T + 3, h = R + 3;
+    std::vector<Pt> comb;
+    for (uint32_t i = 0; i < T; ++i) {
+        comb.emplace_back(4 * i, 0);
+        comb.emplace_back(4 * i + 2, 0);
+        comb.emplace_back(4 * i + 2, R - 1);
+        comb.emplace_back(4 * i + 4, R - 1);
+    }
+    comb.emplace_back(4 * T, R);
+    comb.emplace_back(0, R);
+    comb.emplace_back(0, 1);
+    std::vector<std::string> filled(h, std::string(w, '.')), hole = filled;
+    for (uint32_t y = 0; y + 1 < R; ++y)
+        for (uint32_t i = 0; i < T; ++i) {
+            filled[y].replace(4 * i, 3, 3, '#');
+            hole[y][4 * i] = hole[y][4 * i + 2] = '#';
+            hole[y][4 * i + 1] = y == 0 ? '#' : 'o';
+        }
+    for (uint32_t y : {R - 1, R}) filled[y].replace(0, 4 * T + 1, 4 * T + 1, '#');
+    hole[R - 1].replace(0, 4 * T + 1, 4 * T + 1, '#');
+    for (uint32_t i = 0; i < T; ++i) hole[R - 1][4 * i + 1] = 'o';
+    hole[R].replace(0, 4 * T + 1, 4 * T + 1, '#');
+    Set s({comb}, {{-1, -1, -1, -1}});
+    Set flagged({comb}, {{-1, -1, -1, -1}}, {1});
+    forEachBinding([&](Binding b) {
+        EXPECT_EQ(drawForms(s, w, h, 0), filled) << nameOf(b);
+        EXPECT_EQ(drawForms(flagged, w, h, 1), hole) << nameOf(b);
+    });
+}
+
+// Polygons of many vertices crossing themselves: many crossings a row, in
+// an order that changes from row to row (sides cross, and many start on
+// one row), ties among them; the fill is every pixel inside or on the
+// polygon by the even-odd rule.
+TEST(ContourDraw, ManyCrossingsInAnyOrderFillInsideOrOn)
+{
+    const uint32_t w = 48, h = 32;
+    std::mt19937 rng(83);
+    int failed = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        std::vector<Pt> poly;
+        const uint32_t n = 10 + rng() % 70;
+        for (uint32_t i = 0; i < n; ++i) {
+            // Now and then on a few rows only, so that many sides start
+            // together, or on a few columns, so that crossings tie.
+            const uint32_t x = trial % 3 == 1 ? 4 * (rng() % 12) : rng() % (w + 4);
+            const uint32_t y = trial % 3 == 2 ? 8 * (rng() % 5) : rng() % (h + 4);
+            poly.emplace_back(x, y);
+        }
+        poly.push_back(poly[0]);
+        Set s({poly}, {{-1, -1, -1, -1}});
+        std::vector<std::string> want(h, std::string(w, '.'));
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (insideOrOn(poly, x, y)) want[y][x] = '#';
+        if (drawForms(s, w, h, 0) != want && failed++ == 0) ADD_FAILURE() << "first one: polygon " << trial;
+    }
+    EXPECT_EQ(failed, 0) << "fills that differ from the polygon";
+}
+
 // ---- Fixed-point twin of the drawing --------------------------------------------------
 
 // Contour 0 and its descendants drawn by the fixed-point twin: holes filled

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -224,7 +226,147 @@ Hull hullOf(Poly poly)
     uint32_t n = 12345;
     nrkFindConvexHull(poly.data(), static_cast<uint32_t>(poly.size()), out.data(), &n, tmp.data());
     EXPECT_LE(n, poly.size() + 2);
+    for (size_t i = std::min<size_t>(n, out.size()); i < out.size(); ++i)
+        EXPECT_EQ(out[i], 0xABCDu) << "written past the hull's " << n << " values";
     return {n, Poly(out.begin(), out.begin() + std::min<size_t>(n, out.size()))};
+}
+
+// ---- An independent model of the hull's rule ----
+
+using Pt = std::pair<int64_t, int64_t>; // x, y
+
+// Negative where a, b, c turn counter-clockwise on the screen (y down).
+__int128 turnOf(Pt a, Pt b, Pt c)
+{
+    return static_cast<__int128>(b.first - a.first) * (c.second - a.second) -
+           static_cast<__int128>(b.second - a.second) * (c.first - a.first);
+}
+
+// p on the segment [a, b] of a line through a and b.
+bool within(Pt a, Pt p, Pt b)
+{
+    return std::min(a.first, b.first) <= p.first && p.first <= std::max(a.first, b.first) &&
+           std::min(a.second, b.second) <= p.second && p.second <= std::max(a.second, b.second);
+}
+
+std::vector<Pt> pointsOf(const Poly& values)
+{
+    std::vector<Pt> pts;
+    for (size_t i = 0; i + 1 < values.size(); i += 2) pts.emplace_back(values[i], values[i + 1]);
+    return pts;
+}
+
+Poly valuesOf(const std::vector<Pt>& pts)
+{
+    Poly v;
+    for (const Pt& p : pts) {
+        v.push_back(static_cast<uint32_t>(p.first));
+        v.push_back(static_cast<uint32_t>(p.second));
+    }
+    return v;
+}
+
+// Corners of the hull of the points by brute force: a -> b is a side when
+// every point lies on its inner side or on the segment; counter-clockwise
+// on the screen from the topmost (then leftmost) corner; empty when fewer
+// than three.
+std::vector<Pt> cornersOf(const std::vector<Pt>& all)
+{
+    std::set<Pt> distinct(all.begin(), all.end());
+    std::map<Pt, Pt> next;
+    for (const Pt& a : distinct)
+        for (const Pt& b : distinct) {
+            if (a == b) continue;
+            bool side = true;
+            for (const Pt& p : distinct) {
+                const __int128 t = turnOf(a, b, p);
+                if (t > 0 || (t == 0 && !within(a, p, b))) {
+                    side = false;
+                    break;
+                }
+            }
+            if (side) next[a] = b;
+        }
+    if (next.size() < 3) return {};
+    Pt first = next.begin()->first;
+    for (const auto& [a, b] : next)
+        if (a.second < first.second || (a.second == first.second && a.first < first.first)) first = a;
+    std::vector<Pt> out{first};
+    for (Pt p = next[first]; p != first; p = next[p]) out.push_back(p);
+    return out;
+}
+
+// Melkman's deque as the comment states it: interior vertices collinear
+// with their input neighbours pruned, then the deque from the first three.
+std::vector<Pt> melkmanOf(const std::vector<Pt>& in)
+{
+    std::vector<Pt> pruned;
+    for (size_t i = 0; i < in.size(); ++i)
+        if (i == 0 || i + 1 == in.size() || turnOf(in[i - 1], in[i], in[i + 1]) != 0) pruned.push_back(in[i]);
+    if (pruned.size() < 3) return {};
+    const Pt a = pruned[0], b = pruned[1], c = pruned[2];
+    std::deque<Pt> d = turnOf(a, b, c) < 0 ? std::deque<Pt>{c, a, b, c} : std::deque<Pt>{c, b, a, c};
+    for (size_t i = 3; i < pruned.size(); ++i) {
+        const Pt q = pruned[i];
+        if (turnOf(q, d[0], d[1]) < 0 && turnOf(d[d.size() - 2], d.back(), q) < 0) continue;
+        while (d.size() > 2 && turnOf(d[d.size() - 2], d.back(), q) >= 0) d.pop_back();
+        d.push_back(q);
+        while (d.size() > 2 && turnOf(q, d[0], d[1]) >= 0) d.pop_front();
+        d.push_front(q);
+    }
+    return {d.begin(), d.end()};
+}
+
+// Whether a deque (first point repeated) lists the corners, in their order
+// from any of them, with perhaps a first point inside a side.
+bool listsCorners(std::vector<Pt> dq, const std::vector<Pt>& corners)
+{
+    if (corners.empty() || dq.size() < 4 || dq.front() != dq.back()) return false;
+    dq.pop_back();
+    const size_t n = dq.size();
+    if (std::find(corners.begin(), corners.end(), dq[0]) == corners.end()) {
+        const Pt a = dq[n - 1], b = dq[0], c = dq[1];
+        if (turnOf(a, b, c) != 0 || !within(a, b, c) || b == a || b == c) return false;
+        dq.erase(dq.begin());
+    }
+    if (dq.size() != corners.size()) return false;
+    const size_t k = static_cast<size_t>(std::find(corners.begin(), corners.end(), dq[0]) - corners.begin());
+    for (size_t i = 0; i < dq.size(); ++i)
+        if (k == corners.size() || dq[i] != corners[(k + i) % corners.size()]) return false;
+    return true;
+}
+
+// The rule: Melkman's deque where it is the hull of the points, else the
+// corners from the topmost, the first repeated; no hull under three corners.
+Poly modelHull(const Poly& values)
+{
+    const std::vector<Pt> pts = pointsOf(values);
+    std::vector<Pt> corners = cornersOf(pts);
+    const std::vector<Pt> dq = melkmanOf(pts);
+    if (listsCorners(dq, corners)) return valuesOf(dq);
+    if (corners.empty()) return {};
+    corners.push_back(corners[0]);
+    return valuesOf(corners);
+}
+
+// The first contour nrkFindContoursExternalu8 traces in a picture ('#'
+// foreground).
+Poly tracedContour(const std::vector<std::string>& picture)
+{
+    const uint32_t w = static_cast<uint32_t>(picture[0].size()), h = static_cast<uint32_t>(picture.size());
+    std::vector<uint8_t> img;
+    for (const std::string& row : picture)
+        for (char c : row) img.push_back(c == '#' ? 255 : 0);
+    void* handle = nrkFindContoursAllocate(w);
+    uint32_t n = 0, counts[4] = {};
+    uint32_t* starts[4] = {};
+    int32_t hierarchy[4][4];
+    std::vector<uint32_t> buffer(8 * size_t{w} * h);
+    nrkFindContoursExternalu8(img.data(), w, h, w, 4, &n, counts, starts, buffer.data(),
+                              static_cast<uint32_t>(buffer.size()), hierarchy, handle);
+    nrkFindContoursDelete(handle);
+    if (n == 0) return {};
+    return Poly(starts[0], starts[0] + 2 * size_t{counts[0]});
 }
 
 TEST(ConvexHull, StatedCases)
@@ -252,6 +394,120 @@ TEST(ConvexHull, StatedCases)
         EXPECT_EQ(big.values[0], big.values[8]) << side;
         EXPECT_EQ(big.values[1], big.values[9]) << side;
     }
+}
+
+// Traced contours that walk out and back along one-pixel lines (the
+// deque misses points of such chains): the hull of their points, corners
+// only, from the topmost, hand-computed; the model agrees.
+TEST(ConvexHull, TracedLinesGiveTheHullOfTheirPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        Poly want; // empty: no hull
+    };
+    const std::vector<Case> cases = {
+        {"one-pixel L of 7 pixels", {"......", ".####.", ".#....", ".#....", ".#....", "......"}, {1, 1, 1, 4, 4, 1, 1, 1}},
+        // Traced as the diamond of its tips, a simple chain: the deque, from
+        // the last point.
+        {"cross of 5", {".....", "..#..", ".###.", "..#..", "....."}, {3, 2, 2, 1, 1, 2, 2, 3, 3, 2}},
+        {"cross with arms of 2", {".......", "...#...", "...#...", ".#####.", "...#...", "...#...", "......."},
+         {3, 1, 1, 3, 3, 5, 5, 3, 3, 1}},
+        {"T", {".......", ".#####.", "...#...", "...#...", "...#...", "......."}, {1, 1, 3, 4, 5, 1, 1, 1}},
+        {"V", {".......", ".#...#.", "..#.#..", "...#...", "......."}, {1, 1, 3, 3, 5, 1, 1, 1}},
+        {"square with a one-pixel tail", {".......", ".###...", ".###...", ".#####.", "......."},
+         {1, 1, 1, 3, 5, 3, 3, 1, 1, 1}},
+        {"horizontal line", {"......", ".####.", "......"}, {}},
+        {"diagonal line", {".....", ".#...", "..#..", "...#.", "....."}, {}},
+        {"vertical line", {"...", ".#.", ".#.", ".#.", "..."}, {}},
+        {"single pixel", {"...", ".#.", "..."}, {}},
+        {"two pixels in a row", {"....", ".##.", "...."}, {}},
+        {"two pixels on a diagonal", {"....", ".#..", "..#.", "...."}, {}},
+    };
+    for (const Case& c : cases) {
+        const Poly contour = tracedContour(c.picture);
+        ASSERT_FALSE(contour.empty()) << c.name;
+        const Hull got = hullOf(contour);
+        EXPECT_EQ(got.values, c.want) << c.name;
+        EXPECT_EQ(got.n, c.want.size()) << c.name;
+        EXPECT_EQ(got.values, modelHull(contour)) << c.name;
+    }
+}
+
+// Chains that are not simple, near and far from the origin: the model's
+// hull, bits and order (the deque where it is the hull, else the corners
+// from the topmost).
+TEST(ConvexHull, AnyPointListAgainstTheModel)
+{
+    const uint32_t far = 0xFFFFFFFFu;
+    // Out and back along two sides of a square of side 2^32 - 1.
+    EXPECT_EQ(hullOf({0, 0, far, 0, 0, 0, 0, far, 0, 0}).values, (Poly{0, 0, 0, far, far, 0, 0, 0}));
+    // Duplicates of a point, and a list that visits the corners twice.
+    EXPECT_EQ(hullOf({5, 5, 5, 5, 5, 5, 5, 5}).n, 0u);
+    EXPECT_EQ(hullOf({0, 0, 4, 4, 0, 4, 4, 0, 0, 0, 4, 4, 0, 4, 4, 0}).values, (Poly{0, 0, 0, 4, 4, 4, 4, 0, 0, 0}));
+    std::mt19937 rng(17);
+    for (int k = 0; k < 600; ++k) {
+        // Small boxes make duplicates and collinear runs common; the last
+        // range reaches 2^32 - 1.
+        const uint32_t range = k % 4 == 0 ? 4 : k % 4 == 1 ? 20 : k % 4 == 2 ? 1000 : far;
+        const uint32_t base = k % 4 == 3 ? 0 : (k % 8 == 2 ? 0xFFFFF000u : 0);
+        const size_t n = 3 + rng() % 30;
+        Poly poly;
+        for (size_t i = 0; i < 2 * n; ++i)
+            poly.push_back(base + static_cast<uint32_t>(range == far ? rng() : rng() % (range + 1)));
+        const Hull got = hullOf(poly);
+        const Poly want = modelHull(poly);
+        EXPECT_EQ(got.values, want) << "list " << k;
+        EXPECT_EQ(got.n, want.size()) << "list " << k;
+    }
+}
+
+// Simple chains (polygons star-shaped around a point inside them that no
+// two vertices share a ray with) keep Melkman's deque, bits and order, and the deque is
+// their hull.
+TEST(ConvexHull, SimpleChainsKeepTheDeque)
+{
+    std::mt19937 rng(23);
+    int checked = 0;
+    for (int k = 0; k < 300; ++k) {
+        const int64_t span = k % 2 ? 40 : 4000000000;
+        const Pt centre{span / 2, span / 2 + 1};
+        std::vector<Pt> pts;
+        const size_t n = 3 + rng() % 40;
+        for (size_t i = 0; i < n; ++i) {
+            const Pt p{static_cast<int64_t>(rng() % static_cast<uint64_t>(span)),
+                       static_cast<int64_t>(rng() % static_cast<uint64_t>(span))};
+            bool shared = p == centre;
+            for (const Pt& q : pts) {
+                const Pt u{p.first - centre.first, p.second - centre.second};
+                const Pt v{q.first - centre.first, q.second - centre.second};
+                shared = shared || (static_cast<__int128>(u.first) * v.second == static_cast<__int128>(u.second) * v.first &&
+                                    static_cast<__int128>(u.first) * v.first + static_cast<__int128>(u.second) * v.second > 0);
+            }
+            if (!shared) pts.push_back(p);
+        }
+        // Sorted by angle around the centre, exactly: half turn, then turn.
+        const auto half = [&](const Pt& p) { return p.second < centre.second || (p.second == centre.second && p.first < centre.first); };
+        std::sort(pts.begin(), pts.end(), [&](const Pt& a, const Pt& b) {
+            if (half(a) != half(b)) return half(a) < half(b);
+            return turnOf(centre, a, b) > 0;
+        });
+        // Each triangle (centre, vertex, next vertex) turns one way: the
+        // centre sees every side, so no two sides cross.
+        bool star = pts.size() >= 3;
+        for (size_t i = 0; i < pts.size(); ++i) star = star && turnOf(centre, pts[i], pts[(i + 1) % pts.size()]) > 0;
+        if (!star) continue;
+        // Start anywhere along the outline.
+        std::rotate(pts.begin(), pts.begin() + static_cast<ptrdiff_t>(rng() % pts.size()), pts.end());
+        const Poly poly = valuesOf(pts);
+        const std::vector<Pt> dq = melkmanOf(pts);
+        const std::vector<Pt> corners = cornersOf(pts);
+        if (corners.empty()) continue;
+        ASSERT_TRUE(listsCorners(dq, corners)) << "polygon " << k << ": the deque of a simple chain is its hull";
+        EXPECT_EQ(hullOf(poly).values, valuesOf(dq)) << "polygon " << k;
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
 }
 
 TEST(ConvexHull, RefusedScratchGivesNoHull)
@@ -386,6 +642,59 @@ TEST(ConvexHullOpenCV, SameCornersOnTracedContours)
         for (uint32_t i = 0; i + 2 < ours.n; i += 2)
             got.emplace_back(static_cast<int>(ours.values[i]), static_cast<int>(ours.values[i + 1]));
         EXPECT_EQ(corners(got), corners(want)) << "contour of " << c.size() << " points";
+    }
+}
+
+// Any list of points, and every contour the tracers return for sparse
+// pixels and one-pixel strokes (chains that walk back over themselves):
+// the corners cv::convexHull finds, and the model's bits.
+TEST(ConvexHullOpenCV, SameCornersOnAnyPointList)
+{
+    std::mt19937 rng(29);
+    const auto check = [](const Poly& poly, const std::string& what) {
+        std::vector<cv::Point> pts;
+        for (size_t i = 0; i + 1 < poly.size(); i += 2)
+            pts.emplace_back(static_cast<int>(poly[i]), static_cast<int>(poly[i + 1]));
+        std::vector<cv::Point> want;
+        cv::convexHull(pts, want);
+        const Hull ours = hullOf(poly);
+        EXPECT_EQ(ours.values, modelHull(poly)) << what;
+        if (corners(want).size() < 3) {
+            EXPECT_EQ(ours.n, 0u) << what;
+            return;
+        }
+        ASSERT_GE(ours.n, 8u) << what;
+        std::vector<cv::Point> got;
+        for (uint32_t i = 0; i + 2 < ours.n; i += 2)
+            got.emplace_back(static_cast<int>(ours.values[i]), static_cast<int>(ours.values[i + 1]));
+        EXPECT_EQ(corners(got), corners(want)) << what;
+    };
+    for (int k = 0; k < 300; ++k) {
+        Poly poly;
+        const uint32_t range = k % 3 == 0 ? 6 : 200;
+        for (size_t i = 0, n = 3 + rng() % 40; i < 2 * n; ++i) poly.push_back(static_cast<uint32_t>(rng() % range));
+        check(poly, "list " + std::to_string(k));
+    }
+    for (int k = 0; k < 40; ++k) {
+        cv::Mat img = cv::Mat::zeros(40, 50, CV_8U);
+        if (k % 2) {
+            for (int i = 0; i < 60; ++i) img.at<uint8_t>(1 + static_cast<int>(rng() % 38), 1 + static_cast<int>(rng() % 48)) = 255;
+        } else {
+            for (int i = 0; i < 4; ++i)
+                cv::line(img, cv::Point(1 + rng() % 48, 1 + rng() % 38), cv::Point(1 + rng() % 48, 1 + rng() % 38),
+                         cv::Scalar(255), 1, i % 2 ? cv::LINE_8 : cv::LINE_4);
+        }
+        void* handle = nrkFindContoursAllocate(50);
+        uint32_t n = 0;
+        std::vector<uint32_t> counts(126);
+        std::vector<uint32_t*> starts(126);
+        std::vector<uint32_t> buffer(8 * 50 * 40);
+        nrkFindContoursListu8(img.data, 50, 40, 50, 126, &n, counts.data(), starts.data(), buffer.data(),
+                              static_cast<uint32_t>(buffer.size()), handle);
+        nrkFindContoursDelete(handle);
+        ASSERT_GT(n, 0u);
+        for (uint32_t i = 0; i < n; ++i)
+            check(Poly(starts[i], starts[i] + 2 * size_t{counts[i]}), "picture " + std::to_string(k) + " contour " + std::to_string(i));
     }
 }
 

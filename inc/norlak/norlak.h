@@ -1414,7 +1414,7 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  * | nrkSegmentFGMasku8() | Cleans a binary foreground mask in place: traces its outer borders, clears the image and redraws, filled with 255, the outer contours of at least perimScale points with all they enclose (holes included) | nrkSegmentFGMasku8() |
  * | nrkFillConvexPolyu8() | Fills the convex polygon of nPts (x, y) uint32 vertices with color (nChannel bytes) in an image of nChannel-byte pixels; outline and spans are clipped to the image; fewer than 3 vertices draw the outline only | nrkFillConvexPolyu8() |
  * | nrkPointPolygonTest() | Tests the point (px, py) against the polygon of nPts / 2 (x, y) vertices (nPts counts values; an odd nPts leaves out the closing edge): *resultFlag is 1 inside, -1 outside, 0 on an edge; *distance, when distance is not NULL, the distance to the nearest edge, positive inside and negative outside | nrkPointPolygonTest() |
- * | nrkFindConvexHull() | Convex hull of a simple polygon of nPtsContour / 2 (x, y) uint32 points (nPtsContour counts values) by Melkman's deque: the hull vertices go to convexHull, its first vertex repeated at the end, and their number of values to *nPtsHull; tmpBuff (2 x nPtsContour values) is the work area | nrkFindConvexHull() |
+ * | nrkFindConvexHull() | Convex hull of the nPtsContour / 2 (x, y) uint32 points of a contour, a polygon or any point list (nPtsContour counts values): the hull vertices go to convexHull, its first vertex repeated at the end, and their number of values to *nPtsHull; tmpBuff (2 x nPtsContour values) is the work area | nrkFindConvexHull() |
  * | nrkFloodfillSimpleu8() | Scan-line flood fill from the seed (xBegin, yBegin) over the pixels of src equal to the seed's, 4- or 8-connected (connectivity 8, else 4): dst is cleared (srcHeight rows of dstStride bytes) and the region set to newVal; cc, when not NULL, receives the area, value and bounding rectangle of the region. newVal 0 and a seed outside the image are refused (logged, nothing written) | nrkFloodfillSimpleu8() |
  * | nrkFloodfillMergedu8() | Flood fill into a copy of the source: dst takes src (srcWidth bytes a row), then, from the seed (xBegin, yBegin), the seed's run of pixels equal to it and every pixel 4- or 8-connected (connectivity 8, else 4) to them that is 0 in dst and equal to the seed in src becomes newVal: a zero seed fills its zero region up to the non-zero pixels, another seed only its own run. cc, when not NULL, receives the area, value and bounding rectangle of the region | nrkFloodfillMergedu8() |
  * | nrkImageSegmentationRegionGrow() | Unseeded split-and-merge segmentation of an 8-bit image of 1 or 3 interleaved channels: similar 4-neighbours are linked and the linked components labelled, then merge passes join small or close regions to a neighbouring one until a pass removes fewer than 5 % of the regions | nrkImageSegmentationRegionGrow() |
@@ -2080,7 +2080,7 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * - `contourStartPoints` (in): not tabulated: a pointer into pointBuffer per contour of the set
  *   (the rows hierarchy's links reach from contour 0; nContours does not bound them)
  * - `pointBuffer` (in): `pointBufferSize` uint32_t
- * - `hierarchy` (out): not tabulated: 4 links per contour of the set (the rows its links reach from
+ * - `hierarchy` (in): not tabulated: 4 links per contour of the set (the rows its links reach from
  *   contour 0; nContours does not bound them), or NULL: nothing drawn
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -2125,7 +2125,7 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * - `contourStartPoints` (in): not tabulated: a pointer into pointBuffer per contour of the set
  *   (the rows hierarchy's links reach from contour 0; nContours does not bound them)
  * - `pointBuffer` (in): `pointBufferSize` uint32_t
- * - `hierarchy` (out): not tabulated: 4 links per contour of the set (the rows its links reach from
+ * - `hierarchy` (in): not tabulated: 4 links per contour of the set (the rows its links reach from
  *   contour 0; nContours does not bound them), or NULL: nothing drawn
  *
  * A zero stride stands for `srcStride` = `srcWidth * 3` bytes.
@@ -2170,7 +2170,7 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  * - `contourStartPoints` (in): not tabulated: a pointer into pointBuffer per contour of the set
  *   (the rows hierarchy's links reach from contour 0; nContours does not bound them)
  * - `pointBuffer` (in): `pointBufferSize` uint32_t
- * - `hierarchy` (out): not tabulated: 4 links per contour of the set (the rows its links reach from
+ * - `hierarchy` (in): not tabulated: 4 links per contour of the set (the rows its links reach from
  *   contour 0; nContours does not bound them), or NULL: nothing drawn
  *
  * A zero stride stands for `srcStride` = `srcWidth` bytes.
@@ -2244,17 +2244,21 @@ NRK_API void nrkFillConvexPolyu8(uint32_t nPts, const uint32_t* NRK_RESTRICT pol
  */
 NRK_API void nrkPointPolygonTest(uint32_t nPts, const uint32_t* NRK_RESTRICT polygonContour, uint32_t px, uint32_t py, float32_t* distance, int16_t* resultFlag);
 /**
- * @brief Convex hull of a simple polygon of nPtsContour / 2 (x, y) uint32 points (nPtsContour
- *   counts values) by Melkman's deque: the hull vertices go to convexHull, its first vertex
+ * @brief Convex hull of the nPtsContour / 2 (x, y) uint32 points of a contour, a polygon or any
+ *   point list (nPtsContour counts values): the hull vertices go to convexHull, its first vertex
  *   repeated at the end, and their number of values to *nPtsHull; tmpBuff (2 x nPtsContour values)
- *   is the work area. Fewer than three vertices (after collinear runs are pruned), or scratch
- *   memory that cannot be had, give *nPtsHull = 0 with the hull untouched.
+ *   is the work area. Fewer than three points off one line, or scratch memory that cannot be had,
+ *   give *nPtsHull = 0 with the hull untouched.
  *
- * The hull runs counter-clockwise on the screen (y down). Only interior points of collinear runs
- * are pruned (never the first or last vertex), so the hull can hold a point in the middle of one of
- * its sides (a traced rectangle gives its corners and the last contour point). The arithmetic is
- * exact for every uint32 coordinate (a difference of two coordinates is taken in 64 bits, a product
- * of two differences in 128).
+ * The hull runs counter-clockwise on the screen (y down) and every point lies inside or on it. It
+ * is Melkman's deque over the points, the interior points of collinear runs pruned (never the first
+ * or last vertex), wherever that deque is the hull of the points, as it always is for a simple
+ * chain (a polygon or polyline that neither crosses nor touches itself): it starts and ends at the
+ * last point the deque took, which can lie in the middle of one of its sides (a traced rectangle
+ * gives its corners and the last contour point). For any other list (a traced one-pixel line walks
+ * out and back, a list in no particular order) it is the hull's corners only, from the topmost
+ * (then leftmost) one. Each call checks the deque against the points in one pass. The arithmetic is
+ * exact for every uint32 coordinate.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `polygonContour` (in): `nPtsContour` uint32_t

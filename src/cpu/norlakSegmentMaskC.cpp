@@ -43,8 +43,12 @@
 //   that contour is not drawn and drawing goes on with the next.
 // - The slope of an active edge is computed once, flagged apart from its
 //   value: a slope of exactly -1 is a slope like any other.
-// - The edge sorts recurse on the smaller part and loop on the larger
-//   (same order as any quicksort with the same partitions).
+// - Sorting the edges costs no more than n log n, and a line's active
+//   edges, already in order when no two crossed since the line before,
+//   sort in one pass (see fillEdges). Where the order of equal keys is
+//   seen, the drawing's quicksort order is kept (a list in order in one
+//   pass, any other by the quicksort itself, which recurses on the smaller
+//   part and loops on the larger).
 //
 // The mask function traces with capacity for every outer border the image
 // can hold (one per 2x2 block of its interior), so no blob is dropped, and
@@ -64,6 +68,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -303,6 +308,51 @@ void quicksort(T* a, int64_t left, int64_t right, Less less)
     }
 }
 
+// The quicksort's order of a[0 .. n-1]. On a list already in order its
+// partitions, each around the largest key left, move the last of every run
+// of equal keys to the run's front and change nothing else (and cost the
+// square of the list's length): that is done in one pass.
+template <class T, class Less>
+void quicksortOrder(T* a, uint32_t n, Less less)
+{
+    for (uint32_t i = 1; i < n; ++i)
+        if (less(a[i], a[i - 1])) {
+            quicksort(a, 0, int64_t{n} - 1, less);
+            return;
+        }
+    for (uint32_t first = 0; first < n;) {
+        uint32_t last = first;
+        while (last + 1 < n && !less(a[first], a[last + 1])) ++last;
+        if (last > first) std::rotate(a + first, a + last, a + last + 1);
+        first = last + 1;
+    }
+}
+
+// Sorts where the order of equal keys is not seen: an insertion sort, one
+// pass on a list already in order, while its moves stay within n log2 n;
+// past that the whole list by std::sort. Never more than n log n.
+template <class T, class Less>
+void sortAnyOrder(T* a, uint32_t n, Less less)
+{
+    const uint64_t budget = uint64_t{n} * static_cast<uint64_t>(std::bit_width(n));
+    uint64_t moves = 0;
+    for (uint32_t i = 1; i < n; ++i) {
+        if (!less(a[i], a[i - 1])) continue;
+        const T v = a[i];
+        uint32_t j = i;
+        do {
+            a[j] = a[j - 1];
+            --j;
+        } while (j > 0 && less(v, a[j - 1]));
+        a[j] = v;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(a, a + n, less);
+            return;
+        }
+    }
+}
+
 // Which pixels of a line a fill paints.
 // - Closed (the drawing's fills): every pixel inside or on the edges. A pair
 //   of crossings paints from the ceiling of the left one to the floor of the
@@ -356,22 +406,31 @@ struct ExactFill {
     {
         if (e.s.y > e.e.y) std::swap(e.s, e.e);
     }
-    static void sortByTop(Edge* e, uint32_t n)
+    static constexpr bool kAnyOrder = true;
+    static void sortByTop(Edge* e, uint32_t n, bool anyOrder)
     {
-        quicksort(e, 0, int64_t{n} - 1, [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; });
+        const auto less = [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; };
+        if (anyOrder)
+            std::sort(e, e + n, less);
+        else
+            quicksortOrder(e, n, less);
     }
     // By truncated crossing; a closed fill puts a whole crossing before the
     // others of its pixel, so that it ends a span left of them or starts one
     // (their order among themselves changes no pixel).
     template <Span S>
-    static void sortByX(Active* a, uint32_t n)
+    static void sortByX(Active* a, uint32_t n, bool anyOrder)
     {
-        if constexpr (S == Span::Closed)
-            quicksort(a, 0, int64_t{n} - 1, [](const Active& p, const Active& q) {
+        const auto less = [](const Active& p, const Active& q) {
+            if constexpr (S == Span::Closed)
                 return p.x < q.x || (p.x == q.x && p.rem == 0 && q.rem != 0);
-            });
+            else
+                return p.x < q.x;
+        };
+        if (anyOrder)
+            sortAnyOrder(a, n, less);
         else
-            quicksort(a, 0, int64_t{n} - 1, [](const Active& p, const Active& q) { return p.x < q.x; });
+            quicksortOrder(a, n, less);
     }
     // x on line y + 1 (y lies above the edge's lower end, so its height is
     // at least 1). One step from line y; an edge that was not stepped on
@@ -416,9 +475,11 @@ struct FixFill {
     {
         if (e.s.y > e.e.y) inrkSwapEdgeFix(&e);
     }
-    static void sortByTop(INRK_Edges_Fix* e, uint32_t n) { sortFix(e, n, edgeCompareYFix); }
+    // The twin keeps the quicksort's order throughout.
+    static constexpr bool kAnyOrder = false;
+    static void sortByTop(INRK_Edges_Fix* e, uint32_t n, bool) { sortFix(e, n, edgeCompareYFix); }
     template <Span>
-    static void sortByX(Active* a, uint32_t n)
+    static void sortByX(Active* a, uint32_t n, bool)
     {
         sortFix(a, n, edgeCompareXFix);
     }
@@ -436,9 +497,26 @@ struct FixFill {
     }
     static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp)
     {
-        quicksort(e, 0, int64_t{n} - 1, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; });
+        quicksortOrder(e, n, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; });
     }
 };
+
+bool samePoint(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
+
+// Whether the edges, read in order, make closed chains: each starts where
+// the one before ends, or starts a chain, and each chain ends where it
+// started (a contour whose last point touches its first). Every point then
+// ends an even number of edges, and every line crosses an even number.
+bool closedChains(const Edge* e, uint32_t n)
+{
+    uint32_t first = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i + 1 < n && samePoint(e[i + 1].s, e[i].e)) continue;
+        if (!samePoint(e[i].e, e[first].s)) return false;
+        first = i + 1;
+    }
+    return true;
+}
 
 // Even-odd scan-line fill of n edges, reordered in place (upper end first,
 // sorted by it); activeLine is the line reported when the active list
@@ -448,18 +526,28 @@ struct FixFill {
 // each line, and paints the crossing of an edge left unpaired (an open
 // contour) where it is a whole number; a half-open fill moves only the
 // paired ones.
+//
+// What a line paints follows from its crossings in order, whichever of
+// equal ones comes first, except where a half-open fill leaves one
+// unpaired: that one keeps its crossing of the line before, and which of
+// equal ones it is, the quicksort's order decides. So a closed fill, and a
+// half-open one of closed chains (every line even), keep their active
+// edges in order from line to line and sort them in any order; a half-open
+// fill of open chains, and the twin, keep the quicksort's order.
 template <class F, Span S = Span::HalfOpen, class L>
 void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const Colour& c, int activeLine)
 {
     using Active = typename F::Active;
     // A closed fill paints a lone point's edge; a half-open one needs two.
     if (n < (S == Span::Closed ? 1u : 2u)) return;
+    bool anyOrder = false;
+    if constexpr (F::kAnyOrder) anyOrder = S == Span::Closed || closedChains(edges, n);
     int64_t yEnd = 0;
     for (uint32_t i = 0; i < n; ++i) {
         F::orient(edges[i]);
         yEnd = std::max<int64_t>(yEnd, edges[i].e.y);
     }
-    F::sortByTop(edges, n);
+    F::sortByTop(edges, n, anyOrder);
     ScratchBlock block;
     if (!block.obtainUnaligned(uint64_t{n} * sizeof(Active))) {
         scratchRefused(activeLine, "activeEdges");
@@ -469,26 +557,45 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
     uint32_t nActive = 0, next = 0;
     // Rows below the image write nothing and change nothing above them.
     yEnd = std::min(yEnd, cv.height - 1);
+    // An edge that ends on the line paints its end (a horizontal one, its
+    // run) and leaves the list.
+    const auto leave = [&](const Active& a, int64_t y) {
+        const auto& e = F::edge(a);
+        if constexpr (S == Span::Closed) {
+            if (e.s.y == y)
+                cv.span(y, std::min<int64_t>(e.s.x, e.e.x), std::max<int64_t>(e.s.x, e.e.x) + 1, c);
+            else
+                cv.pixel(e.e.x, y, c);
+        } else if (e.s.y == y) {
+            drawLine<typename F::Slope>(cv, F::x(a), y, e.e.x, y, c);
+        }
+    };
     for (int64_t y = edges[0].s.y; y <= yEnd; ++y) {
         for (; next < n && edges[next].s.y <= y; ++next) active[nActive++] = F::activate(edges[next]);
-        for (uint32_t i = 0; i < nActive;) {
-            Active& a = active[i];
-            const auto& e = F::edge(a);
-            if (e.e.y != y) {
-                ++i;
-                continue;
+        if (anyOrder) {
+            // The others keep their order.
+            uint32_t kept = 0;
+            for (uint32_t i = 0; i < nActive; ++i) {
+                if (F::edge(active[i]).e.y == y) {
+                    leave(active[i], y);
+                    continue;
+                }
+                if (kept != i) active[kept] = active[i];
+                ++kept;
             }
-            if constexpr (S == Span::Closed) {
-                if (e.s.y == y)
-                    cv.span(y, std::min<int64_t>(e.s.x, e.e.x), std::max<int64_t>(e.s.x, e.e.x) + 1, c);
-                else
-                    cv.pixel(e.e.x, y, c);
-            } else if (e.s.y == y) {
-                drawLine<typename F::Slope>(cv, F::x(a), y, e.e.x, y, c);
+            nActive = kept;
+        } else {
+            // The last takes its place (the quicksort's order follows from it).
+            for (uint32_t i = 0; i < nActive;) {
+                if (F::edge(active[i]).e.y != y) {
+                    ++i;
+                    continue;
+                }
+                leave(active[i], y);
+                active[i] = active[--nActive];
             }
-            a = active[--nActive];
         }
-        F::template sortByX<S>(active, nActive);
+        F::template sortByX<S>(active, nActive, anyOrder);
         if constexpr (S == Span::Closed) {
             for (uint32_t i = 0; i < nActive; i += 2) {
                 if (i + 1 < nActive)

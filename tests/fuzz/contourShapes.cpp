@@ -32,6 +32,7 @@
 
 #include "common/norlakMem.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -172,7 +173,8 @@ int32_t strayLink(uint32_t r, size_t k, uint32_t limit)
 
 // Fills the set laid out in its blocks: points mostly inside the image (one
 // pixel beyond now and then), contours consistent or not as `layout` says.
-void layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t w, uint32_t h, uint32_t layout)
+// The most points a consistent set gives one contour.
+uint32_t layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t w, uint32_t h, uint32_t layout)
 {
     const size_t values = elements(run, s.pointBuffer);
     for (size_t i = 0; i < values; ++i) {
@@ -205,17 +207,19 @@ void layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t
                 write(run, reinterpret_cast<int32_t*>(s.hierarchy[i]), static_cast<size_t>(c),
                       strayLink(read(row, static_cast<size_t>(c)), k, limit));
             }
-        return;
+        return limit;
     }
     // Consistent: contour i takes the next 1.. points of the buffer, while
     // they last (a contour without points has no start); a forest rooted at
     // contour 0, each contour under an earlier one or on the top level.
     std::vector<int32_t> parent(k, -1);
     size_t used = 0;
+    uint32_t largest = 0;
     for (size_t i = 0; i < k; ++i) {
         const uint32_t r = i < counts ? read(s.numContourPoints, i) : 0;
         const size_t room = values / 2 - used / 2;
         const uint32_t n = room == 0 ? 0 : 1 + static_cast<uint32_t>(r % std::min<size_t>(room, 12 + (r >> 28)));
+        largest = std::max(largest, n);
         if (i < counts) write(run, s.numContourPoints, i, n);
         if (i < starts) write(run, s.contourStartPoints, i, n ? pointerAt(static_cast<int64_t>(used)) : nullptr);
         // A closed outline now and then: the last point next to the first.
@@ -227,7 +231,7 @@ void layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t
         if (i > 0 && (r >> 8) % 3 != 0) parent[i] = static_cast<int32_t>((r >> 10) % i);
         if (i < flags) write(run, s.holeFlag, i, parent[i] >= 0 && (r >> 12) % 2 ? 1u : 0u);
     }
-    if (!links) return;
+    if (!links) return largest;
     std::vector<int32_t> last(k, -1), lastChild(k, -1);
     int32_t lastTop = -1;
     for (size_t i = 0; i < k; ++i) {
@@ -242,6 +246,7 @@ void layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t
         previous = static_cast<int32_t>(i);
         run.store(s.hierarchy[i], row, sizeof row);
     }
+    return largest;
 }
 
 template <Paint P>
@@ -250,7 +255,8 @@ Outcome drawContours(Run& run)
     const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
     const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
     // Counts mostly small (the work grows with the cube of the points of an
-    // inconsistent set), now and then any, so that most calls are run.
+    // inconsistent set, times a sort), now and then any, so that most calls
+    // are run.
     const uint32_t nContours = run.dim<uint32_t>("nContours");
     const uint32_t pointBufferSize = run.likely<uint32_t>("pointBufferSize", {0, 1, 2, 3, 6, 16, 33, 100});
     const uint32_t setSize = run.likely<uint32_t>("contours in the set", {0, 1, 2, 3, 5, 8, 16});
@@ -279,13 +285,19 @@ Outcome drawContours(Run& run)
     s.pointBuffer = block<uint32_t>(run, "pointBuffer", true, pointBufferSize);
     s.hierarchy = (layout & 0x78) == 0x78 ? nullptr
                                           : reinterpret_cast<int32_t(*)[4]>(block<int32_t>(run, "hierarchy", true, k * 4));
-    layOut(run, s, static_cast<size_t>(k), pointBufferSize, srcWidth, srcHeight, layout);
+    const uint32_t largest = layOut(run, s, static_cast<size_t>(k), pointBufferSize, srcWidth, srcHeight, layout);
     // Top-level contours, contours visited under each, points of each, and
     // the rows or columns each edge costs; a consistent set visits every
-    // contour once.
+    // contour once. A fill sorts its active edges on each row: n log n for
+    // n edges, or, for a hole under outlines whose outline may be open (it
+    // keeps the quicksort's order), the square of the hole's edges.
     const Z most = Z(pointBufferSize / 2) + 1;
     const Z lines = Z(srcWidth) + Z(srcHeight) + 16;
-    run.work(layout % 4 == 3 ? min2(most * most * most, Z(1) << 40) * lines : most * lines * 16);
+    const bool outlinedHoles = thickness != 0 && s.holeFlag != nullptr;
+    if (layout % 4 == 3)
+        run.work(min2(most * most * most, Z(1) << 40) * lines * (sortSteps(most * most) + (outlinedHoles ? most : 0)));
+    else
+        run.work(most * lines * (16 + sortSteps(most) + (outlinedHoles ? Z(largest) : 0)));
     return run.call([&] {
         if constexpr (P == Paint::Gray)
             nrkDrawContouru8(src, srcWidth, srcHeight, srcStride, nContours, s.holeFlag, s.numContourPoints,
