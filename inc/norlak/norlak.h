@@ -418,8 +418,8 @@ NRK_EXTERN_C_BEGIN
  *
  * Each call reads the configuration file /etc/test.conf once, a GLib key file whose group "default"
  * may hold "vendor.runtime.norlak.log" (non-zero: trace every call) and "ro.vendor.bwt.soc_id" (the
- * chip identifier), decimal integers of 32 bits. It is read only when it is a regular file of at
- * most 65536 bytes, opened without blocking, so a FIFO or a device cannot hold the call. A file
+ * chip identifier), decimal integers of 32 bits. Only a regular file is opened (without blocking),
+ * and only one of at most 65536 bytes is read, so a FIFO or a device cannot hold the call. A file
  * that cannot be read (missing, not a regular file, larger, not a key file) leaves one warning
  * record under "norlak_lib_log" that names it, says why and names both keys; a missing key, or a
  * value that is not such a number, one that names the file and the key. Such keys keep their

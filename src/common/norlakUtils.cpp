@@ -109,37 +109,42 @@ const char* notRegular(mode_t mode)
 }
 
 // The configuration, parsed, or null after the one record that names the
-// file, why it was not read and the keys that keep their defaults. The file
-// is opened without blocking (a FIFO or a device with no writer cannot hold
-// the caller), and read only when the open descriptor is a regular file of
-// at most kConfigMaxBytes; reading one byte past that catches a file that
-// grows in between.
+// file, why it was not read and the keys that keep their defaults. Only a
+// regular file of at most kConfigMaxBytes is read. A path that names
+// anything else is not even opened (opening a device can act on it); the
+// open, without blocking, and the test of the open descriptor settle a path
+// that changes in between, and reading one byte past the limit catches a
+// file that grows.
 GKeyFile* loadConfig(const char* const* keys, size_t count)
 {
     const char* path = g_configPath.get();
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        configNotRead(path, strerror(errno), keys, count);
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        configNotRead(path, notRegular(st.st_mode), keys, count);
         return nullptr;
     }
-    struct stat st;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        configNotRead(path, g_strerror(errno), keys, count);
+        return nullptr;
+    }
     const char* why = nullptr;
     char* data = nullptr;
     size_t size = 0;
     if (fstat(fd, &st) != 0) {
-        why = strerror(errno);
+        why = g_strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         why = notRegular(st.st_mode);
     } else if (st.st_size > static_cast<off_t>(nrk::kConfigMaxBytes)) {
         why = kTooLarge;
     } else if ((data = static_cast<char*>(malloc(nrk::kConfigMaxBytes + 1))) == nullptr) {
-        why = strerror(ENOMEM);
+        why = g_strerror(ENOMEM);
     } else {
         while (size <= nrk::kConfigMaxBytes) {
             const ssize_t n = read(fd, data + size, nrk::kConfigMaxBytes + 1 - size);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                why = strerror(errno);
+                why = g_strerror(errno);
                 break;
             }
             if (n == 0) break;
