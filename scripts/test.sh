@@ -6,7 +6,7 @@
 #      Debian packages checked with lintian
 #   3. ThreadSanitizer (build/tsan): native x86, -O1 -g -fsanitize=thread on
 #      library and tests, running the tests of the library's threaded code
-#      (the MSER detector) natively
+#      (the MSER detector) and of mode calls beside entry calls natively
 #   4. the API reference (scripts/docs.sh --require-statuses): no undocumented
 #      public declaration, and every comment agrees with the fuzz shape table,
 #      the statuses both builds' fuzz regressions saw and the group tables
@@ -94,7 +94,7 @@ run_tsan() {
   echo "=== [tsan] test"
   # halt_on_error: a race fails the lane; second_deadlock_stack for reports.
   if ! TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
-       build/tsan/tests/norlak_tests --gtest_filter='Mser*'; then
+       build/tsan/tests/norlak_tests --gtest_filter='Mser*:ModeThreads*'; then
     RESULT[tsan]="FAILED (tests)"; FAILED=1; return 0
   fi
   RESULT[tsan]="ok ($((SECONDS - t0)) s)"

@@ -150,6 +150,84 @@ TEST(EntryFrame, RetryCallsSlotOneOnceWithTheSameArguments)
     EXPECT_EQ(log.messages("norlak_runtime_log").size(), 1u);
 }
 
+namespace {
+
+// Members that call entries of the library, as implementations do.
+alignas(64) uint8_t g_nestedDst[256];
+
+void callEntriesInside()
+{
+    nrkUpsampleVerticalu8(g_src, 16, 2, 0, g_nestedDst, 0);  // runs and traces nothing
+    nrkUpsampleVerticalu8(nullptr, 16, 2, 0, g_nestedDst, 0); // fails its check: the message stays
+}
+
+nrkStatus nestedThenHandOver(const uint8_t*, uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t, uint8_t*, uint32_t)
+{
+    callEntriesInside();
+    return static_cast<nrkStatus>(0x8000);
+}
+
+nrkStatus nestedThenSucceed(const uint8_t*, uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t, uint8_t*, uint32_t)
+{
+    callEntriesInside();
+    return NORLAK_SUCCESS;
+}
+
+void nestedVoid(const uint8_t*, uint32_t, uint32_t, uint32_t, uint8_t*, uint32_t) { callEntriesInside(); }
+
+} // namespace
+
+// The trace records the caller's call once: what its member calls inside is
+// the library's own, on every way the call goes (a void entry, the hand-over
+// to slot 1 and its second member call, a nested call whose check fails, an
+// empty slot). Calls after each are the caller's again.
+TEST(EntryFrame, EntriesCalledInsideAMemberAreNotTraced)
+{
+    const std::string nestedCheck =
+        assertion("nrkUpsampleVerticalu8",
+                  "src && srcWidth && srcHeight && dst && (srcStride >= srcWidth) && (dstStride >=srcWidth)");
+    LogCapture log;
+    Tracing tracing(true);
+    {
+        FakeMember fake(nrkFuncTable.nrkChannelCombine2Planesu8_);
+        nrkFuncTable.nrkChannelCombine2Planesu8_[NRK_IMPL_C] = nestedThenHandOver;
+        nrkFuncTable.nrkChannelCombine2Planesu8_[NRK_IMPL_Tamsa] = nestedThenSucceed;
+        EXPECT_EQ(nrkChannelCombine2Planesu8(g_src, 4, 4, 0, g_src + 16, 0, g_dst, 0), NORLAK_SUCCESS);
+    }
+    EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>{"nrkChannelCombine2Planesu8_CPU"});
+    EXPECT_EQ(log.messages("norlak_lib_log"), (std::vector<std::string>{nestedCheck, nestedCheck}));
+
+    log.clear();
+    {
+        FakeMember fake(nrkFuncTable.nrkUpsample2Du8_);
+        fillSlots(nrkFuncTable.nrkUpsample2Du8_, nestedVoid);
+        nrkUpsample2Du8(g_src, 4, 4, 0, g_dst, 0);
+    }
+    {
+        EmptyMember empty(nrkFuncTable.nrkUpsample2Du8_);
+        nrkUpsample2Du8(g_src, 4, 4, 0, g_dst, 0);
+    }
+    nrkUpsampleVerticalu8(g_src, 16, 2, 0, g_nestedDst, 0);
+    EXPECT_EQ(log.messages("norlak_runtime_log"),
+              (std::vector<std::string>{"nrkUpsample2Du8_CPU", "nrkUpsample2Du8_CPU", "nrkUpsampleVerticalu8_CPU"}));
+}
+
+// Canny blurs each row through the public 3x3 Gaussian (477 more records on
+// 640x480 when nested calls were traced); one record names the caller's call.
+TEST(EntryFrame, CannyIsTracedOnce)
+{
+    const Plane src(64, 48, kWholePadded, 3, Plane::kSource);
+    forEachBinding([&](Binding binding) {
+        Plane dst(64, 48, kWholePadded, 0);
+        LogCapture log;
+        Tracing tracing(true);
+        nrkFilterCanny3x3u8_v2(src.data(), 64, 48, src.stride(), dst.data(), dst.stride(), 20, 60);
+        const std::string kind = binding == Binding::C ? "CPU" : "TAMSA";
+        EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>{"nrkFilterCanny3x3u8_v2_" + kind})
+            << nameOf(binding);
+    });
+}
+
 // A void entry has no result to report a refused scratch request through:
 // its frame logs one record naming it, for a refusal of the service and for
 // a size beyond the service's 32-bit count alike, unless the implementation

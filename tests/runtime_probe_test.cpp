@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -98,16 +100,96 @@ TEST(CpuProbe, FieldExtraction)
     EXPECT_EQ(nrk::test::hasListItem(" fp ", "fp"), 1);
 }
 
-TEST(Config, ReadsValuesAndFallsBackQuietly)
+namespace {
+
+std::vector<std::string> warnings(const LogCapture& log)
+{
+    std::vector<std::string> out;
+    for (const LogRecord& r : log.records())
+        if (r.priority == nrk::kLogWarning && r.tag == "norlak_lib_log") out.push_back(r.message);
+    return out;
+}
+
+} // namespace
+
+// A mode call reads the configuration once. Anything but a regular file of
+// at most 64 KiB is not read (a FIFO must not hold the call), and every
+// problem leaves one record naming the file, why, and the keys, whose
+// defaults then hold: the trace off and no chip override (which would turn
+// the low-power mode into the CPU-performance one).
+TEST(Config, ModeCallReadsARegularFileOnceAndNamesFileAndKeyInEveryRecord)
+{
+    TempDir dir;
+    const std::string both = "[default]\nvendor.runtime.norlak.log=1\nro.vendor.bwt.soc_id=354\n";
+    const std::string fifo = dir.path() + "/fifo.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string notRead = ": ro.vendor.bwt.soc_id and vendor.runtime.norlak.log take their defaults";
+    const std::string limit(65536 - both.size() - 1, '#');
+    struct Case {
+        std::string path;
+        std::string record; // "" when none; the path follows "file "
+        bool trace;
+        nrkOperationMode mode;
+    } cases[] = {
+        {dir.write("good.conf", both), "", true, NORLAK_OP_CPU_PERFORMANCE},
+        // Exactly at the limit (a comment fills it): read.
+        {dir.write("limit.conf", both + limit + "\n"), "", true, NORLAK_OP_CPU_PERFORMANCE},
+        {dir.write("over.conf", both + limit + "#\n"), " not read (larger than 65536 bytes)" + notRead, false,
+         NORLAK_OP_LOW_POWER},
+        {fifo, " not read (a FIFO, not a regular file)" + notRead, false, NORLAK_OP_LOW_POWER},
+        {dir.path(), " not read (a directory, not a regular file)" + notRead, false, NORLAK_OP_LOW_POWER},
+        {dir.path() + "/missing.conf", " not read (No such file or directory)" + notRead, false,
+         NORLAK_OP_LOW_POWER},
+        {dir.write("text.conf", "vendor.runtime.norlak.log=1\n"),
+         " not read (Key file does not start with a group)" + notRead, false, NORLAK_OP_LOW_POWER},
+        {dir.write("nokey.conf", "[default]\nvendor.runtime.norlak.log=1\n"),
+         ": key ro.vendor.bwt.soc_id not found in group [default]: it takes its default", true,
+         NORLAK_OP_LOW_POWER},
+        {dir.write("nogroup.conf", "[other]\nvendor.runtime.norlak.log=1\nro.vendor.bwt.soc_id=354\n"),
+         ": key ro.vendor.bwt.soc_id not found (no group [default]): it takes its default"
+         "|: key vendor.runtime.norlak.log not found (no group [default]): it takes its default",
+         false, NORLAK_OP_LOW_POWER},
+        {dir.write("bad.conf", "[default]\nvendor.runtime.norlak.log=1\nro.vendor.bwt.soc_id=354x\n"),
+         ": key ro.vendor.bwt.soc_id of group [default] is \"354x\", not a decimal integer of 32 bits: it "
+         "takes its default",
+         true, NORLAK_OP_LOW_POWER},
+        {dir.write("wide.conf", "[default]\nvendor.runtime.norlak.log=4294967296\nro.vendor.bwt.soc_id=0\n"),
+         ": key vendor.runtime.norlak.log of group [default] is \"4294967296\", not a decimal integer of 32 bits: "
+         "it takes its default",
+         false, NORLAK_OP_LOW_POWER},
+        // Blanks around the number and the largest unsigned value are numbers.
+        {dir.write("blanks.conf", "[default]\nvendor.runtime.norlak.log = 4294967295 \nro.vendor.bwt.soc_id= 354\n"),
+         "", true, NORLAK_OP_CPU_PERFORMANCE},
+    };
+    for (const Case& c : cases) {
+        nrk::test::setConfigPath(c.path.c_str());
+        libLogPrint = !c.trace;
+        LogCapture log;
+        ASSERT_EQ(nrkSetOperationMode(NORLAK_OP_LOW_POWER), 0);
+        std::vector<std::string> expected;
+        for (size_t from = 0; !c.record.empty();) {
+            const size_t bar = c.record.find('|', from);
+            expected.push_back("Configuration file " + c.path + c.record.substr(from, bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        EXPECT_EQ(warnings(log), expected) << c.path;
+        EXPECT_EQ(libLogPrint, c.trace) << c.path;
+        EXPECT_EQ(mode_globalVar, c.mode) << c.path;
+    }
+    nrk::test::setConfigPath(nullptr);
+}
+
+// The exported reader: a value, cut to the callers' 61 characters, or the
+// default with the same records.
+TEST(Config, PropertyReaderCopiesTheValueOrTheDefault)
 {
     TempDir dir;
     const std::string longValue(70, '7');
-    const std::string conf =
-        dir.write("test.conf", "[default]\nvendor.runtime.norlak.log=1\nlong=" + longValue + "\n[other]\nx=1\n");
+    const std::string conf = dir.write("test.conf", "[default]\nvendor.runtime.norlak.log=1\nlong=" + longValue + "\n");
     nrk::test::setConfigPath(conf.c_str());
     LogCapture log;
     char value[62];
-
     EXPECT_EQ(cv_property_get("vendor.runtime.norlak.log", value, ""), 0);
     EXPECT_STREQ(value, "1");
     EXPECT_EQ(cv_property_get("long", value, ""), 0);
@@ -117,16 +199,17 @@ TEST(Config, ReadsValuesAndFallsBackQuietly)
     std::strcpy(value, "junk");
     EXPECT_EQ(cv_property_get("x", value, "dflt"), -1);
     EXPECT_STREQ(value, "dflt");
-    ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.records()[0].priority, nrk::kLogWarning);
-    EXPECT_EQ(log.records()[0].message.rfind("Error finding key. Domain: ", 0), 0u);
+    EXPECT_EQ(warnings(log), std::vector<std::string>{"Configuration file " + conf +
+                                                      ": key x not found in group [default]: it takes its default"});
 
-    nrk::test::setConfigPath((dir.path() + "/missing.conf").c_str());
+    const std::string missing = dir.path() + "/missing.conf";
+    nrk::test::setConfigPath(missing.c_str());
     log.clear();
     EXPECT_EQ(cv_property_get("vendor.runtime.norlak.log", value, ""), -1);
     EXPECT_STREQ(value, "");
-    ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.records()[0].message.rfind("Domain: ", 0), 0u);
+    EXPECT_EQ(warnings(log), std::vector<std::string>{"Configuration file " + missing +
+                                                      " not read (No such file or directory): "
+                                                      "vendor.runtime.norlak.log takes its default"});
     EXPECT_EQ(cv_property_get("vendor.runtime.norlak.log", nullptr, nullptr), -1);
     nrk::test::setConfigPath(nullptr);
 }

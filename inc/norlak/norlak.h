@@ -415,6 +415,28 @@ NRK_EXTERN_C_BEGIN
  * other than 0x80000000 | NORLAK_UNIT_ARM becomes NORLAK_OP_CPU_PERFORMANCE, with a
  * "norlak_lib_log" record. Every call drops the per-function choices made with
  * nrkSetFunctionApiToCore. Serialised by a lock.
+ *
+ * Each call reads the configuration file /etc/test.conf once, a GLib key file whose group "default"
+ * may hold "vendor.runtime.norlak.log" (non-zero: trace every call) and "ro.vendor.bwt.soc_id" (the
+ * chip identifier), decimal integers of 32 bits. Only a regular file is opened (without blocking),
+ * and only one of at most 65536 bytes is read, so a FIFO or a device cannot hold the call. A file
+ * that cannot be read (missing, not a regular file, larger, not a key file) leaves one warning
+ * record under "norlak_lib_log" that names it, says why and names both keys; a missing key, or a
+ * value that is not such a number, one that names the file and the key. Such keys keep their
+ * defaults: no trace, no chip identifier.
+ *
+ * The trace switch is read here only, so calls made before the first nrkSetOperationMode are never
+ * traced. A traced call writes one "norlak_runtime_log" record, the entry point's name, an
+ * underscore and the kind it runs ("CPU", "TAMSA"); the entry points the library calls inside it
+ * are not traced (a call already running when a mode call turns the trace on may have them traced).
+ *
+ * Entry points may run on other threads meanwhile. The selections and the inner-kernel pointers
+ * are built aside and then written, each one only where its value changes and straight to the new
+ * value: every call runs the implementation its entry point selects in the mode before or in the
+ * mode after, and selecting the mode in force again changes nothing a call can see. A call that
+ * spans a change to another mode may reach the inner kernels of the new mode part way through. A
+ * choice made with nrkSetFunctionApiToCore while a mode call runs holds only when it comes after
+ * the mode call (one lock orders them): make such choices once the mode call has returned.
  * @return 0.
  */
 NRK_API int nrkSetOperationMode(nrkOperationMode mode);

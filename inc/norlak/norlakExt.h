@@ -46,6 +46,10 @@ typedef enum NRK_ENUM_BASE {
  *   kind is present for it (GetApiToCore); otherwise nothing changes. The choice lasts until the
  *   next nrkSetOperationMode. Serialised by the same lock as nrkSetOperationMode.
  *
+ * A choice made while nrkSetOperationMode runs on another thread holds only when it comes after that
+ * call, which drops the choices made before it: make choices once the mode is set. Entry points on
+ * other threads run the kind selected before or after the choice.
+ *
  * NRK_IMPL_Gpu_ext runs the function's NEON implementation where it has one, else C (this build has
  * no GPU back end).
  */

@@ -1,4 +1,5 @@
 // Dispatch tables, their fills, operation modes and implementation control.
+#include "common/norlakHelper.h"
 #include "common/norlakRuntime.h"
 
 #include <pthread.h>
@@ -164,49 +165,56 @@ NRK_API void nrkDeInitSharedMem(void)
     nrk::storeRelaxed(nrkSharedMemFree_, nullptr);
 }
 
-NRK_API int nrkSetOperationMode_internal(nrkOperationMode mode)
+} // extern "C"
+
+namespace {
+
+// The selections and helper pointers a mode call binds, built off to the side
+// (under the mode lock) and then published.
+struct Binding {
+    NRK_IMPL sel[NRK_API_MAX];
+    NRK_IMPL isel[NRK_INTERNAL_API_MAX];
+    nrk::HelperBinding helpers;
+    uint32_t hwChecks;
+};
+Binding g_binding;
+
+// Writes only the entries that change, each once and straight to its new
+// value: a call on another thread reads the old or the new value, never a
+// reset in between, and a binding made again writes nothing. Release, so
+// that an entry that reads a selection (acquire) also sees the function the
+// first binding put into its slot.
+template <size_t N>
+void publishSelections(NRK_IMPL (&live)[N], const NRK_IMPL (&staged)[N])
 {
-    nrkSetHWFlag(1);
-    nrk::storeRelaxed(nNrkAvailableProc, nrkAvailableProcessors());
-    nrk::readLoggingSwitch();
-    nrkAvailableHardware(mode);
+    for (size_t i = 0; i < N; ++i)
+        if (nrk::loadRelaxed(live[i]) != staged[i]) __atomic_store_n(&live[i], staged[i], __ATOMIC_RELEASE);
+}
 
-    if (!nrkTableIsInitialized) {
-        nrkTableCPUInit(&nrkFuncTable, &nrkInternalFuncTable, true);
-        nrkMasterFuncManager = NRK_FUNC_MANAGER{nrkImplTable,          NRK_API_MAX,          &nrkFuncTable,
-                                                nrkInternalImplTable, NRK_INTERNAL_API_MAX, &nrkInternalFuncTable,
-                                                NRK_IMPL_MAX};
-        if (nrkInitializeMasterFuncManager(&nrkMasterFuncManager) != 0)
-            nrk::logMessage(nrk::kLogError, nrk::kTagLib, "nrkInitializeMasterFuncManager is failed");
-        nrkTableHWInit(&nrkFuncTable, &nrkInternalFuncTable, true, true);
-        nrkTableIsInitialized = true;
-    } else {
-        uVTable(&nrkFuncTable, &nrkInternalFuncTable, NRK_IMPL_Zdsp);
-        nrkTableHWInit(&nrkFuncTable, &nrkInternalFuncTable, true, true);
-    }
-
-    uCHelper();
-    uCIndex(nrkImplTable, nrkInternalImplTable);
-
-    NRK_FUNC_MANAGER* m = &nrkMasterFuncManager;
+// The steps of the mode on a binding that starts from C.
+void stageMode(nrkOperationMode mode, Binding& b)
+{
+    NRK_FUNC_MANAGER staged{b.sel, NRK_API_MAX, &nrkFuncTable, b.isel, NRK_INTERNAL_API_MAX, &nrkInternalFuncTable,
+                            NRK_IMPL_MAX};
+    NRK_FUNC_MANAGER* m = &staged;
     const uint32_t value = static_cast<uint32_t>(mode);
-    const auto bindTamsa = [] {
-        uVHelper();
-        uVIndex(nrkImplTable, nrkInternalImplTable);
+    const auto bindTamsa = [&b] {
+        nrk::neonHelpers(b.helpers);
+        uVIndex(b.sel, b.isel);
     };
     if (value & 0x80000000u) {
         const uint32_t unit = value & 0x7FFFFFFFu;
-        if (unit == NORLAK_UNIT_ARM) return 0;
+        if (unit == NORLAK_UNIT_ARM) return;
         bindTamsa();
         if (unit == NORLAK_UNIT_ZDSP || unit == NORLAK_UNIT_ZDSP_TEST) {
-            nrkSetHWFlag(0);
+            b.hwChecks = 0;
             uQ();
             uQIndex(m);
         } else if (unit == NORLAK_UNIT_GPU) {
             uG();
             uGIndex(m);
         }
-        return 0;
+        return;
     }
     switch (value) {
     case NORLAK_OP_LOW_POWER:
@@ -232,23 +240,81 @@ NRK_API int nrkSetOperationMode_internal(nrkOperationMode mode)
     default:
         break; // modes 4 and above stay on C
     }
+}
+
+int bindMode(nrkOperationMode mode, int32_t logSwitch)
+{
+    nrk::storeRelaxed(nNrkAvailableProc, nrkAvailableProcessors());
+    nrk::setLoggingSwitch(logSwitch);
+    nrk::availableHardware(mode);
+
+    if (!nrkTableIsInitialized) {
+        nrkTableCPUInit(&nrkFuncTable, &nrkInternalFuncTable, true);
+        nrkMasterFuncManager = NRK_FUNC_MANAGER{nrkImplTable,          NRK_API_MAX,          &nrkFuncTable,
+                                                nrkInternalImplTable, NRK_INTERNAL_API_MAX, &nrkInternalFuncTable,
+                                                NRK_IMPL_MAX};
+        if (nrkInitializeMasterFuncManager(&nrkMasterFuncManager) != 0)
+            nrk::logMessage(nrk::kLogError, nrk::kTagLib, "nrkInitializeMasterFuncManager is failed");
+        nrkTableHWInit(&nrkFuncTable, &nrkInternalFuncTable, true, true);
+        nrkTableIsInitialized = true;
+    } else {
+        uVTable(&nrkFuncTable, &nrkInternalFuncTable, NRK_IMPL_Zdsp);
+        nrkTableHWInit(&nrkFuncTable, &nrkInternalFuncTable, true, true);
+    }
+
+    // The binding starts from C everywhere; the mode's steps and its
+    // platform hooks work on this copy through a descriptor of their own.
+    Binding& b = g_binding;
+    for (size_t i = 0; i < NRK_API_MAX; ++i) b.sel[i] = nrk::loadRelaxed(nrkImplTable[i]);
+    for (size_t i = 0; i < NRK_INTERNAL_API_MAX; ++i) b.isel[i] = nrk::loadRelaxed(nrkInternalImplTable[i]);
+    nrk::cHelpers(b.helpers);
+    uCIndex(b.sel, b.isel);
+    b.hwChecks = 1;
+    stageMode(mode, b);
+
+    if (nrk::loadRelaxed(HW_constraint_checks_enable) != b.hwChecks) nrkSetHWFlag(b.hwChecks);
+    publishSelections(nrkImplTable, b.sel);
+    publishSelections(nrkInternalImplTable, b.isel);
+    nrk::publishHelpers(b.helpers);
     return 0;
 }
 
+class ModeLock {
+  public:
+    ModeLock() { pthread_mutex_lock(&g_modeLock); }
+    ~ModeLock() { pthread_mutex_unlock(&g_modeLock); }
+    ModeLock(const ModeLock&) = delete;
+    ModeLock& operator=(const ModeLock&) = delete;
+};
+
+} // namespace
+
+extern "C" {
+
+NRK_API int nrkSetOperationMode_internal(nrkOperationMode mode)
+{
+    const int32_t logSwitch = nrk::readConfigInt(nrk::kLogKey);
+    const ModeLock lock;
+    return bindMode(mode, logSwitch);
+}
+
+// The configuration is read once, before the lock: its two values decide
+// the chip override and the trace switch.
 NRK_API int nrkSetOperationMode(nrkOperationMode mode)
 {
-    pthread_mutex_lock(&g_modeLock);
+    const char* const keys[2] = {nrk::kSocIdKey, nrk::kLogKey};
+    int32_t values[2];
+    nrk::readConfigInts(keys, values, 2);
+    const ModeLock lock;
     for (int32_t& presence : nrkIsPresentImpl) nrk::storeRelaxed(presence, nrk::loadRelaxed(presence) | Testbit_C);
-    nrkReadSocID(&mode);
+    nrk::applySocId(values[0], &mode);
     if (nrk_check_only_cpu() && static_cast<uint32_t>(mode) != 0x80000002u) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s\n",
                        "DSP and GPU not present. Setting NORLAK mode to NORLAK_OP_CPU_PERFORMANCE.");
         mode = NORLAK_OP_CPU_PERFORMANCE;
     }
     nrk::storeRelaxed(mode_globalVar, mode);
-    const int result = nrkSetOperationMode_internal(mode);
-    pthread_mutex_unlock(&g_modeLock);
-    return result;
+    return bindMode(mode, values[1]);
 }
 
 NRK_API void nrkCleanUp(void)
@@ -316,17 +382,21 @@ NRK_API void nrkSetFunctionApiToCore(NRK_API_enum API, NRK_IMPL_ext core)
 
 NRK_API int nrkSetOperationModeRemoteLib(nrkOperationMode mode)
 {
-    nrkSetHWFlag(1);
-    nrk::readLoggingSwitch();
-    nrkAvailableHardware(mode);
+    const int32_t logSwitch = nrk::readConfigInt(nrk::kLogKey);
+    const ModeLock lock;
+    const uint32_t value = static_cast<uint32_t>(mode);
+    const uint32_t unit = value & 0x7FFFFFFFu;
+    const bool zdsp = (value & 0x80000000u) && (unit == NORLAK_UNIT_ZDSP || unit == NORLAK_UNIT_ZDSP_TEST);
+    // The constraint switch goes straight to its value: a ZDSP unit made
+    // again leaves it off throughout.
+    if (nrk::loadRelaxed(HW_constraint_checks_enable) != (zdsp ? 0u : 1u)) nrkSetHWFlag(zdsp ? 0 : 1);
+    nrk::setLoggingSwitch(logSwitch);
+    nrk::availableHardware(mode);
     uRNull();
     NRK_FUNC_MANAGER* m = pNrkMasterFuncManager;
     uQTable(m, NRK_IMPL_Zdsp);
     uGTable(m, NRK_IMPL_Gpu);
-    const uint32_t value = static_cast<uint32_t>(mode);
-    const uint32_t unit = value & 0x7FFFFFFFu;
-    if ((value & 0x80000000u) && (unit == NORLAK_UNIT_ZDSP || unit == NORLAK_UNIT_ZDSP_TEST)) {
-        nrkSetHWFlag(0);
+    if (zdsp) {
         uQ();
         uQIndex(m);
     } else if ((value & 0x80000000u) && unit == NORLAK_UNIT_GPU) {

@@ -5,11 +5,27 @@ namespace {
 constexpr const char* nrkImplChar[NRK_IMPL_MAX] = {"CPU", "TAMSA", "ZDSP", "GPU", "RDSP", "KDSP", "WDSP"};
 
 const char* kindName(uint32_t kind) { return kind < NRK_IMPL_MAX ? nrkImplChar[kind] : "?"; }
+
+constinit thread_local uint32_t t_insideMember = 0;
+constinit thread_local nrk::entry::AnyFunction t_target = nullptr;
 } // namespace
 
 namespace nrk::entry {
 
-void traceLine(const char* entry, uint32_t kind) { logFormat(kLogError, kTagRuntime, "%s_%s", entry, kindName(kind)); }
+void setTarget(AnyFunction target) { t_target = target; }
+
+AnyFunction enterMember()
+{
+    ++t_insideMember;
+    return t_target;
+}
+
+void leaveMember() { --t_insideMember; }
+
+void traceLine(const char* entry, uint32_t kind)
+{
+    if (t_insideMember == 0) logFormat(kLogError, kTagRuntime, "%s_%s", entry, kindName(kind));
+}
 
 void checkFailed(const char* entry, const char* text)
 {

@@ -1,9 +1,9 @@
 // The frame of every exported entry point. An entry reads like its
 // definition: stride defaults, the rules that keep back ends away from images
 // they cannot take, the check, the call. Everything else (the kind read once,
-// the trace line, the check message, the empty-slot refusal, the retry on
-// 0x8000, the record of a void entry whose call was refused scratch memory)
-// lives here once.
+// the trace line, of the caller's calls only, the check message, the
+// empty-slot refusal, the retry on 0x8000, the record of a void entry whose
+// call was refused scratch memory) lives here once.
 //
 //   void nrkFoo(const uint8_t* __restrict src, uint32_t w, uint32_t h, uint32_t s, uint8_t* __restrict dst, uint32_t d)
 //   {
@@ -30,6 +30,9 @@ namespace nrk::entry {
 
 inline constexpr int32_t kHandOver = 0x8000;
 
+// Writes the trace line unless the thread is inside a member that an entry
+// called while tracing: the entries the library calls there are its own,
+// not the caller's, and the caller's call is traced once.
 NRK_INTERNAL_API void traceLine(const char* entry, uint32_t kind);
 NRK_INTERNAL_API void checkFailed(const char* entry, const char* text);
 NRK_INTERNAL_API void preCheckFailed(const char* entry);
@@ -57,6 +60,37 @@ class ScratchWatch {
 
 inline bool tracing() { return (static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) != 0; }
 inline bool hwChecks() { return loadRelaxed(HW_constraint_checks_enable) != 0; }
+
+// The member of a traced call runs inside a trampoline that counts, per
+// thread, the members traced calls are in (traceLine reads the count). The
+// entry hands the trampoline its member through the thread (setTarget, read
+// once by the trampoline before anything else runs) and calls it in the
+// member's place, with the same arguments at the same call: with the trace
+// off an entry does what it did, plus one test. Every way out of the member
+// passes the trampoline's return, the retry on slot 1 included (it goes
+// through the trampoline again).
+using AnyFunction = void (*)();
+NRK_INTERNAL_API void setTarget(AnyFunction target);
+NRK_INTERNAL_API AnyFunction enterMember();
+NRK_INTERNAL_API void leaveMember();
+
+template <class F>
+struct Inside;
+template <class R, class... P>
+struct Inside<R (*)(P...)> {
+    static R run(P... p)
+    {
+        const auto member = reinterpret_cast<R (*)(P...)>(enterMember());
+        if constexpr (std::is_void_v<R>) {
+            member(p...);
+            leaveMember();
+        } else {
+            const R result = member(p...);
+            leaveMember();
+            return result;
+        }
+    }
+};
 
 // Rule vocabulary. "not a multiple of n" for pointers (address) and sizes.
 template <class T>
@@ -123,11 +157,16 @@ class Frame {
     {
         if (!traced_) {
             traced_ = true;
-            if (tracing()) traceLine(name_, kind_);
+            tracing_ = tracing();
+            if (tracing_) traceLine(name_, kind_);
         }
     }
     // An entry that never writes a trace line.
-    void untraced() { traced_ = true; }
+    void untraced()
+    {
+        traced_ = true;
+        tracing_ = tracing();
+    }
     // A second trace line with the same kind (entries that trace again).
     void traceAgain()
     {
@@ -183,20 +222,31 @@ class Frame {
         const M fn = loadRelaxed(slots[kind]);
         if (!fn) return refuse<MR>();
         if constexpr (std::is_same_v<MR, nrkStatus>) {
-            const MR result = fn(args...);
+            const MR result = invoke(fn, args...);
             if (!retry || static_cast<int32_t>(result) != kHandOver) return result;
             const M tamsa = loadRelaxed(slots[NRK_IMPL_Tamsa]);
             if (!tamsa) return refuse<MR>();
-            return tamsa(args...);
+            return invoke(tamsa, args...);
         } else {
-            return fn(std::forward<A>(args)...);
+            return invoke(fn, std::forward<A>(args)...);
         }
+    }
+
+    template <class M, class... A>
+    auto invoke(M fn, A&&... args)
+    {
+        if (__builtin_expect(tracing_, 0)) {
+            setTarget(reinterpret_cast<AnyFunction>(fn));
+            fn = &Inside<M>::run;
+        }
+        return fn(std::forward<A>(args)...);
     }
 
     const char* name_;
     uint32_t kind_;
     Failure<R> failure_;
     bool traced_ = false;
+    bool tracing_ = false; // the trace switch as the call's trace read it
 };
 
 template <class R>

@@ -188,10 +188,13 @@ inline void storeRelaxed(T& object, U value)
 
 // The kind an entry point calls for a table function. Every writer of the
 // selection table stores only 0 to 3, so the bound check is a safety net
-// that keeps a slot index inside the member whatever the table holds.
+// that keeps a slot index inside the member whatever the table holds. An
+// acquire load (the same one instruction as a plain load on aarch64): a
+// selection the first mode call published comes with the function it put
+// into the slot.
 inline uint32_t selectedKind(uint32_t index)
 {
-    const uint32_t kind = static_cast<uint32_t>(loadRelaxed(nrkImplTable[index]));
+    const uint32_t kind = static_cast<uint32_t>(__atomic_load_n(&nrkImplTable[index], __ATOMIC_ACQUIRE));
     return kind < NRK_IMPL_MAX ? kind : static_cast<uint32_t>(NRK_IMPL_C);
 }
 

@@ -104,11 +104,29 @@ class FilePath {
 // The descriptor registered by the first mode change (null before it).
 NRK_FUNC_MANAGER* masterFuncManager();
 
-// Reads the logging switch from the configuration into libLogPrint.
+// The configuration: keys of group "default" of a key file, read only when
+// it is a regular file of at most kConfigMaxBytes.
+inline constexpr size_t kConfigMaxBytes = 65536;
+inline constexpr const char* kLogKey = "vendor.runtime.norlak.log";
+inline constexpr const char* kSocIdKey = "ro.vendor.bwt.soc_id";
+
+// The decimal values of count keys from one read of the configuration; a key
+// that is missing or not a 32-bit decimal integer, or every key when the file
+// cannot be read, is 0, with a record naming the file and the key.
+void readConfigInts(const char* const* keys, int32_t* values, size_t count);
+int32_t readConfigInt(const char* key);
+
+// The logging switch (libLogPrint) from its configuration value, and the
+// same read from the configuration.
+void setLoggingSwitch(int32_t value);
 void readLoggingSwitch();
 
-// Decimal configuration value (0 when missing) of the given key.
-int32_t readConfigInt(const char* key);
+// The chip-identifier override of nrkReadSocID for an identifier already read.
+void applySocId(int32_t socId, nrkOperationMode* mode);
+
+// The hardware mask of nrkAvailableHardware without its read of the logging
+// switch (a mode call has read the configuration already).
+unsigned short availableHardware(nrkOperationMode mode);
 
 // The four chip identifiers on which the library always runs on the CPU.
 bool isCpuOnlyChip(int32_t socId);

@@ -6,9 +6,11 @@
 #include <glib.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,8 @@ constexpr const char* kConfigFile = "/etc/test.conf";
 constexpr const char* kConfigGroup = "default";
 constexpr const char* kSocIdFile = "/sys/devices/soc0/soc_id";
 constexpr size_t kPropertyValueSize = 62;
+constexpr const char* kTooLarge = "larger than 65536 bytes";
+static_assert(nrk::kConfigMaxBytes == 65536, "the record states the limit");
 
 nrk::FilePath g_configPath(kConfigFile);
 nrk::FilePath g_socIdPath(kSocIdFile);
@@ -71,47 +75,191 @@ void setConfigPath(const char* path) { g_configPath.set(path); }
 void setSocIdPath(const char* path) { g_socIdPath.set(path); }
 } // namespace nrk::test
 
+namespace {
+
+// Names the keys that keep their defaults, for the records.
+void keyList(char* out, size_t size, const char* const* keys, size_t count)
+{
+    size_t used = 0;
+    out[0] = '\0';
+    for (size_t i = 0; i < count && used < size; ++i) {
+        const char* sep = i == 0 ? "" : (i + 1 == count ? " and " : ", ");
+        const int n = snprintf(out + used, size - used, "%s%s", sep, keys[i] ? keys[i] : "(null)");
+        if (n < 0) break;
+        used += static_cast<size_t>(n);
+    }
+}
+
+void configNotRead(const char* path, const char* why, const char* const* keys, size_t count)
+{
+    char names[256];
+    keyList(names, sizeof names, keys, count);
+    nrk::logFormat(nrk::kLogWarning, nrk::kTagLib, "Configuration file %s not read (%s): %s %s", path, why, names,
+                   count == 1 ? "takes its default" : "take their defaults");
+}
+
+const char* notRegular(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a directory, not a regular file";
+    if (S_ISFIFO(mode)) return "a FIFO, not a regular file";
+    if (S_ISCHR(mode)) return "a character device, not a regular file";
+    if (S_ISBLK(mode)) return "a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "a socket, not a regular file";
+    return "not a regular file";
+}
+
+// The configuration, parsed, or null after the one record that names the
+// file, why it was not read and the keys that keep their defaults. Only a
+// regular file of at most kConfigMaxBytes is read. A path that names
+// anything else is not even opened (opening a device can act on it); the
+// open, without blocking, and the test of the open descriptor settle a path
+// that changes in between, and reading one byte past the limit catches a
+// file that grows.
+GKeyFile* loadConfig(const char* const* keys, size_t count)
+{
+    const char* path = g_configPath.get();
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        configNotRead(path, notRegular(st.st_mode), keys, count);
+        return nullptr;
+    }
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        configNotRead(path, g_strerror(errno), keys, count);
+        return nullptr;
+    }
+    const char* why = nullptr;
+    char* data = nullptr;
+    size_t size = 0;
+    if (fstat(fd, &st) != 0) {
+        why = g_strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = notRegular(st.st_mode);
+    } else if (st.st_size > static_cast<off_t>(nrk::kConfigMaxBytes)) {
+        why = kTooLarge;
+    } else if ((data = static_cast<char*>(malloc(nrk::kConfigMaxBytes + 1))) == nullptr) {
+        why = g_strerror(ENOMEM);
+    } else {
+        while (size <= nrk::kConfigMaxBytes) {
+            const ssize_t n = read(fd, data + size, nrk::kConfigMaxBytes + 1 - size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = g_strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            size += static_cast<size_t>(n);
+        }
+        if (!why && size > nrk::kConfigMaxBytes) why = kTooLarge;
+    }
+    close(fd);
+    GKeyFile* keyFile = nullptr;
+    if (!why) {
+        keyFile = g_key_file_new();
+        GError* error = nullptr;
+        if (!g_key_file_load_from_data(keyFile, data, size, G_KEY_FILE_NONE, &error)) {
+            configNotRead(path, error ? error->message : "not a key file", keys, count);
+            if (error) g_error_free(error);
+            g_key_file_unref(keyFile);
+            keyFile = nullptr;
+        }
+    } else {
+        configNotRead(path, why, keys, count);
+    }
+    free(data);
+    return keyFile;
+}
+
+// The text of key in the configuration's group, g_free'd by the caller, or
+// null after a record naming the file and the key.
+gchar* configText(GKeyFile* keyFile, const char* key)
+{
+    GError* error = nullptr;
+    gchar* text = key ? g_key_file_get_string(keyFile, kConfigGroup, key, &error) : nullptr;
+    if (!text) {
+        const char* path = g_configPath.get();
+        const char* name = key ? key : "(null)";
+        if (!error || error->code == G_KEY_FILE_ERROR_KEY_NOT_FOUND)
+            nrk::logFormat(nrk::kLogWarning, nrk::kTagLib,
+                           "Configuration file %s: key %s not found in group [%s]: it takes its default", path, name,
+                           kConfigGroup);
+        else if (error->code == G_KEY_FILE_ERROR_GROUP_NOT_FOUND)
+            nrk::logFormat(nrk::kLogWarning, nrk::kTagLib,
+                           "Configuration file %s: key %s not found (no group [%s]): it takes its default", path,
+                           name, kConfigGroup);
+        else
+            nrk::logFormat(nrk::kLogWarning, nrk::kTagLib,
+                           "Configuration file %s: key %s of group [%s] not read (%s): it takes its default", path,
+                           name, kConfigGroup, error->message);
+    }
+    if (error) g_error_free(error);
+    return text;
+}
+
+// A decimal integer of 32 bits (signed or unsigned), blanks around it allowed.
+bool parseInt32(const char* text, int32_t* value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long v = strtoll(text, &end, 10);
+    if (end == text) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end != '\0' || errno == ERANGE || v < INT32_MIN || v > static_cast<long long>(UINT32_MAX)) return false;
+    *value = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+}
+
+} // namespace
+
 extern "C" NRK_API int cv_property_get(const char* key, char* value, const char* default_value)
 {
     int result = -1;
-    GError* error = nullptr;
-    gchar* text = nullptr;
-    GKeyFile* keyFile = g_key_file_new();
-    // Problems are reported through the library's own log: GLib's logging
-    // would write to stderr and abort processes run with fatal warnings.
-    if (!g_key_file_load_from_file(keyFile, g_configPath.get(), G_KEY_FILE_NONE, &error)) {
-        nrk::logFormat(nrk::kLogWarning, nrk::kTagLib, "Domain: %d, Code: %d (%s)", static_cast<int>(error->domain),
-                       error->code, error->message);
-        if (value && default_value) copyBounded(value, default_value);
-    } else if (key && (text = g_key_file_get_string(keyFile, kConfigGroup, key, &error)) != nullptr) {
+    GKeyFile* keyFile = loadConfig(&key, 1);
+    gchar* text = keyFile ? configText(keyFile, key) : nullptr;
+    if (text) {
         if (value) copyBounded(value, text);
         result = 0;
-    } else {
-        if (error)
-            nrk::logFormat(nrk::kLogWarning, nrk::kTagLib, "Error finding key. Domain: %d, Code: %d (%s)",
-                           static_cast<int>(error->domain), error->code, error->message);
-        if (value && default_value) copyBounded(value, default_value);
+    } else if (value && default_value) {
+        copyBounded(value, default_value);
     }
     g_free(text);
-    g_key_file_unref(keyFile);
-    if (error) g_error_free(error);
+    if (keyFile) g_key_file_unref(keyFile);
     return result;
 }
 
 namespace nrk {
 
-int32_t readConfigInt(const char* key)
+void readConfigInts(const char* const* keys, int32_t* values, size_t count)
 {
-    char value[kPropertyValueSize] = {};
-    cv_property_get(key, value, "");
-    value[kPropertyValueSize - 1] = '\0';
-    return static_cast<int32_t>(static_cast<uint32_t>(strtol(value, nullptr, 10)));
+    for (size_t i = 0; i < count; ++i) values[i] = 0;
+    GKeyFile* keyFile = loadConfig(keys, count);
+    if (!keyFile) return;
+    for (size_t i = 0; i < count; ++i) {
+        gchar* text = configText(keyFile, keys[i]);
+        if (text && !parseInt32(text, &values[i]))
+            logFormat(kLogWarning, kTagLib,
+                      "Configuration file %s: key %s of group [%s] is \"%s\", not a decimal integer of 32 bits: "
+                      "it takes its default",
+                      g_configPath.get(), keys[i], kConfigGroup, text);
+        g_free(text);
+    }
+    g_key_file_unref(keyFile);
 }
 
-void readLoggingSwitch()
+int32_t readConfigInt(const char* key)
 {
-    storeRelaxed(libLogPrint, readConfigInt("vendor.runtime.norlak.log") != 0);
+    int32_t value = 0;
+    readConfigInts(&key, &value, 1);
+    return value;
 }
+
+void setLoggingSwitch(int32_t value)
+{
+    const bool on = value != 0;
+    if (loadRelaxed(libLogPrint) != on) storeRelaxed(libLogPrint, on);
+}
+
+void readLoggingSwitch() { setLoggingSwitch(readConfigInt(kLogKey)); }
 
 bool isCpuOnlyChip(int32_t socId)
 {
@@ -124,9 +272,10 @@ bool isCpuOnlyChip(int32_t socId)
 
 } // namespace nrk
 
-NRK_API void nrkReadSocID(nrkOperationMode* mode)
+NRK_API void nrkReadSocID(nrkOperationMode* mode) { nrk::applySocId(nrk::readConfigInt(nrk::kSocIdKey), mode); }
+
+void nrk::applySocId(int32_t socId, nrkOperationMode* mode)
 {
-    const int32_t socId = nrk::readConfigInt("ro.vendor.bwt.soc_id");
     nrk::logFormat(nrk::kLogDebug, nrk::kTagLib, "ro.vendor.bwt.soc_id Value %d\n", socId);
     const uint32_t m = static_cast<uint32_t>(*mode);
     if (nrk::isCpuOnlyChip(socId) && m != NORLAK_OP_CPU_PERFORMANCE && m != 0x80000002u) {

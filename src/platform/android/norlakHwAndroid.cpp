@@ -207,8 +207,13 @@ NRK_API unsigned short nrkAvailableHWComponent(nrkOperationMode)
 
 NRK_API unsigned short nrkAvailableHardware(nrkOperationMode mode)
 {
-    runProbeOnce();
     nrk::readLoggingSwitch();
+    return nrk::availableHardware(mode);
+}
+
+unsigned short nrk::availableHardware(nrkOperationMode mode)
+{
+    runProbeOnce();
     uint32_t mask = 0;
     if (_fam == ANDROID_CPU_FAMILY_ARM) mask |= NORLAK_UNIT_ARM;
     if (_feat & NRK_CPU_FEATURE_NEON) mask |= NORLAK_UNIT_TAMSA;
