@@ -11325,7 +11325,7 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT sr
  *
  * Destination (x, y) is centred on source (2x, 2y): (S + 8) >> 4 over the kernel (1 2 1)^T (1 2 1);
  * near the edges the taps outside are dropped and S is divided by the remaining weight (12 or 9),
- * rounded half up in single precision.
+ * rounded half up exactly ((2S + W) / (2W) in integers: S = 6 over W = 12 gives 1).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`

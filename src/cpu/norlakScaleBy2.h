@@ -13,9 +13,10 @@
 // rule says (dropped, a constant, or a mapped row inside). Columns are
 // handled the same way per pixel. Every window that keeps all its taps is
 // (S + half) >> shift; a renormalised window (taps outside dropped) of
-// total weight W is S / W rounded half up through the multiplier table
-// (5x5: double constants, 3x3: single-precision constants), which gives
-// exact values where the table is silent (W = 100 of a 2x2 source). Since
+// total weight W is S / W rounded half up: 5x5 through the multiplier
+// table of double constants, which gives exact values where the table is
+// silent (W = 100 of a 2x2 source), 3x3 in integers, (2S + W) / (2W), so
+// an exact half (S = 6 over W = 12) rounds up as well. Since
 // only in-image taps are ever read, no size reads or writes outside the
 // images: width 2, widths 3 and 4, odd widths of a two-row source and
 // single rows or columns all take the same rule.
@@ -109,25 +110,15 @@ inline double ratio5(uint32_t w)
     }
 }
 
-// The 3x3 multipliers are single precision: edges (W = 12) and corners
-// (W = 9); 6 * 0.0833333f + 0.5f stays below 1.
-inline float ratio3(uint32_t w)
-{
-    switch (w) {
-    case 12: return 0.0833333f;
-    case 9: return 0.1111111f;
-    default: return 1.0f / static_cast<float>(w);
-    }
-}
-
 // The byte of a window sum S: (S + half) >> shift for a full window, else
-// S times the multiplier of its weight plus one half, truncated.
+// S / W rounded half up, through the multiplier of W (5x5: S times it plus
+// one half, truncated) or exactly in integers (3x3: S <= 16 * 255).
 struct Finish {
-    enum Kind : uint8_t { kRound, kDouble, kSingle };
+    enum Kind : uint8_t { kRound, kDouble, kDivide };
     Kind kind;
     int shift;
     double m;
-    float mf;
+    uint32_t weight;
 
     uint8_t operator()(uint32_t s) const
     {
@@ -137,7 +128,7 @@ struct Finish {
         else if (kind == kDouble)
             v = static_cast<uint32_t>(static_cast<double>(s) * m + 0.5);
         else
-            v = static_cast<uint32_t>(static_cast<float>(s) * mf + 0.5f);
+            v = (2 * s + weight) / (2 * weight);
         return static_cast<uint8_t>(v > 255 ? 255 : v);
     }
 };
@@ -145,11 +136,11 @@ struct Finish {
 template <class T>
 inline Finish finishFor(uint32_t weight, bool renormalise)
 {
-    if (!renormalise || weight == T::part * T::part) return {Finish::kRound, T::shift, 0.0, 0.0f};
+    if (!renormalise || weight == T::part * T::part) return {Finish::kRound, T::shift, 0.0, 0};
     if constexpr (T::R == 2)
-        return {Finish::kDouble, T::shift, ratio5(weight), 0.0f};
+        return {Finish::kDouble, T::shift, ratio5(weight), 0};
     else
-        return {Finish::kSingle, T::shift, 0.0, ratio3(weight)};
+        return {Finish::kDivide, T::shift, 0.0, weight};
 }
 
 // Float windows: a full one is scaled by 2^-8 in single precision; a

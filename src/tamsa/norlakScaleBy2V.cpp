@@ -13,7 +13,7 @@
 // steps load the three column phases of exactly their windows instead (the
 // final step may overlap the one before, rewriting the same bytes).
 // Renormalised rows (the first and last) store the sums and finish them one
-// by one through the scalar multiplier.
+// by one through the scalar rule.
 //
 // Float down-scalers: 4 pixels a step, summed in the scalar order.
 //
