@@ -417,13 +417,13 @@ TEST(SVM, StatedValuesUnderBothBindings)
     forEachBinding([&](Binding) {
         // Linear, one support vector of weight 1: dot - rho = 32 - 2.
         EXPECT_EQ(predict({NORLAK_SVM_LINEAR, 0, 0, 0}, sv, 3, 1, 0, one, 2.0f, v, 1, 0)[0], 30.0f);
-        // RBF against itself: fastexp(-0) = 0.97134781.
-        EXPECT_FLOAT_EQ(predict({NORLAK_SVM_RBF, 0, 0.5f, 0}, sv, 3, 1, 0, one, 0.0f, sv, 1, 0)[0], 0.97134781f);
+        // RBF against itself: exp(-0) = 1.
+        EXPECT_EQ(predict({NORLAK_SVM_RBF, 0, 0.5f, 0}, sv, 3, 1, 0, one, 0.0f, sv, 1, 0)[0], 1.0f);
         // Polynomial of degree 3 with u = dot * 0.25 - 6 = 2: 8, minus rho 1.
         EXPECT_EQ(predict({NORLAK_SVM_POLY, 3, 0.25f, -6.0f}, sv, 3, 1, 0, one, 1.0f, v, 1, 0)[0], 7.0f);
-        // Sigmoid far below: the exponential's argument is clamped, K = -1
-        // rather than NaN.
+        // Sigmoid far below: tanh(32 - 80) = -1 (not NaN), and tanh(0) = 0.
         EXPECT_EQ(predict({NORLAK_SVM_SIGMOID, 0, 1.0f, -80.0f}, sv, 3, 1, 0, one, 0.0f, v, 1, 0)[0], -1.0f);
+        EXPECT_EQ(predict({NORLAK_SVM_SIGMOID, 0, 1.0f, -32.0f}, sv, 3, 1, 0, one, 0.0f, v, 1, 0)[0], 0.0f);
     });
 }
 
@@ -444,34 +444,22 @@ TEST(SVM, PolynomialDegreesUpToTwoToTheThirtyTwo)
     });
 }
 
-// Independent kernels from the definitions, with the library's nrkExp.
+// Independent linear and polynomial kernels from their definitions, in
+// the same single-precision steps: their bits are stated.
 float kernelReference(const SvmCase& k, const float* v, const float* s, uint32_t n)
 {
     const float dot = nrkDotProductf32(v, s, n);
-    switch (k.type) {
-    case NORLAK_SVM_LINEAR: return dot;
-    case NORLAK_SVM_POLY: {
-        const float u = dot * k.gamma + k.coef0;
-        float r = 1.0f, p = u;
-        for (uint32_t d = k.degree; d; d >>= 1) {
-            if (d & 1) r *= p;
-            p *= p;
-        }
-        return r;
+    if (k.type == NORLAK_SVM_LINEAR) return dot;
+    const float u = dot * k.gamma + k.coef0;
+    float r = 1.0f, p = u;
+    for (uint32_t d = k.degree; d; d >>= 1) {
+        if (d & 1) r *= p;
+        p *= p;
     }
-    case NORLAK_SVM_RBF: {
-        float d = 0;
-        for (uint32_t i = 0; i < n; ++i) d += (v[i] - s[i]) * (v[i] - s[i]);
-        return nrkExp(-(k.gamma * d));
-    }
-    default: {
-        const float e = nrkExp(std::min((dot * k.gamma + k.coef0) * -2.0f, 88.0f));
-        return (1.0f - e) / (e + 1.0f);
-    }
-    }
+    return r;
 }
 
-TEST(SVM, EveryKernelMatchesItsDefinitionAndIsSameUnderBothBindings)
+TEST(SVM, LinearAndPolynomialKernelsMatchTheirDefinitionUnderBothBindings)
 {
     const uint32_t svLen = 7, svNum = 11, vecNum = 5, svStride = 9 * 4, vecStride = 8 * 4;
     Lcg rng(4);
@@ -481,8 +469,7 @@ TEST(SVM, EveryKernelMatchesItsDefinitionAndIsSameUnderBothBindings)
     for (auto& x : vec) x = rnd();
     for (auto& x : coef) x = rnd();
     for (const SvmCase& k : {SvmCase{NORLAK_SVM_LINEAR, 0, 0, 0}, SvmCase{NORLAK_SVM_POLY, 5, 0.3f, 0.5f},
-                             SvmCase{NORLAK_SVM_POLY, 33, 0.3f, 0.5f}, SvmCase{NORLAK_SVM_RBF, 0, 0.2f, 0},
-                             SvmCase{NORLAK_SVM_SIGMOID, 0, 0.7f, -0.25f}, SvmCase{NORLAK_SVM_SIGMOID, 0, 40.0f, -60.0f}}) {
+                             SvmCase{NORLAK_SVM_POLY, 33, 0.3f, 0.5f}}) {
         const auto [c, v] = underBoth([&] { return predict(k, sv, svLen, svNum, svStride, coef, 0.75f, vec, vecNum, vecStride); });
         for (uint32_t i = 0; i < vecNum; ++i) {
             float sum = 0;
@@ -490,10 +477,248 @@ TEST(SVM, EveryKernelMatchesItsDefinitionAndIsSameUnderBothBindings)
                 sum += coef[s] * kernelReference(k, &vec[i * 8], &sv[s * 9], svLen);
             EXPECT_EQ(bits(c[i]), bits(sum - 0.75f)) << "kernel " << k.type << " vector " << i;
             EXPECT_EQ(bits(v[i]), bits(c[i])) << "kernel " << k.type << " vector " << i;
-            EXPECT_FALSE(std::isnan(c[i]));
         }
         EXPECT_EQ(c[vecNum], -7.0f);
         EXPECT_EQ(v[vecNum], -7.0f);
+    }
+}
+
+// ---- RBF and sigmoid: the exponential and tanh -----------------------------------
+
+constexpr double kU = 0x1p-24; // unit roundoff of single precision
+
+// One ulp of single precision at |v| (2^-149 among the subnormals).
+double floatUlp(double v)
+{
+    v = std::fabs(v);
+    if (v < 0x1p-126) return 0x1p-149;
+    int e = 0;
+    std::frexp(v, &e);
+    return std::ldexp(1.0, e - 24);
+}
+
+// Kernel values of single support vectors through the decision value:
+// svNum support vectors equal to sv, the coefficient 1 on support vector
+// j and 0 on the others, rho 0, so that confidence = K exactly. With
+// svNum 5 every lane of the NEON member (0 .. 3) and its scalar tail (4)
+// gives one.
+std::vector<std::vector<float>> kernelsThroughEveryLane(const SvmCase& k, const std::vector<float>& sv, uint32_t svLen,
+                                                        const std::vector<float>& vec)
+{
+    const uint32_t svNum = 5, n = static_cast<uint32_t>(vec.size() / svLen);
+    std::vector<float> svs;
+    for (uint32_t s = 0; s < svNum; ++s) svs.insert(svs.end(), sv.begin(), sv.end());
+    std::vector<std::vector<float>> out;
+    for (uint32_t j = 0; j < svNum; ++j) {
+        std::vector<float> coef(svNum, 0.0f);
+        coef[j] = 1.0f;
+        std::vector<float> c = predict(k, svs, svLen, svNum, 0, coef, 0.0f, vec, n, 0);
+        c.pop_back();
+        out.push_back(c);
+    }
+    return out;
+}
+
+// The decisions near the boundary of one support vector at 0 (coefficient
+// 1, rho 0.5, gamma 1) are those of the model, exp(-x^2) - 0.5 = +0.01887,
+// +0.01048, +0.00213 at x = 0.81, 0.82, 0.83 (the bit-pattern exponential
+// gave -0.00096, -0.00684, -0.01279). x^2 is rounded by at most 2^-25, which
+// moves exp by at most 0.52 of that; the exponential is within an ulp
+// (2^-24 in [0.5, 1)), and subtracting 0.5 is exact: within 2^-23 of the
+// model.
+TEST(SVM, RbfDecisionsNearTheBoundaryAreTheModels)
+{
+    const std::vector<float> xs = {0.81f, 0.82f, 0.83f}, zero = {0.0f}, one = {1.0f};
+    const double stated[3] = {0.01887, 0.01048, 0.00213};
+    forEachBinding([&](Binding b) {
+        std::vector<std::vector<float>> runs = kernelsThroughEveryLane({NORLAK_SVM_RBF, 0, 1.0f, 0}, zero, 1, xs);
+        for (auto& r : runs)
+            for (float& c : r) c -= 0.5f; // as rho 0.5 subtracts it
+        runs.push_back(predict({NORLAK_SVM_RBF, 0, 1.0f, 0}, zero, 1, 1, 0, one, 0.5f, xs, 3, 0));
+        for (size_t j = 0; j < runs.size(); ++j)
+            for (size_t i = 0; i < 3; ++i) {
+                const double model = std::exp(-double(xs[i]) * double(xs[i])) - 0.5;
+                EXPECT_NEAR(runs[j][i], model, 0x1p-23) << nameOf(b) << " run " << j << " x " << xs[i];
+                EXPECT_NEAR(runs[j][i], stated[i], 5e-6) << nameOf(b) << " run " << j << " x " << xs[i];
+            }
+    });
+}
+
+// The RBF kernel of one element x = m / 256 against 0, gamma a power of two:
+// the argument -gamma x^2 is exact, so the decision is exp of it within an
+// ulp, from arguments near 0 (results just below 1) through the subnormal
+// results (-87.3 .. -104) to 0 beyond; an infinite element gives 0 and a
+// NaN element NaN.
+TEST(SVM, RbfKernelIsTheExponentialWithinAnUlp)
+{
+    std::vector<float> vec;
+    for (uint32_t m = 1; m < 4096; m += 3) vec.push_back(float(m) / 256.0f);
+    vec.push_back(INFINITY);
+    vec.push_back(NAN);
+    const size_t n = vec.size();
+    forEachBinding([&](Binding b) {
+        size_t subnormal = 0;
+        for (float gamma : {0x1p-30f, 0x1p-12f, 0x1p-4f, 0.5f, 1.0f})
+            for (const std::vector<float>& c : kernelsThroughEveryLane({NORLAK_SVM_RBF, 0, gamma, 0}, {0.0f}, 1, vec)) {
+                for (size_t i = 0; i + 2 < n; ++i) {
+                    const double e = std::exp(-double(gamma) * double(vec[i]) * double(vec[i]));
+                    ASSERT_LE(std::fabs(c[i] - e), floatUlp(e))
+                        << nameOf(b) << " gamma " << gamma << " x " << vec[i] << ": " << c[i] << " for " << e;
+                    subnormal += e < 0x1p-126 && e > 0x1p-150;
+                }
+                EXPECT_EQ(c[n - 2], 0.0f) << nameOf(b);
+                EXPECT_TRUE(std::isnan(c[n - 1])) << nameOf(b);
+            }
+        EXPECT_GT(subnormal, 100u);
+    });
+}
+
+// The sigmoid kernel with sv = 1, gamma 1 and coef0 0 is tanh(x) of the
+// vector's one element: within 1.5 ulp over every binade from the
+// subnormals up (both signs), across the switch from the series to the
+// exponential at 0.625, +-1 at the infinities and NaN for NaN.
+TEST(SVM, SigmoidKernelIsTanhWithinOneAndAHalfUlp)
+{
+    std::vector<float> vec;
+    Lcg rng(21);
+    for (int e = -149; e <= 8; ++e)
+        for (int k = 0; k < 6; ++k) {
+            const float x = std::ldexp(1.0f + float(rng.below(1u << 23)) / 8388608.0f, e);
+            vec.push_back(x);
+            vec.push_back(-x);
+        }
+    for (float x = 0.625f, y = 0.625f; x < 0.62505f; x = std::nextafter(x, 1.0f), y = std::nextafter(y, 0.0f)) {
+        vec.push_back(x);
+        vec.push_back(-y);
+    }
+    const size_t finite = vec.size();
+    for (float x : {INFINITY, -INFINITY, NAN}) vec.push_back(x);
+    forEachBinding([&](Binding b) {
+        for (const std::vector<float>& c : kernelsThroughEveryLane({NORLAK_SVM_SIGMOID, 0, 1.0f, 0}, {1.0f}, 1, vec)) {
+            for (size_t i = 0; i < finite; ++i) {
+                const double t = std::tanh(double(vec[i]));
+                ASSERT_LE(std::fabs(c[i] - t), 1.5 * floatUlp(t))
+                    << nameOf(b) << " x " << vec[i] << ": " << c[i] << " for " << t;
+            }
+            EXPECT_EQ(c[finite], 1.0f);
+            EXPECT_EQ(c[finite + 1], -1.0f);
+            EXPECT_TRUE(std::isnan(c[finite + 2]));
+        }
+    });
+}
+
+// Decision values of random models against a double-precision model of
+// the definition. The bound is what the stated accuracy gives: the
+// kernel's argument as single precision forms it (the RBF distance summed
+// in order, terms and sum each rounded: (n + 3) u relative; the dot
+// product in any order: n u of the sum of |products|; then times gamma,
+// plus coef0), moved through exp (its slope is the value) or tanh (slope
+// at most 1), the exponential within 1 ulp and tanh within 1.5, and the
+// single-precision weighted sum (svNum u of the sum of |terms|) less rho.
+// Decisions whose model value lies beyond the bound keep its sign; C and
+// NEON give the same bits.
+TEST(SVM, RbfAndSigmoidDecisionsAreTheModelsWithinTheStatedAccuracy)
+{
+    struct Shape {
+        nrkSVMKernelType type;
+        uint32_t svLen, svNum;
+        float gamma, coef0;
+    };
+    const Shape shapes[] = {{NORLAK_SVM_RBF, 1, 1, 1.0f, 0},      {NORLAK_SVM_RBF, 7, 13, 0.5f, 0},
+                            {NORLAK_SVM_RBF, 36, 64, 0.05f, 0},   {NORLAK_SVM_RBF, 37, 6, 2.0f, 0},
+                            {NORLAK_SVM_RBF, 130, 9, 0.01f, 0},   {NORLAK_SVM_SIGMOID, 1, 3, 1.0f, 0.1f},
+                            {NORLAK_SVM_SIGMOID, 36, 64, 0.05f, -0.3f}, {NORLAK_SVM_SIGMOID, 9, 7, 0.8f, 0.2f},
+                            {NORLAK_SVM_SIGMOID, 130, 5, 0.02f, 0}};
+    const uint32_t vecNum = 40;
+    size_t decided = 0;
+    for (const Shape& sh : shapes) {
+        Lcg rng(sh.svLen * 131 + sh.svNum);
+        auto rnd = [&](double lo, double hi) { return float(lo + (hi - lo) * rng.below(1u << 24) / 16777216.0); };
+        std::vector<float> sv(size_t(sh.svLen) * sh.svNum), vec(size_t(sh.svLen) * vecNum), coef(sh.svNum);
+        for (float& x : sv) x = rnd(-1, 1);
+        for (float& x : coef) x = rnd(-2, 2);
+        // Half the vectors lie near a support vector (kernels near 1).
+        for (uint32_t i = 0; i < vecNum; ++i)
+            for (uint32_t k = 0; k < sh.svLen; ++k)
+                vec[size_t(i) * sh.svLen + k] =
+                    i % 2 ? rnd(-1, 1) : sv[size_t(i % sh.svNum) * sh.svLen + k] + rnd(-0.05, 0.05);
+        const float rho = rnd(-0.5, 0.5);
+        const SvmCase k{sh.type, 0, sh.gamma, sh.coef0};
+        const auto [c, v] = underBoth([&] { return predict(k, sv, sh.svLen, sh.svNum, 0, coef, rho, vec, vecNum, 0); });
+        for (uint32_t i = 0; i < vecNum; ++i) {
+            const float* x = &vec[size_t(i) * sh.svLen];
+            double exact = 0, kernelErr = 0, terms = 0;
+            for (uint32_t s = 0; s < sh.svNum; ++s) {
+                const float* y = &sv[size_t(s) * sh.svLen];
+                double K, err;
+                if (sh.type == NORLAK_SVM_RBF) {
+                    double d = 0;
+                    for (uint32_t j = 0; j < sh.svLen; ++j) d += (double(x[j]) - y[j]) * (double(x[j]) - y[j]);
+                    const double t = -double(sh.gamma) * d, dt = (sh.svLen + 3) * kU * std::fabs(t);
+                    K = std::exp(t);
+                    err = K * std::exp(dt) * (dt + 2 * kU) + 0x1p-149;
+                } else {
+                    double dot = 0, absDot = 0;
+                    for (uint32_t j = 0; j < sh.svLen; ++j) {
+                        dot += double(x[j]) * y[j];
+                        absDot += std::fabs(double(x[j]) * y[j]);
+                    }
+                    const double u = dot * sh.gamma + sh.coef0;
+                    const double du = sh.gamma * sh.svLen * kU * absDot + kU * std::fabs(dot * sh.gamma) +
+                                      kU * (std::fabs(u) + sh.gamma * sh.svLen * kU * absDot);
+                    K = std::tanh(u);
+                    err = du + 3 * kU * (std::fabs(K) + du) + 2 * 0x1p-149;
+                }
+                exact += double(coef[s]) * K;
+                kernelErr += std::fabs(coef[s]) * err;
+                terms += std::fabs(coef[s]) * (std::fabs(K) + err);
+            }
+            exact -= rho;
+            const double bound = 1.01 * (kernelErr + sh.svNum * kU * terms + kU * (std::fabs(exact) + kernelErr + terms));
+            EXPECT_LE(std::fabs(c[i] - exact), bound) << "kernel " << sh.type << " svLen " << sh.svLen << " vector " << i;
+            if (std::fabs(exact) > bound) {
+                EXPECT_EQ(c[i] > 0, exact > 0) << "kernel " << sh.type << " svLen " << sh.svLen << " vector " << i;
+                ++decided;
+            }
+            EXPECT_EQ(bits(c[i]), bits(v[i])) << "kernel " << sh.type << " svLen " << sh.svLen << " vector " << i;
+        }
+    }
+    EXPECT_GT(decided, 300u);
+}
+
+// C against NEON, bit for bit, on counts that leave every remainder of
+// four support vectors and of the 4x4 distance blocks, padded strides, and
+// arguments from every regime: RBF arguments from near 0 to past the
+// subnormal results, sigmoid arguments on both sides of the series' end
+// and into saturation, infinite and NaN elements.
+TEST(SVM, RbfAndSigmoidAreTheSameUnderBothBindingsOnAwkwardCounts)
+{
+    struct Case {
+        uint32_t svLen, svNum, vecNum, svPad, vecPad;
+    };
+    const Case cases[] = {{1, 1, 3, 0, 0}, {1, 4, 5, 1, 0}, {3, 5, 4, 0, 2}, {4, 7, 2, 3, 1},
+                          {5, 8, 6, 1, 1}, {17, 9, 3, 0, 5}, {33, 3, 9, 2, 0}, {36, 64, 4, 0, 0}};
+    for (const Case& cs : cases) {
+        const uint32_t svStride = cs.svLen + cs.svPad, vecStride = cs.svLen + cs.vecPad;
+        Lcg rng(cs.svLen * 7 + cs.svNum);
+        std::vector<float> sv(size_t(svStride) * cs.svNum), vec(size_t(vecStride) * cs.vecNum), coef(cs.svNum);
+        for (float& x : sv) x = float(int32_t(rng.below(4001)) - 2000) / 256.0f;
+        for (float& x : vec) x = float(int32_t(rng.below(4001)) - 2000) / 256.0f;
+        for (float& x : coef) x = float(int32_t(rng.below(201)) - 100) / 64.0f;
+        if (cs.vecNum > 3) {
+            vec[vecStride] = INFINITY;
+            vec[2 * size_t(vecStride)] = NAN;
+        }
+        for (const SvmCase& k : {SvmCase{NORLAK_SVM_RBF, 0, 1e-4f, 0}, SvmCase{NORLAK_SVM_RBF, 0, 0.02f, 0},
+                                 SvmCase{NORLAK_SVM_RBF, 0, 3.0f, 0}, SvmCase{NORLAK_SVM_SIGMOID, 0, 1e-3f, 0.01f},
+                                 SvmCase{NORLAK_SVM_SIGMOID, 0, 0.01f, -0.3f}, SvmCase{NORLAK_SVM_SIGMOID, 0, 0.5f, 1.0f}}) {
+            const auto [c, v] = underBoth([&] {
+                return predict(k, sv, cs.svLen, cs.svNum, svStride * 4, coef, 0.25f, vec, cs.vecNum, vecStride * 4);
+            });
+            for (uint32_t i = 0; i <= cs.vecNum; ++i)
+                EXPECT_EQ(bits(c[i]), bits(v[i])) << "kernel " << k.type << " gamma " << k.gamma << " svLen " << cs.svLen
+                                                  << " svNum " << cs.svNum << " vector " << i;
+        }
     }
 }
 

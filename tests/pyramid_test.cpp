@@ -1,8 +1,8 @@
 // Gaussian scaling by two and image pyramids. The down- and up-scalers are
 // checked pixel by pixel against their definition written out tap by tap
 // (renormalised windows through the multiplier table, border types by
-// index mapping, the 3x3 single-precision multipliers, the up-scaler's edge
-// rule) on sizes that take every border case, both bindings, guarded
+// index mapping, the 3x3 edges' exact division rounded half up, the
+// up-scaler's edge rule) on sizes that take every border case, both bindings, guarded
 // planes; hand-computed fixtures of the stated values; constant images;
 // C against NEON on awkward geometries; OpenCV's pyrDown, pyrUp,
 // buildPyramid and Sobel as peers. The pyramid builders: the stated sizes,
@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -146,21 +148,30 @@ int bordered5(const Image& s, int x, int y, nrkBorderType t, uint8_t value)
     return static_cast<int>((sum + 128) >> 8);
 }
 
-// 3x3: (S + 8) >> 4 for a full window, else floor(S * m + 0.5) in single
-// precision with m = 0.0833333 (W = 12) or 0.1111111 (W = 9).
-uint8_t renormalised3(const Image& s, int x, int y)
-{
+// The 3x3 window's sum S over its in-image taps and their weight W.
+struct Window3 {
     int sum = 0, weight = 0;
+};
+Window3 window3(const Image& s, int x, int y)
+{
+    Window3 w;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const int c = 2 * x + dx, r = 2 * y + dy;
             if (c < 0 || r < 0 || c >= int(s.w) || r >= int(s.h)) continue;
-            sum += k3[dx + 1] * k3[dy + 1] * s.at(c, r);
-            weight += k3[dx + 1] * k3[dy + 1];
+            w.sum += k3[dx + 1] * k3[dy + 1] * s.at(c, r);
+            w.weight += k3[dx + 1] * k3[dy + 1];
         }
+    return w;
+}
+
+// 3x3: (S + 8) >> 4 for a full window, else S / W rounded half up: the
+// quotient, plus one where the remainder is at least half of W.
+uint8_t renormalised3(const Image& s, int x, int y)
+{
+    const auto [sum, weight] = window3(s, x, y);
     if (weight == 16) return static_cast<uint8_t>((sum + 8) >> 4);
-    const float m = weight == 12 ? 0.0833333f : 0.1111111f;
-    return static_cast<uint8_t>(std::floor(static_cast<float>(sum) * m + 0.5f));
+    return static_cast<uint8_t>(sum / weight + (2 * (sum % weight) >= weight ? 1 : 0));
 }
 
 // Up-scaling: even phase taps (-1, 0, +1) weights (1, 6, 1), odd phase
@@ -248,7 +259,7 @@ struct Dims {
 const std::vector<Dims> kEvenSizes{{2, 2}, {4, 2}, {6, 2}, {2, 4}, {2, 6}, {4, 4}, {6, 6}, {10, 4}, {40, 6}, {74, 4}, {130, 2}};
 const std::vector<Dims> kStridedSizes{{3, 2}, {5, 2}, {7, 2}, {3, 3}, {4, 3}, {3, 4}, {4, 5}, {5, 3}, {6, 6}, {7, 7},
                                       {7, 5}, {13, 9}, {37, 3}, {67, 5}, {100, 2}, {131, 4}};
-const std::vector<Dims> kGauss3Sizes{{3, 3}, {4, 3}, {7, 7}, {8, 8}, {7, 5}, {35, 4}, {67, 3}, {132, 5}};
+const std::vector<Dims> kGauss3Sizes{{3, 3}, {4, 3}, {3, 5}, {7, 7}, {8, 8}, {7, 5}, {35, 4}, {67, 3}, {69, 7}, {132, 5}};
 const std::vector<Dims> kBorderedSizes{{5, 5}, {6, 5}, {7, 5}, {10, 10}, {13, 9}, {39, 6}, {68, 7}, {130, 5}};
 const std::vector<Dims> kUpSizes{{1, 1}, {1, 4}, {4, 1}, {2, 2}, {3, 5}, {17, 3}, {18, 2}, {19, 3}, {40, 5}, {100, 3}};
 
@@ -312,17 +323,71 @@ TEST(ScaleBy2, StatedValues)
         // 1400 * 0.01 + 0.5 -> 14.
         EXPECT_EQ(run(Op::Even, {2, 2, {10, 20, 10, 20}}).out, (Image{1, 1, {14}}));
         // 3x3 on 5x5 with 3 at (1, 0): corner (0, 0) has W = 9 and S = 2 * 3,
-        // 6 * 0.1111111 + 0.5 -> 1; top pixel 1 has W = 12 and S = 6,
-        // 6 * 0.0833333f + 0.5f stays below 1 -> 0.
+        // 6 / 9 -> 1; top pixel 1 has W = 12 and S = 6, an exact half -> 1.
         Image src = filled(5, 5, 0);
         src.px[1] = 3;
-        EXPECT_EQ(run(Op::Gauss3, src).out, (Image{3, 3, {1, 0, 0, 0, 0, 0, 0, 0, 0}}));
+        EXPECT_EQ(run(Op::Gauss3, src).out, (Image{3, 3, {1, 1, 0, 0, 0, 0, 0, 0, 0}}));
         // Up-scaling 2x2 a b / c d: (0,0) = (36a + 12b + 12c + 4d + 32) >> 6
         // = (360 + 240 + 360 + 160 + 32) >> 6 = 18; (3,3) = d.
         const Image up = run(Op::Up, {2, 2, {10, 20, 30, 40}}).out;
         EXPECT_EQ(up.at(0, 0), 18);
         EXPECT_EQ(up.at(3, 3), 40);
     });
+}
+
+// The 3x3 edges divide S by W = 12 (or 9 at a corner) and round an exact
+// half up, at every value: hand-computed fixtures where S / 12 ends in .5
+// (which a single-precision reciprocal brought one low), then random images
+// against the model, counting the exact halves they hold.
+TEST(ScaleBy2, ThreeByThreeEdgesRoundExactHalvesUp)
+{
+    struct Fixture {
+        const char* what;
+        Image src, out;
+    };
+    const auto with = [](uint32_t w, uint32_t h, uint8_t base, std::initializer_list<std::array<int, 3>> set) {
+        Image m = filled(w, h, base);
+        for (const auto& [x, y, v] : set) m.px[size_t(y) * w + size_t(x)] = static_cast<uint8_t>(v);
+        return m;
+    };
+    const Fixture fixtures[] = {
+        // Corner S = 6, W = 9 -> 1; top and left S = 6 (tap weight 1),
+        // W = 12 -> 0.5 -> 1; the inner pixel (W = 16) (6 + 8) >> 4 = 0.
+        {"4x4 zeros, 6 at (1, 1)", with(4, 4, 0, {{1, 1, 6}}), {2, 2, {1, 1, 1, 0}}},
+        // Top pixel 1 (centre column 2): tap (3, 0) weighs 1 * 2, S = 18,
+        // W = 12 -> 1.5 -> 2; corner 2 (W = 9): 18 / 9 = 2; row 1 misses it.
+        {"5x3 zeros, 9 at (3, 0)", with(5, 3, 0, {{3, 0, 9}}), {3, 2, {0, 2, 2, 0, 0, 0}}},
+        // 255 but for 252 at (1, 0) (weight 2 in both windows): top pixel 1
+        // S = 12 * 255 - 6 = 3054 -> 254.5 -> 255, corner 2289 / 9 = 254.3.
+        {"4x4 of 255, 252 at (1, 0)", with(4, 4, 255, {{1, 0, 252}}), {2, 2, {254, 255, 255, 255}}},
+        // Left column of a 3x5 (odd height): pixel (0, 1) S = 2 * 3 over
+        // W = 12 -> 1, the bottom corner (0, 2) 6 / 9 -> 1.
+        {"3x5 zeros, 3 at (0, 3)", with(3, 5, 0, {{0, 3, 3}}), {2, 3, {0, 0, 1, 0, 1, 0}}},
+    };
+    forEachBinding([&](Binding b) {
+        for (const Fixture& f : fixtures) {
+            const Scaled r = run(Op::Gauss3, f.src);
+            EXPECT_EQ(r.status, NORLAK_SUCCESS);
+            EXPECT_EQ(r.out, f.out) << f.what << " " << nameOf(b);
+        }
+    });
+    // Random images at odd and even sizes (the vector kernels run on the
+    // wide ones) against the model.
+    size_t halves = 0;
+    for (const Dims d : {Dims{9, 7}, Dims{10, 11}, Dims{41, 5}, Dims{70, 9}, Dims{131, 12}})
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            const Image src = randomImage(d.w, d.h, seed * 1000 + d.w);
+            const Image want = expected(Op::Gauss3, src);
+            for (uint32_t y = 0; y < want.h; ++y)
+                for (uint32_t x = 0; x < want.w; ++x) {
+                    const Window3 w = window3(src, int(x), int(y));
+                    if (w.weight == 12 && w.sum % 12 == 6) ++halves;
+                }
+            forEachBinding([&](Binding b) {
+                EXPECT_EQ(run(Op::Gauss3, src).out, want) << d.w << "x" << d.h << " seed " << seed << " " << nameOf(b);
+            });
+        }
+    EXPECT_GT(halves, 20u);
 }
 
 // Every renormalised window of a constant image gives the constant back,

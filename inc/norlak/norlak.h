@@ -11398,7 +11398,7 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian5x5u8_v3(const uint8_t* NRK_RESTRICT sr
  *
  * Destination (x, y) is centred on source (2x, 2y): (S + 8) >> 4 over the kernel (1 2 1)^T (1 2 1);
  * near the edges the taps outside are dropped and S is divided by the remaining weight (12 or 9),
- * rounded half up in single precision.
+ * rounded half up exactly ((2S + W) / (2W) in integers: S = 6 over W = 12 gives 1).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -14226,10 +14226,12 @@ NRK_API nrkStatus nrkGLBPu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  *   x K(sv, vec) - rho, with the linear, polynomial ((gamma u.v + coef0)^degree), RBF (exp(-gamma
  *   |u - v|^2)) or sigmoid (tanh(gamma u.v + coef0)) kernel.
  *
- * The RBF and sigmoid kernels use a fast exponential built on the float bit pattern: exp(t) comes
- * out between 3.9% below and 2.1% above the true value (for t down to -87; below, about 1e-38),
- * the sigmoid within 0.02 of tanh. Dot products are those of nrkDotProductf32, the RBF distance
- * summed in index order.
+ * The RBF kernel is exp(t) of t = -gamma |u - v|^2 as single precision forms it (the distance
+ * summed in index order), within 1 ulp (at most 0.99 ulp over every float t, measured against a
+ * double-precision exponential), down through the subnormals to 0; the sigmoid is tanh(t) of t =
+ * gamma u.v + coef0 within 1.5 ulp (at most 1.33), +-1 at the infinities. A NaN t gives a NaN
+ * kernel, so a NaN element makes the vector's confidence NaN. Dot products are those of
+ * nrkDotProductf32; the weighted sum is single precision, in support-vector order.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `sv` (in): `svNum` rows x `svLen * 4` bytes, stride `svStride`

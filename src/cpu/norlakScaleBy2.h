@@ -13,9 +13,10 @@
 // rule says (dropped, a constant, or a mapped row inside). Columns are
 // handled the same way per pixel. Every window that keeps all its taps is
 // (S + half) >> shift; a renormalised window (taps outside dropped) of
-// total weight W is S / W rounded half up through the multiplier table
-// (5x5: double constants, 3x3: single-precision constants), which gives
-// exact values where the table is silent (W = 100 of a 2x2 source). Since
+// total weight W is S / W rounded half up: 5x5 through the multiplier
+// table of double constants, which gives exact values where the table is
+// silent (W = 100 of a 2x2 source), 3x3 in integers, (2S + W) / (2W), so
+// an exact half (S = 6 over W = 12) rounds up as well. Since
 // only in-image taps are ever read, no size reads or writes outside the
 // images: width 2, widths 3 and 4, odd widths of a two-row source and
 // single rows or columns all take the same rule.
@@ -109,47 +110,36 @@ inline double ratio5(uint32_t w)
     }
 }
 
-// The 3x3 multipliers are single precision: edges (W = 12) and corners
-// (W = 9); 6 * 0.0833333f + 0.5f stays below 1.
-inline float ratio3(uint32_t w)
-{
-    switch (w) {
-    case 12: return 0.0833333f;
-    case 9: return 0.1111111f;
-    default: return 1.0f / static_cast<float>(w);
-    }
-}
-
 // The byte of a window sum S: (S + half) >> shift for a full window, else
-// S times the multiplier of its weight plus one half, truncated.
+// S / W rounded half up: 5x5 through the multiplier of W (S times it plus
+// one half, truncated), 3x3 exactly in integers (S <= 16 * 255).
+template <class T>
 struct Finish {
-    enum Kind : uint8_t { kRound, kDouble, kSingle };
-    Kind kind;
-    int shift;
+    bool round;
     double m;
-    float mf;
+    uint32_t weight;
 
     uint8_t operator()(uint32_t s) const
     {
         uint32_t v;
-        if (kind == kRound)
-            v = (s + (1u << (shift - 1))) >> shift;
-        else if (kind == kDouble)
+        if (round)
+            v = (s + (1u << (T::shift - 1))) >> T::shift;
+        else if constexpr (T::R == 2)
             v = static_cast<uint32_t>(static_cast<double>(s) * m + 0.5);
         else
-            v = static_cast<uint32_t>(static_cast<float>(s) * mf + 0.5f);
+            v = (2 * s + weight) / (2 * weight);
         return static_cast<uint8_t>(v > 255 ? 255 : v);
     }
 };
 
 template <class T>
-inline Finish finishFor(uint32_t weight, bool renormalise)
+inline Finish<T> finishFor(uint32_t weight, bool renormalise)
 {
-    if (!renormalise || weight == T::part * T::part) return {Finish::kRound, T::shift, 0.0, 0.0f};
+    if (!renormalise || weight == T::part * T::part) return {true, 0.0, 0};
     if constexpr (T::R == 2)
-        return {Finish::kDouble, T::shift, ratio5(weight), 0.0f};
+        return {false, ratio5(weight), 0};
     else
-        return {Finish::kSingle, T::shift, 0.0, ratio3(weight)};
+        return {false, 0.0, weight};
 }
 
 // Float windows: a full one is scaled by 2^-8 in single precision; a
@@ -217,13 +207,21 @@ inline uint32_t column8(const RowSet<uint8_t>& r, size_t c) { return r.bias + co
 // Destination pixels from .. to-1 of a row whose windows lie inside the row
 // horizontally (1 <= x and 2x + R <= width - 1).
 template <class T>
-inline void spanFrom(const RowSet<uint8_t>& r, size_t from, size_t to, const Finish& f, uint8_t* out)
+inline void spanFrom(const RowSet<uint8_t>& r, size_t from, size_t to, const Finish<T>& f, uint8_t* out)
 {
-    for (size_t x = from; x < to; ++x) {
-        uint32_t s = 0;
-        for (int j = 0; j <= 2 * T::R; ++j) s += T::k[j] * column8(r, 2 * x - T::R + j);
-        out[x] = f(s);
-    }
+    // The rule is chosen once a span: the rows that keep every tap round
+    // by the shift alone (S <= 256 * 255 needs no clamp).
+    const auto run = [&](auto finish) {
+        for (size_t x = from; x < to; ++x) {
+            uint32_t s = 0;
+            for (int j = 0; j <= 2 * T::R; ++j) s += T::k[j] * column8(r, 2 * x - T::R + j);
+            out[x] = finish(s);
+        }
+    };
+    if (f.round)
+        run([](uint32_t s) { return static_cast<uint8_t>((s + (1u << (T::shift - 1))) >> T::shift); });
+    else
+        run(f);
 }
 
 // A pixel whose window reaches past the left or right edge. A column

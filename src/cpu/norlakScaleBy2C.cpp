@@ -6,7 +6,7 @@ namespace {
 
 struct LanesC {
     template <class T>
-    static void span(const nrk::by2::RowSet<uint8_t>& r, size_t x0, size_t x1, const nrk::by2::Finish& f,
+    static void span(const nrk::by2::RowSet<uint8_t>& r, size_t x0, size_t x1, const nrk::by2::Finish<T>& f,
                      uint8_t* out)
     {
         nrk::by2::spanFrom<T>(r, x0, x1, f, out);

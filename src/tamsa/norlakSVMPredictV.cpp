@@ -2,12 +2,12 @@
 // time, one per lane. The RBF distance takes the four vectors' elements in
 // 4x4 blocks, transposed so that each lane adds its own squared differences
 // in index order, as the C member does; the dot products come from the same
-// public entry as in C, and the polynomial, exponential and sigmoid steps
-// are the C steps lane by lane (the clamps are compare-and-select, so a NaN
-// passes through exactly as in C). The remaining support vectors and the
-// weighted sums are those of the C member.
+// public entry as in C, and the polynomial, exponential and tanh steps are
+// the C steps (cpu/norlakSVM.h) lane by lane, in the same order (the clamps
+// and the tanh's choice of formula are compare-and-select, so a NaN takes
+// the path it takes in C). The remaining support vectors and the weighted
+// sums are those of the C member.
 #include "cpu/norlakSVM.h"
-#include "tamsa/norlakExpLanesV.h"
 #include "tamsa/norlakV.h"
 
 namespace {
@@ -41,6 +41,45 @@ inline float32x4_t squaredDistances4(const float* v, const float* const* s, uint
     return acc;
 }
 
+// nrk::svm::expOf in four lanes.
+inline float32x4_t expOf4(float32x4_t x)
+{
+    using C = nrk::svm::ExpConstants;
+    const float32x4_t hi = vdupq_n_f32(C::kMax), lo = vdupq_n_f32(C::kMin), shift = vdupq_n_f32(C::kShift);
+    x = vbslq_f32(vcgtq_f32(x, hi), hi, x);
+    x = vbslq_f32(vcltq_f32(x, lo), lo, x);
+    const float32x4_t t = vaddq_f32(vmulq_n_f32(x, C::kLog2e), shift);
+    const float32x4_t n = vsubq_f32(t, shift);
+    const int32x4_t ni = vsubq_s32(vreinterpretq_s32_f32(t), vreinterpretq_s32_f32(shift));
+    float32x4_t r = vsubq_f32(x, vmulq_n_f32(n, C::kLn2Hi));
+    r = vsubq_f32(r, vmulq_n_f32(n, C::kLn2Lo));
+    const float32x4_t z = vmulq_f32(r, r);
+    float32x4_t p = vdupq_n_f32(C::kP[0]);
+    for (int i = 1; i < 6; ++i) p = vaddq_f32(vmulq_f32(p, r), vdupq_n_f32(C::kP[i]));
+    p = vaddq_f32(vaddq_f32(vmulq_f32(p, z), r), vdupq_n_f32(1.0f));
+    const int32x4_t n1 = vshrq_n_s32(ni, 1), n2 = vsubq_s32(ni, n1), bias = vdupq_n_s32(127);
+    const auto power = [&](int32x4_t e) {
+        return vreinterpretq_f32_u32(vshlq_n_u32(vreinterpretq_u32_s32(vaddq_s32(e, bias)), 23));
+    };
+    return vmulq_f32(vmulq_f32(p, power(n1)), power(n2));
+}
+
+// nrk::svm::tanhOf in four lanes: both formulas, one chosen per lane.
+inline float32x4_t tanhOf4(float32x4_t u)
+{
+    using C = nrk::svm::TanhConstants;
+    const uint32x4_t signBit = vdupq_n_u32(0x80000000u), bits = vreinterpretq_u32_f32(u);
+    const float32x4_t a = vreinterpretq_f32_u32(vbicq_u32(bits, signBit));
+    const float32x4_t z = vmulq_f32(a, a);
+    float32x4_t q = vdupq_n_f32(C::kQ[0]);
+    for (int i = 1; i < 5; ++i) q = vaddq_f32(vmulq_f32(q, z), vdupq_n_f32(C::kQ[i]));
+    const float32x4_t series = vaddq_f32(vmulq_f32(vmulq_f32(q, z), a), a);
+    const float32x4_t one = vdupq_n_f32(1.0f);
+    const float32x4_t far = vsubq_f32(one, vdivq_f32(vdupq_n_f32(2.0f), vaddq_f32(expOf4(vaddq_f32(a, a)), one)));
+    const float32x4_t y = vbslq_f32(vcltq_f32(a, vdupq_n_f32(C::kSeriesEnd)), series, far);
+    return vreinterpretq_f32_u32(vorrq_u32(vreinterpretq_u32_f32(y), vandq_u32(bits, signBit)));
+}
+
 inline float32x4_t power4(float32x4_t u, uint32_t degree)
 {
     float32x4_t result = vdupq_n_f32(1.0f);
@@ -59,7 +98,7 @@ void kernelRowV(const Model& m, const float* v, float* k)
         for (uint32_t j = 0; j < 4; ++j) sv[j] = nrk::svm::rowAt(m.sv, m.svStride, s + j);
         float32x4_t out;
         if (m.kernelType == NORLAK_SVM_RBF) {
-            out = nrk::expLanes(vnegq_f32(vmulq_n_f32(squaredDistances4(v, sv, m.svLen), m.gamma)));
+            out = expOf4(vnegq_f32(vmulq_n_f32(squaredDistances4(v, sv, m.svLen), m.gamma)));
         } else {
             float dots[4];
             for (uint32_t j = 0; j < 4; ++j) dots[j] = nrkDotProductf32(v, sv[j], m.svLen);
@@ -69,12 +108,7 @@ void kernelRowV(const Model& m, const float* v, float* k)
                 if (m.kernelType == NORLAK_SVM_POLY) {
                     out = power4(u, m.degree);
                 } else {
-                    float32x4_t arg = vmulq_f32(u, vdupq_n_f32(-2.0f));
-                    const float32x4_t top = vdupq_n_f32(nrk::svm::kSigmoidArgMax);
-                    arg = vbslq_f32(vcgtq_f32(arg, top), top, arg);
-                    const float32x4_t e = nrk::expLanes(arg);
-                    const float32x4_t one = vdupq_n_f32(1.0f);
-                    out = vdivq_f32(vsubq_f32(one, e), vaddq_f32(e, one));
+                    out = tanhOf4(u);
                 }
             }
         }

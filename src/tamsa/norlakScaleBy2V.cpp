@@ -13,7 +13,7 @@
 // steps load the three column phases of exactly their windows instead (the
 // final step may overlap the one before, rewriting the same bytes).
 // Renormalised rows (the first and last) store the sums and finish them one
-// by one through the scalar multiplier.
+// by one through the scalar rule.
 //
 // Float down-scalers: 4 pixels a step, summed in the scalar order.
 //
@@ -64,9 +64,9 @@ class Columns {
 };
 
 template <class T>
-inline void emit(uint16x8_t lo, uint16x8_t hi, const Finish& f, uint8_t* out)
+inline void emit(uint16x8_t lo, uint16x8_t hi, const Finish<T>& f, uint8_t* out)
 {
-    if (f.kind == Finish::kRound) {
+    if (f.round) {
         vst1q_u8(out, vcombine_u8(vrshrn_n_u16(lo, T::shift), vrshrn_n_u16(hi, T::shift)));
         return;
     }
@@ -87,7 +87,7 @@ inline uint16x8_t taps3(uint16x8_t m1, uint16x8_t c0, uint16x8_t p1)
 
 // Outputs x0 .. x1-1; the columns read stay within 2 x0 - R .. 2 (x1 - 1) + R.
 template <class T, int N>
-void spanRows(const RowSet<uint8_t>& r, size_t x0, size_t x1, const Finish& f, uint8_t* out)
+void spanRows(const RowSet<uint8_t>& r, size_t x0, size_t x1, const Finish<T>& f, uint8_t* out)
 {
     size_t x = x0;
     if (x1 >= x0 + 16) {
@@ -227,7 +227,7 @@ inline void upColumns(uint16x8_t aLo, uint16x8_t aHi, uint16x8_t bLo, uint16x8_t
 
 struct LanesV {
     template <class T>
-    static void span(const RowSet<uint8_t>& r, size_t x0, size_t x1, const Finish& f, uint8_t* out)
+    static void span(const RowSet<uint8_t>& r, size_t x0, size_t x1, const Finish<T>& f, uint8_t* out)
     {
         // A window of 2R + 1 taps gathers at most that many rows: no span
         // over more (they would read rows the set does not have).
