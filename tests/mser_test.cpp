@@ -1642,8 +1642,11 @@ struct ComponentTree {
 // own level l, and g is the level of its parent node, where C grows: along
 // the region's own levels, also where it merges into a larger component
 // there. The region lies within the area limits; v fell into l (did not
-// rise, l reached from the level next to it), v(l) is below maxVariation,
-// and v rises at g or g is not next to l; the variation reported is v(g).
+// rise, l reached from the level next to it), counted only where C lies
+// within the area limits at the level it came to l from and at the one
+// before that (a level is tested, its v compared and kept, only where C
+// one level back lies within them), v(l) is below maxVariation, and v
+// rises at g or g is not next to l; the variation reported is v(g).
 // It adds more than minDiversity to the largest region of its polarity
 // reported inside it. At the last level, where the component is the whole
 // interior, the flood ends and tests nothing, so a node whose parent that is
@@ -1652,11 +1655,9 @@ struct ComponentTree {
 // holding more than half its pixels (a merged component's list starts with
 // the side that was larger when they met, and a child of more than half is
 // larger than all the rest of the node); nodes with neither (a node whose
-// first point does not follow) are left out. Every region is checked; every
-// other node is checked to be no region when minArea is 0: with a minArea,
-// a level whose region below lies outside the limits does not update the
-// variation the next test compares with, which this model leaves out. One
-// line per fault.
+// first point does not follow) are left out. Every region is checked, and
+// every other node whose first point is known to be no region. One line per
+// fault.
 std::vector<std::string> definitionFaults(const Img& m, const Outcome& r, bool nn8, const Params& p)
 {
     std::vector<std::string> faults;
@@ -1709,7 +1710,7 @@ std::vector<std::string> definitionFaults(const Img& m, const Outcome& r, bool n
             const int up = t.nodes[n].parent;
             const int i = region[n];
             if (up < 0 && i >= 0) faults.push_back("region " + std::to_string(i) + ": its component never grows");
-            if (up < 0 || (i < 0 && (!seeded[n] || p.minArea != 0))) continue;
+            if (up < 0 || (i < 0 && !seeded[n])) continue;
             const Pixel s = seed[n];
             const int seedKey = key(s);
             auto sizeAt = [&](int k) { return t.nodes[t.nodeOf(s, k)].size; };
@@ -1723,16 +1724,25 @@ std::vector<std::string> definitionFaults(const Img& m, const Outcome& r, bool n
                 return static_cast<float>((static_cast<double>(sizeAt(k)) - base) / base);
             };
             const int level = t.nodes[n].key, g = t.nodes[up].key;
+            const int before = previous(level), twoBefore = previous(before);
             const uint32_t size = t.nodes[n].size;
-            const float v = variation(level), vBefore = variation(previous(level)), vAfter = variation(g);
+            const float v = variation(level), vBefore = variation(before), vAfter = variation(g);
+            auto within = [&](uint32_t a) { return p.minArea < a && a < p.maxArea; };
             std::vector<std::string> why;
             const std::string at = "v(" + grey(level) + ") = " + std::to_string(v);
             if (up == t.root) why.push_back("the component is the whole interior at the next level");
-            if (size <= p.minArea || size >= p.maxArea) why.push_back("outside the area limits");
+            if (!within(size)) why.push_back("outside the area limits");
             if (!(v < p.maxVar)) why.push_back(at + " not below maxVariation");
-            if (previous(level) != level - 1 || vBefore < v)
-                why.push_back(at + " after v(" + grey(previous(level)) + ") = " + std::to_string(vBefore) +
+            if (before != level - 1 || vBefore < v) {
+                why.push_back(at + " after v(" + grey(before) + ") = " + std::to_string(vBefore) +
                               ": no fall into its level");
+            } else if (twoBefore == before || !within(sizeAt(before)) || !within(sizeAt(twoBefore))) {
+                const std::string back = twoBefore == before
+                                             ? "its first level"
+                                             : std::to_string(sizeAt(twoBefore)) + " at " + grey(twoBefore);
+                why.push_back(std::to_string(sizeAt(before)) + " pixels at " + grey(before) + ", " + back +
+                              ": the fall into its level does not count");
+            }
             if (g == level + 1 && !(v < vAfter))
                 why.push_back(at + " and v(" + grey(g) + ") = " + std::to_string(vAfter) + ": no rise after its level");
             if (!(static_cast<float>(static_cast<double>(size - inside[n]) / size) > p.minDiv))
@@ -1970,6 +1980,60 @@ TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
     }
 }
 
+// The strip of stripImage (dark sizes 10, 12, 13, 14, 30 at levels 10 to
+// 14) and the two facts of the rule that area limits and the end of the
+// flood add (delta 2, maxArea 300, so the bright pass, 342 pixels and more,
+// reports nothing):
+// - "minArea 11" / "minArea 12": v(13) = 2/12 falls after v(12) = 3/10 and
+//   v(14) = 17/13 rises: the 14 pixels of level 13, 13076, under minArea 11.
+//   Under 12 the 12 pixels of level 11 lie at the limit: level 12 is not
+//   tested and keeps no v, so the fall into 13 does not count: none.
+// - "last level 15" / "last level 14": the background at 15, then at 14
+//   instead of 200. At 15 the strip's 30 pixels of level 14 rise the same
+//   way: 13076. At 14 the component is the whole interior (372 pixels) at
+//   the level after 13, where the flood ends: none.
+// Bright: the inverted strip gives the same regions.
+TEST(MserDetect, AreaLimitsAndTheLastLevel)
+{
+    struct Case {
+        const char* name;
+        uint8_t background;
+        uint32_t minArea;
+        bool region;
+    };
+    const Case cases[] = {
+        {"minArea 11", 200, 11, true},
+        {"minArea 12", 200, 12, false},
+        {"last level 15", 15, 5, true},
+        {"last level 14", 14, 5, false},
+    };
+    for (const Case& c : cases) {
+        Img dark = stripImage();
+        for (uint32_t y = 1; y + 1 < dark.h; ++y)
+            for (uint32_t x = 1; x + 1 < dark.w; ++x)
+                if (y != 1 || x > 30) dark.at(x, y) = c.background;
+        const Params p{2, c.minArea, 300, 0.5f, 0.2f};
+        for (bool nn8 : {false, true}) {
+            Handle handle(dark.w, dark.h, nn8, p);
+            for (bool bright : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (nn8 ? ", 8-connected" : "") + (bright ? ", inverted" : ""));
+                const Img img = bright ? dark.inverted() : dark;
+                const auto [r, neon] = underBoth(
+                    [&] { return run(nn8 ? Variant::ExtNN8 : Variant::ExtV2, handle.get(), img, 10, 1000, 0); });
+                ASSERT_EQ(r.result, 1);
+                EXPECT_EQ(r, neon);
+                ASSERT_EQ(r.count, c.region ? 1u : 0u);
+                if (c.region) {
+                    EXPECT_EQ(pointSet(r, 0), rowRun(1, 1, 14));
+                    EXPECT_EQ(r.polarity, std::vector<int32_t>{bright ? -1 : 1});
+                    EXPECT_EQ(r.variation, std::vector<uint32_t>{13076});
+                }
+                EXPECT_EQ(definitionFaults(img, r, nn8, p), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
 // Blurred noise and overlapping shapes (many merges of either polarity at a
 // region's level): every region of both passes is a whole component and
 // holds to the definition (area limits, a local minimum of v below
@@ -2004,7 +2068,7 @@ TEST(MserDetect, RegionsFollowTheDefinitionOnSyntheticScenes)
         {"shapes 80x48", shapes},
     };
     const Params params[] = {{1, 0, 100000, 1.0f, 0.2f}, {2, 0, 100000, 0.25f, 0.2f}, {2, 0, 100000, 4.0f, 0.6f},
-                             {2, 10, 1500, 0.25f, 0.2f}};
+                             {2, 10, 1500, 0.25f, 0.2f}, {1, 40, 100000, 1.0f, 0.2f}, {3, 25, 600, 0.5f, 0.1f}};
     size_t regions = 0;
     for (const Case& c : images) {
         for (const Params& p : params) {

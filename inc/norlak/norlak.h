@@ -1463,15 +1463,20 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  *   back when it came to g from g - delta or beyond in one step); where R grew from regions that
  *   merged, R(g') is the one that holds R's first listed point. Useful: 1 to about 10, 2 to 5
  *   usual.
- * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
- *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
- *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
+ * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. A level
+ *   is tested (its v compared with the v kept at the level before, then kept) only where R lay
+ *   within these limits one level back, so v falls into g (see maxVariation) only where R lay
+ *   within them at the level it came to g from and at the one before that: the first two levels
+ *   of R above minArea are never reported. For an image smaller than the handle the detectors
+ *   scale maxArea by the ratio of the areas, (srcWidth x srcHeight) / (width x height),
+ *   truncated; minArea stays.
  * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
- *   has a local minimum below maxVariation: v(g) < maxVariation, v(g) is no larger than v at the
- *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. v after g
- *   is R's own: the size of the region R becomes there against R's own earlier levels, also where
- *   that region lists the points of another region that merged with R first (and so takes its own
- *   v from that one). Useful: about 0.1 to 1.
+ *   has a local minimum below maxVariation: v(g) < maxVariation, v falls into g (R came to g from
+ *   the level next to it and v(g) is no larger than v there), and v rises, or R skips a level,
+ *   after g, but not where R becomes the whole interior after g (the flood ends at that last
+ *   level and tests nothing there). v after g is R's own: the size of the region R becomes there
+ *   against R's own earlier levels, also where that region lists the points of another region
+ *   that merged with R first (and so takes its own v from that one). Useful: about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
  *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
  *   that fraction of its size to the nested regions reported before it. Useful:
@@ -1510,15 +1515,20 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  *   back when it came to g from g - delta or beyond in one step); where R grew from regions that
  *   merged, R(g') is the one that holds R's first listed point. Useful: 1 to about 10, 2 to 5
  *   usual.
- * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. For an
- *   image smaller than the handle the detectors scale maxArea by the ratio of the areas,
- *   (srcWidth x srcHeight) / (width x height), truncated; minArea stays.
+ * - minArea, maxArea (pixels): only regions with minArea < |R| < maxArea are reported. A level
+ *   is tested (its v compared with the v kept at the level before, then kept) only where R lay
+ *   within these limits one level back, so v falls into g (see maxVariation) only where R lay
+ *   within them at the level it came to g from and at the one before that: the first two levels
+ *   of R above minArea are never reported. For an image smaller than the handle the detectors
+ *   scale maxArea by the ratio of the areas, (srcWidth x srcHeight) / (width x height),
+ *   truncated; minArea stays.
  * - maxVariation (a fraction: 0.25 is 25 % growth over delta levels): R(g) is reported where v
- *   has a local minimum below maxVariation: v(g) < maxVariation, v(g) is no larger than v at the
- *   level R came to g from, the one next to g, and v rises, or R skips a level, after g. v after g
- *   is R's own: the size of the region R becomes there against R's own earlier levels, also where
- *   that region lists the points of another region that merged with R first (and so takes its own
- *   v from that one). Useful: about 0.1 to 1.
+ *   has a local minimum below maxVariation: v(g) < maxVariation, v falls into g (R came to g from
+ *   the level next to it and v(g) is no larger than v there), and v rises, or R skips a level,
+ *   after g, but not where R becomes the whole interior after g (the flood ends at that last
+ *   level and tests nothing there). v after g is R's own: the size of the region R becomes there
+ *   against R's own earlier levels, also where that region lists the points of another region
+ *   that merged with R first (and so takes its own v from that one). Useful: about 0.1 to 1.
  * - minDiversity (a fraction): R is reported only when (|R| - |P|) / |R| > minDiversity, P being
  *   the largest region reported inside R (|P| = 0 when there is none), so that a region must add
  *   that fraction of its size to the nested regions reported before it. Useful:
@@ -1614,10 +1624,11 @@ NRK_API void nrkMseru8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPtr, uin
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
- * v rose again, so it may exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark;
- * contourNodeId, the number of the component-tree node the region was found on (nodes numbered in
- * creation order), and contourNodeCounter, the number of nodes made by then; the dark set's numbers
- * follow all of the bright set's (those made before its pass stopped, when it was cut).
+ * v rose again, or the one R skipped to, so it may exceed 10000 x maxVariation);
+ * contourPolarity, -1 bright and +1 dark; contourNodeId, the number of the component-tree node the
+ * region was found on (nodes numbered in creation order), and contourNodeCounter, the number of
+ * nodes made by then; the dark set's numbers follow all of the bright set's (those made before its
+ * pass stopped, when it was cut).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1699,10 +1710,11 @@ NRK_API int32_t nrkMseru8_v2(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
- * v rose again, so it may exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark;
- * contourNodeId, the number of the component-tree node the region was found on (nodes numbered in
- * creation order), and contourNodeCounter, the number of nodes made by then; the dark set's numbers
- * follow all of the bright set's (those made before its pass stopped, when it was cut).
+ * v rose again, or the one R skipped to, so it may exceed 10000 x maxVariation);
+ * contourPolarity, -1 bright and +1 dark; contourNodeId, the number of the component-tree node the
+ * region was found on (nodes numbered in creation order), and contourNodeCounter, the number of
+ * nodes made by then; the dark set's numbers follow all of the bright set's (those made before its
+ * pass stopped, when it was cut).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserInit (library memory)
@@ -1826,10 +1838,11 @@ NRK_API int32_t nrkMserNN8u8(void* mserHandle, const uint8_t* NRK_RESTRICT srcPt
  *
  * Also per region, maxContours values each: contourVariation, 10000 times the variation v (see
  * nrkMserInit), truncated and saturating at 2^32 - 1, taken at the level after the region's (where
- * v rose again, so it may exceed 10000 x maxVariation); contourPolarity, -1 bright and +1 dark;
- * contourNodeId, the number of the component-tree node the region was found on (nodes numbered in
- * creation order), and contourNodeCounter, the number of nodes made by then; the dark set's numbers
- * follow all of the bright set's (those made before its pass stopped, when it was cut).
+ * v rose again, or the one R skipped to, so it may exceed 10000 x maxVariation);
+ * contourPolarity, -1 bright and +1 dark; contourNodeId, the number of the component-tree node the
+ * region was found on (nodes numbered in creation order), and contourNodeCounter, the number of
+ * nodes made by then; the dark set's numbers follow all of the bright set's (those made before its
+ * pass stopped, when it was cut).
  *
  * @par Buffers (in: only read; out: may be written; in, out: also read; nothing else is touched)
  * - `mserHandle` (in, out): not tabulated: a handle from nrkMserNN8Init (library memory)
