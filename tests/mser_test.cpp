@@ -1825,6 +1825,25 @@ TEST(MserDetect, RegionsAreWholeComponentsAfterMerges)
     }
 }
 
+// A strip image through the extended detectors, 4- and 8-connected, as it
+// is and inverted, C and NEON alike; check reads each result.
+template <class Check>
+void onStrip(const char* name, const Img& dark, const Params& p, uint32_t maxContours, int slot, Check check)
+{
+    for (bool nn8 : {false, true}) {
+        Handle handle(dark.w, dark.h, nn8, p);
+        for (bool bright : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (nn8 ? ", 8-connected" : "") + (bright ? ", inverted" : ""));
+            const Img img = bright ? dark.inverted() : dark;
+            const auto [r, neon] = underBoth(
+                [&] { return run(nn8 ? Variant::ExtNN8 : Variant::ExtV2, handle.get(), img, maxContours, 1000, slot); });
+            ASSERT_EQ(r.result, 1);
+            EXPECT_EQ(r, neon);
+            check(img, r, nn8, bright);
+        }
+    }
+}
+
 // Strips along row 1 of a 51 x 6 image (the rest 200, so a strip is one row
 // in either connectivity) where a smaller run merges into the growing
 // component at a level a test reads. Every test reads the size of the whole
@@ -1956,27 +1975,18 @@ TEST(MserDetect, TestsReadTheWholeComponentAtEachLevel)
             for (int k = 0; k < n; ++k) dark.at(x++, 1) = static_cast<uint8_t>(level);
         std::vector<std::set<std::pair<uint32_t, uint32_t>>> expected;
         for (const auto& [x0, x1] : c.regions) expected.push_back(rowRun(1, x0, x1));
-        for (bool nn8 : {false, true}) {
-            Handle handle(51, 6, nn8, c.p);
-            for (bool bright : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + (nn8 ? ", 8-connected" : "") + (bright ? ", inverted" : ""));
-                const Img img = bright ? dark.inverted() : dark;
-                const auto [r, neon] = underBoth(
-                    [&] { return run(nn8 ? Variant::ExtNN8 : Variant::ExtV2, handle.get(), img, 50, 1000, 1); });
-                ASSERT_EQ(r.result, 1);
-                EXPECT_EQ(r, neon);
-                std::vector<std::set<std::pair<uint32_t, uint32_t>>> regions;
-                std::vector<uint32_t> variation;
-                for (size_t i = 0; i < r.count; ++i) {
-                    if (r.polarity[i] != (bright ? -1 : 1)) continue;
-                    regions.push_back(pointSet(r, i));
-                    variation.push_back(r.variation[i]);
-                }
-                EXPECT_EQ(regions, expected);
-                EXPECT_EQ(variation, c.variation);
-                EXPECT_EQ(definitionFaults(img, r, nn8, c.p), std::vector<std::string>{});
+        onStrip(c.name, dark, c.p, 50, 1, [&](const Img& img, const Outcome& r, bool nn8, bool bright) {
+            std::vector<std::set<std::pair<uint32_t, uint32_t>>> regions;
+            std::vector<uint32_t> variation;
+            for (size_t i = 0; i < r.count; ++i) {
+                if (r.polarity[i] != (bright ? -1 : 1)) continue;
+                regions.push_back(pointSet(r, i));
+                variation.push_back(r.variation[i]);
             }
-        }
+            EXPECT_EQ(regions, expected);
+            EXPECT_EQ(variation, c.variation);
+            EXPECT_EQ(definitionFaults(img, r, nn8, c.p), std::vector<std::string>{});
+        });
     }
 }
 
@@ -2013,24 +2023,15 @@ TEST(MserDetect, AreaLimitsAndTheLastLevel)
             for (uint32_t x = 1; x + 1 < dark.w; ++x)
                 if (y != 1 || x > 30) dark.at(x, y) = c.background;
         const Params p{2, c.minArea, 300, 0.5f, 0.2f};
-        for (bool nn8 : {false, true}) {
-            Handle handle(dark.w, dark.h, nn8, p);
-            for (bool bright : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + (nn8 ? ", 8-connected" : "") + (bright ? ", inverted" : ""));
-                const Img img = bright ? dark.inverted() : dark;
-                const auto [r, neon] = underBoth(
-                    [&] { return run(nn8 ? Variant::ExtNN8 : Variant::ExtV2, handle.get(), img, 10, 1000, 0); });
-                ASSERT_EQ(r.result, 1);
-                EXPECT_EQ(r, neon);
-                ASSERT_EQ(r.count, c.region ? 1u : 0u);
-                if (c.region) {
-                    EXPECT_EQ(pointSet(r, 0), rowRun(1, 1, 14));
-                    EXPECT_EQ(r.polarity, std::vector<int32_t>{bright ? -1 : 1});
-                    EXPECT_EQ(r.variation, std::vector<uint32_t>{13076});
-                }
-                EXPECT_EQ(definitionFaults(img, r, nn8, p), std::vector<std::string>{});
+        onStrip(c.name, dark, p, 10, 0, [&](const Img& img, const Outcome& r, bool nn8, bool bright) {
+            ASSERT_EQ(r.count, c.region ? 1u : 0u);
+            if (c.region) {
+                EXPECT_EQ(pointSet(r, 0), rowRun(1, 1, 14));
+                EXPECT_EQ(r.polarity, std::vector<int32_t>{bright ? -1 : 1});
+                EXPECT_EQ(r.variation, std::vector<uint32_t>{13076});
             }
-        }
+            EXPECT_EQ(definitionFaults(img, r, nn8, p), std::vector<std::string>{});
+        });
     }
 }
 
