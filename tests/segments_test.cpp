@@ -192,8 +192,8 @@ TEST(LineSegments, LongRunIsReportedWhole)
                 EXPECT_EQ(s.nPoints, want[k].nPoints) << L << " segment " << k;
                 EXPECT_EQ(s.start.x, 10.0f) << L << " segment " << k;
                 EXPECT_EQ(s.end.x, static_cast<float>(last)) << L << " segment " << k;
-                EXPECT_NEAR(s.start.y, want[k].y, 1e-3) << L << " segment " << k;
-                EXPECT_NEAR(s.end.y, want[k].y, 1e-3) << L << " segment " << k;
+                EXPECT_EQ(s.start.y, want[k].y) << L << " segment " << k;
+                EXPECT_EQ(s.end.y, want[k].y) << L << " segment " << k;
                 EXPECT_EQ(s.sumMag, want[k].sumMag) << L << " segment " << k;
                 EXPECT_EQ(s.pointsStartIndex, listed) << L << " segment " << k;
                 // Each run starts at its seed, its band's first column.
@@ -257,8 +257,8 @@ TEST(LineSegments, RunsTwoPixelsThickAreReportedUpToTheBorder)
                 const nrkPoint2D end = c.vertical ? nrkPoint2D{s.end.y, s.end.x} : s.end;
                 EXPECT_EQ(s.nPoints, nPoints);
                 EXPECT_EQ(s.sumMag, static_cast<float>(nPoints - 1) * 10000.0f);
-                EXPECT_NEAR(start.y, across, 1e-3);
-                EXPECT_NEAR(end.y, across, 1e-3);
+                EXPECT_EQ(start.y, across);
+                EXPECT_EQ(end.y, across);
                 EXPECT_EQ(start.x, static_cast<float>(first));
                 EXPECT_EQ(end.x, static_cast<float>(last));
             }
@@ -311,11 +311,11 @@ TEST(LineSegments, DiagonalRunsStartWhereTheirGradientsStart)
             for (int k = 0; k < 2; ++k) {
                 const nrkLineSegment& s = r.segs[k];
                 EXPECT_EQ(s.nPoints, c.want[k].nPoints) << k;
-                // The fit of a diagonal rounds in float: within a thousandth.
-                EXPECT_NEAR(s.start.x, c.want[k].start.x, 1e-3) << k;
-                EXPECT_NEAR(s.start.y, c.want[k].start.y, 1e-3) << k;
-                EXPECT_NEAR(s.end.x, c.want[k].end.x, 1e-3) << k;
-                EXPECT_NEAR(s.end.y, c.want[k].end.y, 1e-3) << k;
+                // Every point lies on the line: the ends are points.
+                EXPECT_EQ(s.start.x, c.want[k].start.x) << k;
+                EXPECT_EQ(s.start.y, c.want[k].start.y) << k;
+                EXPECT_EQ(s.end.x, c.want[k].end.x) << k;
+                EXPECT_EQ(s.end.y, c.want[k].end.y) << k;
             }
         });
     }
@@ -368,12 +368,12 @@ TEST(LineSegments, OrientationsAgree)
                 const nrkLineSegment &s = d.segs[k], &t = a.segs[k];
                 EXPECT_EQ(s.nPoints, t.nPoints) << k;
                 EXPECT_EQ(s.sumMag, t.sumMag) << k;
-                // The fit rounds differently both ways (its float
-                // covariance cancels): ends within a thousandth or two.
-                EXPECT_NEAR(s.start.x, t.start.y, 2e-3) << k;
-                EXPECT_NEAR(s.start.y, t.start.x, 2e-3) << k;
-                EXPECT_NEAR(s.end.x, t.end.y, 2e-3) << k;
-                EXPECT_NEAR(s.end.y, t.end.x, 2e-3) << k;
+                // The transposed line, rounded alike (steeper than 45
+                // degrees both ways round).
+                EXPECT_EQ(s.start.x, t.start.y) << k;
+                EXPECT_EQ(s.start.y, t.start.x) << k;
+                EXPECT_EQ(s.end.x, t.end.y) << k;
+                EXPECT_EQ(s.end.y, t.end.x) << k;
                 // The edges: the line's two sides about 39.5 +- 1 (the
                 // gradient of column x lies between x and x + 1; a tip
                 // inside the image leans the fit by a few hundredths),
@@ -390,39 +390,55 @@ TEST(LineSegments, OrientationsAgree)
 }
 
 // The stated ends, modelled independently of the detector: the run's points
-// as the index buffer lists them (the order it grew), their least-squares
-// line in long double (through the mean, along the eigenvector of the
-// larger eigenvalue of the scatter), the first and last points within half
-// a pixel of it (exactly half where none lies nearer; ties closer than
-// 1e-12 do not occur in the scenes below), each moved onto the line along y
-// where the line is flatter than 45 degrees, along x where it is steeper.
-// The detector decides that on its float fit, which lies within 1e-4
-// radians of the line here: within 1e-3 of 45 degrees either axis passes.
+// as the index buffer lists them (the order it grew); their centred moments
+// times n, A, B and C, from whole-number sums (exact here in long double);
+// the least-squares line through the mean at the angle atan2(2 C, A - B) / 2
+// (where A = B and C = 0, the row or column through the mean whose points
+// lie nearer in sum, the column on a tie); the first and last points within
+// half a pixel of it (exactly half where none lies nearer; ties closer than
+// 1e-12 do not occur in the scenes below); each moved onto the line along
+// y where it is flatter than 45 degrees (A > B), else along x, and rounded
+// to float.
 struct StatedEnd {
-    nrkPoint2D alongY, alongX; // moved along y (keeping the column), along x
-    bool alongYOnly, alongXOnly;
-    long double off; // the point's distance from the line
+    bool found;
+    bool alongY;        // y moves (the column is kept)
+    uint32_t x, y;      // the point
+    long double moved;  // the moved coordinate on the line
+    long double off;    // the point's distance from the line
 };
 
 std::pair<StatedEnd, StatedEnd> statedEnds(const uint32_t* index, uint32_t n, uint32_t width)
 {
-    std::vector<long double> x(n), y(n);
-    long double mx = 0, my = 0;
+    std::vector<int64_t> x(n), y(n);
+    int64_t sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     for (uint32_t k = 0; k < n; ++k) {
         x[k] = index[k] % width;
         y[k] = index[k] / width;
-        mx += x[k] / n;
-        my += y[k] / n;
+        sx += x[k];
+        sy += y[k];
+        sxx += x[k] * x[k];
+        syy += y[k] * y[k];
+        sxy += x[k] * y[k];
     }
-    long double cxx = 0, cyy = 0, cxy = 0;
-    for (uint32_t k = 0; k < n; ++k) {
-        cxx += (x[k] - mx) * (x[k] - mx);
-        cyy += (y[k] - my) * (y[k] - my);
-        cxy += (x[k] - mx) * (y[k] - my);
+    const long double N = n;
+    const long double A = N * sxx - static_cast<long double>(sx) * sx, B = N * syy - static_cast<long double>(sy) * sy;
+    const long double C = N * sxy - static_cast<long double>(sx) * sy;
+    const long double mx = static_cast<long double>(sx) / N, my = static_cast<long double>(sy) / N;
+    long double dx, dy; // the line's direction
+    if (A == B && C == 0) {
+        long double toColumn = 0, toRow = 0;
+        for (uint32_t k = 0; k < n; ++k) {
+            toColumn += std::fabs(x[k] - mx);
+            toRow += std::fabs(y[k] - my);
+        }
+        dx = toRow < toColumn ? 1 : 0;
+        dy = 1 - dx;
+    } else {
+        const long double theta = 0.5L * std::atan2(2 * C, A - B);
+        dx = std::cos(theta);
+        dy = std::sin(theta);
     }
-    const long double theta = 0.5L * std::atan2(2 * cxy, cxx - cyy); // the line's direction
-    const long double dx = std::cos(theta), dy = std::sin(theta);
-    const long double tilt = std::atan2(std::fabs(dy), std::fabs(dx)), quarter = std::atan2(1.0L, 1.0L);
+    const bool alongY = A > B || (A == B && C == 0 && dx == 1);
     std::vector<long double> off(n);
     for (uint32_t k = 0; k < n; ++k) off[k] = std::fabs(-dy * (x[k] - mx) + dx * (y[k] - my));
     uint32_t first = n, last = n;
@@ -435,24 +451,37 @@ std::pair<StatedEnd, StatedEnd> statedEnds(const uint32_t* index, uint32_t n, ui
         if (first != n) break;
     }
     auto onto = [&](uint32_t k) {
-        if (k == n) return StatedEnd{{-1, -1}, {-1, -1}, true, false, 9};
-        return StatedEnd{{static_cast<float>(x[k]), static_cast<float>(my + (x[k] - mx) * dy / dx)},
-                         {static_cast<float>(mx + (y[k] - my) * dx / dy), static_cast<float>(y[k])},
-                         tilt < quarter - 1e-3L, tilt > quarter + 1e-3L, off[k]};
+        if (k == n) return StatedEnd{false, alongY, 0, 0, 0, 9};
+        const long double moved = alongY ? my + (x[k] - mx) * dy / dx : mx + (y[k] - my) * dx / dy;
+        return StatedEnd{true, alongY, static_cast<uint32_t>(x[k]), static_cast<uint32_t>(y[k]), moved, off[k]};
     };
     return {onto(first), onto(last)};
 }
 
-// Whether p is the stated end e (within a few thousandths: the fit rounds
-// in float).
+// Whether f is v rounded to float (to nearest, ties to even), allowing the
+// other neighbour where v lies within the model's own error (far below
+// 1e-12) of a halfway point.
+bool roundsTo(float f, long double v)
+{
+    const float r = static_cast<float>(v);
+    if (f == r) return true;
+    const long double halfway = (static_cast<long double>(f) + r) / 2;
+    return std::nextafter(r, f) == f && std::fabs(v - halfway) < 1e-12L;
+}
+
+// Whether p is the stated end e, to the last bit.
 ::testing::AssertionResult isStatedEnd(const nrkPoint2D& p, const StatedEnd& e)
 {
-    auto near = [&](const nrkPoint2D& q) { return std::fabs(p.x - q.x) <= 4e-3 && std::fabs(p.y - q.y) <= 4e-3; };
-    if ((!e.alongXOnly && near(e.alongY)) || (!e.alongYOnly && near(e.alongX))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") where the point " << e.off
-                                         << " off gives (" << e.alongY.x << ", " << e.alongY.y << ") or ("
-                                         << e.alongX.x << ", " << e.alongX.y << ")"
-                                         << (e.alongYOnly ? ", the first" : e.alongXOnly ? ", the second" : "");
+    if (e.found) {
+        const float kept = e.alongY ? p.x : p.y, moves = e.alongY ? p.y : p.x;
+        if (kept == static_cast<float>(e.alongY ? e.x : e.y) && roundsTo(moves, e.moved))
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") where the point (" << e.x << ", "
+                                         << e.y << "), " << static_cast<double>(e.off) << " off, gives "
+                                         << (e.alongY ? "y = " : "x = ")
+                                         << ::testing::PrintToString(static_cast<double>(e.moved))
+                                         << (e.found ? "" : " (no point found)");
 }
 
 // Straight lines and edges at angles all round, soft as a lens leaves
@@ -511,6 +540,126 @@ TEST(LineSegments, EndsFollowTheStatedRule)
     EXPECT_GT(checked, 80u) << "the scenes should hold segments";
 }
 
+// Where a run lies does not change its ends: a fit from uncentred float
+// sums loses its precision to the coordinates' size, and left these ends
+// up to 0.006 off their line near (200, 200) of a 4000 x 3000 frame and up
+// to 0.37 off near (3800, 2800), four of them moved along the other axis.
+// Bars 1.2 pixels wide and soft edges of a plate, 30 pixels long, at
+// angles all round, each in a 64 x 64 patch on 30: near (200, 200) and
+// near (3800, 2800) of 4000 x 3000, and up to column (row) 65490 of a
+// level 65535 wide (tall). Every end of every
+// patch is the model's to the last bit, and a patch's segments are those
+// of its twin near (200, 200), moved by the whole offset: ends the same to
+// the rounding of each.
+TEST(LineSegments, EndsDoNotDependOnWhereTheRunLies)
+{
+    const double pi = 3.14159265358979323846;
+    const double angles[] = {3, 17, 29, 38, 43, 45, 47.5, 56, 63, 77, 88, 101, 124, 133, 139, 171};
+    const uint32_t kinds = 2, patches = 2 * std::size(angles), P = 64, gap = 70;
+    struct Placed {
+        uint32_t x, y; // the patch's corner
+    };
+    auto draw = [&](Image& img, uint32_t patch, Placed at) {
+        const double deg = angles[patch / kinds];
+        const bool edge = patch % kinds == 1;
+        const double ux = std::cos(deg * pi / 180), uy = std::sin(deg * pi / 180);
+        for (uint32_t py = 0; py < P; ++py)
+            for (uint32_t px = 0; px < P; ++px) {
+                const double rx = px - 30.3, ry = py - 30.2;
+                const double along = rx * ux + ry * uy, across = -rx * uy + ry * ux;
+                double t = 0;
+                if (std::fabs(along) <= 15)
+                    t = edge ? (across <= 6 ? std::clamp(across + 0.5, 0.0, 1.0) : 0)
+                             : std::clamp(1.6 - std::fabs(across), 0.0, 1.0);
+                img.at(at.x + px, at.y + py) = static_cast<uint8_t>(30 + std::lround(170 * t));
+            }
+    };
+    struct Scene {
+        const char* name;
+        uint32_t w, h;
+        std::vector<Placed> at; // each patch's corner
+    };
+    std::vector<Scene> scenes = {{"near (200, 200)", 4000, 3000, {}},
+                                 {"near (3800, 2800)", 4000, 3000, {}},
+                                 {"wide", 65535, 84, {}},
+                                 {"tall", 84, 65535, {}}};
+    for (uint32_t p = 0; p < patches; ++p) {
+        const uint32_t i = p % 8, j = p / 8; // 8 x 4 blocks; rows of 32 at the far columns (rows)
+        scenes[0].at.push_back({200 + gap * i, 200 + gap * j});
+        scenes[1].at.push_back({3800 - gap * (7 - i), 2800 - gap * (3 - j)});
+        scenes[2].at.push_back({65490 - P - gap * p, 10});
+        scenes[3].at.push_back({10, 65490 - P - gap * p});
+    }
+    // Both blocks share one frame; the twins of the first lie in it.
+    std::vector<std::vector<nrkLineSegment>> twin(patches);
+    uint32_t checked = 0;
+    for (const uint32_t frame : {0u, 2u, 3u}) {
+        const Scene& sc = scenes[frame];
+        Image img(sc.w, sc.h, 0, 30);
+        std::fill(img.px.begin(), img.px.end(), uint8_t{30});
+        const std::vector<uint32_t> blocks = frame == 0 ? std::vector<uint32_t>{0, 1} : std::vector<uint32_t>{frame};
+        for (const uint32_t b : blocks)
+            for (uint32_t p = 0; p < patches; ++p) draw(img, p, scenes[b].at[p]);
+        const nrkPyramidLevel_v2 pyr[1] = {img.level()};
+        forEachBinding([&](Binding binding) {
+            const Result r = detect(pyr, 1, 0, 10, 20, 160, true, 0.95f);
+            ASSERT_EQ(r.status, NORLAK_SUCCESS);
+            for (const uint32_t b : blocks)
+                for (uint32_t p = 0; p < patches; ++p) {
+                    const Placed at = scenes[b].at[p];
+                    std::vector<nrkLineSegment> found;
+                    for (uint32_t s = 0; s < r.count; ++s) {
+                        const nrkLineSegment& seg = r.segs[s];
+                        const uint32_t* index = &r.index[seg.pointsStartIndex];
+                        const uint32_t x = index[0] % sc.w, y = index[0] / sc.w;
+                        if (x < at.x || y < at.y || x >= at.x + P || y >= at.y + P) continue;
+                        SCOPED_TRACE(::testing::Message() << nameOf(binding) << " " << scenes[b].name << ", "
+                                                          << angles[p / kinds] << " degrees "
+                                                          << (p % kinds ? "edge" : "bar") << ", segment "
+                                                          << found.size());
+                        ASSERT_LE(seg.nPoints, sc.w + sc.h);
+                        const auto [start, end] = statedEnds(index, seg.nPoints, sc.w);
+                        EXPECT_TRUE(isStatedEnd(seg.start, start)) << "start";
+                        EXPECT_TRUE(isStatedEnd(seg.end, end)) << "end";
+                        found.push_back(seg);
+                        ++checked;
+                    }
+                    SCOPED_TRACE(::testing::Message() << nameOf(binding) << " " << scenes[b].name << ", "
+                                                      << angles[p / kinds] << " degrees "
+                                                      << (p % kinds ? "edge" : "bar"));
+                    if (b == 0) {
+                        EXPECT_FALSE(found.empty());
+                        twin[p] = found;
+                        continue;
+                    }
+                    ASSERT_EQ(found.size(), twin[p].size());
+                    const Placed ref = scenes[0].at[p];
+                    // Each coordinate moved by the offset, to half a unit
+                    // in the last place of either rounding.
+                    auto same = [](float a, uint32_t aAt, float b, uint32_t bAt) {
+                        const double ulps =
+                            (std::nextafter(a, INFINITY) - a) / 2 + (std::nextafter(b, INFINITY) - b) / 2;
+                        return std::fabs((double{a} - aAt) - (double{b} - bAt)) <= ulps;
+                    };
+                    for (size_t k = 0; k < found.size(); ++k) {
+                        const nrkLineSegment &s = found[k], &t = twin[p][k];
+                        EXPECT_EQ(s.nPoints, t.nPoints) << k;
+                        EXPECT_EQ(s.sumMag, t.sumMag) << k;
+                        EXPECT_EQ(s.normal[0], t.normal[0]) << k;
+                        EXPECT_EQ(s.normal[1], t.normal[1]) << k;
+                        EXPECT_TRUE(same(s.start.x, at.x, t.start.x, ref.x) &&
+                                    same(s.start.y, at.y, t.start.y, ref.y) && same(s.end.x, at.x, t.end.x, ref.x) &&
+                                    same(s.end.y, at.y, t.end.y, ref.y))
+                            << k << ": (" << s.start.x << ", " << s.start.y << ") - (" << s.end.x << ", " << s.end.y
+                            << ") at (" << at.x << ", " << at.y << ") against (" << t.start.x << ", " << t.start.y
+                            << ") - (" << t.end.x << ", " << t.end.y << ") at (" << ref.x << ", " << ref.y << ")";
+                    }
+                }
+        });
+    }
+    EXPECT_GT(checked, 8 * patches) << "the scenes should hold segments";
+}
+
 // The half-pixel test on hand-made runs whose points lie exactly half a
 // pixel off their least-squares line, where no rounding may decide. Two
 // strands along (4, 3), five points each: (0, 0) + k (4, 3), k = 0 .. 4, and
@@ -545,10 +694,120 @@ TEST(LineSegments, HalfPixelTestIsExact)
                 pts.push_back(Point{static_cast<uint16_t>(x + at), static_cast<uint16_t>(y + at)});
             const uint32_t n = static_cast<uint32_t>(pts.size());
             const nrk::segments::Sums sums = nrk::segments::sumsOf(pts.data(), n);
-            const nrk::segments::Strip strip(sums, nrk::segments::fitLine(pts.data(), n, sums));
+            const nrk::segments::FittedLine line(pts.data(), n, sums);
             for (uint32_t k = 0; k < n; ++k)
-                EXPECT_EQ(strip.side(pts[k]), set.want[k]) << set.name << " at " << at << " point " << k;
+                EXPECT_EQ(line.side(pts[k]), set.want[k]) << set.name << " at " << at << " point " << k;
         }
+}
+
+// The exact pieces on hand-made inputs. The choice between two floats
+// against an exact rational model: where D = (B - A)^2 + 4 C^2 is a
+// square (B - A = +-k (u^2 - v^2), C = +-k u v, sqrt D = k (u^2 + v^2)),
+// (S + q w) / n is the fraction (S (|B - A| + sqrt D) + 2 C w) /
+// (n (|B - A| + sqrt D)), compared with the halfway point of each pair
+// of floats around it in 128-bit integers; halfway points themselves (a
+// fraction with a power of two below) go to the even float. Then whole
+// runs: rows whose mean lies halfway between two floats, and runs that
+// spread alike every way, where the row or column through the mean with
+// the smaller sum of distances is the line (the column on a tie). Last,
+// two ends 1004 apart to float rounding (1003.999997): too short for a
+// minLineLength of 1004.
+TEST(LineSegments, ExactLinePieces)
+{
+    using nrk::segments::FittedLine;
+    using nrk::segments::Point;
+    std::mt19937_64 r(11);
+    uint32_t ties = 0;
+    for (int t = 0; t < 4000; ++t) {
+        const bool tie = t % 4 == 0;
+        const int64_t k = 1 + static_cast<int64_t>(r() % 4096);
+        int64_t u = static_cast<int64_t>(r() % 1024), v = static_cast<int64_t>(r() % 1024);
+        if (tie) v = t % 8 == 0 ? 0 : u; // C = 0 or B = A: q = 0 or +-1, (S + q w) / 1024
+        if (u == 0 && v == 0) u = 1;
+        const __int128 ba = (r() % 2 ? 1 : -1) * k * (u * u - v * v), c = (r() % 2 ? 1 : -1) * k * u * v;
+        const __int128 p = ba < 0 ? -ba : ba, root = k * (u * u + v * v);
+        const int64_t n = tie ? 1024 : 1 + static_cast<int64_t>(r() % 65536);
+        int64_t S = static_cast<int64_t>(r() % static_cast<uint64_t>(60000 * n));
+        int64_t w = static_cast<int64_t>(r() % static_cast<uint64_t>(120000 * n)) - 60000 * n;
+        if (tie) {
+            // (S + w) / 1024 or S / 1024 halfway between two floats near y.
+            const float y = static_cast<float>(1 + r() % 60000);
+            const double half = 0.5 * (static_cast<double>(std::nextafter(y, INFINITY)) - y);
+            const int64_t target = static_cast<int64_t>((y + half) * 1024);
+            S = target - (c > 0 ? w : c < 0 ? -w : 0);
+        }
+        const __int128 num = S * (p + root) + 2 * c * w, den = n * (p + root);
+        const long double y = static_cast<long double>(num) / static_cast<long double>(den);
+        if (!(y >= 0.5L && y < 131072)) continue;
+        const float f = static_cast<float>(y);
+        for (const auto& [lo, hi] :
+             {std::pair{std::nextafter(f, 0.0f), f}, std::pair{f, std::nextafter(f, INFINITY)}}) {
+            const long double m = (static_cast<long double>(lo) + hi) / 2;
+            const __int128 M = static_cast<__int128>(m * 0x1p30L);
+            const __int128 diff = num * (__int128{1} << 30) - M * den; // sign of y - m
+            const float want = diff > 0 ? hi : diff < 0 ? lo : (bits(lo) % 2 == 0 ? lo : hi);
+            ties += diff == 0;
+            ASSERT_EQ(bits(FittedLine::nearer(n, S, w, ba, c, lo, hi)), bits(want))
+                << "case " << t << ": (" << static_cast<double>(y) << ") between " << lo << " and " << hi;
+        }
+    }
+    EXPECT_GT(ties, 500u);
+
+    struct Run {
+        const char* name;
+        uint16_t x0, y0;                      // the origin
+        std::vector<std::pair<int, int>> pts; // from it
+        std::pair<int, int> point;            // its end, projected
+        nrkPoint2D want;
+        int side;
+    };
+    auto row = [](int from, int to, int y) {
+        std::vector<std::pair<int, int>> v;
+        for (int x = from; x <= to; ++x) v.push_back({x, y});
+        return v;
+    };
+    auto with = [](std::vector<std::pair<int, int>> v, std::initializer_list<std::pair<int, int>> more) {
+        v.insert(v.end(), more);
+        return v;
+    };
+    const std::vector<Run> runs = {
+        // Floats from 32768 on lie 2^-8 apart: 40000 + 1/512 lies halfway
+        // between 40000 and 40000 + 2^-8 (odd), 40000 + 3/512 between
+        // 40000 + 2^-8 (odd) and 40000 + 2^-7 (even).
+        {"mean 40000 + 1/512", 100, 40000, with(row(0, 510, 0), {{255, 1}}), {0, 0}, {100, 40000}, -1},
+        {"mean 40000 + 3/512", 100, 40000, with(row(0, 508, 0), {{253, 1}, {254, 1}, {255, 1}}), {508, 0},
+         {608, 40000 + 0x1p-7f}, -1},
+        // A = B, C = 0: equally near rows and columns, so the column
+        // through the mean, every point half a pixel off it.
+        {"square", 1000, 2000, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {0, 1}, {1000.5f, 2001}, 0},
+        // Points 2 off the mean along one axis and 1 off along the other
+        // (four times as many): the axis they lie nearer to in sum.
+        {"rows nearer", 1000, 2000,
+         {{0, -2}, {0, 2}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}},
+         {1, 0}, {1001, 2000}, -1},
+        {"columns nearer", 1000, 2000,
+         {{-2, 0}, {2, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}},
+         {0, 1}, {1000, 2001}, -1},
+    };
+    for (const Run& run : runs) {
+        std::vector<Point> pts;
+        for (const auto& [x, y] : run.pts)
+            pts.push_back(Point{static_cast<uint16_t>(run.x0 + x), static_cast<uint16_t>(run.y0 + y)});
+        const uint32_t n = static_cast<uint32_t>(pts.size());
+        const FittedLine line(pts.data(), n, nrk::segments::sumsOf(pts.data(), n));
+        const Point end{static_cast<uint16_t>(run.x0 + run.point.first),
+                        static_cast<uint16_t>(run.y0 + run.point.second)};
+        const nrkPoint2D got = line.project(end);
+        EXPECT_EQ(bits(got.x), bits(run.want.x)) << run.name << ": " << got.x;
+        EXPECT_EQ(bits(got.y), bits(run.want.y)) << run.name << ": " << got.y;
+        EXPECT_EQ(line.side(end), run.side) << run.name;
+    }
+
+    const nrkPoint2D a{22.823972702026367f, 36.35546112060547f}, b{734.823974609375f, 744.2198486328125f};
+    // 712.0000019073486^2 + 707.864387512207^2 = 1004^2 - 0.0062 (the sum
+    // in float rounds to 1004^2).
+    EXPECT_LT(nrk::segments::scaledDistanceSq(a, b), static_cast<__int128>(1004 * 1004) << 46);
+    EXPECT_GT(nrk::segments::scaledDistanceSq(a, b), static_cast<__int128>(1003 * 1003) << 46);
 }
 
 TEST(LineSegments, LimitsAndRefusals)

@@ -14164,27 +14164,30 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * acos(maxLineAngle) radians of the run's mean angle (maxLineAngle is a cosine), angles compared
  * around the circle, so an edge grows alike whichever way its gradient points. The ends are the
  * first and last points of the run in the order it grew (the seed first) that lie within half a
- * pixel of its least-squares line (decided exactly), each moved along one axis onto the line as
- * fitted in single precision: a point keeps its column where the line is flatter than 45 degrees,
- * its row otherwise. Exactly half a pixel off counts where no point lies nearer (a run two pixels
- * thick whose rows are equally long, as an edge spread over two rows that runs to the border
- * gives, is fitted midway between them). A run that leaves the
+ * pixel of its least-squares line (decided exactly), each moved along one axis onto that line,
+ * the moved coordinate rounded once to float from its exact value: a point keeps its column where
+ * the line is flatter than 45 degrees, its row otherwise (45 degrees included). Where the points
+ * spread alike every way, so that every line through their mean fits them equally, the line is
+ * the row or the column through the mean whose points lie nearer to it in sum, the column on a
+ * tie. Exactly half a pixel off counts where no point lies nearer (a run two pixels thick whose
+ * rows are equally long, as an edge spread over two rows that runs to the border gives, is
+ * fitted midway between them). A run that leaves the
  * seeds' reach where its seed lies (by the top, the left, or rising to the right by the right)
  * holds points of the outermost row or column of gradients that come before its seed in raster
  * order: of these and the seed, it starts at the one lying farthest from its end. So a run that
  * meets the border is reported from the first column or row of gradients (3) and up to the last
  * (width - 4 or height - 4). A segment is kept when its seed and last point lie more than
- * minLineLength apart and its fitted ends at least minLineLength. In each nrkLineSegment: start
- * and end in srcPyr[0]
- * pixels; normal the (cos, sin) of the seed's gradient angle; nPoints; pointsStartIndex the index
- * of its first point in indexBuffer (UINT32_MAX without one); sumMag the sum of gx^2 + gy^2 over
- * its points after the seed. A run grows to its last pixel, however long, and is fitted over all
- * its points. indexBuffer, when not NULL, holds maxLineNum x (srcPyr[0] width + height) entries
- * (zeroed first), each point as width x y + x, the segments' points one after another: a segment
- * of more than width + height points (its share) lists only its first width + height, nPoints
- * still counting them all. A working level of 8 or fewer rows
- * or columns finds no segment, and so does a maxLineNum of 0 or 1: *numLineSegments is then 0 and
- * lineSegments is not written (with 0, indexBuffer has no entries and is not written either).
+ * minLineLength apart and its ends, their distance taken exactly, at least minLineLength. In each
+ * nrkLineSegment: start and end in srcPyr[0] pixels; normal the (cos, sin) of the seed's gradient
+ * angle; nPoints; pointsStartIndex the index of its first point in indexBuffer (UINT32_MAX without
+ * one); sumMag the sum of gx^2 + gy^2 over its points after the seed. A run grows to its last
+ * pixel, however long, and is fitted over all its points. indexBuffer, when not NULL, holds
+ * maxLineNum x (srcPyr[0] width + height) entries (zeroed first), each point as width x y + x, the
+ * segments' points one after another: a segment of more than width + height points (its share)
+ * lists only its first width + height, nPoints still counting them all. A working level of 8 or
+ * fewer rows or columns finds no segment, and so does a maxLineNum of 0 or 1: *numLineSegments is
+ * then 0 and lineSegments is not written (with 0, indexBuffer has no entries and is not written
+ * either).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcPyr` (in): `pyrLevel > 1 ? 2 : 1` nrkPyramidLevel_v2; entry 0, and from pyrLevel 2 on entry

@@ -6,9 +6,9 @@
 // Line segments: 2x2 gradients halved with an arithmetic shift (floor),
 // strong pixels grown breadth first into runs of similar angle (within the
 // threshold of the running mean, angles compared modulo a turn), optional
-// refinement on the finer level, a least-squares fit and end points
-// projected onto it (from points within half a pixel of the line, a
-// distance decided exactly from the points' integer moments).
+// refinement on the finer level, the least-squares line of the points'
+// integer moments and end points projected onto it (from points within
+// half a pixel of the line), all decided exactly, each end rounded once.
 //
 // Mended faults, all sizes that can outgrow 16 or 32 bits: maxLength (a
 // segment's share of the index buffer, full-resolution width + height), the
@@ -33,7 +33,11 @@
 // or column of gradients beyond it. The half-pixel test took the residual
 // of the fitted line's normal, whose length is not 1 (down to 1 / sqrt 2
 // across a diagonal), so a band up to 0.71 pixels wide passed for half a
-// pixel, and near its edge the float fit's rounding decided.
+// pixel, and near its edge the float fit's rounding decided. The ends were
+// moved onto that float fit, taken from uncentred sums, which lost
+// precision with the coordinates' size (ends up to 0.37 pixels off near
+// (3800, 2800), some moved along the other axis); the minimum length was
+// measured in float too.
 #pragma once
 
 #include "common/norlakArith.h"
@@ -136,10 +140,6 @@ struct Point {
     uint16_t x, y;
 };
 
-struct Fit {
-    float a, b, c;
-};
-
 // The sums of a run's n points. Coordinates are at most 65536 and n at
 // most 2^32 (distinct pixels of a level of at most 65535 x 65535; refined,
 // at most 2^30 points of a coarse level below 32768 x 32768), so Sx, Sy
@@ -160,39 +160,6 @@ inline Sums sumsOf(const Point* p, uint32_t n)
         s.sxy += x * y;
     }
     return s;
-}
-
-// Least-squares line of n points from their sums, in float.
-inline Fit fitLine(const Point* p, uint32_t n, const Sums& sums)
-{
-    const uint64_t sx = sums.sx, sy = sums.sy, sxx = sums.sxx, syy = sums.syy, sxy = sums.sxy;
-    const float fsx = static_cast<float>(sx), fsy = static_cast<float>(sy);
-    const float inv = 1.0f / static_cast<float>(n);
-    const float mx = inv * fsx, my = inv * fsy;
-    const float cov = (static_cast<float>(sxy) - my * fsx) * (1.0f / 64);
-    Fit l0, l1;
-    bool axis = std::fabs(cov) < 0.001f;
-    float R = 0;
-    if (!axis) {
-        R = ((static_cast<float>(sxx) - mx * fsx) + (my * fsy - static_cast<float>(syy))) * (1.0f / 64) * (1.0f / cov);
-        axis = std::fabs(R) > 10000;
-    }
-    if (axis) {
-        l0 = Fit{0, 1, -my};
-        l1 = Fit{1, 0, -mx};
-    } else {
-        const float u = (-R - std::sqrt(R * R + 4)) / 2;
-        const float t = 1 / (u * u + 1);
-        l0 = Fit{t, u * t, -mx * t - my * u * t};
-        l1 = Fit{-u * t, t, mx * u * t - my * t};
-    }
-    float e0 = 0, e1 = 0;
-    for (uint32_t k = 0; k < n; ++k) {
-        const float x = p[k].x, y = p[k].y;
-        e0 += std::fabs(l0.a * x + l0.b * y + l0.c);
-        e1 += std::fabs(l1.a * x + l1.b * y + l1.c);
-    }
-    return e0 < e1 ? l0 : l1;
 }
 
 // Signed integers modulo 2^512 in two's complement: sums and products are
@@ -253,47 +220,65 @@ struct Int512 {
     }
 };
 
-// The half-pixel strip around the least-squares line of a run, decided
-// exactly. With n points, sums Sx, Sy and the centred moments times n,
-// A = n Sxx - Sx^2, B = n Syy - Sy^2, C = n Sxy - Sx Sy (below 2^96), the
-// line passes through the mean along the larger eigenvector of
-// [A C; C B], whose eigenvalues lie sqrt(D) apart, D = (A - B)^2 + 4 C^2.
-// A point at u = n x - Sx, v = n y - Sy (below 2^48) lies d off it with
+// The least-squares line of a run, exactly, from its integer moments. With
+// n points, sums Sx, Sy and the centred moments times n, A = n Sxx - Sx^2,
+// B = n Syy - Sy^2, C = n Sxy - Sx Sy (below 2^96), the line passes through
+// the mean along the larger eigenvector of [A C; C B], whose eigenvalues
+// lie sqrt(D) apart, D = (A - B)^2 + 4 C^2. It is flatter than 45 degrees
+// exactly when A > B, and then rises q = 2 C / (A - B + sqrt D) a column;
+// otherwise it moves q = 2 C / (B - A + sqrt D) a column a row (|q| <= 1).
+// With D = 0 (the points spread alike every way) any line through the mean
+// is a least-squares line: the row or column through it with the smaller
+// sum of distances is taken, the column on a tie, which B - A = -1 or 1
+// with C = 0 describe in every formula below.
+//
+// The half-pixel strip: a point at u = n x - Sx, v = n y - Sy (below
+// 2^48) lies d off the line with
 // n^2 d^2 = (l1 (u^2 + v^2) - (A u^2 + 2 C u v + B v^2)) / sqrt(D), l1 the
 // larger eigenvalue, so d < 1/2 exactly when
 //   2 L < R sqrt(D),  L = (B - A)(u^2 - v^2) - 4 C u v,  R = n^2 - 2 (u^2 + v^2),
 // and d = 1/2 when the two are equal. Double settles it unless the two lie
 // within its error bound (2^-40 of the terms' magnitudes, where a few
 // roundings make about 2^-50); then 512-bit integers do (4 L^2 and R^2 D
-// stay below 2^394). With D = 0 (the points spread alike every way) any
-// line through the mean is a least-squares line: the fitted one is taken,
-// measured in float. The constructor and the test stay out of line: inlined
-// into the detector they cost its growth loop more than they take.
-class Strip {
+// stay below 2^394).
+//
+// An end keeps its column where the line is flatter than 45 degrees and
+// lies at y = (Sy + q u) / n, else keeps its row at x = (Sx + q v) / n,
+// rounded once to float. The constructor and the tests stay out of line:
+// inlined into the detector they cost its growth loop more than they take.
+class FittedLine {
   public:
-    [[gnu::noinline]] Strip(const Sums& s, const Fit& fit)
-        : fit_(fit), n_(static_cast<int64_t>(s.n)), sx_(static_cast<int64_t>(s.sx)), sy_(static_cast<int64_t>(s.sy))
+    [[gnu::noinline]] FittedLine(const Point* p, uint32_t n, const Sums& s)
+        : n_(static_cast<int64_t>(s.n)), sx_(static_cast<int64_t>(s.sx)), sy_(static_cast<int64_t>(s.sy))
     {
         const __int128 nn = n_, sx = sx_, sy = sy_;
         const __int128 A = nn * s.sxx - sx * sx, B = nn * s.syy - sy * sy;
         ba_ = B - A;
         c_ = nn * s.sxy - sx * sy;
-        isotropic_ = ba_ == 0 && c_ == 0;
+        if (ba_ == 0 && c_ == 0) {
+            // Sums of n times the distances from the column and the row
+            // through the mean (below 2^81).
+            __int128 toColumn = 0, toRow = 0;
+            for (uint32_t k = 0; k < n; ++k) {
+                const int64_t u = n_ * p[k].x - sx_, v = n_ * p[k].y - sy_;
+                toColumn += u < 0 ? -u : u;
+                toRow += v < 0 ? -v : v;
+            }
+            ba_ = toRow < toColumn ? -1 : 1;
+        }
+        flat_ = ba_ < 0;
         baD_ = approximate(ba_);
         cD_ = approximate(c_);
         rootD_ = std::sqrt(baD_ * baD_ + 4 * (cD_ * cD_));
-        nnD_ = static_cast<double>(n_) * static_cast<double>(n_);
+        nD_ = static_cast<double>(n_);
+        nnD_ = nD_ * nD_;
+        q_ = 2 * cD_ / (std::fabs(baD_) + rootD_);
     }
 
     // -1 within half a pixel of the line, 0 exactly half a pixel off, 1
     // further.
     [[gnu::noinline]] int side(const Point& p) const
     {
-        if (isotropic_) {
-            const float res = fit_.a * p.x + fit_.b * p.y + fit_.c;
-            const float limit = 0.25f * (fit_.a * fit_.a + fit_.b * fit_.b);
-            return res * res < limit ? -1 : (res * res == limit ? 0 : 1);
-        }
         const int64_t u = n_ * p.x - sx_, v = n_ * p.y - sy_;
         const double du = static_cast<double>(u), dv = static_cast<double>(v);
         const double uu = du * du, vv = dv * dv, uv = du * dv;
@@ -307,6 +292,46 @@ class Strip {
         return exactSide(u, v);
     }
 
+    // p moved onto the line along y where it is flatter than 45 degrees,
+    // else along x, rounded to float.
+    [[gnu::noinline]] nrkPoint2D project(const Point& p) const
+    {
+        if (flat_) return nrkPoint2D{static_cast<float>(p.x), onLine(sy_, n_ * p.x - sx_)};
+        return nrkPoint2D{onLine(sx_, n_ * p.y - sy_), static_cast<float>(p.y)};
+    }
+
+    // Of lo and hi, neighbouring floats from 1/4 on below 2^18, the one
+    // nearer (S + q w) / n, q = 2 c / (|ba| + sqrt(ba^2 + 4 c^2)) (n,
+    // |S| and |w| below 2^33, 2^49 and 2^50, |ba| and |c| below 2^96, not
+    // both 0); halfway, the even one. The sign of S + q w - n m, m their
+    // halfway point, times 2^30 (m 2^30 is a whole number), is that of
+    // P - G sqrt(D) with G = n m 2^30 - S 2^30 and P = 2^31 c w - G |ba|
+    // (P below 2^179, G below 2^82, P^2 and G^2 D below 2^360).
+    [[gnu::noinline]] static float nearer(int64_t n, int64_t S, int64_t w, __int128 ba, __int128 c, float lo,
+                                          float hi)
+    {
+        const double m = 0.5 * (static_cast<double>(lo) + static_cast<double>(hi));
+        const __int128 M = static_cast<int64_t>(m * 0x1p30);
+        const __int128 G = M * n - (static_cast<__int128>(S) << 30);
+        const Int512 P =
+            Int512::of(c) * Int512::of(static_cast<__int128>(w) << 31) - Int512::of(G) * Int512::of(ba < 0 ? -ba : ba);
+        const int sG = G > 0 ? 1 : (G < 0 ? -1 : 0), sP = P.sign();
+        int s; // sign of P - G sqrt(D)
+        if (sG == 0)
+            s = sP;
+        else if (sP != sG)
+            s = sP == 0 ? -sG : sP;
+        else {
+            const Int512 g = Int512::of(G);
+            const Int512 D = Int512::of(ba) * Int512::of(ba) + Int512::of(2 * c) * Int512::of(2 * c);
+            s = sP * (P * P - g * g * D).sign();
+        }
+        if (s != 0) return s > 0 ? hi : lo;
+        uint32_t bits;
+        std::memcpy(&bits, &lo, sizeof bits);
+        return (bits & 1) == 0 ? lo : hi;
+    }
+
   private:
     // v within two roundings (the exact conversion is a library call that
     // costs more than the rest of the test).
@@ -316,6 +341,23 @@ class Strip {
         const double hi = static_cast<double>(static_cast<uint64_t>(m >> 64));
         const double d = hi * 0x1p64 + static_cast<double>(static_cast<uint64_t>(m));
         return v < 0 ? -d : d;
+    }
+
+    // (S + q w) / n rounded to the nearest float (ties to even), S the sum
+    // of the coordinate that moves and w = n times the one kept less its
+    // sum. In double it lies within a dozen roundings of its terms,
+    // 2^-49 (|S| + |q w|) / n, so at most 2^-29; where a halfway point
+    // between two floats lies within 2^-46 (|S| + |q w|) / n of it, the
+    // exact sign decides. Below 1/2 the result lies outside every image
+    // and is left as double rounds it.
+    float onLine(int64_t S, int64_t w) const
+    {
+        const double t = q_ * static_cast<double>(w), s = static_cast<double>(S);
+        const double c = (s + t) / nD_;
+        const double e = 0x1p-46 * (std::fabs(s) + std::fabs(t)) / nD_;
+        const float lo = static_cast<float>(c - e), hi = static_cast<float>(c + e);
+        if (lo == hi || c < 0.5) return static_cast<float>(c);
+        return nearer(n_, S, w, ba_, c_, lo, hi);
     }
 
     // The sign of 2 L - R sqrt(D), exactly: near the strip's edge only.
@@ -341,31 +383,84 @@ class Strip {
         return -s;
     }
 
-    Fit fit_;
     int64_t n_, sx_, sy_;
     __int128 ba_, c_;
-    bool isotropic_;
-    double baD_, cD_, rootD_, nnD_;
+    bool flat_;
+    double baD_, cD_, rootD_, nD_, nnD_, q_;
 };
 
-// Projection of point p onto the fitted line along one axis (along y where
-// the fitted line is flatter than 45 degrees, else along x) when p
-// lies within half a pixel of the least-squares line (exactly half a pixel
-// only when halfIncluded) and the projection lies inside [1, W0-1] x
-// [1, H0-1].
-inline bool endPoint(const Fit& l, const Strip& strip, const Point& p, uint32_t W0, uint32_t H0, bool halfIncluded,
+// Point p moved onto the least-squares line (see FittedLine) when it lies
+// within half a pixel of it (exactly half a pixel only when halfIncluded)
+// and the end lies inside [1, W0-1] x [1, H0-1].
+inline bool endPoint(const FittedLine& line, const Point& p, uint32_t W0, uint32_t H0, bool halfIncluded,
                      nrkPoint2D* out)
 {
-    const int side = strip.side(p);
+    const int side = line.side(p);
     if (!(side < 0 || (halfIncluded && side == 0))) return false;
-    float x = p.x, y = p.y;
-    if (l.a * l.a < l.b * l.b)
-        y = (-l.a * x - l.c) / l.b;
-    else
-        x = (-l.b * y - l.c) / l.a;
-    if (!(x >= 1 && x <= static_cast<float>(W0) - 1 && y >= 1 && y <= static_cast<float>(H0) - 1)) return false;
-    *out = nrkPoint2D{x, y};
+    const nrkPoint2D e = line.project(p);
+    if (!(e.x >= 1 && e.x <= static_cast<float>(W0) - 1 && e.y >= 1 && e.y <= static_cast<float>(H0) - 1))
+        return false;
+    *out = e;
     return true;
+}
+
+// The squared distance between two ends times 2^46, exactly: ends lie in
+// [1, 65535], where floats are whole multiples of 2^-23, so a difference
+// times 2^23 is a whole number below 2^39.
+inline int64_t scaledDifference(float a, float b)
+{
+    return static_cast<int64_t>((static_cast<double>(a) - static_cast<double>(b)) * 0x1p23);
+}
+inline __int128 scaledDistanceSq(const nrkPoint2D& a, const nrkPoint2D& b)
+{
+    const __int128 dx = scaledDifference(a.x, b.x), dy = scaledDifference(a.y, b.y);
+    return dx * dx + dy * dy;
+}
+
+// The ends of a run of n >= 2 points, moved onto its least-squares line,
+// all exactly (see FittedLine); false where the run has none or they lie
+// less than minLength apart (minLengthSq its square). They come from the
+// first and last points strictly within half a pixel of the line. Where
+// none is, they come from points exactly half a pixel off: a run of two
+// equally long rows (or columns) is fitted midway between them, as an edge
+// spread over two rows is once it runs to the border, where the gradients
+// stop at the same column in both rows. The start is sought first among
+// the seed and the points before it in raster order (precedesSeed[k] for
+// k >= 1, null where there are none). Out of line: inlined, its wide
+// integers cost the detector's seed scan a register.
+[[gnu::noinline]] inline bool fittedEnds(const Point* pts, uint32_t n, const uint8_t* precedesSeed, uint32_t W0,
+                                         uint32_t H0, uint64_t minLengthSq, nrkPoint2D* start, nrkPoint2D* end)
+{
+    const FittedLine line(pts, n, sumsOf(pts, n));
+    uint32_t ks = 0, ke = 0;
+    bool haveStart = false, haveEnd = false;
+    for (int pass = 0; pass < 2 && !haveStart; ++pass) {
+        const bool halfIncluded = pass == 1;
+        for (uint32_t k = n - 1; k >= 1 && !haveEnd; --k)
+            if (endPoint(line, pts[k], W0, H0, halfIncluded, end)) {
+                haveEnd = true;
+                ke = k;
+            }
+        __int128 farthest = -1;
+        for (uint32_t k = 0; k < (precedesSeed ? n : 1); ++k) {
+            nrkPoint2D p;
+            if ((k > 0 && !precedesSeed[k]) || !endPoint(line, pts[k], W0, H0, halfIncluded, &p)) continue;
+            const __int128 d = haveEnd ? scaledDistanceSq(p, *end) : 0;
+            if (d > farthest) {
+                farthest = d;
+                *start = p;
+                ks = k;
+                haveStart = true;
+            }
+        }
+        for (uint32_t k = 1; k < n && !haveStart; ++k)
+            if (endPoint(line, pts[k], W0, H0, halfIncluded, start)) {
+                haveStart = true;
+                ks = k;
+            }
+    }
+    return haveStart && haveEnd && ks != ke &&
+           scaledDistanceSq(*start, *end) >= static_cast<__int128>(minLengthSq) << 46;
 }
 
 using corners::ScratchBlock;
@@ -570,49 +665,8 @@ nrkStatus detectLineSegments(const nrkPyramidLevel_v2* srcPyr, uint32_t pyrLevel
             seg.nPoints = 0;
             continue;
         }
-        const Sums sums = sumsOf(pts, n);
-        const Fit l = fitLine(pts, n, sums);
-        const Strip strip(sums, l);
-        // The ends come from the first and last points strictly within
-        // half a pixel of the least-squares line, decided exactly, moved
-        // onto the line as fitted in float. Where none is, they come from
-        // points exactly half a pixel off: a run of two equally long rows (or
-        // columns) is fitted midway between them, as an edge spread over
-        // two rows is once it runs to the border, where the gradients stop
-        // at the same column in both rows. The start is sought first among
-        // the seed and the points before it in raster order.
-        uint32_t ks = 0, ke = 0;
-        bool haveStart = false, haveEnd = false;
-        for (int pass = 0; pass < 2 && !haveStart; ++pass) {
-            const bool halfIncluded = pass == 1;
-            for (uint32_t k = n - 1; k >= 1 && !haveEnd; --k)
-                if (endPoint(l, strip, pts[k], W0, H0, halfIncluded, &seg.end)) {
-                    haveEnd = true;
-                    ke = k;
-                }
-            double farthest = -1;
-            for (uint32_t k = 0; k < (anyPrecedes ? n : 1); ++k) {
-                nrkPoint2D p;
-                if ((k > 0 && !precedesSeed[k]) || !endPoint(l, strip, pts[k], W0, H0, halfIncluded, &p)) continue;
-                const double dx = double{p.x} - seg.end.x, dy = double{p.y} - seg.end.y;
-                const double d = haveEnd ? dx * dx + dy * dy : 0;
-                if (d > farthest) {
-                    farthest = d;
-                    seg.start = p;
-                    ks = k;
-                    haveStart = true;
-                }
-            }
-            for (uint32_t k = 1; k < n && !haveStart; ++k)
-                if (endPoint(l, strip, pts[k], W0, H0, halfIncluded, &seg.start)) {
-                    haveStart = true;
-                    ks = k;
-                }
-        }
-        const bool same = haveStart && haveEnd && ks == ke;
-        const float ddx = seg.start.x - seg.end.x, ddy = seg.start.y - seg.end.y;
-        if (!haveStart || !haveEnd || same ||
-            static_cast<double>(ddx * ddx + ddy * ddy) < static_cast<double>(minLineLengthSqr)) {
+        if (!fittedEnds(pts, n, anyPrecedes ? precedesSeed : nullptr, W0, H0, minLineLengthSqr, &seg.start,
+                        &seg.end)) {
             seg.nPoints = 0;
             continue;
         }
