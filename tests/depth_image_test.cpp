@@ -541,15 +541,6 @@ BigInt exactProduct(const std::vector<double>& factors, std::initializer_list<ui
     return negative ? v.negate() : v;
 }
 
-// Half a unit in the last place of a float: 2^(e - 25) for f = m 2^e,
-// m in [0.5, 1), 2^-150 for subnormals.
-double halfUlp(float f)
-{
-    int e;
-    std::frexp(double(f), &e);
-    return std::ldexp(1.0, std::max(e, -125) - 25);
-}
-
 // Where the exact chain from the float inputs puts pixel (x, y) of depth z:
 // P = z (Rd2c (Kdinv (x, y, 1))) + Td2c and (U, V, S) = Kc P, summed over
 // every product of the inputs. A position that is not a whole number and
@@ -594,7 +585,7 @@ ExactTarget exactTarget(const Camera& c, float z, uint32_t x, uint32_t y, uint32
         for (size_t i = 0; i < entries.size(); ++i) {
             std::vector<double> factors(more);
             for (size_t j = 0; j < entries.size(); ++j)
-                factors.push_back(i == j ? halfUlp(entries[j]) : std::fabs(entries[j]));
+                factors.push_back(i == j ? floatUlp(entries[j]) / 2 : std::fabs(entries[j]));
             sum += exactProduct(factors, {whole});
         }
         return sum;

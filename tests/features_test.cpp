@@ -487,16 +487,6 @@ TEST(SVM, LinearAndPolynomialKernelsMatchTheirDefinitionUnderBothBindings)
 
 constexpr double kU = 0x1p-24; // unit roundoff of single precision
 
-// One ulp of single precision at |v| (2^-149 among the subnormals).
-double floatUlp(double v)
-{
-    v = std::fabs(v);
-    if (v < 0x1p-126) return 0x1p-149;
-    int e = 0;
-    std::frexp(v, &e);
-    return std::ldexp(1.0, e - 24);
-}
-
 // Kernel values of single support vectors through the decision value:
 // svNum support vectors equal to sv, the coefficient 1 on support vector
 // j and 0 on the others, rho 0, so that confidence = K exactly. With

@@ -188,7 +188,7 @@ template <size_t N>
 void publishSelections(NRK_IMPL (&live)[N], const NRK_IMPL (&staged)[N])
 {
     for (size_t i = 0; i < N; ++i)
-        if (nrk::loadRelaxed(live[i]) != staged[i]) __atomic_store_n(&live[i], staged[i], __ATOMIC_RELEASE);
+        nrk::storeChanged<__ATOMIC_RELEASE>(live[i], staged[i]);
 }
 
 // The steps of the mode on a binding that starts from C.
@@ -272,7 +272,7 @@ int bindMode(nrkOperationMode mode, int32_t logSwitch)
     b.hwChecks = 1;
     stageMode(mode, b);
 
-    if (nrk::loadRelaxed(HW_constraint_checks_enable) != b.hwChecks) nrkSetHWFlag(b.hwChecks);
+    nrkSetHWFlag(b.hwChecks);
     publishSelections(nrkImplTable, b.sel);
     publishSelections(nrkInternalImplTable, b.isel);
     nrk::publishHelpers(b.helpers);
@@ -389,7 +389,7 @@ NRK_API int nrkSetOperationModeRemoteLib(nrkOperationMode mode)
     const bool zdsp = (value & 0x80000000u) && (unit == NORLAK_UNIT_ZDSP || unit == NORLAK_UNIT_ZDSP_TEST);
     // The constraint switch goes straight to its value: a ZDSP unit made
     // again leaves it off throughout.
-    if (nrk::loadRelaxed(HW_constraint_checks_enable) != (zdsp ? 0u : 1u)) nrkSetHWFlag(zdsp ? 0 : 1);
+    nrkSetHWFlag(zdsp ? 0 : 1);
     nrk::setLoggingSwitch(logSwitch);
     nrk::availableHardware(mode);
     uRNull();

@@ -6,7 +6,7 @@ extern "C" {
 NRK_API uint32_t HW_constraint_checks_enable = 1;
 }
 
-NRK_API void nrkSetHWFlag(uint32_t hwFlag) { nrk::storeRelaxed(HW_constraint_checks_enable, hwFlag); }
+NRK_API void nrkSetHWFlag(uint32_t hwFlag) { nrk::storeChanged(HW_constraint_checks_enable, hwFlag); }
 
 NRK_API int32_t nrkTableHWInit(NRK_FUNC_TABLE* t, NRK_INTERNAL_FUNC_TABLE* it, bool unitZDSP, bool unitGPU)
 {

@@ -39,8 +39,7 @@ void neonHelpers(HelperBinding& b)
 
 void publishHelpers(const HelperBinding& b)
 {
-#define NRK_HELPER(kernel, ...) \
-    if (loadRelaxed(kernel##_) != b.kernel##_) storeRelaxed(kernel##_, b.kernel##_);
+#define NRK_HELPER(kernel, ...) storeChanged(kernel##_, b.kernel##_);
 #include "common/norlakHelpers.def"
 #undef NRK_HELPER
 }

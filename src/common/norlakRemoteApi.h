@@ -186,6 +186,17 @@ inline void storeRelaxed(T& object, U value)
     __atomic_store_n(&object, static_cast<T>(value), __ATOMIC_RELAXED);
 }
 
+// Writes value only where the object holds another: a mode call that binds
+// what is bound already leaves every switch, selection and pointer (and its
+// cache line on the cores calling through it) untouched. Order is the
+// store's memory order.
+template <int Order = __ATOMIC_RELAXED, class T, class U>
+inline void storeChanged(T& object, U value)
+{
+    const T v = static_cast<T>(value);
+    if (loadRelaxed(object) != v) __atomic_store_n(&object, v, Order);
+}
+
 // The kind an entry point calls for a table function. Every writer of the
 // selection table stores only 0 to 3, so the bound check is a safety net
 // that keeps a slot index inside the member whatever the table holds. An

@@ -255,8 +255,7 @@ int32_t readConfigInt(const char* key)
 
 void setLoggingSwitch(int32_t value)
 {
-    const bool on = value != 0;
-    if (loadRelaxed(libLogPrint) != on) storeRelaxed(libLogPrint, on);
+    storeChanged(libLogPrint, value != 0);
 }
 
 void readLoggingSwitch() { setLoggingSwitch(readConfigInt(kLogKey)); }

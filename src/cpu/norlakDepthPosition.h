@@ -744,9 +744,7 @@ inline FastTest fastTest(const float* Kdinv, const float* Kc, const float* R, co
         window = window * (1 + 0x1p-20) + eps * (std::max(w, h) + 1) * 1.01 + 0x1p-140;
         if (!(window < 0.25)) return false;
         const double allowance = std::max((allowanceZ * zMin + allowance1) / low, allowanceZ / c1) * (1 + 0x1p-20);
-        float lo = static_cast<float>(zMin);
-        if (lo < zMin) lo = std::nextafter(lo, kInfinite);
-        zOut = lo;
+        zOut = roundUp(zMin);
         windowOut = roundUp(window + allowance);
         allowanceOut = roundUp(allowance);
         return true;

@@ -119,11 +119,14 @@ struct Finish {
     double m;
     uint32_t weight;
 
+    // A full window's byte (S <= 256 * 255 needs no clamp).
+    static uint8_t rounded(uint32_t s) { return static_cast<uint8_t>((s + (1u << (T::shift - 1))) >> T::shift); }
+
     uint8_t operator()(uint32_t s) const
     {
         uint32_t v;
         if (round)
-            v = (s + (1u << (T::shift - 1))) >> T::shift;
+            v = rounded(s);
         else if constexpr (T::R == 2)
             v = static_cast<uint32_t>(static_cast<double>(s) * m + 0.5);
         else
@@ -210,7 +213,7 @@ template <class T>
 inline void spanFrom(const RowSet<uint8_t>& r, size_t from, size_t to, const Finish<T>& f, uint8_t* out)
 {
     // The rule is chosen once a span: the rows that keep every tap round
-    // by the shift alone (S <= 256 * 255 needs no clamp).
+    // by the shift alone.
     const auto run = [&](auto finish) {
         for (size_t x = from; x < to; ++x) {
             uint32_t s = 0;
@@ -219,7 +222,7 @@ inline void spanFrom(const RowSet<uint8_t>& r, size_t from, size_t to, const Fin
         }
     };
     if (f.round)
-        run([](uint32_t s) { return static_cast<uint8_t>((s + (1u << (T::shift - 1))) >> T::shift); });
+        run([](uint32_t s) { return Finish<T>::rounded(s); });
     else
         run(f);
 }

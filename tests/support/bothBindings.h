@@ -5,6 +5,7 @@
 
 #include "support/planes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -30,6 +31,17 @@ inline uint32_t bits(float f)
     uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
+}
+
+// One unit in the last place of single precision at |v| (2^-149 among the
+// subnormals and at 0).
+inline double floatUlp(double v)
+{
+    v = std::fabs(v);
+    if (v < 0x1p-126) return 0x1p-149;
+    int e = 0;
+    std::frexp(v, &e);
+    return std::ldexp(1.0, e - 24);
 }
 
 } // namespace nrktest
