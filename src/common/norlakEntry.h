@@ -70,19 +70,13 @@ inline bool hwChecks() { return loadRelaxed(HW_constraint_checks_enable) != 0; }
 // 1 included (which sets it again).
 class MemberScope {
   public:
-    explicit MemberScope(const char* entry) : outer_(t_callerEntry == nullptr)
-    {
-        if (outer_) t_callerEntry = entry;
-    }
-    ~MemberScope()
-    {
-        if (outer_) t_callerEntry = nullptr;
-    }
+    explicit MemberScope(const char* entry) : before_(t_callerEntry) { t_callerEntry = before_ ? before_ : entry; }
+    ~MemberScope() { t_callerEntry = before_; }
     MemberScope(const MemberScope&) = delete;
     MemberScope& operator=(const MemberScope&) = delete;
 
   private:
-    const bool outer_;
+    const char* const before_;
 };
 
 // Rule vocabulary. "not a multiple of n" for pointers (address) and sizes.
