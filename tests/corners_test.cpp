@@ -652,10 +652,18 @@ TEST(CornerFast, NoScratchLogsTheEntryNameAndFindsNothing)
         FastRun run;
         const char* entry;
     };
-    const Named cases[] = {{{9, FastKind::Plain}, "nrkCornerFast9u8_v2"},
-                           {{9, FastKind::Masked}, "nrkCornerFast9InMasku8_v2"},
+    // Each names the entry called, also a first version that runs the
+    // member of its successor.
+    const Named cases[] = {{{9, FastKind::Plain}, "nrkCornerFast9u8"},
+                           {{9, FastKind::Masked}, "nrkCornerFast9InMasku8"},
+                           {{9, FastKind::Score}, "nrkCornerFast9Scoreu8"},
+                           {{9, FastKind::MaskedScore}, "nrkCornerFast9InMaskScoreu8"},
+                           {{9, FastKind::ScoreV2}, "nrkCornerFast9Scoreu8_v2"},
+                           {{9, FastKind::MaskedScoreV2}, "nrkCornerFast9InMaskScoreu8_v2"},
                            {{10, FastKind::Plain}, "nrkCornerFast10u8"},
-                           {{10, FastKind::Masked}, "nrkCornerFast10InMasku8"}};
+                           {{10, FastKind::Masked}, "nrkCornerFast10InMasku8"},
+                           {{10, FastKind::ScoreV2}, "nrkCornerFast10Scoreu8"},
+                           {{10, FastKind::MaskedScoreV2}, "nrkCornerFast10InMaskScoreu8"}};
     forEachBinding([&](Binding) {
         for (const Named& c : cases) {
             Output o(100);

@@ -653,7 +653,7 @@ TEST(EntryArithRules, SumsProductsAndLayoutRules)
 
 // ---- Departures and in-place tests ----------------------------------------------
 
-TEST(EntryArithRotate, SecondStageDefaultsByAngleAndTracesAgain)
+TEST(EntryArithRotate, SecondStageDefaultsByAngleAndTracesOnce)
 {
     FakeMember fake(nrkFuncTable.nrkRotateImageu8_);
     SelectKind select(NRK_API_RotateImageu8, NRK_IMPL_C);
@@ -662,19 +662,18 @@ TEST(EntryArithRotate, SecondStageDefaultsByAngleAndTracesAgain)
     struct Case {
         uint32_t degree, dstStride;
         nrkStatus result;
-        size_t traces;
         uint64_t passedStride;
     };
-    for (const Case& c : {Case{2, 0, NORLAK_SUCCESS, 2, 100}, Case{1, 0, NORLAK_SUCCESS, 2, 50},
-                          Case{3, 0, NORLAK_SUCCESS, 2, 50}, Case{2, 60, NORLAK_EBADPARAM, 2, 0},
-                          Case{1, 60, NORLAK_SUCCESS, 2, 60}, Case{3, 49, NORLAK_EBADPARAM, 2, 0},
-                          Case{0, 0, NORLAK_EBADPARAM, 1, 0}, Case{4, 0, NORLAK_EBADPARAM, 1, 0},
-                          Case{0xFFFFFFFFu, 0, NORLAK_EBADPARAM, 1, 0}}) {
+    for (const Case& c : {Case{2, 0, NORLAK_SUCCESS, 100}, Case{1, 0, NORLAK_SUCCESS, 50},
+                          Case{3, 0, NORLAK_SUCCESS, 50}, Case{2, 60, NORLAK_EBADPARAM, 0},
+                          Case{1, 60, NORLAK_SUCCESS, 60}, Case{3, 49, NORLAK_EBADPARAM, 0},
+                          Case{0, 0, NORLAK_EBADPARAM, 0}, Case{4, 0, NORLAK_EBADPARAM, 0},
+                          Case{0xFFFFFFFFu, 0, NORLAK_EBADPARAM, 0}}) {
         SCOPED_TRACE(testing::Message() << "degree " << c.degree << " dstStride " << c.dstStride);
         log.clear();
         recordedCalls().clear();
         EXPECT_EQ(nrkRotateImageu8(FA, 100, 50, 0, FC, c.dstStride, static_cast<nrkRotateDegree>(c.degree)), c.result);
-        EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>(c.traces, "nrkRotateImageu8_CPU"));
+        EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>{"nrkRotateImageu8_CPU"});
         EXPECT_TRUE(log.messages("norlak_lib_log").empty());
         if (c.result == NORLAK_SUCCESS) {
             ASSERT_EQ(recordedCalls().size(), 1u);
@@ -696,7 +695,7 @@ TEST(EntryArithRotate, InterleavedBoundsCountTwoBytesAPixel)
     EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 64, 40, 0, FC, 79, NORLAK_ROTATE_90), NORLAK_EBADPARAM);
     EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 64, 40, 127, FC, 0, NORLAK_ROTATE_90), NORLAK_EBADPARAM);
     EXPECT_TRUE(recordedCalls().empty());
-    EXPECT_EQ(log.messages("norlak_runtime_log").size(), 5u); // twice, twice, once
+    EXPECT_EQ(log.messages("norlak_runtime_log").size(), 3u); // one a call
     EXPECT_EQ(nrkRotateImageInterleavedu8(FA, 64, 40, 0, FC, 0, NORLAK_ROTATE_180), NORLAK_SUCCESS);
     ASSERT_EQ(recordedCalls().size(), 1u);
     EXPECT_EQ(recordedCalls()[0].slot, NRK_IMPL_Tamsa);

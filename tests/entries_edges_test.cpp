@@ -844,7 +844,7 @@ TEST(EntryEdgesCanny, PreCheckRefusesBadThresholdsWithoutTrace)
     EXPECT_EQ(log.messages("norlak_lib_log").size(), 1u);
 }
 
-TEST(EntryEdgesThresholds, InPlaceNeedsEqualStridesAndTracesAgain)
+TEST(EntryEdgesThresholds, InPlaceNeedsEqualStridesAndTracesOnce)
 {
     Tracing tracing(true);
     uint8_t* const same = sameBuffer(A);
@@ -853,15 +853,14 @@ TEST(EntryEdgesThresholds, InPlaceNeedsEqualStridesAndTracesAgain)
         LogCapture log;
         nrkFilterThresholdu8_v2(A, 100, 2, 0, same, 100, 50);
         EXPECT_EQ(recordedCalls().size(), 1u);
-        EXPECT_EQ(log.messages("norlak_runtime_log"),
-                  (std::vector<std::string>{"nrkFilterThresholdu8_v2_CPU", "nrkFilterThresholdu8_v2_CPU"}));
+        EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>{"nrkFilterThresholdu8_v2_CPU"});
         EXPECT_TRUE(log.messages("norlak_lib_log").empty());
 
         log.clear();
         recordedCalls().clear();
         nrkFilterThresholdu8_v2(A, 100, 2, 0, same, 128, 50);
         EXPECT_TRUE(recordedCalls().empty());
-        EXPECT_EQ(log.messages("norlak_runtime_log").size(), 2u);
+        EXPECT_EQ(log.messages("norlak_runtime_log").size(), 1u);
         EXPECT_EQ(log.messages("norlak_lib_log"),
                   std::vector<std::string>{assertion("nrkFilterThresholdu8_v2", "srcStride == dstStride")});
 
@@ -877,11 +876,11 @@ TEST(EntryEdgesThresholds, InPlaceNeedsEqualStridesAndTracesAgain)
         EXPECT_EQ(recordedCalls().size(), 1u);
         nrkFilterThresholdOtsuu8(A, 100, 2, 112, same, 0, kBinary);
         EXPECT_EQ(recordedCalls().size(), 1u);
-        EXPECT_EQ(log.messages("norlak_runtime_log").size(), 4u);
+        EXPECT_EQ(log.messages("norlak_runtime_log").size(), 2u);
         EXPECT_EQ(log.messages("norlak_lib_log"),
                   std::vector<std::string>{assertion("nrkFilterThresholdOtsuu8", "srcStride == dstStride")});
     }
-    // Status entries refuse silently after the second trace line.
+    // Status entries refuse silently after the trace line.
     const std::vector<std::pair<FakeFactory, std::function<nrkStatus(uint32_t)>>> statusEntries = {
         {fakes(nrkFuncTable.nrkFilterThresholdu8_v3_),
          [same](uint32_t d) { return nrkFilterThresholdu8_v3(A, 100, 2, 0, same, d, 50, 255, 0); }},
@@ -896,12 +895,12 @@ TEST(EntryEdgesThresholds, InPlaceNeedsEqualStridesAndTracesAgain)
         EXPECT_EQ(call(0), NORLAK_SUCCESS);
         EXPECT_EQ(call(128), NORLAK_EBADPARAM);
         EXPECT_EQ(recordedCalls().size(), 1u);
-        EXPECT_EQ(log.messages("norlak_runtime_log").size(), 4u);
+        EXPECT_EQ(log.messages("norlak_runtime_log").size(), 2u);
         EXPECT_TRUE(log.messages("norlak_lib_log").empty());
     }
 }
 
-TEST(EntryEdgesFeatures, SvmTracesAgainAfterTheKernelTest)
+TEST(EntryEdgesFeatures, SvmTracesOnceWhateverTheKernel)
 {
     const auto fake = fakes(nrkFuncTable.nrkSVMPredict2Classf32_)();
     Tracing tracing(true);
@@ -910,27 +909,24 @@ TEST(EntryEdgesFeatures, SvmTracesAgainAfterTheKernelTest)
         uint32_t degree;
         float gamma;
         nrkStatus status;
-        size_t traces;
     };
     const float nan = std::nanf("");
-    for (const Case& c : {Case{NORLAK_SVM_LINEAR, 0, 0.0f, NORLAK_SUCCESS, 1},
-                          Case{NORLAK_SVM_POLY, 2, 0.5f, NORLAK_SUCCESS, 2},
-                          Case{NORLAK_SVM_POLY, 0, 0.5f, NORLAK_EBADPARAM, 1},
-                          Case{NORLAK_SVM_RBF, 0, 0.0f, NORLAK_EBADPARAM, 1},
-                          Case{NORLAK_SVM_SIGMOID, 0, nan, NORLAK_EBADPARAM, 1},
-                          Case{NORLAK_SVM_SIGMOID, 0, 0.1f, NORLAK_SUCCESS, 2},
-                          Case{static_cast<nrkSVMKernelType>(9), 0, -1.0f, NORLAK_SUCCESS, 1}}) {
+    for (const Case& c : {Case{NORLAK_SVM_LINEAR, 0, 0.0f, NORLAK_SUCCESS}, Case{NORLAK_SVM_POLY, 2, 0.5f, NORLAK_SUCCESS},
+                          Case{NORLAK_SVM_POLY, 0, 0.5f, NORLAK_EBADPARAM}, Case{NORLAK_SVM_RBF, 0, 0.0f, NORLAK_EBADPARAM},
+                          Case{NORLAK_SVM_SIGMOID, 0, nan, NORLAK_EBADPARAM},
+                          Case{NORLAK_SVM_SIGMOID, 0, 0.1f, NORLAK_SUCCESS},
+                          Case{static_cast<nrkSVMKernelType>(9), 0, -1.0f, NORLAK_SUCCESS}}) {
         SCOPED_TRACE(static_cast<int>(c.kernel));
         LogCapture log;
         EXPECT_EQ(nrkSVMPredict2Classf32(c.kernel, c.degree, c.gamma, 0.0f, F9, 4, 2, 0, F10, 0.0f, F11, 1, 0, DXF),
                   c.status);
-        EXPECT_EQ(log.messages("norlak_runtime_log").size(), c.traces);
+        EXPECT_EQ(log.messages("norlak_runtime_log").size(), 1u);
     }
-    // The second trace comes before the common checks, which then fail.
+    // The kernel test passes, the common checks then fail: still one record.
     LogCapture log;
     EXPECT_EQ(nrkSVMPredict2Classf32(NORLAK_SVM_RBF, 0, 1.0f, 0.0f, F9, 4, 2, 0, F10, 0.0f, F11, 1, 15, DXF),
               NORLAK_EBADPARAM);
-    EXPECT_EQ(log.messages("norlak_runtime_log").size(), 2u);
+    EXPECT_EQ(log.messages("norlak_runtime_log").size(), 1u);
 }
 
 TEST(EntryEdgesFeatures, FloatAndBoundChecksFollowTheRows)

@@ -212,6 +212,57 @@ TEST(EntryFrame, EntriesCalledInsideAMemberAreNotTraced)
               (std::vector<std::string>{"nrkUpsample2Du8_CPU", "nrkUpsample2Du8_CPU", "nrkUpsampleVerticalu8_CPU"}));
 }
 
+namespace {
+
+void logsItsCaller(const uint8_t*, uint32_t, uint32_t, uint32_t, uint8_t*, uint32_t)
+{
+    nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: the member's record\n", nrk::callerEntry());
+}
+
+nrkStatus upsamplesInside(const uint8_t*, uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t, uint8_t*, uint32_t)
+{
+    nrkUpsample2Du8(g_src, 4, 4, 0, g_nestedDst, 0);
+    return NORLAK_SUCCESS;
+}
+
+} // namespace
+
+// A record an implementation leaves names the entry the caller called, also
+// when an entry the library calls inside leaves it (its member's own words
+// or the frame's scratch record); the next call is named after itself.
+TEST(EntryFrame, RecordsNameTheCallersCall)
+{
+    using Upsample = std::remove_reference_t<decltype(nrkFuncTable.nrkUpsample2Du8_[0])>;
+    const auto upsample = [] { nrkUpsample2Du8(g_src, 4, 4, 0, g_dst, 0); };
+    const auto combine = [] { nrkChannelCombine2Planesu8(g_src, 4, 4, 0, g_src + 16, 0, g_dst, 0); };
+    FakeMember inner(nrkFuncTable.nrkUpsample2Du8_);
+    FakeMember outer(nrkFuncTable.nrkChannelCombine2Planesu8_);
+    fillSlots(nrkFuncTable.nrkUpsample2Du8_, logsItsCaller);
+    fillSlots(nrkFuncTable.nrkChannelCombine2Planesu8_, upsamplesInside);
+    LogCapture log;
+    upsample();
+    combine();
+    upsample();
+    EXPECT_EQ(log.messages("norlak_lib_log"),
+              (std::vector<std::string>{"nrkUpsample2Du8: the member's record\n",
+                                        "nrkChannelCombine2Planesu8: the member's record\n",
+                                        "nrkUpsample2Du8: the member's record\n"}));
+    log.clear();
+    fillSlots(nrkFuncTable.nrkUpsample2Du8_, &AskingScratch<Upsample>::fn);
+    {
+        ScratchFault fault(0);
+        combine();
+    }
+    {
+        ScratchFault fault(0);
+        upsample();
+    }
+    EXPECT_EQ(log.messages("norlak_lib_log"),
+              (std::vector<std::string>{
+                  "No scratch memory @nrkChannelCombine2Planesu8: output not written or incomplete\n",
+                  "No scratch memory @nrkUpsample2Du8: output not written or incomplete\n"}));
+}
+
 // Canny blurs each row through the public 3x3 Gaussian (477 more records on
 // 640x480 when nested calls were traced); one record names the caller's call.
 TEST(EntryFrame, CannyIsTracedOnce)
@@ -225,6 +276,46 @@ TEST(EntryFrame, CannyIsTracedOnce)
         const std::string kind = binding == Binding::C ? "CPU" : "TAMSA";
         EXPECT_EQ(log.messages("norlak_runtime_log"), std::vector<std::string>{"nrkFilterCanny3x3u8_v2_" + kind})
             << nameOf(binding);
+    });
+}
+
+// One record a caller's call, also for the entries whose checks go on after
+// the first (the rotations' destination stride, the scaled SVM kernels, the
+// thresholds run in place, whose equal strides are checked apart).
+TEST(EntryFrame, EveryCallIsTracedOnce)
+{
+    alignas(16) static uint8_t image[16 * 8];
+    alignas(16) static uint8_t rotated[16 * 8];
+    static float sv[8], vec[8], coef[2], confidence[2];
+    for (size_t i = 0; i < sizeof image; ++i) image[i] = static_cast<uint8_t>(i * 37);
+    const struct {
+        const char* entry;
+        std::function<void()> call;
+    } cases[] = {
+        {"nrkRotateImageu8", [] { nrkRotateImageu8(image, 16, 8, 0, rotated, 0, NORLAK_ROTATE_90); }},
+        {"nrkRotateImageu8", [] { nrkRotateImageu8(image, 16, 8, 0, image, 0, NORLAK_ROTATE_180); }},
+        {"nrkRotateImageInterleavedu8", [] { nrkRotateImageInterleavedu8(image, 8, 8, 0, rotated, 0, NORLAK_ROTATE_270); }},
+        {"nrkSVMPredict2Classf32",
+         [] { nrkSVMPredict2Classf32(NORLAK_SVM_RBF, 0, 0.5f, 0, sv, 4, 2, 0, coef, 0, vec, 2, 0, confidence); }},
+        {"nrkSVMPredict2Classf32",
+         [] { nrkSVMPredict2Classf32(NORLAK_SVM_POLY, 2, 0.5f, 1, sv, 4, 2, 0, coef, 0, vec, 2, 0, confidence); }},
+        {"nrkSVMPredict2Classf32",
+         [] { nrkSVMPredict2Classf32(NORLAK_SVM_SIGMOID, 0, 0.5f, 0, sv, 4, 2, 0, coef, 0, vec, 2, 0, confidence); }},
+        {"nrkFilterThresholdu8_v2", [] { nrkFilterThresholdu8_v2(image, 16, 8, 0, image, 0, 100); }},
+        {"nrkFilterThresholdu8_v3", [] { nrkFilterThresholdu8_v3(image, 16, 8, 0, image, 0, 100, 9, 1); }},
+        {"nrkFilterThresholdRangeu8", [] { nrkFilterThresholdRangeu8(image, 16, 8, 0, image, 0, 3, 200); }},
+        {"nrkFilterThresholdRangeu8_v2", [] { nrkFilterThresholdRangeu8_v2(image, 16, 8, 0, image, 0, 3, 200, 7, 2); }},
+        {"nrkFilterThresholdOtsuu8", [] { nrkFilterThresholdOtsuu8(image, 16, 8, 0, image, 0, NRK_THRESH_BINARY); }},
+    };
+    forEachBinding([&](Binding binding) {
+        for (const auto& c : cases) {
+            LogCapture log;
+            Tracing tracing(true);
+            c.call();
+            const std::vector<std::string> records = log.messages("norlak_runtime_log");
+            ASSERT_EQ(records.size(), 1u) << c.entry << ", " << nameOf(binding);
+            EXPECT_EQ(records[0].rfind(std::string(c.entry) + "_", 0), 0u) << records[0];
+        }
     });
 }
 

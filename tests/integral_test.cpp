@@ -537,6 +537,36 @@ TEST(IntegralRefusal, FixedPatchOutsideTheImageWritesNothing)
     });
 }
 
+// The refusal record names the entry called: a first version runs the
+// member of its second and must not be named after it.
+TEST(IntegralRefusal, TheRecordNamesTheEntryCalled)
+{
+    static uint8_t image[83 * 61];
+    static uint32_t s[19 * 19], q[19 * 19];
+    const struct {
+        const char* entry;
+        const char* size;
+        std::function<void()> call;
+    } cases[] = {
+        {"nrkIntegratePatchu8", "10x10", [] { nrkIntegratePatchu8(image, 83, 61, 80, 0, 10, 10, s, q); }},
+        {"nrkIntegratePatchu8_v2", "10x10", [] { nrkIntegratePatchu8_v2(image, 83, 61, 0, 80, 0, 10, 10, s, q); }},
+        {"nrkIntegratePatch12x12u8", "12x12", [] { nrkIntegratePatch12x12u8(image, 83, 61, 80, 0, s, q); }},
+        {"nrkIntegratePatch12x12u8_v2", "12x12", [] { nrkIntegratePatch12x12u8_v2(image, 83, 61, 83, 80, 0, s, q); }},
+        {"nrkIntegratePatch18x18u8", "18x18", [] { nrkIntegratePatch18x18u8(image, 83, 61, 80, 0, s, q); }},
+        {"nrkIntegratePatch18x18u8_v2", "18x18", [] { nrkIntegratePatch18x18u8_v2(image, 83, 61, 0, 80, 0, s, q); }},
+    };
+    forEachBinding([&](Binding b) {
+        for (const auto& c : cases) {
+            LogCapture log;
+            c.call();
+            EXPECT_EQ(log.messages(nrk::kTagLib),
+                      std::vector<std::string>{std::string(c.entry) + ": the " + c.size +
+                                               " patch at (80, 0) does not lie inside the 83x61 image\n"})
+                << nameOf(b);
+        }
+    });
+}
+
 namespace {
 
 int g_obtained = 0, g_released = 0, g_refuseAt = 0;

@@ -8,6 +8,7 @@
 // buildPyramid and Sobel as peers. The pyramid builders: the stated sizes,
 // failures and messages, level contents against the scalers and against
 // their composition, scratch refusals, allocation and deletion.
+#include "common/norlakEntry.h"
 #include "common/norlakRemoteApi.h"
 #include "cpu/norlakPyramid.h"
 #include "support/bothBindings.h"
@@ -602,15 +603,19 @@ Image halve(const Image& s, Op op = Op::Strided, nrkBorderType t = UNDEF)
     return e;
 }
 
-// The member of the binding's kind, called directly (no entry, no trace);
-// under the NEON binding its slot is filled.
-template <class M>
-M member(M (&slots)[NRK_IMPL_MAX], Binding b)
+// The member of the binding's kind, called directly (no entry checks, no
+// trace) as the entry nrk<name> calls it, so that its records name that
+// entry; under the NEON binding its slot is filled.
+template <class R, class... P>
+std::function<R(P...)> asEntry(R (*(&slots)[NRK_IMPL_MAX])(P...), Binding b, const char* entry)
 {
-    return slots[b == Binding::C ? NRK_IMPL_C : NRK_IMPL_Tamsa];
+    R (*fn)(P...) = slots[b == Binding::C ? NRK_IMPL_C : NRK_IMPL_Tamsa];
+    return [fn, entry](P... p) {
+        const nrk::entry::MemberScope as(entry);
+        return fn(p...);
+    };
 }
-
-std::string builderName(const char* base, Binding b) { return std::string(base) + (b == Binding::C ? "C" : "V"); }
+#define AS_ENTRY(name, b) asEntry(nrkFuncTable.nrk##name##_, b, "nrk" #name)
 
 // ---- Pyramids: first and second generations ---------------------------------------------
 
@@ -654,14 +659,14 @@ TEST(PyramidHalving, StatedLevelTestAndMessages)
         LogCapture log;
         {
             Tracing on(true);
-            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(image, 640, 480, 7, levels), -1);
-            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(nullptr, 640, 480, 2, levels), -1);
+            EXPECT_EQ(AS_ENTRY(PyramidCreateu8, b)(image, 640, 480, 7, levels), -1);
+            EXPECT_EQ(AS_ENTRY(PyramidCreateu8, b)(nullptr, 640, 480, 2, levels), -1);
             nrkPyramidLevel_v2 second[7] = {};
-            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v2_, b)(image, 640, 480, 640, 7, second), -1);
-            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v2_, b)(image, 640, 0, 640, 2, second), -1);
+            EXPECT_EQ(AS_ENTRY(PyramidCreateu8_v2, b)(image, 640, 480, 640, 7, second), -1);
+            EXPECT_EQ(AS_ENTRY(PyramidCreateu8_v2, b)(image, 640, 0, 640, 2, second), -1);
         }
-        EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(image, 640, 480, 7, levels), -1);
-        const std::string name = builderName("nrkPyramidCreateu8", b), name2 = builderName("nrkPyramidCreateu8_v2", b);
+        EXPECT_EQ(AS_ENTRY(PyramidCreateu8, b)(image, 640, 480, 7, levels), -1);
+        const std::string name = "nrkPyramidCreateu8", name2 = "nrkPyramidCreateu8_v2";
         EXPECT_EQ(log.messages("norlak_runtime_log"),
                   (std::vector<std::string>{"Assert failure in " + name + " : line no: 149",
                                             "Assert failure in " + name + " : line no: 147",
@@ -691,8 +696,8 @@ TEST(PyramidHalving, NullLevelStopsAfterTheLevelsBefore)
         std::vector<nrkPyramidLevel> l = p.v1();
         LogCapture log;
         Tracing on(true);
-        EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(src.data(), 32, 16, 5, l.data()), -1);
-        EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v2_, b)(src.data(), 32, 16, 32, 5, q.levels.data()), -1);
+        EXPECT_EQ(AS_ENTRY(PyramidCreateu8, b)(src.data(), 32, 16, 5, l.data()), -1);
+        EXPECT_EQ(AS_ENTRY(PyramidCreateu8_v2, b)(src.data(), 32, 16, 32, 5, q.levels.data()), -1);
         EXPECT_EQ(l[3].width, 4u);
         EXPECT_EQ(l[3].height, 2u);
         EXPECT_EQ(q.levels[3].width, 4u);
@@ -705,8 +710,8 @@ TEST(PyramidHalving, NullLevelStopsAfterTheLevelsBefore)
         EXPECT_EQ(l[4].width, 0u) << "level 4 untouched";
         EXPECT_EQ(log.messages("norlak_runtime_log"),
                   (std::vector<std::string>{
-                      "Null pointer exception in " + builderName("nrkPyramidCreateu8", b) + " : line no: 164",
-                      "Null pointer exception in " + builderName("nrkPyramidCreateu8_v2", b) + " : line no: 204"}));
+                      "Null pointer exception in nrkPyramidCreateu8 : line no: 164",
+                      "Null pointer exception in nrkPyramidCreateu8_v2 : line no: 204"}));
     });
 }
 
@@ -768,10 +773,10 @@ TEST(PyramidHalving, LevelTestIsExactForEveryLevelCount)
             std::vector<nrkPyramidLevel> l1 = first.v1();
             const uint32_t stride = c.accepted ? c.w : 640;
             EXPECT_EQ(nrkPyramidCreateu8_v2(base.px.data(), c.w, c.h, stride, c.levels, second.levels.data()), want);
-            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v2_, b)(base.px.data(), c.w, c.h, stride, c.levels,
+            EXPECT_EQ(AS_ENTRY(PyramidCreateu8_v2, b)(base.px.data(), c.w, c.h, stride, c.levels,
                                                                      secondMember.levels.data()),
                       want);
-            EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_, b)(base.px.data(), c.w, c.h, c.levels, l1.data()), want);
+            EXPECT_EQ(AS_ENTRY(PyramidCreateu8, b)(base.px.data(), c.w, c.h, c.levels, l1.data()), want);
             EXPECT_EQ(nrkPyramidCreateu8(base.px.data(), c.w, c.h, c.levels, l1.data()), want);
             if (c.accepted) {
                 for (size_t i = 1; i < sizes.size(); ++i) {
@@ -950,19 +955,17 @@ TEST(PyramidGaussian, CallersLevelZeroIsCheckedAndCopied)
         p.levels[0] = {p.planes[0].data(), 11, 7, src.stride() + 1};
         LogCapture log;
         Tracing on(true);
-        EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v3_, b)(src.data(), 11, 7, src.stride(), 2, HALF,
+        EXPECT_EQ(AS_ENTRY(PyramidCreateu8_v3, b)(src.data(), 11, 7, src.stride(), 2, HALF,
                                                                  p.levels.data()),
                   NORLAK_EFAIL);
-        EXPECT_EQ(member(nrkFuncTable.nrkPyramidCreateu8_v4_, b)(src.data(), 11, 7, src.stride(), 2, HALF,
+        EXPECT_EQ(AS_ENTRY(PyramidCreateu8_v4, b)(src.data(), 11, 7, src.stride(), 2, HALF,
                                                                  p.levels.data(), REFL101, 0),
                   NORLAK_EFAIL);
         EXPECT_TRUE(p.untouched(0));
         EXPECT_EQ(log.messages("norlak_runtime_log"),
                   (std::vector<std::string>{
-                      "Source Width/Height/Stride mismatch with Pyramid base in " +
-                          builderName("nrkPyramidCreateu8_v3", b) + " : line no: 231",
-                      "Source Width/Height/Stride mismatch with Pyramid base in " +
-                          builderName("nrkPyramidCreateu8_v4", b) + " : line no: 333"}));
+                      "Source Width/Height/Stride mismatch with Pyramid base in nrkPyramidCreateu8_v3 : line no: 231",
+                      "Source Width/Height/Stride mismatch with Pyramid base in nrkPyramidCreateu8_v4 : line no: 333"}));
 
         // The same stride as the source's (the planes share the layout).
         p.levels[0].stride = src.stride();
@@ -1019,9 +1022,9 @@ TEST(PyramidGaussian, NullLevelStopsAfterTheLevelsBefore)
             LogCapture log;
             Tracing on(true);
             const nrkStatus st =
-                c.fourth ? member(nrkFuncTable.nrkPyramidCreateu8_v4_, b)(src.data(), 40, 30, src.stride(), 5, c.scale,
+                c.fourth ? AS_ENTRY(PyramidCreateu8_v4, b)(src.data(), 40, 30, src.stride(), 5, c.scale,
                                                                           p.levels.data(), REFL101, 0)
-                         : member(nrkFuncTable.nrkPyramidCreateu8_v3_, b)(src.data(), 40, 30, src.stride(), 5,
+                         : AS_ENTRY(PyramidCreateu8_v3, b)(src.data(), 40, 30, src.stride(), 5,
                                                                           c.scale, p.levels.data());
             EXPECT_EQ(st, NORLAK_ENORES);
             EXPECT_EQ(p.levels[3].width, c.level3.w);
@@ -1031,7 +1034,7 @@ TEST(PyramidGaussian, NullLevelStopsAfterTheLevelsBefore)
             if (c.scale == HALF) {
                 EXPECT_EQ(p.level(2), halve(halve(base, op, REFL101), op, REFL101));
             }
-            const std::string name = builderName(c.fourth ? "nrkPyramidCreateu8_v4" : "nrkPyramidCreateu8_v3", b);
+            const std::string name = std::string(c.fourth ? "nrkPyramidCreateu8_v4" : "nrkPyramidCreateu8_v3");
             EXPECT_EQ(log.messages("norlak_runtime_log"),
                       (std::vector<std::string>{"Null pointer exception in " + name +
                                                 " : line no: " + std::to_string(c.line)}));

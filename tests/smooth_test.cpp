@@ -848,8 +848,7 @@ TEST(SmoothBoxFloat, FailedScratchIsLoggedAndWritesNothing)
         EXPECT_EQ(out, std::vector<float>(64, -7.0f));
         const std::vector<std::string> messages = log.messages(nrk::kTagLib);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], std::string(binding == Binding::C ? "nrkBoxFilterNxNf32C" : "nrkBoxFilterNxNf32V") +
-                                   ": no scratch memory for 512 bytes, nothing written\n");
+        EXPECT_EQ(messages[0], "nrkBoxFilterNxNf32: no scratch memory for 512 bytes, nothing written\n") << nameOf(binding);
     });
 }
 
@@ -886,8 +885,7 @@ TEST(SmoothBoxFloat, FailedKindMapIsLoggedAndWritesNothing)
         EXPECT_EQ(boxFloat(8, 8, 3, src), std::vector<float>(64, -7.0f));
         const std::vector<std::string> messages = log.messages(nrk::kTagLib);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], std::string(binding == Binding::C ? "nrkBoxFilterNxNf32C" : "nrkBoxFilterNxNf32V") +
-                                   ": no scratch memory for 64 bytes, nothing written\n");
+        EXPECT_EQ(messages[0], "nrkBoxFilterNxNf32: no scratch memory for 64 bytes, nothing written\n") << nameOf(binding);
     });
 }
 

@@ -6,25 +6,17 @@ constexpr const char* nrkImplChar[NRK_IMPL_MAX] = {"CPU", "TAMSA", "ZDSP", "GPU"
 
 const char* kindName(uint32_t kind) { return kind < NRK_IMPL_MAX ? nrkImplChar[kind] : "?"; }
 
-constinit thread_local uint32_t t_insideMember = 0;
-constinit thread_local nrk::entry::AnyFunction t_target = nullptr;
 } // namespace
+
+namespace nrk {
+constinit thread_local const char* t_callerEntry = nullptr;
+} // namespace nrk
 
 namespace nrk::entry {
 
-void setTarget(AnyFunction target) { t_target = target; }
-
-AnyFunction enterMember()
-{
-    ++t_insideMember;
-    return t_target;
-}
-
-void leaveMember() { --t_insideMember; }
-
 void traceLine(const char* entry, uint32_t kind)
 {
-    if (t_insideMember == 0) logFormat(kLogError, kTagRuntime, "%s_%s", entry, kindName(kind));
+    if (t_callerEntry == nullptr) logFormat(kLogError, kTagRuntime, "%s_%s", entry, kindName(kind));
 }
 
 void checkFailed(const char* entry, const char* text)
@@ -42,12 +34,14 @@ void emptySlot(const char* entry, uint32_t kind)
 }
 
 // Some scratch request of the process was refused during the call: the
-// record when this thread's was, and was not reported after it.
+// record when this thread's was, and was not reported after it. It names
+// the caller's call, also when the entry was called inside a member.
 void scratchRefusalsMoved(const char* entry, uint64_t before)
 {
     const ThreadTally t = t_tally;
     if (t.lastRefusal > before && t.lastRecord < t.lastRefusal)
-        logFormat(kLogError, kTagLib, "No scratch memory @%s: output not written or incomplete\n", entry);
+        logFormat(kLogError, kTagLib, "No scratch memory @%s: output not written or incomplete\n",
+                  t_callerEntry ? t_callerEntry : entry);
 }
 
 } // namespace nrk::entry

@@ -2,6 +2,7 @@
 // definition: stride defaults, the rules that keep back ends away from images
 // they cannot take, the check, the call. Everything else (the kind read once,
 // the trace line, of the caller's calls only, the check message, the
+// entry's name for the records of the implementation it calls, the
 // empty-slot refusal, the retry on 0x8000, the record of a void entry whose
 // call was refused scratch memory) lives here once.
 //
@@ -30,9 +31,9 @@ namespace nrk::entry {
 
 inline constexpr int32_t kHandOver = 0x8000;
 
-// Writes the trace line unless the thread is inside a member that an entry
-// called while tracing: the entries the library calls there are its own,
-// not the caller's, and the caller's call is traced once.
+// Writes the trace line unless an entry's member is running on the thread:
+// the entries the library calls there are its own, not the caller's, and
+// the caller's call is traced once.
 NRK_INTERNAL_API void traceLine(const char* entry, uint32_t kind);
 NRK_INTERNAL_API void checkFailed(const char* entry, const char* text);
 NRK_INTERNAL_API void preCheckFailed(const char* entry);
@@ -61,35 +62,21 @@ class ScratchWatch {
 inline bool tracing() { return (static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) != 0; }
 inline bool hwChecks() { return loadRelaxed(HW_constraint_checks_enable) != 0; }
 
-// The member of a traced call runs inside a trampoline that counts, per
-// thread, the members traced calls are in (traceLine reads the count). The
-// entry hands the trampoline its member through the thread (setTarget, read
-// once by the trampoline before anything else runs) and calls it in the
-// member's place, with the same arguments at the same call: with the trace
-// off an entry does what it did, plus one test. Every way out of the member
-// passes the trampoline's return, the retry on slot 1 included (it goes
-// through the trampoline again).
-using AnyFunction = void (*)();
-NRK_INTERNAL_API void setTarget(AnyFunction target);
-NRK_INTERNAL_API AnyFunction enterMember();
-NRK_INTERNAL_API void leaveMember();
+// While an entry's member runs, t_callerEntry names the entry (the caller's
+// call: the first entry on the thread's stack); an entry called inside a
+// member (the library's own call) finds it set and leaves it. The trace and
+// the records of the member and of the entries it calls thus name the call
+// the caller made. Every way out of the member clears it, the retry on slot
+// 1 included (which sets it again).
+class MemberScope {
+  public:
+    explicit MemberScope(const char* entry) : before_(t_callerEntry) { t_callerEntry = before_ ? before_ : entry; }
+    ~MemberScope() { t_callerEntry = before_; }
+    MemberScope(const MemberScope&) = delete;
+    MemberScope& operator=(const MemberScope&) = delete;
 
-template <class F>
-struct Inside;
-template <class R, class... P>
-struct Inside<R (*)(P...)> {
-    static R run(P... p)
-    {
-        const auto member = reinterpret_cast<R (*)(P...)>(enterMember());
-        if constexpr (std::is_void_v<R>) {
-            member(p...);
-            leaveMember();
-        } else {
-            const R result = member(p...);
-            leaveMember();
-            return result;
-        }
-    }
+  private:
+    const char* const before_;
 };
 
 // Rule vocabulary. "not a multiple of n" for pointers (address) and sizes.
@@ -157,21 +144,11 @@ class Frame {
     {
         if (!traced_) {
             traced_ = true;
-            tracing_ = tracing();
-            if (tracing_) traceLine(name_, kind_);
+            if (tracing()) traceLine(name_, kind_);
         }
     }
     // An entry that never writes a trace line.
-    void untraced()
-    {
-        traced_ = true;
-        tracing_ = tracing();
-    }
-    // A second trace line with the same kind (entries that trace again).
-    void traceAgain()
-    {
-        if (tracing()) traceLine(name_, kind_);
-    }
+    void untraced() { traced_ = true; }
 
     R checkFailed(const char* text)
     {
@@ -235,10 +212,7 @@ class Frame {
     template <class M, class... A>
     auto invoke(M fn, A&&... args)
     {
-        if (__builtin_expect(tracing_, 0)) {
-            setTarget(reinterpret_cast<AnyFunction>(fn));
-            fn = &Inside<M>::run;
-        }
+        const MemberScope scope(name_);
         return fn(std::forward<A>(args)...);
     }
 
@@ -246,7 +220,6 @@ class Frame {
     uint32_t kind_;
     Failure<R> failure_;
     bool traced_ = false;
-    bool tracing_ = false; // the trace switch as the call's trace read it
 };
 
 template <class R>

@@ -44,6 +44,20 @@ struct ThreadTally {
 NRK_INTERNAL_API extern constinit thread_local ThreadTally t_tally;
 inline uint64_t scratchRefusals() { return __atomic_load_n(&g_scratchRefusals, __ATOMIC_RELAXED); }
 
+// The entry point the caller called, for the records an implementation
+// leaves: the entry's frame sets it (per thread) while its implementation
+// runs, so that a record names the caller's call whichever entry reached the
+// implementation (a first version sharing the member of its successor) and
+// whichever function runs (the C or the NEON one). An entry the library
+// calls inside an implementation leaves it as it is: its records name the
+// caller's call too. Null while no implementation runs on the thread.
+NRK_INTERNAL_API extern constinit thread_local const char* t_callerEntry __attribute__((tls_model("initial-exec")));
+inline const char* callerEntry()
+{
+    const char* entry = t_callerEntry;
+    return entry ? entry : "an internal call";
+}
+
 // Tests replace the sink to capture what would go to syslog; null restores
 // syslog. Returns the previous sink (null for syslog).
 using LogSink = void (*)(int priority, const char* tag, const char* message);

@@ -960,8 +960,7 @@ nrkStatus nrkFlipRGB888u8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
 
 // ---- Rotations -------------------------------------------------------------------------------
 // The destination row length depends on the angle, so dstStride is defaulted
-// and checked only once the angle is known to be valid; that second stage
-// traces the call again.
+// and checked only once the angle is known to be valid.
 
 nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t* dst,
                            uint32_t dstStride, nrkRotateDegree degree)
@@ -973,7 +972,6 @@ nrkStatus nrkRotateImageu8(const uint8_t* src, uint32_t srcWidth, uint32_t srcHe
     const uint32_t dstRow = degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight;
     const uint32_t dstRows = degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth;
     NRK_STRIDE(dstStride, dstRow);
-    nrk_frame.traceAgain();
     NRK_CHECK(dstStride >= dstRow);
     NRK_CHECK(inPlaceOrApart(src, byteSpan(srcHeight, srcStride, srcWidth), dst, byteSpan(dstRows, dstStride, dstRow)));
     NRK_CALL(RotateImageu8, src, srcWidth, srcHeight, srcStride, dst, dstStride, degree);
@@ -989,7 +987,6 @@ nrkStatus nrkRotateImageInterleavedu8(const uint8_t* src, uint32_t srcWidth, uin
     const uint32_t dstPixels = degree == NORLAK_ROTATE_180 ? srcWidth : srcHeight;
     const uint32_t dstRows = degree == NORLAK_ROTATE_180 ? srcHeight : srcWidth;
     NRK_STRIDE(dstStride, dstPixels * 2);
-    nrk_frame.traceAgain();
     NRK_CHECK(dstStride >= wide(dstPixels) * 2);
     NRK_CHECK(inPlaceOrApart(src, byteSpan(srcHeight, srcStride, wide(srcWidth) * 2), dst,
                              byteSpan(dstRows, dstStride, wide(dstPixels) * 2)));

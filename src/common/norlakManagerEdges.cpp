@@ -594,7 +594,6 @@ void nrkFilterThresholdu8_v2(const uint8_t* src, uint32_t srcWidth, uint32_t src
     NRK_RULE_GPU(ruleThresholdGpu(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && dstStride && srcStride && (srcStride >=srcWidth) && (dstStride >= srcWidth) && (signed)threshold >= 0);
     if (src == dst) {
-        nrk_frame.traceAgain();
         NRK_CHECK(srcStride == dstStride);
     }
     NRK_CALL(FilterThresholdu8_v2, src, srcWidth, srcHeight, srcStride, dst, dstStride, threshold);
@@ -610,7 +609,6 @@ nrkStatus nrkFilterThresholdu8_v3(const uint8_t* src, unsigned int srcWidth, uns
     NRK_CHECK(src && dst && srcStride && dstStride && srcStride >= srcWidth && dstStride >= srcWidth &&
               static_cast<int32_t>(threshold) >= 0);
     if (src == dst) {
-        nrk_frame.traceAgain();
         NRK_CHECK(srcStride == dstStride);
     }
     NRK_CALL(FilterThresholdu8_v3, src, srcWidth, srcHeight, srcStride, dst, dstStride, threshold, trueValue,
@@ -625,7 +623,6 @@ nrkStatus nrkFilterThresholdRangeu8(const uint8_t* src, uint32_t srcWidth, uint3
     NRK_FRAME(FilterThresholdRangeu8, NORLAK_EBADPARAM);
     NRK_CHECK(src && dst && srcStride && dstStride && srcStride >= srcWidth && dstStride >= srcWidth);
     if (src == dst) {
-        nrk_frame.traceAgain();
         NRK_CHECK(srcStride == dstStride);
     }
     NRK_CALL(FilterThresholdRangeu8, src, srcWidth, srcHeight, srcStride, dst, dstStride, lowThresh, highThresh);
@@ -640,7 +637,6 @@ nrkStatus nrkFilterThresholdRangeu8_v2(const uint8_t* src, uint32_t srcWidth, ui
     NRK_FRAME(FilterThresholdRangeu8_v2, NORLAK_EBADPARAM);
     NRK_CHECK(src && dst && srcStride && dstStride && srcStride >= srcWidth && dstStride >= srcWidth);
     if (src == dst) {
-        nrk_frame.traceAgain();
         NRK_CHECK(srcStride == dstStride);
     }
     NRK_CALL(FilterThresholdRangeu8_v2, src, srcWidth, srcHeight, srcStride, dst, dstStride, lowThresh, highThresh,
@@ -658,7 +654,6 @@ void nrkFilterThresholdOtsuu8(const uint8_t* src, uint32_t srcWidth, uint32_t sr
     NRK_RULE_GPU(ruleThresholdGpu(src, dst, srcWidth, srcStride, dstStride));
     NRK_CHECK(src && dst && srcStride >= srcWidth && dstStride >= srcWidth);
     if (src == dst) {
-        nrk_frame.traceAgain();
         NRK_CHECK(srcStride == dstStride);
     }
     NRK_CALL(FilterThresholdOtsuu8, src, srcWidth, srcHeight, srcStride, dst, dstStride, thresholdType);
@@ -1557,7 +1552,6 @@ nrkStatus nrkSVMPredict2Classf32(nrkSVMKernelType kernelType, uint32_t degree, f
     const bool poly = kernelType == NORLAK_SVM_POLY;
     const bool scaled = poly || kernelType == NORLAK_SVM_RBF || kernelType == NORLAK_SVM_SIGMOID;
     NRK_CHECK(!scaled || (gamma > 0.0f && (!poly || degree > 0)));
-    if (scaled) nrk_frame.traceAgain();
     NRK_CHECK_WIDE((svLen), sv && svCoef && vec && confidence && svLen && svNum && vecNum && svStride >= svLen * 4 &&
                                 vecStride >= svLen * 4);
     NRK_CALL(SVMPredict2Classf32, kernelType, degree, gamma, coef0, sv, svLen, svNum, svStride, svCoef, rho, vec, vecNum,

@@ -97,8 +97,9 @@ void compare(const Args& a)
 
 // First versions: no result, so refusals are logged.
 template <class Mean>
-void firstVersion(const char* name, const Args& a, Mean mean)
+void firstVersion(const Args& a, Mean mean)
 {
+    const char* name = nrk::callerEntry();
     if (overlapping(a)) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: src and dst overlap, nothing written\n", name);
         return;
@@ -139,44 +140,45 @@ void nrkAdaptiveThresholdGaussian3x3u8C(NRK_ADAPTIVE_PARAMS)
     // The smoothing entry refuses widths 2 to 6 (and only those).
     if (w >= 2 && w <= 6) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib,
-                       "%s: the 3x3 Gaussian mean needs a width of 7 or more (got %u), nothing written\n", __func__,
+                       "%s: the 3x3 Gaussian mean needs a width of 7 or more (got %u), nothing written\n",
+                       nrk::callerEntry(),
                        w);
         return;
     }
-    firstVersion(__func__, NRK_ADAPTIVE_ARGS, [](const Args& a) {
+    firstVersion(NRK_ADAPTIVE_ARGS, [](const Args& a) {
         nrkFilterGaussian3x3u8_v2(a.src, a.w, a.h, a.srcStride, a.dst, a.dstStride, 1);
     });
 }
 
 void nrkAdaptiveThresholdGaussian5x5u8C(NRK_ADAPTIVE_PARAMS)
 {
-    firstVersion(__func__, NRK_ADAPTIVE_ARGS, [](const Args& a) {
+    firstVersion(NRK_ADAPTIVE_ARGS, [](const Args& a) {
         nrkFilterGaussian5x5u8_v2(a.src, a.w, a.h, a.srcStride, a.dst, a.dstStride, 1);
     });
 }
 
 void nrkAdaptiveThresholdGaussian11x11u8C(NRK_ADAPTIVE_PARAMS)
 {
-    firstVersion(__func__, NRK_ADAPTIVE_ARGS, [](const Args& a) {
+    firstVersion(NRK_ADAPTIVE_ARGS, [](const Args& a) {
         nrkFilterGaussian11x11u8_v2(a.src, a.w, a.h, a.srcStride, a.dst, a.dstStride, 1);
     });
 }
 
 void nrkAdaptiveThresholdMean3x3u8C(NRK_ADAPTIVE_PARAMS)
 {
-    firstVersion(__func__, NRK_ADAPTIVE_ARGS,
+    firstVersion(NRK_ADAPTIVE_ARGS,
                  [](const Args& a) { nrkBoxFilter3x3u8(a.src, a.w, a.h, a.srcStride, a.dst, a.dstStride); });
 }
 
 void nrkAdaptiveThresholdMean5x5u8C(NRK_ADAPTIVE_PARAMS)
 {
-    firstVersion(__func__, NRK_ADAPTIVE_ARGS,
+    firstVersion(NRK_ADAPTIVE_ARGS,
                  [](const Args& a) { nrkBoxFilter5x5u8(a.src, a.w, a.h, a.srcStride, a.dst, a.dstStride); });
 }
 
 void nrkAdaptiveThresholdMean11x11u8C(NRK_ADAPTIVE_PARAMS)
 {
-    firstVersion(__func__, NRK_ADAPTIVE_ARGS,
+    firstVersion(NRK_ADAPTIVE_ARGS,
                  [](const Args& a) { nrkBoxFilter11x11u8(a.src, a.w, a.h, a.srcStride, a.dst, a.dstStride); });
 }
 

@@ -58,9 +58,9 @@ struct CodeBookModel {
     nrkBGCodeWord* freeWords;
 };
 
-void refused(const char* function, const char* text)
+void refused(const char* text)
 {
-    nrk::logFormat(nrk::kLogError, nrk::kTagLib, "Assertion failed @%s: %s\n", function, text);
+    nrk::logFormat(nrk::kLogError, nrk::kTagLib, "Assertion failed @%s: %s\n", nrk::callerEntry(), text);
 }
 
 nrkBGCodeWord* newWord(CodeBookModel& m)
@@ -85,11 +85,11 @@ void freeWord(CodeBookModel& m, nrkBGCodeWord* w)
 }
 
 // The model behind cbmodel when cbMap and the size are its own.
-CodeBookModel* modelFor(void* cbmodel, nrkBGCodeWord** cbMap, uint32_t width, uint32_t height, const char* function)
+CodeBookModel* modelFor(void* cbmodel, nrkBGCodeWord** cbMap, uint32_t width, uint32_t height)
 {
     auto* m = static_cast<CodeBookModel*>(cbmodel);
     if (m->map != cbMap || m->width != width || m->height != height) {
-        refused(function, "cbMap and size of the model");
+        refused("cbMap and size of the model");
         return nullptr;
     }
     return m;
@@ -199,7 +199,7 @@ void nrkBGCodeBookUpdateu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth
                             uint32_t srcStride, const uint8_t* fgMask, uint32_t fgMaskStride, nrkBGCodeWord** cbMap,
                             int32_t* updateTime)
 {
-    CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight, "nrkBGCodeBookUpdateu8");
+    CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight);
     if (!m) return;
     const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(m->t) + 1);
     m->t = t;
@@ -230,14 +230,14 @@ void nrkBGCodeBookUpdateu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth
             }
         }
     }
-    if (short_) refused("nrkBGCodeBookUpdateu8", "code word memory");
+    if (short_) refused("code word memory");
     if (updateTime) *updateTime = t;
 }
 
 void nrkBGCodeBookDiffu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                           uint8_t* fgMask, uint32_t fgMaskStride, nrkBGCodeWord** cbMap, int32_t* numFgMask)
 {
-    CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight, "nrkBGCodeBookDiffu8");
+    CodeBookModel* m = modelFor(cbmodel, cbMap, srcWidth, srcHeight);
     if (!m) return;
     // Background when some word's box min - minMod .. max + maxMod holds
     // the pixel in every channel.
@@ -270,7 +270,7 @@ void nrkBGCodeBookDiffu8C(void* cbmodel, const uint8_t* src, uint32_t srcWidth, 
 void nrkBGCodeBookClearStaleu8C(void* cbmodel, int32_t staleThresh, const uint8_t* fgMask, uint32_t fgMaskWidth,
                                 uint32_t fgMaskHeight, uint32_t fgMaskStride, nrkBGCodeWord** cbMap)
 {
-    CodeBookModel* m = modelFor(cbmodel, cbMap, fgMaskWidth, fgMaskHeight, "nrkBGCodeBookClearStaleu8");
+    CodeBookModel* m = modelFor(cbmodel, cbMap, fgMaskWidth, fgMaskHeight);
     if (!m) return;
     for (uint32_t y = 0; y < fgMaskHeight; ++y) {
         const uint8_t* mask = fgMask + size_t{y} * fgMaskStride;

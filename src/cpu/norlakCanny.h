@@ -312,7 +312,7 @@ struct Members {
     // and then only the w elements of each row (the rest of a padded row,
     // possibly beyond the caller's last row, is not the detector's).
     // Nothing is written when the scratch memory cannot be had (logged).
-    static void canny3x3(const char* name, const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride,
+    static void canny3x3(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStride,
                          uint8_t* dst, uint32_t dstStride, int16_t* yx, int16_t* yy, uint32_t gradStride, int32_t low,
                          int32_t high)
     {
@@ -323,7 +323,8 @@ struct Members {
         uint8_t* dir = lines ? scratch.unaligned<uint8_t>(uint64_t{w} * h) : nullptr;
         int32_t* mag = dir ? scratch.unaligned<int32_t>(uint64_t{w} * h * 4) : nullptr;
         if (!mag) {
-            logFormat(kLogError, kTagLib, "%s: no scratch memory for a %ux%u image, nothing written\n", name, w, h);
+            logFormat(kLogError, kTagLib, "%s: no scratch memory for a %ux%u image, nothing written\n", callerEntry(),
+                      w, h);
             return;
         }
         for (size_t y = 0; y < h; ++y) std::memset(dst + y * dstStride, 0, w);

@@ -121,10 +121,10 @@ inline bool maskMapFor(uint64_t w, uint64_t h, int64_t maskWidth, int64_t maskHe
 
 // A mask on no rung finds no corner; the record tells that call from one
 // that found none.
-inline void logMaskOffLadder(const char* entry, int64_t maskWidth, int64_t maskHeight, uint32_t w, uint32_t h)
+inline void logMaskOffLadder(int64_t maskWidth, int64_t maskHeight, uint32_t w, uint32_t h)
 {
     logFormat(kLogError, kTagLib, "Error - mask of %lld x %lld fits no size ratio of the %u x %u image for %s\n",
-              static_cast<long long>(maskWidth), static_cast<long long>(maskHeight), w, h, entry);
+              static_cast<long long>(maskWidth), static_cast<long long>(maskHeight), w, h, callerEntry());
 }
 
 } // namespace nrk::corners

@@ -37,14 +37,14 @@ bool fastSuppressRunC(const uint8_t* up, const uint8_t* mid, const uint8_t* down
     return suppressRun(up, mid, down, keep, count);
 }
 
-NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, "nrkCornerFast9u8_v2", ScalarPreTest{})
-NRK_FAST_MASKED(nrkCornerFast9InMasku8C, 9, "nrkCornerFast9InMasku8_v2", ScalarPreTest{})
-NRK_FAST_PLAIN(nrkCornerFast10u8C, 10, "nrkCornerFast10u8", ScalarPreTest{})
-NRK_FAST_MASKED(nrkCornerFast10InMasku8C, 10, "nrkCornerFast10InMasku8", ScalarPreTest{})
+NRK_FAST_PLAIN(nrkCornerFast9u8C, 9, ScalarPreTest{})
+NRK_FAST_MASKED(nrkCornerFast9InMasku8C, 9, ScalarPreTest{})
+NRK_FAST_PLAIN(nrkCornerFast10u8C, 10, ScalarPreTest{})
+NRK_FAST_MASKED(nrkCornerFast10InMasku8C, 10, ScalarPreTest{})
 
-NRK_FAST_SCORE(nrkCornerFast9Scoreu8C, 9, "nrkCornerFast9Scoreu8")
-NRK_FAST_MASKED_SCORE(nrkCornerFast9InMaskScoreu8C, 9, "nrkCornerFast9InMaskScoreu8")
-NRK_FAST_SCORE_NMS(nrkCornerFast9Scoreu8_v2C, 9, "nrkCornerFast9Scoreu8_v2")
-NRK_FAST_MASKED_SCORE_NMS(nrkCornerFast9InMaskScoreu8_v2C, 9, "nrkCornerFast9InMaskScoreu8_v2")
-NRK_FAST_SCORE_NMS(nrkCornerFast10Scoreu8C, 10, "nrkCornerFast10Scoreu8")
-NRK_FAST_MASKED_SCORE_NMS(nrkCornerFast10InMaskScoreu8C, 10, "nrkCornerFast10InMaskScoreu8")
+NRK_FAST_SCORE(nrkCornerFast9Scoreu8C, 9)
+NRK_FAST_MASKED_SCORE(nrkCornerFast9InMaskScoreu8C, 9)
+NRK_FAST_SCORE_NMS(nrkCornerFast9Scoreu8_v2C, 9)
+NRK_FAST_MASKED_SCORE_NMS(nrkCornerFast9InMaskScoreu8_v2C, 9)
+NRK_FAST_SCORE_NMS(nrkCornerFast10Scoreu8C, 10)
+NRK_FAST_MASKED_SCORE_NMS(nrkCornerFast10InMaskScoreu8C, 10)

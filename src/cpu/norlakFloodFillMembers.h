@@ -10,7 +10,7 @@ namespace nrk::flood {
 
 inline void refusedSimple(const char* text)
 {
-    logFormat(kLogError, kTagLib, "Assertion failed @%s: %s\n", "nrkFloodfillSimpleu8", text);
+    logFormat(kLogError, kTagLib, "Assertion failed @%s: %s\n", callerEntry(), text);
 }
 
 // Output cleared over srcHeight rows of dstStride bytes (the padding too),

@@ -687,7 +687,7 @@ nrkStatus scoreImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStr
         *numcorners = 0;                                                                                          \
         nrk::corners::MaskMap mask;                                                                               \
         if (!nrk::corners::maskMapFor(width, height, maskWidth, maskHeight, false, bitMask, mask)) {              \
-            nrk::corners::logMaskOffLadder("nrkCornerHarrisInMasku8", maskWidth, maskHeight, width, height);      \
+            nrk::corners::logMaskOffLadder(maskWidth, maskHeight, width, height);                                 \
             return;                                                                                               \
         }                                                                                                         \
         if (!ringDetect(srcImg, width, height, stride, border, threshold,                                         \

@@ -71,7 +71,7 @@ void nrkHoughCircleu8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight
     if (maxCircle == 0 || w < 3 || h < 3) return;
     if (w > (1u << 19) || h > (1u << 19)) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: images wider or taller than 2^19 are not searched, no circle\n",
-                       "nrkHoughCircleu8");
+                       nrk::callerEntry());
         return;
     }
     // No edge pixel lies farther than w + h from a centre inside the image.

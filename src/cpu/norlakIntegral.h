@@ -168,8 +168,9 @@ inline bool patchInside(int64_t x, int64_t y, uint64_t w, uint64_t h, uint64_t w
            static_cast<uint64_t>(y) + h <= height;
 }
 
-// Log record of a refused patch, for the members that return nothing.
-void patchRefused(const char* function, int64_t x, int64_t y, uint64_t w, uint64_t h, uint64_t width,
+// Log record of a refused patch, for the members that return nothing; it
+// names the caller's call.
+void patchRefused(int64_t x, int64_t y, uint64_t w, uint64_t h, uint64_t width,
                   uint64_t height);
 
 // The integral and squared integral of the w x h patch at (x, y), through
@@ -202,7 +203,7 @@ inline void patchPacked(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeigh
 {
     const size_t packed = size_t{w} + 1;
     if (!patch(src, srcWidth, srcHeight, srcStride, x, y, w, h, Outputs<2>{{dst1, dst2}, {packed, packed}}, body))
-        patchRefused("nrkIntegratePatchu8_v2", x, y, w, h, srcWidth, srcHeight);
+        patchRefused(x, y, w, h, srcWidth, srcHeight);
 }
 
 // Rows and columns 1..N of the packed (N+1) x (N+1) integral and squared
@@ -227,14 +228,13 @@ inline void fixedPatchC(const uint8_t* first, size_t step, uint32_t* dst, uint32
 }
 
 // The N x N patch at (patchX, patchY) of an image whose rows are step bytes
-// apart through body (fixedPatchC or its NEON twin), or its refusal under
-// the name of function.
+// apart through body (fixedPatchC or its NEON twin), or its refusal.
 template <size_t N, class Body>
-inline void fixedPatch(const char* function, const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, size_t step,
+inline void fixedPatch(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, size_t step,
                        int32_t patchX, int32_t patchY, uint32_t* dst, uint32_t* dst2, Body body)
 {
     if (!patchInside(patchX, patchY, N, N, srcWidth, srcHeight))
-        return patchRefused(function, patchX, patchY, N, N, srcWidth, srcHeight);
+        return patchRefused(patchX, patchY, N, N, srcWidth, srcHeight);
     body(src + static_cast<size_t>(patchY) * step + static_cast<size_t>(patchX), step, dst, dst2);
 }
 

@@ -15,11 +15,10 @@ using namespace nrk::integral;
 
 namespace nrk::integral {
 
-void patchRefused(const char* function, int64_t x, int64_t y, uint64_t w, uint64_t h, uint64_t width,
-                  uint64_t height)
+void patchRefused(int64_t x, int64_t y, uint64_t w, uint64_t h, uint64_t width, uint64_t height)
 {
     logFormat(kLogError, kTagLib, "%s: the %llux%llu patch at (%lld, %lld) does not lie inside the %llux%llu image\n",
-              function, static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
+              callerEntry(), static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
               static_cast<long long>(x), static_cast<long long>(y), static_cast<unsigned long long>(width),
               static_cast<unsigned long long>(height));
 }
@@ -27,7 +26,7 @@ void patchRefused(const char* function, int64_t x, int64_t y, uint64_t w, uint64
 void unborderedRefused(uint64_t width)
 {
     logFormat(kLogError, kTagLib,
-              "nrkIntegrateImageu8u64: no scratch memory for the column sums of %llu columns, nothing written\n",
+              "%s: no scratch memory for the column sums of %llu columns, nothing written\n", callerEntry(),
               static_cast<unsigned long long>(width));
 }
 
@@ -66,14 +65,14 @@ void nrkIntegrateImageu8u64C(const uint8_t* src, uint32_t srcWidth, uint32_t src
 void nrkIntegratePatch12x12u8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                int32_t patchX, int32_t patchY, uint32_t* dst, uint32_t* dst2)
 {
-    fixedPatch<12>("nrkIntegratePatch12x12u8_v2", src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
+    fixedPatch<12>(src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
                    fixedPatchC<12>);
 }
 
 void nrkIntegratePatch18x18u8C(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                int32_t patchX, int32_t patchY, uint32_t* dst, uint32_t* dst2)
 {
-    fixedPatch<18>("nrkIntegratePatch18x18u8_v2", src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
+    fixedPatch<18>(src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
                    fixedPatchC<18>);
 }
 

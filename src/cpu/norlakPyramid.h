@@ -106,8 +106,10 @@ class Levels {
 
 enum class Message { kAssert, kNull, kMismatch };
 
-inline void report(Message m, const char* name, int line)
+// The records name the caller's call.
+inline void report(Message m, int line)
 {
+    const char* name = callerEntry();
     if ((static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) == 0) return;
     switch (m) {
     case Message::kAssert:
@@ -147,18 +149,18 @@ inline void setBase(nrkPyramidLevel_v2& l, const void* p, uint32_t w, uint32_t h
 // stride). step(from, to) down-scales one level into the next and is false
 // when it cannot write the level.
 template <class Level, class Step>
-int32_t halvingPyramid(const char* name, const HalvingLines& lines, const void* base, uint32_t w, uint32_t h,
+int32_t halvingPyramid(const HalvingLines& lines, const void* base, uint32_t w, uint32_t h,
                        uint32_t stride, uint32_t numLevels, Level* pyr, uint32_t elementSize, Step step)
 {
     if (!base || !numLevels || !h || !w || !pyr) {
-        report(Message::kAssert, name, lines.arguments);
+        report(Message::kAssert, lines.arguments);
         return -1;
     }
     // Exact: with more than 32 levels no size divides (a count taken modulo
     // 32 let every size pass, and the halved-down levels were then written
     // as the down-scaler halves them, up, past their ends).
     if (!multipleOfPow2(w, numLevels - 1) || !multipleOfPow2(h, numLevels - 1)) {
-        report(Message::kAssert, name, lines.divisible);
+        report(Message::kAssert, lines.divisible);
         return -1;
     }
     setBase(pyr[0], base, w, h, stride);
@@ -175,7 +177,7 @@ int32_t halvingPyramid(const char* name, const HalvingLines& lines, const void* 
             to.stride = static_cast<uint32_t>(packed);
         }
         if (!to.ptr || !from.ptr) {
-            report(Message::kNull, name, lines.nullLevel);
+            report(Message::kNull, lines.nullLevel);
             return -1;
         }
         if (!step(from, to)) return -1;
@@ -239,7 +241,7 @@ nrkStatus halveWritten(const nrkPyramidLevel_v2& from, Written& cols, Written& r
 }
 
 template <class K>
-nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uint32_t w, uint32_t h, uint32_t stride,
+nrkStatus gaussianPyramid(bool fourth, const uint8_t* src, uint32_t w, uint32_t h, uint32_t stride,
                           uint32_t numLevels, nrkPyramidScale scale, nrkPyramidLevel_v2* pyr, nrkBorderType border,
                           uint8_t value)
 {
@@ -249,7 +251,7 @@ nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uin
         base = {const_cast<uint8_t*>(src), w, h, stride};
     } else {
         if (base.width != w || base.height != h || base.stride != stride) {
-            report(Message::kMismatch, name, mismatchLine);
+            report(Message::kMismatch, mismatchLine);
             return NORLAK_EFAIL;
         }
         if (base.ptr != src) copyRows(static_cast<uint8_t*>(base.ptr), src, w, h, stride);
@@ -271,7 +273,7 @@ nrkStatus gaussianPyramid(const char* name, bool fourth, const uint8_t* src, uin
         to.width = s.width;
         to.height = s.height;
         if (!to.ptr || !from.ptr) {
-            report(Message::kNull, name, half ? halfLine : orbLine);
+            report(Message::kNull, half ? halfLine : orbLine);
             return NORLAK_ENORES;
         }
         if (to.stride < to.width) return NORLAK_EBADPARAM;
@@ -342,7 +344,7 @@ int32_t gradientPyramid(const nrkPyramidLevel* img, nrkPyramidLevel* dx, nrkPyra
                nrkPyramidLevel* pyramid) \
     { \
         return nrk::pyramid::halvingPyramid( \
-            __func__, nrk::pyramid::kFirstLines, base, baseWidth, baseHeight, baseWidth, numLevels, pyramid, 1, \
+            nrk::pyramid::kFirstLines, base, baseWidth, baseHeight, baseWidth, numLevels, pyramid, 1, \
             [](const nrkPyramidLevel& from, nrkPyramidLevel& to) { \
                 K::down(static_cast<const uint8_t*>(from.ptr), from.width, from.height, \
                         static_cast<uint8_t*>(to.ptr)); \
@@ -353,7 +355,7 @@ int32_t gradientPyramid(const nrkPyramidLevel* img, nrkPyramidLevel* dx, nrkPyra
                nrkPyramidLevel_v2* pyramid) \
     { \
         return nrk::pyramid::halvingPyramid( \
-            __func__, nrk::pyramid::kSecondLines, base, baseWidth, baseHeight, baseStride, numLevels, pyramid, 1, \
+            nrk::pyramid::kSecondLines, base, baseWidth, baseHeight, baseStride, numLevels, pyramid, 1, \
             [](const nrkPyramidLevel_v2& from, nrkPyramidLevel_v2& to) { \
                 if (to.width && to.height && !nrk::by2::stridedWrites(from.width, from.height)) return false; \
                 K::down2(static_cast<const uint8_t*>(from.ptr), from.width, from.height, from.stride, \
@@ -364,14 +366,14 @@ int32_t gradientPyramid(const nrkPyramidLevel* img, nrkPyramidLevel* dx, nrkPyra
     nrkStatus v3(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, \
                  nrkPyramidScale scale, nrkPyramidLevel_v2* pyramidGaussian) \
     { \
-        return nrk::pyramid::gaussianPyramid<K>(__func__, false, src, srcWidth, srcHeight, srcStride, numLevels, \
+        return nrk::pyramid::gaussianPyramid<K>(false, src, srcWidth, srcHeight, srcStride, numLevels, \
                                                 scale, pyramidGaussian, NORLAK_BORDER_UNDEFINED, 0); \
     } \
     nrkStatus v4(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint32_t numLevels, \
                  nrkPyramidScale scale, nrkPyramidLevel_v2* pyramidGaussian, nrkBorderType borderType, \
                  uint8_t borderValue) \
     { \
-        return nrk::pyramid::gaussianPyramid<K>(__func__, true, src, srcWidth, srcHeight, srcStride, numLevels, \
+        return nrk::pyramid::gaussianPyramid<K>(true, src, srcWidth, srcHeight, srcStride, numLevels, \
                                                 scale, pyramidGaussian, borderType, borderValue); \
     } \
     int32_t gradientF32(const nrkPyramidLevel* imgPyr, nrkPyramidLevel* dxPyr, nrkPyramidLevel* dyPyr, \

@@ -148,7 +148,7 @@ void nrkPyramidDelete_v2C(nrkPyramidLevel_v2* pyr, uint32_t numLevels, uint32_t 
 int32_t nrkPyramidCreatef32C(const float32_t* base, uint32_t baseWidth, uint32_t baseHeight, uint32_t numLevels,
                              nrkPyramidLevel* pyramid)
 {
-    return halvingPyramid(__func__, kFirstLines, base, baseWidth, baseHeight, baseWidth * 4, numLevels, pyramid, 4,
+    return halvingPyramid(kFirstLines, base, baseWidth, baseHeight, baseWidth * 4, numLevels, pyramid, 4,
                           [](const nrkPyramidLevel& from, nrkPyramidLevel& to) {
                               nrkScaleDownBy2Gaussian5x5f32C(static_cast<const float*>(from.ptr), from.width,
                                                              from.height, static_cast<float*>(to.ptr));
@@ -159,7 +159,7 @@ int32_t nrkPyramidCreatef32C(const float32_t* base, uint32_t baseWidth, uint32_t
 int32_t nrkPyramidCreatef32_v2C(const float32_t* base, uint32_t baseWidth, uint32_t baseHeight, uint32_t baseStride,
                                 uint32_t numLevels, nrkPyramidLevel_v2* pyramid)
 {
-    return halvingPyramid(__func__, kSecondLines, base, baseWidth, baseHeight, baseStride, numLevels, pyramid, 4,
+    return halvingPyramid(kSecondLines, base, baseWidth, baseHeight, baseStride, numLevels, pyramid, 4,
                           [](const nrkPyramidLevel_v2& from, nrkPyramidLevel_v2& to) {
                               nrkScaleDownBy2Gaussian5x5f32_v2C(static_cast<const float*>(from.ptr), from.width,
                                                                 from.height, from.stride,

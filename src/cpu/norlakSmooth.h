@@ -300,7 +300,7 @@ struct Members {
     // (nonFiniteMean); every other output is that of the image with 0 in
     // their place. Without a scratch image nothing is written and the
     // failure is logged (the function has no result).
-    static void boxNxN(const char* name, const float* src, uint32_t w, uint32_t h, uint32_t srcStride, uint32_t N,
+    static void boxNxN(const float* src, uint32_t w, uint32_t h, uint32_t srcStride, uint32_t N,
                        float* dst, uint32_t dstStride)
     {
         if (w == 0 || h == 0 || N == 0) return;
@@ -310,7 +310,7 @@ struct Members {
         auto obtain = [&](uint64_t bytes) {
             void* block = obtainScratchAligned(bytes, 16);
             if (!block)
-                logFormat(kLogError, kTagLib, "%s: no scratch memory for %llu bytes, nothing written\n", name,
+                logFormat(kLogError, kTagLib, "%s: no scratch memory for %llu bytes, nothing written\n", callerEntry(),
                           static_cast<unsigned long long>(bytes));
             return block;
         };

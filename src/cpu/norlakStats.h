@@ -164,12 +164,13 @@ inline bool rectInside(uint32_t srcWidth, int64_t x, int64_t y, uint32_t w)
     return x >= 0 && y >= 0 && uint64_t(x) + w <= srcWidth;
 }
 
-// Status forms pass no name: they report by their result alone.
-inline void rectRefused(const char* function, int64_t x, int64_t y, uint32_t w, uint32_t h, uint32_t srcWidth)
+// Status forms report by their result alone (logged false); the others
+// log, naming the caller's call.
+inline void rectRefused(bool logged, int64_t x, int64_t y, uint32_t w, uint32_t h, uint32_t srcWidth)
 {
-    if (function)
+    if (logged)
         logFormat(kLogError, kTagLib, "%s: the %ux%u rectangle at (%lld, %lld) does not lie inside rows of %u pixels\n",
-              function, w, h, static_cast<long long>(x), static_cast<long long>(y), srcWidth);
+              callerEntry(), w, h, static_cast<long long>(x), static_cast<long long>(y), srcWidth);
 }
 
 // The rectangle's first pixel and its row step.
@@ -179,12 +180,12 @@ inline const uint8_t* rectRow(const uint8_t* src, uint32_t srcWidth, int64_t x, 
 }
 
 template <class K>
-inline nrkStatus intensityStats(const char* function, const uint8_t* src, uint32_t srcWidth, int64_t x, int64_t y,
+inline nrkStatus intensityStats(bool logged, const uint8_t* src, uint32_t srcWidth, int64_t x, int64_t y,
                                 uint32_t w, uint32_t h, float* mean, float* variance, bool unbiased)
 {
     const uint64_t n = uint64_t{w} * h;
     if (!rectInside(srcWidth, x, y, w) || n < 2) {
-        rectRefused(function, x, y, w, h, srcWidth);
+        rectRefused(logged, x, y, w, h, srcWidth);
         return NORLAK_EBADPARAM;
     }
     uint64_t s = 0, s2 = 0;
@@ -227,12 +228,12 @@ inline void equalize(const uint8_t* src, uint32_t width, uint32_t height, uint32
 }
 
 template <class K>
-inline nrkStatus spatialHistogram(const char* function, const uint8_t* src, uint32_t width, uint32_t height,
+inline nrkStatus spatialHistogram(bool logged, const uint8_t* src, uint32_t width, uint32_t height,
                                   uint32_t stride, uint32_t numPatterns, uint32_t gridX, uint32_t gridY, float* out,
                                   float factor)
 {
     if (gridX == 0 || gridY == 0) {
-        if (function) logFormat(kLogError, kTagLib, "%s: a grid of %ux%u cells has no cell\n", function, gridX, gridY);
+        if (logged) logFormat(kLogError, kTagLib, "%s: a grid of %ux%u cells has no cell\n", callerEntry(), gridX, gridY);
         return NORLAK_EBADPARAM;
     }
     // No bin per cell: nothing to write, and a grid of billions of cells
@@ -275,13 +276,13 @@ inline void ScalarKernels::cellHistogram(const uint8_t* src, uint32_t stride, ui
     void nrkImageIntensityStats##S(const uint8_t* src, uint32_t srcWidth, int32_t x, int32_t y, uint32_t w, \
                                    uint32_t h, float32_t* mean, float32_t* variance) \
     { \
-        nrk::stats::intensityStats<K>("nrkImageIntensityStats", src, srcWidth, x, y, w, h, mean, variance, false); \
+        nrk::stats::intensityStats<K>(true, src, srcWidth, x, y, w, h, mean, variance, false); \
     } \
     nrkStatus nrkImageIntensityStats_v2##S(const uint8_t* src, unsigned int srcWidth, int x, int y, uint32_t w, \
                                            uint32_t h, float32_t* mean, float32_t* variance, \
                                            nrkVarianceEstimator estimator) \
     { \
-        return nrk::stats::intensityStats<K>(nullptr, src, srcWidth, x, y, w, h, mean, \
+        return nrk::stats::intensityStats<K>(false, src, srcWidth, x, y, w, h, mean, \
                                              variance, estimator == NORLAK_UNBIASED_VARIANCE_ESTIMATOR); \
     } \
     void nrkImageHistogramEqualizeu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint8_t* dst, \
@@ -292,11 +293,11 @@ inline void ScalarKernels::cellHistogram(const uint8_t* src, uint32_t stride, ui
     void nrkImageSpatialHistogramu8##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, uint32_t numPatterns, \
                                        uint32_t gx, uint32_t gy, float32_t* hist) \
     { \
-        nrk::stats::spatialHistogram<K>("nrkImageSpatialHistogramu8", src, w, h, s, numPatterns, gx, gy, hist, 1.0f); \
+        nrk::stats::spatialHistogram<K>(true, src, w, h, s, numPatterns, gx, gy, hist, 1.0f); \
     } \
     nrkStatus nrkImageSpatialHistogramu8_v2##S(const uint8_t* src, uint32_t w, uint32_t h, uint32_t s, \
                                                uint32_t numPatterns, uint32_t gx, uint32_t gy, float32_t* hist, \
                                                float32_t factor) \
     { \
-        return nrk::stats::spatialHistogram<K>(nullptr, src, w, h, s, numPatterns, gx, gy, hist, factor); \
+        return nrk::stats::spatialHistogram<K>(false, src, w, h, s, numPatterns, gx, gy, hist, factor); \
     }

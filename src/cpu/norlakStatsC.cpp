@@ -14,7 +14,7 @@ void nrkImageIntensityHistogramC(const uint8_t* src, uint32_t srcWidth, int32_t 
                                  int32_t* histogram)
 {
     if (!rectInside(srcWidth, x, y, w)) {
-        rectRefused("nrkImageIntensityHistogram", x, y, w, h, srcWidth);
+        rectRefused(true, x, y, w, h, srcWidth);
         return;
     }
     uint64_t hist[256];

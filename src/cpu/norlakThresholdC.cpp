@@ -70,7 +70,7 @@ void nrkFilterThresholdOtsuu8C(const uint8_t* src, uint32_t w, uint32_t h, uint3
 {
     if (thresholdType != NRK_THRESH_BINARY && thresholdType != NRK_THRESH_BINARY_INV) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: threshold type %d is neither binary nor inverse binary\n",
-                       __func__, static_cast<int>(thresholdType));
+                       nrk::callerEntry(), static_cast<int>(thresholdType));
         return;
     }
     if (w == 0 || h == 0) return;

@@ -27,7 +27,7 @@ void nrkTiltedIntegralu8s32C(const uint8_t* src, uint32_t srcWidth, uint32_t src
     const uint64_t bytes = 2 * (uint64_t{srcWidth} + 1) * sizeof(uint32_t);
     auto* a = static_cast<uint32_t*>(nrk::obtainScratchAligned(bytes, 16));
     if (!a) {
-        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "nrkTiltedIntegralu8s32: no scratch memory for %u columns, nothing written\n",
+        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: no scratch memory for %u columns, nothing written\n", nrk::callerEntry(),
                   srcWidth);
         return;
     }

@@ -20,5 +20,5 @@ bool fast10StrengthRunV(const uint8_t* p, uint32_t, const ptrdiff_t* off, int b,
     return lanes::strengthRun<10>(p, off, b, str, work, count);
 }
 
-NRK_FAST_PLAIN(nrkCornerFast10u8V, 10, "nrkCornerFast10u8", (StrengthRows{fast10StrengthRunV, nullptr}))
-NRK_FAST_MASKED(nrkCornerFast10InMasku8V, 10, "nrkCornerFast10InMasku8", (StrengthRows{fast10StrengthRunV, nullptr}))
+NRK_FAST_PLAIN(nrkCornerFast10u8V, 10, (StrengthRows{fast10StrengthRunV, nullptr}))
+NRK_FAST_MASKED(nrkCornerFast10InMasku8V, 10, (StrengthRows{fast10StrengthRunV, nullptr}))

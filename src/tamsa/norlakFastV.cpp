@@ -65,5 +65,5 @@ bool fastSuppressRunV(const uint8_t* up, const uint8_t* mid, const uint8_t* down
     });
 }
 
-NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, "nrkCornerFast9u8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))
-NRK_FAST_MASKED(nrkCornerFast9InMasku8_v2V, 9, "nrkCornerFast9InMasku8_v2", (StrengthRows{fast9StrengthRunV, nullptr}))
+NRK_FAST_PLAIN(nrkCornerFast9u8_v2V, 9, (StrengthRows{fast9StrengthRunV, nullptr}))
+NRK_FAST_MASKED(nrkCornerFast9InMasku8_v2V, 9, (StrengthRows{fast9StrengthRunV, nullptr}))

@@ -402,27 +402,27 @@ void fixedPatchV(const uint8_t* first, size_t step, uint32_t* dst, uint32_t* dst
 void nrkIntegratePatch12x12u8_v2V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                   int32_t patchX, int32_t patchY, uint32_t* dst, uint32_t* dst2)
 {
-    fixedPatch<12>("nrkIntegratePatch12x12u8_v2", src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
+    fixedPatch<12>(src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
                    fixedPatchV<12>);
 }
 
 void nrkIntegratePatch18x18u8_v2V(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                   int32_t patchX, int32_t patchY, uint32_t* dst, uint32_t* dst2)
 {
-    fixedPatch<18>("nrkIntegratePatch18x18u8_v2", src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
+    fixedPatch<18>(src, srcWidth, srcHeight, srcStride, patchX, patchY, dst, dst2,
                    fixedPatchV<18>);
 }
 
 void nrkIntegratePatch12x12u8V(const uint8_t* src, uint32_t width, uint32_t height, int32_t patchX, int32_t patchY,
                                uint32_t* dst, uint32_t* dst2)
 {
-    fixedPatch<12>("nrkIntegratePatch12x12u8", src, width, height, width, patchX, patchY, dst, dst2, fixedPatchV<12>);
+    fixedPatch<12>(src, width, height, width, patchX, patchY, dst, dst2, fixedPatchV<12>);
 }
 
 void nrkIntegratePatch18x18u8V(const uint8_t* src, uint32_t width, uint32_t height, int32_t patchX, int32_t patchY,
                                uint32_t* dst, uint32_t* dst2)
 {
-    fixedPatch<18>("nrkIntegratePatch18x18u8", src, width, height, width, patchX, patchY, dst, dst2, fixedPatchV<18>);
+    fixedPatch<18>(src, width, height, width, patchX, patchY, dst, dst2, fixedPatchV<18>);
 }
 
 // ---- Line sums -----------------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include "common/norlakLog.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <regex.h>
@@ -57,9 +59,21 @@ bool g_filtered = false;
 
 uint8_t guardByte(size_t offset) { return static_cast<uint8_t>(0x5A ^ (offset * 29)); }
 
-void sink(int, const char* tag, const char*)
+// Entry names ("nrk" and a capital) that the call's library records name
+// while an entry's implementation runs, with that entry.
+std::vector<std::pair<std::string, std::string>> g_namedInRecords;
+
+void sink(int, const char* tag, const char* message)
 {
-    if (tag && std::strcmp(tag, nrk::kTagLib) == 0) ++g_libRecords;
+    if (!tag || std::strcmp(tag, nrk::kTagLib) != 0) return;
+    ++g_libRecords;
+    for (const char* p = message; p && (p = std::strstr(p, "nrk")) != nullptr; p += 3) {
+        const bool starts = p == message || !(std::isalnum(static_cast<unsigned char>(p[-1])) || p[-1] == '_');
+        if (!starts || !std::isupper(static_cast<unsigned char>(p[3]))) continue;
+        size_t n = 3;
+        while (std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '_') ++n;
+        if (nrk::t_callerEntry) g_namedInRecords.emplace_back(std::string(p, n), nrk::t_callerEntry);
+    }
 }
 
 void bind(Binding binding)
@@ -957,6 +971,7 @@ void Run::execute(const std::function<Result()>& invoke)
         }
         resetBuffers();
         g_libRecords = 0;
+        g_namedInRecords.clear();
         if (g_verbose) std::printf("%s under %s:\n    %s\n", entry_.name, nameOf(binding), describe().c_str());
         const uint64_t refusedBefore = nrk::scratchRefusals();
         const Result r = invoke();
@@ -964,6 +979,12 @@ void Run::execute(const std::function<Result()>& invoke)
         // that a refused scratch request left its outputs unwritten.
         if (r.kind == Result::kNone && nrk::t_tally.lastRefusal > refusedBefore && g_libRecords == 0)
             fault(binding, "a call without a result was refused scratch memory and logged nothing");
+        // A record written while an entry's implementation runs names that
+        // entry, the caller's call, whichever implementation (or entry the
+        // library called inside) wrote it. The shape may call entries of
+        // its own around the entry under test.
+        for (const auto& [named, running] : g_namedInRecords)
+            if (named != running) fault(binding, "a record written in a call of " + running + " names " + named);
         if (g_verbose)
             std::printf("    %s, returned %s\n", slot < 0 ? "refused" : built ? "ran" : "refused as unbuilt",
                         r.text().c_str());

@@ -23,6 +23,10 @@
 //     same result in both (status results: compared when both succeed);
 //   * a call without a result that is refused scratch memory (a size
 //     beyond the service's 32-bit count) leaves a "norlak_lib_log" record;
+//   * a "norlak_lib_log" record written while an entry's implementation runs
+//     names no other entry than that one, the caller's call (a first version
+//     sharing its successor's member, or an entry the library calls inside,
+//     must not give its own name);
 //   * an entry that accepts a stride its check bounds while that stride is
 //     shorter than the row it steps over (a check that wrapped);
 //   * rows lie exactly stride bytes apart, as a caller lays them out: an
