@@ -13425,9 +13425,10 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  * integer quotients (Nc = dot - sum x patchSum / 64, Vw = sum2 - sum^2 / 64, Vp alike). Before
  * rounding it lies above 128 NCC by less than 128 / sqrt(vw vp) and below it by less than
  * 128 (1 / (vw + 1) + 1 / (vp + 1)), vw and vp the exact variances: within 0.4 where both are at
- * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of 720x477
- * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches there
- * (patches cut from the image, some with noise) ended elsewhere than at the highest NCC. Windows
+ * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of two 720x477
+ * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches on
+ * those and their 640x480 reductions (patches cut from the image, some with noise) ended elsewhere
+ * than at the highest NCC. Windows
  * with a positive covariance (Nc > 0) compete, the highest unrounded score winning (Nc^2 / Vw
  * compared as float products; of exact ties the first in scan order, rows top to bottom, each left
  * to right). Without the filter a constant patch (Vp 0) or image finds nothing (3, bestNCC 0).
@@ -13476,9 +13477,10 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  * integer quotients (Nc = dot - sum x patchSum / 64, Vw = sum2 - sum^2 / 64, Vp alike). Before
  * rounding it lies above 128 NCC by less than 128 / sqrt(vw vp) and below it by less than
  * 128 (1 / (vw + 1) + 1 / (vp + 1)), vw and vp the exact variances: within 0.4 where both are at
- * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of 720x477
- * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches there
- * (patches cut from the image, some with noise) ended elsewhere than at the highest NCC. Windows
+ * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of two 720x477
+ * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches on
+ * those and their 640x480 reductions (patches cut from the image, some with noise) ended elsewhere
+ * than at the highest NCC. Windows
  * with a positive covariance (Nc > 0) compete, the highest unrounded score winning (Nc^2 / Vw
  * compared as float products; of exact ties the first in scan order, rows top to bottom, each left
  * to right). Without the filter a constant patch (Vp 0) or image finds nothing (3, bestNCC 0).
