@@ -1180,6 +1180,12 @@ TEST(CornerHarrisAdaptive, SubPixelOffsets)
     EXPECT_EQ(static_cast<float>(21 + 30 * 128) * (1.0f / 128) - 12, 18.1640625f);
     EXPECT_EQ(subPixelOffset(70, 70, 100), 0);
     EXPECT_EQ(subPixelOffset(100, 100, 100), 0);      // s = c: denominator 2
+    // a + b odd: the floor shifts leave the parabola's vertex. 272, 275, 275
+    // gives s = 273, d = 1, 0.25 where the vertex is at 0.5; the mirror image
+    // gives d = -2, den = -4 and the vertex, -0.5; 274, 275, 275 gives 0.
+    EXPECT_EQ(subPixelOffset(272, 275, 275), 32);
+    EXPECT_EQ(subPixelOffset(275, 272, 275), -64);
+    EXPECT_EQ(subPixelOffset(274, 275, 275), 0);
     EXPECT_EQ(subPixelOffset(0, 1 << 30, 1 << 29), -268435456); // dv clamped to 2^22
     // den = 2 (s - c) beyond int32: -8589932590, not a wrapped small value.
     // s - c = -(2^31 - 100): den is -2^32 + 200 (200 if wrapped to 32 bits).
@@ -1477,9 +1483,24 @@ struct AdaptiveModel {
     }
 };
 
+// The sub-pixel offset as the comment states it, in 1/128 pixel, from R
+// before (a), after (b) and at (c) the corner.
+int64_t statedOffset(int64_t a, int64_t b, int64_t c)
+{
+    const int64_t s = floorDiv(a + b, 2), d = std::clamp<int64_t>(floorDiv(b - a, 2), -4194304, 4194304);
+    if (s == c) return 0;
+    const int64_t num = -128 * d, den = 2 * (s - c);
+    return (num < 0) == (den < 0) ? std::abs(num) / std::abs(den) : -(std::abs(num) / std::abs(den));
+}
+
+// The detector's corners are the model's, each coordinate offset by the
+// stated quotient of the model's R: the vertex of the parabola through the
+// three where a + b is even, up to 1 / (2c - a - b + 1) below it where odd
+// (both truncated to 1/128).
 TEST(CornerHarrisAdaptive, ScoreFollowsItsStatedSteps)
 {
     const Gray images[] = {blocks(48, 40, 3, 40), texture(41, 37, 5), checkerboard(36, 30, 5)};
+    int odd = 0; // offsets a floor shift moved off the vertex
     for (const Gray& g : images) {
         SCOPED_TRACE(std::to_string(g.w) + "x" + std::to_string(g.h));
         const AdaptiveModel model(g);
@@ -1498,12 +1519,29 @@ TEST(CornerHarrisAdaptive, ScoreFollowsItsStatedSteps)
                 const AdaptiveCorners got = adaptiveCorners(src, g.w, g.h, threshold);
                 ASSERT_EQ(got.count, want.size()) << "threshold " << threshold;
                 for (size_t k = 0; k < want.size(); ++k) {
-                    EXPECT_LE(std::fabs(got.xy[2 * k] - float(want[k][0])), 0.5f) << "threshold " << threshold;
-                    EXPECT_LE(std::fabs(got.xy[2 * k + 1] - float(want[k][1])), 0.5f) << "threshold " << threshold;
+                    const int64_t x = want[k][0], y = want[k][1], c = model.at(x, y);
+                    for (int axis = 0; axis < 2; ++axis) {
+                        const int64_t a = axis == 0 ? model.at(x - 1, y) : model.at(x, y - 1);
+                        const int64_t b = axis == 0 ? model.at(x + 1, y) : model.at(x, y + 1);
+                        const int64_t off = statedOffset(a, b, c);
+                        EXPECT_EQ(got.xy[2 * k + size_t(axis)], float(want[k][size_t(axis)]) + float(off) / 128)
+                            << "threshold " << threshold << " corner " << x << ", " << y << " axis " << axis;
+                        const int64_t v = 2 * c - a - b;
+                        const double vertex = v == 0 ? 0.0 : double(b - a) / double(2 * v);
+                        const double below = vertex - double(off) / 128;
+                        EXPECT_LE(std::fabs(double(off)), 64.0);
+                        if ((a + b) % 2 == 0)
+                            EXPECT_LT(std::fabs(below), 1.0 / 128);
+                        else
+                            EXPECT_TRUE(below > -1.0 / 128 && below < 1.0 / double(v + 1) + 1.0 / 128)
+                                << a << " " << c << " " << b;
+                        odd += (a + b) % 2 != 0 && below >= 1.0 / 128;
+                    }
                 }
             }
         });
     }
+    EXPECT_GT(odd, 0);
 }
 
 // ===========================================================================

@@ -788,6 +788,14 @@ Image8 randomImage(uint16_t w, uint16_t h, uint32_t seed)
     return {w, h, randomBytes(size_t(w) * h, seed)};
 }
 
+std::array<uint8_t, 64> randomArray64(uint32_t seed, uint32_t below)
+{
+    const auto v = randomBytes(64, seed, below);
+    std::array<uint8_t, 64> a;
+    std::copy(v.begin(), v.end(), a.begin());
+    return a;
+}
+
 // The 8x8 window centred at (x, y).
 std::array<uint8_t, 64> windowAt(Image8& img, int x, int y)
 {
@@ -969,25 +977,148 @@ TEST(NCCPatch, RandomSearchesSameUnderBothBindings)
     }
 }
 
-TEST(NCCPatch, FlatPatchesAndWindowsUnderBothBindings)
+// The results of a flat patch or image and of the variance filter: a
+// constant patch or image finds nothing without the filter (3, bestNCC 0),
+// the image with it too; the patch's variance below the filter gives 4 with
+// the position cleared, the best window's at or below it 5 with the position
+// kept. The one competing window holds a single 16 where the patch holds a
+// single 255: Vw = 256 - 256 / 64 = 252, Vp = 65025 - 65025 / 64 = 64009.
+TEST(NCCPatch, FlatPatchesWindowsAndTheFilterUnderBothBindings)
 {
-    Image8 img = randomImage(32, 32, 3);
-    std::array<uint8_t, 64> flat;
+    Image8 noise = randomImage(32, 32, 3);
+    Image8 grey{32, 32, std::vector<uint8_t>(32 * 32, 50)};
+    Image8 spot{32, 32, std::vector<uint8_t>(32 * 32, 0)};
+    *spot.at(18 - 4 + 5, 15 - 4 + 2) = 16; // in the window centred at (18, 15)
+    std::array<uint8_t, 64> flat, zeros{}, bright{};
     flat.fill(9);
-    forEachBinding([&](Binding) {
-        // 64 equal bytes with the filter: 4 and -127.
-        NccOut o = search8x8(true, flat.data(), img, 16, 16, 3, 1);
-        EXPECT_EQ(o.result, 4);
-        EXPECT_EQ(int32_t(o.ncc), -127);
-        // Without the filter nothing correlates with a flat patch.
-        EXPECT_EQ(search8x8(false, flat.data(), img, 16, 16, 5).result, 3);
-        // A flat image area never becomes the best.
-        Image8 grey{32, 32, std::vector<uint8_t>(32 * 32, 50)};
-        const auto patch = randomBytes(64, 4);
-        o = search8x8(true, patch.data(), grey, 16, 16, 4);
-        EXPECT_EQ(o.result, 3);
-        EXPECT_EQ(o.x, 0);
-    });
+    bright[2 * 8 + 5] = 255;
+    const auto textured = randomBytes(64, 4);
+    struct Case {
+        const char* what;
+        const uint8_t* patch;
+        Image8* img;
+        int32_t filter;
+        int32_t result;
+        uint16_t x, y;
+        int32_t ncc;
+    };
+    const Case cases[] = {
+        {"constant patch", flat.data(), &noise, 0, 3, 0, 0, 0},
+        {"zero patch", zeros.data(), &noise, 0, 3, 0, 0, 0},
+        {"constant patch, filter 1", flat.data(), &noise, 1, 4, 0, 0, -127},
+        {"constant image", textured.data(), &grey, 0, 3, 0, 0, 0},
+        {"constant image, filter 1", textured.data(), &grey, 1, 3, 0, 0, 0},
+        {"spot", bright.data(), &spot, 0, 0, 18, 15, 128},
+        {"spot, filter below Vw", bright.data(), &spot, 251, 0, 18, 15, 128},
+        {"spot, filter at Vw", bright.data(), &spot, 252, 5, 18, 15, -127},
+        {"spot, filter at Vp", bright.data(), &spot, 64009, 5, 18, 15, -127},
+        {"spot, filter above Vp", bright.data(), &spot, 64010, 4, 0, 0, -127},
+    };
+    for (const Case& c : cases)
+        for (bool circle : {true, false}) {
+            const auto [cr, vr] =
+                underBoth([&] { return search8x8(circle, c.patch, *c.img, 16, 16, circle ? 3 : 6, c.filter); });
+            const std::string what = std::string(c.what) + (circle ? " (circle)" : " (square)");
+            EXPECT_EQ(cr.result, c.result) << what;
+            EXPECT_EQ(cr.x, c.x) << what;
+            EXPECT_EQ(cr.y, c.y) << what;
+            EXPECT_EQ(int32_t(cr.ncc), c.ncc) << what;
+            EXPECT_EQ(cr, vr) << what;
+        }
+}
+
+// The search as its comment states it, from the exact sums: Nc, Vw and Vp
+// are the covariance and the two variances over the 64 pixel pairs rounded
+// up to integers (64 C = 64 dot - sum patchSum, exact); windows with C > 0
+// compete, the highest Nc^2 / Vw winning (float products, the first of
+// exact ties), scored 128 Nc / sqrt(Vw Vp) in float rounded half away from
+// zero. Also what the highest exact NCC is and where, and the widest
+// distances of the unrounded score from 128 NCC beyond the stated bounds.
+struct StatedSearch {
+    NccOut out;
+    int bestExactX = -1, bestExactY = -1;
+    double beyondBound = 0; // how far any score lies outside its stated bounds
+};
+
+StatedSearch statedSearch(bool circle, const uint8_t* patch, Image8& img, int cx, int cy, int n)
+{
+    StatedSearch r{{3, 0, 0, 0, 0.0f, 0.0f}};
+    int64_t ps = 0, ps2 = 0;
+    for (size_t k = 0; k < 64; ++k) ps += patch[k], ps2 += patch[k] * patch[k];
+    auto up = [](int64_t sixtyFourths) { return (sixtyFourths + 63) / 64; };
+    const int64_t vp = up(64 * ps2 - ps * ps);
+    const double vpExact = double(64 * ps2 - ps * ps) / 64;
+    bool found = false;
+    float bestNn = 0, bestVw = 0;
+    int64_t bestNc = 0, bestVwInt = 0;
+    double bestExact = 0;
+    for (int dy = -n; dy <= n; ++dy)
+        for (int dx = -n; dx <= n; ++dx) {
+            if (circle && dx * dx + dy * dy > n * n) continue;
+            const auto w = windowAt(img, cx + dx, cy + dy);
+            int64_t s = 0, s2 = 0, dot = 0;
+            for (size_t k = 0; k < 64; ++k) s += w[k], s2 += w[k] * w[k], dot += int64_t(w[k]) * patch[k];
+            const int64_t c64 = 64 * dot - s * ps;
+            if (c64 <= 0) continue;
+            const int64_t nc = up(c64), vw = up(64 * s2 - s * s);
+            const double vwExact = double(64 * s2 - s * s) / 64;
+            const double exact = 128.0 * (double(c64) / 64) / std::sqrt(vwExact * vpExact);
+            const double unrounded = 128.0 * double(nc) / std::sqrt(double(vw) * double(vp));
+            const double above = 128.0 / std::sqrt(vwExact * vpExact);
+            const double below = 128.0 * (1 / (vwExact + 1) + 1 / (vpExact + 1));
+            r.beyondBound = std::max({r.beyondBound, unrounded - exact - above, exact - unrounded - below});
+            if (r.bestExactX < 0 || exact > bestExact)
+                bestExact = exact, r.bestExactX = cx + dx, r.bestExactY = cy + dy;
+            const float nn = float(nc) * float(nc);
+            if (found && !(nn * bestVw > float(vw) * bestNn)) continue;
+            found = true;
+            bestNn = nn, bestVw = float(vw), bestNc = nc, bestVwInt = vw;
+            r.out.x = uint16_t(cx + dx), r.out.y = uint16_t(cy + dy);
+        }
+    if (found) {
+        const float score = (float(bestNc) * 128.0f) / std::sqrt(float(bestVwInt) * float(vp));
+        r.out.result = 0;
+        r.out.ncc = uint32_t(std::min(128, int32_t(score + 0.5f)));
+    }
+    return r;
+}
+
+// Nearly flat and textured images and patches (cut from the image, some
+// with noise, and random ones): every search gives the stated position and
+// score, each competing window's score lies within its stated distance of
+// 128 NCC, and some searches end elsewhere than at the highest NCC.
+TEST(NCCPatch, ScoresAreTheRoundedUpSumsUnderBothBindings)
+{
+    const Image8 images[] = {{40, 36, randomBytes(40 * 36, 31, 3)},
+                             {40, 36, randomBytes(40 * 36, 32, 12)},
+                             randomImage(40, 36, 33)};
+    int elsewhere = 0, searches = 0;
+    for (uint32_t i = 0; i < std::size(images); ++i) {
+        Image8 img = images[i];
+        Lcg rng(70 + i);
+        for (int k = 0; k < 40; ++k) {
+            const bool circle = k % 2 == 0;
+            const int n = 1 + int(rng.below(5));
+            const int cx = 9 + int(rng.below(22)), cy = 9 + int(rng.below(18));
+            std::array<uint8_t, 64> patch = windowAt(img, cx + int(rng.below(7)) - 3, cy + int(rng.below(7)) - 3);
+            const int noise = k % 4 < 2 ? 0 : int(rng.below(6));
+            for (auto& b : patch) b = uint8_t(std::clamp(int(b) + int(rng.below(2 * noise + 1)) - noise, 0, 255));
+            if (k % 8 == 7) patch = randomArray64(100 + k, 1 + rng.below(255));
+            const StatedSearch want = statedSearch(circle, patch.data(), img, cx, cy, n);
+            const auto [c, v] = underBoth([&] {
+                NccOut o = search8x8(circle, patch.data(), img, cx, cy, uint16_t(circle ? n : 2 * n), 0, 0);
+                o.subX = o.subY = 0.0f; // not asked for
+                return o;
+            });
+            const std::string what = "image " + std::to_string(i) + " search " + std::to_string(k);
+            EXPECT_EQ(c, want.out) << what;
+            EXPECT_EQ(c, v) << what;
+            EXPECT_LE(want.beyondBound, 1e-9) << what;
+            ++searches;
+            if (want.out.result == 0 && (want.out.x != want.bestExactX || want.out.y != want.bestExactY)) ++elsewhere;
+        }
+    }
+    EXPECT_GT(elsewhere, 0) << "of " << searches;
 }
 
 // The only positive numerator is exactly 1 (patch and image each hold one 1

@@ -7,6 +7,7 @@
 // planar box means.
 #include "common/norlakHelper.h"
 #include "cpu/norlakScaleDownMN.h"
+#include "cpu/norlakScaleUpPoly.h"
 #include "support/logCapture.h"
 #include "support/planes.h"
 #include "support/scratchFault.h"
@@ -205,6 +206,119 @@ TEST(ScaleUpPoly, MatchesPerPixelReference)
             const Rows expected = polyReference(src, channels, c.dw, c.dh);
             forEachBinding([&](Binding) { EXPECT_EQ(run(polyEntry(channels), src, channels, c.dw, c.dh), expected); });
         }
+}
+
+// ---- Polyphase: the rule as the entries' comments state it --------------------------------
+
+// Weights of the fraction t = t32 / 32 for the taps at i - 1 .. i + 2: 512
+// times the a = -0.5 kernel at 1 + t, t, 1 - t, 2 - t (exact in double for
+// these t), truncated toward zero, the nearer of the taps at i and i + 1
+// taking what makes 512.
+std::array<int64_t, 4> statedWeights(int64_t t32)
+{
+    const auto kernel = [](double d) {
+        return d <= 1 ? 1.5 * d * d * d - 2.5 * d * d + 1 : (d < 2 ? -0.5 * d * d * d + 2.5 * d * d - 4 * d + 2 : 0.0);
+    };
+    const double t = double(t32) / 32;
+    const double d[4] = {1 + t, t, 1 - t, 2 - t};
+    std::array<int64_t, 4> w;
+    for (int j = 0; j < 4; ++j) w[size_t(j)] = static_cast<int64_t>(std::trunc(512 * kernel(d[j])));
+    const size_t nearer = t32 <= 16 ? 1 : 2;
+    w[nearer] = 512;
+    for (size_t j = 0; j < 4; ++j)
+        if (j != nearer) w[nearer] -= w[j];
+    return w;
+}
+
+// Where destination pixel (line) j samples the source: the first of its
+// four source indices and its fraction in 1/32. A = (S + 2^17) / 2 + j S,
+// S = src 2^17 / dst; x = A / 2^17 - 1 rounded half up to 1/32. The
+// interleaved rows start at ((S + (S + 2^17) / 2 - 2^17 - 2^11) >> 1), and
+// a negative A takes lines 0, 0, 0, 1.
+struct Sample {
+    int64_t first, t32;
+};
+Sample statedSample(uint32_t src, uint32_t dst, int64_t j, bool chromaRows)
+{
+    const int64_t s = (int64_t{src} << 17) / dst;
+    const int64_t a = (chromaRows ? floorDiv(s + (s + 0x20000) / 2 - 0x20000 - 0x800, 2) : (s + 0x20000) / 2) + j * s;
+    const int64_t r = floorDiv(a + 2048, 4096); // x + 1 in 1/32
+    const int64_t t32 = r - 32 * floorDiv(r, 32);
+    if (a < 0) return {-2, t32}; // lines -2 .. 1, clamped: 0, 0, 0, 1
+    return {floorDiv(r, 32) - 1 - 1, t32};
+}
+
+Rows statedPoly(const Rows& src, uint32_t channels, uint32_t dw, uint32_t dh)
+{
+    const int64_t w = int64_t(src[0].size() / channels), h = int64_t(src.size());
+    auto filter = [](const std::array<int64_t, 4>& wt, auto pixel) {
+        int64_t s = 0;
+        for (int k = 0; k < 4; ++k) s += wt[size_t(k)] * pixel(k);
+        return std::clamp<int64_t>(floorDiv(s + 256, 512), 0, 255);
+    };
+    Rows out(dh, std::vector<uint8_t>(size_t{dw} * channels));
+    for (uint32_t y = 0; y < dh; ++y) {
+        const Sample sy = statedSample(uint32_t(h), dh, y, channels == 2);
+        const auto wy = statedWeights(sy.t32);
+        for (uint32_t c = 0; c < channels; ++c) {
+            std::vector<int64_t> column(static_cast<size_t>(w)); // the columns filtered into bytes
+            for (int64_t x = 0; x < w; ++x)
+                column[size_t(x)] = filter(wy, [&](int k) {
+                    return int64_t{src[size_t(std::clamp<int64_t>(sy.first + k, 0, h - 1))][size_t(x * channels + c)]};
+                });
+            for (uint32_t x = 0; x < dw; ++x) {
+                const Sample sx = statedSample(uint32_t(w), dw, x, false);
+                out[y][x * channels + c] = uint8_t(filter(statedWeights(sx.t32), [&](int k) {
+                    return column[size_t(std::clamp<int64_t>(sx.first + k, 0, w - 1))];
+                }));
+            }
+        }
+    }
+    return out;
+}
+
+// A scene: soft shading, a sharp bright block and a dark bar (overshoot at
+// both ends of the range) and a little noise.
+Rows sceneRows(size_t rowBytes, size_t h, uint32_t seed)
+{
+    Rows r = randomRows(rowBytes, h, seed);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < rowBytes; ++x) {
+            int v = int(110 + 70 * std::sin(0.35 * double(x)) * std::cos(0.2 * double(y))) + r[y][x] % 9;
+            if (x > rowBytes / 3 && x < rowBytes / 2 && y > h / 4 && y < h / 2) v = 250;
+            if (x % 17 == 5) v = 3;
+            r[y][x] = uint8_t(std::clamp(v, 0, 255));
+        }
+    return r;
+}
+
+// The weights of every fraction are the library's table; planar and
+// interleaved results are the stated rule's on scenes and noise, from
+// identity to beyond 1:3 (where the interleaved rows start below zero).
+TEST(ScaleUpPoly, FollowsTheStatedRuleUnderBothBindings)
+{
+    for (int64_t k = 0; k < 32; ++k) {
+        const auto w = statedWeights(k);
+        for (size_t j = 0; j < 4; ++j)
+            EXPECT_EQ(w[j], nrk::poly::polyphase_filters[k][j]) << "row " << k << " tap " << j;
+    }
+    const struct {
+        uint32_t w, h, dw, dh;
+    } cases[] = {{64, 48, 96, 72}, {64, 48, 128, 96}, {13, 9, 40, 23},
+                 {7, 5, 50, 40},   {16, 11, 16, 11},  {30, 2, 31, 9}};
+    for (const auto& c : cases)
+        for (uint32_t channels : {1u, 2u})
+            for (bool scene : {true, false}) {
+                SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " to " + std::to_string(c.dw) + "x" +
+                             std::to_string(c.dh) + ", channels " + std::to_string(channels) +
+                             (scene ? ", scene" : ", noise"));
+                const Rows src = scene ? sceneRows(size_t{c.w} * channels, c.h, c.w + c.dw)
+                                       : randomRows(size_t{c.w} * channels, c.h, c.h + c.dh);
+                const Rows expected = statedPoly(src, channels, c.dw, c.dh);
+                forEachBinding([&](Binding) {
+                    EXPECT_EQ(run(polyEntry(channels), src, channels, c.dw, c.dh, kMisaligned), expected);
+                });
+            }
 }
 
 // Beyond 2^17 times the source the horizontal step rounds to 0 and the

@@ -3815,8 +3815,7 @@ NRK_API nrkStatus nrkBitwiseNotu8(const uint8_t* src, uint32_t width, uint32_t h
  * @brief Transposes a 8-bit image: source pixel (row y, column x) goes to destination (row x,
  *   column y).
  *
- * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
- * patterns unchanged).
+ * The destination has srcHeight columns and srcWidth rows. Pixels are copied unchanged.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -3833,8 +3832,7 @@ NRK_API void nrkTransposeu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, 
  * @brief Transposes a 16-bit image: source pixel (row y, column x) goes to destination (row x,
  *   column y).
  *
- * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
- * patterns unchanged).
+ * The destination has srcHeight columns and srcWidth rows. Pixels are copied unchanged.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
@@ -3875,8 +3873,7 @@ NRK_API void nrkTransposef32(const float32_t* NRK_RESTRICT src, uint32_t srcWidt
  * @brief Transposes a 8-bit image: source pixel (row y, column x) goes to destination (row x,
  *   column y).
  *
- * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
- * patterns unchanged).
+ * The destination has srcHeight columns and srcWidth rows. Pixels are copied unchanged.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -3892,8 +3889,7 @@ NRK_API nrkStatus nrkTransposeu8_v2(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * @brief Transposes a 16-bit image: source pixel (row y, column x) goes to destination (row x,
  *   column y).
  *
- * The destination has srcHeight columns and srcWidth rows. Pixels are moved as bytes (float bit
- * patterns unchanged).
+ * The destination has srcHeight columns and srcWidth rows. Pixels are copied unchanged.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride` rounded down to a
@@ -11430,6 +11426,20 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
  *   edge pixels repeated, down the columns then across the rows, each pass rounded and clamped to a
  *   byte.
  *
+ * Destination column j samples the source at x = A / 2^17 - 1, A = (S + 2^17) / 2 + j S and
+ * S = srcWidth 2^17 / dstWidth, both quotients truncating: (j + 0.5) srcWidth / dstWidth - 0.5,
+ * less under (j + 1) 2^-17, rounded half up to a multiple of 1/32 ((A + 2^11) >> 12 in 1/32
+ * pixel); rows alike with the heights. With i = floor(x) and t = x - i of the rounded x, the value
+ * there is w0 p(i - 1) + w1 p(i) + w2 p(i + 1) + w3 p(i + 2), p the source with its index clamped
+ * into it.
+ * The weights are the cubic kernel with a = -0.5 (1.5 d^3 - 2.5 d^2 + 1 for d <= 1,
+ * -0.5 d^3 + 2.5 d^2 - 4 d + 2 for 1 < d < 2) at the distances 1 + t, t, 1 - t and 2 - t, in
+ * 1/512: each 512 times the kernel truncated toward zero, the weight of the nearer of i and i + 1
+ * then set to make the four sum to 512. The columns are filtered first, each sum s to
+ * (s + 256) >> 9 clamped to 0 .. 255, and those bytes across the rows alike. The a = -0.75 kernel
+ * of other bicubic resizers gives up to 10 grey levels apart on 720x477 photographs enlarged 1.5
+ * and 2 times.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
  * - `dst` (out): `dstHeight` rows x `dstWidth` bytes, stride `dstStride`
@@ -11449,6 +11459,14 @@ NRK_API void nrkScaleUpPolyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth
  *   CbCr) to dstWidth x dstHeight pairs, at least the source size in both directions; each channel
  *   as nrkScaleUpPolyu8 filters it, the vertical phase sited for chroma (about half a line above
  *   the planar one).
+ *
+ * Columns sample the source as nrkScaleUpPolyu8 has it. Destination row j samples it at
+ * y = A / 2^17 - 1 with A = ((S + (S + 2^17) / 2 - 2^17 - 2^11) >> 1) + j S, S = srcHeight 2^17 /
+ * dstHeight (quotients truncating, the shift a floor of a signed value): about 0.75 - r / 4 + 1/128
+ * lines above the planar position, r = srcHeight / dstHeight (half a line for equal heights, up to
+ * three quarters for large enlargements), rounded and filtered as there. A row whose A is negative
+ * (enlargements beyond about 2.9) takes lines 0, 0, 0 and 1 with the weights of its fraction t,
+ * one line lower than its y says.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth * 2` bytes, stride `srcStride`
@@ -13174,9 +13192,16 @@ NRK_API void nrkCornerHarrisInMasku8(const uint8_t* NRK_RESTRICT srcImg, uint32_
  * 708 1063 1499 1986 2471 2889 3173 3274 and back). threshold is in the units of that quotient,
  * compared with it as floats. Corners are the positions at least 2 pixels inside the image where R
  * equals the maximum of its 5x5 window (a plateau gives several) and exceeds threshold, listed
- * column by column (x ascending, then y), up to nCornersMax, *nCorners counting them; each
- * coordinate carries the offset of the parabola through its two neighbours' R, in steps of 1/128
- * pixel (within +-0.5). border is not used. When scratch memory cannot be had no corner is found.
+ * column by column (x ascending, then y), up to nCornersMax, *nCorners counting them. Each
+ * coordinate carries an offset in 1/128 pixel from the R of the corner (c) and of its two
+ * neighbours along that axis (a before, b after): -(128 d) / (2 (s - c)), d = (b - a) >> 1 limited
+ * to +-2^22 and s = (a + b) >> 1 (floor shifts), divided truncating; 0 where s = c (then
+ * a = b = c). Where a + b is even that is the vertex of the parabola through the three,
+ * (b - a) / (2 (2c - a - b)); where it is odd, (b - a - 1) / (2 (2c - a - b + 1)), up to
+ * 1 / (2c - a - b + 1) below the vertex (R 272, 275, 275: 0.25 where the vertex is at 0.5);
+ * either truncated to 1/128, within +-0.5. On two 720x477 photographs at threshold 100, 82 of 2379
+ * and 330 of 1801 corners lie more than 1/128 pixel from the vertices, by up to 0.5 and 0.25.
+ * border is not used. When scratch memory cannot be had no corner is found.
  * The work planes, two of 4 bytes and six of 2 bytes an element, hold (srcWidth + 24) x
  * (srcHeight + 24) elements each and are asked for one by one, each a request the scratch service
  * counts in 32 bits: from (srcWidth + 24) (srcHeight + 24) = 2^30 elements on (a 4-byte plane of 4
@@ -13321,9 +13346,11 @@ NRK_API nrkStatus nrkCornerRefineSubPixu8(const uint8_t* NRK_RESTRICT src, uint3
  *
  * Positions are patch centres (window from x - 4, y - 4): those with (x - cx)^2 + (y - cy)^2 <= n^2
  * around the centre (cx, cy), n = search_radius (at most 5); the result is 2 unless n + 4 <= cx <
- * image_w - n - 4 and likewise cy. bestX, bestY and bestNCC are set to 0 first; only windows whose
- * numerator (dot - sum x patchSum / 64) is positive compete, the first of equal scores in scan
- * order (rows top to bottom) winning; the score is rounded half away from zero.
+ * image_w - n - 4 and likewise cy. bestX, bestY and bestNCC are set to 0 first. Scores, the winner
+ * and result 3 are those of nrkNCCPatchOnCircle8x8u8_v2 without the filter: 128 Nc / sqrt(Vw Vp),
+ * rounded, with the covariance and both variances rounded up to integers, which is close to 128 NCC
+ * for textured patches but not for nearly flat ones, so that a near tie may go to another position;
+ * a constant patch or image finds nothing.
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
@@ -13355,9 +13382,11 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  * Positions are patch centres (window from x - 4, y - 4): those with |x - cx| <= n and |y - cy| <=
  * n around the centre (cx, cy), n = search_w / 2 (at most 5; search_w + 1 a side for an even
  * search_w); the result is 2 unless n + 4 <= cx < image_w - n - 4 and likewise cy. bestX, bestY and
- * bestNCC are set to 0 first; only windows whose numerator (dot - sum x patchSum / 64) is positive
- * compete, the first of equal scores in scan order (rows top to bottom) winning; the score is
- * rounded half away from zero.
+ * bestNCC are set to 0 first. Scores, the winner and result 3 are those of
+ * nrkNCCPatchOnSquare8x8u8_v2 without the filter: 128 Nc / sqrt(Vw Vp), rounded, with the
+ * covariance and both variances rounded up to integers, which is close to 128 NCC for textured
+ * patches but not for nearly flat ones, so that a near tie may go to another position; a constant
+ * patch or image finds nothing.
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
@@ -13388,12 +13417,26 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  *
  * Positions are patch centres (window from x - 4, y - 4): those with (x - cx)^2 + (y - cy)^2 <= n^2
  * around the centre (cx, cy), n = search_radius (at most 5); the result is 2 unless n + 4 <= cx <
- * image_w - n - 4 and likewise cy. bestX, bestY and bestNCC are set to 0 first; only windows whose
- * numerator (dot - sum x patchSum / 64) is positive compete, the first of equal scores in scan
- * order (rows top to bottom) winning; the score is rounded half away from zero. bestNCC holds the
- * score sign-extended (-127 for a flat patch or window). filterLowVariance, when non-zero, is a
- * variance limit (sum of squared deviations over the 64 pixels): a patch below it gives 4, a best
- * window at or below it gives 5.
+ * image_w - n - 4 and likewise cy. bestX, bestY and bestNCC are set to 0 first.
+ *
+ * The score of a window w is 128 Nc / sqrt(Vw Vp) in float, rounded half away from zero, with Nc,
+ * Vw and Vp the sums over the 64 pixel pairs of (w - mean w)(p - mean p), (w - mean w)^2 and
+ * (p - mean p)^2, p the patch, each rounded up to an integer: the means enter as truncating
+ * integer quotients (Nc = dot - sum x patchSum / 64, Vw = sum2 - sum^2 / 64, Vp alike). Before
+ * rounding it lies above 128 NCC by less than 128 / sqrt(vw vp) and below it by less than
+ * 128 (1 / (vw + 1) + 1 / (vp + 1)), vw and vp the exact variances: within 0.4 where both are at
+ * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of two 720x477
+ * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches on
+ * those and their 640x480 reductions (patches cut from the image, some with noise) ended elsewhere
+ * than at the highest NCC. Windows
+ * with a positive covariance (Nc > 0) compete, the highest unrounded score winning (Nc^2 / Vw
+ * compared as float products; of exact ties the first in scan order, rows top to bottom, each left
+ * to right). Without the filter a constant patch (Vp 0) or image finds nothing (3, bestNCC 0).
+ *
+ * filterLowVariance, when non-zero, is a limit on Vp and Vw: a patch whose Vp is below it gives 4
+ * (bestX, bestY 0), a best window whose Vw is at or below it gives 5 (bestX, bestY that window's);
+ * bestNCC is then -127 sign-extended, else the score (0 .. 128). A constant image gives 3 with the
+ * filter too (unless the patch gives 4).
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
@@ -13410,10 +13453,11 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  * - `subY` (out): 1 float32_t
  *
  * @return 0 (found); 1 search_radius above 5 (too large); 2 the search window leaves the image; 3
- *   nothing found (no positive numerator); 4 the patch is flat; 5 the best window is
- *   flat; -1, only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing
- *   computed, unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`;
- *   non-zero `image_w`, `image_h`, `search_radius`; `doSubPixel == 0 || (subX && subY)`.
+ *   nothing found (no positive numerator); 4 the patch's Vp below filterLowVariance; 5 the best
+ *   window's Vw at or below it; -1, only the cleared outputs written, when scratch memory cannot
+ *   be had (C); -1, nothing computed, unless: non-null `patch_pixels`, `image_pixels`, `bestX`,
+ *   `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_radius`;
+ *   `doSubPixel == 0 || (subX && subY)`.
  */
 NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_radius, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
@@ -13425,11 +13469,26 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  * Positions are patch centres (window from x - 4, y - 4): those with |x - cx| <= n and |y - cy| <=
  * n around the centre (cx, cy), n = search_w / 2 (at most 5; search_w + 1 a side for an even
  * search_w); the result is 2 unless n + 4 <= cx < image_w - n - 4 and likewise cy. bestX, bestY and
- * bestNCC are set to 0 first; only windows whose numerator (dot - sum x patchSum / 64) is positive
- * compete, the first of equal scores in scan order (rows top to bottom) winning; the score is
- * rounded half away from zero. bestNCC holds the score sign-extended (-127 for a flat patch or
- * window). filterLowVariance, when non-zero, is a variance limit (sum of squared deviations over
- * the 64 pixels): a patch below it gives 4, a best window at or below it gives 5.
+ * bestNCC are set to 0 first.
+ *
+ * The score of a window w is 128 Nc / sqrt(Vw Vp) in float, rounded half away from zero, with Nc,
+ * Vw and Vp the sums over the 64 pixel pairs of (w - mean w)(p - mean p), (w - mean w)^2 and
+ * (p - mean p)^2, p the patch, each rounded up to an integer: the means enter as truncating
+ * integer quotients (Nc = dot - sum x patchSum / 64, Vw = sum2 - sum^2 / 64, Vp alike). Before
+ * rounding it lies above 128 NCC by less than 128 / sqrt(vw vp) and below it by less than
+ * 128 (1 / (vw + 1) + 1 / (vp + 1)), vw and vp the exact variances: within 0.4 where both are at
+ * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of two 720x477
+ * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches on
+ * those and their 640x480 reductions (patches cut from the image, some with noise) ended elsewhere
+ * than at the highest NCC. Windows
+ * with a positive covariance (Nc > 0) compete, the highest unrounded score winning (Nc^2 / Vw
+ * compared as float products; of exact ties the first in scan order, rows top to bottom, each left
+ * to right). Without the filter a constant patch (Vp 0) or image finds nothing (3, bestNCC 0).
+ *
+ * filterLowVariance, when non-zero, is a limit on Vp and Vw: a patch whose Vp is below it gives 4
+ * (bestX, bestY 0), a best window whose Vw is at or below it gives 5 (bestX, bestY that window's);
+ * bestNCC is then -127 sign-extended, else the score (0 .. 128). A constant image gives 3 with the
+ * filter too (unless the patch gives 4).
  *
  * With doSubPixel and result 0, subX and subY (pixels, within +-0.5) are offsets from bestX and
  * bestY, not positions: the vertex of the parabola through the scores of the best position and its
@@ -13446,10 +13505,11 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  * - `subY` (out): 1 float32_t
  *
  * @return 0 (found); 1 search_w above 11 (too large); 2 the search window leaves the image; 3
- *   nothing found (no positive numerator); 4 the patch is flat; 5 the best window is flat; -1,
- *   only the cleared outputs written, when scratch memory cannot be had (C); -1, nothing computed,
- *   unless: non-null `patch_pixels`, `image_pixels`, `bestX`, `bestY`, `bestNCC`; non-zero
- *   `image_w`, `image_h`, `search_w`; `doSubPixel == 0 || (subX && subY)`.
+ *   nothing found (no positive numerator); 4 the patch's Vp below filterLowVariance; 5 the best
+ *   window's Vw at or below it; -1, only the cleared outputs written, when scratch memory cannot
+ *   be had (C); -1, nothing computed, unless: non-null `patch_pixels`, `image_pixels`, `bestX`,
+ *   `bestY`, `bestNCC`; non-zero `image_w`, `image_h`, `search_w`;
+ *   `doSubPixel == 0 || (subX && subY)`.
  */
 NRK_API int32_t nrkNCCPatchOnSquare8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pixels, const uint8_t* NRK_RESTRICT image_pixels, uint16_t image_w, uint16_t image_h, uint16_t search_center_x, uint16_t search_center_y, uint16_t search_w, int32_t filterLowVariance, uint16_t* bestX, uint16_t* bestY, uint32_t* bestNCC, int32_t doSubPixel, float32_t* subX, float32_t* subY);
 /**
