@@ -13428,10 +13428,10 @@ NRK_API int32_t nrkNCCPatchOnSquare8x8u8(const uint8_t* NRK_RESTRICT patch_pixel
  * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of two 720x477
  * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches on
  * those and their 640x480 reductions (patches cut from the image, some with noise) ended elsewhere
- * than at the highest NCC. Windows
- * with a positive covariance (Nc > 0) compete, the highest unrounded score winning (Nc^2 / Vw
- * compared as float products; of exact ties the first in scan order, rows top to bottom, each left
- * to right). Without the filter a constant patch (Vp 0) or image finds nothing (3, bestNCC 0).
+ * than at the highest NCC. Windows with a positive covariance (Nc > 0) compete, the highest
+ * unrounded score winning (Nc^2 / Vw compared as float products; of exact ties the first in scan
+ * order, rows top to bottom, each left to right). Without the filter a constant patch (Vp 0) or
+ * image finds nothing (3, bestNCC 0).
  *
  * filterLowVariance, when non-zero, is a limit on Vp and Vw: a patch whose Vp is below it gives 4
  * (bestX, bestY 0), a best window whose Vw is at or below it gives 5 (bestX, bestY that window's);
@@ -13480,10 +13480,10 @@ NRK_API int32_t nrkNCCPatchOnCircle8x8u8_v2(const uint8_t* NRK_RESTRICT patch_pi
  * least 640 (0.17 measured), but up to 88 above on the nearly flat patches of two 720x477
  * photographs. So of two positions of nearly equal NCC either may win: 45 of 22647 searches on
  * those and their 640x480 reductions (patches cut from the image, some with noise) ended elsewhere
- * than at the highest NCC. Windows
- * with a positive covariance (Nc > 0) compete, the highest unrounded score winning (Nc^2 / Vw
- * compared as float products; of exact ties the first in scan order, rows top to bottom, each left
- * to right). Without the filter a constant patch (Vp 0) or image finds nothing (3, bestNCC 0).
+ * than at the highest NCC. Windows with a positive covariance (Nc > 0) compete, the highest
+ * unrounded score winning (Nc^2 / Vw compared as float products; of exact ties the first in scan
+ * order, rows top to bottom, each left to right). Without the filter a constant patch (Vp 0) or
+ * image finds nothing (3, bestNCC 0).
  *
  * filterLowVariance, when non-zero, is a limit on Vp and Vw: a patch whose Vp is below it gives 4
  * (bestX, bestY 0), a best window whose Vw is at or below it gives 5 (bestX, bestY that window's);
