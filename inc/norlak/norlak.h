@@ -1493,6 +1493,19 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  * one handle from several threads at once corrupt it (and crash); give each thread its own
  * handle.
  *
+ * Memory: a handle takes 96 bytes for each of the (width - 2) x (height - 2) inner pixels, 4
+ * (8-connected: 8) for each of height x S pixels, S the width rounded up to a multiple of 32, and
+ * about 41 KB more (8-connected: 304 KB), all of it written here and so resident from this call
+ * to nrkMserRelease, whatever the size of the images detected: 30.5 MB at 640 x 480, 207 MB at
+ * 1920 x 1080, 1.20 GB at 4000 x 3000 (8-connected: 32.0 MB, 215 MB, 1.25 GB). A detection call
+ * adds what it needs to the handle, which keeps it for later calls until nrkMserRelease (grown
+ * where a call needs more): 32 bytes a region for up to maxContours regions (at least 1, at most
+ * the image's inner pixels; 16 more a region with the extended outputs), and a copy of the image,
+ * srcHeight rows of srcWidth rounded up to 32 bytes, unless srcPtr is 32-byte aligned and
+ * srcStride = srcWidth, a multiple of 32 (such a call frees a copy kept). nrkMserExtu8_v3 also
+ * takes 4 bytes for each of those srcHeight rows x srcWidth rounded up to 32 while it runs. The
+ * NEON kinds take the same; their threads add only their stacks.
+ *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): 1 void*; receives the handle
  *
@@ -1544,6 +1557,19 @@ NRK_API int32_t nrkMserInit(const uint32_t width, const uint32_t height, uint32_
  * A handle serves one call at a time: the detectors keep their working state in it, so calls on
  * one handle from several threads at once corrupt it (and crash); give each thread its own
  * handle.
+ *
+ * Memory: a handle takes 96 bytes for each of the (width - 2) x (height - 2) inner pixels, 4
+ * (8-connected: 8) for each of height x S pixels, S the width rounded up to a multiple of 32, and
+ * about 41 KB more (8-connected: 304 KB), all of it written here and so resident from this call
+ * to nrkMserRelease, whatever the size of the images detected: 30.5 MB at 640 x 480, 207 MB at
+ * 1920 x 1080, 1.20 GB at 4000 x 3000 (8-connected: 32.0 MB, 215 MB, 1.25 GB). A detection call
+ * adds what it needs to the handle, which keeps it for later calls until nrkMserRelease (grown
+ * where a call needs more): 32 bytes a region for up to maxContours regions (at least 1, at most
+ * the image's inner pixels; 16 more a region with the extended outputs), and a copy of the image,
+ * srcHeight rows of srcWidth rounded up to 32 bytes, unless srcPtr is 32-byte aligned and
+ * srcStride = srcWidth, a multiple of 32 (such a call frees a copy kept). nrkMserExtu8_v3 also
+ * takes 4 bytes for each of those srcHeight rows x srcWidth rounded up to 32 while it runs. The
+ * NEON kinds take the same; their threads add only their stacks.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `mserHandle` (out): 1 void*; receives the handle
