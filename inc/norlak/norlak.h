@@ -14188,9 +14188,13 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * every side; a pixel is strong when gx^2 + gy^2 >= minMagnitude^2. Seeds are taken in raster
  * order from 4 pixels in and grow through 8-neighbours whose gradient angle lies within
  * acos(maxLineAngle) radians of the run's mean angle (maxLineAngle is a cosine), angles compared
- * around the circle, so an edge grows alike whichever way its gradient points. The ends are the
- * first and last points of the run in the order it grew (the seed first) that lie within half a
- * pixel of its least-squares line (decided exactly), each moved along one axis onto that line,
+ * around the circle, so an edge grows alike whichever way its gradient points. A run grows breadth
+ * first: each of its points in turn, the seed first, adds, in the raster order of its 3 x 3
+ * neighbourhood, the strong pixels no run holds yet whose angle passes against the mean at that
+ * moment (a point in the outermost row or column of gradients adds none). The ends are the first
+ * and last points of the run in the order it grew (the seed first; indexBuffer lists a segment's
+ * points in this order) that lie within half a pixel of its least-squares line (decided exactly),
+ * each moved along one axis onto that line,
  * the moved coordinate rounded once to float from its exact value: a point keeps its column where
  * the line is flatter than 45 degrees, its row otherwise (45 degrees included). Where the points
  * spread alike every way, so that every line through their mean fits them equally, the line is
@@ -14209,11 +14213,13 @@ NRK_API nrkStatus nrkFindMultipleMaximau8(const uint8_t* NRK_RESTRICT src, uint3
  * one); sumMag the sum of gx^2 + gy^2 over its points after the seed. A run grows to its last
  * pixel, however long, and is fitted over all its points. indexBuffer, when not NULL, holds
  * maxLineNum x (srcPyr[0] width + height) entries (zeroed first), each point as width x y + x, the
- * segments' points one after another: a segment of more than width + height points (its share)
- * lists only its first width + height, nPoints still counting them all. A working level of 8 or
- * fewer rows or columns finds no segment, and so does a maxLineNum of 0 or 1: *numLineSegments is
- * then 0 and lineSegments is not written (with 0, indexBuffer has no entries and is not written
- * either).
+ * segments' points one after another, each segment's in the order its run grew (its seed at
+ * pointsStartIndex; refined, each point in its coarse point's place, so two can name one pixel):
+ * a segment of more than width + height points (its share) lists only its first width + height,
+ * nPoints still counting them all, so its end point can lie among those left out.
+ * A working level of 8 or fewer rows or columns finds no segment, and so does a maxLineNum of 0 or
+ * 1: *numLineSegments is then 0 and lineSegments is not written (with 0, indexBuffer has no
+ * entries and is not written either).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `srcPyr` (in): `pyrLevel > 1 ? 2 : 1` nrkPyramidLevel_v2; entry 0, and from pyrLevel 2 on entry
