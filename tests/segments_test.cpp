@@ -266,6 +266,58 @@ TEST(LineSegments, RunsTwoPixelsThickAreReportedUpToTheBorder)
     }
 }
 
+// The index buffer lists a segment's points in the order its run grew, the
+// order the ends are read in: the seed, then breadth first, each point
+// adding its new neighbours in the raster order of its 3 x 3 neighbourhood.
+// A band two points thick (the runs of the line at row 20 above) tells that
+// order from a raster or a column order: seed (10, 18) adds (11, 18), (10,
+// 19), (11, 19); (11, 18) adds (12, 18), (12, 19); (10, 19) and (11, 19) add
+// nothing new; then each column's pair in turn. Refined on the finer level,
+// each point keeps its coarse point's place: the column of the step at x =
+// 20 grows from its seed (19, 4) to (19, 3), the outermost row of gradients,
+// which adds nothing, then down from (19, 5), and lies at 2 y + 1 refined.
+TEST(LineSegments, IndexBufferListsPointsInGrowthOrder)
+{
+    Image band(64, 48, 3);
+    for (uint32_t x = 10; x <= 40; ++x)
+        for (uint32_t d : {0u, 1u, 2u}) band.at(x, 19 + d) = d == 1 ? 200 : 100;
+    const nrkPyramidLevel_v2 bandPyr[1] = {band.level()};
+    Image fine = stepEdge(80, 80, 40, 7), coarse = stepEdge(40, 40, 20, 2);
+    const nrkPyramidLevel_v2 refinedPyr[2] = {fine.level(), coarse.level()};
+    forEachBinding([&](Binding b) {
+        SCOPED_TRACE(nameOf(b));
+        const Result r = detect(bandPyr, 1, 0, 10, 20, 8);
+        ASSERT_EQ(r.status, NORLAK_SUCCESS);
+        ASSERT_EQ(r.count, 2u);
+        for (uint32_t s = 0; s < 2; ++s) {
+            const uint32_t row = s == 0 ? 18 : 20; // the band's upper row
+            std::vector<uint32_t> want;
+            auto add = [&](uint32_t x, uint32_t y) { want.push_back(64 * y + x); };
+            add(10, row);
+            add(11, row);
+            add(10, row + 1);
+            add(11, row + 1);
+            for (uint32_t x = 12; x <= 39; ++x) {
+                add(x, row);
+                add(x, row + 1);
+            }
+            const nrkLineSegment& seg = r.segs[s];
+            ASSERT_EQ(seg.nPoints, want.size()) << "segment " << s;
+            EXPECT_EQ(std::vector<uint32_t>(r.index.begin() + seg.pointsStartIndex,
+                                            r.index.begin() + seg.pointsStartIndex + seg.nPoints),
+                      want)
+                << "segment " << s;
+        }
+        const Result refined = detect(refinedPyr, 2, 0, 10, 20, 4);
+        ASSERT_EQ(refined.status, NORLAK_SUCCESS);
+        ASSERT_EQ(refined.count, 1u);
+        ASSERT_EQ(refined.segs[0].nPoints, 34u);
+        std::vector<uint32_t> want = {80 * 9 + 39, 80 * 7 + 39};
+        for (uint32_t y = 5; y <= 36; ++y) want.push_back(80 * (2 * y + 1) + 39);
+        EXPECT_EQ(std::vector<uint32_t>(refined.index.begin(), refined.index.begin() + 34), want);
+    });
+}
+
 // A diagonal line of 255 on 0, one pixel wide, makes two runs one pixel
 // thick, the 2x2 windows that hold one pixel of the line at a corner
 // (magnitude 127^2 + 128^2; the windows holding two are flat, and those by
