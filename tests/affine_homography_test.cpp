@@ -505,6 +505,40 @@ TEST(HomographyFit, FloatPathIsExactAcrossKinds)
     }
 }
 
+// The accuracy the status fit states for exact pairs, on sets of its family:
+// from points over 0.03 to 4.9 (extent e, where the float solve serves),
+// h0, h4 in 0.9 to 1.1, h1, h3 within 0.05, h2, h5 within e / 10, h6, h7
+// within 0.25 / e, 20 to 200 pairs. The float fit is the same under both
+// kinds and is mode 0 of the status fit. The worst of these sets comes to
+// a fifth of either bound, so a fit five times less accurate fails.
+TEST(HomographyFit, StatedAccuracyOnExactPairs)
+{
+    constexpr double e = 4.9 - 0.03, kMode0Bound = 2e-4, kMode1Bound = 3e-6;
+    std::mt19937 gen(29);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto draw = [&](double centre, double half) { return static_cast<float>(centre + half * unit(gen)); };
+    for (size_t n : {20, 50, 200})
+        for (uint32_t set = 0; set < 40; ++set) {
+            const M9 truth{draw(1, 0.1),    draw(0, 0.05),     draw(0, e / 10),    draw(0, 0.05), draw(1, 0.1),
+                           draw(0, e / 10), draw(0, 0.25 / e), draw(0, 0.25 / e), 1};
+            const auto pairs = mapped(truth, randomPoints(n, 0.03f, 4.9f, gen()));
+            const PairSet s(pairs);
+            const nrkCorrespondences c = s.corrs();
+            const auto [hc, hv] = underBoth([&] { return homographyFit(s); });
+            EXPECT_EQ(bitsOf(hc), bitsOf(hv)) << n << " " << set;
+            EXPECT_LT(maxReprojection(hc, pairs), kMode0Bound) << n << " " << set;
+            for (uint32_t mode : {0u, 1u}) {
+                M9 h = filled(kNaN);
+                ASSERT_EQ(nrkGeomHomographyFitf32_v2(&c, h.data(), mode), NORLAK_SUCCESS) << mode;
+                if (mode == 0) {
+                    EXPECT_EQ(bitsOf(h), bitsOf(hc)) << n << " " << set;
+                } else {
+                    EXPECT_LT(maxReprojection(h, pairs), kMode1Bound) << n << " " << set;
+                }
+            }
+        }
+}
+
 // Pixel-scale pairs trip the float guard and take the double fit: exact
 // data are fitted to far below a pixel, by both kinds alike, and the status
 // fit gives the same model in mode 0 and nearly it in mode 1.

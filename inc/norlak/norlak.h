@@ -717,15 +717,19 @@ NRK_API int32_t nrkGeomHomographyEvaluatef32_v2(const nrkCorrespondences* NRK_RE
  * its h8. Mode 0 takes the double-precision fit itself when its float solve is refused, as for
  * coordinates of more than about a hundred units: the two modes then give the same bits.
  *
- * Accuracy on exact pairs (each to point the image of its from point, in float) of moderate
- * perspective: mode 1 is limited by the float rounding of its result, its from points landing
- * within about 1.5e-7 of the coordinates' extent of their to points (7e-7 over coordinates of 0.03
- * to 4.9, 1e-4 pixels over 0 to 640; ten times that where W varies by half across the points).
- * Mode 0's float solve, which serves coordinates up to about a hundred units, squares the
- * condition of the pairs: over 0.03 to 4.9 it is off by up to 5e-5 with 20 or more pairs, 2e-4
- * with 8 and, with four pairs, by as much as 0.19 (of 3,000 random sets). Use mode 1 for small or
- * normalised coordinates; on pixel coordinates mode 0 runs the double-precision fit and both modes
- * give the same bits.
+ * Accuracy on exact pairs (each to point the image of its from point, rounded to float), 20 to 200
+ * of them, their from points at random over a square of side E from near the origin, under h0, h4
+ * in 0.9 to 1.1, h1, h3 within +-0.05, h2, h5 within +-E / 10 and h6, h7 within +-0.25 / E (W from
+ * 0.5 to 1.5 across the points): the image of each from point lies within 6e-7 E of its to point
+ * in mode 1, limited by the float rounding of its result (3e-6 over 0.03 to 4.9, 4e-4 pixels over
+ * 0 to 640), and within 4e-5 E in mode 0 (2e-4 over 0.03 to 4.9). Measured worst: 3.1e-7 E and
+ * 1.9e-5 E (9.1e-5 over 0.03 to 4.9), of 1,000,000 random sets for each of 20, 50 and 200 pairs
+ * over 0.03 to 4.9 and 50,000 over 0 to 1, 10, 100, 640 and 4000; 99 % of sets lie within 7e-6 E
+ * in mode 0. Mode 0's float solve, which serves coordinates up to about a hundred units, squares
+ * the condition of the pairs: more pairs add rounding to its sums (6e-5 E with 5,000 pairs), fewer
+ * leave it less stable (1.2e-4 E with 8; with four, no bound), and so do from points far from the
+ * origin for their spread. Use mode 1 for small or normalised coordinates; on pixel coordinates
+ * mode 0 runs the double-precision fit and both modes give the same bits.
  *
  * Pairs are read from corrs through its index list (corrs->indices, numIndices entries; strides
  * count floats).
