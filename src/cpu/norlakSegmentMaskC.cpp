@@ -46,9 +46,10 @@
 // - Sorting the edges costs no more than n log n, and a line's active
 //   edges, already in order when no two crossed since the line before,
 //   sort in one pass (see fillEdges). Where the order of equal keys is
-//   seen, the drawing's quicksort order is kept (a list in order in one
-//   pass, any other by the quicksort itself, which recurses on the smaller
-//   part and loops on the larger).
+//   seen, the drawing's quicksort order is kept: a list in order in one
+//   pass, any other worked out on its runs (see QuicksortOrder), so that a
+//   line whose list an ending edge left out of order costs its runs, not
+//   the square of its crossings.
 //
 // The mask function traces with capacity for every outer border the image
 // can hold (one per 2x2 block of its interior), so no blob is dropped, and
@@ -308,26 +309,6 @@ void quicksort(T* a, int64_t left, int64_t right, Less less)
     }
 }
 
-// The quicksort's order of a[0 .. n-1]. On a list already in order its
-// partitions, each around the largest key left, move the last of every run
-// of equal keys to the run's front and change nothing else (and cost the
-// square of the list's length): that is done in one pass.
-template <class T, class Less>
-void quicksortOrder(T* a, uint32_t n, Less less)
-{
-    for (uint32_t i = 1; i < n; ++i)
-        if (less(a[i], a[i - 1])) {
-            quicksort(a, 0, int64_t{n} - 1, less);
-            return;
-        }
-    for (uint32_t first = 0; first < n;) {
-        uint32_t last = first;
-        while (last + 1 < n && !less(a[first], a[last + 1])) ++last;
-        if (last > first) std::rotate(a + first, a + last, a + last + 1);
-        first = last + 1;
-    }
-}
-
 // Sorts where the order of equal keys is not seen: an insertion sort, one
 // pass on a list already in order, while its moves stay within n log2 n;
 // past that the whole list by std::sort. Never more than n log n.
@@ -350,6 +331,266 @@ void sortAnyOrder(T* a, uint32_t n, Less less)
             std::sort(a, a + n, less);
             return;
         }
+    }
+}
+
+// The quicksort's order, worked out on runs of the list: a list in order
+// in one pass, any other at a cost that follows its runs rather than the
+// square of its length.
+//
+// A list already in order: the quicksort's partitions, each around the
+// largest key left, move the last of every run of equal keys to the run's
+// front and change nothing else (and cost the square of the list's
+// length). Any other list is taken as pieces of its runs, and a partition
+// of a task (the elements the quicksort sorts in one call, which end in
+// the places it holds) is worked out on those pieces: each piece's elements
+// less than the pivot are a prefix (found by bisection), they go left in
+// scan order, and each of them, met while some not-less element has been
+// seen, rotates those not-less ones by one (the partition's swap sends the
+// first of them to the end); a last swap sends the first of them behind the
+// rest, the pivot taking its place. So a partition costs the pieces it
+// finds, not the elements it moves. Besides:
+// - a task whose keys are distinct and equal none outside it ends in key
+//   order, taken from a copy of the list sorted any way;
+// - a task in order ends in the closed form above;
+// - the last elements that exceed all others of their task stay where they
+//   are (a partition around each finds all the others less).
+// The tasks are taken smaller first, so that at most log2 n wait.
+template <class T>
+struct OrderScratch {
+    // Bytes for lists of up to n elements.
+    static uint64_t bytes(uint32_t n)
+    {
+        return uint64_t{n} * (2 * sizeof(T) + sizeof(uint32_t)) + pieceCapacity(n) * sizeof(Piece);
+    }
+    struct Piece {
+        uint32_t b, e; // [b, e) of the list as it was
+        uint32_t size() const { return e - b; }
+    };
+    // The pieces of the waiting tasks (each element in one at most) and
+    // what a partition of a task of k pieces lays out from its own: at most
+    // 8 k + 7.
+    static uint64_t pieceCapacity(uint32_t n) { return 8 * uint64_t{n} + 16; }
+};
+
+template <class T, class Less>
+class QuicksortOrder {
+    using Piece = typename OrderScratch<T>::Piece;
+
+  public:
+    QuicksortOrder(T* a, uint32_t n, Less less, void* scratch)
+        : a_(a), n_(n), less_(less), in_(static_cast<T*>(scratch)), sorted_(in_ + n),
+          ties_(reinterpret_cast<uint32_t*>(sorted_ + n)),
+          pieces_(reinterpret_cast<Piece*>(ties_ + n))
+    {
+    }
+
+    void sort()
+    {
+        // Sorted any way, a list without equal keys is done.
+        std::memcpy(static_cast<void*>(in_), a_, sizeof(T) * n_);
+        sortAnyOrder(a_, n_, less_);
+        uint32_t count = 0;
+        for (uint32_t j = 0; j < n_; ++j) {
+            if (j > 0 && !less_(a_[j - 1], a_[j])) ++count;
+            ties_[j] = count;
+        }
+        if (count == 0) return;
+        std::memcpy(static_cast<void*>(sorted_), a_, sizeof(T) * n_);
+        uint64_t pieces = 0;
+        for (uint32_t b = 0; b < n_;) {
+            uint32_t e = b + 1;
+            while (e < n_ && !less_(in_[e], in_[e - 1])) ++e;
+            pieces_[pieces++] = {b, e};
+            b = e;
+        }
+        solve(0, pieces, 0, n_);
+    }
+
+  private:
+    const T& at(uint32_t i) const { return in_[i]; }
+    // The elements of sorted places o .. o + len - 1 hold keys that equal
+    // one another or the keys next to them.
+    bool tied(uint32_t o, uint32_t len) const { return ties_[std::min(o + len, n_ - 1)] != ties_[o > 0 ? o - 1 : 0]; }
+    // Whether x may follow the last element of p in one piece.
+    bool follows(const Piece& p, const Piece& x) const { return p.e == x.b && !less_(at(x.b), at(x.b - 1)); }
+
+    // Sorts the task of len elements whose pieces lie at pieces_[first ..
+    // first + count) into a_[o .. o + len); the pieces above are free.
+    void solve(uint64_t first, uint64_t count, uint32_t o, uint32_t len)
+    {
+        for (;;) {
+            Piece* r = pieces_ + first;
+            if (len == 1) a_[o] = at(r[0].b);
+            if (len <= 1) return;
+            if (!tied(o, len)) {
+                std::memcpy(static_cast<void*>(a_ + o), sorted_ + o, sizeof(T) * len);
+                return;
+            }
+            bool inOrder = true;
+            for (uint64_t k = 1; k < count && inOrder; ++k) inOrder = !less_(at(r[k].b), at(r[k - 1].e - 1));
+            if (inOrder) {
+                closedForm(r, count, o);
+                return;
+            }
+            count = peel(r, count, o, len);
+            if (len <= 1) continue;
+            // The partition around the last element.
+            Piece& lastPiece = r[count - 1];
+            const T pivot = at(--lastPiece.e);
+            if (lastPiece.size() == 0) --count;
+            Piece* left = r + count;
+            uint64_t nLeft = 0;
+            uint32_t leftLen = 0;
+            // The not-less ones, a queue in a ring of cap pieces: every piece
+            // of the task and every rotation adds at most one.
+            const uint64_t cap = 2 * count + 4;
+            Piece* ring = left + count + 1;
+            uint64_t head = 0, nRing = 0;
+            uint32_t ringLen = 0;
+            const auto pushLeft = [&](Piece x) {
+                if (nLeft > 0 && follows(left[nLeft - 1], x))
+                    left[nLeft - 1].e = x.e;
+                else
+                    left[nLeft++] = x;
+            };
+            const auto pushRing = [&](Piece x) {
+                Piece* back = nRing > 0 ? &ring[(head + nRing - 1) % cap] : nullptr;
+                if (back && follows(*back, x)) {
+                    back->e = x.e;
+                } else {
+                    ring[(head + nRing) % cap] = x;
+                    ++nRing;
+                }
+            };
+            const auto rotate = [&](uint32_t k) {
+                for (k %= ringLen; k > 0;) {
+                    Piece& f = ring[head];
+                    const uint32_t moved = std::min(k, f.size());
+                    const Piece x{f.b, f.b + moved};
+                    f.b += moved;
+                    if (f.size() == 0) {
+                        head = (head + 1) % cap;
+                        --nRing;
+                    }
+                    pushRing(x);
+                    k -= moved;
+                }
+            };
+            for (uint64_t i = 0; i < count; ++i) {
+                const Piece p = r[i];
+                uint32_t lo = p.b, hi = p.e;
+                while (lo < hi) {
+                    const uint32_t mid = lo + (hi - lo) / 2;
+                    if (less_(at(mid), pivot))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                if (lo > p.b) {
+                    pushLeft({p.b, lo});
+                    leftLen += lo - p.b;
+                    if (ringLen > 0) rotate(lo - p.b);
+                }
+                if (lo < p.e) {
+                    pushRing({lo, p.e});
+                    ringLen += p.e - lo;
+                }
+            }
+            if (ringLen > 0) rotate(1);
+            a_[o + leftLen] = pivot;
+            // The larger part waits at first, the smaller is laid above it
+            // and sorted now.
+            Piece* right = ring + cap;
+            for (uint64_t i = 0; i < nRing; ++i) right[i] = ring[(head + i) % cap];
+            const bool leftSmaller = leftLen < ringLen;
+            const Piece* small = leftSmaller ? left : right;
+            const uint64_t nSmall = leftSmaller ? nLeft : nRing, nLarge = leftSmaller ? nRing : nLeft;
+            Piece* aside = right + nRing;
+            std::memcpy(static_cast<void*>(aside), small, nSmall * sizeof(Piece));
+            std::memmove(static_cast<void*>(r), leftSmaller ? right : left, nLarge * sizeof(Piece));
+            std::memmove(static_cast<void*>(r + nLarge), aside, nSmall * sizeof(Piece));
+            const uint32_t rightO = o + leftLen + 1;
+            solve(first + nLarge, nSmall, leftSmaller ? o : rightO, leftSmaller ? leftLen : ringLen);
+            count = nLarge;
+            if (leftSmaller) o = rightO;
+            len = leftSmaller ? ringLen : leftLen;
+        }
+    }
+
+    // Takes off the task's last elements that exceed all its others, in
+    // place; returns the pieces left.
+    uint64_t peel(Piece* r, uint64_t count, uint32_t o, uint32_t& len)
+    {
+        // largest[k]: the piece among 0 .. k whose last element is largest.
+        uint32_t* largest = reinterpret_cast<uint32_t*>(r + count);
+        for (uint64_t k = 0; k < count; ++k)
+            largest[k] = k > 0 && less_(at(r[k].e - 1), at(r[largest[k - 1]].e - 1)) ? largest[k - 1]
+                                                                                       : static_cast<uint32_t>(k);
+        for (; count > 0; --count) {
+            Piece& p = r[count - 1];
+            for (; p.size() > 0; --p.e, --len) {
+                const T& x = at(p.e - 1);
+                if (p.size() > 1 && !less_(at(p.e - 2), x)) return count;
+                if (count > 1 && !less_(at(r[largest[count - 2]].e - 1), x)) return count;
+                a_[o + len - 1] = x;
+            }
+        }
+        return 0;
+    }
+
+    // The task's pieces in order: each run of equal keys with its last first.
+    void closedForm(const Piece* r, uint64_t count, uint32_t o)
+    {
+        uint64_t k = 0;
+        uint32_t i = r[0].b;
+        const auto step = [&](uint64_t& kk, uint32_t& ii) {
+            if (++ii == r[kk].e && ++kk < count) ii = r[kk].b;
+        };
+        while (k < count) {
+            const uint64_t k0 = k;
+            const uint32_t i0 = i;
+            uint32_t last = i, size = 1;
+            for (step(k, i); k < count && !less_(at(i0), at(i)); step(k, i)) {
+                last = i;
+                ++size;
+            }
+            a_[o++] = at(last);
+            uint64_t kk = k0;
+            uint32_t ii = i0;
+            for (uint32_t m = 1; m < size; ++m, step(kk, ii)) a_[o++] = at(ii);
+        }
+    }
+
+    T* a_;
+    uint32_t n_;
+    Less less_;
+    T* in_;        // the list as it was
+    T* sorted_;    // the same in key order, equal keys in any order
+    uint32_t* ties_; // ties_[j]: places i <= j whose key equals the one before
+    Piece* pieces_;
+};
+
+// The quicksort's order of a[0 .. n-1], with scratch of
+// OrderScratch<T>::bytes(n) (null: by the quicksort itself where the list
+// is not in order).
+template <class T, class Less>
+void quicksortOrder(T* a, uint32_t n, Less less, void* scratch)
+{
+    uint32_t i = 1;
+    while (i < n && !less(a[i], a[i - 1])) ++i;
+    if (i < n) {
+        if (scratch)
+            QuicksortOrder<T, Less>(a, n, less, scratch).sort();
+        else
+            quicksort(a, 0, int64_t{n} - 1, less);
+        return;
+    }
+    for (uint32_t first = 0; first < n;) {
+        uint32_t last = first;
+        while (last + 1 < n && !less(a[first], a[last + 1])) ++last;
+        if (last > first) std::rotate(a + first, a + last, a + last + 1);
+        first = last + 1;
     }
 }
 
@@ -407,19 +648,19 @@ struct ExactFill {
         if (e.s.y > e.e.y) std::swap(e.s, e.e);
     }
     static constexpr bool kAnyOrder = true;
-    static void sortByTop(Edge* e, uint32_t n, bool anyOrder)
+    static void sortByTop(Edge* e, uint32_t n, bool anyOrder, void* scratch)
     {
         const auto less = [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; };
         if (anyOrder)
             std::sort(e, e + n, less);
         else
-            quicksortOrder(e, n, less);
+            quicksortOrder(e, n, less, scratch);
     }
     // By truncated crossing; a closed fill puts a whole crossing before the
     // others of its pixel, so that it ends a span left of them or starts one
     // (their order among themselves changes no pixel).
     template <Span S>
-    static void sortByX(Active* a, uint32_t n, bool anyOrder)
+    static void sortByX(Active* a, uint32_t n, bool anyOrder, void* scratch)
     {
         const auto less = [](const Active& p, const Active& q) {
             if constexpr (S == Span::Closed)
@@ -430,7 +671,7 @@ struct ExactFill {
         if (anyOrder)
             sortAnyOrder(a, n, less);
         else
-            quicksortOrder(a, n, less);
+            quicksortOrder(a, n, less, scratch);
     }
     // x on line y + 1 (y lies above the edge's lower end, so its height is
     // at least 1). One step from line y; an edge that was not stepped on
@@ -477,11 +718,14 @@ struct FixFill {
     }
     // The twin keeps the quicksort's order throughout.
     static constexpr bool kAnyOrder = false;
-    static void sortByTop(INRK_Edges_Fix* e, uint32_t n, bool) { sortFix(e, n, edgeCompareYFix); }
-    template <Span>
-    static void sortByX(Active* a, uint32_t n, bool)
+    static void sortByTop(INRK_Edges_Fix* e, uint32_t n, bool, void* scratch)
     {
-        sortFix(a, n, edgeCompareXFix);
+        sortFix(e, n, edgeCompareYFix, scratch);
+    }
+    template <Span>
+    static void sortByX(Active* a, uint32_t n, bool, void* scratch)
+    {
+        sortFix(a, n, edgeCompareXFix, scratch);
     }
     static void advance(Active& a, int64_t y)
     {
@@ -495,9 +739,10 @@ struct FixFill {
         slope.q = a.Qdelta;
         a.s.x = static_cast<int32_t>(std::clamp<int64_t>(slope.offsetFrom(a.e.x, int64_t{a.e.y} - y - 1), INT32_MIN, INT32_MAX));
     }
-    static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp)
+    static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp, void* scratch)
     {
-        quicksortOrder(e, n, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; });
+        quicksortOrder(e, n, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; },
+                       scratch);
     }
 };
 
@@ -516,6 +761,14 @@ bool closedChains(const Edge* e, uint32_t n)
         first = i + 1;
     }
     return true;
+}
+
+// Scratch of the quicksort's order for n edges of a fill, as top ends and
+// as active edges.
+template <class F>
+uint64_t orderBytes(uint32_t n)
+{
+    return std::max(OrderScratch<typename F::EdgeT>::bytes(n), OrderScratch<typename F::Active>::bytes(n));
 }
 
 // Even-odd scan-line fill of n edges, reordered in place (upper end first,
@@ -542,12 +795,16 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
     if (n < (S == Span::Closed ? 1u : 2u)) return;
     bool anyOrder = false;
     if constexpr (F::kAnyOrder) anyOrder = S == Span::Closed || closedChains(edges, n);
+    // Without its scratch (beyond a 32-bit count none is asked for) the
+    // order is the quicksort's own.
+    ScratchBlock order;
+    if (!anyOrder && orderBytes<F>(n) <= UINT32_MAX) order.obtainUnaligned(orderBytes<F>(n));
     int64_t yEnd = 0;
     for (uint32_t i = 0; i < n; ++i) {
         F::orient(edges[i]);
         yEnd = std::max<int64_t>(yEnd, edges[i].e.y);
     }
-    F::sortByTop(edges, n, anyOrder);
+    F::sortByTop(edges, n, anyOrder, order.get());
     ScratchBlock block;
     if (!block.obtainUnaligned(uint64_t{n} * sizeof(Active))) {
         scratchRefused(activeLine, "activeEdges");
@@ -595,7 +852,7 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
                 active[i] = active[--nActive];
             }
         }
-        F::template sortByX<S>(active, nActive, anyOrder);
+        F::template sortByX<S>(active, nActive, anyOrder, order.get());
         if constexpr (S == Span::Closed) {
             for (uint32_t i = 0; i < nActive; i += 2) {
                 if (i + 1 < nActive)
@@ -819,7 +1076,12 @@ int32_t inrkQuicksortPartitionEdgesFix(INRK_Edges_Fix* edges, int32_t left, int3
 
 void inrkQuicksortEdgesFix(INRK_Edges_Fix* edges, int32_t left, int32_t right, inrkEdgeCompareFix edgeCmp)
 {
-    if (left < right) FixFill::sortFix(edges + left, static_cast<uint32_t>(right - left + 1), edgeCmp);
+    if (left >= right) return;
+    const uint32_t n = static_cast<uint32_t>(right - left + 1);
+    const uint64_t bytes = OrderScratch<INRK_Edges_Fix>::bytes(n);
+    ScratchBlock order;
+    if (bytes <= UINT32_MAX) order.obtainUnaligned(bytes);
+    FixFill::sortFix(edges + left, n, edgeCmp, order.get());
 }
 
 uint32_t inrkRetrieveEdgesFix(uint32_t nPts, const uint32_t* pointBuffer, INRK_Edges_Fix* edges)
