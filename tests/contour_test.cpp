@@ -884,16 +884,28 @@ TEST(ContourDraw, TracedSetFillsAsItsPicture)
 // odd number of sides right of it on its row (a side counting on the rows
 // from its upper end to the one above its lower end). Exact for any 32-bit
 // vertex.
+// Whether (x, y) lies on a side of the closed polygon.
+bool onSide(const std::vector<Pt>& poly, int64_t x, int64_t y)
+{
+    using Wide = __int128;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const int64_t ax = poly[i].first, ay = poly[i].second;
+        const int64_t bx = poly[(i + 1) % poly.size()].first, by = poly[(i + 1) % poly.size()].second;
+        if (Wide{bx - ax} * (y - ay) == Wide{by - ay} * (x - ax) && std::min(ax, bx) <= x && x <= std::max(ax, bx) &&
+            std::min(ay, by) <= y && y <= std::max(ay, by))
+            return true;
+    }
+    return false;
+}
+
 bool insideOrOn(const std::vector<Pt>& poly, int64_t x, int64_t y)
 {
     using Wide = __int128;
+    if (onSide(poly, x, y)) return true;
     bool inside = false;
     for (size_t i = 0; i < poly.size(); ++i) {
         int64_t ax = poly[i].first, ay = poly[i].second;
         int64_t bx = poly[(i + 1) % poly.size()].first, by = poly[(i + 1) % poly.size()].second;
-        if (Wide{bx - ax} * (y - ay) == Wide{by - ay} * (x - ax) && std::min(ax, bx) <= x && x <= std::max(ax, bx) &&
-            std::min(ay, by) <= y && y <= std::max(ay, by))
-            return true;
         if (ay > by) {
             std::swap(ax, bx);
             std::swap(ay, by);
@@ -901,6 +913,59 @@ bool insideOrOn(const std::vector<Pt>& poly, int64_t x, int64_t y)
         if (y >= ay && y < by && Wide{bx} * (by - ay) - Wide{by - y} * (bx - ax) > Wide{x} * (by - ay)) inside = !inside;
     }
     return inside;
+}
+
+// Holes are filled together, their spans merged line by line: holes that
+// overlap, a hole inside a hole, one running past the image's right edge,
+// one past its bottom, a slanted one after lines no hole crosses (its first
+// line starts its scan), one wholly below the image. Filled, every pixel on
+// a side and every one strictly inside an odd number of contours takes the
+// colour, what else lies inside or on a hole the hole colour. Outlined
+// (the rectangles alone), every border takes the colour, what lies strictly
+// inside a hole the hole colour.
+TEST(ContourDraw, OverlappingAndNestedHolesFillAsTheirUnion)
+{
+    const auto box = [](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+        return std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0 + 1}};
+    };
+    // T, then its holes A, B (over A), D (past the right edge), G (slanted,
+    // below lines no hole crosses), F (past the bottom), E (below the
+    // image), and C, a hole of A.
+    const std::vector<std::vector<Pt>> all = {
+        box(1, 1, 22, 40), box(3, 2, 10, 8),   box(7, 4, 15, 10), box(17, 2, 35, 6),
+        {{8, 13}, {12, 15}, {8, 17}, {4, 15}, {7, 13}}, box(17, 20, 21, 30), box(12, 30, 14, 32), box(4, 3, 6, 6)};
+    const std::vector<Hier> links = {{-1, -1, 1, -1}, {2, -1, 7, 0}, {3, 1, -1, 0}, {4, 2, -1, 0},
+                                     {5, 3, -1, 0},   {6, 4, -1, 0}, {-1, 5, -1, 0}, {-1, -1, -1, 1}};
+    const uint32_t w = 28, h = 24;
+    for (const bool slanted : {true, false}) {
+        std::vector<std::vector<Pt>> contours = all;
+        std::vector<Hier> rows = links;
+        if (!slanted) {
+            // G taken out of its chain (its points kept, unlinked).
+            rows[3][0] = 5;
+            rows[5][1] = 3;
+        }
+        Set s(contours, rows, {0, 1, 1, 1, 1, 1, 1, 1});
+        std::vector<std::string> want(h, std::string(w, '.'));
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                bool side = false, inHole = false, strictlyInHole = false;
+                int inside = 0;
+                for (size_t i = 0; i < contours.size(); ++i) {
+                    if (!slanted && i == 4) continue;
+                    const bool on = onSide(contours[i], x, y), in = insideOrOn(contours[i], x, y);
+                    side = side || on;
+                    inside += in && !on;
+                    inHole = inHole || (i > 0 && in);
+                    strictlyInHole = strictlyInHole || (i > 0 && in && !on);
+                }
+                if (slanted)
+                    want[y][x] = side || inside % 2 ? '#' : inHole ? 'o' : '.';
+                else
+                    want[y][x] = side ? '#' : strictlyInHole ? 'o' : '.';
+            }
+        forEachBinding([&](Binding b) { EXPECT_EQ(drawForms(s, w, h, slanted ? 0 : 1), want) << nameOf(b); });
+    }
 }
 
 // A vertex far outside the image (any 32-bit coordinate) crosses the rows
