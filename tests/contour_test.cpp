@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -740,6 +741,33 @@ TEST(ContourDraw, EdgeLeftUnpairedTakesItsExactCrossing)
     }
 }
 
+// An open hole under outlines (its last point not next to its first)
+// leaves an odd line's rightmost crossing unpaired at its crossing of that
+// line, and where two crossings tie for it, the drawing's quicksort decides
+// which. The hole (2,1) (1,3) (4,1) (4,2) makes E0 (2,1)-(1,3), E1 (4,1)-
+// (1,3) once oriented, and E2 (4,1)-(4,2). Their upper ends tie, so they
+// are listed E2 E0 E1 (the last of equal keys first). Line 1 crosses them
+// at 2, 4, 4; the quicksort around the last (E1) gives E0 E1 E2: the span
+// from 2 up to 4 (left out), E0 and E1 move on to 1.5 and 2.5, E2 stays.
+// Line 2: E2 ends, E0 and E1 pair from 1 up to 2: the hole colour on x = 1
+// alone (E1 left at 4 would have covered x = 1 to 3). The outlines then
+// cover row 1 and the hole's points.
+TEST(ContourDraw, OpenHoleLeavesUnpairedTheCrossingTheQuicksortPutsLast)
+{
+    Set s({{{0, 0}, {5, 0}, {5, 4}, {0, 4}, {0, 1}}, {{2, 1}, {1, 3}, {4, 1}, {4, 2}}},
+          {{-1, -1, 1, -1}, {-1, -1, -1, 0}}, {0, 1});
+    forEachBinding([&](Binding b) {
+        EXPECT_EQ(drawForms(s, 6, 5, 1), (std::vector<std::string>{
+                                              "######",
+                                              "#.####",
+                                              "#o#.##",
+                                              "##...#",
+                                              "######",
+                                          }))
+            << nameOf(b);
+    });
+}
+
 // A traced set fills as the picture it was traced from: every foreground
 // pixel in the colour ('#'), the background that hole borders enclose in
 // the hole colour ('o'), the rest untouched. Foreground on the image's
@@ -856,16 +884,28 @@ TEST(ContourDraw, TracedSetFillsAsItsPicture)
 // odd number of sides right of it on its row (a side counting on the rows
 // from its upper end to the one above its lower end). Exact for any 32-bit
 // vertex.
+// Whether (x, y) lies on a side of the closed polygon.
+bool onSide(const std::vector<Pt>& poly, int64_t x, int64_t y)
+{
+    using Wide = __int128;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const int64_t ax = poly[i].first, ay = poly[i].second;
+        const int64_t bx = poly[(i + 1) % poly.size()].first, by = poly[(i + 1) % poly.size()].second;
+        if (Wide{bx - ax} * (y - ay) == Wide{by - ay} * (x - ax) && std::min(ax, bx) <= x && x <= std::max(ax, bx) &&
+            std::min(ay, by) <= y && y <= std::max(ay, by))
+            return true;
+    }
+    return false;
+}
+
 bool insideOrOn(const std::vector<Pt>& poly, int64_t x, int64_t y)
 {
     using Wide = __int128;
+    if (onSide(poly, x, y)) return true;
     bool inside = false;
     for (size_t i = 0; i < poly.size(); ++i) {
         int64_t ax = poly[i].first, ay = poly[i].second;
         int64_t bx = poly[(i + 1) % poly.size()].first, by = poly[(i + 1) % poly.size()].second;
-        if (Wide{bx - ax} * (y - ay) == Wide{by - ay} * (x - ax) && std::min(ax, bx) <= x && x <= std::max(ax, bx) &&
-            std::min(ay, by) <= y && y <= std::max(ay, by))
-            return true;
         if (ay > by) {
             std::swap(ax, bx);
             std::swap(ay, by);
@@ -873,6 +913,59 @@ bool insideOrOn(const std::vector<Pt>& poly, int64_t x, int64_t y)
         if (y >= ay && y < by && Wide{bx} * (by - ay) - Wide{by - y} * (bx - ax) > Wide{x} * (by - ay)) inside = !inside;
     }
     return inside;
+}
+
+// Holes are filled together, their spans merged line by line: holes that
+// overlap, a hole inside a hole, one running past the image's right edge,
+// one past its bottom, a slanted one after lines no hole crosses (its first
+// line starts its scan), one wholly below the image. Filled, every pixel on
+// a side and every one strictly inside an odd number of contours takes the
+// colour, what else lies inside or on a hole the hole colour. Outlined
+// (the rectangles alone), every border takes the colour, what lies strictly
+// inside a hole the hole colour.
+TEST(ContourDraw, OverlappingAndNestedHolesFillAsTheirUnion)
+{
+    const auto box = [](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+        return std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0 + 1}};
+    };
+    // T, then its holes A, B (over A), D (past the right edge), G (slanted,
+    // below lines no hole crosses), F (past the bottom), E (below the
+    // image), and C, a hole of A.
+    const std::vector<std::vector<Pt>> all = {
+        box(1, 1, 22, 40), box(3, 2, 10, 8),   box(7, 4, 15, 10), box(17, 2, 35, 6),
+        {{8, 13}, {12, 15}, {8, 17}, {4, 15}, {7, 13}}, box(17, 20, 21, 30), box(12, 30, 14, 32), box(4, 3, 6, 6)};
+    const std::vector<Hier> links = {{-1, -1, 1, -1}, {2, -1, 7, 0}, {3, 1, -1, 0}, {4, 2, -1, 0},
+                                     {5, 3, -1, 0},   {6, 4, -1, 0}, {-1, 5, -1, 0}, {-1, -1, -1, 1}};
+    const uint32_t w = 28, h = 24;
+    for (const bool slanted : {true, false}) {
+        std::vector<std::vector<Pt>> contours = all;
+        std::vector<Hier> rows = links;
+        if (!slanted) {
+            // G taken out of its chain (its points kept, unlinked).
+            rows[3][0] = 5;
+            rows[5][1] = 3;
+        }
+        Set s(contours, rows, {0, 1, 1, 1, 1, 1, 1, 1});
+        std::vector<std::string> want(h, std::string(w, '.'));
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                bool side = false, inHole = false, strictlyInHole = false;
+                int inside = 0;
+                for (size_t i = 0; i < contours.size(); ++i) {
+                    if (!slanted && i == 4) continue;
+                    const bool on = onSide(contours[i], x, y), in = insideOrOn(contours[i], x, y);
+                    side = side || on;
+                    inside += in && !on;
+                    inHole = inHole || (i > 0 && in);
+                    strictlyInHole = strictlyInHole || (i > 0 && in && !on);
+                }
+                if (slanted)
+                    want[y][x] = side || inside % 2 ? '#' : inHole ? 'o' : '.';
+                else
+                    want[y][x] = side ? '#' : strictlyInHole ? 'o' : '.';
+            }
+        forEachBinding([&](Binding b) { EXPECT_EQ(drawForms(s, w, h, slanted ? 0 : 1), want) << nameOf(b); });
+    }
 }
 
 // A vertex far outside the image (any 32-bit coordinate) crosses the rows
@@ -1184,6 +1277,110 @@ TEST(ContourDrawFix, WholePositionsOnShortSlopesLandOnePixelOver)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.row(1)), 5), "...#.");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.row(2)), 5), "....#") << "a zero-length line";
     EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
+}
+
+// The twin's sort, and the drawing's where the order of equal keys is seen,
+// give the order of the quicksort that defines it: Lomuto's partition of
+// left .. right around the last record (those less than it move to the
+// front in scan order, it follows them), each part sorted so. Lists as the
+// fills hand them on: in order but for the places an ending edge's removal
+// gave the last one, for a tail of new edges, for neighbours that crossed;
+// and any order, few keys or many, descending, all equal. A sub-range of a
+// longer array is sorted, nothing around it moved.
+void lomutoSort(std::vector<INRK_Edges_Fix>& a, int64_t left, int64_t right, bool byX)
+{
+    if (left >= right) return;
+    const auto key = [byX](const INRK_Edges_Fix& e) { return byX ? e.s.x : e.s.y; };
+    const auto at = [&a](int64_t k) -> INRK_Edges_Fix& { return a[static_cast<size_t>(k)]; };
+    const INRK_Edges_Fix pivot = at(right);
+    int64_t i = left;
+    for (int64_t j = left; j < right; ++j)
+        if (key(at(j)) < key(pivot)) std::swap(at(i++), at(j));
+    std::swap(at(i), at(right));
+    lomutoSort(a, left, i - 1, byX);
+    lomutoSort(a, i + 1, right, byX);
+}
+
+TEST(ContourDrawFix, SortGivesTheQuicksortsOrderOfEqualKeys)
+{
+    std::mt19937 rng(61);
+    struct Lists {
+        const char* name;
+        std::function<std::vector<int32_t>(uint32_t)> keys;
+    };
+    const auto inOrder = [&](uint32_t n, uint32_t range) {
+        std::vector<int32_t> k(n);
+        for (auto& v : k) v = static_cast<int32_t>(rng() % range);
+        std::sort(k.begin(), k.end());
+        return k;
+    };
+    const Lists lists[] = {
+        {"ending edges' places taken by the last",
+         [&](uint32_t n) {
+             std::vector<int32_t> k = inOrder(n + 4, n / 4 + 1);
+             for (int e = 0; e < 3 && k.size() > 1; ++e) {
+                 const size_t at = rng() % k.size();
+                 k[at] = k.back();
+                 k.pop_back();
+             }
+             return k;
+         }},
+        {"a tail of new edges", [&](uint32_t n) {
+             std::vector<int32_t> k = inOrder(n, n / 3 + 1);
+             for (uint32_t t = rng() % 4; t > 0; --t) k.push_back(static_cast<int32_t>(rng() % (n / 3 + 1)));
+             return k;
+         }},
+        {"neighbours crossed", [&](uint32_t n) {
+             std::vector<int32_t> k = inOrder(n, n / 2 + 1);
+             for (int c = 0; c < 3 && n > 1; ++c) {
+                 const size_t at = rng() % (n - 1);
+                 std::swap(k[at], k[at + 1]);
+             }
+             return k;
+         }},
+        {"few keys", [&](uint32_t n) {
+             std::vector<int32_t> k(n);
+             for (auto& v : k) v = static_cast<int32_t>(rng() % 4);
+             return k;
+         }},
+        {"many keys", [&](uint32_t n) {
+             std::vector<int32_t> k(n);
+             for (auto& v : k) v = static_cast<int32_t>(rng() % (4 * n));
+             return k;
+         }},
+        {"descending", [&](uint32_t n) {
+             std::vector<int32_t> k = inOrder(n, n / 2 + 1);
+             std::reverse(k.begin(), k.end());
+             return k;
+         }},
+        {"all equal", [&](uint32_t n) { return std::vector<int32_t>(n, 7); }},
+    };
+    for (const Lists& l : lists)
+        for (uint32_t n : {2u, 3u, 17u, 64u, 300u})
+            for (int trial = 0; trial < 20; ++trial)
+                for (bool byX : {false, true}) {
+                    const std::vector<int32_t> keys = l.keys(n);
+                    const size_t before = rng() % 3, after = rng() % 3;
+                    std::vector<INRK_Edges_Fix> edges(before + keys.size() + after);
+                    for (size_t i = 0; i < edges.size(); ++i) {
+                        // The key, and the record's place as its name.
+                        const int32_t key = i >= before && i - before < keys.size() ? keys[i - before] : -1;
+                        edges[i] = byX ? INRK_Edges_Fix{{key, static_cast<int32_t>(i)}, {0, 0}, -1, 0}
+                                       : INRK_Edges_Fix{{static_cast<int32_t>(i), key}, {0, 0}, -1, 0};
+                    }
+                    std::vector<INRK_Edges_Fix> want = edges;
+                    const auto left = static_cast<int32_t>(before);
+                    const auto right = static_cast<int32_t>(before + keys.size()) - 1;
+                    lomutoSort(want, left, right, byX);
+                    inrkQuicksortEdgesFix(edges.data(), left, right, byX ? edgeCompareXFix : edgeCompareYFix);
+                    const auto name = [byX](const INRK_Edges_Fix& e) { return byX ? e.s.y : e.s.x; };
+                    bool same = true;
+                    for (size_t i = 0; i < edges.size(); ++i) same = same && name(edges[i]) == name(want[i]);
+                    if (!same) {
+                        ADD_FAILURE() << l.name << ", " << n << " keys by " << (byX ? "x" : "y") << ", trial " << trial;
+                        return;
+                    }
+                }
 }
 
 // ---- Foreground mask ----------------------------------------------------------------

@@ -45,10 +45,15 @@
 //   value: a slope of exactly -1 is a slope like any other.
 // - Sorting the edges costs no more than n log n, and a line's active
 //   edges, already in order when no two crossed since the line before,
-//   sort in one pass (see fillEdges). Where the order of equal keys is
-//   seen, the drawing's quicksort order is kept (a list in order in one
-//   pass, any other by the quicksort itself, which recurses on the smaller
-//   part and loops on the larger).
+//   sort in one pass (see Scan). Where the order of equal keys is seen,
+//   the drawing's quicksort order is kept: a list in order in one pass, any
+//   other worked out on its runs (see QuicksortOrder), so that a line whose
+//   list an ending edge left out of order costs its runs, not the square of
+//   its crossings.
+// - The holes of a top-level contour's subtree are filled together, each
+//   by its own rule, their spans merged line by line: a pixel inside nested
+//   holes is painted once, not once for each hole around it (see
+//   HoleFills).
 //
 // The mask function traces with capacity for every outer border the image
 // can hold (one per 2x2 block of its interior), so no blob is dropped, and
@@ -70,6 +75,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -308,26 +314,6 @@ void quicksort(T* a, int64_t left, int64_t right, Less less)
     }
 }
 
-// The quicksort's order of a[0 .. n-1]. On a list already in order its
-// partitions, each around the largest key left, move the last of every run
-// of equal keys to the run's front and change nothing else (and cost the
-// square of the list's length): that is done in one pass.
-template <class T, class Less>
-void quicksortOrder(T* a, uint32_t n, Less less)
-{
-    for (uint32_t i = 1; i < n; ++i)
-        if (less(a[i], a[i - 1])) {
-            quicksort(a, 0, int64_t{n} - 1, less);
-            return;
-        }
-    for (uint32_t first = 0; first < n;) {
-        uint32_t last = first;
-        while (last + 1 < n && !less(a[first], a[last + 1])) ++last;
-        if (last > first) std::rotate(a + first, a + last, a + last + 1);
-        first = last + 1;
-    }
-}
-
 // Sorts where the order of equal keys is not seen: an insertion sort, one
 // pass on a list already in order, while its moves stay within n log2 n;
 // past that the whole list by std::sort. Never more than n log n.
@@ -350,6 +336,266 @@ void sortAnyOrder(T* a, uint32_t n, Less less)
             std::sort(a, a + n, less);
             return;
         }
+    }
+}
+
+// The quicksort's order, worked out on runs of the list: a list in order
+// in one pass, any other at a cost that follows its runs rather than the
+// square of its length.
+//
+// A list already in order: the quicksort's partitions, each around the
+// largest key left, move the last of every run of equal keys to the run's
+// front and change nothing else (and cost the square of the list's
+// length). Any other list is taken as pieces of its runs, and a partition
+// of a task (the elements the quicksort sorts in one call, which end in
+// the places it holds) is worked out on those pieces: each piece's elements
+// less than the pivot are a prefix (found by bisection), they go left in
+// scan order, and each of them, met while some not-less element has been
+// seen, rotates those not-less ones by one (the partition's swap sends the
+// first of them to the end); a last swap sends the first of them behind the
+// rest, the pivot taking its place. So a partition costs the pieces it
+// finds, not the elements it moves. Besides:
+// - a task whose keys are distinct and equal none outside it ends in key
+//   order, taken from a copy of the list sorted any way;
+// - a task in order ends in the closed form above;
+// - the last elements that exceed all others of their task stay where they
+//   are (a partition around each finds all the others less).
+// The tasks are taken smaller first, so that at most log2 n wait.
+template <class T>
+struct OrderScratch {
+    // Bytes for lists of up to n elements.
+    static uint64_t bytes(uint32_t n)
+    {
+        return uint64_t{n} * (2 * sizeof(T) + sizeof(uint32_t)) + pieceCapacity(n) * sizeof(Piece);
+    }
+    struct Piece {
+        uint32_t b, e; // [b, e) of the list as it was
+        uint32_t size() const { return e - b; }
+    };
+    // The pieces of the waiting tasks (each element in one at most) and
+    // what a partition of a task of k pieces lays out from its own: at most
+    // 8 k + 7.
+    static uint64_t pieceCapacity(uint32_t n) { return 8 * uint64_t{n} + 16; }
+};
+
+template <class T, class Less>
+class QuicksortOrder {
+    using Piece = typename OrderScratch<T>::Piece;
+
+  public:
+    QuicksortOrder(T* a, uint32_t n, Less less, void* scratch)
+        : a_(a), n_(n), less_(less), in_(static_cast<T*>(scratch)), sorted_(in_ + n),
+          ties_(reinterpret_cast<uint32_t*>(sorted_ + n)),
+          pieces_(reinterpret_cast<Piece*>(ties_ + n))
+    {
+    }
+
+    void sort()
+    {
+        // Sorted any way, a list without equal keys is done.
+        std::memcpy(static_cast<void*>(in_), a_, sizeof(T) * n_);
+        sortAnyOrder(a_, n_, less_);
+        uint32_t count = 0;
+        for (uint32_t j = 0; j < n_; ++j) {
+            if (j > 0 && !less_(a_[j - 1], a_[j])) ++count;
+            ties_[j] = count;
+        }
+        if (count == 0) return;
+        std::memcpy(static_cast<void*>(sorted_), a_, sizeof(T) * n_);
+        uint64_t pieces = 0;
+        for (uint32_t b = 0; b < n_;) {
+            uint32_t e = b + 1;
+            while (e < n_ && !less_(in_[e], in_[e - 1])) ++e;
+            pieces_[pieces++] = {b, e};
+            b = e;
+        }
+        solve(0, pieces, 0, n_);
+    }
+
+  private:
+    const T& at(uint32_t i) const { return in_[i]; }
+    // The elements of sorted places o .. o + len - 1 hold keys that equal
+    // one another or the keys next to them.
+    bool tied(uint32_t o, uint32_t len) const { return ties_[std::min(o + len, n_ - 1)] != ties_[o > 0 ? o - 1 : 0]; }
+    // Whether x may follow the last element of p in one piece.
+    bool follows(const Piece& p, const Piece& x) const { return p.e == x.b && !less_(at(x.b), at(x.b - 1)); }
+
+    // Sorts the task of len elements whose pieces lie at pieces_[first ..
+    // first + count) into a_[o .. o + len); the pieces above are free.
+    void solve(uint64_t first, uint64_t count, uint32_t o, uint32_t len)
+    {
+        for (;;) {
+            Piece* r = pieces_ + first;
+            if (len == 1) a_[o] = at(r[0].b);
+            if (len <= 1) return;
+            if (!tied(o, len)) {
+                std::memcpy(static_cast<void*>(a_ + o), sorted_ + o, sizeof(T) * len);
+                return;
+            }
+            bool inOrder = true;
+            for (uint64_t k = 1; k < count && inOrder; ++k) inOrder = !less_(at(r[k].b), at(r[k - 1].e - 1));
+            if (inOrder) {
+                closedForm(r, count, o);
+                return;
+            }
+            count = peel(r, count, o, len);
+            if (len <= 1) continue;
+            // The partition around the last element.
+            Piece& lastPiece = r[count - 1];
+            const T pivot = at(--lastPiece.e);
+            if (lastPiece.size() == 0) --count;
+            Piece* left = r + count;
+            uint64_t nLeft = 0;
+            uint32_t leftLen = 0;
+            // The not-less ones, a queue in a ring of cap pieces: every piece
+            // of the task and every rotation adds at most one.
+            const uint64_t cap = 2 * count + 4;
+            Piece* ring = left + count + 1;
+            uint64_t head = 0, nRing = 0;
+            uint32_t ringLen = 0;
+            const auto pushLeft = [&](Piece x) {
+                if (nLeft > 0 && follows(left[nLeft - 1], x))
+                    left[nLeft - 1].e = x.e;
+                else
+                    left[nLeft++] = x;
+            };
+            const auto pushRing = [&](Piece x) {
+                Piece* back = nRing > 0 ? &ring[(head + nRing - 1) % cap] : nullptr;
+                if (back && follows(*back, x)) {
+                    back->e = x.e;
+                } else {
+                    ring[(head + nRing) % cap] = x;
+                    ++nRing;
+                }
+            };
+            const auto rotate = [&](uint32_t k) {
+                for (k %= ringLen; k > 0;) {
+                    Piece& f = ring[head];
+                    const uint32_t moved = std::min(k, f.size());
+                    const Piece x{f.b, f.b + moved};
+                    f.b += moved;
+                    if (f.size() == 0) {
+                        head = (head + 1) % cap;
+                        --nRing;
+                    }
+                    pushRing(x);
+                    k -= moved;
+                }
+            };
+            for (uint64_t i = 0; i < count; ++i) {
+                const Piece p = r[i];
+                uint32_t lo = p.b, hi = p.e;
+                while (lo < hi) {
+                    const uint32_t mid = lo + (hi - lo) / 2;
+                    if (less_(at(mid), pivot))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                if (lo > p.b) {
+                    pushLeft({p.b, lo});
+                    leftLen += lo - p.b;
+                    if (ringLen > 0) rotate(lo - p.b);
+                }
+                if (lo < p.e) {
+                    pushRing({lo, p.e});
+                    ringLen += p.e - lo;
+                }
+            }
+            if (ringLen > 0) rotate(1);
+            a_[o + leftLen] = pivot;
+            // The larger part waits at first, the smaller is laid above it
+            // and sorted now.
+            Piece* right = ring + cap;
+            for (uint64_t i = 0; i < nRing; ++i) right[i] = ring[(head + i) % cap];
+            const bool leftSmaller = leftLen < ringLen;
+            const Piece* small = leftSmaller ? left : right;
+            const uint64_t nSmall = leftSmaller ? nLeft : nRing, nLarge = leftSmaller ? nRing : nLeft;
+            Piece* aside = right + nRing;
+            std::memcpy(static_cast<void*>(aside), small, nSmall * sizeof(Piece));
+            std::memmove(static_cast<void*>(r), leftSmaller ? right : left, nLarge * sizeof(Piece));
+            std::memmove(static_cast<void*>(r + nLarge), aside, nSmall * sizeof(Piece));
+            const uint32_t rightO = o + leftLen + 1;
+            solve(first + nLarge, nSmall, leftSmaller ? o : rightO, leftSmaller ? leftLen : ringLen);
+            count = nLarge;
+            if (leftSmaller) o = rightO;
+            len = leftSmaller ? ringLen : leftLen;
+        }
+    }
+
+    // Takes off the task's last elements that exceed all its others, in
+    // place; returns the pieces left.
+    uint64_t peel(Piece* r, uint64_t count, uint32_t o, uint32_t& len)
+    {
+        // largest[k]: the piece among 0 .. k whose last element is largest.
+        uint32_t* largest = reinterpret_cast<uint32_t*>(r + count);
+        for (uint64_t k = 0; k < count; ++k)
+            largest[k] = k > 0 && less_(at(r[k].e - 1), at(r[largest[k - 1]].e - 1)) ? largest[k - 1]
+                                                                                       : static_cast<uint32_t>(k);
+        for (; count > 0; --count) {
+            Piece& p = r[count - 1];
+            for (; p.size() > 0; --p.e, --len) {
+                const T& x = at(p.e - 1);
+                if (p.size() > 1 && !less_(at(p.e - 2), x)) return count;
+                if (count > 1 && !less_(at(r[largest[count - 2]].e - 1), x)) return count;
+                a_[o + len - 1] = x;
+            }
+        }
+        return 0;
+    }
+
+    // The task's pieces in order: each run of equal keys with its last first.
+    void closedForm(const Piece* r, uint64_t count, uint32_t o)
+    {
+        uint64_t k = 0;
+        uint32_t i = r[0].b;
+        const auto step = [&](uint64_t& kk, uint32_t& ii) {
+            if (++ii == r[kk].e && ++kk < count) ii = r[kk].b;
+        };
+        while (k < count) {
+            const uint64_t k0 = k;
+            const uint32_t i0 = i;
+            uint32_t last = i, size = 1;
+            for (step(k, i); k < count && !less_(at(i0), at(i)); step(k, i)) {
+                last = i;
+                ++size;
+            }
+            a_[o++] = at(last);
+            uint64_t kk = k0;
+            uint32_t ii = i0;
+            for (uint32_t m = 1; m < size; ++m, step(kk, ii)) a_[o++] = at(ii);
+        }
+    }
+
+    T* a_;
+    uint32_t n_;
+    Less less_;
+    T* in_;        // the list as it was
+    T* sorted_;    // the same in key order, equal keys in any order
+    uint32_t* ties_; // ties_[j]: places i <= j whose key equals the one before
+    Piece* pieces_;
+};
+
+// The quicksort's order of a[0 .. n-1], with scratch of
+// OrderScratch<T>::bytes(n) (null: by the quicksort itself where the list
+// is not in order).
+template <class T, class Less>
+void quicksortOrder(T* a, uint32_t n, Less less, void* scratch)
+{
+    uint32_t i = 1;
+    while (i < n && !less(a[i], a[i - 1])) ++i;
+    if (i < n) {
+        if (scratch)
+            QuicksortOrder<T, Less>(a, n, less, scratch).sort();
+        else
+            quicksort(a, 0, int64_t{n} - 1, less);
+        return;
+    }
+    for (uint32_t first = 0; first < n;) {
+        uint32_t last = first;
+        while (last + 1 < n && !less(a[first], a[last + 1])) ++last;
+        if (last > first) std::rotate(a + first, a + last, a + last + 1);
+        first = last + 1;
     }
 }
 
@@ -407,19 +653,19 @@ struct ExactFill {
         if (e.s.y > e.e.y) std::swap(e.s, e.e);
     }
     static constexpr bool kAnyOrder = true;
-    static void sortByTop(Edge* e, uint32_t n, bool anyOrder)
+    static void sortByTop(Edge* e, uint32_t n, bool anyOrder, void* scratch)
     {
         const auto less = [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; };
         if (anyOrder)
             std::sort(e, e + n, less);
         else
-            quicksortOrder(e, n, less);
+            quicksortOrder(e, n, less, scratch);
     }
     // By truncated crossing; a closed fill puts a whole crossing before the
     // others of its pixel, so that it ends a span left of them or starts one
     // (their order among themselves changes no pixel).
     template <Span S>
-    static void sortByX(Active* a, uint32_t n, bool anyOrder)
+    static void sortByX(Active* a, uint32_t n, bool anyOrder, void* scratch)
     {
         const auto less = [](const Active& p, const Active& q) {
             if constexpr (S == Span::Closed)
@@ -430,7 +676,7 @@ struct ExactFill {
         if (anyOrder)
             sortAnyOrder(a, n, less);
         else
-            quicksortOrder(a, n, less);
+            quicksortOrder(a, n, less, scratch);
     }
     // x on line y + 1 (y lies above the edge's lower end, so its height is
     // at least 1). One step from line y; an edge that was not stepped on
@@ -477,11 +723,14 @@ struct FixFill {
     }
     // The twin keeps the quicksort's order throughout.
     static constexpr bool kAnyOrder = false;
-    static void sortByTop(INRK_Edges_Fix* e, uint32_t n, bool) { sortFix(e, n, edgeCompareYFix); }
-    template <Span>
-    static void sortByX(Active* a, uint32_t n, bool)
+    static void sortByTop(INRK_Edges_Fix* e, uint32_t n, bool, void* scratch)
     {
-        sortFix(a, n, edgeCompareXFix);
+        sortFix(e, n, edgeCompareYFix, scratch);
+    }
+    template <Span>
+    static void sortByX(Active* a, uint32_t n, bool, void* scratch)
+    {
+        sortFix(a, n, edgeCompareXFix, scratch);
     }
     static void advance(Active& a, int64_t y)
     {
@@ -495,9 +744,10 @@ struct FixFill {
         slope.q = a.Qdelta;
         a.s.x = static_cast<int32_t>(std::clamp<int64_t>(slope.offsetFrom(a.e.x, int64_t{a.e.y} - y - 1), INT32_MIN, INT32_MAX));
     }
-    static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp)
+    static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp, void* scratch)
     {
-        quicksortOrder(e, n, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; });
+        quicksortOrder(e, n, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; },
+                       scratch);
     }
 };
 
@@ -518,13 +768,20 @@ bool closedChains(const Edge* e, uint32_t n)
     return true;
 }
 
+// Scratch of the quicksort's order for n edges of a fill, as top ends and
+// as active edges.
+template <class F>
+uint64_t orderBytes(uint32_t n)
+{
+    return std::max(OrderScratch<typename F::EdgeT>::bytes(n), OrderScratch<typename F::Active>::bytes(n));
+}
+
 // Even-odd scan-line fill of n edges, reordered in place (upper end first,
-// sorted by it); activeLine is the line reported when the active list
-// cannot be obtained. An edge is active on the lines from its upper end to
-// the one above its lower end; the crossings of a line pair up in order.
-// A closed fill moves every active edge on, so each crossing is exact on
-// each line, and paints the crossing of an edge left unpaired (an open
-// contour) where it is a whole number; a half-open fill moves only the
+// sorted by it), a line at a time. An edge is active on the lines from its
+// upper end to the one above its lower end; the crossings of a line pair up
+// in order. A closed fill moves every active edge on, so each crossing is
+// exact on each line, and paints the crossing of an edge left unpaired (an
+// open contour) where it is a whole number; a half-open fill moves only the
 // paired ones.
 //
 // What a line paints follows from its crossings in order, whichever of
@@ -534,50 +791,76 @@ bool closedChains(const Edge* e, uint32_t n)
 // half-open one of closed chains (every line even), keep their active
 // edges in order from line to line and sort them in any order; a half-open
 // fill of open chains, and the twin, keep the quicksort's order.
-template <class F, Span S = Span::HalfOpen, class L>
-void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const Colour& c, int activeLine)
-{
+template <class F, Span S>
+class Scan {
+  public:
+    using EdgeT = typename F::EdgeT;
     using Active = typename F::Active;
+
+    Scan(EdgeT* edges, uint32_t n) : edges_(edges), n_(n)
+    {
+        if constexpr (F::kAnyOrder)
+            if (!empty()) anyOrder_ = S == Span::Closed || closedChains(edges, n);
+    }
     // A closed fill paints a lone point's edge; a half-open one needs two.
-    if (n < (S == Span::Closed ? 1u : 2u)) return;
-    bool anyOrder = false;
-    if constexpr (F::kAnyOrder) anyOrder = S == Span::Closed || closedChains(edges, n);
-    int64_t yEnd = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        F::orient(edges[i]);
-        yEnd = std::max<int64_t>(yEnd, edges[i].e.y);
-    }
-    F::sortByTop(edges, n, anyOrder);
-    ScratchBlock block;
-    if (!block.obtainUnaligned(uint64_t{n} * sizeof(Active))) {
-        scratchRefused(activeLine, "activeEdges");
-        return;
-    }
-    Active* active = block.as<Active>();
-    uint32_t nActive = 0, next = 0;
-    // Rows below the image write nothing and change nothing above them.
-    yEnd = std::min(yEnd, cv.height - 1);
-    // An edge that ends on the line paints its end (a horizontal one, its
-    // run) and leaves the list.
-    const auto leave = [&](const Active& a, int64_t y) {
-        const auto& e = F::edge(a);
-        if constexpr (S == Span::Closed) {
-            if (e.s.y == y)
-                cv.span(y, std::min<int64_t>(e.s.x, e.e.x), std::max<int64_t>(e.s.x, e.e.x) + 1, c);
-            else
-                cv.pixel(e.e.x, y, c);
-        } else if (e.s.y == y) {
-            drawLine<typename F::Slope>(cv, F::x(a), y, e.e.x, y, c);
+    bool empty() const { return n_ < (S == Span::Closed ? 1u : 2u); }
+    // Whether the fill keeps the quicksort's order (scratch of
+    // orderBytes<F>(n) lets it do so without its square).
+    bool keepsOrder() const { return !anyOrder_; }
+    uint32_t size() const { return n_; }
+    // Orients and sorts the edges; lines below the image are not scanned.
+    void begin(int64_t height, void* order)
+    {
+        order_ = order;
+        for (uint32_t i = 0; i < n_; ++i) {
+            F::orient(edges_[i]);
+            yEnd_ = std::max<int64_t>(yEnd_, edges_[i].e.y);
         }
-    };
-    for (int64_t y = edges[0].s.y; y <= yEnd; ++y) {
-        for (; next < n && edges[next].s.y <= y; ++next) active[nActive++] = F::activate(edges[next]);
+        F::sortByTop(edges_, n_, anyOrder_, order_);
+        yEnd_ = std::min(yEnd_, height - 1);
+    }
+    int64_t firstLine() const { return edges_[0].s.y; }
+    int64_t lastLine() const { return yEnd_; }
+    // The active list: room for n records.
+    void attach(Active* active) { active_ = active; }
+
+    // Line y, the one after the line before; paint(y, from, to) takes the
+    // pixels [from, to) of the line, not yet clipped to the image.
+    template <class Paint>
+    void line(int64_t y, Paint paint)
+    {
+        // Held in locals: painting calls out, which would have the members
+        // read again after each call.
+        Active* active = active_;
+        const EdgeT* edges = edges_;
+        const bool anyOrder = anyOrder_;
+        uint32_t nActive = nActive_, next = next_;
+        for (; next < n_ && edges[next].s.y <= y; ++next) active[nActive++] = F::activate(edges[next]);
+        next_ = next;
+        // An edge that ends on the line paints its end (a horizontal one,
+        // its run; under the half-open rule a line without its end point
+        // from the edge's x) and leaves the list.
+        const auto leave = [&](const Active& a) {
+            const auto& e = F::edge(a);
+            if constexpr (S == Span::Closed) {
+                if (e.s.y == y)
+                    paint(y, std::min<int64_t>(e.s.x, e.e.x), std::max<int64_t>(e.s.x, e.e.x) + 1);
+                else
+                    paint(y, e.e.x, int64_t{e.e.x} + 1);
+            } else if (e.s.y == y) {
+                const int64_t from = F::x(a), to = e.e.x;
+                if (to >= from)
+                    paint(y, from, std::max(to, from + 1));
+                else
+                    paint(y, to + 1, from + 1);
+            }
+        };
         if (anyOrder) {
             // The others keep their order.
             uint32_t kept = 0;
             for (uint32_t i = 0; i < nActive; ++i) {
                 if (F::edge(active[i]).e.y == y) {
-                    leave(active[i], y);
+                    leave(active[i]);
                     continue;
                 }
                 if (kept != i) active[kept] = active[i];
@@ -591,29 +874,175 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
                     ++i;
                     continue;
                 }
-                leave(active[i], y);
+                leave(active[i]);
                 active[i] = active[--nActive];
             }
         }
-        F::template sortByX<S>(active, nActive, anyOrder);
+        nActive_ = nActive;
+        const uint32_t n = nActive;
+        F::template sortByX<S>(active, n, anyOrder, order_);
         if constexpr (S == Span::Closed) {
-            for (uint32_t i = 0; i < nActive; i += 2) {
-                if (i + 1 < nActive)
-                    cv.span(y, F::ceilX(active[i]), F::x(active[i + 1]) + 1, c);
+            for (uint32_t i = 0; i < n; i += 2) {
+                if (i + 1 < n)
+                    paint(y, F::ceilX(active[i]), F::x(active[i + 1]) + 1);
                 else if (F::whole(active[i]))
-                    cv.pixel(F::x(active[i]), y, c);
+                    paint(y, F::x(active[i]), F::x(active[i]) + 1);
             }
-            for (uint32_t i = 0; i < nActive; ++i) F::advance(active[i], y);
+            for (uint32_t i = 0; i < n; ++i) F::advance(active[i], y);
         } else {
-            for (uint32_t i = 0; i + 1 < nActive; i += 2) {
+            for (uint32_t i = 0; i + 1 < n; i += 2) {
                 const int64_t from = F::x(active[i]), to = F::x(active[i + 1]);
-                cv.span(y, from, std::max(to, from + 1), c);
+                paint(y, from, std::max(to, from + 1));
                 F::advance(active[i], y);
                 F::advance(active[i + 1], y);
             }
         }
     }
+
+  private:
+    EdgeT* edges_;
+    uint32_t n_;
+    bool anyOrder_ = false;
+    void* order_ = nullptr;
+    Active* active_ = nullptr;
+    uint32_t nActive_ = 0, next_ = 0;
+    int64_t yEnd_ = 0;
+};
+
+// The lines of one fill, painted as they come.
+template <class F, Span S, class L>
+[[gnu::flatten]] void scanLines(Scan<F, S>& scan, const Canvas<L>& cv, const Colour& c)
+{
+    for (int64_t y = scan.firstLine(); y <= scan.lastLine(); ++y)
+        scan.line(y, [&](int64_t row, int64_t from, int64_t to) { cv.span(row, from, to, c); });
 }
+
+// One fill of n edges (see Scan); activeLine is the line reported when the
+// active list cannot be obtained.
+template <class F, Span S = Span::HalfOpen, class L>
+void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const Colour& c, int activeLine)
+{
+    Scan<F, S> scan(edges, n);
+    if (scan.empty()) return;
+    // Without its scratch (beyond a 32-bit count none is asked for) the
+    // order is the quicksort's own.
+    ScratchBlock order;
+    if (scan.keepsOrder() && orderBytes<F>(n) <= UINT32_MAX) order.obtainUnaligned(orderBytes<F>(n));
+    scan.begin(cv.height, order.get());
+    ScratchBlock block;
+    if (!block.obtainUnaligned(uint64_t{n} * sizeof(typename F::Active))) {
+        scratchRefused(activeLine, "activeEdges");
+        return;
+    }
+    scan.attach(block.as<typename F::Active>());
+    scanLines(scan, cv, c);
+}
+
+// The holes of a subtree, filled together: each hole's own fill (as
+// fillEdges paints it) scanned line by line beside the others, and each
+// line's spans of all of them merged before they are painted, so that a
+// pixel inside nested holes is painted once, not once for each hole around
+// it. Their scratch is one block, asked for before the edges are collected.
+template <class F, Span S>
+class HoleFills {
+  public:
+    using EdgeT = typename F::EdgeT;
+    using Active = typename F::Active;
+    using Run = std::pair<int64_t, int64_t>;
+
+    // Room for `holes` holes of `points` points in all, the largest of
+    // `largest`; false when it cannot be had (the holes are then filled
+    // one by one as they are met).
+    bool obtain(uint64_t holes, uint64_t points, uint32_t largest)
+    {
+        const uint64_t orderSize = S == Span::Closed && F::kAnyOrder ? 0 : orderBytes<F>(largest);
+        const uint64_t bytes = holes * (sizeof(Scan<F, S>) + sizeof(uint32_t) + sizeof(Range)) +
+                               points * (sizeof(Active) + 2 * sizeof(Run)) + orderSize;
+        // Beyond a 32-bit count no request is granted: one by one then.
+        if (holes == 0 || bytes > UINT32_MAX || !block_.obtainUnaligned(bytes)) return false;
+        scans_ = block_.as<Scan<F, S>>();
+        active_ = reinterpret_cast<Active*>(scans_ + holes);
+        runs_ = reinterpret_cast<Run*>(active_ + points);
+        uint8_t* order = reinterpret_cast<uint8_t*>(runs_ + 2 * points);
+        order_ = orderSize ? order : nullptr;
+        ranges_ = reinterpret_cast<Range*>(order + orderSize);
+        live_ = reinterpret_cast<uint32_t*>(ranges_ + holes);
+        return true;
+    }
+    // Hole edges[first .. first + count), to be filled.
+    void add(uint32_t first, uint32_t count) { ranges_[nRanges_++] = {first, count}; }
+
+    template <class L>
+    void fill(const Canvas<L>& cv, EdgeT* edges, const Colour& c)
+    {
+        uint32_t nScans = 0;
+        uint64_t used = 0;
+        for (uint32_t h = 0; h < nRanges_; ++h) {
+            Scan<F, S>* scan = new (scans_ + nScans) Scan<F, S>(edges + ranges_[h].first, ranges_[h].count);
+            if (scan->empty()) continue;
+            scan->begin(cv.height, order_);
+            scan->attach(active_ + used);
+            used += scan->size();
+            // A hole wholly below the image paints nothing.
+            if (scan->firstLine() <= scan->lastLine()) {
+                live_[nScans] = nScans;
+                ++nScans;
+            }
+        }
+        // live_: the holes scanning at its front, those not yet started
+        // from `started` on, by their first lines.
+        std::sort(live_, live_ + nScans,
+                  [&](uint32_t a, uint32_t b) { return scans_[a].firstLine() < scans_[b].firstLine(); });
+        uint32_t started = 0, scanning = 0;
+        int64_t y = 0;
+        while (started < nScans || scanning > 0) {
+            // Lines no hole crosses are skipped.
+            if (scanning == 0) y = std::max(y, scans_[live_[started]].firstLine());
+            for (; started < nScans && scans_[live_[started]].firstLine() <= y; ++started)
+                live_[scanning++] = live_[started];
+            uint64_t nRuns = 0;
+            const auto gather = [&](int64_t, int64_t from, int64_t to) {
+                from = std::max<int64_t>(from, 0);
+                to = std::min(to, cv.width);
+                if (from < to) runs_[nRuns++] = {from, to};
+            };
+            // A line one hole crosses alone is painted as it comes.
+            const auto paint = [&](int64_t row, int64_t from, int64_t to) { cv.span(row, from, to, c); };
+            uint32_t kept = 0;
+            for (uint32_t i = 0; i < scanning; ++i) {
+                Scan<F, S>& scan = scans_[live_[i]];
+                if (scanning == 1)
+                    scan.line(y, paint);
+                else
+                    scan.line(y, gather);
+                if (scan.lastLine() > y) live_[kept++] = live_[i];
+            }
+            scanning = kept;
+            const auto byStart = [](const Run& a, const Run& b) { return a.first < b.first; };
+            sortAnyOrder(runs_, static_cast<uint32_t>(nRuns), byStart);
+            for (uint64_t i = 0; i < nRuns;) {
+                Run run = runs_[i];
+                for (++i; i < nRuns && runs_[i].first <= run.second; ++i)
+                    run.second = std::max(run.second, runs_[i].second);
+                cv.span(y, run.first, run.second, c);
+            }
+            ++y;
+        }
+    }
+
+  private:
+    struct Range {
+        uint32_t first, count;
+    };
+    ScratchBlock block_;
+    Scan<F, S>* scans_ = nullptr;
+    Active* active_ = nullptr;
+    Run* runs_ = nullptr;
+    Range* ranges_ = nullptr;
+    uint32_t* live_ = nullptr;
+    uint8_t* order_ = nullptr;
+    uint32_t nRanges_ = 0;
+};
 
 template <class F, class L>
 void drawEdges(const Canvas<L>& cv, const typename F::EdgeT* edges, uint32_t n, const Colour& c)
@@ -683,14 +1112,18 @@ struct ContourSet {
 // fixed-point twin keeps the first rule throughout.
 enum class Style { Twin, Outline, Fill };
 
-// Collects the edges of contour `top` and its descendants into edges (holes
-// filled in the hole colour as they are met); returns their number. A hole
-// keeps its fill's edges, reoriented and reordered, for its outline too.
+// How a drawing's style fills its holes.
+template <Style D>
+constexpr Span kHoleSpan = D == Style::Fill ? Span::Closed : Span::HalfOpen;
+
+// Collects the edges of contour `top` and its descendants into edges, holes
+// filled in the hole colour as they are met, or, with `holes`, listed there
+// to be filled together; returns their number. A hole keeps its fill's
+// edges, reoriented and reordered, for its outline too.
 template <class F, Style D, class L, class Make>
 uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, typename F::EdgeT* edges,
-                      const Colour& holeColour, int activeLine, Make make)
+                      const Colour& holeColour, int activeLine, Make make, HoleFills<F, kHoleSpan<D>>* holes = nullptr)
 {
-    constexpr Span holeSpan = D == Style::Fill ? Span::Closed : Span::HalfOpen;
     uint32_t count = 0;
     set.walkSubtree(top, [&](int32_t i, uint32_t) {
         const uint32_t* pts;
@@ -700,7 +1133,10 @@ uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, t
         const bool split = D == Style::Fill || (D == Style::Outline && !hole);
         const uint32_t made = split ? retrieveEdges<true>(n, pts, edges + count, make)
                                     : retrieveEdges(n, pts, edges + count, make);
-        if (hole) fillEdges<F, holeSpan>(cv, edges + count, made, holeColour, activeLine);
+        if (hole && holes)
+            holes->add(count, made);
+        else if (hole)
+            fillEdges<F, kHoleSpan<D>>(cv, edges + count, made, holeColour, activeLine);
         count += made;
     });
     return count;
@@ -722,6 +1158,28 @@ void drawHolePoints(const Canvas<L>& cv, const ContourSet& set, int32_t top, con
 
 Edge plainEdge(const Point& s, const Point& e) { return {s, e}; }
 
+// What a top-level contour's subtree holds: its points (one edge at most
+// each), and its holes' number, points and largest one.
+struct Subtree {
+    uint64_t points = 0, holes = 0, holePoints = 0;
+    uint32_t largestHole = 0;
+};
+
+// Collects the edges of a top-level contour's subtree, its holes filled
+// together where their scratch can be had, else one by one.
+template <Style D, class L>
+uint32_t collectAndFillHoles(const Canvas<L>& cv, const ContourSet& set, int32_t top, const Subtree& t, Edge* edges,
+                             const Colour& holeColour, int activeLine)
+{
+    // A lone hole paints each pixel once by itself.
+    HoleFills<ExactFill, kHoleSpan<D>> fills;
+    if (t.holes < 2 || !fills.obtain(t.holes, t.holePoints, t.largestHole))
+        return collectEdges<ExactFill, D>(cv, set, top, edges, holeColour, activeLine, plainEdge);
+    const uint32_t n = collectEdges<ExactFill, D>(cv, set, top, edges, holeColour, activeLine, plainEdge, &fills);
+    fills.fill(cv, edges, holeColour);
+    return n;
+}
+
 template <class L>
 void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set, int32_t thickness,
                   const Colour& colour, const Colour& holeColour, int activeLine)
@@ -729,29 +1187,31 @@ void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set
     if (nContours == 0 || set.hierarchy == nullptr) return;
     uint32_t budget = set.limit();
     for (int32_t top = 0; set.indexed(top) && budget > 0; top = set.hierarchy[top][0], --budget) {
-        // One edge at most per point of every contour of the subtree.
-        uint64_t points = 0;
+        Subtree t;
         set.walkSubtree(top, [&](int32_t i, uint32_t) {
             const uint32_t* pts;
-            points += set.pointsOf(i, pts);
+            const uint32_t n = set.pointsOf(i, pts);
+            t.points += n;
+            if (n == 0 || !set.holeFlag || !set.holeFlag[i]) return;
+            ++t.holes;
+            t.holePoints += n;
+            t.largestHole = std::max(t.largestHole, n);
         });
-        if (points == 0) continue;
+        if (t.points == 0) continue;
         ScratchBlock block;
-        if (!block.obtainUnaligned(points * sizeof(Edge))) {
+        if (!block.obtainUnaligned(t.points * sizeof(Edge))) {
             scratchRefused(__LINE__, "edgeBuffer");
             continue;
         }
         Edge* edges = block.as<Edge>();
         if (thickness != 0) {
-            const uint32_t n = collectEdges<ExactFill, Style::Outline>(cv, set, top, edges, holeColour, activeLine,
-                                                                         plainEdge);
+            const uint32_t n = collectAndFillHoles<Style::Outline>(cv, set, top, t, edges, holeColour, activeLine);
             drawEdges<ExactFill>(cv, edges, n, colour);
             drawHolePoints(cv, set, top, colour);
         } else {
             // The hole colour stays on what lies strictly inside a hole's
             // border: the border's own pixels are on an edge of the subtree.
-            const uint32_t n = collectEdges<ExactFill, Style::Fill>(cv, set, top, edges, holeColour, activeLine,
-                                                                      plainEdge);
+            const uint32_t n = collectAndFillHoles<Style::Fill>(cv, set, top, t, edges, holeColour, activeLine);
             fillEdges<ExactFill, Span::Closed>(cv, edges, n, colour, activeLine);
         }
     }
@@ -819,7 +1279,12 @@ int32_t inrkQuicksortPartitionEdgesFix(INRK_Edges_Fix* edges, int32_t left, int3
 
 void inrkQuicksortEdgesFix(INRK_Edges_Fix* edges, int32_t left, int32_t right, inrkEdgeCompareFix edgeCmp)
 {
-    if (left < right) FixFill::sortFix(edges + left, static_cast<uint32_t>(right - left + 1), edgeCmp);
+    if (left >= right) return;
+    const uint32_t n = static_cast<uint32_t>(right - left + 1);
+    const uint64_t bytes = OrderScratch<INRK_Edges_Fix>::bytes(n);
+    ScratchBlock order;
+    if (bytes <= UINT32_MAX) order.obtainUnaligned(bytes);
+    FixFill::sortFix(edges + left, n, edgeCmp, order.get());
 }
 
 uint32_t inrkRetrieveEdgesFix(uint32_t nPts, const uint32_t* pointBuffer, INRK_Edges_Fix* edges)

@@ -36,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace nrkfuzz {
 namespace {
@@ -173,8 +174,7 @@ int32_t strayLink(uint32_t r, size_t k, uint32_t limit)
 
 // Fills the set laid out in its blocks: points mostly inside the image (one
 // pixel beyond now and then), contours consistent or not as `layout` says.
-// The most points a consistent set gives one contour.
-uint32_t layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t w, uint32_t h, uint32_t layout)
+void layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t w, uint32_t h, uint32_t layout)
 {
     const size_t values = elements(run, s.pointBuffer);
     for (size_t i = 0; i < values; ++i) {
@@ -207,19 +207,17 @@ uint32_t layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint
                 write(run, reinterpret_cast<int32_t*>(s.hierarchy[i]), static_cast<size_t>(c),
                       strayLink(read(row, static_cast<size_t>(c)), k, limit));
             }
-        return limit;
+        return;
     }
     // Consistent: contour i takes the next 1.. points of the buffer, while
     // they last (a contour without points has no start); a forest rooted at
     // contour 0, each contour under an earlier one or on the top level.
     std::vector<int32_t> parent(k, -1);
     size_t used = 0;
-    uint32_t largest = 0;
     for (size_t i = 0; i < k; ++i) {
         const uint32_t r = i < counts ? read(s.numContourPoints, i) : 0;
         const size_t room = values / 2 - used / 2;
         const uint32_t n = room == 0 ? 0 : 1 + static_cast<uint32_t>(r % std::min<size_t>(room, 12 + (r >> 28)));
-        largest = std::max(largest, n);
         if (i < counts) write(run, s.numContourPoints, i, n);
         if (i < starts) write(run, s.contourStartPoints, i, n ? pointerAt(static_cast<int64_t>(used)) : nullptr);
         // A closed outline now and then: the last point next to the first.
@@ -231,7 +229,7 @@ uint32_t layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint
         if (i > 0 && (r >> 8) % 3 != 0) parent[i] = static_cast<int32_t>((r >> 10) % i);
         if (i < flags) write(run, s.holeFlag, i, parent[i] >= 0 && (r >> 12) % 2 ? 1u : 0u);
     }
-    if (!links) return largest;
+    if (!links) return;
     std::vector<int32_t> last(k, -1), lastChild(k, -1);
     int32_t lastTop = -1;
     for (size_t i = 0; i < k; ++i) {
@@ -246,7 +244,99 @@ uint32_t layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint
         previous = static_cast<int32_t>(i);
         run.store(s.hierarchy[i], row, sizeof row);
     }
-    return largest;
+}
+
+// The drawing's work on the set as laid out, walked as the drawing walks
+// it: along the top-level chain from contour 0, and through each top-level
+// contour's subtree (depth first, cut below 1024 levels), at most
+// pointBufferSize / 2 contours each, so that a set that links back to
+// itself is counted as often as it is drawn. Under each top-level contour
+// that has points: its scratch blocks; every point an edge (collected,
+// sorted by its upper end); every edge the rows it is active on in the
+// contour's fill, twice over in the holes' fill (a hole is scanned apart
+// from the others, and its lines merged with theirs), or the steps of its
+// line, a pixel each; and every line a fill scans the pixels it may paint.
+// An edge's rows and steps are those of its points, clipped to the image.
+// Weighed so that a unit costs about the same whatever the set (measured
+// over consistent and inconsistent sets, fills and outlines, all three
+// forms); the count stops past what any call may cost.
+Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t nContours, uint32_t w, uint32_t h,
+              bool fill, Z channels)
+{
+    if (nContours == 0 || !s.hierarchy || !s.numContourPoints || !s.contourStartPoints || !s.pointBuffer) return 0;
+    const size_t k = std::min({elements(run, s.numContourPoints), elements(run, s.contourStartPoints),
+                               elements(run, s.hierarchy)});
+    const size_t flags = elements(run, s.holeFlag);
+    const uint32_t limit = pointBufferSize / 2;
+    // Points not laid out (a block too large): the call is not run.
+    if (elements(run, s.pointBuffer) < pointBufferSize) return Run::kMaxWork + 1;
+    const auto indexed = [&](int32_t i) {
+        return i >= 0 && static_cast<uint32_t>(i) < limit && static_cast<size_t>(i) < k;
+    };
+    const auto link = [&](int32_t i, size_t c) { return read(reinterpret_cast<const int32_t*>(s.hierarchy[i]), c); };
+    const auto start = [&](int32_t i) { return read(s.contourStartPoints, static_cast<size_t>(i)); };
+    // The first value of contour i in the buffer and its points, as the
+    // drawing takes them (none unless they lie inside the buffer).
+    const auto pointsOf = [&](int32_t i, uint64_t& first) -> uint32_t {
+        const uint32_t n = read(s.numContourPoints, static_cast<size_t>(i));
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(start(i)) - reinterpret_cast<uintptr_t>(s.pointBuffer);
+        first = offset / sizeof(uint32_t);
+        if (n == 0 || offset % sizeof(uint32_t) != 0) return 0;
+        return first >= pointBufferSize || 2 * uint64_t{n} > pointBufferSize - first ? 0 : n;
+    };
+    const Z pixels = Z(w) * channels / 64 + 1;
+    Z work = 0;
+    std::vector<int32_t> resume;
+    uint32_t tops = limit;
+    for (int32_t top = 0; indexed(top) && tops > 0; top = link(top, 0), --tops) {
+        Z visits = 0, edges = 0, rows = 0, holeRows = 0, steps = 0;
+        bool holes = false;
+        // The lines a fill scans: from the highest upper end to the lowest
+        // lower one, within the image.
+        int64_t yMin = INT64_MAX, yEnd = -1;
+        uint32_t budget = limit;
+        resume.clear();
+        for (int32_t cur = top;;) {
+            if (indexed(cur) && start(cur) != nullptr && budget > 0) {
+                --budget;
+                if (work + ++visits > Run::kMaxWork) return Run::kMaxWork + 1;
+                uint64_t first = 0;
+                const uint32_t n = pointsOf(cur, first);
+                const bool hole = static_cast<size_t>(cur) < flags && read(s.holeFlag, static_cast<size_t>(cur)) != 0;
+                edges += n;
+                for (uint32_t q = 0; q < n; ++q) {
+                    const size_t a = first + 2 * size_t{q}, b = first + 2 * size_t{q + 1 < n ? q + 1 : 0};
+                    const int64_t x0 = read(s.pointBuffer, a), y0 = read(s.pointBuffer, a + 1);
+                    const int64_t x1 = read(s.pointBuffer, b), y1 = read(s.pointBuffer, b + 1);
+                    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+                    steps += std::min<int64_t>(std::max(dx, dy), dx > dy ? w : h) + 1;
+                    const int64_t upper = std::min(y0, y1), lower = std::min<int64_t>(std::max(y0, y1), int64_t{h} - 1);
+                    const Z active = lower >= upper ? Z(lower - upper + 1) : Z(0);
+                    rows += active;
+                    if (hole) holeRows += active;
+                    yMin = std::min(yMin, upper);
+                    yEnd = std::max(yEnd, lower);
+                }
+                holes = holes || (hole && n > 0);
+                const int32_t sibling = resume.empty() ? -1 : link(cur, 0);
+                if (resume.size() < 1024) {
+                    resume.push_back(sibling);
+                    cur = link(cur, 2);
+                } else {
+                    cur = sibling;
+                }
+                continue;
+            }
+            if (resume.empty()) break;
+            cur = resume.back();
+            resume.pop_back();
+        }
+        const Z scanned = yEnd >= yMin ? Z(yEnd - yMin + 1) : Z(0);
+        work += visits + (edges > 0 ? 2048 + edges * (64 + sortSteps(edges)) : Z(0)) +
+                (fill ? rows : steps * channels) + 2 * holeRows + scanned * pixels * (Z(fill) + Z(holes));
+        if (work > Run::kMaxWork) return Run::kMaxWork + 1;
+    }
+    return work;
 }
 
 template <Paint P>
@@ -254,9 +344,9 @@ Outcome drawContours(Run& run)
 {
     const uint32_t srcWidth = run.dim<uint32_t>("srcWidth");
     const uint32_t srcHeight = run.dim<uint32_t>("srcHeight");
-    // Counts mostly small (the work grows with the cube of the points of an
-    // inconsistent set, times a sort), now and then any, so that most calls
-    // are run.
+    // Counts mostly small (an inconsistent set that links back to itself is
+    // drawn as often as the point buffer's contours allow, each time with
+    // its subtree), now and then any, so that most calls are run.
     const uint32_t nContours = run.dim<uint32_t>("nContours");
     const uint32_t pointBufferSize = run.likely<uint32_t>("pointBufferSize", {0, 1, 2, 3, 6, 16, 33, 100});
     const uint32_t setSize = run.likely<uint32_t>("contours in the set", {0, 1, 2, 3, 5, 8, 16});
@@ -285,19 +375,9 @@ Outcome drawContours(Run& run)
     s.pointBuffer = block<uint32_t>(run, "pointBuffer", true, pointBufferSize);
     s.hierarchy = (layout & 0x78) == 0x78 ? nullptr
                                           : reinterpret_cast<int32_t(*)[4]>(block<int32_t>(run, "hierarchy", true, k * 4));
-    const uint32_t largest = layOut(run, s, static_cast<size_t>(k), pointBufferSize, srcWidth, srcHeight, layout);
-    // Top-level contours, contours visited under each, points of each, and
-    // the rows or columns each edge costs; a consistent set visits every
-    // contour once. A fill sorts its active edges on each row: n log n for
-    // n edges, or, for a hole under outlines whose outline may be open (it
-    // keeps the quicksort's order), the square of the hole's edges.
-    const Z most = Z(pointBufferSize / 2) + 1;
-    const Z lines = Z(srcWidth) + Z(srcHeight) + 16;
-    const bool outlinedHoles = thickness != 0 && s.holeFlag != nullptr;
-    if (layout % 4 == 3)
-        run.work(min2(most * most * most, Z(1) << 40) * lines * (sortSteps(most * most) + (outlinedHoles ? most : 0)));
-    else
-        run.work(most * lines * (16 + sortSteps(most) + (outlinedHoles ? Z(largest) : 0)));
+    layOut(run, s, static_cast<size_t>(k), pointBufferSize, srcWidth, srcHeight, layout);
+    run.work(drawingWork(run, s, pointBufferSize, nContours, srcWidth, srcHeight, thickness == 0,
+                         P == Paint::Gray ? 1 : 3));
     return run.call([&] {
         if constexpr (P == Paint::Gray)
             nrkDrawContouru8(src, srcWidth, srcHeight, srcStride, nContours, s.holeFlag, s.numContourPoints,
