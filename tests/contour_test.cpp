@@ -768,6 +768,50 @@ TEST(ContourDraw, OpenHoleLeavesUnpairedTheCrossingTheQuicksortPutsLast)
     });
 }
 
+// Each scratch request of a drawing refused in turn: a refusal that leaves
+// the drawing incomplete leaves one record (in the drawing's words), one asked
+// only for speed (the order of an open hole's crossings, the holes of a
+// subtree filled together) leaves the drawing whole and no record. Nested
+// flagged holes filled, the open hole above outlined.
+TEST(ContourDraw, RefusedScratchIsRecordedExactlyWhenTheDrawingIsIncomplete)
+{
+    Set nested({{{0, 0}, {11, 0}, {11, 11}, {0, 11}, {0, 1}},
+                {{2, 2}, {9, 2}, {9, 9}, {2, 9}, {2, 3}},
+                {{4, 4}, {7, 4}, {7, 7}, {4, 7}, {4, 5}}},
+               {{-1, -1, 1, -1}, {2, -1, -1, 0}, {-1, 1, -1, 0}}, {0, 1, 1});
+    Set open({{{0, 0}, {5, 0}, {5, 4}, {0, 4}, {0, 1}}, {{2, 1}, {1, 3}, {4, 1}, {4, 2}}},
+             {{-1, -1, 1, -1}, {-1, -1, -1, 0}}, {0, 1});
+    const struct {
+        const char* name;
+        Set& set;
+        uint32_t w, h;
+        int32_t thickness;
+    } cases[] = {{"nested holes filled", nested, 12, 12, 0}, {"open hole outlined", open, 6, 5, 1}};
+    forEachBinding([&](Binding b) {
+        for (const auto& c : cases) {
+            int requests = 0;
+            std::vector<std::string> whole;
+            {
+                ScratchFault probe;
+                whole = draw(c.set, c.w, c.h, c.thickness);
+                requests = probe.requests();
+            }
+            int incomplete = 0;
+            for (int i = 0; i < requests; ++i) {
+                LogCapture log;
+                ScratchFault fault(i);
+                const bool complete = draw(c.set, c.w, c.h, c.thickness) == whole;
+                incomplete += !complete;
+                EXPECT_EQ(log.messages("norlak_lib_log").size(), complete ? 0u : 1u)
+                    << c.name << ", request " << i << ", " << nameOf(b);
+                EXPECT_EQ(fault.outstanding(), 0);
+            }
+            EXPECT_GT(incomplete, 0) << c.name;
+            EXPECT_LT(incomplete, requests) << c.name << ": no request asked for speed";
+        }
+    });
+}
+
 // A traced set fills as the picture it was traced from: every foreground
 // pixel in the colour ('#'), the background that hole borders enclose in
 // the hole colour ('o'), the rest untouched. Foreground on the image's

@@ -46,6 +46,11 @@ void* obtainScratch(uint64_t bytes)
                                        : nullptr);
 }
 
+void* obtainScratchForSpeed(uint64_t bytes)
+{
+    return bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)) : nullptr;
+}
+
 void* obtainScratchAligned(uint64_t bytes, uint32_t alignment)
 {
     return counted(bytes <= UINT32_MAX

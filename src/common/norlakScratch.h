@@ -20,6 +20,9 @@ namespace nrk {
 // null (counted as a refusal).
 NRK_INTERNAL_API void* obtainScratch(uint64_t bytes);
 NRK_INTERNAL_API void* obtainScratchAligned(uint64_t bytes, uint32_t alignment);
+// A block for a faster way to the same result, or null, not counted as a
+// refusal: the caller then goes the slower way and its result is whole.
+NRK_INTERNAL_API void* obtainScratchForSpeed(uint64_t bytes);
 // Gives a block back; null is accepted.
 inline void releaseScratch(void* block)
 {
@@ -53,6 +56,13 @@ class ScratchBlock {
     {
         release();
         block_ = obtainScratchAligned(bytes, alignment);
+        return block_ != nullptr;
+    }
+    // Unaligned, for speed only (see obtainScratchForSpeed).
+    bool obtainForSpeed(uint64_t bytes)
+    {
+        release();
+        block_ = obtainScratchForSpeed(bytes);
         return block_ != nullptr;
     }
     void release()

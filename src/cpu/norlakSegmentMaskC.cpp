@@ -924,10 +924,9 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
 {
     Scan<F, S> scan(edges, n);
     if (scan.empty()) return;
-    // Without its scratch (beyond a 32-bit count none is asked for) the
-    // order is the quicksort's own.
+    // Without its scratch the order is the quicksort's own.
     ScratchBlock order;
-    if (scan.keepsOrder() && orderBytes<F>(n) <= UINT32_MAX) order.obtainUnaligned(orderBytes<F>(n));
+    if (scan.keepsOrder()) order.obtainForSpeed(orderBytes<F>(n));
     scan.begin(cv.height, order.get());
     ScratchBlock block;
     if (!block.obtainUnaligned(uint64_t{n} * sizeof(typename F::Active))) {
@@ -958,8 +957,7 @@ class HoleFills {
         const uint64_t orderSize = S == Span::Closed && F::kAnyOrder ? 0 : orderBytes<F>(largest);
         const uint64_t bytes = holes * (sizeof(Scan<F, S>) + sizeof(uint32_t) + sizeof(Range)) +
                                points * (sizeof(Active) + 2 * sizeof(Run)) + orderSize;
-        // Beyond a 32-bit count no request is granted: one by one then.
-        if (holes == 0 || bytes > UINT32_MAX || !block_.obtainUnaligned(bytes)) return false;
+        if (holes == 0 || !block_.obtainForSpeed(bytes)) return false;
         scans_ = block_.as<Scan<F, S>>();
         active_ = reinterpret_cast<Active*>(scans_ + holes);
         runs_ = reinterpret_cast<Run*>(active_ + points);
@@ -1283,7 +1281,7 @@ void inrkQuicksortEdgesFix(INRK_Edges_Fix* edges, int32_t left, int32_t right, i
     const uint32_t n = static_cast<uint32_t>(right - left + 1);
     const uint64_t bytes = OrderScratch<INRK_Edges_Fix>::bytes(n);
     ScratchBlock order;
-    if (bytes <= UINT32_MAX) order.obtainUnaligned(bytes);
+    order.obtainForSpeed(bytes);
     FixFill::sortFix(edges + left, n, edgeCmp, order.get());
 }
 
