@@ -66,8 +66,8 @@ inline bool hwChecks() { return loadRelaxed(HW_constraint_checks_enable) != 0; }
 // call: the first entry on the thread's stack); an entry called inside a
 // member (the library's own call) finds it set and leaves it. The trace and
 // the records of the member and of the entries it calls thus name the call
-// the caller made. Every way out of the member clears it, the retry on slot
-// 1 included (which sets it again).
+// the caller made. Every way out of the member restores what it was, the
+// retry on slot 1 included (which sets it again).
 class MemberScope {
   public:
     explicit MemberScope(const char* entry) : before_(t_callerEntry) { t_callerEntry = before_ ? before_ : entry; }

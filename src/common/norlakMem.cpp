@@ -40,16 +40,12 @@ void* counted(void* block)
 
 } // namespace
 
-void* obtainScratch(uint64_t bytes)
-{
-    return counted(bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes))
-                                       : nullptr);
-}
-
 void* obtainScratchForSpeed(uint64_t bytes)
 {
     return bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)) : nullptr;
 }
+
+void* obtainScratch(uint64_t bytes) { return counted(obtainScratchForSpeed(bytes)); }
 
 void* obtainScratchAligned(uint64_t bytes, uint32_t alignment)
 {

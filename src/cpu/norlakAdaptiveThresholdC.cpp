@@ -99,13 +99,14 @@ void compare(const Args& a)
 template <class Mean>
 void firstVersion(const Args& a, Mean mean)
 {
-    const char* name = nrk::callerEntry();
     if (overlapping(a)) {
-        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: src and dst overlap, nothing written\n", name);
+        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: src and dst overlap, nothing written\n",
+                       nrk::callerEntry());
         return;
     }
     if (!knownType(a.type)) {
-        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: unknown thresholdType %d, nothing written\n", name,
+        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: unknown thresholdType %d, nothing written\n",
+                       nrk::callerEntry(),
                        static_cast<int>(a.type));
         return;
     }
@@ -141,8 +142,7 @@ void nrkAdaptiveThresholdGaussian3x3u8C(NRK_ADAPTIVE_PARAMS)
     if (w >= 2 && w <= 6) {
         nrk::logFormat(nrk::kLogError, nrk::kTagLib,
                        "%s: the 3x3 Gaussian mean needs a width of 7 or more (got %u), nothing written\n",
-                       nrk::callerEntry(),
-                       w);
+                       nrk::callerEntry(), w);
         return;
     }
     firstVersion(NRK_ADAPTIVE_ARGS, [](const Args& a) {

@@ -359,7 +359,7 @@ void detect(const Call& c, PreTest&& preTest)
     if (c.border < 3 || uint64_t{2} * c.border >= std::min(c.xsize, c.ysize)) return;
     corners::MaskMap map{};
     if (c.bitMask && !corners::maskMapFor(c.xsize, c.ysize, c.maskWidth, c.maskHeight, true, c.bitMask, map)) {
-        corners::logMaskOffLadder( c.maskWidth, c.maskHeight, c.xsize, c.ysize);
+        corners::logMaskOffLadder(c.maskWidth, c.maskHeight, c.xsize, c.ysize);
         return;
     }
     ptrdiff_t off[16];
@@ -415,51 +415,51 @@ bool check_fast10_corner(const uint8_t* p, const ptrdiff_t* pixel, int barrier);
 
 // The members, one macro per parameter shape: fn is the member, N the run
 // length, Pre the walk's pre-test object or strength kernels.
-#define NRK_FAST_PARAMS_                                                                                        \
-    const uint8_t *im, uint32_t xsize, uint32_t ysize, uint32_t stride, int32_t barrier, uint32_t border,     \
+#define NRK_FAST_PARAMS_                                                                                               \
+    const uint8_t *im, uint32_t xsize, uint32_t ysize, uint32_t stride, int32_t barrier, uint32_t border,              \
         uint32_t *xy
 #define NRK_FAST_MASK_PARAMS_ const uint8_t *bitMask, uint32_t maskWidth, uint32_t maskHeight
 // Pre is the walk's pre-test object or strength kernels; the arguments
 // after count: bitMask, maskWidth, maskHeight, suppress.
-#define NRK_FAST_DETECT_(N, Pre, scores, max, count, ...)                                                \
-    nrk::fast::detect<N>(nrk::fast::Call{im, xsize, ysize, stride, barrier, border, xy, scores, max, count, \
-                                         __VA_ARGS__},                                                          \
+#define NRK_FAST_DETECT_(N, Pre, scores, max, count, ...)                                                              \
+    nrk::fast::detect<N>(nrk::fast::Call{im, xsize, ysize, stride, barrier, border, xy, scores, max, count,            \
+                                         __VA_ARGS__},                                                                 \
                          Pre)
 
-#define NRK_FAST_STRENGTH_ROWS_(N)                                                                             \
-    (nrk::fast::StrengthRows{NRK_HELPER_CALL(N == 9 ? fast9StrengthRun_ : fast10StrengthRun_),                \
+#define NRK_FAST_STRENGTH_ROWS_(N)                                                                                     \
+    (nrk::fast::StrengthRows{NRK_HELPER_CALL(N == 9 ? fast9StrengthRun_ : fast10StrengthRun_),                         \
                              NRK_HELPER_CALL(fastSuppressRun_)})
 
-#define NRK_FAST_PLAIN(fn, N, Pre)                                                                       \
-    void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count)                                                    \
-    {                                                                                                           \
-        NRK_FAST_DETECT_(N, Pre, nullptr, max, count, nullptr, 0, 0, false);                             \
+#define NRK_FAST_PLAIN(fn, N, Pre)                                                                                     \
+    void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count)                                                           \
+    {                                                                                                                  \
+        NRK_FAST_DETECT_(N, Pre, nullptr, max, count, nullptr, 0, 0, false);                                           \
     }
-#define NRK_FAST_MASKED(fn, N, Pre)                                                                      \
-    void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)                             \
-    {                                                                                                           \
-        NRK_FAST_DETECT_(N, Pre, nullptr, max, count, bitMask, maskWidth, maskHeight, false);            \
+#define NRK_FAST_MASKED(fn, N, Pre)                                                                                    \
+    void fn(NRK_FAST_PARAMS_, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)                                    \
+    {                                                                                                                  \
+        NRK_FAST_DETECT_(N, Pre, nullptr, max, count, bitMask, maskWidth, maskHeight, false);                          \
     }
-#define NRK_FAST_SCORE(fn, N)                                                                            \
-    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count)                                  \
-    {                                                                                                           \
-        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, false);         \
+#define NRK_FAST_SCORE(fn, N)                                                                                          \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count)                                         \
+    {                                                                                                                  \
+        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, false);                     \
     }
-#define NRK_FAST_MASKED_SCORE(fn, N)                                                                     \
-    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)           \
-    {                                                                                                           \
-        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight, \
-                         false);                                                                                \
+#define NRK_FAST_MASKED_SCORE(fn, N)                                                                                   \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_)                  \
+    {                                                                                                                  \
+        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight,            \
+                         false);                                                                                       \
     }
-#define NRK_FAST_SCORE_NMS(fn, N)                                                                        \
-    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, uint32_t nmsEnabled, void*)      \
-    {                                                                                                           \
-        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, nmsEnabled != 0);\
+#define NRK_FAST_SCORE_NMS(fn, N)                                                                                      \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, uint32_t nmsEnabled, void*)             \
+    {                                                                                                                  \
+        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, nullptr, 0, 0, nmsEnabled != 0);           \
     }
-#define NRK_FAST_MASKED_SCORE_NMS(fn, N)                                                                 \
-    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_,           \
-            uint32_t nmsEnabled, void*)                                                                         \
-    {                                                                                                           \
-        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight, \
-                         nmsEnabled != 0);                                                                      \
+#define NRK_FAST_MASKED_SCORE_NMS(fn, N)                                                                               \
+    void fn(NRK_FAST_PARAMS_, uint32_t* scores, uint32_t max, uint32_t* count, NRK_FAST_MASK_PARAMS_,                  \
+            uint32_t nmsEnabled, void*)                                                                                \
+    {                                                                                                                  \
+        NRK_FAST_DETECT_(N, NRK_FAST_STRENGTH_ROWS_(N), scores, max, count, bitMask, maskWidth, maskHeight,            \
+                         nmsEnabled != 0);                                                                             \
     }

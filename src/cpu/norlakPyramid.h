@@ -109,8 +109,8 @@ enum class Message { kAssert, kNull, kMismatch };
 // The records name the caller's call.
 inline void report(Message m, int line)
 {
-    const char* name = callerEntry();
     if ((static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) == 0) return;
+    const char* name = callerEntry();
     switch (m) {
     case Message::kAssert:
         logFormat(kLogError, kTagRuntime, "Assert failure in %s : line no: %d", name, line);

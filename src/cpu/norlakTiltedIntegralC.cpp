@@ -27,8 +27,8 @@ void nrkTiltedIntegralu8s32C(const uint8_t* src, uint32_t srcWidth, uint32_t src
     const uint64_t bytes = 2 * (uint64_t{srcWidth} + 1) * sizeof(uint32_t);
     auto* a = static_cast<uint32_t*>(nrk::obtainScratchAligned(bytes, 16));
     if (!a) {
-        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: no scratch memory for %u columns, nothing written\n", nrk::callerEntry(),
-                  srcWidth);
+        nrk::logFormat(nrk::kLogError, nrk::kTagLib, "%s: no scratch memory for %u columns, nothing written\n",
+                       nrk::callerEntry(), srcWidth);
         return;
     }
     uint32_t* b = a + srcWidth + 1;
