@@ -542,11 +542,13 @@ TEST(ContourDraw, OnePointOpenOutlineAndEmptyCalls)
     Set one({{{2, 1}}}, {{-1, -1, -1, -1}});
     EXPECT_EQ(draw(one, 4, 3, 1), (std::vector<std::string>{"....", "..#.", "...."}));
     EXPECT_EQ(draw(one, 4, 3, 0), (std::vector<std::string>{"....", "..#.", "...."}));
-    // The last point is not next to the first: no closing edge. Lines leave
-    // out their end point; a fill covers every point on its edges.
+    // The last point is not next to the first: the outline has no closing
+    // edge, and its lines leave out their end point. A fill closes it: the
+    // triangle, every pixel inside or on it (row 1 from the crossing 1.5 of
+    // the closing edge).
     Set open({{{0, 0}, {3, 0}, {3, 2}}}, {{-1, -1, -1, -1}});
     EXPECT_EQ(draw(open, 5, 3, 1), (std::vector<std::string>{"####.", "...#.", "....."}));
-    EXPECT_EQ(draw(open, 5, 3, 0), (std::vector<std::string>{"####.", "...#.", "...#."}));
+    EXPECT_EQ(draw(open, 5, 3, 0), (std::vector<std::string>{"####.", "..##.", "...#."}));
     const std::vector<std::string> blank = {".....", ".....", "....."};
     EXPECT_EQ(draw(open, 5, 3, 1, 0), blank) << "nContours 0";
     EXPECT_EQ(draw(open, 5, 3, 1, 1, false), blank) << "no hierarchy";
@@ -712,14 +714,12 @@ TEST(ContourDraw, SlantedEdgeCrossesEveryRowExactly)
     }
 }
 
-// Every active edge crosses every row at its exact position, paired or
-// not. A, the closed block of rows 0 to 10, holds two open children: B
-// from (40, 2) down to (40 + K, 2 + 2 K), the line x = 40 + (y - 2) / 2,
-// unpaired right of A and alone on row 11, and the column C of x = 3 from
-// row 12 to 40, paired with B. B's crossing bounds the span from C from
-// row 12 on; where B is unpaired its whole crossings are painted (even
-// rows), and each edge's lower end.
-TEST(ContourDraw, EdgeLeftUnpairedTakesItsExactCrossing)
+// A fill closes every contour, so a contour of two points fills as the
+// segment between them: the pixels on it, wherever its far end lies. A,
+// the closed block of rows 0 to 10, holds two such children: B from (40, 2)
+// down to (40 + K, 2 + 2 K), the line x = 40 + (y - 2) / 2, whose pixels
+// are those of its even rows, and the column C of x = 3 from row 12 to 40.
+TEST(ContourDraw, TwoPointContoursFillAsTheirSegments)
 {
     const uint32_t w = 64, h = 48;
     for (const uint32_t K : {20u, 2147483646u}) {
@@ -730,63 +730,108 @@ TEST(ContourDraw, EdgeLeftUnpairedTakesItsExactCrossing)
         for (uint32_t y = 0; y < h; ++y) {
             std::string want(w, '.');
             if (y <= 10) want.replace(0, 31, 31, '#');
-            const uint32_t b = 40 + (y - 2) / 2; // B's crossing, truncated
-            if (y >= 12 && y < 40)
-                want.replace(3, b - 2, b - 2, '#');
-            else if (y >= 2 && y <= bEnd && y % 2 == 0)
-                want[b] = '#';
-            if (y == 40) want[3] = '#';
+            if (y >= 2 && y <= bEnd && y % 2 == 0) want[40 + (y - 2) / 2] = '#';
+            if (y >= 12 && y <= 40) want[3] = '#';
             EXPECT_EQ(out[y], want) << "K " << K << " row " << y;
         }
     }
 }
 
-// An open hole under outlines (its last point not next to its first)
-// leaves an odd line's rightmost crossing unpaired at its crossing of that
-// line, and where two crossings tie for it, the drawing's quicksort decides
-// which. The hole (2,1) (1,3) (4,1) (4,2) makes E0 (2,1)-(1,3), E1 (4,1)-
-// (1,3) once oriented, and E2 (4,1)-(4,2). Their upper ends tie, so they
-// are listed E2 E0 E1 (the last of equal keys first). Line 1 crosses them
-// at 2, 4, 4; the quicksort around the last (E1) gives E0 E1 E2: the span
-// from 2 up to 4 (left out), E0 and E1 move on to 1.5 and 2.5, E2 stays.
-// Line 2: E2 ends, E0 and E1 pair from 1 up to 2: the hole colour on x = 1
-// alone (E1 left at 4 would have covered x = 1 to 3). The outlines then
-// cover row 1 and the hole's points.
-TEST(ContourDraw, OpenHoleLeavesUnpairedTheCrossingTheQuicksortPutsLast)
+// A contour typed as its vertices (its last point not next to its first,
+// as a vertex list or OpenCV's CHAIN_APPROX_SIMPLE contours end) fills as
+// its polygon: the square of corners (2, 2) and (12, 12), 121 pixels. As a
+// hole, it is filled closed in the hole colour under outlines too (the
+// first rule: rows 2 to 5 from x = 2 up to 6, left out, row 6 from 3 to
+// 6), while its outline stays open: the left side x = 2 keeps the hole
+// colour below its first point, and its last point is drawn. Filled, the
+// hole colour stays strictly inside it. All three forms, C and NEON.
+TEST(ContourDraw, VertexListsFillClosedAndOutlineOpen)
 {
-    Set s({{{0, 0}, {5, 0}, {5, 4}, {0, 4}, {0, 1}}, {{2, 1}, {1, 3}, {4, 1}, {4, 2}}},
-          {{-1, -1, 1, -1}, {-1, -1, -1, 0}}, {0, 1});
+    Set square({{{2, 2}, {12, 2}, {12, 12}, {2, 12}}}, {{-1, -1, -1, -1}});
+    std::vector<std::string> filled(15, std::string(15, '.'));
+    for (uint32_t y = 2; y <= 12; ++y) filled[y].replace(2, 11, 11, '#');
+    Set holed({{{0, 0}, {0, 8}, {8, 8}, {8, 0}, {1, 0}}, {{2, 2}, {6, 2}, {6, 6}, {2, 6}}},
+              {{-1, -1, 1, -1}, {-1, -1, -1, 0}}, {0, 1});
     forEachBinding([&](Binding b) {
-        EXPECT_EQ(drawForms(s, 6, 5, 1), (std::vector<std::string>{
-                                              "######",
-                                              "#.####",
-                                              "#o#.##",
-                                              "##...#",
-                                              "######",
-                                          }))
+        EXPECT_EQ(drawForms(square, 15, 15, 0), filled) << nameOf(b);
+        EXPECT_EQ(drawForms(holed, 9, 9, 1), (std::vector<std::string>{
+                                                  "#########",
+                                                  "#.......#",
+                                                  "#.#####.#",
+                                                  "#.oooo#.#",
+                                                  "#.oooo#.#",
+                                                  "#.oooo#.#",
+                                                  "#.#####.#",
+                                                  "#.......#",
+                                                  "#########",
+                                              }))
             << nameOf(b);
+        EXPECT_EQ(drawForms(holed, 9, 9, 0), (std::vector<std::string>{
+                                                  "#########",
+                                                  "#########",
+                                                  "#########",
+                                                  "###ooo###",
+                                                  "###ooo###",
+                                                  "###ooo###",
+                                                  "#########",
+                                                  "#########",
+                                                  "#########",
+                                              }))
+            << nameOf(b);
+    });
+    // The outline of the open square: three sides, each without its end.
+    std::vector<std::string> outline(15, std::string(15, '.'));
+    outline[2].replace(2, 10, 10, '#');
+    for (uint32_t y = 2; y <= 11; ++y) outline[y][12] = '#';
+    outline[12].replace(3, 10, 10, '#');
+    EXPECT_EQ(draw(square, 15, 15, 1), outline);
+}
+
+// A set fills and outlines as its picture whatever the order of its
+// top-level chain: an island (4, 4) inside the hole of a ring, listed
+// before the ring (as OpenCV's RETR_CCOMP lists such an outer border) or
+// after it, keeps the colour; the hole's other pixels take the hole colour.
+TEST(ContourDraw, IslandListedBeforeTheRingAroundItKeepsItsColour)
+{
+    const std::vector<Pt> island = {{4, 4}}, outer = {{1, 1}, {1, 7}, {7, 7}, {7, 1}, {2, 1}},
+                          hole = {{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 3}};
+    Set first({island, outer, hole}, {{1, -1, -1, -1}, {-1, 0, 2, -1}, {-1, -1, -1, 1}}, {0, 0, 1});
+    Set last({outer, hole, island}, {{2, -1, 1, -1}, {-1, -1, -1, 0}, {-1, 0, -1, -1}}, {0, 1, 0});
+    const std::vector<std::string> want = {
+        ".........", ".#######.", ".#######.", ".##ooo##.", ".##o#o##.",
+        ".##ooo##.", ".#######.", ".#######.", ".........",
+    };
+    forEachBinding([&](Binding b) {
+        for (Set* s : {&first, &last})
+            for (int32_t thickness : {0, 1})
+                EXPECT_EQ(drawForms(*s, 9, 9, thickness), want)
+                    << (s == &first ? "island first" : "island last") << ", thickness " << thickness << ", " << nameOf(b);
     });
 }
 
 // Each scratch request of a drawing refused in turn: a refusal that leaves
 // the drawing incomplete leaves one record (in the drawing's words), one asked
-// only for speed (the order of an open hole's crossings, the holes of a
-// subtree filled together) leaves the drawing whole and no record. Nested
-// flagged holes filled, the open hole above outlined.
+// only for speed (nested holes filled together) leaves the drawing whole and
+// no record. Nested flagged holes, filled and outlined, and an island
+// listed before the ring around it.
 TEST(ContourDraw, RefusedScratchIsRecordedExactlyWhenTheDrawingIsIncomplete)
 {
     Set nested({{{0, 0}, {11, 0}, {11, 11}, {0, 11}, {0, 1}},
                 {{2, 2}, {9, 2}, {9, 9}, {2, 9}, {2, 3}},
                 {{4, 4}, {7, 4}, {7, 7}, {4, 7}, {4, 5}}},
-               {{-1, -1, 1, -1}, {2, -1, -1, 0}, {-1, 1, -1, 0}}, {0, 1, 1});
-    Set open({{{0, 0}, {5, 0}, {5, 4}, {0, 4}, {0, 1}}, {{2, 1}, {1, 3}, {4, 1}, {4, 2}}},
-             {{-1, -1, 1, -1}, {-1, -1, -1, 0}}, {0, 1});
+               {{-1, -1, 1, -1}, {-1, -1, 2, 0}, {-1, -1, -1, 1}}, {0, 1, 1});
+    Set island({{{4, 4}}, {{1, 1}, {1, 7}, {7, 7}, {7, 1}, {2, 1}}, {{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 3}}},
+               {{1, -1, -1, -1}, {-1, 0, 2, -1}, {-1, -1, -1, 1}}, {0, 0, 1});
     const struct {
         const char* name;
         Set& set;
         uint32_t w, h;
         int32_t thickness;
-    } cases[] = {{"nested holes filled", nested, 12, 12, 0}, {"open hole outlined", open, 6, 5, 1}};
+        bool forSpeed; // some request asks only for speed
+    } cases[] = {{"nested holes filled", nested, 12, 12, 0, true},
+                 {"nested holes outlined", nested, 12, 12, 1, true},
+                 {"island first filled", island, 9, 9, 0, false},
+                 {"island first outlined", island, 9, 9, 1, false}};
     forEachBinding([&](Binding b) {
         for (const auto& c : cases) {
             int requests = 0;
@@ -807,7 +852,7 @@ TEST(ContourDraw, RefusedScratchIsRecordedExactlyWhenTheDrawingIsIncomplete)
                 EXPECT_EQ(fault.outstanding(), 0);
             }
             EXPECT_GT(incomplete, 0) << c.name;
-            EXPECT_LT(incomplete, requests) << c.name << ": no request asked for speed";
+            EXPECT_EQ(incomplete < requests, c.forSpeed) << c.name << ": requests asked for speed alone";
         }
     });
 }
@@ -959,7 +1004,8 @@ bool insideOrOn(const std::vector<Pt>& poly, int64_t x, int64_t y)
     return inside;
 }
 
-// Holes are filled together, their spans merged line by line: holes that
+// Holes paint their union in the hole colour, nested ones filled together
+// with their spans merged line by line, siblings one by one: holes that
 // overlap, a hole inside a hole, one running past the image's right edge,
 // one past its bottom, a slanted one after lines no hole crosses (its first
 // line starts its scan), one wholly below the image. Filled, every pixel on
@@ -1323,8 +1369,9 @@ TEST(ContourDrawFix, WholePositionsOnShortSlopesLandOnePixelOver)
     EXPECT_TRUE(p.guardsIntact()) << p.guardReport();
 }
 
-// The twin's sort, and the drawing's where the order of equal keys is seen,
-// give the order of the quicksort that defines it: Lomuto's partition of
+// The twin's sort gives the order of the quicksort that defines it (the
+// order of equal keys decides the crossing an open chain leaves unpaired
+// on a line): Lomuto's partition of
 // left .. right around the last record (those less than it move to the
 // front in scan order, it follows them), each part sorted so. Lists as the
 // fills hand them on: in order but for the places an ending edge's removal
@@ -1762,6 +1809,110 @@ TEST(ContourDrawOpenCV, FilledTracedSetsMatchDrawContours)
     check("frame", w, h, {{{0, 0}, {0, 8}, {11, 8}, {11, 0}, {1, 0}}, {{1, 1}, {1, 7}, {10, 7}, {10, 1}, {2, 1}}},
           {{-1, -1, 1, -1}, {-1, -1, -1, 0}}, {0, 1});
     check("hexagon", w, h, {{{0, 4}, {4, 0}, {11, 0}, {11, 8}, {8, 8}, {4, 4}, {1, 4}}}, {{-1, -1, -1, -1}}, {0});
+}
+
+// Sets made by OpenCV's findContours (RETR_CCOMP and RETR_TREE, every
+// point or corners only), holes flagged by depth, fill as the binary image
+// they were traced from: foreground in the colour, background that no path
+// of 4-neighbours joins to the frame in the hole colour, the rest
+// untouched. RETR_CCOMP lists an outer border inside a hole on the top
+// level, often before the border around the hole; corners-only contours
+// end on a corner, not next to their first point. Outlined, every point of
+// a contour of every point takes the colour. Coins-like scenes and targets
+// (rings around rings around dots), all three forms, C and NEON.
+TEST(ContourDrawOpenCV, PeerSetsFillAsTheirPicture)
+{
+    struct Scene {
+        std::string name;
+        Rows rows;
+    };
+    std::vector<Scene> scenes;
+    for (uint32_t seed = 1; seed <= 4; ++seed) scenes.push_back({"coins-like " + std::to_string(seed), coinsLike(96, 72, seed)});
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        std::mt19937 rng(seed);
+        Rows rows(64, std::vector<uint8_t>(80, 0));
+        for (int k = 0; k < 4; ++k) {
+            const int cx = 14 + static_cast<int>(rng() % 52), cy = 14 + static_cast<int>(rng() % 36);
+            const int rings = 1 + static_cast<int>(rng() % 4);
+            for (int y = 1; y < 63; ++y)
+                for (int x = 1; x < 79; ++x) {
+                    const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    for (int r = 0; r < rings; ++r)
+                        if (d <= (3 * r + 1) * (3 * r + 1) && d > (3 * r) * (3 * r) - (r == 0)) rows[y][x] = 1;
+                }
+        }
+        scenes.push_back({"targets " + std::to_string(seed), rows});
+    }
+    uint32_t islandsFirst = 0, openContours = 0;
+    for (Scene& sc : scenes) {
+        const uint32_t w = static_cast<uint32_t>(sc.rows[0].size()), h = static_cast<uint32_t>(sc.rows.size());
+        for (uint32_t x = 0; x < w; ++x) sc.rows[0][x] = sc.rows[h - 1][x] = 0;
+        for (uint32_t y = 0; y < h; ++y) sc.rows[y][0] = sc.rows[y][w - 1] = 0;
+        // The picture: background joined to the frame stays '.'.
+        std::vector<std::string> want(h, std::string(w, 'o'));
+        std::vector<std::pair<uint32_t, uint32_t>> stack;
+        const auto reach = [&](uint32_t x, uint32_t y) {
+            if (x < w && y < h && !sc.rows[y][x] && want[y][x] == 'o') {
+                want[y][x] = '.';
+                stack.emplace_back(x, y);
+            }
+        };
+        for (uint32_t x = 0; x < w; ++x) reach(x, 0);
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+        }
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (sc.rows[y][x]) want[y][x] = '#';
+        cv::Mat img(static_cast<int>(h), static_cast<int>(w), CV_8U);
+        for (uint32_t y = 0; y < h; ++y) std::memcpy(img.ptr(static_cast<int>(y)), sc.rows[y].data(), w);
+        for (const auto& [mode, modeName] : {std::pair{cv::RETR_CCOMP, "RETR_CCOMP"}, {cv::RETR_TREE, "RETR_TREE"}})
+            for (const auto& [approx, approxName] :
+                 {std::pair{cv::CHAIN_APPROX_NONE, "every point"}, {cv::CHAIN_APPROX_SIMPLE, "corners only"}}) {
+                std::vector<std::vector<cv::Point>> cvContours;
+                std::vector<cv::Vec4i> cvHier;
+                cv::findContours(img, cvContours, cvHier, mode, approx);
+                ASSERT_GT(cvContours.size(), 1u) << sc.name;
+                std::vector<std::vector<Pt>> contours;
+                std::vector<Hier> hier;
+                std::vector<uint32_t> holeFlag;
+                for (size_t i = 0; i < cvContours.size(); ++i) {
+                    contours.emplace_back();
+                    for (const cv::Point& p : cvContours[i]) contours.back().emplace_back(p.x, p.y);
+                    const Pt a = contours.back().front(), b = contours.back().back();
+                    openContours += std::max(a.first, b.first) - std::min(a.first, b.first) > 1 ||
+                                    std::max(a.second, b.second) - std::min(a.second, b.second) > 1;
+                    hier.push_back({cvHier[i][0], cvHier[i][1], cvHier[i][2], cvHier[i][3]});
+                    uint32_t depth = 0;
+                    for (int p = cvHier[i][3]; p >= 0; p = cvHier[p][3]) ++depth;
+                    holeFlag.push_back(depth % 2);
+                }
+                // A top-level contour inside a hole whose outer border the
+                // chain lists after it.
+                std::vector<int> place(cvContours.size(), -1);
+                int listed = 0;
+                for (int top = 0; top >= 0; top = cvHier[top][0]) place[top] = listed++;
+                for (int top = 0; top >= 0; top = cvHier[top][0])
+                    for (size_t j = 0; j < cvContours.size(); ++j)
+                        if (holeFlag[j] && place[cvHier[j][3]] > place[top] &&
+                            cv::pointPolygonTest(cvContours[j], cvContours[top][0], false) > 0)
+                            ++islandsFirst;
+                Set s(contours, hier, holeFlag);
+                const std::string name = sc.name + ", " + modeName + ", " + approxName;
+                forEachBinding([&](Binding b) {
+                    EXPECT_EQ(drawForms(s, w, h, 0), want) << name << ", " << nameOf(b);
+                    if (approx != cv::CHAIN_APPROX_NONE) return;
+                    const std::vector<std::string> outline = draw(s, w, h, 1);
+                    for (const auto& c : contours)
+                        for (const Pt& p : c)
+                            ASSERT_EQ(outline[p.second][p.first], '#') << name << " at " << p.first << "," << p.second;
+                });
+            }
+    }
+    EXPECT_GT(islandsFirst, 0u) << "no scene listed an island before the ring around it";
+    EXPECT_GT(openContours, 0u) << "no corners-only contour ended away from its first point";
 }
 
 TEST(ContourDrawOpenCV, OutlineOfTracedContours)

@@ -1434,9 +1434,9 @@ NRK_API void nrkBoundingRectangle(const uint32_t* NRK_RESTRICT xy, uint32_t numP
  * | nrkFindContoursListu8() | All contours without hierarchy | nrkFindContoursListu8() |
  * | nrkFindContoursCcompu8() | All contours in a two-level hierarchy (outer borders, and holes as their children; at most 126 contours) | nrkFindContoursCcompu8() |
  * | nrkFindContoursTreeu8() | All contours with their full nesting (at most 126 contours) | nrkFindContoursTreeu8() |
- * | nrkDrawContouru8() | Draws the contours of a traced set (as the contour finders list them) into a one-channel 8-bit image: one-pixel outlines in color when thickness is non-zero, else the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL) are first filled in hole_color, in both cases | nrkDrawContouru8() |
- * | nrkDrawContourInterleavedu8() | Draws the contours of a traced set (as the contour finders list them) into an interleaved RGB888 image: one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, else the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL) are first filled in the hole colour, in both cases | nrkDrawContourInterleavedu8() |
- * | nrkDrawContourPlanaru8() | Draws the contours of a traced set (as the contour finders list them) into a planar RGB image (planes R, G, B of srcHeight rows each, one after another): one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, else the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL) are first filled in the hole colour, in both cases | nrkDrawContourPlanaru8() |
+ * | nrkDrawContouru8() | Draws the contours of a traced set (as the contour finders list them) into a one-channel 8-bit image: one-pixel outlines in color when thickness is non-zero, else the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL) of the whole set are first filled in hole_color, in both cases | nrkDrawContouru8() |
+ * | nrkDrawContourInterleavedu8() | Draws the contours of a traced set (as the contour finders list them) into an interleaved RGB888 image: one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, else the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL) of the whole set are first filled in the hole colour, in both cases | nrkDrawContourInterleavedu8() |
+ * | nrkDrawContourPlanaru8() | Draws the contours of a traced set (as the contour finders list them) into a planar RGB image (planes R, G, B of srcHeight rows each, one after another): one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, else the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL) of the whole set are first filled in the hole colour, in both cases | nrkDrawContourPlanaru8() |
  * | nrkSegmentFGMasku8() | Cleans a binary foreground mask in place: traces its outer borders, clears the image and redraws, filled with 255, the outer contours of at least perimScale points with all they enclose (holes included) | nrkSegmentFGMasku8() |
  * | nrkFillConvexPolyu8() | Fills the convex polygon of nPts (x, y) uint32 vertices with color (nChannel bytes) in an image of nChannel-byte pixels; outline and spans are clipped to the image; fewer than 3 vertices draw the outline only | nrkFillConvexPolyu8() |
  * | nrkPointPolygonTest() | Tests the point (px, py) against the polygon of nPts / 2 (x, y) vertices (nPts counts values; an odd nPts leaves out the closing edge): *resultFlag is 1 inside, -1 outside, 0 on an edge; *distance, when distance is not NULL, the distance to the nearest edge, positive inside and negative outside | nrkPointPolygonTest() |
@@ -2116,25 +2116,33 @@ NRK_API void nrkFindContoursTreeu8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth,
  * @brief Draws the contours of a traced set (as the contour finders list them) into a one-channel
  *   8-bit image: one-pixel outlines in color when thickness is non-zero, else the even-odd fill of
  *   each contour with its descendants; holes (the contours holeFlag marks, none when it is NULL)
- *   are first filled in hole_color, in both cases.
+ *   of the whole set are first filled in hole_color, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
  * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
- * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
- * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
- * collinear points makes one edge, a contour whose last point is next to (or on) its first is
- * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
- * of pointBuffer is skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image
- * are written. A fill paints every pixel inside or on the contour, by the even-odd rule over the
- * contour and its descendants: both ends of every span, and every point on an edge (a one-point
- * contour fills its pixel, a one-pixel line fills whole). The hole colour stays on the pixels
- * strictly inside a hole border: the border runs through the foreground pixels around the hole,
- * which take the fill colour. A traced set thus fills as the image it was traced from, as
- * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. Outline lines leave out their end
- * pixel; the outline of a traced contour covers all its points, where the border turns back along
- * a one-pixel line and around a hole too. Under outlines, the hole colour covers each row of the
- * hole from its left crossing up to its right one, both truncated and the right one left out,
- * before the outlines are drawn.
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn
+ * (its holes, or itself). The holes of every top-level contour's subtree are filled before any
+ * contour is filled or outlined, so that a set draws as the same picture whatever the order of
+ * its top-level chain: an outer border inside a hole (top-level in a two-level set, which
+ * cv::findContours with RETR_CCOMP may list before the border around the hole) keeps its colour.
+ * Points are (x, y) pixel positions, two uint32 values each: a run of collinear points makes one
+ * edge, and a contour whose points do not lie within the pointBufferSize values of pointBuffer is
+ * skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image are written. A
+ * fill closes every contour with an edge from its last point back to its first (a vertex list, or
+ * a contour of corners only as CHAIN_APPROX_SIMPLE gives it, fills as its polygon) and paints
+ * every pixel inside or on it, by the even-odd rule over the contour and its descendants: both
+ * ends of every span, and every point on an edge (a one-point contour fills its pixel, a
+ * one-pixel line fills whole). The hole colour stays on the pixels strictly inside a hole border:
+ * the border runs through the foreground pixels around the hole, which take the fill colour. A
+ * traced set, from the finders or from cv::findContours (RETR_CCOMP or RETR_TREE, any
+ * approximation) with holes flagged by depth, thus fills as the image it was traced from, as
+ * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. An outline closes a contour only
+ * where its last point is next to (or on) its first, else leaves it open: a vertex list or a
+ * CHAIN_APPROX_SIMPLE contour is outlined open unless its first point is repeated at its end.
+ * Outline lines leave out their end pixel; the outline of a traced contour covers all its points,
+ * where the border turns back along a one-pixel line and around a hole too. Under outlines, the
+ * hole colour covers each row of the hole (closed as a fill closes it) from its left crossing up
+ * to its right one, both truncated and the right one left out, before any outline is drawn.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
@@ -2159,27 +2167,35 @@ NRK_API void nrkDrawContouru8(uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint
  * @brief Draws the contours of a traced set (as the contour finders list them) into an interleaved
  *   RGB888 image: one-pixel outlines in (colorR, colorG, colorB) when thickness is non-zero, else
  *   the even-odd fill of each contour with its descendants; holes (the contours holeFlag marks,
- *   none when it is NULL) are first filled in the hole colour, in both cases.
+ *   none when it is NULL) of the whole set are first filled in the hole colour, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
  * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
- * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
- * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
- * collinear points makes one edge, a contour whose last point is next to (or on) its first is
- * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
- * of pointBuffer is skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image
- * are written. A fill paints every pixel inside or on the contour, by the even-odd rule over the
- * contour and its descendants: both ends of every span, and every point on an edge (a one-point
- * contour fills its pixel, a one-pixel line fills whole). The hole colour stays on the pixels
- * strictly inside a hole border: the border runs through the foreground pixels around the hole,
- * which take the fill colour. A traced set thus fills as the image it was traced from, as
- * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. Outline lines leave out their end
- * pixel; the outline of a traced contour covers all its points, where the border turns back along
- * a one-pixel line and around a hole too. Under outlines, the hole colour covers each row of the
- * hole from its left crossing up to its right one, both truncated and the right one left out,
- * before the outlines are drawn. Pixel (x, y) starts
- * y * srcStride + 3 * x bytes in, whatever the stride; the bytes after a row's 3 * srcWidth are
- * not touched.
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn
+ * (its holes, or itself). The holes of every top-level contour's subtree are filled before any
+ * contour is filled or outlined, so that a set draws as the same picture whatever the order of
+ * its top-level chain: an outer border inside a hole (top-level in a two-level set, which
+ * cv::findContours with RETR_CCOMP may list before the border around the hole) keeps its colour.
+ * Points are (x, y) pixel positions, two uint32 values each: a run of collinear points makes one
+ * edge, and a contour whose points do not lie within the pointBufferSize values of pointBuffer is
+ * skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image are written. A
+ * fill closes every contour with an edge from its last point back to its first (a vertex list, or
+ * a contour of corners only as CHAIN_APPROX_SIMPLE gives it, fills as its polygon) and paints
+ * every pixel inside or on it, by the even-odd rule over the contour and its descendants: both
+ * ends of every span, and every point on an edge (a one-point contour fills its pixel, a
+ * one-pixel line fills whole). The hole colour stays on the pixels strictly inside a hole border:
+ * the border runs through the foreground pixels around the hole, which take the fill colour. A
+ * traced set, from the finders or from cv::findContours (RETR_CCOMP or RETR_TREE, any
+ * approximation) with holes flagged by depth, thus fills as the image it was traced from, as
+ * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. An outline closes a contour only
+ * where its last point is next to (or on) its first, else leaves it open: a vertex list or a
+ * CHAIN_APPROX_SIMPLE contour is outlined open unless its first point is repeated at its end.
+ * Outline lines leave out their end pixel; the outline of a traced contour covers all its points,
+ * where the border turns back along a one-pixel line and around a hole too. Under outlines, the
+ * hole colour covers each row of the hole (closed as a fill closes it) from its left crossing up
+ * to its right one, both truncated and the right one left out, before any outline is drawn.
+ * Pixel (x, y) starts y * srcStride + 3 * x bytes in, whatever the stride; the bytes after a row's
+ * 3 * srcWidth are not touched.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight` rows x `srcWidth * 3` bytes, stride `srcStride`
@@ -2204,26 +2220,34 @@ NRK_API void nrkDrawContourInterleavedu8(uint8_t* NRK_RESTRICT src, uint32_t src
  * @brief Draws the contours of a traced set (as the contour finders list them) into a planar RGB
  *   image (planes R, G, B of srcHeight rows each, one after another): one-pixel outlines in
  *   (colorR, colorG, colorB) when thickness is non-zero, else the even-odd fill of each contour
- *   with its descendants; holes (the contours holeFlag marks, none when it is NULL) are first
- *   filled in the hole colour, in both cases.
+ *   with its descendants; holes (the contours holeFlag marks, none when it is NULL) of the
+ *   whole set are first filled in the hole colour, in both cases.
  *
  * Contours are taken along the top-level chain of hierarchy from contour 0, each with its subtree;
  * nContours 0 or a NULL hierarchy draws nothing (any other nContours draws the whole chain),
- * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn.
- * Points are (x, y) pixel positions, two uint32 values each, as the finders write them: a run of
- * collinear points makes one edge, a contour whose last point is next to (or on) its first is
- * closed, else left open, and a contour whose points do not lie within the pointBufferSize values
- * of pointBuffer is skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image
- * are written. A fill paints every pixel inside or on the contour, by the even-odd rule over the
- * contour and its descendants: both ends of every span, and every point on an edge (a one-point
- * contour fills its pixel, a one-pixel line fills whole). The hole colour stays on the pixels
- * strictly inside a hole border: the border runs through the foreground pixels around the hole,
- * which take the fill colour. A traced set thus fills as the image it was traced from, as
- * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. Outline lines leave out their end
- * pixel; the outline of a traced contour covers all its points, where the border turns back along
- * a one-pixel line and around a hole too. Under outlines, the hole colour covers each row of the
- * hole from its left crossing up to its right one, both truncated and the right one left out,
- * before the outlines are drawn.
+ * max_level is not read, and a top-level contour whose scratch memory cannot be had is not drawn
+ * (its holes, or itself). The holes of every top-level contour's subtree are filled before any
+ * contour is filled or outlined, so that a set draws as the same picture whatever the order of
+ * its top-level chain: an outer border inside a hole (top-level in a two-level set, which
+ * cv::findContours with RETR_CCOMP may list before the border around the hole) keeps its colour.
+ * Points are (x, y) pixel positions, two uint32 values each: a run of collinear points makes one
+ * edge, and a contour whose points do not lie within the pointBufferSize values of pointBuffer is
+ * skipped; coordinates may lie anywhere in 32 bits. Only pixels inside the image are written. A
+ * fill closes every contour with an edge from its last point back to its first (a vertex list, or
+ * a contour of corners only as CHAIN_APPROX_SIMPLE gives it, fills as its polygon) and paints
+ * every pixel inside or on it, by the even-odd rule over the contour and its descendants: both
+ * ends of every span, and every point on an edge (a one-point contour fills its pixel, a
+ * one-pixel line fills whole). The hole colour stays on the pixels strictly inside a hole border:
+ * the border runs through the foreground pixels around the hole, which take the fill colour. A
+ * traced set, from the finders or from cv::findContours (RETR_CCOMP or RETR_TREE, any
+ * approximation) with holes flagged by depth, thus fills as the image it was traced from, as
+ * cv::drawContours(FILLED, LINE_8) with the hierarchy fills it. An outline closes a contour only
+ * where its last point is next to (or on) its first, else leaves it open: a vertex list or a
+ * CHAIN_APPROX_SIMPLE contour is outlined open unless its first point is repeated at its end.
+ * Outline lines leave out their end pixel; the outline of a traced contour covers all its points,
+ * where the border turns back along a one-pixel line and around a hole too. Under outlines, the
+ * hole colour covers each row of the hole (closed as a fill closes it) from its left crossing up
+ * to its right one, both truncated and the right one left out, before any outline is drawn.
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (out): `srcHeight * 3` rows x `srcWidth` bytes, stride `srcStride`; planes R, G and B of

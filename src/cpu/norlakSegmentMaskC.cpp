@@ -4,32 +4,41 @@
 // it as the filled union of the long ones.
 //
 // Contours become edges with collinear points merged (the test exact for
-// any 32-bit coordinates) and a closing edge when the last point touches
-// the first. A point that turns back along the line starts a new edge, so
-// that every point of a one-pixel spur lies on an edge; only a hole under
-// outlines merges it into the current edge. A hole's outline is drawn from
-// the edges its fill has reoriented (each line from its upper end), with
-// the hole's points drawn as well, which those lines can leave out. Lines
-// leave out their end point.
+// any 32-bit coordinates). A fill closes every contour with an edge from its
+// last point back to its first: a vertex list, or a contour of corners only
+// (as OpenCV's CHAIN_APPROX_SIMPLE lists them), fills as its polygon. An
+// outline closes a contour only where its last point touches its first. A
+// point that turns back along the line starts a new edge, so that every
+// point of a one-pixel spur lies on an edge; only a hole under outlines
+// merges it into the current edge. A hole's outline is drawn with each line
+// from its upper end, with the hole's points drawn as well, which those
+// lines can leave out. Lines leave out their end point.
+//
+// The holes of the whole set are filled in the hole colour before any
+// contour is filled or outlined in the colour, so that what a contour
+// paints is never covered by another's hole, whatever the order of the
+// top-level chain (a two-level set lists an outer border that lies inside a
+// hole on the top level, before or after the border around the hole).
 //
 // A fill paints every pixel inside or on the contour: even-odd over all
 // edges of a contour and its descendants, one active edge list per scan
 // line, each edge crossing each line at its exact x (from its integer end
 // points), and each span from the ceiling of its left crossing to the floor
 // of its right one, both included, with horizontal edges and lower ends
-// added. A hole is filled so in the hole colour first; the fill of the
-// contour holding it then paints the hole's border, which lies on its
-// edges, so the hole colour stays on what lies strictly inside the border.
-// Traced sets thus fill as the picture they were traced from, and as
-// OpenCV's drawContours(FILLED, LINE_8) with the hierarchy fills them. The
-// hole colour under outlines keeps the drawing's first fill rule (spans
-// from the truncated left crossing up to the truncated right one, left
-// out).
+// added. A hole is filled so in the hole colour; the fill of the contour
+// holding it then paints the hole's border, which lies on its edges, so the
+// hole colour stays on what lies strictly inside the border. Traced sets
+// thus fill as the picture they were traced from, and as OpenCV's
+// drawContours(FILLED, LINE_8) with the hierarchy fills them. The hole
+// colour under outlines keeps the drawing's first fill rule (spans from the
+// truncated left crossing up to the truncated right one, left out), over
+// the hole closed as a fill closes it.
 //
 // What the drawing does with contour sets it was not made for:
 // - Only pixels inside the image are written; coordinates are carried in 64
 //   bits, and lines and spans are clipped to the image before they are
-//   walked (same pixels inside the image as an unclipped walk).
+//   walked (same pixels inside the image as an unclipped walk). An image of
+//   no width or no height is not drawn at all.
 // - A NULL hierarchy draws nothing. Every walk along the links (the
 //   top-level chain, and each contour's subtree) visits at most
 //   pointBufferSize / 2 contours and only indices below that, since every
@@ -40,20 +49,16 @@
 //   gives no edges.
 // - The edge buffer of a top-level contour holds exactly the edges its
 //   subtree can give (at most one per point); when it cannot be obtained
-//   that contour is not drawn and drawing goes on with the next.
-// - The slope of an active edge is computed once, flagged apart from its
-//   value: a slope of exactly -1 is a slope like any other.
-// - Sorting the edges costs no more than n log n, and a line's active
-//   edges, already in order when no two crossed since the line before,
-//   sort in one pass (see Scan). Where the order of equal keys is seen,
-//   the drawing's quicksort order is kept: a list in order in one pass, any
-//   other worked out on its runs (see QuicksortOrder), so that a line whose
-//   list an ending edge left out of order costs its runs, not the square of
-//   its crossings.
-// - The holes of a top-level contour's subtree are filled together, each
-//   by its own rule, their spans merged line by line: a pixel inside nested
-//   holes is painted once, not once for each hole around it (see
-//   HoleFills).
+//   that contour's holes, or the contour, are not drawn and drawing goes on
+//   with the next.
+// - Every chain a fill scans is closed, so every line pairs all its
+//   crossings: sorting the edges costs no more than n log n, and a line's
+//   active edges, already in order when no two crossed since the line
+//   before, sort in one pass.
+// - A hole and the holes nested in it (through the islands between) are
+//   filled together, their spans merged line by line: a pixel inside nested
+//   holes is painted once, not once for each hole around it. Sibling holes
+//   are filled one by one (see fillHoles).
 //
 // The mask function traces with capacity for every outer border the image
 // can hold (one per 2x2 block of its interior), so no blob is dropped, and
@@ -238,6 +243,7 @@ INRK_Edges_Fix fixEdge(const Point& s, const Point& e)
     const auto w = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
     return {{w(s.x), w(s.y)}, {w(e.x), w(e.y)}, -1, 0};
 }
+Edge plainEdge(const Point& s, const Point& e) { return {s, e}; }
 
 // (y1-y0)(x2-x0) == (y2-y0)(x1-x0), exactly: differences of 32-bit
 // coordinates reach 2^32 and their products 2^64, which wrapped in 32 bits
@@ -255,11 +261,17 @@ bool turnsBack(const Point& a, const Point& b, const Point& p)
     return opposed(b.x - a.x, p.x - b.x) || opposed(b.y - a.y, p.y - b.y);
 }
 
+// Whether a contour's chain is closed back to its first point: always (a
+// fill, which has no use for an open chain), or only where the last point
+// is next to the first or on it (an outline).
+enum class Close { Always, Touching };
+
 // Edges of n >= 1 points (x, y pairs) into out; at most n. make turns two
 // points into a record. A point that turns back is merged into the current
 // edge, or with SplitTurns starts a new edge, so that the far end of a spur
-// lies on an edge.
-template <bool SplitTurns = false, class E, class Make>
+// lies on an edge. A closed chain ends with an edge from the last point to
+// the first.
+template <bool SplitTurns, Close C, class E, class Make>
 uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
 {
     const auto at = [pts](uint32_t i) { return Point{pts[2 * size_t{i}], pts[2 * size_t{i} + 1]}; };
@@ -280,7 +292,8 @@ uint32_t retrieveEdges(uint32_t n, const uint32_t* pts, E* out, Make make)
     }
     out[count++] = make(cur.s, cur.e);
     const Point last = at(n - 1);
-    if (std::abs(last.x - first.x) <= 1 && std::abs(last.y - first.y) <= 1) out[count++] = make(last, first);
+    if (C == Close::Always || (std::abs(last.x - first.x) <= 1 && std::abs(last.y - first.y) <= 1))
+        out[count++] = make(last, first);
     return count;
 }
 
@@ -297,8 +310,9 @@ int64_t partition(T* a, int64_t left, int64_t right, Less less)
     return i;
 }
 
-// Quicksort with the last element as pivot (the order of equal keys is that
-// of this exact procedure).
+// Quicksort with the last element as pivot, the smaller part first (the
+// fixed-point twin's sort: the order of equal keys is that of this exact
+// procedure).
 template <class T, class Less>
 void quicksort(T* a, int64_t left, int64_t right, Less less)
 {
@@ -314,9 +328,9 @@ void quicksort(T* a, int64_t left, int64_t right, Less less)
     }
 }
 
-// Sorts where the order of equal keys is not seen: an insertion sort, one
-// pass on a list already in order, while its moves stay within n log2 n;
-// past that the whole list by std::sort. Never more than n log n.
+// An insertion sort, one pass on a list already in order, while its moves
+// stay within n log2 n; past that the whole list by std::sort. Never more
+// than n log n; the order of equal keys is not kept.
 template <class T, class Less>
 void sortAnyOrder(T* a, uint32_t n, Less less)
 {
@@ -339,266 +353,6 @@ void sortAnyOrder(T* a, uint32_t n, Less less)
     }
 }
 
-// The quicksort's order, worked out on runs of the list: a list in order
-// in one pass, any other at a cost that follows its runs rather than the
-// square of its length.
-//
-// A list already in order: the quicksort's partitions, each around the
-// largest key left, move the last of every run of equal keys to the run's
-// front and change nothing else (and cost the square of the list's
-// length). Any other list is taken as pieces of its runs, and a partition
-// of a task (the elements the quicksort sorts in one call, which end in
-// the places it holds) is worked out on those pieces: each piece's elements
-// less than the pivot are a prefix (found by bisection), they go left in
-// scan order, and each of them, met while some not-less element has been
-// seen, rotates those not-less ones by one (the partition's swap sends the
-// first of them to the end); a last swap sends the first of them behind the
-// rest, the pivot taking its place. So a partition costs the pieces it
-// finds, not the elements it moves. Besides:
-// - a task whose keys are distinct and equal none outside it ends in key
-//   order, taken from a copy of the list sorted any way;
-// - a task in order ends in the closed form above;
-// - the last elements that exceed all others of their task stay where they
-//   are (a partition around each finds all the others less).
-// The tasks are taken smaller first, so that at most log2 n wait.
-template <class T>
-struct OrderScratch {
-    // Bytes for lists of up to n elements.
-    static uint64_t bytes(uint32_t n)
-    {
-        return uint64_t{n} * (2 * sizeof(T) + sizeof(uint32_t)) + pieceCapacity(n) * sizeof(Piece);
-    }
-    struct Piece {
-        uint32_t b, e; // [b, e) of the list as it was
-        uint32_t size() const { return e - b; }
-    };
-    // The pieces of the waiting tasks (each element in one at most) and
-    // what a partition of a task of k pieces lays out from its own: at most
-    // 8 k + 7.
-    static uint64_t pieceCapacity(uint32_t n) { return 8 * uint64_t{n} + 16; }
-};
-
-template <class T, class Less>
-class QuicksortOrder {
-    using Piece = typename OrderScratch<T>::Piece;
-
-  public:
-    QuicksortOrder(T* a, uint32_t n, Less less, void* scratch)
-        : a_(a), n_(n), less_(less), in_(static_cast<T*>(scratch)), sorted_(in_ + n),
-          ties_(reinterpret_cast<uint32_t*>(sorted_ + n)),
-          pieces_(reinterpret_cast<Piece*>(ties_ + n))
-    {
-    }
-
-    void sort()
-    {
-        // Sorted any way, a list without equal keys is done.
-        std::memcpy(static_cast<void*>(in_), a_, sizeof(T) * n_);
-        sortAnyOrder(a_, n_, less_);
-        uint32_t count = 0;
-        for (uint32_t j = 0; j < n_; ++j) {
-            if (j > 0 && !less_(a_[j - 1], a_[j])) ++count;
-            ties_[j] = count;
-        }
-        if (count == 0) return;
-        std::memcpy(static_cast<void*>(sorted_), a_, sizeof(T) * n_);
-        uint64_t pieces = 0;
-        for (uint32_t b = 0; b < n_;) {
-            uint32_t e = b + 1;
-            while (e < n_ && !less_(in_[e], in_[e - 1])) ++e;
-            pieces_[pieces++] = {b, e};
-            b = e;
-        }
-        solve(0, pieces, 0, n_);
-    }
-
-  private:
-    const T& at(uint32_t i) const { return in_[i]; }
-    // The elements of sorted places o .. o + len - 1 hold keys that equal
-    // one another or the keys next to them.
-    bool tied(uint32_t o, uint32_t len) const { return ties_[std::min(o + len, n_ - 1)] != ties_[o > 0 ? o - 1 : 0]; }
-    // Whether x may follow the last element of p in one piece.
-    bool follows(const Piece& p, const Piece& x) const { return p.e == x.b && !less_(at(x.b), at(x.b - 1)); }
-
-    // Sorts the task of len elements whose pieces lie at pieces_[first ..
-    // first + count) into a_[o .. o + len); the pieces above are free.
-    void solve(uint64_t first, uint64_t count, uint32_t o, uint32_t len)
-    {
-        for (;;) {
-            Piece* r = pieces_ + first;
-            if (len == 1) a_[o] = at(r[0].b);
-            if (len <= 1) return;
-            if (!tied(o, len)) {
-                std::memcpy(static_cast<void*>(a_ + o), sorted_ + o, sizeof(T) * len);
-                return;
-            }
-            bool inOrder = true;
-            for (uint64_t k = 1; k < count && inOrder; ++k) inOrder = !less_(at(r[k].b), at(r[k - 1].e - 1));
-            if (inOrder) {
-                closedForm(r, count, o);
-                return;
-            }
-            count = peel(r, count, o, len);
-            if (len <= 1) continue;
-            // The partition around the last element.
-            Piece& lastPiece = r[count - 1];
-            const T pivot = at(--lastPiece.e);
-            if (lastPiece.size() == 0) --count;
-            Piece* left = r + count;
-            uint64_t nLeft = 0;
-            uint32_t leftLen = 0;
-            // The not-less ones, a queue in a ring of cap pieces: every piece
-            // of the task and every rotation adds at most one.
-            const uint64_t cap = 2 * count + 4;
-            Piece* ring = left + count + 1;
-            uint64_t head = 0, nRing = 0;
-            uint32_t ringLen = 0;
-            const auto pushLeft = [&](Piece x) {
-                if (nLeft > 0 && follows(left[nLeft - 1], x))
-                    left[nLeft - 1].e = x.e;
-                else
-                    left[nLeft++] = x;
-            };
-            const auto pushRing = [&](Piece x) {
-                Piece* back = nRing > 0 ? &ring[(head + nRing - 1) % cap] : nullptr;
-                if (back && follows(*back, x)) {
-                    back->e = x.e;
-                } else {
-                    ring[(head + nRing) % cap] = x;
-                    ++nRing;
-                }
-            };
-            const auto rotate = [&](uint32_t k) {
-                for (k %= ringLen; k > 0;) {
-                    Piece& f = ring[head];
-                    const uint32_t moved = std::min(k, f.size());
-                    const Piece x{f.b, f.b + moved};
-                    f.b += moved;
-                    if (f.size() == 0) {
-                        head = (head + 1) % cap;
-                        --nRing;
-                    }
-                    pushRing(x);
-                    k -= moved;
-                }
-            };
-            for (uint64_t i = 0; i < count; ++i) {
-                const Piece p = r[i];
-                uint32_t lo = p.b, hi = p.e;
-                while (lo < hi) {
-                    const uint32_t mid = lo + (hi - lo) / 2;
-                    if (less_(at(mid), pivot))
-                        lo = mid + 1;
-                    else
-                        hi = mid;
-                }
-                if (lo > p.b) {
-                    pushLeft({p.b, lo});
-                    leftLen += lo - p.b;
-                    if (ringLen > 0) rotate(lo - p.b);
-                }
-                if (lo < p.e) {
-                    pushRing({lo, p.e});
-                    ringLen += p.e - lo;
-                }
-            }
-            if (ringLen > 0) rotate(1);
-            a_[o + leftLen] = pivot;
-            // The larger part waits at first, the smaller is laid above it
-            // and sorted now.
-            Piece* right = ring + cap;
-            for (uint64_t i = 0; i < nRing; ++i) right[i] = ring[(head + i) % cap];
-            const bool leftSmaller = leftLen < ringLen;
-            const Piece* small = leftSmaller ? left : right;
-            const uint64_t nSmall = leftSmaller ? nLeft : nRing, nLarge = leftSmaller ? nRing : nLeft;
-            Piece* aside = right + nRing;
-            std::memcpy(static_cast<void*>(aside), small, nSmall * sizeof(Piece));
-            std::memmove(static_cast<void*>(r), leftSmaller ? right : left, nLarge * sizeof(Piece));
-            std::memmove(static_cast<void*>(r + nLarge), aside, nSmall * sizeof(Piece));
-            const uint32_t rightO = o + leftLen + 1;
-            solve(first + nLarge, nSmall, leftSmaller ? o : rightO, leftSmaller ? leftLen : ringLen);
-            count = nLarge;
-            if (leftSmaller) o = rightO;
-            len = leftSmaller ? ringLen : leftLen;
-        }
-    }
-
-    // Takes off the task's last elements that exceed all its others, in
-    // place; returns the pieces left.
-    uint64_t peel(Piece* r, uint64_t count, uint32_t o, uint32_t& len)
-    {
-        // largest[k]: the piece among 0 .. k whose last element is largest.
-        uint32_t* largest = reinterpret_cast<uint32_t*>(r + count);
-        for (uint64_t k = 0; k < count; ++k)
-            largest[k] = k > 0 && less_(at(r[k].e - 1), at(r[largest[k - 1]].e - 1)) ? largest[k - 1]
-                                                                                       : static_cast<uint32_t>(k);
-        for (; count > 0; --count) {
-            Piece& p = r[count - 1];
-            for (; p.size() > 0; --p.e, --len) {
-                const T& x = at(p.e - 1);
-                if (p.size() > 1 && !less_(at(p.e - 2), x)) return count;
-                if (count > 1 && !less_(at(r[largest[count - 2]].e - 1), x)) return count;
-                a_[o + len - 1] = x;
-            }
-        }
-        return 0;
-    }
-
-    // The task's pieces in order: each run of equal keys with its last first.
-    void closedForm(const Piece* r, uint64_t count, uint32_t o)
-    {
-        uint64_t k = 0;
-        uint32_t i = r[0].b;
-        const auto step = [&](uint64_t& kk, uint32_t& ii) {
-            if (++ii == r[kk].e && ++kk < count) ii = r[kk].b;
-        };
-        while (k < count) {
-            const uint64_t k0 = k;
-            const uint32_t i0 = i;
-            uint32_t last = i, size = 1;
-            for (step(k, i); k < count && !less_(at(i0), at(i)); step(k, i)) {
-                last = i;
-                ++size;
-            }
-            a_[o++] = at(last);
-            uint64_t kk = k0;
-            uint32_t ii = i0;
-            for (uint32_t m = 1; m < size; ++m, step(kk, ii)) a_[o++] = at(ii);
-        }
-    }
-
-    T* a_;
-    uint32_t n_;
-    Less less_;
-    T* in_;        // the list as it was
-    T* sorted_;    // the same in key order, equal keys in any order
-    uint32_t* ties_; // ties_[j]: places i <= j whose key equals the one before
-    Piece* pieces_;
-};
-
-// The quicksort's order of a[0 .. n-1], with scratch of
-// OrderScratch<T>::bytes(n) (null: by the quicksort itself where the list
-// is not in order).
-template <class T, class Less>
-void quicksortOrder(T* a, uint32_t n, Less less, void* scratch)
-{
-    uint32_t i = 1;
-    while (i < n && !less(a[i], a[i - 1])) ++i;
-    if (i < n) {
-        if (scratch)
-            QuicksortOrder<T, Less>(a, n, less, scratch).sort();
-        else
-            quicksort(a, 0, int64_t{n} - 1, less);
-        return;
-    }
-    for (uint32_t first = 0; first < n;) {
-        uint32_t last = first;
-        while (last + 1 < n && !less(a[first], a[last + 1])) ++last;
-        if (last > first) std::rotate(a + first, a + last, a + last + 1);
-        first = last + 1;
-    }
-}
-
 // Which pixels of a line a fill paints.
 // - Closed (the drawing's fills): every pixel inside or on the edges. A pair
 //   of crossings paints from the ceiling of the left one to the floor of the
@@ -617,21 +371,26 @@ enum class Span { HalfOpen, Closed };
 // held as floor and remainder over the edge's height and stepped by the
 // slope's floor and remainder from line to line, so a far end point (up to
 // 2^32 - 1) costs nothing more than a near one and no rounding enters.
+//
+// The drawing fills closed chains only, so every line crosses an even
+// number of edges and every active edge is paired, and moved on, on every
+// line: what a line paints follows from its crossings in order, whichever
+// of equal ones comes first, so the edges are sorted in any order.
 struct ExactFill {
     using EdgeT = Edge;
     struct Active {
         Edge edge;
-        int64_t x;       // crossing of line `line`, truncated
-        int64_t line;    // the line x belongs to
+        int64_t x;       // crossing of the current line, truncated
         int64_t rem;     // remainder of the crossing, 0 <= rem < height
+        int64_t height;  // e.y - s.y
         int64_t stepX;   // floor((e.x - s.x) / height)
         int64_t stepRem; // (e.x - s.x) - stepX * height
     };
     using Slope = DoubleSlope;
     static Active activate(const Edge& e)
     {
-        Active a{e, e.s.x, e.s.y, 0, 0, 0};
         const int64_t dx = e.e.x - e.s.x, height = e.e.y - e.s.y;
+        Active a{e, e.s.x, 0, height, 0, 0};
         if (height > 0) {
             // Floor division: dx may be negative, height is positive.
             a.stepX = dx / height;
@@ -645,65 +404,47 @@ struct ExactFill {
     }
     static const Edge& edge(const Active& a) { return a.edge; }
     static int64_t x(const Active& a) { return a.x; }
-    // The ceiling of the crossing, and whether it is a whole number.
+    // The ceiling of the crossing.
     static int64_t ceilX(const Active& a) { return a.x + (a.rem != 0); }
-    static bool whole(const Active& a) { return a.rem == 0; }
     static void orient(Edge& e)
     {
         if (e.s.y > e.e.y) std::swap(e.s, e.e);
     }
     static constexpr bool kAnyOrder = true;
-    static void sortByTop(Edge* e, uint32_t n, bool anyOrder, void* scratch)
+    static void sortByTop(Edge* e, uint32_t n)
     {
-        const auto less = [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; };
-        if (anyOrder)
-            std::sort(e, e + n, less);
-        else
-            quicksortOrder(e, n, less, scratch);
+        std::sort(e, e + n, [](const Edge& a, const Edge& b) { return a.s.y < b.s.y; });
     }
     // By truncated crossing; a closed fill puts a whole crossing before the
     // others of its pixel, so that it ends a span left of them or starts one
     // (their order among themselves changes no pixel).
     template <Span S>
-    static void sortByX(Active* a, uint32_t n, bool anyOrder, void* scratch)
+    static void sortByX(Active* a, uint32_t n)
     {
-        const auto less = [](const Active& p, const Active& q) {
+        sortAnyOrder(a, n, [](const Active& p, const Active& q) {
             if constexpr (S == Span::Closed)
                 return p.x < q.x || (p.x == q.x && p.rem == 0 && q.rem != 0);
             else
                 return p.x < q.x;
-        };
-        if (anyOrder)
-            sortAnyOrder(a, n, less);
-        else
-            quicksortOrder(a, n, less, scratch);
+        });
     }
-    // x on line y + 1 (y lies above the edge's lower end, so its height is
-    // at least 1). One step from line y; an edge that was not stepped on
-    // the line before (one a half-open fill left unpaired) is computed
-    // afresh in 128 bits.
-    static void advance(Active& a, int64_t y)
+    // From the line before to the next (the edge's height is at least 1:
+    // the line lies above its lower end).
+    static void advance(Active& a, int64_t)
     {
-        const Edge& e = a.edge;
-        const int64_t height = e.e.y - e.s.y;
-        if (a.line == y) {
-            a.x += a.stepX;
-            a.rem += a.stepRem;
-            if (a.rem >= height) {
-                a.rem -= height;
-                ++a.x;
-            }
-        } else {
-            const __int128 num = static_cast<__int128>(e.e.x) * height - static_cast<__int128>(e.e.y - y - 1) * (e.e.x - e.s.x);
-            a.x = static_cast<int64_t>(num / height);
-            a.rem = static_cast<int64_t>(num % height);
+        a.x += a.stepX;
+        a.rem += a.stepRem;
+        if (a.rem >= a.height) {
+            a.rem -= a.height;
+            ++a.x;
         }
-        a.line = y + 1;
     }
 };
 
 // The fixed-point twin: copies of the records, s.x the current x, the slope
-// as (delta, Qdelta) once known.
+// as (delta, Qdelta) once known. Its chains may be open, so a line may
+// leave an edge unpaired, which keeps its x of the line before; which of
+// equal crossings that is, the quicksort's order decides, kept throughout.
 struct FixFill {
     using EdgeT = INRK_Edges_Fix;
     using Active = INRK_Edges_Fix;
@@ -721,16 +462,12 @@ struct FixFill {
     {
         if (e.s.y > e.e.y) inrkSwapEdgeFix(&e);
     }
-    // The twin keeps the quicksort's order throughout.
     static constexpr bool kAnyOrder = false;
-    static void sortByTop(INRK_Edges_Fix* e, uint32_t n, bool, void* scratch)
-    {
-        sortFix(e, n, edgeCompareYFix, scratch);
-    }
+    static void sortByTop(INRK_Edges_Fix* e, uint32_t n) { sortFix(e, n, edgeCompareYFix); }
     template <Span>
-    static void sortByX(Active* a, uint32_t n, bool, void* scratch)
+    static void sortByX(Active* a, uint32_t n)
     {
-        sortFix(a, n, edgeCompareXFix, scratch);
+        sortFix(a, n, edgeCompareXFix);
     }
     static void advance(Active& a, int64_t y)
     {
@@ -744,79 +481,36 @@ struct FixFill {
         slope.q = a.Qdelta;
         a.s.x = static_cast<int32_t>(std::clamp<int64_t>(slope.offsetFrom(a.e.x, int64_t{a.e.y} - y - 1), INT32_MIN, INT32_MAX));
     }
-    static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp, void* scratch)
+    static void sortFix(INRK_Edges_Fix* e, uint32_t n, inrkEdgeCompareFix cmp)
     {
-        quicksortOrder(e, n, [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; },
-                       scratch);
+        quicksort(e, 0, int64_t{n} - 1,
+                  [cmp](const INRK_Edges_Fix& a, const INRK_Edges_Fix& b) { return cmp(&a, &b) != 0; });
     }
 };
-
-bool samePoint(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
-
-// Whether the edges, read in order, make closed chains: each starts where
-// the one before ends, or starts a chain, and each chain ends where it
-// started (a contour whose last point touches its first). Every point then
-// ends an even number of edges, and every line crosses an even number.
-bool closedChains(const Edge* e, uint32_t n)
-{
-    uint32_t first = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (i + 1 < n && samePoint(e[i + 1].s, e[i].e)) continue;
-        if (!samePoint(e[i].e, e[first].s)) return false;
-        first = i + 1;
-    }
-    return true;
-}
-
-// Scratch of the quicksort's order for n edges of a fill, as top ends and
-// as active edges.
-template <class F>
-uint64_t orderBytes(uint32_t n)
-{
-    return std::max(OrderScratch<typename F::EdgeT>::bytes(n), OrderScratch<typename F::Active>::bytes(n));
-}
 
 // Even-odd scan-line fill of n edges, reordered in place (upper end first,
 // sorted by it), a line at a time. An edge is active on the lines from its
 // upper end to the one above its lower end; the crossings of a line pair up
-// in order. A closed fill moves every active edge on, so each crossing is
-// exact on each line, and paints the crossing of an edge left unpaired (an
-// open contour) where it is a whole number; a half-open fill moves only the
-// paired ones.
-//
-// What a line paints follows from its crossings in order, whichever of
-// equal ones comes first, except where a half-open fill leaves one
-// unpaired: that one keeps its crossing of the line before, and which of
-// equal ones it is, the quicksort's order decides. So a closed fill, and a
-// half-open one of closed chains (every line even), keep their active
-// edges in order from line to line and sort them in any order; a half-open
-// fill of open chains, and the twin, keep the quicksort's order.
+// in order. A closed fill moves every active edge on; a half-open fill
+// moves the paired ones (all of them, in the drawing's closed chains).
 template <class F, Span S>
 class Scan {
   public:
     using EdgeT = typename F::EdgeT;
     using Active = typename F::Active;
 
-    Scan(EdgeT* edges, uint32_t n) : edges_(edges), n_(n)
-    {
-        if constexpr (F::kAnyOrder)
-            if (!empty()) anyOrder_ = S == Span::Closed || closedChains(edges, n);
-    }
+    Scan(EdgeT* edges, uint32_t n) : edges_(edges), n_(n) {}
     // A closed fill paints a lone point's edge; a half-open one needs two.
     bool empty() const { return n_ < (S == Span::Closed ? 1u : 2u); }
-    // Whether the fill keeps the quicksort's order (scratch of
-    // orderBytes<F>(n) lets it do so without its square).
-    bool keepsOrder() const { return !anyOrder_; }
     uint32_t size() const { return n_; }
     // Orients and sorts the edges; lines below the image are not scanned.
-    void begin(int64_t height, void* order)
+    void begin(int64_t height)
     {
-        order_ = order;
         for (uint32_t i = 0; i < n_; ++i) {
             F::orient(edges_[i]);
             yEnd_ = std::max<int64_t>(yEnd_, edges_[i].e.y);
         }
-        F::sortByTop(edges_, n_, anyOrder_, order_);
+        F::sortByTop(edges_, n_);
         yEnd_ = std::min(yEnd_, height - 1);
     }
     int64_t firstLine() const { return edges_[0].s.y; }
@@ -833,7 +527,6 @@ class Scan {
         // read again after each call.
         Active* active = active_;
         const EdgeT* edges = edges_;
-        const bool anyOrder = anyOrder_;
         uint32_t nActive = nActive_, next = next_;
         for (; next < n_ && edges[next].s.y <= y; ++next) active[nActive++] = F::activate(edges[next]);
         next_ = next;
@@ -855,7 +548,7 @@ class Scan {
                     paint(y, to + 1, from + 1);
             }
         };
-        if (anyOrder) {
+        if constexpr (F::kAnyOrder) {
             // The others keep their order.
             uint32_t kept = 0;
             for (uint32_t i = 0; i < nActive; ++i) {
@@ -880,14 +573,9 @@ class Scan {
         }
         nActive_ = nActive;
         const uint32_t n = nActive;
-        F::template sortByX<S>(active, n, anyOrder, order_);
+        F::template sortByX<S>(active, n);
         if constexpr (S == Span::Closed) {
-            for (uint32_t i = 0; i < n; i += 2) {
-                if (i + 1 < n)
-                    paint(y, F::ceilX(active[i]), F::x(active[i + 1]) + 1);
-                else if (F::whole(active[i]))
-                    paint(y, F::x(active[i]), F::x(active[i]) + 1);
-            }
+            for (uint32_t i = 0; i + 1 < n; i += 2) paint(y, F::ceilX(active[i]), F::x(active[i + 1]) + 1);
             for (uint32_t i = 0; i < n; ++i) F::advance(active[i], y);
         } else {
             for (uint32_t i = 0; i + 1 < n; i += 2) {
@@ -902,8 +590,6 @@ class Scan {
   private:
     EdgeT* edges_;
     uint32_t n_;
-    bool anyOrder_ = false;
-    void* order_ = nullptr;
     Active* active_ = nullptr;
     uint32_t nActive_ = 0, next_ = 0;
     int64_t yEnd_ = 0;
@@ -924,10 +610,7 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
 {
     Scan<F, S> scan(edges, n);
     if (scan.empty()) return;
-    // Without its scratch the order is the quicksort's own.
-    ScratchBlock order;
-    if (scan.keepsOrder()) order.obtainForSpeed(orderBytes<F>(n));
-    scan.begin(cv.height, order.get());
+    scan.begin(cv.height);
     ScratchBlock block;
     if (!block.obtainUnaligned(uint64_t{n} * sizeof(typename F::Active))) {
         scratchRefused(activeLine, "activeEdges");
@@ -937,110 +620,84 @@ void fillEdges(const Canvas<L>& cv, typename F::EdgeT* edges, uint32_t n, const 
     scanLines(scan, cv, c);
 }
 
-// The holes of a subtree, filled together: each hole's own fill (as
+// Holes [first, first + count) of an edge list.
+struct Range {
+    uint32_t first, count;
+};
+
+// Holes nested in one another, filled together: each hole's own fill (as
 // fillEdges paints it) scanned line by line beside the others, and each
 // line's spans of all of them merged before they are painted, so that a
 // pixel inside nested holes is painted once, not once for each hole around
-// it. Their scratch is one block, asked for before the edges are collected.
-template <class F, Span S>
-class HoleFills {
-  public:
-    using EdgeT = typename F::EdgeT;
-    using Active = typename F::Active;
+// it. False, nothing painted, when its scratch cannot be had (the holes are
+// then filled one by one).
+template <Span S, class L>
+bool fillTogether(const Canvas<L>& cv, Edge* edges, const Range* holes, uint32_t nHoles, uint32_t nEdges,
+                  const Colour& c)
+{
+    using Active = ExactFill::Active;
     using Run = std::pair<int64_t, int64_t>;
-
-    // Room for `holes` holes of `points` points in all, the largest of
-    // `largest`; false when it cannot be had (the holes are then filled
-    // one by one as they are met).
-    bool obtain(uint64_t holes, uint64_t points, uint32_t largest)
-    {
-        const uint64_t orderSize = S == Span::Closed && F::kAnyOrder ? 0 : orderBytes<F>(largest);
-        const uint64_t bytes = holes * (sizeof(Scan<F, S>) + sizeof(uint32_t) + sizeof(Range)) +
-                               points * (sizeof(Active) + 2 * sizeof(Run)) + orderSize;
-        if (holes == 0 || !block_.obtainForSpeed(bytes)) return false;
-        scans_ = block_.as<Scan<F, S>>();
-        active_ = reinterpret_cast<Active*>(scans_ + holes);
-        runs_ = reinterpret_cast<Run*>(active_ + points);
-        uint8_t* order = reinterpret_cast<uint8_t*>(runs_ + 2 * points);
-        order_ = orderSize ? order : nullptr;
-        ranges_ = reinterpret_cast<Range*>(order + orderSize);
-        live_ = reinterpret_cast<uint32_t*>(ranges_ + holes);
-        return true;
-    }
-    // Hole edges[first .. first + count), to be filled.
-    void add(uint32_t first, uint32_t count) { ranges_[nRanges_++] = {first, count}; }
-
-    template <class L>
-    void fill(const Canvas<L>& cv, EdgeT* edges, const Colour& c)
-    {
-        uint32_t nScans = 0;
-        uint64_t used = 0;
-        for (uint32_t h = 0; h < nRanges_; ++h) {
-            Scan<F, S>* scan = new (scans_ + nScans) Scan<F, S>(edges + ranges_[h].first, ranges_[h].count);
-            if (scan->empty()) continue;
-            scan->begin(cv.height, order_);
-            scan->attach(active_ + used);
-            used += scan->size();
-            // A hole wholly below the image paints nothing.
-            if (scan->firstLine() <= scan->lastLine()) {
-                live_[nScans] = nScans;
-                ++nScans;
-            }
-        }
-        // live_: the holes scanning at its front, those not yet started
-        // from `started` on, by their first lines.
-        std::sort(live_, live_ + nScans,
-                  [&](uint32_t a, uint32_t b) { return scans_[a].firstLine() < scans_[b].firstLine(); });
-        uint32_t started = 0, scanning = 0;
-        int64_t y = 0;
-        while (started < nScans || scanning > 0) {
-            // Lines no hole crosses are skipped.
-            if (scanning == 0) y = std::max(y, scans_[live_[started]].firstLine());
-            for (; started < nScans && scans_[live_[started]].firstLine() <= y; ++started)
-                live_[scanning++] = live_[started];
-            uint64_t nRuns = 0;
-            const auto gather = [&](int64_t, int64_t from, int64_t to) {
-                from = std::max<int64_t>(from, 0);
-                to = std::min(to, cv.width);
-                if (from < to) runs_[nRuns++] = {from, to};
-            };
-            // A line one hole crosses alone is painted as it comes.
-            const auto paint = [&](int64_t row, int64_t from, int64_t to) { cv.span(row, from, to, c); };
-            uint32_t kept = 0;
-            for (uint32_t i = 0; i < scanning; ++i) {
-                Scan<F, S>& scan = scans_[live_[i]];
-                if (scanning == 1)
-                    scan.line(y, paint);
-                else
-                    scan.line(y, gather);
-                if (scan.lastLine() > y) live_[kept++] = live_[i];
-            }
-            scanning = kept;
-            const auto byStart = [](const Run& a, const Run& b) { return a.first < b.first; };
-            sortAnyOrder(runs_, static_cast<uint32_t>(nRuns), byStart);
-            for (uint64_t i = 0; i < nRuns;) {
-                Run run = runs_[i];
-                for (++i; i < nRuns && runs_[i].first <= run.second; ++i)
-                    run.second = std::max(run.second, runs_[i].second);
-                cv.span(y, run.first, run.second, c);
-            }
-            ++y;
+    using HoleScan = Scan<ExactFill, S>;
+    // Runs of a line: at most one a pair of crossings and one an ending edge.
+    ScratchBlock block;
+    if (!block.obtainForSpeed(uint64_t{nHoles} * (sizeof(HoleScan) + sizeof(uint32_t)) +
+                              uint64_t{nEdges} * (sizeof(Active) + 2 * sizeof(Run))))
+        return false;
+    HoleScan* scans = block.as<HoleScan>();
+    Active* active = reinterpret_cast<Active*>(scans + nHoles);
+    Run* runs = reinterpret_cast<Run*>(active + nEdges);
+    // live: the holes scanning at its front, those not yet started from
+    // `started` on, by their first lines.
+    uint32_t* live = reinterpret_cast<uint32_t*>(runs + 2 * size_t{nEdges});
+    uint32_t nScans = 0;
+    uint64_t used = 0;
+    for (uint32_t h = 0; h < nHoles; ++h) {
+        HoleScan* scan = new (scans + nScans) HoleScan(edges + holes[h].first, holes[h].count);
+        if (scan->empty()) continue;
+        scan->begin(cv.height);
+        scan->attach(active + used);
+        used += scan->size();
+        // A hole wholly below the image paints nothing.
+        if (scan->firstLine() <= scan->lastLine()) {
+            live[nScans] = nScans;
+            ++nScans;
         }
     }
-
-  private:
-    struct Range {
-        uint32_t first, count;
-    };
-    ScratchBlock block_;
-    Scan<F, S>* scans_ = nullptr;
-    Active* active_ = nullptr;
-    Run* runs_ = nullptr;
-    Range* ranges_ = nullptr;
-    uint32_t* live_ = nullptr;
-    uint8_t* order_ = nullptr;
-    uint32_t nRanges_ = 0;
-};
+    std::sort(live, live + nScans, [&](uint32_t a, uint32_t b) { return scans[a].firstLine() < scans[b].firstLine(); });
+    uint32_t started = 0, scanning = 0;
+    int64_t y = 0;
+    while (started < nScans || scanning > 0) {
+        // Lines no hole crosses are skipped.
+        if (scanning == 0) y = std::max(y, scans[live[started]].firstLine());
+        for (; started < nScans && scans[live[started]].firstLine() <= y; ++started) live[scanning++] = live[started];
+        uint64_t nRuns = 0;
+        const auto gather = [&](int64_t, int64_t from, int64_t to) {
+            from = std::max<int64_t>(from, 0);
+            to = std::min(to, cv.width);
+            if (from < to) runs[nRuns++] = {from, to};
+        };
+        // A line one hole crosses alone is painted as it comes.
+        const auto paint = [&](int64_t row, int64_t from, int64_t to) { cv.span(row, from, to, c); };
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < scanning; ++i) {
+            HoleScan& scan = scans[live[i]];
+            if (scanning == 1)
+                scan.line(y, paint);
+            else
+                scan.line(y, gather);
+            if (scan.lastLine() > y) live[kept++] = live[i];
+        }
+        scanning = kept;
+        sortAnyOrder(runs, static_cast<uint32_t>(nRuns), [](const Run& a, const Run& b) { return a.first < b.first; });
+        for (uint64_t i = 0; i < nRuns;) {
+            Run run = runs[i];
+            for (++i; i < nRuns && runs[i].first <= run.second; ++i) run.second = std::max(run.second, runs[i].second);
+            cv.span(y, run.first, run.second, c);
+        }
+        ++y;
+    }
+    return true;
+}
 
 template <class F, class L>
 void drawEdges(const Canvas<L>& cv, const typename F::EdgeT* edges, uint32_t n, const Colour& c)
@@ -1062,6 +719,7 @@ struct ContourSet {
     // Contours of a consistent set number at most pointBufferSize / 2.
     uint32_t limit() const { return pointBufferSize / 2; }
     bool indexed(int32_t i) const { return i >= 0 && static_cast<uint32_t>(i) < limit(); }
+    bool hole(int32_t i) const { return holeFlag && holeFlag[i]; }
 
     // The points of contour i when they lie inside the buffer, else none.
     uint32_t pointsOf(int32_t i, const uint32_t*& pts) const
@@ -1073,6 +731,15 @@ struct ContourSet {
         const uint64_t first = offset / sizeof(uint32_t);
         if (first >= pointBufferSize || 2 * uint64_t{n} > pointBufferSize - first) return 0;
         return n;
+    }
+
+    // Visits the top-level contours along the next links from contour 0, at
+    // most limit() of them.
+    template <class Visit>
+    void walkTop(Visit visit) const
+    {
+        uint32_t budget = limit();
+        for (int32_t top = 0; indexed(top) && budget > 0; top = hierarchy[top][0], --budget) visit(top);
     }
 
     // Visits contour `top` and, depth first, its descendants (children of a
@@ -1103,116 +770,147 @@ struct ContourSet {
     }
 };
 
-// What a drawing does with the contours of a set: a fill puts every point
-// on an edge (spurs included) and fills holes closed; an outline does so
-// for all but the holes, whose half-open fills keep their first pixels
-// (and whose outlines are drawn from those fills' records); the
-// fixed-point twin keeps the first rule throughout.
-enum class Style { Twin, Outline, Fill };
+// What a top-level contour's subtree holds: its points (one edge at most
+// each), and its holes' number and points.
+struct Subtree {
+    uint64_t points = 0, holes = 0, holePoints = 0;
+};
 
-// How a drawing's style fills its holes.
-template <Style D>
-constexpr Span kHoleSpan = D == Style::Fill ? Span::Closed : Span::HalfOpen;
-
-// Collects the edges of contour `top` and its descendants into edges, holes
-// filled in the hole colour as they are met, or, with `holes`, listed there
-// to be filled together; returns their number. A hole keeps its fill's
-// edges, reoriented and reordered, for its outline too.
-template <class F, Style D, class L, class Make>
-uint32_t collectEdges(const Canvas<L>& cv, const ContourSet& set, int32_t top, typename F::EdgeT* edges,
-                      const Colour& holeColour, int activeLine, Make make, HoleFills<F, kHoleSpan<D>>* holes = nullptr)
+Subtree measure(const ContourSet& set, int32_t top)
 {
-    uint32_t count = 0;
+    Subtree t;
     set.walkSubtree(top, [&](int32_t i, uint32_t) {
         const uint32_t* pts;
         const uint32_t n = set.pointsOf(i, pts);
-        if (n == 0) return;
-        const bool hole = set.holeFlag && set.holeFlag[i];
-        const bool split = D == Style::Fill || (D == Style::Outline && !hole);
-        const uint32_t made = split ? retrieveEdges<true>(n, pts, edges + count, make)
-                                    : retrieveEdges(n, pts, edges + count, make);
-        if (hole && holes)
-            holes->add(count, made);
-        else if (hole)
-            fillEdges<F, kHoleSpan<D>>(cv, edges + count, made, holeColour, activeLine);
-        count += made;
+        t.points += n;
+        if (n == 0 || !set.hole(i)) return;
+        ++t.holes;
+        t.holePoints += n;
     });
-    return count;
+    return t;
+}
+
+// Fills the holes of contour `top`'s subtree in the hole colour, each
+// closed as a fill closes it: a hole with the holes below it in the subtree
+// (nested in it, through the contours between) together, each pixel once;
+// a hole with none below it by itself, as sibling holes are.
+template <Span S, class L>
+void fillHoles(const Canvas<L>& cv, const ContourSet& set, int32_t top, const Subtree& t, const Colour& c,
+               int activeLine)
+{
+    ScratchBlock block;
+    if (!block.obtainUnaligned(t.holePoints * sizeof(Edge) + t.holes * sizeof(Range))) {
+        scratchRefused(__LINE__, "edgeBuffer");
+        return;
+    }
+    Edge* edges = block.as<Edge>();
+    Range* holes = reinterpret_cast<Range*>(edges + t.holePoints);
+    uint32_t nHoles = 0, nEdges = 0, groupDepth = 0;
+    const auto flush = [&] {
+        if (nHoles == 1) {
+            fillEdges<ExactFill, S>(cv, edges, nEdges, c, activeLine);
+        } else if (nHoles > 1 && !fillTogether<S>(cv, edges, holes, nHoles, nEdges, c)) {
+            for (uint32_t h = 0; h < nHoles; ++h)
+                fillEdges<ExactFill, S>(cv, edges + holes[h].first, holes[h].count, c, activeLine);
+        }
+        nHoles = nEdges = 0;
+    };
+    set.walkSubtree(top, [&](int32_t i, uint32_t depth) {
+        // The walk leaves a group's subtree at a contour no deeper than its
+        // first hole.
+        if (nHoles > 0 && depth <= groupDepth) flush();
+        const uint32_t* pts;
+        const uint32_t n = set.hole(i) ? set.pointsOf(i, pts) : 0;
+        if (n == 0) return;
+        if (nHoles == 0) groupDepth = depth;
+        // A closed fill puts a spur's far end on an edge too.
+        const uint32_t made = retrieveEdges<S == Span::Closed, Close::Always>(n, pts, edges + nEdges, plainEdge);
+        holes[nHoles++] = {nEdges, made};
+        nEdges += made;
+    });
+    flush();
 }
 
 // The points of the holes of contour `top`'s subtree. A hole's outline is
-// drawn from its fill's records, each line from its upper end, so a point
-// where two lines end, and a spur's tip, would be left out.
+// drawn with each line from its upper end, so a point where two lines end,
+// and a spur's tip, would be left out.
 template <class L>
 void drawHolePoints(const Canvas<L>& cv, const ContourSet& set, int32_t top, const Colour& c)
 {
     if (!set.holeFlag) return;
     set.walkSubtree(top, [&](int32_t i, uint32_t) {
         const uint32_t* pts;
-        const uint32_t n = set.holeFlag[i] ? set.pointsOf(i, pts) : 0;
+        const uint32_t n = set.hole(i) ? set.pointsOf(i, pts) : 0;
         for (uint32_t k = 0; k < n; ++k) cv.pixel(pts[2 * size_t{k}], pts[2 * size_t{k} + 1], c);
     });
 }
 
-Edge plainEdge(const Point& s, const Point& e) { return {s, e}; }
-
-// What a top-level contour's subtree holds: its points (one edge at most
-// each), and its holes' number, points and largest one.
-struct Subtree {
-    uint64_t points = 0, holes = 0, holePoints = 0;
-    uint32_t largestHole = 0;
-};
-
-// Collects the edges of a top-level contour's subtree, its holes filled
-// together where their scratch can be had, else one by one.
-template <Style D, class L>
-uint32_t collectAndFillHoles(const Canvas<L>& cv, const ContourSet& set, int32_t top, const Subtree& t, Edge* edges,
-                             const Colour& holeColour, int activeLine)
+// Fills or outlines contour `top` with its descendants in the colour. A fill
+// closes every contour and puts every point on an edge (spurs included).
+// An outline closes a contour whose last point touches its first; a hole's
+// edges are drawn as its first-rule fill has always left them, each from
+// its upper end (a hole of one edge as it runs), with the hole's points.
+template <class L>
+void drawSubtree(const Canvas<L>& cv, const ContourSet& set, int32_t top, const Subtree& t, bool outline,
+                 const Colour& c, int activeLine)
 {
-    // A lone hole paints each pixel once by itself.
-    HoleFills<ExactFill, kHoleSpan<D>> fills;
-    if (t.holes < 2 || !fills.obtain(t.holes, t.holePoints, t.largestHole))
-        return collectEdges<ExactFill, D>(cv, set, top, edges, holeColour, activeLine, plainEdge);
-    const uint32_t n = collectEdges<ExactFill, D>(cv, set, top, edges, holeColour, activeLine, plainEdge, &fills);
-    fills.fill(cv, edges, holeColour);
-    return n;
+    ScratchBlock block;
+    if (!block.obtainUnaligned(t.points * sizeof(Edge))) {
+        scratchRefused(__LINE__, "edgeBuffer");
+        return;
+    }
+    Edge* edges = block.as<Edge>();
+    uint32_t n = 0;
+    set.walkSubtree(top, [&](int32_t i, uint32_t) {
+        const uint32_t* pts;
+        const uint32_t k = set.pointsOf(i, pts);
+        if (k == 0) return;
+        Edge* out = edges + n;
+        if (!outline) {
+            n += retrieveEdges<true, Close::Always>(k, pts, out, plainEdge);
+        } else if (!set.hole(i)) {
+            n += retrieveEdges<true, Close::Touching>(k, pts, out, plainEdge);
+        } else {
+            const uint32_t made = retrieveEdges<false, Close::Touching>(k, pts, out, plainEdge);
+            if (made >= 2)
+                for (uint32_t e = 0; e < made; ++e) ExactFill::orient(out[e]);
+            n += made;
+        }
+    });
+    if (outline) {
+        drawEdges<ExactFill>(cv, edges, n, c);
+        drawHolePoints(cv, set, top, c);
+    } else {
+        fillEdges<ExactFill, Span::Closed>(cv, edges, n, c, activeLine);
+    }
 }
 
+// Every hole of the set in the hole colour first, then every contour in the
+// colour: a pixel takes the hole colour only where no contour's fill or
+// outline paints it, whatever the order of the top-level chain (a set
+// listed with an outer border inside a hole before the border around the
+// hole fills as one listed the other way).
 template <class L>
 void drawContours(const Canvas<L>& cv, uint32_t nContours, const ContourSet& set, int32_t thickness,
                   const Colour& colour, const Colour& holeColour, int activeLine)
 {
-    if (nContours == 0 || set.hierarchy == nullptr) return;
-    uint32_t budget = set.limit();
-    for (int32_t top = 0; set.indexed(top) && budget > 0; top = set.hierarchy[top][0], --budget) {
-        Subtree t;
-        set.walkSubtree(top, [&](int32_t i, uint32_t) {
-            const uint32_t* pts;
-            const uint32_t n = set.pointsOf(i, pts);
-            t.points += n;
-            if (n == 0 || !set.holeFlag || !set.holeFlag[i]) return;
-            ++t.holes;
-            t.holePoints += n;
-            t.largestHole = std::max(t.largestHole, n);
+    // An image without pixels takes none: nothing is walked.
+    if (nContours == 0 || set.hierarchy == nullptr || cv.width == 0 || cv.height == 0) return;
+    const bool outline = thickness != 0;
+    if (set.holeFlag)
+        set.walkTop([&](int32_t top) {
+            const Subtree t = measure(set, top);
+            if (t.holes == 0) return;
+            // The hole colour keeps the first fill rule under outlines.
+            if (outline)
+                fillHoles<Span::HalfOpen>(cv, set, top, t, holeColour, activeLine);
+            else
+                fillHoles<Span::Closed>(cv, set, top, t, holeColour, activeLine);
         });
-        if (t.points == 0) continue;
-        ScratchBlock block;
-        if (!block.obtainUnaligned(t.points * sizeof(Edge))) {
-            scratchRefused(__LINE__, "edgeBuffer");
-            continue;
-        }
-        Edge* edges = block.as<Edge>();
-        if (thickness != 0) {
-            const uint32_t n = collectAndFillHoles<Style::Outline>(cv, set, top, t, edges, holeColour, activeLine);
-            drawEdges<ExactFill>(cv, edges, n, colour);
-            drawHolePoints(cv, set, top, colour);
-        } else {
-            // The hole colour stays on what lies strictly inside a hole's
-            // border: the border's own pixels are on an edge of the subtree.
-            const uint32_t n = collectAndFillHoles<Style::Fill>(cv, set, top, t, edges, holeColour, activeLine);
-            fillEdges<ExactFill, Span::Closed>(cv, edges, n, colour, activeLine);
-        }
-    }
+    set.walkTop([&](int32_t top) {
+        const Subtree t = measure(set, top);
+        if (t.points > 0) drawSubtree(cv, set, top, t, outline, colour, activeLine);
+    });
 }
 
 } // namespace
@@ -1277,18 +975,35 @@ int32_t inrkQuicksortPartitionEdgesFix(INRK_Edges_Fix* edges, int32_t left, int3
 
 void inrkQuicksortEdgesFix(INRK_Edges_Fix* edges, int32_t left, int32_t right, inrkEdgeCompareFix edgeCmp)
 {
-    if (left >= right) return;
-    const uint32_t n = static_cast<uint32_t>(right - left + 1);
-    const uint64_t bytes = OrderScratch<INRK_Edges_Fix>::bytes(n);
-    ScratchBlock order;
-    order.obtainForSpeed(bytes);
-    FixFill::sortFix(edges + left, n, edgeCmp, order.get());
+    if (left < right) FixFill::sortFix(edges + left, static_cast<uint32_t>(right - left + 1), edgeCmp);
 }
 
 uint32_t inrkRetrieveEdgesFix(uint32_t nPts, const uint32_t* pointBuffer, INRK_Edges_Fix* edges)
 {
-    return nPts ? retrieveEdges(nPts, pointBuffer, edges, fixEdge) : 0;
+    return nPts ? retrieveEdges<false, Close::Touching>(nPts, pointBuffer, edges, fixEdge) : 0;
 }
+
+namespace {
+
+// The twin's edges of contour `top` and its descendants, one contour after
+// another, each hole filled in the hole colour as it is met (its records
+// left as its fill reorders them).
+uint32_t collectFixEdges(const Canvas<Gray>& cv, const ContourSet& set, int32_t top, INRK_Edges_Fix* edges,
+                         const Colour& holeColour)
+{
+    uint32_t count = 0;
+    set.walkSubtree(top, [&](int32_t i, uint32_t) {
+        const uint32_t* pts;
+        const uint32_t n = set.pointsOf(i, pts);
+        if (n == 0) return;
+        const uint32_t made = retrieveEdges<false, Close::Touching>(n, pts, edges + count, fixEdge);
+        if (set.hole(i)) fillEdges<FixFill>(cv, edges + count, made, holeColour, 592);
+        count += made;
+    });
+    return count;
+}
+
+} // namespace
 
 uint32_t inrkRetrieveAllEdgesFix(uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride,
                                  int32_t curIndex, uint32_t level, uint32_t pointBufferSize, const uint32_t* pointBuffer,
@@ -1300,11 +1015,11 @@ uint32_t inrkRetrieveAllEdgesFix(uint8_t* src, uint32_t srcWidth, uint32_t srcHe
     const Canvas<Gray> cv{src, srcWidth, srcHeight, srcStride, 0};
     const ContourSet set{holeFlag, numContourPoints, contourStartPoints, pointBufferSize, pointBuffer, hierarchy};
     const Colour hole{hole_color, hole_color, hole_color};
-    if (level == 0) return collectEdges<FixFill, Style::Twin>(cv, set, curIndex, edges, hole, 592, fixEdge);
+    if (level == 0) return collectFixEdges(cv, set, curIndex, edges, hole);
     // Deeper levels go on along the next links of curIndex.
     uint32_t count = 0, budget = set.limit();
     for (int32_t i = curIndex; set.indexed(i) && set.contourStartPoints[i] && budget > 0; i = hierarchy[i][0], --budget)
-        count += collectEdges<FixFill, Style::Twin>(cv, set, i, edges + count, hole, 592, fixEdge);
+        count += collectFixEdges(cv, set, i, edges + count, hole);
     return count;
 }
 
