@@ -33,6 +33,7 @@
 #include "common/norlakMem.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -246,35 +247,82 @@ void layOut(Run& run, const Set& s, size_t k, uint32_t pointBufferSize, uint32_t
     }
 }
 
-// The drawing's work on the set as laid out, walked as the drawing walks
-// it: along the top-level chain from contour 0, and through each top-level
-// contour's subtree (depth first, cut below 1024 levels), at most
-// pointBufferSize / 2 contours each, so that a set that links back to
-// itself is counted as often as it is drawn. Under each top-level contour
-// that has points: its scratch blocks; every point an edge (collected,
-// sorted by its upper end); every edge the rows it is active on in the
-// contour's fill, twice over in the holes' fill (a hole is scanned apart
-// from the others, and its lines merged with theirs), or the steps of its
-// line, a pixel each; and every line a fill scans the pixels it may paint.
-// An edge's rows and steps are those of its points, clipped to the image.
-// Weighed so that a unit costs about the same whatever the set (measured
-// over consistent and inconsistent sets, fills and outlines, all three
-// forms); the count stops past what any call may cost.
+// What the drawing does with a set, counted in parts, each weighed by what
+// it costs. The weights were fitted to the processor time of the calls the
+// replay's sweep runs (90,000 inputs of the three forms, consistent and
+// inconsistent sets, fills and outlines, native build with ASan and UBSan):
+// over the 708 calls of 200,000 units and more a unit took 3.6 ns at the
+// median, 1.7 to 6.4 ns for 80 % of them, 0.5 to 9.0 ns for 98 %, 17 ns at
+// most.
+enum Part : size_t {
+    kVisits,  // a contour visited by one walk of a subtree
+    kTops,    // a top-level contour reached along the chain by one pass
+    kBlocks,  // a scratch block obtained and released
+    kEdges,   // an edge collected, oriented, activated and retired
+    kSorted,  // an edge's share of the sort by upper end (n log n)
+    kRows,    // an edge active on a line of a fill
+    kLines,   // a line a fill scans
+    kPixels,  // 64 bytes of a line a fill may paint
+    kSteps,   // a step of an outline's line
+    kColours, // a step of an outline's line in a three-channel image
+    kDots,    // a hole's point an outline draws
+    kParts
+};
+using Parts = std::array<Z, kParts>;
+constexpr Parts kWeight = {3, 2, 85, 20, 1, 5, 1, 3, 1, 3, 4};
+
+Z weighed(const Parts& p)
+{
+    Z work = 0;
+    for (size_t i = 0; i < kParts; ++i) work += p[i] * kWeight[i];
+    return work;
+}
+
+// The drawing's work on the set as laid out (none in an image without
+// pixels), walked as the drawing walks it: along the top-level chain from
+// contour 0, once to fill the holes of every subtree (when there are hole
+// flags) and once to draw, and through each top-level contour's subtree
+// (depth first, cut below 1024 levels), at most pointBufferSize / 2
+// contours each, so that a set that links back to itself is counted as
+// often as it is drawn. Each pass walks a subtree to measure it and again
+// to collect its edges (and under outlines its holes' points). Under each
+// top-level contour that has points: its scratch blocks; every point an
+// edge, sorted by its upper end, a hole's once more in its own fill; in a
+// fill every edge the rows it is active on (a hole's in its own fill too)
+// and every line a fill scans (the contour's, each hole's apart) with the
+// bytes it may paint; in an outline the steps of every line, the closing
+// one only where the contour is closed. An edge's rows and steps are those
+// of its points, clipped to the image.
+//
+// The estimate's own work stays a small part of what it admits: a
+// contour's parts are summed from its points once, a chain that comes back
+// to a top-level contour is counted round without walking it again, and
+// the count stops as soon as it passes what any call may cost, inside a
+// walk too (the longest estimate, 22 million visits, takes 0.13 s under
+// ASan and 0.28 s under qemu-aarch64).
 Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t nContours, uint32_t w, uint32_t h,
               bool fill, Z channels)
 {
-    if (nContours == 0 || !s.hierarchy || !s.numContourPoints || !s.contourStartPoints || !s.pointBuffer) return 0;
+    if (nContours == 0 || w == 0 || h == 0 || !s.hierarchy || !s.numContourPoints || !s.contourStartPoints ||
+        !s.pointBuffer)
+        return 0;
     const size_t k = std::min({elements(run, s.numContourPoints), elements(run, s.contourStartPoints),
                                elements(run, s.hierarchy)});
     const size_t flags = elements(run, s.holeFlag);
+    const bool flagged = s.holeFlag != nullptr;
     const uint32_t limit = pointBufferSize / 2;
+    constexpr Z kCap = Run::kMaxWork;
+    const Z kTooMuch = kCap + 1;
     // Points not laid out (a block too large): the call is not run.
-    if (elements(run, s.pointBuffer) < pointBufferSize) return Run::kMaxWork + 1;
+    if (elements(run, s.pointBuffer) < pointBufferSize) return kTooMuch;
     const auto indexed = [&](int32_t i) {
         return i >= 0 && static_cast<uint32_t>(i) < limit && static_cast<size_t>(i) < k;
     };
     const auto link = [&](int32_t i, size_t c) { return read(reinterpret_cast<const int32_t*>(s.hierarchy[i]), c); };
     const auto start = [&](int32_t i) { return read(s.contourStartPoints, static_cast<size_t>(i)); };
+    const auto hole = [&](int32_t i) {
+        return static_cast<size_t>(i) < flags && read(s.holeFlag, static_cast<size_t>(i)) != 0;
+    };
     // The first value of contour i in the buffer and its points, as the
     // drawing takes them (none unless they lie inside the buffer).
     const auto pointsOf = [&](int32_t i, uint64_t& first) -> uint32_t {
@@ -284,44 +332,96 @@ Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t n
         if (n == 0 || offset % sizeof(uint32_t) != 0) return 0;
         return first >= pointBufferSize || 2 * uint64_t{n} > pointBufferSize - first ? 0 : n;
     };
-    const Z pixels = Z(w) * channels / 64 + 1;
+    // A contour's edges (one a point, the closing one included), the rows
+    // they are active on, the steps of their lines (the closing one apart)
+    // and the lines a fill of them scans, all within the image.
+    struct Contour {
+        bool known = false, touching = false;
+        Z points = 0, rows = 0, steps = 0, closingSteps = 0;
+        int64_t yMin = INT64_MAX, yEnd = -1;
+        Z lines() const { return yEnd >= yMin ? Z(yEnd - yMin + 1) : Z(0); }
+        Z outlineSteps() const { return steps + (touching ? closingSteps : 0); }
+    };
+    std::vector<Contour> contours(std::min<size_t>(k, limit));
+    const auto contourOf = [&](int32_t i) -> const Contour& {
+        Contour& c = contours[static_cast<size_t>(i)];
+        if (c.known) return c;
+        c.known = true;
+        uint64_t first = 0;
+        const uint32_t n = pointsOf(i, first);
+        c.points = n;
+        for (uint32_t q = 0; q < n; ++q) {
+            const size_t a = first + 2 * size_t{q}, b = first + 2 * size_t{q + 1 < n ? q + 1 : 0};
+            const int64_t x0 = read(s.pointBuffer, a), y0 = read(s.pointBuffer, a + 1);
+            const int64_t x1 = read(s.pointBuffer, b), y1 = read(s.pointBuffer, b + 1);
+            const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+            (q + 1 < n ? c.steps : c.closingSteps) += std::min<int64_t>(std::max(dx, dy), dx > dy ? w : h) + 1;
+            if (q + 1 == n) c.touching = dx <= 1 && dy <= 1;
+            const int64_t upper = std::min(y0, y1), lower = std::min<int64_t>(std::max(y0, y1), int64_t{h} - 1);
+            c.rows += lower >= upper ? Z(lower - upper + 1) : Z(0);
+            c.yMin = std::min(c.yMin, upper);
+            c.yEnd = std::max(c.yEnd, lower);
+        }
+        return c;
+    };
+    const Z bytes = Z(w) * channels / 64;
     Z work = 0;
+    // What a walk reads of a contour, laid out once: its links (or -1 where
+    // the walk does not go on), its points, whether it is reached at all.
+    struct Node {
+        int32_t next, child;
+        uint32_t points;
+        bool reached, hole;
+    };
+    std::vector<Node> nodes(contours.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const auto at = static_cast<int32_t>(i);
+        uint64_t first = 0;
+        nodes[i] = {indexed(link(at, 0)) ? link(at, 0) : -1, indexed(link(at, 2)) ? link(at, 2) : -1,
+                    pointsOf(at, first), start(at) != nullptr, hole(at)};
+    }
     std::vector<int32_t> resume;
-    uint32_t tops = limit;
-    for (int32_t top = 0; indexed(top) && tops > 0; top = link(top, 0), --tops) {
-        Z visits = 0, edges = 0, rows = 0, holeRows = 0, steps = 0;
-        bool holes = false;
-        // The lines a fill scans: from the highest upper end to the lowest
-        // lower one, within the image.
+    // False when the subtree's parts pass the cap (nothing more is counted).
+    const auto walkSubtree = [&](int32_t top, Parts& p) -> bool {
+        // At least this much of the cap is left to the visits and points of
+        // the walk (both fit 64 bits well before they pass it).
+        const uint64_t left = static_cast<uint64_t>(kCap - work);
+        uint64_t visits = 0, points = 0;
+        Z rows = 0, steps = 0, holes = 0, holePoints = 0;
         int64_t yMin = INT64_MAX, yEnd = -1;
         uint32_t budget = limit;
         resume.clear();
         for (int32_t cur = top;;) {
-            if (indexed(cur) && start(cur) != nullptr && budget > 0) {
+            if (cur >= 0 && nodes[static_cast<size_t>(cur)].reached && budget > 0) {
+                const Node& node = nodes[static_cast<size_t>(cur)];
                 --budget;
-                if (work + ++visits > Run::kMaxWork) return Run::kMaxWork + 1;
-                uint64_t first = 0;
-                const uint32_t n = pointsOf(cur, first);
-                const bool hole = static_cast<size_t>(cur) < flags && read(s.holeFlag, static_cast<size_t>(cur)) != 0;
-                edges += n;
-                for (uint32_t q = 0; q < n; ++q) {
-                    const size_t a = first + 2 * size_t{q}, b = first + 2 * size_t{q + 1 < n ? q + 1 : 0};
-                    const int64_t x0 = read(s.pointBuffer, a), y0 = read(s.pointBuffer, a + 1);
-                    const int64_t x1 = read(s.pointBuffer, b), y1 = read(s.pointBuffer, b + 1);
-                    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
-                    steps += std::min<int64_t>(std::max(dx, dy), dx > dy ? w : h) + 1;
-                    const int64_t upper = std::min(y0, y1), lower = std::min<int64_t>(std::max(y0, y1), int64_t{h} - 1);
-                    const Z active = lower >= upper ? Z(lower - upper + 1) : Z(0);
-                    rows += active;
-                    if (hole) holeRows += active;
-                    yMin = std::min(yMin, upper);
-                    yEnd = std::max(yEnd, lower);
+                ++visits;
+                points += node.points;
+                // What the subtree costs at least so far, this contour
+                // included: past the cap, nothing more is walked.
+                if (visits * kWeight[kVisits] + points * kWeight[kEdges] > left) return false;
+                if (node.points > 0) {
+                    const Contour& c = contourOf(cur);
+                    rows += c.rows;
+                    steps += c.outlineSteps();
+                    yMin = std::min(yMin, c.yMin);
+                    yEnd = std::max(yEnd, c.yEnd);
+                    if (node.hole) {
+                        // Its own fill, a block for its active edges.
+                        ++holes;
+                        holePoints += c.points;
+                        p[kBlocks] += 1;
+                        p[kEdges] += c.points;
+                        p[kSorted] += c.points * sortSteps(c.points);
+                        p[kRows] += c.rows;
+                        p[kLines] += c.lines();
+                        p[kPixels] += c.lines() * bytes;
+                    }
                 }
-                holes = holes || (hole && n > 0);
-                const int32_t sibling = resume.empty() ? -1 : link(cur, 0);
+                const int32_t sibling = resume.empty() ? -1 : node.next;
                 if (resume.size() < 1024) {
                     resume.push_back(sibling);
-                    cur = link(cur, 2);
+                    cur = node.child;
                 } else {
                     cur = sibling;
                 }
@@ -331,10 +431,54 @@ Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t n
             cur = resume.back();
             resume.pop_back();
         }
+        // Walks: each pass measures, the drawing's collects where there are
+        // points, the holes' where there are holes, outlines draw the holes'
+        // points.
+        p[kVisits] = Z(visits) * (1 + (points > 0) + (flagged ? 1 + (holes > 0) + (!fill && holes > 0) : 0));
+        p[kBlocks] += (holes > 0) + (points > 0) * (1 + fill);
+        p[kEdges] += Z(points);
+        p[kSorted] += Z(points) * sortSteps(Z(points));
         const Z scanned = yEnd >= yMin ? Z(yEnd - yMin + 1) : Z(0);
-        work += visits + (edges > 0 ? 2048 + edges * (64 + sortSteps(edges)) : Z(0)) +
-                (fill ? rows : steps * channels) + 2 * holeRows + scanned * pixels * (Z(fill) + Z(holes));
-        if (work > Run::kMaxWork) return Run::kMaxWork + 1;
+        if (fill) {
+            p[kRows] += rows;
+            p[kLines] += points > 0 ? scanned : 0;
+            p[kPixels] += points > 0 ? scanned * bytes : 0;
+        } else {
+            p[channels > 1 ? kColours : kSteps] += steps;
+            p[kDots] += holePoints;
+        }
+        return true;
+    };
+    // The chain, limit() steps at most: once it comes back to a contour it
+    // reached before, it goes round the same cycle until the steps run out,
+    // which is counted without going round.
+    std::vector<uint32_t> reachedAt(contours.size(), UINT32_MAX);
+    std::vector<Z> workBefore(contours.size());
+    uint32_t step = 0;
+    for (int32_t top = 0; indexed(top) && step < limit; top = link(top, 0), ++step) {
+        const size_t t = static_cast<size_t>(top);
+        if (reachedAt[t] != UINT32_MAX) {
+            const uint32_t cycle = step - reachedAt[t], left = limit - step;
+            const Z perCycle = work - workBefore[t];
+            // Whole cycles, then the first steps of one more.
+            Z total = work + perCycle * (left / cycle);
+            int32_t u = top;
+            for (uint32_t r = left % cycle; r > 0; --r) u = link(u, 0);
+            total += workBefore[static_cast<size_t>(u)] - workBefore[t];
+            return total > kCap ? kTooMuch : total;
+        }
+        reachedAt[t] = step;
+        workBefore[t] = work;
+        // Each pass along the chain reaches the top-level contour.
+        Parts p{};
+        p[kTops] = 1 + flagged;
+        if (start(top) != nullptr) {
+            Parts sub{};
+            if (!walkSubtree(top, sub)) return kTooMuch;
+            for (size_t i = 0; i < kParts; ++i) p[i] += sub[i];
+        }
+        work += weighed(p);
+        if (work > kCap) return kTooMuch;
     }
     return work;
 }
