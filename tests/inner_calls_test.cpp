@@ -21,7 +21,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace nrktest;
@@ -226,7 +228,7 @@ Outcome clippedAffine(int version, const Gray& src, uint32_t w, uint32_t h, nrkI
 Outcome localBox(const Gray& src, uint32_t w, uint32_t h, uint32_t patch)
 {
     std::vector<int8_t> dst(size_t{w} * h, 0x5A);
-    const nrkStatus s = nrkNormalizeLocalBoxu8(src.data(), w, h, 0, patch, patch, 1, reinterpret_cast<int8_t*>(dst.data()), w);
+    const nrkStatus s = nrkNormalizeLocalBoxu8(src.data(), w, h, 0, patch, patch, 1, dst.data(), w);
     return {s, bytesOf(dst), all<int8_t>(dst, 0x5A)};
 }
 
