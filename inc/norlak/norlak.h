@@ -25,7 +25,9 @@
  * record under the syslog tag "norlak_lib_log". An implementation may refuse further
  * cases past the entry check (a status function then returns that status,
  * such as NORLAK_ENORES when scratch memory cannot be had); the comments
- * name the ones a caller can meet with valid-looking arguments. A void
+ * name the ones a caller can meet with valid-looking arguments. A scratch
+ * refusal met by a function that the implementation runs inside is the
+ * call's own. A void
  * function that cannot have the scratch memory it needs leaves its outputs
  * unwritten or incomplete and a "No scratch memory @<entry>" record under
  * "norlak_lib_log" (unless it logs the refusal in its own words). When the
@@ -10402,11 +10404,13 @@ NRK_API void nrkFilterCanny3x3u8_v3(const uint8_t* NRK_RESTRICT src, uint32_t sr
  * A zero stride stands for `srcStride` = `srcWidth`, `dstStride` = `srcWidth`, `gradStride` =
  * `srcWidth * 2` bytes.
  * @return NORLAK_SUCCESS; NORLAK_EBADPARAM, nothing written, for a kernelSize other than 3, 5 and
- *   7; NORLAK_ENORES when its scratch memory cannot be had (gx and gy are then written, dst is
- *   not); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `gx`, `gy`; non-zero
- *   `kernelSize`; `srcWidth > 2`; `srcHeight > 2`; `srcStride == 0 || srcStride >= srcWidth`;
- *   `dstStride == 0 || dstStride >= srcWidth`; `lowThresh <= highThresh`;
- *   `normType >= 0 && normType <= 1`; `gradStride == 0 || gradStride >= srcWidth * 2`;
+ *   7; NORLAK_ENORES when its scratch memory cannot be had (dst is then not written; gx and gy
+ *   are, unless the refused request was the derivative filter's own, which may leave them written
+ *   in part); NORLAK_EBADPARAM, nothing written, unless: non-null `src`, `dst`, `gx`, `gy`;
+ *   non-zero `kernelSize`; `srcWidth > 2`; `srcHeight > 2`;
+ *   `srcStride == 0 || srcStride >= srcWidth`; `dstStride == 0 || dstStride >= srcWidth`;
+ *   `lowThresh <= highThresh`; `normType >= 0 && normType <= 1`;
+ *   `gradStride == 0 || gradStride >= srcWidth * 2`;
  *   `gradStride != 0 || srcWidth * 2 <= 4294967295`.
  */
 NRK_API nrkStatus nrkFilterCannyu8(const uint8_t* NRK_RESTRICT src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcStride, uint8_t kernelSize, int32_t lowThresh, int32_t highThresh, nrkNormType normType, uint8_t* NRK_RESTRICT dst, uint32_t dstStride, int16_t* NRK_RESTRICT gx, int16_t* NRK_RESTRICT gy, uint32_t gradStride);

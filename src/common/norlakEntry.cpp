@@ -33,13 +33,13 @@ void emptySlot(const char* entry, uint32_t kind)
     logFormat(kLogError, kTagLib, "Unsupported @%s: no %s implementation\n", entry, kindName(kind));
 }
 
-// Some scratch request of the process was refused during the call: the
-// record when this thread's was, and was not reported after it. It names
-// the caller's call, also when the entry was called inside a member.
-void scratchRefusalsMoved(const char* entry, uint64_t before)
+// The thread met a refused scratch request during the call: the record
+// when it was not reported after it. It names the caller's call, also when
+// the entry was called inside a member.
+void scratchRefused(const char* entry)
 {
     const ThreadTally t = t_tally;
-    if (t.lastRefusal > before && t.lastRecord < t.lastRefusal)
+    if (t.lastRecord < t.lastRefusal)
         logFormat(kLogError, kTagLib, "No scratch memory @%s: output not written or incomplete\n",
                   t_callerEntry ? t_callerEntry : entry);
 }

@@ -23,6 +23,7 @@
 
 #include "common/norlakLog.h"
 #include "common/norlakRemoteApi.h"
+#include "common/norlakScratch.h"
 
 #include <type_traits>
 #include <utility>
@@ -38,7 +39,7 @@ NRK_INTERNAL_API void traceLine(const char* entry, uint32_t kind);
 NRK_INTERNAL_API void checkFailed(const char* entry, const char* text);
 NRK_INTERNAL_API void preCheckFailed(const char* entry);
 NRK_INTERNAL_API void emptySlot(const char* entry, uint32_t kind);
-NRK_INTERNAL_API void scratchRefusalsMoved(const char* entry, uint64_t before);
+NRK_INTERNAL_API void scratchRefused(const char* entry);
 
 // A void entry has no result to report a refused scratch request through:
 // when the call it watches met one and left no "norlak_lib_log" record
@@ -46,17 +47,17 @@ NRK_INTERNAL_API void scratchRefusalsMoved(const char* entry, uint64_t before);
 // leaves one naming the entry.
 class ScratchWatch {
   public:
-    explicit ScratchWatch(const char* entry) : entry_(entry), before_(scratchRefusals()) {}
+    explicit ScratchWatch(const char* entry) : entry_(entry) {}
     ~ScratchWatch()
     {
-        if (scratchRefusals() != before_) scratchRefusalsMoved(entry_, before_);
+        if (call_.refused()) scratchRefused(entry_);
     }
     ScratchWatch(const ScratchWatch&) = delete;
     ScratchWatch& operator=(const ScratchWatch&) = delete;
 
   private:
     const char* entry_;
-    const uint64_t before_;
+    const RefusalWatch call_;
 };
 
 inline bool tracing() { return (static_cast<uint8_t>(loadRelaxed(libLogPrint)) & 1) != 0; }

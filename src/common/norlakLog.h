@@ -28,8 +28,9 @@ NRK_INTERNAL_API void logFormat(int priority, const char* tag, const char* forma
 void logFormatV(int priority, const char* tag, const char* format, va_list args);
 
 // Refused scratch requests and the records that report them, for the entry
-// frame of a void entry. g_scratchRefusals counts every refusal of the
-// process (common/norlakScratch.h); a thread keeps the count its own last
+// frame of a void entry and the calls an implementation makes inside (both
+// through RefusalWatch, common/norlakScratch.h). g_scratchRefusals counts
+// every refusal of the process; a thread keeps the count its own last
 // refusal made (lastRefusal) and the count when it last left a
 // "norlak_lib_log" record (lastRecord, kept by logMessage). A call during
 // which the count did not move met no refusal: reading it before and after

@@ -45,13 +45,17 @@ void* obtainScratchForSpeed(uint64_t bytes)
     return bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferUnaligned_)(static_cast<uint32_t>(bytes)) : nullptr;
 }
 
+void* obtainScratchAlignedForSpeed(uint64_t bytes, uint32_t alignment)
+{
+    return bytes <= UINT32_MAX ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment)
+                               : nullptr;
+}
+
 void* obtainScratch(uint64_t bytes) { return counted(obtainScratchForSpeed(bytes)); }
 
 void* obtainScratchAligned(uint64_t bytes, uint32_t alignment)
 {
-    return counted(bytes <= UINT32_MAX
-                       ? loadRelaxed(nrkGetScratchBufferAligned_)(static_cast<uint32_t>(bytes), alignment)
-                       : nullptr);
+    return counted(obtainScratchAlignedForSpeed(bytes, alignment));
 }
 
 } // namespace nrk

@@ -23,11 +23,28 @@ NRK_INTERNAL_API void* obtainScratchAligned(uint64_t bytes, uint32_t alignment);
 // A block for a faster way to the same result, or null, not counted as a
 // refusal: the caller then goes the slower way and its result is whole.
 NRK_INTERNAL_API void* obtainScratchForSpeed(uint64_t bytes);
+NRK_INTERNAL_API void* obtainScratchAlignedForSpeed(uint64_t bytes, uint32_t alignment);
 // Gives a block back; null is accepted.
 inline void releaseScratch(void* block)
 {
     if (block) loadRelaxed(nrkReleaseScratchBuffer_)(block);
 }
+
+// Whether the calling thread met a counted refusal since the watch was
+// made. An implementation that calls an entry or another implementation
+// whose result does not tell a refusal (a void one, or one that logs it in
+// its own words) watches the call and reports what the watch saw as its own
+// comment states; the entry frame of a void entry watches its call the
+// same way. Reading the process count before and after is all it costs
+// when nothing was refused.
+class RefusalWatch {
+  public:
+    RefusalWatch() : before_(scratchRefusals()) {}
+    bool refused() const { return scratchRefusals() != before_ && t_tally.lastRefusal > before_; }
+
+  private:
+    const uint64_t before_;
+};
 
 // a * b, or a count no request can have (refused) when the product does not
 // fit 64 bits.
@@ -58,11 +75,17 @@ class ScratchBlock {
         block_ = obtainScratchAligned(bytes, alignment);
         return block_ != nullptr;
     }
-    // Unaligned, for speed only (see obtainScratchForSpeed).
+    // For speed only (see obtainScratchForSpeed).
     bool obtainForSpeed(uint64_t bytes)
     {
         release();
         block_ = obtainScratchForSpeed(bytes);
+        return block_ != nullptr;
+    }
+    bool obtainAlignedForSpeed(uint64_t bytes, uint32_t alignment)
+    {
+        release();
+        block_ = obtainScratchAlignedForSpeed(bytes, alignment);
         return block_ != nullptr;
     }
     void release()

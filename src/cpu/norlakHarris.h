@@ -19,6 +19,7 @@
 
 #include "common/norlakArith.h"
 #include "common/norlakLog.h"
+#include "common/norlakScratch.h"
 #include "cpu/norlakCorners.h"
 
 #include <algorithm>
@@ -637,9 +638,14 @@ nrkStatus scoreImage(const uint8_t* src, uint32_t w, uint32_t h, uint32_t srcStr
         if (status != NORLAK_SUCCESS) return status;
         K::products(dx, dy, ixx, iyy, ixy, n, m);
     }
-    // The mean over a 1x1 window is the element itself.
+    // The mean over a 1x1 window is the element itself. The box filter
+    // returns nothing: a refusal it met ends the call as one of its own.
     if (blockSize > 1)
-        for (float* plane : {ixx, iyy, ixy}) K::box(plane, w, h, blockSize);
+        for (float* plane : {ixx, iyy, ixy}) {
+            const RefusalWatch box;
+            K::box(plane, w, h, blockSize);
+            if (box.refused()) return NORLAK_ENORES;
+        }
     const size_t step = respStride / sizeof(float);
     for (size_t y = 0; y < h; ++y)
         K::response(ixx + y * w, iyy + y * w, ixy + y * w, resp + y * step, w, sensitivity);

@@ -214,10 +214,12 @@ nrkStatus clippedNearestV(const uint8_t* src, uint32_t srcWidth, uint32_t srcHei
 {
     if (dstWidth == 0 || dstHeight == 0) return NORLAK_SUCCESS;
     const ClipFrame f(matrix, srcWidth, srcHeight, true);
+    // The tables only speed the walk up: without them (or past a narrow
+    // source) the portable member gives the same bits.
     ScratchBlock positions, borders;
     const uint64_t tableBytes = uint64_t{dstHeight} * 8;
-    if (!f.narrow || !positions.obtainAligned(tableBytes, 16) ||
-        (!dstBorder && !borders.obtainAligned(tableBytes, 16))) {
+    if (!f.narrow || !positions.obtainAlignedForSpeed(tableBytes, 16) ||
+        (!dstBorder && !borders.obtainAlignedForSpeed(tableBytes, 16))) {
         positions.release();
         borders.release();
         return nrkTransformAffineClippedu8_v3C(src, srcWidth, srcHeight, srcStride, matrix, dst, dstWidth, dstHeight,
@@ -313,10 +315,11 @@ nrkStatus transformAffineClippedBLu8V(const uint8_t* src, uint32_t srcWidth, uin
                                       uint8_t borderValue)
 {
     if (dstWidth == 0 || dstHeight == 0) return NORLAK_SUCCESS;
+    // Tables for speed only, as above.
     ScratchBlock addresses, fractions;
     const uint64_t tableBytes = uint64_t{dstWidth} * 8;
     const ClipFrame f(matrix, srcWidth, srcHeight, false);
-    if (!f.narrow || !addresses.obtainUnaligned(tableBytes) || !fractions.obtainUnaligned(tableBytes)) {
+    if (!f.narrow || !addresses.obtainForSpeed(tableBytes) || !fractions.obtainForSpeed(tableBytes)) {
         addresses.release();
         fractions.release();
         return nrkTransformAffineClippedu8_v3C(src, srcWidth, srcHeight, srcStride, matrix, dst, dstWidth, dstHeight,
