@@ -430,7 +430,13 @@ NRK_EXTERN_C_BEGIN
  * The trace switch is read here only, so calls made before the first nrkSetOperationMode are never
  * traced. A traced call writes one "norlak_runtime_log" record, the entry point's name, an
  * underscore and the kind it runs ("CPU", "TAMSA"); the entry points the library calls inside it
- * are not traced (a call already running when a mode call turns the trace on may have them traced).
+ * are not traced. None is written for nrkCrossProduct3x1f32, for the runtime and memory entry
+ * points (this one, nrkCleanUp, nrkGetVersion, nrkMemInit, nrkMemDeInit, nrkMemAlloc, nrkMemFree,
+ * nrkHeapStatsGet, nrkSetFunctionApiToCore) and for a call refused at once (with an "Error at"
+ * record). The pyramid builders (nrkPyramidCreateu8, nrkPyramidCreatef32 and their versions) add a
+ * second one, naming the entry point and a source line, when they stop at a null level or at a
+ * level 0 that does not match the source. After a jump out of a call (longjmp) no later call on
+ * that thread is traced (see the README).
  *
  * Entry points may run on other threads meanwhile. The selections and the inner-kernel pointers
  * are built aside and then written, each one only where its value changes and straight to the new
@@ -4635,6 +4641,8 @@ NRK_API nrkStatus nrkMatrixMultiplyf32_v2(const float32_t* NRK_RESTRICT src1, ui
 /**
  * @brief Cross products of N pairs of 3-vectors: c[3i..3i+2] = a[3i..3i+2] x b[3i..3i+2], each
  *   product rounded.
+ *
+ * The call writes no trace record, also while the trace is on (nrkSetOperationMode).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `a` (in): `N * 3` float32_t
@@ -11526,9 +11534,13 @@ NRK_API nrkStatus nrkScaleDownBy2Gaussian3x3u8(const uint8_t* NRK_RESTRICT src, 
  * -0.5 d^3 + 2.5 d^2 - 4 d + 2 for 1 < d < 2) at the distances 1 + t, t, 1 - t and 2 - t, in
  * 1/512: each 512 times the kernel truncated toward zero, the weight of the nearer of i and i + 1
  * then set to make the four sum to 512. The columns are filtered first, each sum s to
- * (s + 256) >> 9 clamped to 0 .. 255, and those bytes across the rows alike. The a = -0.75 kernel
- * of other bicubic resizers gives up to 10 grey levels apart on 720x477 photographs enlarged 1.5
- * and 2 times.
+ * (s + 256) >> 9 clamped to 0 .. 255, and those bytes across the rows alike. Other bicubic resizers
+ * use a = -0.75 (cv::resize INTER_CUBIC, which also leaves its first pass unrounded) and give
+ * steeper edges with more overshoot: at the same output size, on common test photographs such as
+ * camera, coins, astronaut, coffee, chelsea, horse, page, text, moon and rocket (22 of them,
+ * 102x102 to 1411x1411) enlarged 1.5 and 2 times, all but 0.3% of the pixels are within 5 grey
+ * levels of cv::resize (95% on the page of text), and along sharp edges the difference reaches 19
+ * at most (15 on camera, coffee and astronaut, 18 on the page, 19 on the horse silhouette).
  *
  * @par Buffers (in: only read; out: may be written; nothing else is touched)
  * - `src` (in): `srcHeight` rows x `srcWidth` bytes, stride `srcStride`
