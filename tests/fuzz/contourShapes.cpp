@@ -271,6 +271,9 @@ enum Part : size_t {
 using Parts = std::array<Z, kParts>;
 constexpr Parts kWeight = {3, 2, 85, 20, 1, 5, 1, 3, 1, 3, 4};
 
+// The lines from yMin to yEnd, none where yEnd lies above yMin.
+Z linesBetween(int64_t yMin, int64_t yEnd) { return yEnd >= yMin ? Z(yEnd - yMin + 1) : Z(0); }
+
 Z weighed(const Parts& p)
 {
     Z work = 0;
@@ -339,7 +342,7 @@ Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t n
         bool known = false, touching = false;
         Z points = 0, rows = 0, steps = 0, closingSteps = 0;
         int64_t yMin = INT64_MAX, yEnd = -1;
-        Z lines() const { return yEnd >= yMin ? Z(yEnd - yMin + 1) : Z(0); }
+        Z lines() const { return linesBetween(yMin, yEnd); }
         Z outlineSteps() const { return steps + (touching ? closingSteps : 0); }
     };
     std::vector<Contour> contours(std::min<size_t>(k, limit));
@@ -438,7 +441,7 @@ Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t n
         p[kBlocks] += (holes > 0) + (points > 0) * (1 + fill);
         p[kEdges] += Z(points);
         p[kSorted] += Z(points) * sortSteps(Z(points));
-        const Z scanned = yEnd >= yMin ? Z(yEnd - yMin + 1) : Z(0);
+        const Z scanned = linesBetween(yMin, yEnd);
         if (fill) {
             p[kRows] += rows;
             p[kLines] += points > 0 ? scanned : 0;
@@ -455,16 +458,17 @@ Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t n
     std::vector<uint32_t> reachedAt(contours.size(), UINT32_MAX);
     std::vector<Z> workBefore(contours.size());
     uint32_t step = 0;
-    for (int32_t top = 0; indexed(top) && step < limit; top = link(top, 0), ++step) {
+    for (int32_t top = nodes.empty() ? -1 : 0; top >= 0 && step < limit;
+         top = nodes[static_cast<size_t>(top)].next, ++step) {
         const size_t t = static_cast<size_t>(top);
         if (reachedAt[t] != UINT32_MAX) {
             const uint32_t cycle = step - reachedAt[t], left = limit - step;
             const Z perCycle = work - workBefore[t];
             // Whole cycles, then the first steps of one more.
             Z total = work + perCycle * (left / cycle);
-            int32_t u = top;
-            for (uint32_t r = left % cycle; r > 0; --r) u = link(u, 0);
-            total += workBefore[static_cast<size_t>(u)] - workBefore[t];
+            size_t u = t;
+            for (uint32_t r = left % cycle; r > 0; --r) u = static_cast<size_t>(nodes[u].next);
+            total += workBefore[u] - workBefore[t];
             return total > kCap ? kTooMuch : total;
         }
         reachedAt[t] = step;
@@ -472,11 +476,7 @@ Z drawingWork(const Run& run, const Set& s, uint32_t pointBufferSize, uint32_t n
         // Each pass along the chain reaches the top-level contour.
         Parts p{};
         p[kTops] = 1 + flagged;
-        if (start(top) != nullptr) {
-            Parts sub{};
-            if (!walkSubtree(top, sub)) return kTooMuch;
-            for (size_t i = 0; i < kParts; ++i) p[i] += sub[i];
-        }
+        if (nodes[t].reached && !walkSubtree(top, p)) return kTooMuch;
         work += weighed(p);
         if (work > kCap) return kTooMuch;
     }
